@@ -197,6 +197,11 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   static float CalcNiceStep(float fRange);
   static bool CalcAlignedRange(float fMin, float fMax, float& fLow, float& fHigh);
   static bool CalcAxisMarks(float fMin, float fMax, CArray<float>& aValues);
+  // Whole-number marks of an axis in three steps: the step B the half
+  // magnitude of a third of the range, the first mark F the next multiple of
+  // B's magnitude from fMin, then F + B, F + 2B and F + 3B (hi when above it).
+  // False (no marks) for a negative bound or a range under three.
+  static bool CalcWholeNumberMarks(float fMin, float fMax, CArray<float>& aValues);
   bool CalcFixedStepMarks(float fStart, float fUpper, CArray<float>& aValues);
   void CalcRegionYRange(CChartRegion* pRegion, bool bMain);
 
@@ -208,6 +213,8 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
 
   // ---- the cross cursor and the data window ----
   void InitDataWindow(CGridCtrl* pGrid);
+  // A language switch: the data window's captions, the main title and the chart base's texts.
+  bool OnUiUpdateMsg() override;
   void SetDataWindowRows();
   struct T_DataWindowValues {
     CKLine Bar;
@@ -408,6 +415,9 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
                     int y) override;
   // The K-line menu for the current region (as OnRegionMenu shows it).
   bool BuildRegionMenu(CNewMenu& Menu);
+  // The items of 选择周期 (id and text; id 0 a separator), in the region menu
+  // and behind title button 0.
+  static const std::vector<std::pair<UINT, const char16_t*>>& PeriodMenuItems();
   CChartCurve* FindPriceCurve(CChartRegion* pRegion);
   std::unique_ptr<CNewMenu> m_pRegionMenuAll;
 

@@ -335,6 +335,21 @@ void EqualSteps(float lo, float hi, int n, CArray<float>& aOut) {
 
 }  // namespace
 
+bool CIoViewKLine::CalcWholeNumberMarks(float fMin, float fMax, CArray<float>& aValues) {
+  aValues.RemoveAll();
+  if (!(fMin >= 0.f) || !(fMax >= fMin) || fMax > 2e9f) return false;
+  const int b = RoundToHalfMagnitude(static_cast<int>(std::floor((fMax - fMin) / 3.f)));
+  if (b <= 0) return false;
+  const int lo = static_cast<int>(std::floor(fMin));
+  int f = CeilToMagnitude(lo, b);
+  if (f < 0 || float(f) < fMin) {
+    f = RoundToHalfMagnitude(lo);
+    while (float(f) < fMin) f += b;
+  }
+  for (int k = 0; k <= 3; ++k) aValues.Add(std::min(float(f + k * b), fMax));
+  return true;
+}
+
 void CIoViewKLine::BuildMainYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivide>& aDivides) {
   CChartCurve* dep = pRegion->GetDependentCurve();
   float lo = 0.f, hi = 0.f;
@@ -398,7 +413,11 @@ void CIoViewKLine::BuildMainYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisD
       if (values[i] >= lo && values[i] <= hi) inside.Add(values[i]);
     if (inside.GetSize() == 0) {
       const int n = std::clamp(c.Height() / std::max(1, T) + 1, 2, 3);
-      EqualSteps(lo, hi, n, inside);
+      if (d == 0 && n == 3 && CalcWholeNumberMarks(lo, hi, inside)) {
+        if (inside[inside.GetSize() - 1] < hi) inside.Add(hi);  // whole-number prices: rounded marks and the top
+      } else {
+        EqualSteps(lo, hi, n, inside);
+      }
     }
     int lastY = INT32_MIN;
     for (INT_PTR i = 0; i < inside.GetSize(); ++i) {
@@ -434,7 +453,8 @@ void CIoViewKLine::BuildSubYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDi
   const int T = SampleHeight(pDC);
   const int n = std::clamp(pRegion->GetRectCurves().Height() / std::max(1, T) + 1, 2, 3);
   CArray<float> values;
-  EqualSteps(lo, hi, n, values);
+  // whole-number merchs get rounded marks
+  if (!(d == 0 && n == 3 && CalcWholeNumberMarks(lo, hi, values))) EqualSteps(lo, hi, n, values);
   // one form for every mark, from the largest: whole numbers from 1000, in
   // 万 (or 亿) from 10^5 with the decimals that keep it inside the axis
   float big = 0.f;

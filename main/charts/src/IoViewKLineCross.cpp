@@ -62,6 +62,25 @@ void CIoViewKLine::InitDataWindow(CGridCtrl* pGrid) {
   m_pCellRow7Caption = pGrid->GetCell(7, 0);
 }
 
+bool CIoViewKLine::OnUiUpdateMsg() {
+  CGridCtrl& g = m_GridDataWindow;
+  if (m_bDataWindowBuilt && ::IsWindow(g.m_hWnd)) {
+    // the captions again, the rows the merch has kept
+    const int rows = g.GetRowCount();
+    InitDataWindow(&g);
+    if (g.GetRowCount() != rows) g.SetRowCount(rows);
+    if (m_pCellRow7Caption && m_pMerchXml)
+      m_pCellRow7Caption->SetText(IsFutureMerch(m_pMerchXml)
+                                      ? CLanguage::GetInistance().TranslateText(u"IoViewKLine_14031_0", u" 持仓量")
+                                      : CLanguage::GetInistance().TranslateText(u"IoViewKLine_14035_0", u" 成交额"));
+    g.Invalidate();
+  }
+  for (INT_PTR i = 0; i < m_MerchParamArray.GetSize(); ++i)
+    if (T_MerchNodeUserData* p = m_MerchParamArray[i]; p && p->m_pMerchNode == m_pMerchXml) UpdateMerchTitle(p);
+  DelayRedraw();
+  return CIoViewChart::OnUiUpdateMsg();
+}
+
 void CIoViewKLine::ShowDataWindow(CGridCtrl* pGrid) {
   CGridCtrl* grid = pGrid ? pGrid : &m_GridDataWindow;
   if (!::IsWindow(grid->m_hWnd)) return;
@@ -160,7 +179,8 @@ void CIoViewKLine::FillDataWindow(const T_DataWindowValues& r) {
   if (g.GetRowCount() == 11 && (type == 1 || type == 4 || hk)) {
     float shares = 0.f;
     if (GetCirculatingShares(merch, r.Bar, shares) && shares > 0.f) {
-      s.Format(u"%.2f%%", double(r.Bar.m_fVolume / shares * (hk ? 100.f : 10000.f)));
+      // the feed counts volumes in shares (its markets' volume unit is the lot), here as elsewhere
+      s.Format(u"%.2f%%", double(r.Bar.m_fVolume / shares * 100.f));
       put(10, s);
     } else {
       put(10, u" -");

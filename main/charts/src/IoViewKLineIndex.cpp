@@ -732,12 +732,12 @@ LRESULT CIoViewKLine::OnTitleButton(WPARAM wParam, LPARAM) {
       m_pRegionPick = m_pRegionMain;
       CNewMenu menu;
       if (!menu.CreatePopupMenu()) break;
-      static const std::pair<UINT, const char16_t*> periods[] = {
-          {32790, u"分时图"}, {32791, u"1分钟"}, {32792, u"5分钟"},  {32793, u"15分钟"}, {32794, u"30分钟"},
-          {32795, u"60分钟"}, {32796, u"日线"},  {32797, u"周线"},   {32798, u"月线"},   {32799, u"季线"},
-          {32800, u"年线"},   {32801, u"多分钟"}, {32802, u"多日线"}};
-      (void)lg.TranslateText(u"IoViewKLine_4981_0", u"选择周期");
-      for (const auto& [id, text] : periods) menu.AppendODMenu(text, MF_STRING, id);
+      // the region menu's 选择周期
+      for (const auto& [id, text] : PeriodMenuItems())
+        if (id == 0)
+          menu.AppendMenu(MF_SEPARATOR);
+        else
+          menu.AppendODMenu(LgConvertTS(text), MF_STRING, id);
       if (T_MerchNodeUserData* p = GetMainNode())
         menu.CheckMenuItem(32790 + p->m_eTimeIntervalCompare, MF_BYCOMMAND | MF_CHECKED);
       ShowIndexMenuAtCursor(menu);

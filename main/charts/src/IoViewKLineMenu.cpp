@@ -39,6 +39,14 @@ HMENU Popup(std::initializer_list<T_Item> items) {
 
 }  // namespace
 
+const std::vector<std::pair<UINT, const char16_t*>>& CIoViewKLine::PeriodMenuItems() {
+  static const std::vector<std::pair<UINT, const char16_t*>> items = {
+      {32790, u"1分钟"}, {32792, u"5分钟"}, {32793, u"15分钟"}, {32794, u"30分钟"}, {32795, u"60分钟"},
+      {32796, u"多分钟"}, {0, nullptr},     {32791, u"日线"},   {32797, u"多日线"}, {32798, u"周线"},
+      {32799, u"月线"},  {32800, u"季度线"}, {32801, u"年线"}};
+  return items;
+}
+
 CChartCurve* CIoViewKLine::FindPriceCurve(CChartRegion* pRegion) {
   CChartRegion* r = pRegion ? pRegion : m_pRegionMain;
   if (!r) return nullptr;
@@ -57,9 +65,12 @@ bool CIoViewKLine::BuildRegionMenu(CNewMenu& Menu) {
   };
 
   CMenu periods;
-  periods.Attach(Popup({{32790, u"1分钟"}, {32792, u"5分钟"}, {32793, u"15分钟"}, {32794, u"30分钟"},
-                        {32795, u"60分钟"}, {32796, u"多分钟"}, {0, nullptr}, {32791, u"日线"}, {32797, u"多日线"},
-                        {32798, u"周线"}, {32799, u"月线"}, {32800, u"季度线"}, {32801, u"年线"}}));
+  periods.CreatePopupMenu();
+  for (const auto& [id, text] : PeriodMenuItems())
+    if (id == 0)
+      periods.AppendMenu(MF_SEPARATOR);
+    else
+      periods.AppendMenu(MF_STRING, id, LgConvertTS(text));
   periods.CheckMenuItem(32790 + p->m_eTimeIntervalCompare, MF_BYCOMMAND | MF_CHECKED);
   add(periods.Detach(), u"IoViewKLine_4981_0", u"选择周期");
   const int type = GetMerchReportType(m_pMerchXml);
@@ -116,8 +127,11 @@ bool CIoViewKLine::BuildRegionMenu(CNewMenu& Menu) {
   }
   add(Popup({{33497, u"线段"}, {33498, u"直线"}, {0, nullptr}, {33499, u"价格通道线"}, {33500, u"平行直线"},
              {33501, u"圆弧线"}, {0, nullptr}, {33502, u"黄金分割线"}, {33503, u"百分比线"}, {33504, u"波段线"},
-             {0, nullptr}, {33505, u"矩形"}, {0, nullptr}, {33517, u"涨标记"}, {33518, u"跌标记"},
-             {33519, u"文字注释"}, {0, nullptr}, {33526, u"删除全部"}}),
+             {0, nullptr}, {33505, u"矩形"}, {0, nullptr}, {33506, u"矩形回归带"}, {33507, u"延长线型回归带"},
+             {33508, u"线型回归带"}, {0, nullptr}, {33509, u"周期线"}, {33510, u"费波拉契线"}, {33511, u"阻速线"},
+             {33512, u"江恩角度线"}, {0, nullptr}, {33517, u"涨标记"}, {33518, u"跌标记"}, {33519, u"文字注释"},
+             {0, nullptr}, {33520, u"最高价"}, {33521, u"最低价"}, {33522, u"开盘价"}, {33523, u"收盘价"},
+             {0, nullptr}, {33526, u"删除全部"}}),
       u"IoViewKLine_3733_0", u"自画线");
   // the page's layout: other content here, or this content and its window closed
   if (!IsSplitLocked()) {

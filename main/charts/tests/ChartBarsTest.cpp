@@ -21,12 +21,14 @@
 #include "IoViewKLine.h"
 #include "KLineBParam.h"
 #include "Language.h"
+#include "MenuChoice.h"
 #include "Merch.h"
 #include "NewMenu.h"
 #include "NodeSequence.h"
 #include "QuoteMarket.h"
 #include "StringHelper.h"
 #include "TempInstall.h"
+#include "UtilTool.h"
 #include "WindowPaint.h"
 
 using namespace chtest;
@@ -52,7 +54,7 @@ class ChartBars : public ChartTest {
   // A K-line of w x h on 600004 once more than ten of its bars show (null when they do not come).
   CIoViewKLine* KLineWithBars(int w, int h) {
     CIoViewKLine* k = MakeKLine(w, h);
-    CMerch* m = Merch(0, "600004");
+    CMerch* m = Merch(1, "600004");
     if (!k || !m) return nullptr;
     k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
     k->RequestViewData();
@@ -72,8 +74,7 @@ class ChartBars : public ChartTest {
     ChartTest::TearDown();
   }
   bool Start() {
-    m_pServer = std::make_unique<peers::QuoteServer>(peers::QuoteMarket::kDefaultSeed,
-                                                     peers::QuoteMarket::Layout::Small);
+    m_pServer = std::make_unique<peers::QuoteServer>();
     if (!m_pServer->Start()) return false;
     LogIn(*m_pServer);
     return !HasFatalFailure();
@@ -109,7 +110,7 @@ TEST_F(ChartBars, TheElementRoundTripsNamesChecksItsTypeAndBoundsItsValues) {
   ASSERT_TRUE(Start());
   CIoViewKLine* k = MakeKLine(900, 500);
   ASSERT_NE(k, nullptr);
-  CMerch* m = Merch(0, "600001");
+  CMerch* m = Merch(1, "600001");
   ASSERT_NE(m, nullptr);
 
   // a chart without nodes keeps 10 user minutes and days
@@ -171,7 +172,7 @@ TEST_F(ChartBars, IndexBarButtonsKeepTheirWidthsAndStoredLinesTheirRegions) {
   ASSERT_TRUE(Start());
   CIoViewKLine* k = MakeKLine(900, 500);
   ASSERT_NE(k, nullptr);
-  CMerch* m = Merch(0, "600002");
+  CMerch* m = Merch(1, "600002");
   const std::string code = qtstr::ToUtf8(m->m_StrMerchCode);
   const std::string mk = std::to_string(m->m_iMarketId);
   CSelfDrawNode node;
@@ -267,7 +268,7 @@ TEST_F(ChartBars, MerchButtonsTabsAndMenuItemsKeepTheirOwnIdRanges) {
   for (int i = 0; i < 6; ++i) {
     T_SpecialMerchBtn b;
     b.m_StrCaption.Format(u"乙%d", i);
-    b.m_iMarketId = 0;
+    b.m_iMarketId = 1;
     b.m_StrMerchCode.Format(u"%06d", 600000 + i);
     k->m_aSpecialMerchs.push_back(b);
   }
@@ -328,7 +329,7 @@ TEST_F(ChartBars, MenuLinesCrossColoursDefaultsAndTheGoldenSection) {
   ASSERT_TRUE(Start());
   CIoViewKLine* k = MakeKLine(900, 500);
   ASSERT_NE(k, nullptr);
-  CMerch* m = Merch(0, "600003");
+  CMerch* m = Merch(1, "600003");
   k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
   k->RequestViewData();
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
@@ -382,7 +383,7 @@ TEST_F(ChartBars, TheBrowseListStepsByMarketAndCodeAndStopsAtItsEnds) {
   CIoViewKLine* k = MakeKLine(900, 500);
   ASSERT_NE(k, nullptr);
   CArray<CMerch*> list;
-  for (int i = 0; i < 3; ++i) list.Add(Merch(0, std::to_string(600010 + i)));
+  for (int i = 0; i < 3; ++i) list.Add(Merch(1, std::to_string(600010 + i)));
   list.Add(nullptr);
   k->SetBrowseList(list);
   ASSERT_TRUE(k->HasBrowseList());
@@ -396,7 +397,7 @@ TEST_F(ChartBars, TheBrowseListStepsByMarketAndCodeAndStopsAtItsEnds) {
   EXPECT_EQ(k->NextBrowseMerch(true), list[0]);  // the first stays the first
   // a merch outside the list drops it (the flag set), or is refused
   k->m_bDropBrowseList = 0;
-  CMerch* outside = Merch(0, "600020");
+  CMerch* outside = Merch(1, "600020");
   EXPECT_FALSE(k->CheckMerchInList(outside));
   EXPECT_TRUE(k->HasBrowseList());
   k->m_bDropBrowseList = 1;
@@ -430,7 +431,7 @@ TEST_F(ChartBars, TheMorePeriodsPullDownOffersTheMonthQuarterAndYear) {
   ASSERT_TRUE(Start());
   CIoViewKLine* k = MakeKLine(1000, 500);
   ASSERT_NE(k, nullptr);
-  CMerch* m = Merch(0, "600004");
+  CMerch* m = Merch(1, "600004");
   k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
   auto click = [](HWND h, CPoint pt) {
     ::SendMessageW(h, WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
@@ -468,8 +469,18 @@ TEST_F(ChartBars, TheMainTitleNamesTheAdjustmentInForce) {
     int mode;
     const char* shown;
   } titles[] = {{0, " (前复权) "}, {1, " (后复权) "}, {2, ""}};
+  // the mode chosen as a user does: a click on 复权 opens its menu (owned by
+  // the view without a frame), a click on the item
+  ASSERT_FALSE(k->m_mapBtnKLine[17].GetRect().IsRectEmpty());
+  const CPoint button = k->m_mapBtnKLine[17].GetRect().CenterPoint();
   for (const auto& t : titles) {
-    k->SendMessage(WM_COMMAND, static_cast<WPARAM>(34807 + t.mode), 0);
+    ASSERT_TRUE(ChooseMenuItem(k->m_hWnd, static_cast<UINT>(34807 + t.mode), [&] {
+      k->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(button.x, button.y));
+      k->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(button.x, button.y));
+      Pump();
+    })) << t.mode;
+    Pump();
+    ASSERT_EQ(GetWeightMode(), t.mode);
     k->RedrawAll();
     k->UpdateWindow();
     Pump();
@@ -480,6 +491,24 @@ TEST_F(ChartBars, TheMainTitleNamesTheAdjustmentInForce) {
     EXPECT_EQ(first.find(':'), std::string::npos) << first;
   }
   SetWeightMode(oldMode);
+}
+
+// A language switch names the merch in the main title in the new language.
+TEST_F(ChartBars, ALanguageSwitchRenamesTheMainTitle) {
+  ASSERT_TRUE(Start());
+  CIoViewKLine* k = KLineWithBars(1000, 500);
+  ASSERT_NE(k, nullptr);
+  CMerch* m = k->m_pMerchXml;
+  ASSERT_NE(m, nullptr);
+  auto title = [&] { return k->GetMainNode()->m_pKLinesShow->GetName(); };
+  const CString chinese = CUtilTool::GetInistance().GetMerchNameUseLanguage(*m);
+  EXPECT_EQ(title().Find(chinese), 0) << qtstr::ToUtf8(title());
+  CLanguage::GetInistance().m_iLanguageId = 1033;
+  const CString english = CUtilTool::GetInistance().GetMerchNameUseLanguage(*m);
+  ASSERT_FALSE(english.IsEmpty());
+  ASSERT_NE(english, chinese);
+  EXPECT_TRUE(k->OnUiUpdateMsg());
+  EXPECT_EQ(title().Find(english), 0) << qtstr::ToUtf8(title());
 }
 
 // 调整指标参数 shows its labels and fields over the tab control made first.

@@ -246,9 +246,7 @@ class ChartLive : public ChartTest {
     ChartTest::SetUp();
     ASSERT_TRUE(server.Start());
     LogIn(server);
-    for (const peers::SimMerch* m : server.Market().MerchsOf(0))
-      if (m->kind == peers::SimKind::Stock)
-        if (CMerch* p = Merch(0, m->code)) stocks.push_back(p);
+    stocks = AShares(server);
     ASSERT_GE(stocks.size(), 5u);
   }
   peers::QuoteServer server;

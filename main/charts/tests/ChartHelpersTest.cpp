@@ -16,6 +16,7 @@
 #include "IndexParam.h"
 #include "Language.h"
 #include "Merch.h"
+#include "MmiReqQuote.h"
 #include "NodeSequence.h"
 #include "QuoteMarket.h"
 #include "TimeIntervalInfo.h"
@@ -106,9 +107,7 @@ class ChartHelpers : public ChartTest {
     ASSERT_TRUE(server.Start());
     for (int i = 0; i < 40; ++i) server.StepMarket();
     LogIn(server);
-    for (const peers::SimMerch* m : server.Market().MerchsOf(0))
-      if (m->kind == peers::SimKind::Stock)
-        if (CMerch* p = Merch(0, m->code)) stocks.push_back(p);
+    stocks = AShares(server);
     ASSERT_GE(stocks.size(), 4u);
   }
   CTestChart* ChartWithBars(int kind = ECKKLine, int w = 800, int h = 500) {
@@ -283,8 +282,15 @@ TEST_F(ChartHelpers, TheRiseFlagFollowsTheLatestPrice) {
   CTestChart* c = MakeChart(ECKKLine, 600, 400);
   ASSERT_NE(c, nullptr);
   c->OnVDataMerchChanged(stocks[0]->m_iMarketId, stocks[0]->m_StrMerchCode, stocks[0]);
-  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return stocks[0]->m_pRealtimePrice != nullptr; }) || true);
-  if (!stocks[0]->m_pRealtimePrice) GTEST_SKIP() << "no realtime price";
+  // the quote, as the derived views ask for it
+  CMmiReqRealtimePrice req;
+  req.m_iMarketId = stocks[0]->m_iMarketId;
+  req.m_StrMerchCode = stocks[0]->m_StrMerchCode;
+  m_pHarness->Center().RequestData(&req, -1, 0);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] {
+    Pump(5);
+    return stocks[0]->m_pRealtimePrice != nullptr;
+  }));
   c->UpdateLatestPrice(stocks[0]);
   EXPECT_EQ(c->m_fPrevClose, stocks[0]->m_pRealtimePrice->m_fPricePrevClose);
   EXPECT_EQ(c->GetRiseFlag(),

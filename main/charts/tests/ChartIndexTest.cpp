@@ -69,9 +69,9 @@ class ChartIndex : public ChartTest {
     ChartTest::SetUp();
     ASSERT_TRUE(server.Start());
     LogIn(server);
-    for (const peers::SimMerch* m : server.Market().MerchsOf(0))
-      if (m->kind == peers::SimKind::Stock && !merch) merch = Merch(0, m->code);
-    ASSERT_NE(merch, nullptr);
+    const std::vector<CMerch*> stocks = AShares(server);
+    ASSERT_FALSE(stocks.empty());
+    merch = stocks[0];
     chart = MakeChart(ECKKLine, 800, 600);
     ASSERT_NE(chart, nullptr);
     chart->OnVDataMerchChanged(merch->m_iMarketId, merch->m_StrMerchCode, merch);
@@ -250,9 +250,11 @@ TEST_F(ChartIndex, RegionKeysAndValueTexts) {
   chart->AddIndexToRegion(sub0, u"KDJ", 1);
   CString key;
   ASSERT_TRUE(chart->GetRegionKey(key, chart->m_pRegionMain));
-  EXPECT_EQ(key, CString(u"Main") + merch->m_StrMerchCode + u"MarketId0Type1Interval1MultiDays1MultiMinutes1");
+  CString tail;
+  tail.Format(u"MarketId%dType1Interval1MultiDays1MultiMinutes1", merch->m_iMarketId);
+  EXPECT_EQ(key, CString(u"Main") + merch->m_StrMerchCode + tail);
   ASSERT_TRUE(chart->GetRegionKey(key, sub0));
-  EXPECT_EQ(key, CString(u"KDJ") + merch->m_StrMerchCode + u"MarketId0Type1Interval1MultiDays1MultiMinutes1");
+  EXPECT_EQ(key, CString(u"KDJ") + merch->m_StrMerchCode + tail);
   ASSERT_TRUE(chart->AddSubRegion(false, true));
   CChartRegion* sub1 = chart->m_SubRegions[1].m_pSubRegionMain;
   sub1->CreateCurve(4096 | CHART_CURVE_AXIS);  // an overlaid merch's curve

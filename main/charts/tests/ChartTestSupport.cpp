@@ -197,15 +197,6 @@ void CTestChart::RemoveAllSubMerchs() {
       RemoveCompareMerch(m_MerchParamArray[i]->m_pMerchNode);
 }
 
-CMerch* CTestChart::GetMarketIndexMerch(CMerch* pMerch) {
-  if (CMerch* p = CIoViewChart::GetMarketIndexMerch(pMerch)) return p;
-  if (!pMerch || !m_pCenterManager) return nullptr;
-  CMarket* market = nullptr;
-  if (!m_pCenterManager->GetMerchManager().FindMarket(5, market) || !market || market->m_MerchsPtr.GetSize() == 0)
-    return nullptr;
-  return market->m_MerchsPtr[0];
-}
-
 // ---- the host window ----
 
 BEGIN_MESSAGE_MAP(CChartHost, CWnd)
@@ -295,6 +286,14 @@ CTestChart* ChartTest::MakeChart(int iKind, int w, int h, bool bNoBars) {
 CMerch* ChartTest::Merch(int iMarket, const std::string& code) {
   CMerch* p = nullptr;
   return m_pHarness->Center().GetMerchManager().FindMerch(qtstr::FromUtf8(code), iMarket, p) ? p : nullptr;
+}
+
+std::vector<CMerch*> ChartTest::AShares(peers::QuoteServer& server) {
+  std::vector<CMerch*> out;
+  for (const peers::SimMerch* m : server.Market().MerchsOf(1))
+    if (m->kind == peers::SimKind::Stock)
+      if (CMerch* p = Merch(1, m->code)) out.push_back(p);
+  return out;
 }
 
 bool ChartTest::WaitForBars(CTestChart* c, uint32_t timeoutMs) {

@@ -59,8 +59,6 @@ class CTestChart : public CIoViewChart {
   bool AddSubMerch(CMerch* pMerch, bool, bool) override;
   void RemoveSubMerch(CMerch* pMerch) override { RemoveCompareMerch(pMerch); }
   void RemoveAllSubMerchs() override;
-  // The simulated market has no "000001" of market 0: its first index stands in.
-  CMerch* GetMarketIndexMerch(CMerch* pMerch) override;
 
   // The bars of the main node as the shown window (the last iCount).
   void ShowLast(int iCount);
@@ -134,6 +132,8 @@ class ChartTest : public qtest::TempInstallTest {
   // A chart of w x h pixels in its own window.
   CTestChart* MakeChart(int iKind, int w, int h, bool bNoBars = true);
   CMerch* Merch(int iMarket, const std::string& code);
+  // The A shares of the first exchange (market 1), as the data centre holds them.
+  std::vector<CMerch*> AShares(peers::QuoteServer& server);
   // Pumps until the chart's main node has bars (the data centre answered).
   bool WaitForBars(CTestChart* c, uint32_t timeoutMs = 20000);
   void DestroyChart();

@@ -162,7 +162,7 @@ TEST_F(DetailTest, UserCyclesAreBoundedAndTheElementReadsBack) {
   };
   // clang-format off
   const Case cases[] = {
-    {R"(<IoView IoViewType="IoViewDetail" MerchCode="600004" MakretId="0" CurIndex="2" WeightType="2"><Kline><Kline Interval="0" UserMins="15" UserDays="10"/><Kline Interval="5"/><Kline Interval="7" UserDays="20"/></Kline></IoView>)", true, 2, 0, 7, 20},
+    {R"(<IoView IoViewType="IoViewDetail" MerchCode="600004" MakretId="1" CurIndex="2" WeightType="2"><Kline><Kline Interval="0" UserMins="15" UserDays="10"/><Kline Interval="5"/><Kline Interval="7" UserDays="20"/></Kline></IoView>)", true, 2, 0, 7, 20},
     // a slot index outside 0..2 falls back to the first
     {R"(<IoView IoViewType="IoViewDetail" CurIndex="7"/>)", true, 0, 0, 7, 20},
     {R"(<IoView IoViewType="IoViewKLine" CurIndex="1"/>)", false, 0, 0, 7, 20},

@@ -175,7 +175,7 @@ TEST_F(DuoGuTongLieTest, CellsFollowTheOrderPageAndTheActiveCellMovesOverTheGrid
 }
 
 TEST_F(DuoGuTongLieTest, EnterOpensTheActiveCellAndTheSpiritsRecordChangesOnlyThatCell) {
-  ASSERT_TRUE(StartServer(peers::QuoteMarket::Layout::Exchange));
+  ASSERT_TRUE(StartServer());
   CIoViewDuoGuTongLie* v = Make();
   ASSERT_NE(v, nullptr);
   v->SetSubViewLayout(1, 1, 2);

@@ -34,8 +34,7 @@ class ExpTrend : public ChartTest {
     ChartTest::TearDown();
   }
   bool Start() {
-    m_pServer = std::make_unique<peers::QuoteServer>(peers::QuoteMarket::kDefaultSeed,
-                                                     peers::QuoteMarket::Layout::Exchange);
+    m_pServer = std::make_unique<peers::QuoteServer>();
     if (!m_pServer->Start()) return false;
     // the simulated day has run past its close
     const uint32_t t = peers::QuoteMarket::kToday + 16 * 3600;

@@ -16,6 +16,8 @@
 #include "Language.h"
 #include "KLineTestSupport.h"
 #include "SysConfig.h"
+#include "MainFrameTestSupport.h"
+#include "MenuChoice.h"
 #include "Merch.h"
 #include "NewMenu.h"
 #include "PathFactory.h"
@@ -33,7 +35,7 @@ class KLineIndexTest : public KLineTest {
  protected:
   // A K-line view on a merch of the exchange layout, with its bars.
   CTestKLine* ViewOn(int iMarket, const char* code) {
-    if (!StartServer(peers::QuoteMarket::Layout::Exchange)) return nullptr;
+    if (!StartServer()) return nullptr;
     CTestKLine* k = MakeKLine(900, 600);
     if (!k) return nullptr;
     CMerch* m = Merch(iMarket, code);
@@ -142,7 +144,7 @@ TEST_F(KLineIndexTest, NewSubRegionsTakeMacdThenKdjThenTheFirstFreeNameAndPaint)
 
 // "增加副图" with nothing to show leaves no blank region behind.
 TEST_F(KLineIndexTest, ARefusedNewSubRegionLeavesNoEmptyRegion) {
-  ASSERT_TRUE(StartServer(peers::QuoteMarket::Layout::Exchange));
+  ASSERT_TRUE(StartServer());
   CTestKLine* k = MakeKLine(900, 600);
   ASSERT_NE(k, nullptr);
   const int before = k->GetSubRegionCount();
@@ -499,7 +501,36 @@ TEST_F(KLineIndexTest, TheRegionMenuFollowsTheRegionThePeriodAndTheSubRegionCoun
     if (!::GetSubMenu(menu.m_hMenu, i))
       EXPECT_EQ(GetMenuState(menu.m_hMenu, i, MF_BYPOSITION) & MF_OWNERDRAW, UINT(MF_OWNERDRAW))
         << "item " << i << " id " << menu.GetMenuItemID(i);
+  // 自画线 lists every drawing tool of the chart library, in its groups (0: a separator)
+  HMENU draw = nullptr;
+  for (int i = 0; i < menu.GetMenuItemCount() && !draw; ++i)
+    if (HMENU sub = ::GetSubMenu(menu.m_hMenu, i); sub && ::GetMenuItemID(sub, 0) == 33497) draw = sub;
+  ASSERT_NE(draw, nullptr);
+  std::vector<UINT> tools;
+  for (int i = 0; i < ::GetMenuItemCount(draw); ++i) tools.push_back(::GetMenuItemID(draw, i));
+  const std::vector<UINT> all = {33497, 33498, 0,     33499, 33500, 33501, 0,     33502, 33503, 33504, 0,
+                                 33505, 0,     33506, 33507, 33508, 0,     33509, 33510, 33511, 33512, 0,
+                                 33517, 33518, 33519, 0,     33520, 33521, 33522, 33523, 0,     33526};
+  EXPECT_EQ(tools, all);
   menu.DestroyMenu();
+}
+
+// Title button 0 offers the region menu's 选择周期 (its ids in its order, the
+// period in force checked); 周线 chosen from it shows the week bars.
+TEST_F(KLineIndexTest, TitleButtonZeroOffersTheRegionMenusPeriods) {
+  CTestKLine* k = ViewOn(1, "600001");
+  ASSERT_NE(k, nullptr);
+  auto press = [&] {
+    k->SendMessage(CIoViewChart::kMsgTitleButton, 0, 0);
+    Pump();
+  };
+  const std::vector<UINT> shown = mftest::MenuIdsShown(k, press);
+  const std::vector<UINT> periods = {32790, 32792, 32793, 32794, 32795, 32796, 0,
+                                     32791, 32797, 32798, 32799, 32800, 32801};
+  EXPECT_EQ(shown, periods);
+  ASSERT_TRUE(chtest::ChooseMenuItem(k->m_hWnd, 32798, press));
+  Pump();
+  EXPECT_EQ(k->GetKLineInterval(), ENTIWeek);
 }
 
 // A bottom tab of kind 2 applies the system configuration's indicator group:

@@ -214,7 +214,7 @@ namespace klinetest {
 // place of the old one and becomes a node when its bars come. Off, no index
 // comes.
 TEST_F(KLineOverlayTest, TheAutomaticOverlayFollowsTheMarketIndexOfTheMerch) {
-  ASSERT_TRUE(StartServer(peers::QuoteMarket::Layout::Exchange));
+  ASSERT_TRUE(StartServer());
   CTestKLine* k = MakeKLine(900, 560);
   ASSERT_NE(k, nullptr);
   CMerch* sh = Merch(1, "600003");

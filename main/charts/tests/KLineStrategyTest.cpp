@@ -26,9 +26,11 @@ std::string Answer(const std::string& records, const std::string& code = "0") {
   return R"({"code":)" + code + R"(,"message":"","result":{"trade_record":[)" + records + "]}}";
 }
 
+// (600011 is an A share of the first exchange, market 1)
 std::string Record(const std::string& time, const std::string& price = "10.5", const std::string& dir = "\"B\"",
-                   const std::string& code = "\"600011\"") {
-  return R"({"market_id":0,"code":)" + code + R"(,"strategy_name":"青岚一号","price":)" + price +
+                   const std::string& code = "\"600011\"", int market = 1) {
+  return R"({"market_id":)" + std::to_string(market) + R"(,"code":)" + code +
+         R"(,"strategy_name":"青岚一号","price":)" + price +
          R"(,"director":)" + dir + R"(,"time":")" + time + "\"}";
 }
 
@@ -124,6 +126,8 @@ TEST_F(KLineTest, StrategyTradesAreKeptForTheShownMerchAndAMarkOfSeveralOpensThe
   // another merch's answer, and a malformed one, keep nothing
   k->OnStrategyTradeRecords(Answer(Record(when, "10.5", "\"B\"", "\"600099\"")).c_str());
   EXPECT_TRUE(k->m_mapStrategyRecords.empty());
+  k->OnStrategyTradeRecords(Answer(Record(when, "10.5", "\"B\"", code, m->m_iMarketId + 1)).c_str());
+  EXPECT_TRUE(k->m_mapStrategyRecords.empty());  // the same code in another market
   k->OnStrategyTradeRecords(Answer(Record(when, "10.5", "\"B\"", code) + "," + Record(when, "9", "\"S\"", code)).c_str());
   ASSERT_EQ(k->m_mapStrategyRecords.size(), 2u);
   k->OnStrategyTradeRecords(Answer(Record("2024-13-01", "1", "\"B\"", code)).c_str());

@@ -257,7 +257,7 @@ TEST_F(KLineTest, WeekChartsForcedPassesAndFuturesAskForTheirOwnAmounts) {
 }
 
 TEST_F(KLineTest, FuturesGetBarsAndQuotesButNoFilesOrLandMines) {
-  ASSERT_TRUE(StartServer(peers::QuoteMarket::Layout::Exchange));
+  ASSERT_TRUE(StartServer());
   SetWeightMode(0);
   CTestKLine* k = MakeKLine();
   ASSERT_NE(k, nullptr);
@@ -465,9 +465,20 @@ TEST_F(KLineTest, TheDataWindowShowsTheCrossBarAndDashesWhatItCannotCompute) {
   k->FillDataWindow(v);
   EXPECT_NE(CString(g.GetCell(8, 1)->GetText()).Find(u"5.00"), -1);
   EXPECT_NE(CString(g.GetCell(9, 1)->GetText()).Find(u"4.00"), -1);
+  // the turnover: the bar's volume (the feed counts shares, its market's volume
+  // unit is the lot) as a share of the circulating capital
+  float shares = 0.f;
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] {
+    Pump(5);
+    return k->GetCirculatingShares(m, v.Bar, shares);
+  })) << "no finance record";
+  ASSERT_GT(m->m_pMarket->m_MarketInfo.m_iVolScale, 1);
+  v.Bar.m_fVolume = shares / 50.f;  // 2 % of the capital traded
+  k->FillDataWindow(v);
+  EXPECT_EQ(CString(g.GetCell(10, 1)->GetText()), CString(u"2.00%"));
 
   // an index shows no turnover
-  CMerch* idx = Merch(5, "IX0001");
+  CMerch* idx = Merch(0, "000001");
   ASSERT_NE(idx, nullptr);
   k->OnVDataMerchChanged(idx->m_iMarketId, idx->m_StrMerchCode, idx);
   k->FillDataWindow(v);
@@ -784,7 +795,7 @@ TEST_F(KLineTest, TurnoverTakesTheShareCountInForceOnTheBarsDay) {
     EXPECT_NEAR(shares, c.shares, c.shares * 1e-5f) << c.t;
   }
   float shares = 1.f;
-  EXPECT_FALSE(k->GetCirculatingShares(Merch(5, "IX0001"), Bar(d1, 10.f), shares));  // an index
+  EXPECT_FALSE(k->GetCirculatingShares(Merch(0, "000001"), Bar(d1, 10.f), shares));  // an index
   EXPECT_EQ(shares, 0.f);
   m->m_aWeightDatas.RemoveAll();
 
@@ -852,6 +863,64 @@ namespace klinetest {
 
 // 对数坐标 as the menu gives it: equal price ratios take equal heights, the
 // axis marks are prices at their own rows, and 普通坐标 brings the even axis back.
+TEST(KLineAxis, WholeNumberMarksTakeTheHalfMagnitudeOfAThird) {
+  struct Case {
+    float lo, hi;
+    bool ok;
+    std::vector<float> marks;
+  };
+  const Case cases[] = {
+      {0.f, 1000.f, true, {100.f, 400.f, 700.f, 1000.f}},
+      {12345.f, 18000.f, true, {13000.f, 14500.f, 16000.f, 17500.f}},
+      {3400.f, 3520.f, true, {3410.f, 3450.f, 3490.f, 3520.f}},  // the last lowered to the top
+      {-10.f, 100.f, false, {}},
+      {5.f, 7.f, false, {}},  // no whole step
+  };
+  for (const Case& c : cases) {
+    CArray<float> v;
+    EXPECT_EQ(CIoViewKLine::CalcWholeNumberMarks(c.lo, c.hi, v), c.ok) << c.lo << " " << c.hi;
+    std::vector<float> got(v.GetData(), v.GetData() + v.GetSize());
+    EXPECT_EQ(got, c.marks) << c.lo << " " << c.hi;
+  }
+}
+
+// A whole-number merch's sub-region axis (volumes of a commodity future) is
+// marked at rounded values, not at thirds of its range.
+TEST_F(KLineTest, AWholeNumberMerchsSubRegionAxisHasRoundedMarks) {
+  ASSERT_TRUE(StartServer());
+  CTestKLine* k = MakeKLine(800, 600);
+  ASSERT_NE(k, nullptr);
+  CMerch* m = Merch(4001, "CU2403");
+  ASSERT_NE(m, nullptr);
+  ASSERT_EQ(m->m_iSaveDec, 0);
+  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+  k->RequestViewData();
+  ASSERT_TRUE(WaitForKLineBars(k, 100));
+  while (k->GetSubRegionCount() < 1) ASSERT_TRUE(k->AddSubRegion(false, false));
+  CChartRegion* sub = k->m_SubRegions[0].m_pSubRegionMain;
+  k->ClearRegionIndexes(sub, false, true);
+  ASSERT_NE(k->AddIndexToRegion(sub, u"VOL", 1), nullptr);
+  k->RedrawAll();
+  k->UpdateWindow();
+  Pump();
+  CChartCurve* dep = sub->GetDependentCurve();
+  ASSERT_NE(dep, nullptr);
+  float lo = 0.f, hi = 0.f;
+  ASSERT_TRUE(dep->GetYMinMax(lo, hi));
+  ASSERT_GE(lo, 0.f);
+  // the step: half the magnitude of a third of the range; the first mark the next multiple of its magnitude
+  const int b = CIoViewChart::RoundToHalfMagnitude(static_cast<int>((hi - lo) / 3.f));
+  ASSERT_GT(b, 0);
+  const int f = CIoViewChart::CeilToMagnitude(static_cast<int>(lo), b);
+  const CArray<CAxisDivide>& d = sub->GetAxisYDivides();
+  ASSERT_EQ(d.GetSize(), 4);
+  for (int i = 0; i < 4; ++i) {
+    int y = 0;
+    ASSERT_TRUE(dep->AxisYToRegionY(std::min(float(f + i * b), hi), y));
+    EXPECT_EQ(d[i].m_iPosPixel, y) << i << " " << qtstr::ToUtf8(d[i].m_DivideText1.m_StrText);
+  }
+}
+
 TEST_F(KLineTest, TheLogarithmicAxisSpacesEqualRatiosEvenly) {
   ASSERT_TRUE(StartServer());
   CTestKLine* k = MakeKLine(800, 600);

@@ -88,8 +88,8 @@ class KLineTest : public chtest::ChartTest {
     return k;
   }
 
-  bool StartServer(peers::QuoteMarket::Layout eLayout = peers::QuoteMarket::Layout::Small) {
-    m_pServer = std::make_unique<peers::QuoteServer>(peers::QuoteMarket::kDefaultSeed, eLayout);
+  bool StartServer() {
+    m_pServer = std::make_unique<peers::QuoteServer>();
     if (!m_pServer->Start()) return false;
     LogIn(*m_pServer);
     return !HasFatalFailure();
@@ -136,7 +136,8 @@ class KLineTest : public chtest::ChartTest {
         ms);
   }
 
-  CMerch* Stock(int i = 0) { return Merch(0, std::to_string(600000 + i)); }
+  // An A share of the first exchange (600000 on).
+  CMerch* Stock(int i = 0) { return Merch(1, std::to_string(600000 + i)); }
 
   // What the view handed to the data centre for a merch, by kind.
   static std::vector<int> Sent(CIoViewKLine* k, CMerch* m, CIoViewKLine::E_SentKind e, size_t from = 0) {

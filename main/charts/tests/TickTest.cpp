@@ -41,7 +41,7 @@ class TickChart : public TrendTest {
   void TradeAndLogIn(size_t iStock, size_t ticks = 500) {
     peers::QuoteMarket& mk = m_Server.Market();
     mk.RunTo(kOpen + 60);
-    const size_t i = mk.MerchsOf(0)[iStock]->index;
+    const size_t i = mk.MerchsOf(1)[iStock]->index;
     while (mk.Ticks(i).size() < ticks && mk.Now() < mk.Today() + 86400) mk.RunTo(mk.Now() + 60);
     ASSERT_GE(mk.Ticks(i).size(), ticks);
     LogIn(m_Server);

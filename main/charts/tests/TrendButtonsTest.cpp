@@ -23,8 +23,9 @@ namespace {
 
 class TrendButtons : public TrendTest {
  protected:
-  CMerch* Index(int i = 0) { return Merch(5, m_Server.Market().MerchsOf(5)[size_t(i)]->code); }
-  CMerch* Warrant() { return Merch(6, m_Server.Market().MerchsOf(6)[0]->code); }
+  // an index of the first exchange and a Hong Kong warrant
+  CMerch* Index(int i = 0) { return Merch(0, m_Server.Market().MerchsOf(0)[size_t(i)]->code); }
+  CMerch* Warrant() { return Merch(2004, m_Server.Market().MerchsOf(2004)[0]->code); }
   static std::vector<CString> Captions(CIoViewTrend* v) {
     std::vector<CString> out;
     for (const T_TrendBtn& b : v->m_aTrendBtns) out.push_back(b.btn.GetCaption());
@@ -57,7 +58,7 @@ TEST_F(TrendButtons, EachMerchKindHasItsRowAndRemembersItsButton) {
   const Row rows[] = {
       {Stock(), stock},
       {Index(), {u"成交量", u"指标", u"多空指标", u"涨跌率"}},
-      {Warrant(), stock},  // a warrant's report type is 4: the stock row
+      {Warrant(), stock},  // a Hong Kong warrant's report type is 6: the stock row
   };
   for (const Row& r : rows) {
     ASSERT_TRUE(ShowMerch(v, r.merch));

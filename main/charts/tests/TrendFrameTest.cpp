@@ -67,8 +67,8 @@ class TrendFrame : public mftest::MainFrameTest {
 };
 
 TEST_F(TrendFrame, TheTrendPageShowsTheMerchsDayAndTakesAltThree) {
-  const std::string code = m_Quotes.Market().MerchsOf(0)[1]->code;
-  ASSERT_TRUE(m_pFrame->ShowMerchPage(33351, qtstr::FromUtf8(code), 0));
+  const std::string code = m_Quotes.Market().MerchsOf(1)[1]->code;
+  ASSERT_TRUE(m_pFrame->ShowMerchPage(33351, qtstr::FromUtf8(code), 1));
   ::CIoViewTrend* v = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (v = FindTrend()) != nullptr; }));
   ASSERT_TRUE(WaitFor([&] {
@@ -108,8 +108,8 @@ TEST_F(TrendFrame, TheTrendPageShowsTheMerchsDayAndTakesAltThree) {
 }
 
 TEST_F(TrendFrame, TheButtonRowUnderTheTrendPageTakesAClickOnTheAuctionButton) {
-  const std::string code = m_Quotes.Market().MerchsOf(0)[3]->code;
-  ASSERT_TRUE(m_pFrame->ShowMerchPage(33351, qtstr::FromUtf8(code), 0));
+  const std::string code = m_Quotes.Market().MerchsOf(1)[3]->code;
+  ASSERT_TRUE(m_pFrame->ShowMerchPage(33351, qtstr::FromUtf8(code), 1));
   ::CIoViewTrend* v = nullptr;
   ASSERT_TRUE(WaitFor([&] {
     v = FindTrend();
@@ -143,14 +143,14 @@ TEST_F(TrendFrame, TheButtonRowUnderTheTrendPageTakesAClickOnTheAuctionButton) {
 }
 
 TEST_F(TrendFrame, TheTickPageShowsTheMerchsTradesAndF8GoesBackToTheTrend) {
-  const peers::SimMerch* sim = m_Quotes.Market().MerchsOf(0)[5];
+  const peers::SimMerch* sim = m_Quotes.Market().MerchsOf(1)[5];
   for (int i = 0; i < 200000 && m_Quotes.Market().Ticks(sim->index).size() < 300; ++i) m_Quotes.StepMarket();
-  ASSERT_TRUE(m_pFrame->ShowMerchPage(33351, qtstr::FromUtf8(sim->code), 0));
+  ASSERT_TRUE(m_pFrame->ShowMerchPage(33351, qtstr::FromUtf8(sim->code), 1));
   ::CIoViewTrend* v = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (v = FindTrend()) != nullptr && v->GetMainNode(); }));
   ASSERT_NE(v, nullptr);
   // the tick chart's page through the frame's view command
-  ASSERT_TRUE(m_pFrame->ShowMerchPage(33353, qtstr::FromUtf8(sim->code), 0));
+  ASSERT_TRUE(m_pFrame->ShowMerchPage(33353, qtstr::FromUtf8(sim->code), 1));
   CIoViewTick* t = nullptr;
   ASSERT_TRUE(WaitFor([&] {
     const CArray<CIoViewBase*>& views = m_pFrame->GetIoViews();

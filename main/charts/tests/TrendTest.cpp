@@ -6,6 +6,7 @@
 #include <tinyxml.h>
 
 #include <cstring>
+#include <map>
 #include <mutex>
 
 #include "ChartCurve.h"
@@ -174,16 +175,16 @@ TEST_F(TrendTest, LimitPricesHoldForStocksAndNamesMarkedNOrST) {
     }
   }
   m->m_StrMerchName = name;
-  // a warrant (report type 4) has them
-  CMerch* warrant = Merch(6, m_Server.Market().MerchsOf(6)[0]->code);
-  ASSERT_NE(warrant, nullptr);
-  ASSERT_TRUE(ShowMerch(v, warrant, 0));
+  // a merch of the other stocks (report type 4), a fund here, has them
+  CMerch* fund = Merch(4, m_Server.Market().MerchsOf(4)[0]->code);
+  ASSERT_NE(fund, nullptr);
+  ASSERT_TRUE(ShowMerch(v, fund, 0));
   {
     float rise = 0.f, fall = 0.f;
     EXPECT_TRUE(v->CalcRiseFallMaxPrice(rise, fall));
   }
   // an index has no limit prices
-  CMerch* index = Merch(5, "IX0001");
+  CMerch* index = Merch(0, "000001");
   ASSERT_NE(index, nullptr);
   ASSERT_TRUE(ShowMerch(v, index, 0));
   float rise = 0.f, fall = 0.f;
@@ -246,14 +247,9 @@ TEST_F(TrendTest, AltThreeAsksFourDayBarsAndShowsThreeDaysCtrlUpStopsAtTen) {
       most = std::max({most, std::abs(s[i].m_fPriceHigh - base) / base, std::abs(s[i].m_fPriceLow - base) / base});
   EXPECT_LT(hi, std::max(most * 1.5f, 0.15f)) << "base " << base << " widest " << most;
   EXPECT_GT(lo, -std::max(most * 1.5f, 0.15f));
-  v->RedrawAll();
-  v->UpdateWindow();
-  Pump();
-  const auto shot = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures" /
-                    ("trend_three_days_" + std::to_string(::getpid()) + ".png");
-  // (saved for a person to look at: the live minute moves the price axis by a
-  // row or two between runs on a loaded machine, so it is no reference)
-  ASSERT_TRUE(QtSaveWindowImage(m_pHost->m_hWnd, shot.u16string().c_str()));
+  // (no reference: the live minute moves the price axis by a row or two
+  // between runs on a loaded machine)
+  SaveShot(v, "trend_three_days");
   // a day without a trade (the middle one) stands flat at the close before it
   {
     T_MerchNodeUserData* p = v->GetMainNode();
@@ -377,14 +373,16 @@ TEST_F(TrendTest, AWorkspaceElementRestoresItsSubRegionsAndKeepsNamesWhole) {
   ASSERT_FALSE(back.Error()) << back.ErrorDesc();
   TiXmlElement* e = back.RootElement();
   ASSERT_NE(e, nullptr);
-  int types = 0;
+  // (the chart took the first merch, an index, and its kind's button too)
+  std::map<int, int> buttons;
+  std::map<int, std::string> names;
   for (TiXmlElement* c = e->FirstChildElement("TrendMerchType"); c; c = c->NextSiblingElement("TrendMerchType")) {
-    ++types;
-    if (const char* n = c->Attribute("IndexName")) {
-      EXPECT_STREQ(n, "A\"<&B");
-    }
+    const int type = std::atoi(c->Attribute("type"));
+    if (const char* b = c->Attribute("BtnIndex")) EXPECT_TRUE(buttons.emplace(type, std::atoi(b)).second);
+    if (const char* n = c->Attribute("IndexName")) EXPECT_TRUE(names.emplace(type, n).second);
   }
-  EXPECT_EQ(types, 2);
+  EXPECT_EQ(buttons, (std::map<int, int>{{1, 2}, {3, 0}})) << qtstr::ToUtf8(StrXml);
+  EXPECT_EQ(names, (std::map<int, std::string>{{3, "A\"<&B"}}));
   TiXmlElement* regions = e->FirstChildElement("TrendRegions");
   ASSERT_NE(regions, nullptr);
   int count = 0;
@@ -452,8 +450,8 @@ TEST_F(TrendTest, TheSessionClockCountsTheClosingMinuteAndNightSessions) {
                          {day + 9 * 3600 + 30 * 60, true}};
   for (const Case& c : kCases) EXPECT_EQ(CIoViewTrend::IsInTradingSession(m, CGmtTime(c.t)), c.in) << c.t;
   EXPECT_FALSE(CIoViewTrend::IsInTradingSession(nullptr, CGmtTime(day)));
-  // the futures market trades through midnight
-  CMerch* f = Merch(2000, "IF2403");
+  // the commodity futures' night session runs through midnight
+  CMerch* f = Merch(4001, "CU2403");
   ASSERT_NE(f, nullptr);
   EXPECT_TRUE(CIoViewTrend::IsInTradingSession(f, CGmtTime(day + 23 * 3600)));
   EXPECT_TRUE(CIoViewTrend::IsInTradingSession(f, CGmtTime(day + 3600)));
@@ -528,23 +526,16 @@ TEST_F(TrendTest, AOneDayTrendLooksLikeItsReference) {
 
 namespace trendtest {
 
-// The index trend of the exchange layout: the price and percent axes follow
-// the index (volume or lead values once widened them to millions).
+// The index trend: the price and percent axes follow the index (volume or
+// lead values once widened them to millions).
 TEST_F(TrendTest, TheIndexTrendsAxesFollowTheIndex) {
-  peers::QuoteServer ex(peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange);
-  ASSERT_TRUE(ex.Start());
-  LogInAt(ex, peers::QuoteMarket::kToday + 37800);
+  LogInAt(m_Server, peers::QuoteMarket::kToday + 37800);
   CIoViewTrend* v = MakeTrend(900, 600);
   ASSERT_NE(v, nullptr);
-  CMerch* index = Merch(1000, ex.Market().MerchsOf(1000)[0]->code);
+  CMerch* index = Merch(1000, m_Server.Market().MerchsOf(1000)[0]->code);
   ASSERT_NE(index, nullptr);
   ASSERT_TRUE(ShowMerch(v, index, 10));
-  v->RedrawAll();
-  v->UpdateWindow();
-  Pump();
-  const auto shot = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures" /
-                    ("trend_index_" + std::to_string(::getpid()) + ".png");
-  ASSERT_TRUE(QtSaveWindowImage(m_pHost->m_hWnd, shot.u16string().c_str()));
+  SaveShot(v, "trend_index");
   CChartCurve* price = v->m_pRegionMain->GetDependentCurve();
   ASSERT_NE(price, nullptr);
   // the range of the nodes as they are now (the market trades on)
@@ -575,9 +566,7 @@ namespace trendtest {
 // The lead line of the general index: a line on its own scale, every minute
 // of it inside the price region.
 TEST_F(TrendTest, TheLeadLineIsALineOnItsOwnScale) {
-  peers::QuoteServer ex(peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange);
-  ASSERT_TRUE(ex.Start());
-  LogInAt(ex, kOpen + 3600);
+  LogInAt(m_Server, kOpen + 3600);
   CIoViewTrend* v = MakeTrend(900, 600);
   ASSERT_NE(v, nullptr);
   CMerch* index = Merch(0, "000001");
@@ -651,9 +640,7 @@ TEST_F(TrendTest, TheLeadLineIsALineOnItsOwnScale) {
   EXPECT_GT(x1 - x0, 30);
   EXPECT_EQ(gaps, 0);
   EXPECT_EQ(outside, 0);
-  const auto shot = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures" /
-                    ("trend_lead_" + std::to_string(::getpid()) + ".png");
-  ASSERT_TRUE(QtSaveWindowImage(m_pHost->m_hWnd, shot.u16string().c_str()));
+  SaveShot(v, "trend_lead");
 }
 
 }  // namespace trendtest

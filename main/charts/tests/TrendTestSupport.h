@@ -3,9 +3,13 @@
 // its own window offscreen, and the merch shown with its minute bars.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <mutex>
+#include <string>
 
 #include "ChartTestSupport.h"
 #include "IoViewTrend.h"
@@ -14,6 +18,8 @@
 #include "MmiReqQuote.h"
 #include "QuoteMarket.h"
 #include "StringHelper.h"
+#include "TempInstall.h"
+#include "WindowPaint.h"
 
 namespace trendtest {
 
@@ -63,7 +69,8 @@ class TrendTest : public ChartTest {
     Pump();
     return v;
   }
-  CMerch* Stock(int i = 1) { return Merch(0, m_Server.Market().MerchsOf(0)[size_t(i)]->code); }
+  // An A share of the first exchange.
+  CMerch* Stock(int i = 1) { return Merch(1, m_Server.Market().MerchsOf(1)[size_t(i)]->code); }
   // Logs in to the server whose day has run to `t` and waits until the data
   // centre's server time is there.
   void LogInAt(peers::QuoteServer& server, uint32_t t) {
@@ -110,6 +117,17 @@ class TrendTest : public ChartTest {
                             : 0);
     }
     return ok;
+  }
+  // The view drawn and its window saved for a person to look at, as
+  // test-pictures/<name>_<pid>.png beside the programs.
+  void SaveShot(CIoViewTrend* v, const std::string& name) {
+    v->RedrawAll();
+    v->UpdateWindow();
+    Pump();
+    const auto dir = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+    std::filesystem::create_directories(dir);
+    const auto shot = dir / (name + "_" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(QtSaveWindowImage(m_pHost->m_hWnd, shot.u16string().c_str()));
   }
   std::vector<std::pair<uint16_t, uint32_t>> DayBarRequests() {
     std::lock_guard<std::mutex> g(m_Lock);

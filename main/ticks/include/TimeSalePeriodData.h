@@ -25,8 +25,11 @@ class CTimeSalePeriodData {
   // The plug-in command of the push registration of a period; 1018 (the
   // registration's own) for any other value.
   static E_CommTypePlugIn PushCommandOf(int iPeriodDays);
-  // Fills both requests for the merchs (null entries skipped, the first taken
-  // into the head fields); false when no merch was taken.
+  // The requests carry a merch code in a field of this many bytes.
+  static constexpr int kCodeFieldSize = 10;
+  // Fills both requests for the merchs (null entries and codes longer than
+  // the field skipped, the first taken into the head fields); false when no
+  // merch was taken.
   static bool BuildFigureRequests(const std::vector<CMerch*>& aMerchs, int iPeriodDays, CMmiReqPeriodTickEx& Figures,
                                   CMmiReqPushPlugInMerchData& Push);
   // The figure records of a plug-in message for a view of the period; null for
@@ -43,6 +46,7 @@ class CTimeSalePeriodData {
   }
   // The merch's latest record, a zero record without one.
   const T_TickEx& Get(CMerch* pMerch) const;
+  bool Has(CMerch* pMerch) const { return m_mapFigures.count(pMerch) != 0; }
   size_t Count() const { return m_mapFigures.size(); }
 
  private:

@@ -209,7 +209,8 @@ void CIoViewTimeSaleRank::T_Tab::OnGetDispInfo(T_GridItemEx& Item) {
       break;
     case 1: Item.strText = CLanguage::GetInistance().IsChinese() ? m->m_StrMerchName : m->m_StrMerchNameTc; break;
     default:
-      Item.strText = GetValueText(m_pOwner->m_Figures.Get(m));
+      // no figures yet (or none asked): no value, not a zero count
+      Item.strText = m_pOwner->m_Figures.Has(m) ? GetValueText(m_pOwner->m_Figures.Get(m)) : CString(u" -");
       Item.crFgClr = m_pOwner->GetIoViewColor(ESCRise);
       break;
   }

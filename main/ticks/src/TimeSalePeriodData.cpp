@@ -19,7 +19,8 @@ bool CTimeSalePeriodData::BuildFigureRequests(const std::vector<CMerch*>& aMerch
   const uint8_t period = static_cast<uint8_t>(iPeriodDays);
   bool first = true;
   for (CMerch* m : aMerchs) {
-    if (!m) continue;
+    // a code cut to the requests' field would ask for another merch
+    if (!m || m->m_StrMerchCode.GetLength() > kCodeFieldSize) continue;
     if (first) {
       Figures.m_iMarketId = Push.m_iMarketId = m->m_iMarketId;
       Figures.m_StrMerchCode = Push.m_StrMerchCode = m->m_StrMerchCode;

@@ -47,12 +47,12 @@ class ExportSaleData : public TicksTest {
   // The dialog for 600006 with the merch's ticks in the data centre.
   CDialogExportSaleData* Open() {
     StartQuotes();
-    TradeUntil(0, "600006", 30);
-    m_pMerch = Merch(0, "600006");
+    TradeUntil(1, "600006", 30);
+    m_pMerch = Merch(1, "600006");
     if (!m_pMerch) return nullptr;
     // its quote: the first listed price is coloured against the previous close
     CMmiReqRealtimePrice price;
-    price.m_iMarketId = 0;
+    price.m_iMarketId = m_pMerch->m_iMarketId;
     price.m_StrMerchCode = m_pMerch->m_StrMerchCode;
     m_pHarness->Center().RequestViewData(&price);
     if (!calchubtest::CCalchubHarness::PumpUntil([&] { return m_pMerch->m_pRealtimePrice != nullptr; }, 30000))
@@ -67,7 +67,7 @@ class ExportSaleData : public TicksTest {
     Pump();
     return m_pDlg.get();
   }
-  std::vector<peers::SimTick> SimTicks() { return m_pServer->Market().Ticks(SimIndex(0, "600006")); }
+  std::vector<peers::SimTick> SimTicks() { return m_pServer->Market().Ticks(SimIndex(1, "600006")); }
   void Click(UINT id) { m_pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
   // Lists the interval and waits for its rows.
   bool List(uint32_t from, uint32_t to, int rows) {

@@ -20,14 +20,14 @@ class FenJiaBiao : public TicksTest {
  protected:
   CIoViewFenJiaBiao* Show(int w, int h) {
     StartQuotes();
-    TradeUntil(0, "600006", 150);
+    TradeUntil(1, "600006", 150);
     auto* v = MakeView<CIoViewFenJiaBiao>(w, h);
     if (!v) return nullptr;
-    m_pMerch = Merch(0, "600006");
+    m_pMerch = Merch(1, "600006");
     if (!m_pMerch) return nullptr;
     v->OnVDataMerchChanged(0, m_pMerch->m_StrMerchCode, m_pMerch);
     v->RequestViewData();
-    const size_t want = m_pServer->Market().Ticks(SimIndex(0, "600006")).size();
+    const size_t want = m_pServer->Market().Ticks(SimIndex(1, "600006")).size();
     if (!calchubtest::CCalchubHarness::PumpUntil(
             [&] { return static_cast<size_t>(v->GetTicks().GetSize()) >= want && v->GetLevels().GetSize() > 0; }, 30000))
       return nullptr;
@@ -134,8 +134,8 @@ TEST_F(FenJiaBiao, AnElementOfAnotherTypeIsRefusedAndTheOwnReadsTheMerch) {
   StartQuotes();
   auto* v = MakeView<CIoViewFenJiaBiao>(500, 300);
   ASSERT_NE(v, nullptr);
-  const char* cases[] = {"<IoView MerchCode=\"600006\" MakretId=\"0\" />",
-                         "<IoView IoViewType=\"IoViewTimeSale\" MerchCode=\"600006\" MakretId=\"0\" />",
+  const char* cases[] = {"<IoView MerchCode=\"600006\" MakretId=\"1\" />",
+                         "<IoView IoViewType=\"IoViewTimeSale\" MerchCode=\"600006\" MakretId=\"1\" />",
                          "<Other IoViewType=\"IoViewFenJiaBiao\" />"};
   for (const char* xml : cases) {
     TiXmlDocument doc;
@@ -143,7 +143,7 @@ TEST_F(FenJiaBiao, AnElementOfAnotherTypeIsRefusedAndTheOwnReadsTheMerch) {
     EXPECT_FALSE(v->FromXml(doc.RootElement())) << xml;
   }
   TiXmlDocument doc;
-  doc.Parse("<IoView IoViewType=\"IoViewFenJiaBiao\" MerchCode=\"600006\" MakretId=\"0\" />");
+  doc.Parse("<IoView IoViewType=\"IoViewFenJiaBiao\" MerchCode=\"600006\" MakretId=\"1\" />");
   ASSERT_TRUE(v->FromXml(doc.RootElement()));
   ASSERT_NE(v->GetIoViewMerch(), nullptr);
   EXPECT_EQ(v->GetIoViewMerch()->m_StrMerchCode, CString(u"600006"));

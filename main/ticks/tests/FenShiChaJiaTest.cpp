@@ -33,7 +33,7 @@ class FenShiChaJia : public TicksTest {
 };
 
 TEST_F(FenShiChaJia, AVolumeFilterShowsOnlyLargeTradesAndGroupStepsKeepAValidPage) {
-  CIoViewFenShiChaJia* v = Show(1200, 500, 0, "600006", 600);
+  CIoViewFenShiChaJia* v = Show(1200, 500, 1, "600006", 600);
   ASSERT_NE(v, nullptr);
   ASSERT_GT(v->GetGroupCount(), 1);
   EXPECT_EQ(v->IsAtEnd(), 1);
@@ -70,7 +70,7 @@ TEST_F(FenShiChaJia, AVolumeFilterShowsOnlyLargeTradesAndGroupStepsKeepAValidPag
 }
 
 TEST_F(FenShiChaJia, TheMainBoardsAveragePricesEqualAHandComputationAlsoAfterMoreTicks) {
-  StartQuotes({}, peers::QuoteMarket::Layout::Exchange);
+  StartQuotes();
   const auto board = m_pServer->Market().MerchsOf(CIoViewFenShiChaJia::kHongKongMain);
   ASSERT_FALSE(board.empty());
   const std::string code = board[0]->code;
@@ -147,10 +147,10 @@ TEST_F(FenShiChaJia, TheElementKeepsTheFilterAndTheTitleAndRefusesAnotherType) {
   auto* v = MakeView<CIoViewFenShiChaJia>(600, 300);
   ASSERT_NE(v, nullptr);
   TiXmlDocument other;
-  other.Parse("<IoView IoViewType=\"IoViewTimeSale\" MerchCode=\"600006\" MakretId=\"0\" />");
+  other.Parse("<IoView IoViewType=\"IoViewTimeSale\" MerchCode=\"600006\" MakretId=\"1\" />");
   EXPECT_FALSE(v->FromXml(other.RootElement()));
   TiXmlDocument doc;
-  doc.Parse("<IoView IoViewType=\"IoViewFenShiChaJia\" MerchCode=\"600006\" MakretId=\"0\" filter=\"500.000000\" "
+  doc.Parse("<IoView IoViewType=\"IoViewFenShiChaJia\" MerchCode=\"600006\" MakretId=\"1\" filter=\"500.000000\" "
             "ShowTitle=\"1\" />");
   ASSERT_TRUE(v->FromXml(doc.RootElement()));
   EXPECT_EQ(v->GetFilterVolume(), 500.f);
@@ -186,16 +186,16 @@ TEST_F(FenShiChaJia, TheContextMenuGreysTheExportAndTheDetailWindowsViewHasNone)
 TEST_F(FenShiChaJia, HomeFetchesTheDayBackToTheOpenThenShowsItsFirstPage) {
   // the whole day traded: the close
   StartQuotes([](peers::QuoteServer& q) { q.Market().RunTo(peers::QuoteMarket::kToday + 54000); });
-  TradeUntil(0, "600006", 4000);
+  TradeUntil(1, "600006", 4000);
   // one group: the view asks for the newest 100 ticks only
   auto* v = MakeView<CIoViewFenShiChaJia>(320, 400);
   ASSERT_NE(v, nullptr);
-  CMerch* m = Merch(0, "600006");
+  CMerch* m = Merch(1, "600006");
   ASSERT_NE(m, nullptr);
   v->OnVDataMerchChanged(0, m->m_StrMerchCode, m);
   v->RequestViewData();
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return v->GetDayTicks().GetSize() > 0; }, 30000));
-  const size_t all = m_pServer->Market().Ticks(SimIndex(0, "600006")).size();
+  const size_t all = m_pServer->Market().Ticks(SimIndex(1, "600006")).size();
   ASSERT_LT(static_cast<size_t>(v->GetDayTicks().GetSize()), all) << "the newest ticks only";
   MSG home{v->m_hWnd, WM_KEYDOWN, VK_HOME, 1, 0, {}};
   v->PreTranslateMessage(&home);
@@ -204,7 +204,7 @@ TEST_F(FenShiChaJia, HomeFetchesTheDayBackToTheOpenThenShowsItsFirstPage) {
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return !v->IsLoading(); }, 30000));
   // the ticks reach back to the open, and the view holds every one the data centre has
   const CArray<CTick>& held = m->m_pMerchTimeSales->m_Ticks;
-  EXPECT_EQ(held[0].m_TimeCurrent.m_time.GetTime(), m_pServer->Market().Ticks(SimIndex(0, "600006"))[0].time);
+  EXPECT_EQ(held[0].m_TimeCurrent.m_time.GetTime(), m_pServer->Market().Ticks(SimIndex(1, "600006"))[0].time);
   EXPECT_EQ(v->GetDayTicks().GetSize(), held.GetSize());
   EXPECT_GT(v->GetDayTicks().GetSize(), 100);
   EXPECT_TRUE(v->GetGrid().IsWindowVisible());
@@ -237,7 +237,7 @@ TEST_F(FenShiChaJia, ADoubleClickShowsTheMerchInTheDetailWindowsPriceCheckTab) {
   StartQuotes();
   auto* v = MakeView<CIoViewFenShiChaJia>(1280, 720);
   ASSERT_NE(v, nullptr);
-  CMerch* m = Merch(0, "600006");
+  CMerch* m = Merch(1, "600006");
   ASSERT_NE(m, nullptr);
   v->OnVDataMerchChanged(0, m->m_StrMerchCode, m);
   const T_MonitorHooks before = GetMonitorHooks();

@@ -22,11 +22,11 @@ class HistoryTrend : public TicksTest {
   // The merch with its day bars in the market model.
   CMerch* MerchWithDays(size_t days) {
     StartQuotes();
-    TradeUntil(0, "600006", 60);
-    CMerch* m = Merch(0, "600006");
+    TradeUntil(1, "600006", 60);
+    CMerch* m = Merch(1, "600006");
     if (!m) return nullptr;
     CMmiReqMerchKLine req;
-    req.m_iMarketId = 0;
+    req.m_iMarketId = m->m_iMarketId;
     req.m_StrMerchCode = m->m_StrMerchCode;
     req.m_eKLineType = EKTBDay;
     req.m_eReqTimeType = ERTYCountBefore;
@@ -163,7 +163,7 @@ TEST_F(HistoryTrend, TheShowOperationRefusesWithoutAMerchOrWithAnEarlyDay) {
   const CGmtTime day(static_cast<int64_t>(m_pServer->Market().Now()));
   EXPECT_EQ(CDlgHistoryTrend::ShowHistoryTrend(nullptr, day), 2);
   EXPECT_EQ(CDlgHistoryTrend::ShowHistoryTrend(v, day), 2) << "the view has no merch";
-  CMerch* m = Merch(0, "600006");
+  CMerch* m = Merch(1, "600006");
   ASSERT_NE(m, nullptr);
   v->OnVDataMerchChanged(0, m->m_StrMerchCode, m);
   EXPECT_EQ(CDlgHistoryTrend::ShowHistoryTrend(v, CGmtTime(1900, 6, 1, 0, 0, 0)), 2);

@@ -32,8 +32,8 @@ TEST_F(PeriodData, AListOfMerchsAsksItsFiguresAndPushesUnderThePeriodsCommand) {
   CAbsCenterManager& c = m_pHarness->Center();
   CFigureListener three(c, 3);
   c.AddViewListener(&three);
-  CMerch* a = Merch(0, "600000");
-  CMerch* b = Merch(1000, "000001");
+  CMerch* a = Merch(1, "600000");
+  CMerch* b = Merch(1001, "000001");
   ASSERT_TRUE(a && b);
   CMmiReqPeriodTickEx figures;
   CMmiReqPushPlugInMerchData push;
@@ -55,7 +55,7 @@ TEST_F(PeriodData, AListOfMerchsAsksItsFiguresAndPushesUnderThePeriodsCommand) {
   // the answer of the period reaches the listener of that period
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return three.m_data.Count() == 2; }, 30000));
   EXPECT_EQ(three.m_data.Get(a).m_afValues[1],
-            peers::QuoteServer::PeriodFigure(m_pServer->Market().Find(0, "600000")->index, 3, 1));
+            peers::QuoteServer::PeriodFigure(m_pServer->Market().Find(1, "600000")->index, 3, 1));
   c.RemoveViewListener(&three);
 
   // empty and all-null lists send nothing
@@ -63,6 +63,21 @@ TEST_F(PeriodData, AListOfMerchsAsksItsFiguresAndPushesUnderThePeriodsCommand) {
   CMmiReqPushPlugInMerchData nonePush;
   EXPECT_FALSE(CTimeSalePeriodData::BuildFigureRequests({}, 1, none, nonePush));
   EXPECT_FALSE(CTimeSalePeriodData::BuildFigureRequests({nullptr}, 1, none, nonePush));
+
+  // an option's code is longer than the requests' ten bytes: cut short it would
+  // name another merch, so it is left out
+  CMerch* option = Merch(2008, m_pServer->Market().MerchsOf(2008)[0]->code);
+  ASSERT_NE(option, nullptr);
+  ASSERT_GT(option->m_StrMerchCode.GetLength(), 10);
+  CMmiReqPeriodTickEx some;
+  CMmiReqPushPlugInMerchData somePush;
+  ASSERT_TRUE(CTimeSalePeriodData::BuildFigureRequests({option, b, option, a}, 1, some, somePush));
+  EXPECT_EQ(some.m_StrMerchCode, b->m_StrMerchCode);
+  ASSERT_EQ(some.m_aPeriodMerchs.GetSize(), 1);
+  EXPECT_EQ(some.m_aPeriodMerchs[0].m_StrMerchCode, a->m_StrMerchCode);
+  EXPECT_EQ(somePush.m_StrMerchCode, b->m_StrMerchCode);
+  ASSERT_EQ(somePush.m_aPushMerchs.GetSize(), 1);
+  EXPECT_FALSE(CTimeSalePeriodData::BuildFigureRequests({option}, 1, none, nonePush));
 }
 
 TEST(PeriodDataMessages, AViewTakesOnlyTheFiguresOfItsOwnPeriod) {

@@ -33,11 +33,12 @@ namespace {
 
 class TicksFrame : public mftest::MainFrameTest {
  protected:
+  static constexpr int kMarket = 1;  // the first exchange's A shares, 600010 among them
   void SetUp() override {
     MainFrameTest::SetUp();
     CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
     ASSERT_TRUE(m_server.Start());
-    const peers::SimMerch* m = m_server.Market().Find(0, "600010");
+    const peers::SimMerch* m = m_server.Market().Find(kMarket, "600010");
     ASSERT_NE(m, nullptr);
     for (int i = 0; i < 100000 && m_server.Market().Ticks(m->index).size() < 400; ++i) m_server.StepMarket();
     ASSERT_TRUE(CreateLoggedInFrame(m_server));
@@ -68,9 +69,9 @@ TEST_F(TicksFrame, TheViewCommandOpensTheTimeSalesInThePageAndKeysActOncePerPres
   CIoViewTimeSale* v = FindTimeSale(pane);
   ASSERT_NE(v, nullptr) << "command 33355 made no time-and-sales view";
   CMerch* m = nullptr;
-  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"600010", 0, m));
-  const size_t want = m_server.Market().Ticks(m_server.Market().Find(0, "600010")->index).size();
-  v->OnVDataMerchChanged(0, m->m_StrMerchCode, m);
+  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"600010", kMarket, m));
+  const size_t want = m_server.Market().Ticks(m_server.Market().Find(kMarket, "600010")->index).size();
+  v->OnVDataMerchChanged(kMarket, m->m_StrMerchCode, m);
   v->RequestViewData();
   // the newest ticks the view asked for
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
@@ -202,8 +203,8 @@ TEST_F(TicksFrame, TheVolumeByPriceCommandOpensTheViewInThePageAndItFillsForTheM
     if (auto* f = dynamic_cast<CIoViewFenJiaBiao*>(m.GetView(i))) v = f;
   ASSERT_NE(v, nullptr) << "command 33373 made no volume-by-price view";
   CMerch* merch = nullptr;
-  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"600010", 0, merch));
-  v->OnVDataMerchChanged(0, merch->m_StrMerchCode, merch);
+  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"600010", kMarket, merch));
+  v->OnVDataMerchChanged(kMarket, merch->m_StrMerchCode, merch);
   v->RequestViewData();
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return v->GetLevels().GetSize() > 0; }, 30000));
   page->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
@@ -240,8 +241,8 @@ TEST_F(TicksFrame, TheExportCommandOfTheTimeSalesOpensTheTickExportDialog) {
   CIoViewTimeSale* v = FindTimeSale(pane);
   ASSERT_NE(v, nullptr);
   CMerch* m = nullptr;
-  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"600010", 0, m));
-  v->OnVDataMerchChanged(0, m->m_StrMerchCode, m);
+  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"600010", kMarket, m));
+  v->OnVDataMerchChanged(kMarket, m->m_StrMerchCode, m);
   g_exportCaption.Empty();
   const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, CloseExportDialog);
   v->SendMessage(WM_COMMAND, CIoViewTimeSale::kExportCommand, 0);
@@ -266,8 +267,8 @@ TEST_F(TicksFrame, ThePriceCheckCommandOpensTheViewInThePageAndHomeActsOncePerPr
     if (auto* f = dynamic_cast<CIoViewFenShiChaJia*>(m.GetView(i))) v = f;
   ASSERT_NE(v, nullptr) << "command 33362 made no price-check view";
   CMerch* merch = nullptr;
-  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"600010", 0, merch));
-  v->OnVDataMerchChanged(0, merch->m_StrMerchCode, merch);
+  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"600010", kMarket, merch));
+  v->OnVDataMerchChanged(kMarket, merch->m_StrMerchCode, merch);
   v->RequestViewData();
   // the newest ticks it asked for
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
@@ -278,6 +279,13 @@ TEST_F(TicksFrame, ThePriceCheckCommandOpensTheViewInThePageAndHomeActsOncePerPr
   grid->SetFocus();
   for (int round = 0; round < 2; ++round) {
     Press(grid, VK_HOME);
+    // (the first Home fetches the day back to its open: its answer first)
+    ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+        [&] {
+          mftest::Pump(5);
+          return !v->IsLoading();
+        },
+        30000));
     EXPECT_EQ(v->GetFirstShown(), 0) << round;
     EXPECT_EQ(v->IsAtEnd(), 0) << round;
     Press(grid, VK_END);
@@ -310,7 +318,7 @@ void CALLBACK CloseHistoryTrend(HWND, UINT, UINT_PTR id, DWORD) {
 }
 
 TEST_F(TicksFrame, EnterOnADayKLineUnderItsCrossOpensTheHistoryTrendWithTheToolBarsHidden) {
-  ASSERT_TRUE(m_pFrame->ShowMerchPage(33352, u"600010", 0));
+  ASSERT_TRUE(m_pFrame->ShowMerchPage(33352, u"600010", kMarket));
   mftest::Pump();
   auto* k = dynamic_cast<CIoViewKLine*>(m_pFrame->GetPageActiveIoView(nullptr));
   ASSERT_NE(k, nullptr);
@@ -350,7 +358,7 @@ TEST_F(TicksFrame, VolumeByPriceOpenedByF2OnATrendFillsForTheTrendsStock) {
   ASSERT_NE(m_pFrame->StartUserPages(u"lin.mo"), nullptr);  // a user's pages, the shipped ones among them
   ASSERT_NE(m_pFrame->OpenPage(u"分时走势"), nullptr);
   mftest::Pump();
-  ASSERT_TRUE(m_pFrame->ShowMerchPage(33351, u"600010", 0));
+  ASSERT_TRUE(m_pFrame->ShowMerchPage(33351, u"600010", kMarket));
   mftest::Pump();
   MSG key{};
   key.hwnd = m_pFrame->m_hWnd;

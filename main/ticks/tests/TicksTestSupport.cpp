@@ -73,8 +73,8 @@ void TicksTest::TearDown() {
   TempInstallTest::TearDown();
 }
 
-void TicksTest::StartQuotes(const std::function<void(peers::QuoteServer&)>& prepare, peers::QuoteMarket::Layout layout) {
-  m_pServer = std::make_unique<peers::QuoteServer>(peers::QuoteMarket::kDefaultSeed, layout);
+void TicksTest::StartQuotes(const std::function<void(peers::QuoteServer&)>& prepare) {
+  m_pServer = std::make_unique<peers::QuoteServer>();
   if (prepare) prepare(*m_pServer);
   ASSERT_TRUE(m_pServer->Start());
   ASSERT_TRUE(calchubtest::LogInToQuoteServers(m_pHarness->Center(), {m_pServer.get()}, *m_pFrame));
@@ -88,11 +88,11 @@ size_t TicksTest::SimIndex(int iMarket, const std::string& code) {
 void TicksTest::TradeUntil(int iMarket, const std::string& code, size_t ticks) {
   const size_t i = SimIndex(iMarket, code);
   ASSERT_NE(i, SIZE_MAX);
-  // the market steps (and pushes) for up to two hours; then, and through the breaks, the day runs
-  // on a minute at a time (a trade every step of each minute)
+  // the market steps (and pushes) for up to a trading day's four hours of steps; through the breaks,
+  // and after that, the day runs on a minute at a time (a trade every step of each minute)
   peers::QuoteMarket& mk = m_pServer->Market();
   for (int step = 0; mk.Ticks(i).size() < ticks && mk.Now() < mk.Today() + 86400; ++step)
-    if (step >= 2400 || m_pServer->StepMarket().empty()) mk.RunTo(mk.Now() + 60);
+    if (step >= 4800 || m_pServer->StepMarket().empty()) mk.RunTo(mk.Now() + 60);
   ASSERT_GE(m_pServer->Market().Ticks(i).size(), ticks);
 }
 

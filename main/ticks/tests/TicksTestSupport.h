@@ -43,8 +43,7 @@ class TicksTest : public qtest::TempInstallTest {
   void TearDown() override;
 
   // Starts the quote server (after `prepare`) and logs the data centre in.
-  void StartQuotes(const std::function<void(peers::QuoteServer&)>& prepare = {},
-                   peers::QuoteMarket::Layout layout = peers::QuoteMarket::Layout::Small);
+  void StartQuotes(const std::function<void(peers::QuoteServer&)>& prepare = {});
   // Moves the simulated market until the merch traded at least `ticks` times.
   void TradeUntil(int iMarket, const std::string& code, size_t ticks);
   CMerch* Merch(int iMarket, const std::string& code);

@@ -10,6 +10,7 @@
 #include "Merch.h"
 #include "MmiRespPlugIn.h"
 #include "TicksTestSupport.h"
+#include "TimeSalePeriodData.h"
 
 using namespace tickstest;
 
@@ -25,14 +26,16 @@ class TimeSaleRank : public TicksTest {
     if (!Ranked(v)) return nullptr;
     return v;
   }
-  // Every tab holds ten merchs and the figures of all of them arrived.
+  // Every tab holds ten merchs and the figures arrived of all of them whose
+  // codes the figures' requests carry (an option's longer code is not asked).
   bool Ranked(CIoViewTimeSaleRank* v) {
     return calchubtest::CCalchubHarness::PumpUntil(
         [&] {
           std::set<CMerch*> all;
           for (int i = 0; i < CIoViewTimeSaleRank::kTabCount; ++i) {
             if (v->GetTab(i).m_aMerchs.GetSize() != 10) return false;
-            for (CMerch* m : v->GetTab(i).m_aMerchs) all.insert(m);
+            for (CMerch* m : v->GetTab(i).m_aMerchs)
+              if (m->m_StrMerchCode.GetLength() <= CTimeSalePeriodData::kCodeFieldSize) all.insert(m);
           }
           return v->GetFigures().Count() >= all.size();
         },
@@ -62,6 +65,18 @@ TEST_F(TimeSaleRank, EightRankingsOfTenShowTheServersOrderAndTheirFigures) {
   EXPECT_GT(t0.m_Grid.GetColumnWidth(2), 0)
       << t0.m_Grid.GetColumnWidth(0) << " " << t0.m_Grid.GetColumnWidth(1) << " " << t0.m_RectTab.Width();
   EXPECT_FALSE(v->UpdateHScrollBar());
+  // a ranked option (its code too long to ask its figures for) shows no figure in any ranking
+  int unasked = 0;
+  for (int i = 0; i < CIoViewTimeSaleRank::kTabCount; ++i) {
+    CIoViewTimeSaleRank::T_Tab& t = v->GetTab(i);
+    for (INT_PTR r = 0; r < t.m_aMerchs.GetSize(); ++r)
+      if (t.m_aMerchs[r]->m_StrMerchCode.GetLength() > CTimeSalePeriodData::kCodeFieldSize) {
+        ++unasked;
+        EXPECT_EQ(CString(t.m_Grid.GetItemText(static_cast<int>(r) + 1, 2)), CString(u" -"))
+            << i << " " << qtstr::ToUtf8(t.m_aMerchs[r]->m_StrMerchCode);
+      }
+  }
+  EXPECT_GT(unasked, 0);  // the market ranks its options too
   ASSERT_TRUE(SavePicture("ticks_time_sale_rank"));
   EXPECT_TRUE(qtest::MatchesGolden(PictureDir() / "ticks_time_sale_rank.png", "term_ticks/time-sale-rank", {16, 600}));
 }

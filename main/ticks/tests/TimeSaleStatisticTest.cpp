@@ -261,7 +261,7 @@ TEST_F(TimeSaleStatistic, TheBlockMenuListsCollection76AndAChoiceLoadsThatBlock)
   ASSERT_EQ(ids.GetSize(), 2);
   EXPECT_EQ(menu.GetMenuItemCount(), 2);
   EXPECT_EQ(menu.GetMenuState(1, MF_BYCOMMAND) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
-  EXPECT_EQ(CBlockConfig::Instance()->GetBlockName(ids[1]), CString(u"沪市其他"));
+  EXPECT_EQ(CBlockConfig::Instance()->GetBlockName(ids[1]), CString(u"东湾其他"));
   v->LoadBlock(ids[1]);
   EXPECT_EQ(v->GetTab().m_iBlockId, 7602);
   EXPECT_EQ(v->GetGrid().GetRowCount(), 21);

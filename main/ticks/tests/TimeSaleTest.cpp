@@ -70,10 +70,10 @@ class TimeSale : public TicksTest {
 
 TEST_F(TimeSale, TheListShowsTheLastFiftyTicksNewestAtTheBottom) {
   StartQuotes();
-  CIoViewTimeSale* v = Show(320, 640, 0, "600000", 70);
+  CIoViewTimeSale* v = Show(320, 640, 1, "600000", 70);
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(v->IsMultiColumn(), 0);
-  const std::vector<peers::SimTick> ticks = m_pServer->Market().Ticks(SimIndex(0, "600000"));
+  const std::vector<peers::SimTick> ticks = m_pServer->Market().Ticks(SimIndex(1, "600000"));
   const size_t n = ticks.size();
   CGridCtrl& g = v->GetListGrid();
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return g.GetRowCount() == 50; }, kWaitMs));
@@ -81,7 +81,7 @@ TEST_F(TimeSale, TheListShowsTheLastFiftyTicksNewestAtTheBottom) {
   EXPECT_EQ(CString(g.GetItemText(49, 0)), Hms(ticks[n - 1].time));
   EXPECT_EQ(CString(g.GetItemText(0, 0)), Hms(ticks[n - 50].time));
   // the first row: the list holds only the 50 ticks it asked for, so it compares with the day's reference
-  const float d = ticks[n - 50].price - m_pServer->Market().Quote(SimIndex(0, "600000")).prevClose;
+  const float d = ticks[n - 50].price - m_pServer->Market().Quote(SimIndex(1, "600000")).prevClose;
   const CString price = g.GetItemText(0, 1);
   ASSERT_FALSE(price.IsEmpty());
   EXPECT_EQ(price[0], d > 0 ? u'+' : d < 0 ? u'-' : u' ');
@@ -95,7 +95,7 @@ TEST_F(TimeSale, TheListShowsTheLastFiftyTicksNewestAtTheBottom) {
 
 TEST_F(TimeSale, APageOfFewTicksFillsForwardAndHomeEndAndLeftAskTheServer) {
   StartQuotes();
-  CIoViewTimeSale* v = Show(1200, 420, 0, "600001", 12);
+  CIoViewTimeSale* v = Show(1200, 420, 1, "600001", 12);
   ASSERT_NE(v, nullptr);
   ASSERT_EQ(v->IsMultiColumn(), 1);
   ASSERT_GT(v->GetGroupCount(), 1);
@@ -106,16 +106,17 @@ TEST_F(TimeSale, APageOfFewTicksFillsForwardAndHomeEndAndLeftAskTheServer) {
   EXPECT_EQ(v->GetLastShown(), n - 1);
   EXPECT_EQ(v->IsFollowNewest(), 1);
   // forward from the top left: the first tick in row 1 of group 0
-  const std::vector<peers::SimTick> ticks = m_pServer->Market().Ticks(SimIndex(0, "600001"));
+  const std::vector<peers::SimTick> ticks = m_pServer->Market().Ticks(SimIndex(1, "600001"));
   EXPECT_EQ(CString(v->GetPageGrid().GetItemText(1, 0)), Hms(ticks[0].time));
   EXPECT_EQ(CString(v->GetPageGrid().GetItemText(0, 0)), CString(u"(时间)"));
 
   // more ticks than three pages
   const int p = v->GetPageCapacity();
-  TradeUntil(0, "600001", static_cast<size_t>(3 * p + 5));
-  const size_t all = m_pServer->Market().Ticks(SimIndex(0, "600001")).size();
+  TradeUntil(1, "600001", static_cast<size_t>(3 * p + 5));
+  const size_t all = m_pServer->Market().Ticks(SimIndex(1, "600001")).size();
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
-      [&] { return static_cast<size_t>(v->GetTicks().GetSize()) >= all && !v->IsRefreshPending(); }, kWaitMs));
+      [&] { return static_cast<size_t>(v->GetTicks().GetSize()) >= all && !v->IsRefreshPending(); }, kWaitMs))
+      << v->GetTicks().GetSize() << " of " << all << " pending " << v->IsRefreshPending() << " p " << p;
   v->PageTo(CIoViewTimeSale::kPageNewest);
   EXPECT_EQ(v->GetLastShown(), static_cast<int>(all) - 1);
   EXPECT_EQ(v->GetLastShown() - v->GetFirstShown() + 1, p);
@@ -155,7 +156,7 @@ TEST_F(TimeSale, AViewNarrowerThanHalfTheMainWindowStaysAList) {
   CViewHost big;
   ASSERT_TRUE(big.Make(2400, 300));
   m_pApp->m_pMainWnd = &big;
-  CIoViewTimeSale* v = Show(1000, 400, 0, "600002", 5);
+  CIoViewTimeSale* v = Show(1000, 400, 1, "600002", 5);
   ASSERT_NE(v, nullptr);
   EXPECT_GT(v->GetGroupCount(), 1);
   EXPECT_EQ(v->IsMultiColumn(), 0);
@@ -163,8 +164,8 @@ TEST_F(TimeSale, AViewNarrowerThanHalfTheMainWindowStaysAList) {
 }
 
 TEST_F(TimeSale, FuturesShowFiveColumnsWithHoldingChangeAndNature) {
-  StartQuotes([](peers::QuoteServer& s) { s.Market().SetReportType(2000, 0); });
-  CIoViewTimeSale* v = Show(520, 640, 2000, "IF2403", 20);
+  StartQuotes();
+  CIoViewTimeSale* v = Show(520, 640, 4001, "CU2403", 20);  // a commodity future (report type 0)
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(v->GetMode(), 1);
   CGridCtrl& g = v->GetListGrid();
@@ -240,9 +241,9 @@ TEST(TimeSaleRow, TicksOfEqualTimeAreOrderedByTheirFieldsAndNeverEquivalent) {
 
 TEST_F(TimeSale, ABurstOfUpdatesGivesOneRefillAfterTheFirst) {
   StartQuotes();
-  CIoViewTimeSale* v = Show(320, 640, 0, "600003", 10);
+  CIoViewTimeSale* v = Show(320, 640, 1, "600003", 10);
   ASSERT_NE(v, nullptr);
-  CMerch* m = Merch(0, "600003");
+  CMerch* m = Merch(1, "600003");
   CGridCtrl& g = v->GetListGrid();
   const int rows = g.GetRowCount();
   ASSERT_GT(rows, 0);
@@ -261,10 +262,10 @@ TEST_F(TimeSale, ABurstOfUpdatesGivesOneRefillAfterTheFirst) {
 
 TEST_F(TimeSale, AMerchChangeToTheSameMerchDoesNothingAndTheElementRoundTrips) {
   StartQuotes();
-  CIoViewTimeSale* v = Show(320, 400, 0, "600004", 3);
+  CIoViewTimeSale* v = Show(320, 400, 1, "600004", 3);
   ASSERT_NE(v, nullptr);
   const int asked = m_pServer->RequestCount(151);
-  CMerch* m = Merch(0, "600004");
+  CMerch* m = Merch(1, "600004");
   v->OnVDataMerchChanged(0, m->m_StrMerchCode, m);
   Pump(20);
   EXPECT_EQ(m_pServer->RequestCount(151), asked);
@@ -272,12 +273,12 @@ TEST_F(TimeSale, AMerchChangeToTheSameMerchDoesNothingAndTheElementRoundTrips) {
   EXPECT_NE(xml.find("IoViewType=\"IoViewTimeSale\""), std::string::npos) << xml;
   EXPECT_NE(xml.find("MerchCode=\"600004\""), std::string::npos) << xml;
   TiXmlDocument other;
-  other.Parse("<IoView IoViewType=\"IoViewReport\" MerchCode=\"600005\" MakretId=\"0\"/>");
+  other.Parse("<IoView IoViewType=\"IoViewReport\" MerchCode=\"600005\" MakretId=\"1\"/>");
   EXPECT_FALSE(v->FromXml(other.RootElement()));
   TiXmlDocument mine;
-  mine.Parse("<IoView IoViewType=\"IoViewTimeSale\" MerchCode=\"600005\" MakretId=\"0\"/>");
+  mine.Parse("<IoView IoViewType=\"IoViewTimeSale\" MerchCode=\"600005\" MakretId=\"1\"/>");
   EXPECT_TRUE(v->FromXml(mine.RootElement()));
-  EXPECT_EQ(v->GetIoViewMerch(), Merch(0, "600005"));
+  EXPECT_EQ(v->GetIoViewMerch(), Merch(1, "600005"));
   EXPECT_EQ(qtstr::ToUtf8(v->GetDefaultXml())
                 .rfind("<IoView IoViewType=\"IoViewTimeSale\" MerchCode=\"\" MakretId=\"-1\" />", 0),
             0u);
@@ -287,7 +288,7 @@ TEST_F(TimeSale, AHistoryDayKeepsTheViewOnThatDay) {
   StartQuotes();
   auto* v = MakeView<CIoViewTimeSale>(320, 400);
   ASSERT_NE(v, nullptr);
-  CMerch* m = Merch(0, "600006");
+  CMerch* m = Merch(1, "600006");
   ASSERT_NE(m, nullptr);
   v->OnVDataMerchChanged(0, m->m_StrMerchCode, m);
   const std::vector<uint32_t> days = m_pServer->Market().RecentTradingDays();

@@ -46,7 +46,7 @@ class WebCapitalFlow : public TicksTest {
     auto* v = MakeView<CTestCapitalFlow>(700, 360);
     if (!v) return nullptr;
     TiXmlDocument doc;
-    const std::string xml = "<IoView IoViewType=\"IoViewWebCapitalFlow\" MerchCode=\"" + code + "\" MakretId=\"0\" />";
+    const std::string xml = "<IoView IoViewType=\"IoViewWebCapitalFlow\" MerchCode=\"" + code + "\" MakretId=\"1\" />";
     doc.Parse(xml.c_str());
     if (!v->FromXml(doc.RootElement())) return nullptr;
     return v;
@@ -120,7 +120,7 @@ TEST_F(WebCapitalFlow, AnotherMerchStartsFromEmptyFiguresAndNoMerchAsksNothing) 
   ASSERT_NE(v, nullptr);
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return CallsOf("getCapitalInflowData").size() == 1; },
                                                       30000));
-  CMerch* other = Merch(0, "600002");
+  CMerch* other = Merch(1, "600002");
   ASSERT_NE(other, nullptr);
   v->OnVDataMerchChanged(0, other->m_StrMerchCode, other);
   EXPECT_EQ(v->GetCurrent(), T_CapitalFlowStat()) << "the old merch's figures are gone";

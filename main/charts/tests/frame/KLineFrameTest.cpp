@@ -26,6 +26,7 @@
 #include "WinApp.h"
 #include "MPIChildFrame.h"
 #include "MainFrameTestSupport.h"
+#include "../MenuChoice.h"
 #include "PgfManager.h"
 #include "SelfDrawCurve.h"
 #include "Merch.h"
@@ -61,26 +62,41 @@ class KLineFrame : public mftest::MainFrameTest {
     CFormulaLib::DelInstance();
   }
   CIoViewKLine* ActiveKLine() { return dynamic_cast<CIoViewKLine*>(m_pFrame->GetPageActiveIoView(nullptr)); }
+  // Pumps until the page's active K-line (k, once found) shows more than
+  // `shown` bars of at least `full`.
+  bool WaitForKLine(CIoViewKLine*& k, int shown = 20, int full = 0) {
+    const bool ok = calchubtest::CCalchubHarness::PumpUntil(
+        [&] {
+          mftest::Pump(5);
+          if (!k) k = ActiveKLine();
+          T_MerchNodeUserData* p = k ? k->GetMainNode() : nullptr;
+          return p && p->m_aKLinesFull.GetSize() >= full && p->m_pKLinesShow && p->m_pKLinesShow->GetSize() > shown;
+        },
+        20000);
+    if (!ok)
+      ADD_FAILURE() << "view " << (k != nullptr) << " node " << (k && k->GetMainNode()) << " raw "
+                    << (k && k->GetMainNode() ? k->GetMainNode()->m_aKLinesFull.GetSize() : -1) << " sent "
+                    << (k ? k->m_aSentLog.size() : 0);
+    return ok;
+  }
+  // The K-line page of an A share of the first exchange opened by the frame's
+  // view command, its view once it shows its bars (nullptr if it does not).
+  CIoViewKLine* ShowKLinePage(const char16_t* code = u"600010", int shown = 20, int full = 0) {
+    if (!m_pFrame->ShowMerchPage(33352, code, kAShares)) {
+      ADD_FAILURE() << "no page for " << qtstr::ToUtf8(code);
+      return nullptr;
+    }
+    CIoViewKLine* k = nullptr;
+    return WaitForKLine(k, shown, full) ? k : nullptr;
+  }
+  static constexpr int kAShares = 1;  // the market of the first exchange's A shares
   std::unique_ptr<peers::QuoteServer> m_pQuotes;
 };
 
 TEST_F(KLineFrame, TheKLinePageOfTheQuotePeerShowsSixHundredBarsAndF8StepsThePeriod) {
   ASSERT_EQ(FindIoViewTypeInfoById(33352)->m_pRuntimeClass, RUNTIME_CLASS(CIoViewKLine));
-  ASSERT_TRUE(m_pFrame->ShowMerchPage(33352, u"600010", 0));
-  mftest::Pump();
-  CIoViewKLine* k = ActiveKLine();
+  CIoViewKLine* k = ShowKLinePage(u"600010", 0, 600);
   ASSERT_NE(k, nullptr);
-  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
-      [&] {
-        mftest::Pump(5);
-        T_MerchNodeUserData* p = k->GetMainNode();
-        return p && p->m_aKLinesFull.GetSize() >= 600 && p->m_pKLinesShow && p->m_pKLinesShow->GetSize() > 0;
-      },
-      20000))
-      << "sent " << k->m_aSentLog.size() << " node " << (k->GetMainNode() != nullptr) << " merch "
-      << (k->GetMainNode() && k->GetMainNode()->m_pMerchNode) << " raw "
-      << (k->GetMainNode() ? k->GetMainNode()->m_aKLinesFull.GetSize() : -1) << " ready " << k->IsReadyForRequest()
-      << " regions " << (k->m_pRegionMain != nullptr);
   T_MerchNodeUserData* p = k->GetMainNode();
   EXPECT_EQ(p->m_pMerchNode->m_StrMerchCode, CString(u"600010"));
   EXPECT_EQ(p->m_aKLinesFull.GetSize(), 600);
@@ -118,23 +134,8 @@ TEST_F(KLineFrame, TheKLinePageOfTheQuotePeerShowsSixHundredBarsAndF8StepsThePer
 namespace klineframe {
 
 TEST_F(KLineFrame, TheBarsRunTheirCommandsALineOpensItsMenuAndThePageKeepsTheElement) {
-  ASSERT_TRUE(m_pFrame->ShowMerchPage(33352, u"600010", 0));
-  CIoViewKLine* k = nullptr;
-  calchubtest::CCalchubHarness::PumpUntil(
-      [&] {
-        mftest::Pump(5);
-        k = ActiveKLine();
-        return k != nullptr;
-      },
-      20000);
+  CIoViewKLine* k = ShowKLinePage();
   ASSERT_NE(k, nullptr);
-  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
-      [&] {
-        mftest::Pump(5);
-        T_MerchNodeUserData* p = k->GetMainNode();
-        return p && p->m_pKLinesShow && p->m_pKLinesShow->GetSize() > 20;
-      },
-      20000));
   // the shipped page gives the view its bars
   EXPECT_EQ(k->m_mapBtnGeneral.size(), 15u);
   if (CIoViewChart::FindFormula(u"MA")) { EXPECT_GT(k->m_mapBottomBtn.size(), 5u); }
@@ -152,13 +153,7 @@ TEST_F(KLineFrame, TheBarsRunTheirCommandsALineOpensItsMenuAndThePageKeepsTheEle
   k->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(week.x, week.y));
   mftest::Pump();
   EXPECT_EQ(k->GetKLineInterval(), ENTIWeek);
-  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
-      [&] {
-        mftest::Pump(5);
-        T_MerchNodeUserData* p = k->GetMainNode();
-        return p && p->m_pKLinesShow && p->m_pKLinesShow->GetSize() > 20;
-      },
-      20000));
+  ASSERT_TRUE(WaitForKLine(k));
 
   // a right click on a user line opens the line's menu
   T_MerchNodeUserData* p = k->GetMainNode();
@@ -218,16 +213,8 @@ namespace klineframe {
 // sub-region with its default indicator, the main-chart toggle, the expert
 // trade, and a fourth main-chart overlay refused.
 TEST_F(KLineFrame, TheKLinePagesIndicatorCommandsPlaceAndRefuseIndicators) {
-  ASSERT_TRUE(m_pFrame->ShowMerchPage(33352, u"600012", 0));
-  CIoViewKLine* k = nullptr;
-  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
-      [&] {
-        mftest::Pump(5);
-        k = ActiveKLine();
-        T_MerchNodeUserData* p = k ? k->GetMainNode() : nullptr;
-        return p && p->m_pKLinesShow && p->m_pKLinesShow->GetSize() > 20;
-      },
-      20000));
+  CIoViewKLine* k = ShowKLinePage(u"600012");
+  ASSERT_NE(k, nullptr);
   const int subs = k->GetSubRegionCount();
   k->SendMessage(CIoViewChart::kMsgTitleButton, static_cast<WPARAM>(-5), 0);
   mftest::Pump();
@@ -261,7 +248,7 @@ TEST_F(KLineFrame, TheKLinePagesIndicatorCommandsPlaceAndRefuseIndicators) {
 // K-line grid from the main tool bar's layout.
 TEST_F(KLineFrame, TheMultiStockViewOpensByItsCommandAndShowsItsGrid) {
   ASSERT_EQ(FindIoViewTypeInfoById(33398)->m_pRuntimeClass, RUNTIME_CLASS(CIoViewDuoGuTongLie));
-  ASSERT_TRUE(m_pFrame->ShowMerchPage(33398, u"600020", 0));
+  ASSERT_TRUE(m_pFrame->ShowMerchPage(33398, u"600020", kAShares));
   CIoViewDuoGuTongLie* v = nullptr;
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
       [&] {
@@ -308,7 +295,7 @@ TEST_F(KLineFrame, TheMultiStockViewOpensByItsCommandAndShowsItsGrid) {
 
 TEST_F(KLineFrame, TheIndicatorDetailViewOpensByItsCommandAndTakesTheFramesPeriodCommands) {
   ASSERT_EQ(FindIoViewTypeInfoById(33357)->m_pRuntimeClass, RUNTIME_CLASS(CIoViewDetail));
-  ASSERT_TRUE(m_pFrame->ShowMerchPage(33357, u"600030", 0));
+  ASSERT_TRUE(m_pFrame->ShowMerchPage(33357, u"600030", kAShares));
   CIoViewDetail* v = nullptr;
   auto ready = [&] {
     mftest::Pump(5);
@@ -357,17 +344,8 @@ TEST_F(KLineFrame, TheShippedKLinePageShowsMaVolumeAndMacd) {
   ASSERT_NE(m_pFrame->StartUserPages(u"lin.mo"), nullptr);  // a user's pages, the shipped ones among them
   ASSERT_NE(m_pFrame->OpenPage(u"K线分析"), nullptr);
   mftest::Pump();
-  ASSERT_TRUE(m_pFrame->ShowMerchPage(33352, u"600010", 0));
-  mftest::Pump();
-  CIoViewKLine* k = ActiveKLine();
+  CIoViewKLine* k = ShowKLinePage(u"600010", 0, 600);
   ASSERT_NE(k, nullptr);
-  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
-      [&] {
-        mftest::Pump(5);
-        T_MerchNodeUserData* p = k->GetMainNode();
-        return p && p->m_aKLinesFull.GetSize() >= 600 && p->m_pKLinesShow && p->m_pKLinesShow->GetSize() > 0;
-      },
-      20000));
   const std::vector<std::string> main = IndexNamesIn(k, k->m_pRegionMain);
   EXPECT_NE(std::find(main.begin(), main.end(), "MA"), main.end());
   ASSERT_EQ(k->GetSubRegionCount(), 2);
@@ -416,30 +394,27 @@ LRESULT CALLBACK ShootMenu(HWND h, UINT m, WPARAM w, LPARAM l) {
 
 // The 复权 button's menu, owned by the frame, checks the mode in force.
 TEST_F(KLineFrame, TheWeightMenuChecksTheModeInForce) {
-  ASSERT_TRUE(m_pFrame->ShowMerchPage(33352, u"600010", 0));
-  CIoViewKLine* k = nullptr;
-  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
-      [&] {
-        mftest::Pump(5);
-        k = ActiveKLine();
-        T_MerchNodeUserData* p = k ? k->GetMainNode() : nullptr;
-        return p && p->m_pKLinesShow && p->m_pKLinesShow->GetSize() > 20;
-      },
-      20000));
+  CIoViewKLine* k = ShowKLinePage();
+  ASSERT_NE(k, nullptr);
   ASSERT_FALSE(k->m_mapBtnKLine[17].GetRect().IsRectEmpty());
   const auto dir = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
   std::filesystem::create_directories(dir);
+  const CPoint at = k->m_mapBtnKLine[17].GetRect().CenterPoint();
+  auto click = [&] {
+    k->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    k->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    mftest::Pump();
+  };
+  // the mode chosen as a user does (a click on 复权, a click on the item in the
+  // frame's menu), then the menu opened again and its picture taken
   auto open = [&](int mode, T_MenuShot& shot, qtest::RgbaImage& img) {
-    k->SendMessage(WM_COMMAND, static_cast<WPARAM>(34807 + mode), 0);
+    if (!chtest::ChooseMenuItem(m_pFrame->m_hWnd, static_cast<UINT>(34807 + mode), click)) return false;
     mftest::Pump();
     shot.file = dir / ("weight_menu_" + std::to_string(mode) + "_" + std::to_string(::getpid()) + ".png");
     g_pMenuShot = &shot;
     shot.old = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrW(m_pFrame->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ShootMenu)));
-    const CPoint at = k->m_mapBtnKLine[17].GetRect().CenterPoint();
-    k->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
-    k->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
-    mftest::Pump();
+    click();
     ::SetWindowLongPtrW(m_pFrame->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(shot.old));
     g_pMenuShot = nullptr;
     return shot.taken && qtest::ReadPng(shot.file, &img);
@@ -476,19 +451,8 @@ namespace klineframe {
 // The K-line page saved and opened again (as at a restart) shows the bars it
 // was saved with, not a handful of wide ones.
 TEST_F(KLineFrame, TheReopenedKLinePageShowsTheBarsItWasSavedWith) {
-  ASSERT_TRUE(m_pFrame->ShowMerchPage(33352, u"600010", 0));
-  CIoViewKLine* k = nullptr;
-  auto shownBars = [&](CIoViewKLine*& v) {
-    return calchubtest::CCalchubHarness::PumpUntil(
-        [&] {
-          mftest::Pump(5);
-          if (!v) v = ActiveKLine();
-          T_MerchNodeUserData* p = v ? v->GetMainNode() : nullptr;
-          return p && p->m_aKLinesFull.GetSize() >= 600 && p->m_pKLinesShow && p->m_pKLinesShow->GetSize() > 0;
-        },
-        20000);
-  };
-  ASSERT_TRUE(shownBars(k));
+  CIoViewKLine* k = ShowKLinePage(u"600010", 0, 600);
+  ASSERT_NE(k, nullptr);
   ASSERT_TRUE(k->ZoomOut());
   mftest::Pump();
   const int shown = k->GetMainNode()->m_pKLinesShow->GetSize();
@@ -500,7 +464,7 @@ TEST_F(KLineFrame, TheReopenedKLinePageShowsTheBarsItWasSavedWith) {
   mftest::Pump();
   ASSERT_NE(CPgfManager::Instance()->OpenPgf(page, 1, 0, CString(), 1), nullptr);
   CIoViewKLine* again = nullptr;
-  ASSERT_TRUE(shownBars(again));
+  ASSERT_TRUE(WaitForKLine(again, 0, 600));
   mftest::Pump();
   EXPECT_EQ(again->GetMainNode()->m_pKLinesShow->GetSize(), shown);
 }
@@ -515,8 +479,8 @@ TEST_F(KLineFrame, PicturesOfTheKLinePageOnItsPeriodsAndAdjusted) {
   ASSERT_NE(m_pFrame->StartUserPages(u"lin.mo"), nullptr);
   ASSERT_NE(m_pFrame->OpenPage(u"K线分析"), nullptr);
   mftest::Pump();
-  ASSERT_TRUE(m_pFrame->ShowMerchPage(33352, u"600010", 0));
-  CIoViewKLine* k = nullptr;
+  CIoViewKLine* k = ShowKLinePage();
+  ASSERT_NE(k, nullptr);
   auto bars = [&] {
     return calchubtest::CCalchubHarness::PumpUntil(
         [&] {
