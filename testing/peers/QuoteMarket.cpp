@@ -1228,9 +1228,50 @@ void QuoteMarket::RunTo(uint32_t time) {
   RunToLocked(time);
 }
 
-SimQuote QuoteMarket::Quote(size_t merch) const {
+float QuoteMarket::PastMinuteVolume(size_t merch) const {
+  {
+    std::lock_guard<std::mutex> g(lock_);
+    if (members_.count(merch)) return 0.f;  // an index's volume is its members'
+    if (auto it = pastMinuteVolume_.find(merch); it != pastMinuteVolume_.end()) return it->second;
+  }
+  const std::vector<SimBar> days = DayBars(merch, today_ - 1, 5);
+  double volume = 0;
+  size_t minutes = 0;
+  if (!days.empty()) {
+    // from the evening before the first of the days (a night session belongs to the day after it)
+    const uint32_t from = days.front().time - 6 * 3600;
+    for (const SimBar& b : MinuteBars(merch, today_, 100000))
+      if (b.time > from) volume += b.volume, ++minutes;
+  }
+  const float average = minutes ? static_cast<float>(volume / static_cast<double>(minutes)) : 0.f;
   std::lock_guard<std::mutex> g(lock_);
-  return live_.at(merch).quote;
+  pastMinuteVolume_[merch] = average;
+  return average;
+}
+
+void QuoteMarket::MinuteFigures(size_t merch, float pastMinuteVolume, SimQuote& q) const {
+  q.volumeRatio = q.speed = 0.f;
+  const Live& l = live_.at(merch);
+  const std::vector<SimBar>& bars = l.todayMinutes;
+  if (bars.empty() || members_.count(merch)) return;
+  if (pastMinuteVolume > 0.f)
+    q.volumeRatio = q.volumeTotal / static_cast<float>(bars.size()) / pastMinuteVolume;
+  // the minute bars are kept stamped with their start: the last one that ended five minutes ago
+  float before = l.dayOpen;
+  for (auto b = bars.rbegin(); b != bars.rend(); ++b)
+    if (b->time + 60 + 300 <= now_) {
+      before = b->close;
+      break;
+    }
+  if (before > 0.f && q.last > 0.f) q.speed = (q.last - before) / before * 100.f;
+}
+
+SimQuote QuoteMarket::Quote(size_t merch) const {
+  const float past = PastMinuteVolume(merch);
+  std::lock_guard<std::mutex> g(lock_);
+  SimQuote q = live_.at(merch).quote;
+  MinuteFigures(merch, past, q);
+  return q;
 }
 
 void QuoteMarket::SetQuote(size_t merch, const SimQuote& quote) {
@@ -1471,9 +1512,17 @@ std::vector<const SimMerch*> QuoteMarket::Ranked(uint16_t market, int sortType, 
 }
 
 std::vector<const SimMerch*> QuoteMarket::Ranked(std::vector<const SimMerch*> v, int sortType, bool descending) const {
+  std::map<size_t, float> past;
+  if (sortType == 2 || sortType == 16)
+    for (const SimMerch* m : v) past[m->index] = PastMinuteVolume(m->index);
   std::lock_guard<std::mutex> g(lock_);
   auto key = [&](const SimMerch* m) -> double {
     const SimQuote& q = live_[m->index].quote;
+    if (sortType == 2 || sortType == 16) {
+      SimQuote figures = q;
+      MinuteFigures(m->index, past[m->index], figures);
+      return sortType == 2 ? figures.speed : figures.volumeRatio;
+    }
     switch (sortType) {
       case 0: return q.prevClose > 0 ? (q.last - q.prevClose) / q.prevClose : 0.0;
       case 1: return q.last > 0 ? q.last - q.prevClose : 0.0;

@@ -97,6 +97,11 @@ struct SimQuote {
   // Hong Kong figures: inner and outer volume, P/E, turnover rate, fund flow,
   // indicative equilibrium price and volume (-1 for none; set where an auction was announced)
   float innerVolume = 0, outerVolume = 0, pe = 0, turnover = 0, fundFlow = 0, iep = -1, iev = -1;
+  // From the minute bars (an index has neither): the volume ratio, today's volume per minute
+  // traded over the average minute volume of the five trading days before, and the five-minute
+  // rise (%), the last price against the close of the minute that ended five minutes before (the
+  // day's open while none did); 0 before the first minute.
+  float volumeRatio = 0, speed = 0;
 };
 
 // The closing auction of a Hong Kong merch (merch flag 1024).
@@ -230,7 +235,7 @@ class QuoteMarket {
   // the quote following them (an index from its members, a contract from its index).
   // A clock that has fallen far behind the exchange's catches up so.
   void RunTo(uint32_t time);
-  SimQuote Quote(size_t merch) const;
+  SimQuote Quote(size_t merch) const;  // with its minute figures (volume ratio, five-minute rise)
   // A merch's quote and its day bars (oldest first, before today) as a test wants them, in place of the walk's.
   void SetQuote(size_t merch, const SimQuote& quote);
   void SetDayBars(size_t merch, std::vector<SimBar> bars);
@@ -274,7 +279,7 @@ class QuoteMarket {
   // Merchs of a market ordered for a report page by a report sort type of the
   // quote's figures (0 change ratio, 1 change, 3 last price, 4 average, 6 last
   // volume, 7/8 bid/ask, 9 total volume, 10 open, 11 previous close, 12 high,
-  // 13 low, 14 amount, 15 amplitude, 17 order imbalance, 24 previous settle,
+  // 13 low, 14 amount, 15 amplitude, 2 five-minute rise, 16 volume ratio, 17 order imbalance, 24 previous settle,
   // 25 open interest, 29 P/E, 30 turnover), 132/133 the first/second signal
   // state, anything else by code. Market 0xFFFF ranks the merchs of every market.
   std::vector<const SimMerch*> Ranked(uint16_t market, int sortType, bool descending) const;
@@ -341,6 +346,10 @@ class QuoteMarket {
   bool PriceOption(size_t i, bool trade);
   void CatchUpOption(size_t i, uint32_t time);
   const std::vector<SimBar>& History(size_t merch) const;
+  // the average minute volume of the five trading days before today (0 for an index), kept once asked
+  float PastMinuteVolume(size_t merch) const;
+  // the quote's minute figures from today's minute bars, the lock held
+  void MinuteFigures(size_t merch, float pastMinuteVolume, SimQuote& q) const;
   // Every day bar of a merch's walk, oldest first, to onBar.
   template <class OnBar>
   void WalkDays(size_t merch, OnBar&& onBar) const;
@@ -365,6 +374,7 @@ class QuoteMarket {
   std::map<size_t, std::vector<size_t>> members_;
   std::vector<float> weight_;  // a member's market value at the previous close
   std::map<size_t, size_t> underlying_;  // a future's or an option's underlying merch
+  mutable std::map<size_t, float> pastMinuteVolume_;
 };
 
 }  // namespace peers

@@ -5,6 +5,7 @@
 
 #include "CalchubHarness.h"
 #include "Clock.h"
+#include "FloatFormat.h"
 #include "GoldenImage.h"
 #include "IoViewReportRank.h"
 #include "IoViewTypes.h"
@@ -29,6 +30,7 @@ class ReportRank : public mftest::MainFrameTest {
     CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
     ASSERT_TRUE(m_server.Start());
     ASSERT_TRUE(CreateLoggedInFrame(m_server));
+    SetLanguageType(true);  // the unit words of a Chinese program (万, 亿)
     // the market's classes (collection 2) came with the sign-on; the first is the boards' default block
     ASSERT_NE(CBlockConfig::Instance()->GetDefaultMarketClassBlock(), nullptr);
   }
@@ -39,6 +41,7 @@ class ReportRank : public mftest::MainFrameTest {
   void TearDown() override {
     MainFrameTest::TearDown();
     CBlockConfig::Instance()->Clear();
+    SetLanguageType(false);
   }
   CIoViewReportRank* Open() {
     CMPIChildFrame* page = OpenPage(1);
@@ -50,7 +53,9 @@ class ReportRank : public mftest::MainFrameTest {
       if (auto* v = dynamic_cast<CIoViewReportRank*>(m.GetView(i))) return v;
     return nullptr;
   }
-  peers::QuoteServer m_server;
+  // 10:30: an hour of trading, every board has figures to rank by
+  peers::QuoteServer m_server{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange,
+                              peers::QuoteMarket::Moment{peers::QuoteMarket::kToday, 37800}};
 };
 
 TEST(ReportRankCells, TheRankedValuesOfAQuote) {
@@ -72,6 +77,8 @@ TEST(ReportRankCells, TheRankedValuesOfAQuote) {
   EXPECT_EQ(CIoViewReportRank::RankedText(16, q), CString(u"+1.50"));
   q.m_fQuoteValue2 = 0.f;
   EXPECT_EQ(CIoViewReportRank::RankedText(16, q), CString(u" -"));
+  q.m_afExtValues[8 - 1] = -0.35f;  // the five-minute rise, the quote's push bit 26
+  EXPECT_EQ(CIoViewReportRank::RankedText(2, q), CString(u"-0.35"));
   const CArray<CIoViewReportRank::T_Header>& t = CIoViewReportRank::GetHeaders();
   ASSERT_EQ(t.GetSize(), 9);
   EXPECT_EQ(t[7].m_StrTitle, CString(u"今日委比后排名"));
@@ -186,6 +193,24 @@ TEST_F(ReportRank, TheComprehensiveViewMakesNineBoardsOnceAndSwitchesTheirBlock)
     return true;
   };
   EXPECT_TRUE(CCalchubHarness::PumpUntil(filled, 30000));
+  // every board shows its figure in its order: the five-minute rise and the volume ratio from the quotes
+  for (const auto& b : v->GetBoards()) {
+    const CIoViewReportRank::T_Header& h = b->GetHeader();
+    SCOPED_TRACE(qtstr::ToUtf8(h.m_StrTitle));
+    std::vector<double> figures;
+    for (CMerch* m : b->GetShown()) {
+      const CString text = CIoViewReportRank::RankedText(h.m_iSortField, *m->m_pRealtimePrice);
+      EXPECT_NE(text, CString(u" -")) << qtstr::ToUtf8(m->m_StrMerchCode);
+      const double unit = text.Find(u"亿") >= 0 ? 1e8 : text.Find(u"万") >= 0 ? 1e4 : 1.0;
+      figures.push_back(_wtof(text) * unit);
+    }
+    for (size_t i = 1; i < figures.size(); ++i)
+      EXPECT_TRUE(h.m_bDescending ? figures[i - 1] >= figures[i] : figures[i - 1] <= figures[i]) << i;
+    if (h.m_iSortField == 2 || h.m_iSortField == 16) {
+      ASSERT_FALSE(figures.empty());
+      EXPECT_NE(figures.front(), 0.0) << "the first of the board has no figure";
+    }
+  }
   v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   mftest::Pump();
   const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
@@ -279,7 +304,6 @@ TEST_F(ReportRank, TheUserBlockViewShowsThePanelWhenTheLastMerchGoes) {
 
 }  // namespace
 
-#include "FloatFormat.h"
 #include "GridCellBase.h"
 #include "IoViewSort20.h"
 #include "SkinManager.h"
