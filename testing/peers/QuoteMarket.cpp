@@ -547,6 +547,7 @@ void QuoteMarket::BuildExchange() {
   named(2006, "CNYHKD", "人民币港币", SimKind::Index, 1.1f);  // Hong Kong dollars for one yuan
   merchs_.back().decimals = 4;
 
+  LinkAHPairs();
   StartTheDay();
 }
 
@@ -783,6 +784,51 @@ std::vector<uint32_t> QuoteMarket::RecentTradingDays() const {
   return days;
 }
 
+void QuoteMarket::LinkAHPairs() {
+  const SimMerch* rate = Find(2006, "CNYHKD");
+  if (!rate) return;
+  rate_ = rate->index;
+  auto pair = [&](const std::string& a, const std::string& h) {
+    const SimMerch* ma = Find(1, a);
+    const SimMerch* mh = Find(2002, h);
+    if (!ma || !mh) return;
+    // from -5 % (the H share dearer) to 45 %, by the pair
+    const float discount = -0.05f + static_cast<float>(Hash(0x4148, ma->index, mh->index) % 5001) / 10000.f;
+    ahPairs_.push_back({ma->index, mh->index, discount});
+  };
+  char a[8], h[8];
+  for (int i = 0; i < 10; ++i) {
+    std::snprintf(a, sizeof a, "%06d", 600000 + i);
+    std::snprintf(h, sizeof h, "%05d", 1 + i);
+    pair(a, h);
+  }
+  pair("600000", "00020");
+}
+
+const SimMerch* QuoteMarket::RateMerch() const { return rate_ < merchs_.size() ? &merchs_[rate_] : nullptr; }
+
+double QuoteMarket::DayMove(size_t merch) const { return merch == rate_ ? 0.002 : 0.04; }
+
+void QuoteMarket::FollowAShare(size_t h, std::vector<SimBar>& bars) const {
+  const SimAHPair* p = nullptr;
+  for (const SimAHPair& q : ahPairs_)
+    if (q.h == h) p = &q;
+  if (!p || rate_ >= merchs_.size()) return;
+  const std::vector<SimBar>& a = History(p->a);
+  const std::vector<SimBar>& rate = History(rate_);
+  const float tick = FindMarket(merchs_[h].market)->tick;
+  for (size_t i = 0; i < bars.size() && i < a.size() && i < rate.size(); ++i) {
+    SimBar& b = bars[i];
+    const double f = rate[i].close * (1.0 - p->discount);
+    b.open = RoundTo(a[i].open * f, tick);
+    b.close = RoundTo(a[i].close * f, tick);
+    b.high = std::max({RoundTo(a[i].high * f, tick), b.open, b.close});
+    b.low = std::min({RoundTo(a[i].low * f, tick), b.open, b.close});
+    b.avg = RoundTo((b.open + b.high + b.low + b.close) / 4.0, tick);
+    b.amount = std::round(b.volume * b.avg);
+  }
+}
+
 template <class OnBar>
 void QuoteMarket::WalkDays(size_t merch, OnBar&& onBar) const {
   const SimMerch& m = merchs_[merch];
@@ -793,8 +839,8 @@ void QuoteMarket::WalkDays(size_t merch, OnBar&& onBar) const {
     if (!IsWeekday(d)) continue;
     SimBar b;
     b.time = d;
-    const double open = close * (1.0 + (rng.Unit() - 0.5) * 0.01);
-    double next = close * (1.0 + (rng.Unit() - 0.5) * 0.04);
+    const double open = close * (1.0 + (rng.Unit() - 0.5) * (merch == rate_ ? 0.0005 : 0.01));
+    double next = close * (1.0 + (rng.Unit() - 0.5) * DayMove(merch));
     // keep a long walk inside sensible bounds
     if (next < m.basePrice * 0.2) next = m.basePrice * 0.2;
     if (next > m.basePrice * 5.0) next = m.basePrice * 5.0;
@@ -821,11 +867,17 @@ const std::vector<SimBar>& QuoteMarket::History(size_t merch) const {
   std::vector<SimBar> bars;
   bars.reserve((today_ - kHistoryStart) / kDay * 5 / 7 + 1);
   WalkDays(merch, [&](const SimBar& b) { bars.push_back(b); });
+  FollowAShare(merch, bars);
   return history_.emplace(merch, std::move(bars)).first->second;
 }
 
 SimBar QuoteMarket::LastDay(size_t merch) const {
   // the walk's draws in its order, the close and open interest only (the start of every server needs them)
+  for (const SimAHPair& p : ahPairs_)
+    if (p.h == merch) {
+      const std::vector<SimBar>& days = History(merch);
+      return days.empty() ? SimBar() : days.back();
+    }
   const SimMerch& m = merchs_[merch];
   const float tick = FindMarket(m.market)->tick;
   Rng rng{Hash(0x4B4C, merch)};
@@ -834,7 +886,7 @@ SimBar QuoteMarket::LastDay(size_t merch) const {
   for (uint32_t d = kHistoryStart; d < today_; d += kDay) {
     if (!IsWeekday(d)) continue;
     rng.Next();  // open
-    double next = close * (1.0 + (rng.Unit() - 0.5) * 0.04);
+    double next = close * (1.0 + (rng.Unit() - 0.5) * DayMove(merch));
     if (next < m.basePrice * 0.2) next = m.basePrice * 0.2;
     if (next > m.basePrice * 5.0) next = m.basePrice * 5.0;
     last.time = d;

@@ -288,6 +288,17 @@ class QuoteMarket {
   // The index record's two signal states of a merch (which 0 or 1): 0 buy, 1 sell, 2 hold, 3 wait.
   int SignalState(size_t merch, int which) const;
 
+  // The A/H pairs of the exchange layout (the A+H table's): the A shares 600000-600009 of market 1
+  // with the H shares 00001-00010 of 2002, and 600000 with 00020 too. An H share's days follow its
+  // A share's at the exchange rate (CNYHKD of 2006, Hong Kong dollars for one yuan, which moves
+  // little) less the pair's discount, 5 % below to 45 % above the A price (its H discount).
+  struct SimAHPair {
+    size_t a = 0, h = 0;
+    float discount = 0;  // a fraction of the A price at the rate
+  };
+  std::vector<SimAHPair> AHPairs() const { return ahPairs_; }
+  const SimMerch* RateMerch() const;
+
   // The members of an index (empty for other merchs): its price follows their prices weighted by
   // their market value at the previous close, its volume and amount are theirs summed.
   std::vector<size_t> Members(size_t index) const;
@@ -336,6 +347,12 @@ class QuoteMarket {
   void RunToLocked(uint32_t time);
   // the index members, after both layouts have built their merchs
   void LinkMembers();
+  // the A/H pairs of the exchange layout, after its merchs are built
+  void LinkAHPairs();
+  // a paired H share's days from its A share's at the rate, its own volumes kept
+  void FollowAShare(size_t h, std::vector<SimBar>& bars) const;
+  // the day walk's largest move (a fraction): the exchange rate's is small
+  double DayMove(size_t merch) const;
   // an index's quote from its members' quotes; its minute bars from theirs up to `time`
   void DeriveQuote(size_t index);
   void DeriveMinutes(size_t index, uint32_t time);
@@ -375,6 +392,8 @@ class QuoteMarket {
   std::vector<float> weight_;  // a member's market value at the previous close
   std::map<size_t, size_t> underlying_;  // a future's or an option's underlying merch
   mutable std::map<size_t, float> pastMinuteVolume_;
+  std::vector<SimAHPair> ahPairs_;
+  size_t rate_ = SIZE_MAX;  // the exchange rate merch
 };
 
 }  // namespace peers
