@@ -573,18 +573,24 @@ void QuoteMarket::AddOptionMarkets() {
     m.expiry = expiry;
     m.strike = strike;
   };
-  // the months from today's: the first not yet expired (M), the next, the Decembers before M and after
-  // the next, the Octobers before M and after the next
+  // the months from today's: the first not yet expired (M), the next, the December after the next,
+  // the Octobers before M and after the next
   const uint32_t date = DateOf(today_);
   int y = static_cast<int>(date / 10000), mo = static_cast<int>(date / 100 % 100);
   if (ExpiryOf(y, mo) < date) std::tie(y, mo) = mo == 12 ? std::pair(y + 1, 1) : std::pair(y, mo + 1);
   const int y1 = mo == 12 ? y + 1 : y, mo1 = mo == 12 ? 1 : mo + 1;
   const uint32_t spotMonth = ExpiryOf(y, mo), nextMonth = ExpiryOf(y1, mo1);
-  const uint32_t decBefore = ExpiryOf(y - 1, 12), decAfter = ExpiryOf(mo1 == 12 ? y1 + 1 : y1, 12);
+  const uint32_t decAfter = ExpiryOf(mo1 == 12 ? y1 + 1 : y1, 12);
   const uint32_t octBefore = ExpiryOf(mo > 10 ? y : y - 1, 10), octAfter = ExpiryOf(mo1 >= 10 ? y1 + 1 : y1, 10);
+  // the first quarter month after the next that is not the December after it: a contract that trades
+  int qy = y1, qm = mo1;
+  do {
+    std::tie(qy, qm) = qm == 12 ? std::pair(qy + 1, 1) : std::pair(qy, qm + 1);
+  } while (qm % 3 != 0 || ExpiryOf(qy, qm) == decAfter);
+  const uint32_t quarter = ExpiryOf(qy, qm);
   const uint32_t lastDay = LastDay(index ? index->index : 0).time;
   size_t name = 161;
-  for (uint32_t expiry : {spotMonth, nextMonth, decBefore, decAfter}) {
+  for (uint32_t expiry : {spotMonth, nextMonth, quarter, decAfter}) {
     char code[16];
     std::snprintf(code, sizeof code, "HSI%c%u", "FGHJKMNQUVXZ"[(expiry / 100 % 100) - 1], expiry / 10000 % 10);
     AddMerch(2009, code, SimKind::Future, 0, spot, name++);

@@ -189,12 +189,12 @@ class QuoteMarket {
   // The exchange layout's index futures market 2009 (report type 5) and options market 2008
   // (report type 12) of the class "HSI" over the index HSI of 2006, closing yesterday around its
   // close (before the market is served). The contract months follow today's: M the first not yet
-  // expired, N the next, the December before M and the one after N, the October before M and the one
-  // after N, each expiring on its month's second-to-last weekday. Futures of M, N and the two
-  // Decembers; calls and puts of M, N and the later December at eight strikes 200 apart from 800
-  // below the index's close (rounded to 200), a put-only strike 800 above it in M, a call of the
+  // expired, N the next, the December after N, the October before M and the one after N, each
+  // expiring on its month's second-to-last weekday. Futures of M, N, the first quarter month after N
+  // that is not that December, and the December (none expired); calls and puts of M, N and the
+  // December at eight strikes 200 apart from 800 below the index's close (rounded to 200), a put-only strike 800 above it in M, a call of the
   // earlier October and a call and a put of the later one at the rounded close (2024-03-04: futures
-  // HSIH4, HSIJ4, HSIZ3, HSIZ4, options of H4, J4, Z4, V3 and V4). Option codes are "HSI", the
+  // HSIH4, HSIJ4, HSIM4, HSIZ4, options of H4, J4, Z4, V3 and V4). Option codes are "HSI", the
   // strike in five digits, C or P, the month letter and the year's digit ("HSI18000CH4").
   // Through the day the futures follow the index
   // at yesterday's basis and the options are priced by OptionValue from it, their books a tick either
