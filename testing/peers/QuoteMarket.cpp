@@ -547,6 +547,7 @@ void QuoteMarket::BuildExchange() {
   named(2006, "CNYHKD", "人民币港币", SimKind::Index, 1.1f);  // Hong Kong dollars for one yuan
   merchs_.back().decimals = 4;
 
+  LinkAHPairs();
   StartTheDay();
 }
 
@@ -572,18 +573,24 @@ void QuoteMarket::AddOptionMarkets() {
     m.expiry = expiry;
     m.strike = strike;
   };
-  // the months from today's: the first not yet expired (M), the next, the Decembers before M and after
-  // the next, the Octobers before M and after the next
+  // the months from today's: the first not yet expired (M), the next, the December after the next,
+  // the Octobers before M and after the next
   const uint32_t date = DateOf(today_);
   int y = static_cast<int>(date / 10000), mo = static_cast<int>(date / 100 % 100);
   if (ExpiryOf(y, mo) < date) std::tie(y, mo) = mo == 12 ? std::pair(y + 1, 1) : std::pair(y, mo + 1);
   const int y1 = mo == 12 ? y + 1 : y, mo1 = mo == 12 ? 1 : mo + 1;
   const uint32_t spotMonth = ExpiryOf(y, mo), nextMonth = ExpiryOf(y1, mo1);
-  const uint32_t decBefore = ExpiryOf(y - 1, 12), decAfter = ExpiryOf(mo1 == 12 ? y1 + 1 : y1, 12);
+  const uint32_t decAfter = ExpiryOf(mo1 == 12 ? y1 + 1 : y1, 12);
   const uint32_t octBefore = ExpiryOf(mo > 10 ? y : y - 1, 10), octAfter = ExpiryOf(mo1 >= 10 ? y1 + 1 : y1, 10);
+  // the first quarter month after the next that is not the December after it: a contract that trades
+  int qy = y1, qm = mo1;
+  do {
+    std::tie(qy, qm) = qm == 12 ? std::pair(qy + 1, 1) : std::pair(qy, qm + 1);
+  } while (qm % 3 != 0 || ExpiryOf(qy, qm) == decAfter);
+  const uint32_t quarter = ExpiryOf(qy, qm);
   const uint32_t lastDay = LastDay(index ? index->index : 0).time;
   size_t name = 161;
-  for (uint32_t expiry : {spotMonth, nextMonth, decBefore, decAfter}) {
+  for (uint32_t expiry : {spotMonth, nextMonth, quarter, decAfter}) {
     char code[16];
     std::snprintf(code, sizeof code, "HSI%c%u", "FGHJKMNQUVXZ"[(expiry / 100 % 100) - 1], expiry / 10000 % 10);
     AddMerch(2009, code, SimKind::Future, 0, spot, name++);
@@ -783,6 +790,51 @@ std::vector<uint32_t> QuoteMarket::RecentTradingDays() const {
   return days;
 }
 
+void QuoteMarket::LinkAHPairs() {
+  const SimMerch* rate = Find(2006, "CNYHKD");
+  if (!rate) return;
+  rate_ = rate->index;
+  auto pair = [&](const std::string& a, const std::string& h) {
+    const SimMerch* ma = Find(1, a);
+    const SimMerch* mh = Find(2002, h);
+    if (!ma || !mh) return;
+    // from -5 % (the H share dearer) to 45 %, by the pair
+    const float discount = -0.05f + static_cast<float>(Hash(0x4148, ma->index, mh->index) % 5001) / 10000.f;
+    ahPairs_.push_back({ma->index, mh->index, discount});
+  };
+  char a[8], h[8];
+  for (int i = 0; i < 10; ++i) {
+    std::snprintf(a, sizeof a, "%06d", 600000 + i);
+    std::snprintf(h, sizeof h, "%05d", 1 + i);
+    pair(a, h);
+  }
+  pair("600000", "00020");
+}
+
+const SimMerch* QuoteMarket::RateMerch() const { return rate_ < merchs_.size() ? &merchs_[rate_] : nullptr; }
+
+double QuoteMarket::DayMove(size_t merch) const { return merch == rate_ ? 0.002 : 0.04; }
+
+void QuoteMarket::FollowAShare(size_t h, std::vector<SimBar>& bars) const {
+  const SimAHPair* p = nullptr;
+  for (const SimAHPair& q : ahPairs_)
+    if (q.h == h) p = &q;
+  if (!p || rate_ >= merchs_.size()) return;
+  const std::vector<SimBar>& a = History(p->a);
+  const std::vector<SimBar>& rate = History(rate_);
+  const float tick = FindMarket(merchs_[h].market)->tick;
+  for (size_t i = 0; i < bars.size() && i < a.size() && i < rate.size(); ++i) {
+    SimBar& b = bars[i];
+    const double f = rate[i].close * (1.0 - p->discount);
+    b.open = RoundTo(a[i].open * f, tick);
+    b.close = RoundTo(a[i].close * f, tick);
+    b.high = std::max({RoundTo(a[i].high * f, tick), b.open, b.close});
+    b.low = std::min({RoundTo(a[i].low * f, tick), b.open, b.close});
+    b.avg = RoundTo((b.open + b.high + b.low + b.close) / 4.0, tick);
+    b.amount = std::round(b.volume * b.avg);
+  }
+}
+
 template <class OnBar>
 void QuoteMarket::WalkDays(size_t merch, OnBar&& onBar) const {
   const SimMerch& m = merchs_[merch];
@@ -793,8 +845,8 @@ void QuoteMarket::WalkDays(size_t merch, OnBar&& onBar) const {
     if (!IsWeekday(d)) continue;
     SimBar b;
     b.time = d;
-    const double open = close * (1.0 + (rng.Unit() - 0.5) * 0.01);
-    double next = close * (1.0 + (rng.Unit() - 0.5) * 0.04);
+    const double open = close * (1.0 + (rng.Unit() - 0.5) * (merch == rate_ ? 0.0005 : 0.01));
+    double next = close * (1.0 + (rng.Unit() - 0.5) * DayMove(merch));
     // keep a long walk inside sensible bounds
     if (next < m.basePrice * 0.2) next = m.basePrice * 0.2;
     if (next > m.basePrice * 5.0) next = m.basePrice * 5.0;
@@ -821,11 +873,17 @@ const std::vector<SimBar>& QuoteMarket::History(size_t merch) const {
   std::vector<SimBar> bars;
   bars.reserve((today_ - kHistoryStart) / kDay * 5 / 7 + 1);
   WalkDays(merch, [&](const SimBar& b) { bars.push_back(b); });
+  FollowAShare(merch, bars);
   return history_.emplace(merch, std::move(bars)).first->second;
 }
 
 SimBar QuoteMarket::LastDay(size_t merch) const {
   // the walk's draws in its order, the close and open interest only (the start of every server needs them)
+  for (const SimAHPair& p : ahPairs_)
+    if (p.h == merch) {
+      const std::vector<SimBar>& days = History(merch);
+      return days.empty() ? SimBar() : days.back();
+    }
   const SimMerch& m = merchs_[merch];
   const float tick = FindMarket(m.market)->tick;
   Rng rng{Hash(0x4B4C, merch)};
@@ -836,7 +894,7 @@ SimBar QuoteMarket::LastDay(size_t merch) const {
   for (uint32_t d = kHistoryStart; d < today_; d += kDay) {
     if (!IsWeekday(d)) continue;
     rng.Next();  // open
-    double next = close * (1.0 + (rng.Unit() - 0.5) * 0.04);
+    double next = close * (1.0 + (rng.Unit() - 0.5) * DayMove(merch));
     if (next < m.basePrice * 0.2) next = m.basePrice * 0.2;
     if (next > m.basePrice * 5.0) next = m.basePrice * 5.0;
     last.time = d;
@@ -960,14 +1018,10 @@ void QuoteMarket::InitLive(size_t i) {
   q.hold = q.holdPrev;
   q.state = 1;
   if (m.kind == SimKind::Stock) {
-    uint32_t minutes = 0;
-    for (const SimSession& s : mk.sessions)
-      if (s.close > s.open) minutes += (s.close - s.open) / 60;
     l.eps = EarningsPerShare(i, q.prevClose);
     SimFinance shares;
     ShareFigures(i, shares);
     l.floatShares = shares.circulatingShares;
-    l.minuteVolume = minutes ? last.volume / static_cast<float>(minutes) : 0.f;
     StockFigures(i);
   }
   if (m.kind == SimKind::HongKong) {
@@ -1251,9 +1305,50 @@ void QuoteMarket::RunTo(uint32_t time) {
   RunToLocked(time);
 }
 
-SimQuote QuoteMarket::Quote(size_t merch) const {
+float QuoteMarket::PastMinuteVolume(size_t merch) const {
+  {
+    std::lock_guard<std::mutex> g(lock_);
+    if (members_.count(merch)) return 0.f;  // an index's volume is its members'
+    if (auto it = pastMinuteVolume_.find(merch); it != pastMinuteVolume_.end()) return it->second;
+  }
+  const std::vector<SimBar> days = DayBars(merch, today_ - 1, 5);
+  double volume = 0;
+  size_t minutes = 0;
+  if (!days.empty()) {
+    // from the evening before the first of the days (a night session belongs to the day after it)
+    const uint32_t from = days.front().time - 6 * 3600;
+    for (const SimBar& b : MinuteBars(merch, today_, 100000))
+      if (b.time > from) volume += b.volume, ++minutes;
+  }
+  const float average = minutes ? static_cast<float>(volume / static_cast<double>(minutes)) : 0.f;
   std::lock_guard<std::mutex> g(lock_);
-  return live_.at(merch).quote;
+  pastMinuteVolume_[merch] = average;
+  return average;
+}
+
+void QuoteMarket::MinuteFigures(size_t merch, float pastMinuteVolume, SimQuote& q) const {
+  q.volumeRatio = q.speed = 0.f;
+  const Live& l = live_.at(merch);
+  const std::vector<SimBar>& bars = l.todayMinutes;
+  if (bars.empty() || members_.count(merch)) return;
+  if (pastMinuteVolume > 0.f)
+    q.volumeRatio = q.volumeTotal / static_cast<float>(bars.size()) / pastMinuteVolume;
+  // the minute bars are kept stamped with their start: the last one that ended five minutes ago
+  float before = l.dayOpen;
+  for (auto b = bars.rbegin(); b != bars.rend(); ++b)
+    if (b->time + 60 + 300 <= now_) {
+      before = b->close;
+      break;
+    }
+  if (before > 0.f && q.last > 0.f) q.speed = (q.last - before) / before * 100.f;
+}
+
+SimQuote QuoteMarket::Quote(size_t merch) const {
+  const float past = PastMinuteVolume(merch);
+  std::lock_guard<std::mutex> g(lock_);
+  SimQuote q = live_.at(merch).quote;
+  MinuteFigures(merch, past, q);
+  return q;
 }
 
 void QuoteMarket::SetQuote(size_t merch, const SimQuote& quote) {
@@ -1429,9 +1524,6 @@ void QuoteMarket::StockFigures(size_t i) {
   const float price = q.last > 0 ? q.last : q.prevClose;
   q.pe = l.eps > 0 ? RoundTo(price / l.eps, 0.01f) : 0.f;
   q.turnover = l.floatShares > 0 ? RoundTo(q.volumeTotal / l.floatShares * 100.0, 0.01f) : 0.f;
-  const size_t minutes = l.todayMinutes.size();
-  q.volumeRatio =
-      minutes && l.minuteVolume > 0 ? RoundTo(q.volumeTotal / (static_cast<double>(minutes) * l.minuteVolume), 0.01f) : 0.f;
 }
 
 SimFinance QuoteMarket::Finance(size_t merch) const {
@@ -1532,9 +1624,17 @@ std::vector<const SimMerch*> QuoteMarket::Ranked(uint16_t market, int sortType, 
 }
 
 std::vector<const SimMerch*> QuoteMarket::Ranked(std::vector<const SimMerch*> v, int sortType, bool descending) const {
+  std::map<size_t, float> past;
+  if (sortType == 2 || sortType == 16)
+    for (const SimMerch* m : v) past[m->index] = PastMinuteVolume(m->index);
   std::lock_guard<std::mutex> g(lock_);
   auto key = [&](const SimMerch* m) -> double {
     const SimQuote& q = live_[m->index].quote;
+    if (sortType == 2 || sortType == 16) {
+      SimQuote figures = q;
+      MinuteFigures(m->index, past[m->index], figures);
+      return sortType == 2 ? figures.speed : figures.volumeRatio;
+    }
     switch (sortType) {
       case 0: return q.prevClose > 0 ? (q.last - q.prevClose) / q.prevClose : 0.0;
       case 1: return q.last > 0 ? q.last - q.prevClose : 0.0;

@@ -97,8 +97,11 @@ struct SimQuote {
   // Hong Kong figures: inner and outer volume, P/E, turnover rate, fund flow,
   // indicative equilibrium price and volume (-1 for none; set where an auction was announced)
   float innerVolume = 0, outerVolume = 0, pe = 0, turnover = 0, fundFlow = 0, iep = -1, iev = -1;
-  // a stock's: the volume ratio (the day's volume a minute over the five days' before)
-  float volumeRatio = 0;
+  // From the minute bars (an index has neither): the volume ratio, today's volume per minute
+  // traded over the average minute volume of the five trading days before, and the five-minute
+  // rise (%), the last price against the close of the minute that ended five minutes before (the
+  // day's open while none did); 0 before the first minute.
+  float volumeRatio = 0, speed = 0;
 };
 
 // The closing auction of a Hong Kong merch (merch flag 1024).
@@ -186,12 +189,12 @@ class QuoteMarket {
   // The exchange layout's index futures market 2009 (report type 5) and options market 2008
   // (report type 12) of the class "HSI" over the index HSI of 2006, closing yesterday around its
   // close (before the market is served). The contract months follow today's: M the first not yet
-  // expired, N the next, the December before M and the one after N, the October before M and the one
-  // after N, each expiring on its month's second-to-last weekday. Futures of M, N and the two
-  // Decembers; calls and puts of M, N and the later December at eight strikes 200 apart from 800
-  // below the index's close (rounded to 200), a put-only strike 800 above it in M, a call of the
+  // expired, N the next, the December after N, the October before M and the one after N, each
+  // expiring on its month's second-to-last weekday. Futures of M, N, the first quarter month after N
+  // that is not that December, and the December (none expired); calls and puts of M, N and the
+  // December at eight strikes 200 apart from 800 below the index's close (rounded to 200), a put-only strike 800 above it in M, a call of the
   // earlier October and a call and a put of the later one at the rounded close (2024-03-04: futures
-  // HSIH4, HSIJ4, HSIZ3, HSIZ4, options of H4, J4, Z4, V3 and V4). Option codes are "HSI", the
+  // HSIH4, HSIJ4, HSIM4, HSIZ4, options of H4, J4, Z4, V3 and V4). Option codes are "HSI", the
   // strike in five digits, C or P, the month letter and the year's digit ("HSI18000CH4").
   // Through the day the futures follow the index
   // at yesterday's basis and the options are priced by OptionValue from it, their books a tick either
@@ -232,7 +235,7 @@ class QuoteMarket {
   // the quote following them (an index from its members, a contract from its index).
   // A clock that has fallen far behind the exchange's catches up so.
   void RunTo(uint32_t time);
-  SimQuote Quote(size_t merch) const;
+  SimQuote Quote(size_t merch) const;  // with its minute figures (volume ratio, five-minute rise)
   // A merch's quote and its day bars (oldest first, before today) as a test wants them, in place of the walk's.
   void SetQuote(size_t merch, const SimQuote& quote);
   void SetDayBars(size_t merch, std::vector<SimBar> bars);
@@ -276,7 +279,7 @@ class QuoteMarket {
   // Merchs of a market ordered for a report page by a report sort type of the
   // quote's figures (0 change ratio, 1 change, 3 last price, 4 average, 6 last
   // volume, 7/8 bid/ask, 9 total volume, 10 open, 11 previous close, 12 high,
-  // 13 low, 14 amount, 15 amplitude, 17 order imbalance, 24 previous settle,
+  // 13 low, 14 amount, 15 amplitude, 2 five-minute rise, 16 volume ratio, 17 order imbalance, 24 previous settle,
   // 25 open interest, 29 P/E, 30 turnover), 132/133 the first/second signal
   // state, anything else by code. Market 0xFFFF ranks the merchs of every market.
   std::vector<const SimMerch*> Ranked(uint16_t market, int sortType, bool descending) const;
@@ -284,6 +287,17 @@ class QuoteMarket {
   std::vector<const SimMerch*> Ranked(std::vector<const SimMerch*> merchs, int sortType, bool descending) const;
   // The index record's two signal states of a merch (which 0 or 1): 0 buy, 1 sell, 2 hold, 3 wait.
   int SignalState(size_t merch, int which) const;
+
+  // The A/H pairs of the exchange layout (the A+H table's): the A shares 600000-600009 of market 1
+  // with the H shares 00001-00010 of 2002, and 600000 with 00020 too. An H share's days follow its
+  // A share's at the exchange rate (CNYHKD of 2006, Hong Kong dollars for one yuan, which moves
+  // little) less the pair's discount, 5 % below to 45 % above the A price (its H discount).
+  struct SimAHPair {
+    size_t a = 0, h = 0;
+    float discount = 0;  // a fraction of the A price at the rate
+  };
+  std::vector<SimAHPair> AHPairs() const { return ahPairs_; }
+  const SimMerch* RateMerch() const;
 
   // The members of an index (empty for other merchs): its price follows their prices weighted by
   // their market value at the previous close, its volume and amount are theirs summed.
@@ -313,10 +327,10 @@ class QuoteMarket {
     SimCas cas;
     SimVcm vcm;
     bool extrasChanged = false;
-    // a stock's day figures: earnings per share, circulating shares, the five days' volume a minute
-    float eps = 0, floatShares = 0, minuteVolume = 0;
+    // a stock's day figures: earnings per share, circulating shares
+    float eps = 0, floatShares = 0;
   };
-  // a stock's P/E, turnover (%) and volume ratio from its quote (after each trade)
+  // a stock's P/E and turnover (%) from its quote (after each trade)
   void StockFigures(size_t i);
   std::vector<SimQueueItem> Level2Locked(size_t merch, int side) const;
   void Build();
@@ -337,6 +351,12 @@ class QuoteMarket {
   void RunToLocked(uint32_t time);
   // the index members, after both layouts have built their merchs
   void LinkMembers();
+  // the A/H pairs of the exchange layout, after its merchs are built
+  void LinkAHPairs();
+  // a paired H share's days from its A share's at the rate, its own volumes kept
+  void FollowAShare(size_t h, std::vector<SimBar>& bars) const;
+  // the day walk's largest move (a fraction): the exchange rate's is small
+  double DayMove(size_t merch) const;
   // an index's quote from its members' quotes; its minute bars from theirs up to `time`
   void DeriveQuote(size_t index);
   void DeriveMinutes(size_t index, uint32_t time);
@@ -347,6 +367,10 @@ class QuoteMarket {
   bool PriceOption(size_t i, bool trade);
   void CatchUpOption(size_t i, uint32_t time);
   const std::vector<SimBar>& History(size_t merch) const;
+  // the average minute volume of the five trading days before today (0 for an index), kept once asked
+  float PastMinuteVolume(size_t merch) const;
+  // the quote's minute figures from today's minute bars, the lock held
+  void MinuteFigures(size_t merch, float pastMinuteVolume, SimQuote& q) const;
   // Every day bar of a merch's walk, oldest first, to onBar.
   template <class OnBar>
   void WalkDays(size_t merch, OnBar&& onBar) const;
@@ -376,6 +400,9 @@ class QuoteMarket {
   std::map<size_t, std::vector<size_t>> members_;
   std::vector<float> weight_;  // a member's market value at the previous close
   std::map<size_t, size_t> underlying_;  // a future's or an option's underlying merch
+  mutable std::map<size_t, float> pastMinuteVolume_;
+  std::vector<SimAHPair> ahPairs_;
+  size_t rate_ = SIZE_MAX;  // the exchange rate merch
 };
 
 }  // namespace peers

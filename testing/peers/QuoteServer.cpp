@@ -526,6 +526,7 @@ void PriceField(const SimQuote& q, const SimCas& cas, const SimVcm& vcm, int bit
     case 17: f.F32(q.outerVolume); return;
     case 23: f.F32(q.pe); return;
     case 24: f.F32(q.turnover); return;
+    case 26: f.F32(q.speed); return;
     case 28: f.U8(q.state); return;
     case 29: f.F32(q.fundFlow); return;
     case 30: f.F32(q.iep); return;
@@ -554,8 +555,8 @@ std::string QuoteServer::PriceRecord(size_t merch, bool full, bool extras) const
   const SimVcm vcm = hk ? market_->Vcm(merch) : SimVcm();
   uint32_t mask[4] = {};
   auto set = [&](int bit) { mask[bit / 32] |= 1u << (bit % 32); };
-  const int fullBits[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 14, 28};
-  const int partBits[] = {1, 3, 4, 5, 9, 10, 11, 14};
+  const int fullBits[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 14, 15, 26, 28};
+  const int partBits[] = {1, 3, 4, 5, 9, 10, 11, 14, 15, 26};
   if (full)
     for (int b : fullBits) set(b);
   else

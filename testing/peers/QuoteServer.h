@@ -129,7 +129,8 @@ class QuoteServer : public LoopbackServer {
   // Bodies served from the market.
   std::string MarketInfoBody(const std::vector<uint16_t>& markets) const;
   std::string MerchInfoBody(const std::vector<uint16_t>& markets) const;
-  // A price record of a merch: full (kind 1) or partial (kind 0) with the fields that move.
+  // A price record of a merch: full (kind 1) or partial (kind 0) with the fields that move,
+  // the volume ratio (field 15) and the five-minute rise (26) among them.
   // A Hong Kong merch's full record also carries its inner and outer volume, P/E, turnover
   // rate, fund flow, IEP and IEV, and, by its flags, its closing auction and VCM window; its
   // partial one the volumes and the fund flow, and the auction and window when `extras`.

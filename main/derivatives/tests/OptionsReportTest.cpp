@@ -150,7 +150,7 @@ TEST_F(OptionsReport, CodesChooseTheirMonthYearAndNearestContract) {
     const char16_t* title;    // null: the futures' or the underlying's name
   } cases[] = {
       {u"HSIZ4", TRUE, 8, u"HSIZ4", nullptr},  // the year's digit also picks the futures of that year
-      {u"HSIZ", TRUE, 8, u"HSIZ3", nullptr},
+      {u"HSIZ", TRUE, 8, u"HSIZ4", nullptr},
       {u"HSIV", TRUE, 1, nullptr, nullptr},
       {u"HSZ", FALSE, 0, nullptr, u"无效的商品名"},
       {u"HS", FALSE, 0, nullptr, u"无效的商品名"},

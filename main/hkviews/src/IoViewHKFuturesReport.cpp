@@ -810,16 +810,17 @@ void CIoViewHKFuturesReport::BuildCell(CMerch* c, int id, T_GridItem& Item, int 
       }
       break;
     }
-    case 17: t = Float2SymbolString(q.m_afExtValues[2], 1, 2, 1, 1, 0, 0); break;
+    case 17: t = Float2SymbolString(q.m_fQuoteValue2, 1, 2, 1, 1, 0, 0); break;
     case 24: {
       float b[5], a[5];
       for (int i = 0; i < 5; ++i) b[i] = q.m_astBuyLevels[i].m_fVolume, a[i] = q.m_astSellLevels[i].m_fVolume;
       t = Float2SymbolString(BidAskRatio(b, a), 0, 2, 0, 1, 0, 0);
       break;
     }
-    case 25: t = Float2SymbolString(q.m_afExtValues[3], 0, 2, 1, 1, 0, 0); break;
-    case 26: t = Float2String(q.m_afExtValues[1], 0, 1, 1, 0); break;
-    case 27: t = Float2String(q.m_afExtValues[0], 0, 1, 1, 0); break;
+    // the further values by their push bits: 26 is value 8, 24 value 7, 23 value 6
+    case 25: t = Float2SymbolString(q.m_afExtValues[8 - 1], 0, 2, 1, 1, 0, 0); break;
+    case 26: t = Float2String(q.m_afExtValues[7 - 1], 0, 1, 1, 0); break;
+    case 27: t = Float2String(q.m_afExtValues[6 - 1], 0, 1, 1, 0); break;
     case 28: colour(ESCText), t = Float2SymbolString(bid, pc, d, 0, 1, 0, 0); break;
     case 29: colour(ESCText), t = Float2SymbolString(q.GetSellPrice(), pc, d, 0, 1, 0, 0); break;
     case 30: colour(ESCBuyVolume), t = level(q.m_astBuyLevels[0].m_fVolume); break;
@@ -830,7 +831,7 @@ void CIoViewHKFuturesReport::BuildCell(CMerch* c, int id, T_GridItem& Item, int 
     case 64: t = Float2String(f.GetSlotFloat(20), 2, 1, 1, 0); break;
     case 70: colour(ESCInsideVolume), t = volume(q.m_fVolumeTotal - q.GetOuterVolume()); break;
     case 71: colour(ESCOutsieVolume), t = volume(q.GetOuterVolume()); break;
-    case 75: t = Float2SymbolString(q.m_afExtValues[4], 0, 2, 1, 1, 0, 0); break;
+    case 75: t = Float2SymbolString(q.m_afExtValues[9 - 1], 0, 2, 1, 1, 0, 0); break;  // push bit 25
     case 89: {
       const float out = q.GetOuterVolume();
       t = Float2String(out != 0.f ? q.GetInnerVolume() / out : 0.f, 2, 1, 1, 0);

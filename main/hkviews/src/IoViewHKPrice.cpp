@@ -59,8 +59,8 @@ constexpr COLORREF kCaptionColour = RGB(160, 160, 160);
 
 // The finance slots the panel reads beside the share counts and net assets.
 enum E_PanelFinanceSlot { EPSEarningsPerShare = 14, EPSDividend = 20, EPSYearHigh = 21, EPSYearLow = 22 };
-// The volume ratio among the snapshot's further values.
-float VolumeRatio(const CRealtimePrice& q) { return q.m_afExtValues[2]; }
+// The volume ratio: the quote's field 15.
+float VolumeRatio(const CRealtimePrice& q) { return q.m_fQuoteValue2; }
 
 float Slot(const CFinanceDataNew* f, int slot) { return f ? f->GetSlotFloat(slot) : 0.f; }
 

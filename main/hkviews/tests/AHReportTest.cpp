@@ -94,6 +94,31 @@ TEST_F(AHReport, TheViewCommandListsThePairsWithTheDiscountAtTheRate) {
   SavePicture(v->GetParent(), "hk_ah_report.png");
 }
 
+// The market as it stands at 10:00: every pair's H discount lies in a plausible band.
+TEST_F(AHReport, OnTheUsersMarketEveryPairsDiscountReadsLikeARealOne) {
+  m_server.Market().RunTo(peers::QuoteMarket::kToday + 36000);
+  CIoViewAHReport* v = Opened();
+  ASSERT_NE(v, nullptr);
+  const auto& lines = v->GetLines();
+  auto discounts = [&] {
+    std::vector<double> out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (!lines[i].m_pA || !lines[i].m_pH) continue;
+      const CString text = Shown(v, static_cast<int>(i) + 1, 12);
+      if (text.IsEmpty()) return std::vector<double>();
+      out.push_back(_wtof(text));
+    }
+    return out;
+  };
+  std::vector<double> shown;
+  ASSERT_TRUE(Until([&] { return (shown = discounts()).size() == 11; })) << "the discounts did not all come";
+  for (size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_GT(shown[i], -10.0) << i;
+    EXPECT_LT(shown[i], 50.0) << i;
+  }
+  SavePicture(v->GetParent(), "hk_ah_report_market.png");
+}
+
 TEST_F(AHReport, BarNoticesWithoutAScrollAskForNothing) {
   CIoViewAHReport* v = Opened();
   ASSERT_NE(v, nullptr);

@@ -79,7 +79,7 @@ class HKFutures : public hktest::HKFrame {
 };
 
 TEST_F(HKFutures, TheViewCommandShowsTheProductTypedInLowerCase) {
-  const size_t first = SimIndex("HSIZ3", 2009);
+  const size_t first = SimIndex("HSIH4", 2009);
   peers::SimQuote q = m_server.Market().Quote(first);
   q.last = 16550.f;
   q.prevClose = 16500.f;
@@ -89,7 +89,7 @@ TEST_F(HKFutures, TheViewCommandShowsTheProductTypedInLowerCase) {
   const auto& s = v->GetSelection();
   EXPECT_EQ(s.m_pUnderlying, Merch(u"HSI", 2006));
   // in the order of their expiry
-  EXPECT_EQ(s.m_aContracts[0], Merch(u"HSIZ3", 2009));
+  EXPECT_EQ(s.m_aContracts[0], Merch(u"HSIH4", 2009));
   EXPECT_EQ(s.m_aContracts[3], Merch(u"HSIZ4", 2009));
   EXPECT_EQ(v->GetList().GetRowCount(), 41);  // never fewer than 40 rows
   EXPECT_EQ(v->GetSpot().GetItemText(0, 5), u"总成交量/额");
@@ -135,7 +135,7 @@ TEST_F(HKFutures, AViewWithoutAProductShowsTheFirstOneListed) {
   ASSERT_TRUE(Until([&] { return s.m_aContracts.size() == 4 && s.m_pUnderlying; }))
       << "contracts " << s.m_aContracts.size();
   EXPECT_EQ(s.m_pUnderlying, Merch(u"HSI", 2006));
-  EXPECT_EQ(s.m_aContracts[0], Merch(u"HSIZ3", 2009));
+  EXPECT_EQ(s.m_aContracts[0], Merch(u"HSIH4", 2009));
   EXPECT_EQ(CString(v->GetBox().GetTipText()), CString(u"HSI"));
 }
 

@@ -144,6 +144,20 @@ TEST_F(HKPrice, TheViewCommandOpensItOnTheServersQuote) {
   SavePicture(v, "hk_price_panel.png");
 }
 
+TEST_F(HKPrice, AfterAnHourOfTradingTheVolumeRatioIsTheQuotes) {
+  m_server.Market().RunTo(peers::QuoteMarket::kToday + 37800);
+  CIoViewHKPrice* v = Opened();
+  ASSERT_NE(v, nullptr);
+  CMerch* m = Merch(u"00001");
+  ASSERT_TRUE(Until([&] { return m->m_pRealtimePrice && m->m_pRealtimePrice->m_fQuoteValue2 > 0.f; }))
+      << "the quote carries no volume ratio";
+  const float ratio = m->m_pRealtimePrice->m_fQuoteValue2;
+  EXPECT_NEAR(ratio, m_server.Market().Quote(SimIndex("00001")).volumeRatio, 1e-4f);
+  v->OnVDataRealtimePriceUpdate(m);
+  EXPECT_EQ(Shown(v->GetGrid(), 4, 1), CGridCellSymbol::ShownText(Float2SymbolString(ratio, 1.f, 2, 1, 1, 0, 0), 0, nullptr));
+  EXPECT_NE(Shown(v->GetGrid(), 4, 1), CString(u"-"));
+}
+
 TEST_F(HKPrice, TheButtonFoldsTheGridAndTellsTheContainer) {
   CIoViewHKPrice* v = Hosted();
   ASSERT_NE(v, nullptr);

@@ -34,7 +34,7 @@ bool QuoteField(const CRealtimePrice& q, E_BssSource src, float& v) {
     case EBSQuotePrevClose: v = q.m_fPricePrevClose; return true;
     case EBSQuoteVolume: v = q.m_fVolumeTotal; return true;
     case EBSQuoteAmount: v = q.m_fAmountTotal; return true;
-    case EBSQuoteVolumeRatio: v = q.m_afExtValues[CRealtimePrice::ExtValueBit(1) - ERPBExtValueFirst]; return true;
+    case EBSQuoteVolumeRatio: v = q.m_fQuoteValue2; return true;  // the quote's field 15
     case EBSQuoteBuyPrice1: v = q.m_astBuyLevels[0].m_fPrice; return true;
     case EBSQuoteSellPrice1: v = q.m_astSellLevels[0].m_fPrice; return true;
     case EBSQuoteSettle: v = q.m_fPricePrevSettle; return true;

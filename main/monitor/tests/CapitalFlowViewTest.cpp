@@ -55,8 +55,8 @@ class CapitalFlow : public MonitorFrameTest {
 TEST_F(CapitalFlow, OneAndFiveDaysFromTheServerAndThePictureOfThem) {
   CIoViewCapitalFlow* v = Open();
   ASSERT_NE(v, nullptr) << "command 33407 made no capital-flow view";
-  CMerch* m = nullptr;
-  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"600010", 0, m));
+  CMerch* m = Share(10);
+  ASSERT_NE(m, nullptr);
   v->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
   v->OnVDataForceUpdate();
   // the server's day: values 0, 2, 4, 6 bought and 1, 3, 5, 7 sold
@@ -104,8 +104,8 @@ TEST_F(CapitalFlow, OneAndFiveDaysFromTheServerAndThePictureOfThem) {
   EXPECT_TRUE(qtest::MatchesGolden(file, "term_monitor/capital_flow_day", {8, 40}));
 
   // a new merch starts from zeros
-  CMerch* other = nullptr;
-  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"600011", 0, other));
+  CMerch* other = Share(11);
+  ASSERT_NE(other, nullptr);
   v->OnVDataMerchChanged(other->m_iMarketId, other->m_StrMerchCode, other);
   EXPECT_TRUE(v->GetStored().empty());
   EXPECT_EQ(Buy(v->GetShowData()), 0.f);

@@ -27,14 +27,14 @@ TEST_F(DetailInfo, TheFrameKeepsOneWindowThatShowsTheViewOfTheMode) {
   auto* dlg = dynamic_cast<CDlgShowDetailInfo*>(m_pFrame->GetDetailInfoDlg());
   ASSERT_NE(dlg, nullptr);
   EXPECT_EQ(m_pFrame->GetDetailInfoDlg(), dlg) << "made once";
-  CMerch* m = nullptr;
-  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"600010", 0, m));
+  CMerch* m = Share(10);
+  ASSERT_NE(m, nullptr);
   ASSERT_TRUE(dlg->ShowMerchDetail(2, m));
   dlg->ShowWindow(SW_SHOW);
   EXPECT_EQ(dlg->GetDetailOption(0), 1);
   CString title;
   dlg->GetWindowText(title);
-  EXPECT_EQ(title, CDlgShowDetailInfo::ModeText(2) + u"(600010   " + CUtilTool::GetInistance().GetMerchNameUseLanguage(*m) + u")");
+  EXPECT_EQ(title, CDlgShowDetailInfo::ModeText(2) + u"(" + m->m_StrMerchCode + u"   " + CUtilTool::GetInistance().GetMerchNameUseLanguage(*m) + u")");
   dlg->SendMessage(WM_CLOSE);
   EXPECT_FALSE(dlg->IsWindowVisible()) << "closing hides";
   EXPECT_EQ(dlg->GetDetailOption(0), 0);

@@ -3,6 +3,7 @@
 // value, pushed main-force hits from the loopback quote server reach its list
 // with their alerts, the element keeps outside names from breaking it, and
 // command 2321 places the floating window on the frame.
+#include <cmath>
 #include <filesystem>
 
 #include "CalchubHarness.h"
@@ -82,7 +83,8 @@ TEST_F(MainMonitoring, ThePanelRefusesToStartWithoutARangeOrAValue) {
   v->ActivateIoView(CString());
   mftest::Pump();
   ASSERT_TRUE(v->IsActiveIoView());
-  CMerch* first = Merchs(1).at(0);
+  CMerch* first = Share(0);
+  ASSERT_NE(first, nullptr);
   struct Case {
     int kind, id;
     const char16_t* threshold;
@@ -176,7 +178,7 @@ TEST_F(MainMonitoring, PushedHitsReachTheListWithASoundAndAnAlarmLineEach) {
   CIoViewMainMonitoring* v = Open();
   ASSERT_NE(v, nullptr);
   CDlgMainMontiorInfo* panel = v->GetPanel();
-  std::vector<CMerch*> merchs = Merchs(3);
+  std::vector<CMerch*> merchs = Shares(3);
   ASSERT_EQ(merchs.size(), 3u);
   const int market = MarketOf(merchs[0]);
   panel->m_iRangeKind = 0;
@@ -204,13 +206,19 @@ TEST_F(MainMonitoring, PushedHitsReachTheListWithASoundAndAnAlarmLineEach) {
   at.tm_min = 0;
   at.tm_sec = 0;
   const uint32_t now = static_cast<uint32_t>(mktime(&at));
+  // each at 2 % above its previous close, in cents
+  std::vector<float> prices;
+  for (CMerch* m : merchs) {
+    const peers::SimMerch* sim = m_pQuotes->Market().Find(static_cast<uint16_t>(market), qtstr::ToUtf8(m->m_StrMerchCode));
+    ASSERT_NE(sim, nullptr);
+    prices.push_back(std::round(m_pQuotes->Market().Quote(sim->index).prevClose * 102.f) / 100.f);
+  }
   for (size_t i = 0; i < 3; ++i) {
-    const CStringA code(qtstr::ToUtf8(merchs[i]->m_StrMerchCode).c_str());
     body.U16(static_cast<uint16_t>(market)).Field(qtstr::ToUtf8(merchs[i]->m_StrMerchCode), 10);
     const uint16_t n = i == 0 ? 2 : 1;
     body.U16(n);
-    body.U32(now + static_cast<uint32_t>(i)).F32(10.5f).F32(500.f + static_cast<float>(i)).U8('A');
-    if (n == 2) body.U32(now + 9).F32(10.5f).F32(900.f).U8('B');
+    body.U32(now + static_cast<uint32_t>(i)).F32(prices[i]).F32(500.f + static_cast<float>(i)).U8('A');
+    if (n == 2) body.U32(now + 9).F32(prices[i]).F32(900.f).U8('B');
   }
   m_pQuotes->Push(peers::QuoteServer::Packet(1013, 0, 2, body.Str()));
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return panel->m_aListRows.size() >= held + 3; }, 30000))
@@ -224,7 +232,9 @@ TEST_F(MainMonitoring, PushedHitsReachTheListWithASoundAndAnAlarmLineEach) {
   // the newest on top, directly under the header
   EXPECT_EQ(panel->m_aListRows.front().m_StrCode, merchs[2]->m_StrMerchCode);
   EXPECT_EQ(panel->GetGrid().GetItemText(1, 1), merchs[2]->m_StrMerchCode);
-  EXPECT_EQ(panel->GetGrid().GetItemText(1, 3), CString(u"10.500"));
+  CString price;
+  price.Format(u"%.3f", prices[2]);
+  EXPECT_EQ(panel->GetGrid().GetItemText(1, 3), price);
   EXPECT_EQ(panel->GetGrid().GetItemText(1, 6), CString(u"A"));
   // changing the item renames column 7 at once
   panel->SendDlgItemMessage(CDlgMainMontiorInfo::kIdItem, CB_SETCURSEL, 1, 0);

@@ -62,6 +62,21 @@ std::vector<CMerch*> MonitorFrameTest::Merchs(size_t count) {
   return out;
 }
 
+CMerch* MonitorFrameTest::Share(size_t i) {
+  const std::vector<const peers::SimMerch*> shares = m_pQuotes->Market().MerchsOf(1);
+  CMerch* m = nullptr;
+  if (i < shares.size())
+    m_pHarness->Center().GetMerchManager().FindMerch(qtstr::FromUtf8(shares[i]->code), shares[i]->market, m);
+  return m;
+}
+
+std::vector<CMerch*> MonitorFrameTest::Shares(size_t count) {
+  std::vector<CMerch*> out;
+  for (size_t i = 0; i < count; ++i)
+    if (CMerch* m = Share(i)) out.push_back(m);
+  return out;
+}
+
 }  // namespace monitortest
 
 namespace {

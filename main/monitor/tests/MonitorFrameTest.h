@@ -17,6 +17,9 @@ class MonitorFrameTest : public mftest::MainFrameTest {
   bool StartFrame();
   // The first merchs of the tree, market by market.
   std::vector<CMerch*> Merchs(size_t count);
+  // The i-th share of the first exchange's A-share market (1), as the market lists them.
+  CMerch* Share(size_t i);
+  std::vector<CMerch*> Shares(size_t count);
 
   std::unique_ptr<peers::QuoteServer> m_pQuotes;
 };

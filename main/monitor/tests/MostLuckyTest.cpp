@@ -47,9 +47,8 @@ TEST_F(MostLucky, TwoByThreeCellsOnA302By202AreaAndPagingWraps) {
   CIoViewMostLucky* v = Open();
   ASSERT_NE(v, nullptr) << "command 33420 made no multi-merch panel";
   EXPECT_TRUE(v->GetCells().empty()) << "a panel from the menu has no cells";
-  std::vector<CMerch*> first = Merchs(1);
-  ASSERT_FALSE(first.empty());
-  CMerch* start = first[0];
+  CMerch* start = Share(0);
+  ASSERT_NE(start, nullptr);
   CString xml;
   xml.Format(u"<IoView IoViewType=\"IoViewMostLucky\" ChildView=\"IoViewValue\" Row=\"2\" Column=\"3\" "
              u"MerchCode=\"%s\" MakretId=\"%d\" SpliteH=\"1\" SpliteV=\"1\"/>",

@@ -135,7 +135,7 @@ TEST_F(ShortMonitor, EventsAreOrderedDuplicatesDroppedAndAtMost350Kept) {
 }
 
 TEST_F(ShortMonitor, TheServersEventsOfTheDefaultBlockFillTheGrid) {
-  std::vector<CMerch*> ms = Merchs(3);
+  std::vector<CMerch*> ms = Shares(3);
   ASSERT_EQ(ms.size(), 3u);
   SetBlock(ms);
   CIoViewDuanXianJianKong* v = Open();

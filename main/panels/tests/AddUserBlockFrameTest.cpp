@@ -76,6 +76,9 @@ class AddUserBlock : public mftest::MainFrameTest, public ::testing::WithParamIn
     std::filesystem::create_directories(dir);
     return dir / (name + "_" + std::to_string(::getpid()) + ".png");
   }
+  // The i-th A share of the first exchange (market 1), as the market lists them.
+  static constexpr int kShares = 1;
+  CString ShareCode(size_t i) const { return qtstr::FromUtf8(m_pQuotes->Market().MerchsOf(kShares).at(i)->code); }
   std::unique_ptr<peers::QuoteServer> m_pQuotes;
 };
 
@@ -92,7 +95,7 @@ TEST_P(AddUserBlock, AMerchAddedThroughTheButtonSwitchesToTheNextTab) {
   ASSERT_NE(v, nullptr) << "command 33415 made no panel";
   ASSERT_EQ(m.GetTabCount(), 1);
   // the only tab stays whatever the block holds
-  g_pToAdd = v->FindMerchByKey(0, u"600010");
+  g_pToAdd = v->FindMerchByKey(kShares, ShareCode(10));
   ASSERT_NE(g_pToAdd, nullptr);
   CUserBlockManager::Instance()->AddMerchToUserBlock(g_pToAdd, CIoViewAddUserBlock::SelfBlockName(), 1, false, true);
   EXPECT_EQ(m.GetActiveIoView(), v);

@@ -55,8 +55,10 @@ class ChipFrame : public mftest::MainFrameTest {
   }
   // The K-line page of a merch with its bars in; then a chip view in the
   // K-line view's manager, brought forward.
-  CIoViewChouMa* OpenChipBesideKLine(const CString& StrCode) {
-    if (!m_pFrame->ShowMerchPage(33352, StrCode, 0)) return nullptr;
+  // The i-th A share of the first exchange (market 1), as the market lists them.
+  const peers::SimMerch& Share(size_t i) const { return *m_pQuotes->Market().MerchsOf(1).at(i); }
+  CIoViewChouMa* OpenChipBesideKLine(const peers::SimMerch& Merch) {
+    if (!m_pFrame->ShowMerchPage(33352, qtstr::FromUtf8(Merch.code), Merch.market)) return nullptr;
     if (!PumpUntil([&] {
           m_pKLine = dynamic_cast<CIoViewKLine*>(m_pFrame->GetPageActiveIoView(nullptr));
           T_MerchNodeUserData* p = m_pKLine ? m_pKLine->GetMainNode() : nullptr;
@@ -86,7 +88,7 @@ class ChipFrame : public mftest::MainFrameTest {
 
 TEST_F(ChipFrame, TheChipViewFollowsTheKLineCursorOverTheLastSixHundredBars) {
   ASSERT_EQ(FindIoViewTypeInfoById(33375)->m_pRuntimeClass, RUNTIME_CLASS(CIoViewChouMa));
-  CIoViewChouMa* chip = OpenChipBesideKLine(u"600010");
+  CIoViewChouMa* chip = OpenChipBesideKLine(Share(10));
   ASSERT_NE(chip, nullptr);
   ASSERT_EQ(chip->GetBoundKLine(), m_pKLine);
   ASSERT_TRUE(PumpUntil([&] {
@@ -175,7 +177,7 @@ TEST_F(ChipFrame, TheChipViewFollowsTheKLineCursorOverTheLastSixHundredBars) {
   // the element names the view and its merch, never the display mode
   const CString xml = chip->ToXml();
   EXPECT_NE(xml.Find(u"IoViewType=\"IoViewChouMa\""), -1);
-  EXPECT_NE(xml.Find(u"MerchCode=\"600010\""), -1);
+  EXPECT_NE(xml.Find(u"MerchCode=\"" + qtstr::FromUtf8(Share(10).code) + u"\""), -1);
   TiXmlDocument doc;
   doc.Parse(qtstr::ToUtf8(xml).c_str());
   ASSERT_NE(doc.RootElement(), nullptr);
@@ -214,7 +216,7 @@ TEST_F(ChipFrame, CostRangesAndMedianStayFiniteOnDegenerateDistributions) {
 namespace chipframe {
 
 TEST_F(ChipFrame, OnlyChipViewsOfTheKLineFrameAndOfItsOwnGroupFollowIt) {
-  CIoViewChouMa* chip = OpenChipBesideKLine(u"600010");
+  CIoViewChouMa* chip = OpenChipBesideKLine(Share(10));
   ASSERT_NE(chip, nullptr);
   const int group = m_pKLine->GetGroupId();
   ASSERT_GE(group, 0);
@@ -252,7 +254,7 @@ int RecordPrompt(const CString& StrText, const CString&, UINT, int) {
 }
 
 TEST_F(ChipFrame, ASettingsChangeRecomputesTheViewsAndWritesTheUsersFileOrSaysItCannot) {
-  CIoViewChouMa* chip = OpenChipBesideKLine(u"600010");
+  CIoViewChouMa* chip = OpenChipBesideKLine(Share(10));
   ASSERT_NE(chip, nullptr);
   ASSERT_TRUE(PumpUntil([&] {
     chip->UpdateWindow();

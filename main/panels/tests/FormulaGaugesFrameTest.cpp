@@ -110,6 +110,9 @@ class FormulaGauges : public mftest::MainFrameTest {
     CMerchKLineNode* n = nullptr;
     return m && m->FindMerchKLineNode(EKTBDay, i, n) && n && n->m_KLines.GetSize() > 0;
   }
+  // The i-th A share of the first exchange (market 1), as the market lists them.
+  static constexpr int kShares = 1;
+  CString ShareCode(size_t i) const { return qtstr::FromUtf8(m_pQuotes->Market().MerchsOf(kShares).at(i)->code); }
   std::unique_ptr<peers::QuoteServer> m_pQuotes;
 };
 
@@ -117,13 +120,20 @@ TEST_F(FormulaGauges, PositionGaugeAsksForItsBarsAndShowsNothingForANewMerch) {
   ASSERT_EQ(FindIoViewTypeInfoById(33403)->m_pRuntimeClass, RUNTIME_CLASS(CIoViewPositions));
   auto* v = OpenByCommand<CIoViewPositions>(33403);
   ASSERT_NE(v, nullptr) << "command 33403 made no gauge";
-  EXPECT_FALSE(v->HasValue());
-  EXPECT_FALSE(v->GetMeter().IsWindowVisible()) << "no value before the merch is evaluated";
-  CMerch* a = v->FindMerchByKey(0, u"600010");
-  CMerch* b = v->FindMerchByKey(0, u"600011");
+  // opened on the page's merch: the meter shows nothing until that merch's bars are in, then its value
+  CMerch* page = v->GetCurrentMerch();
+  EXPECT_EQ(v->GetMeter().IsWindowVisible(), v->HasValue());
+  if (v->HasValue()) {
+    ASSERT_TRUE(HasDailyBars(page)) << "a value before the bars";
+    std::unique_ptr<T_IndexOutArray> r(dailyformula::EvaluateDaily(page, u"仓位统计"));
+    ASSERT_NE(r, nullptr);
+    EXPECT_FLOAT_EQ(v->GetNeedle(), CIoViewPositions::NeedleFor(dailyformula::LastValues(*r, {u"工作线"}).at(u"工作线")));
+  }
+  CMerch* a = v->FindMerchByKey(kShares, ShareCode(10));
+  CMerch* b = v->FindMerchByKey(kShares, ShareCode(11));
   ASSERT_TRUE(a && b);
   ASSERT_FALSE(HasDailyBars(a));
-  v->OnVDataMerchChanged(0, u"600010", a);
+  v->OnVDataMerchChanged(a->m_iMarketId, a->m_StrMerchCode, a);
   ASSERT_TRUE(PumpUntil([&] { return v->HasValue(); })) << "alone on its page the gauge got no bars";
   EXPECT_LE(v->GetNeedle(), 60.f);
   EXPECT_GE(v->GetNeedle(), 0.f);
@@ -137,7 +147,7 @@ TEST_F(FormulaGauges, PositionGaugeAsksForItsBarsAndShowsNothingForANewMerch) {
   ASSERT_TRUE(QtSaveWindowImage(v->m_hWnd, Shot("positions_gauge").u16string().c_str()));
 
   // another merch: the first one's needle is not shown for it
-  v->OnVDataMerchChanged(0, u"600011", b);
+  v->OnVDataMerchChanged(b->m_iMarketId, b->m_StrMerchCode, b);
   if (!HasDailyBars(b)) {
     EXPECT_FALSE(v->HasValue());
   }
@@ -155,15 +165,22 @@ TEST_F(FormulaGauges, CostViewShowsTheFourLevelsOfItsMerchOnly) {
   v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   mftest::Pump();
   ASSERT_TRUE(QtSaveWindowImage(v->m_hWnd, Shot("main_cost_empty").u16string().c_str()));
-  EXPECT_FALSE(v->HasValues()) << "the initial figures are no merch's";
-  CMerch* a = v->FindMerchByKey(0, u"600012");
+  // the initial figures are no merch's: nothing, or the page's merch's once its bars are in
+  const char16_t* names[4] = {u"超短期", u"短期", u"中期", u"长期"};
+  if (v->HasValues()) {
+    ASSERT_TRUE(HasDailyBars(v->GetCurrentMerch())) << "values before the bars";
+    std::unique_ptr<T_IndexOutArray> r(dailyformula::EvaluateDaily(v->GetCurrentMerch(), u"个股机构成本"));
+    ASSERT_NE(r, nullptr);
+    const auto values = dailyformula::LastValues(*r, {u"超短期", u"短期", u"中期", u"长期"});
+    for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(v->GetCost(i), values.at(names[i])) << i;
+  }
+  CMerch* a = v->FindMerchByKey(kShares, ShareCode(12));
   ASSERT_NE(a, nullptr);
-  v->OnVDataMerchChanged(0, u"600012", a);
+  v->OnVDataMerchChanged(a->m_iMarketId, a->m_StrMerchCode, a);
   ASSERT_TRUE(PumpUntil([&] { return v->HasValues(); })) << "alone on its page the view got no bars";
   std::unique_ptr<T_IndexOutArray> r(dailyformula::EvaluateDaily(a, u"个股机构成本"));
   ASSERT_NE(r, nullptr);
   const auto values = dailyformula::LastValues(*r, {u"超短期", u"短期", u"中期", u"长期"});
-  const char16_t* names[4] = {u"超短期", u"短期", u"中期", u"长期"};
   for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(v->GetCost(i), values.at(names[i])) << i;
   EXPECT_GT(v->GetPrice(), 0.f);
   // each dot on the side of the line its level is on
@@ -183,9 +200,9 @@ TEST_F(FormulaGauges, CostViewShowsTheFourLevelsOfItsMerchOnly) {
   // the element round trip; one without a type is refused
   const CString xml = v->ToXml();
   EXPECT_GE(xml.Find(u"IoViewType=\"IoViewMainCost\""), 0);
-  EXPECT_GE(xml.Find(u"MerchCode=\"600012\""), 0);
+  EXPECT_GE(xml.Find(u"MerchCode=\"" + a->m_StrMerchCode + u"\""), 0);
   TiXmlDocument bad;
-  bad.Parse("<IoView MerchCode=\"600012\" MakretId=\"0\"/>");
+  bad.Parse(("<IoView MerchCode=\"" + qtstr::ToUtf8(a->m_StrMerchCode) + "\" MakretId=\"1\"/>").c_str());
   EXPECT_FALSE(v->FromXml(bad.RootElement()));
   EXPECT_GE(v->GetDefaultXml().Find(u"MakretId=\"-1\""), 0);
 }

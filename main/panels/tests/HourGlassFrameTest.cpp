@@ -52,16 +52,19 @@ class HourGlassFrame : public mftest::MainFrameTest {
         },
         60000);
   }
-  CIoViewHourGlass* OpenHourGlass(const CString& StrCode) {
-    if (!m_pFrame->ShowMerchPage(33352, StrCode, 0)) return nullptr;
+  // The i-th A share of the first exchange (market 1), as the market lists them.
+  const peers::SimMerch& Share(size_t i) const { return *m_pQuotes->Market().MerchsOf(1).at(i); }
+  CIoViewHourGlass* OpenHourGlass(const peers::SimMerch& Merch) {
+    const CString StrCode = qtstr::FromUtf8(Merch.code);
+    if (!m_pFrame->ShowMerchPage(33352, StrCode, Merch.market)) return nullptr;
     CIoViewBase* page = nullptr;
     if (!PumpUntil([&] { return (page = m_pFrame->GetPageActiveIoView(nullptr)) != nullptr; })) return nullptr;
     auto* v = dynamic_cast<CIoViewHourGlass*>(m_pFrame->CreateIoView(33359, true, page->GetOwnerManager()));
     if (!v) return nullptr;
     if (CIoViewManager* m = v->GetOwnerManager()) m->SetCurTab(m->FindView(v));
-    CMerch* merch = v->FindMerchByKey(0, StrCode);
+    CMerch* merch = v->FindMerchByKey(Merch.market, StrCode);
     if (!merch) return nullptr;
-    v->OnVDataMerchChanged(0, StrCode, merch);
+    v->OnVDataMerchChanged(Merch.market, StrCode, merch);
     mftest::Pump();
     return v;
   }
@@ -84,7 +87,7 @@ class HourGlassFrame : public mftest::MainFrameTest {
 
 TEST_F(HourGlassFrame, FiveDaysInColumnsAndTwoMergedGiveThree) {
   ASSERT_EQ(FindIoViewTypeInfoById(33359)->m_pRuntimeClass, RUNTIME_CLASS(CIoViewHourGlass));
-  CIoViewHourGlass* v = OpenHourGlass(u"600010");
+  CIoViewHourGlass* v = OpenHourGlass(Share(10));
   ASSERT_NE(v, nullptr);
   ASSERT_TRUE(PumpUntil([&] { return v->GetCalcState() == hourclass::EHGComplete && v->IsPanelEnabled(); }))
       << "state " << v->GetCalcState() << " requests " << v->GetRequestCount() << Held(v, EKTBDay) << Held(v, EKTB5Min);
@@ -171,7 +174,7 @@ TEST_F(HourGlassFrame, FiveDaysInColumnsAndTwoMergedGiveThree) {
 // Without right 322 the view exists but stays empty and asks for nothing.
 TEST_F(HourGlassFrame, EveryDaysLettersLieBetweenItsLowAndHigh) {
   {
-    CIoViewHourGlass* v = OpenHourGlass(u"600010");
+    CIoViewHourGlass* v = OpenHourGlass(Share(10));
     ASSERT_NE(v, nullptr);
     v->OnPriceStepChanged(0.01f);
     ASSERT_TRUE(PumpUntil([&] { return v->GetCalcState() == hourclass::EHGComplete && v->IsPanelEnabled(); }));
@@ -210,7 +213,7 @@ TEST_F(HourGlassFrame, WithoutItsRightTheViewStaysEmpty) {
     ~Restore() { CPluginFuncRight::Instance().SetRightsTable(nullptr); }
   } restore;
   ASSERT_FALSE(CPluginFuncRight::Instance().IsUserHasRight(CIoViewHourGlass::kRight));
-  CIoViewHourGlass* v = OpenHourGlass(u"600010");
+  CIoViewHourGlass* v = OpenHourGlass(Share(10));
   ASSERT_NE(v, nullptr);
   EXPECT_FALSE(v->HasRight());
   EXPECT_EQ(v->GetPanel(), nullptr);
@@ -227,7 +230,7 @@ namespace hourglassframe {
 
 // A day without intraday bars leaves out its column; the other days still fill the grid.
 TEST_F(HourGlassFrame, ADayWithoutIntradayBarsLeavesTheOtherDaysShown) {
-  CIoViewHourGlass* v = OpenHourGlass(u"600010");
+  CIoViewHourGlass* v = OpenHourGlass(Share(10));
   ASSERT_NE(v, nullptr);
   ASSERT_TRUE(PumpUntil([&] { return v->GetCalcState() == hourclass::EHGComplete && v->IsPanelEnabled(); }));
   std::vector<hourclass::T_HourGlassColumn> cols = v->GetColumns();
@@ -270,7 +273,7 @@ TEST_F(HourGlassFrame, BarsAnsweredAfterEveryRefreshStillCompleteTheView) {
     held->requests.push_back(r);
     return true;  // answered below
   });
-  CIoViewHourGlass* v = OpenHourGlass(u"600010");
+  CIoViewHourGlass* v = OpenHourGlass(Share(10));
   ASSERT_NE(v, nullptr);
   auto asked = [&] {
     std::lock_guard<std::mutex> g(held->lock);

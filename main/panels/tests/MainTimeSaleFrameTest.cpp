@@ -74,6 +74,9 @@ class MainTimeSale : public mftest::MainFrameTest {
     std::filesystem::create_directories(dir);
     return dir / (name + "_" + std::to_string(::getpid()) + ".png");
   }
+  // The i-th A share of the first exchange (market 1), as the market lists them.
+  static constexpr int kShares = 1;
+  CString ShareCode(size_t i) const { return qtstr::FromUtf8(m_pQuotes->Market().MerchsOf(kShares).at(i)->code); }
   std::unique_ptr<peers::QuoteServer> m_pQuotes;
 };
 
@@ -117,8 +120,8 @@ TEST_F(MainTimeSale, TwoHundredTradesAreKeptOneHundredFiftyShownAndDuplicatesDro
   CIoViewMainTimeSale* v = Open();
   ASSERT_NE(v, nullptr);
   mftest::Pump();
-  CMerch* a = v->FindMerchByKey(0, u"600000");
-  CMerch* b = v->FindMerchByKey(0, u"600001");
+  CMerch* a = v->FindMerchByKey(kShares, ShareCode(0));
+  CMerch* b = v->FindMerchByKey(kShares, ShareCode(1));
   ASSERT_TRUE(a && b);
   auto push = [&](CMerch* m, int from, int n) {
     CMmiRespMainMonitor r;

@@ -283,7 +283,8 @@ CString CIoViewReportRank::RankedText(int iSortField, const CRealtimePrice& q) {
     case 0:
       if (q.m_fPriceNew == 0.f || prev == 0.f) return u" -";
       return Float2SymbolString((q.m_fPriceNew - prev) / prev * 100.f, 0.f, 2, 0, 0, 0, 0);
-    case 2: return Float2SymbolString(q.m_afExtValues[CRealtimePrice::ExtValueBit(3) - ERPBExtValueFirst], 0.f, 2, 0, 0, 0, 0);
+    // the five-minute rise: further value 8, the quote's push bit 26 (the quote report's column of it)
+    case 2: return Float2SymbolString(q.m_afExtValues[8 - 1], 0.f, 2, 0, 0, 0, 0);
     case 14: return Float2String(q.m_fAmountTotal, 2, 1, 1, 0);
     case 15:
       if (q.m_fPriceHigh == 0.f || q.m_fPriceLow == 0.f || prev == 0.f) return u" -";

@@ -5,6 +5,7 @@
 
 #include "CalchubHarness.h"
 #include "Clock.h"
+#include "FloatFormat.h"
 #include "GoldenImage.h"
 #include "IoViewReportRank.h"
 #include "IoViewTypes.h"
@@ -29,18 +30,18 @@ class ReportRank : public mftest::MainFrameTest {
     CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
     ASSERT_TRUE(m_server.Start());
     ASSERT_TRUE(CreateLoggedInFrame(m_server));
-    // a market class of every merch of the tree, the boards' default block
-    CArray<CMerch*, CMerch*> all;
-    for (CBreed* breed : m_pHarness->Center().GetMerchManager().m_BreedListPtr)
-      for (CMarket* market : breed ? breed->m_MarketListPtr : CArray<CMarket*>())
-        for (INT_PTR i = 0; market && i < market->m_MerchsPtr.GetSize(); ++i) all.Add(market->m_MerchsPtr[i]);
-    CBlockConfig* bc = CBlockConfig::Instance();
-    ASSERT_TRUE(bc->AddCollection(2, u"市场分类", false, true));
-    ASSERT_TRUE(bc->AddBlock(2, 2001, u"全部行情", CBlockInfo::EBTMarketClass, all));
+    SetLanguageType(true);  // the unit words of a Chinese program (万, 亿)
+    // the market's classes (collection 2) came with the sign-on; the first is the boards' default block
+    ASSERT_NE(CBlockConfig::Instance()->GetDefaultMarketClassBlock(), nullptr);
+  }
+  static CString DefaultBlockName() {
+    CBlockLikeMarket* b = CBlockConfig::Instance()->GetDefaultMarketClassBlock();
+    return b ? b->m_blockInfo.m_StrBlockName : CString();
   }
   void TearDown() override {
     MainFrameTest::TearDown();
     CBlockConfig::Instance()->Clear();
+    SetLanguageType(false);
   }
   CIoViewReportRank* Open() {
     CMPIChildFrame* page = OpenPage(1);
@@ -52,7 +53,9 @@ class ReportRank : public mftest::MainFrameTest {
       if (auto* v = dynamic_cast<CIoViewReportRank*>(m.GetView(i))) return v;
     return nullptr;
   }
-  peers::QuoteServer m_server;
+  // 10:30: an hour of trading, every board has figures to rank by
+  peers::QuoteServer m_server{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange,
+                              peers::QuoteMarket::Moment{peers::QuoteMarket::kToday, 37800}};
 };
 
 TEST(ReportRankCells, TheRankedValuesOfAQuote) {
@@ -74,6 +77,8 @@ TEST(ReportRankCells, TheRankedValuesOfAQuote) {
   EXPECT_EQ(CIoViewReportRank::RankedText(16, q), CString(u"+1.50"));
   q.m_fQuoteValue2 = 0.f;
   EXPECT_EQ(CIoViewReportRank::RankedText(16, q), CString(u" -"));
+  q.m_afExtValues[8 - 1] = -0.35f;  // the five-minute rise, the quote's push bit 26
+  EXPECT_EQ(CIoViewReportRank::RankedText(2, q), CString(u"-0.35"));
   const CArray<CIoViewReportRank::T_Header>& t = CIoViewReportRank::GetHeaders();
   ASSERT_EQ(t.GetSize(), 9);
   EXPECT_EQ(t[7].m_StrTitle, CString(u"今日委比后排名"));
@@ -167,7 +172,7 @@ TEST_F(ReportRank, TheComprehensiveViewMakesNineBoardsOnceAndSwitchesTheirBlock)
   const CArray<CIoViewReportRank::T_Header>& t = CIoViewReportRank::GetHeaders();
   for (int b = 0; b < 9; ++b)
     EXPECT_EQ(v->GetBoards()[b]->GetHeader().m_StrTitle, t[CIoViewMultiRank::kOrder[b]].m_StrTitle) << b;
-  EXPECT_EQ(v->GetTitleText(), CString(u"综合排名 - 全部行情"));
+  EXPECT_EQ(v->GetTitleText(), CString(u"综合排名 - ") + DefaultBlockName());
 
   // three equal columns for a width of 3w + 2; the remainder to the right-hand one
   v->MoveWindow(0, 0, 3 * 200 + 2 + 5, 600);
@@ -188,6 +193,24 @@ TEST_F(ReportRank, TheComprehensiveViewMakesNineBoardsOnceAndSwitchesTheirBlock)
     return true;
   };
   EXPECT_TRUE(CCalchubHarness::PumpUntil(filled, 30000));
+  // every board shows its figure in its order: the five-minute rise and the volume ratio from the quotes
+  for (const auto& b : v->GetBoards()) {
+    const CIoViewReportRank::T_Header& h = b->GetHeader();
+    SCOPED_TRACE(qtstr::ToUtf8(h.m_StrTitle));
+    std::vector<double> figures;
+    for (CMerch* m : b->GetShown()) {
+      const CString text = CIoViewReportRank::RankedText(h.m_iSortField, *m->m_pRealtimePrice);
+      EXPECT_NE(text, CString(u" -")) << qtstr::ToUtf8(m->m_StrMerchCode);
+      const double unit = text.Find(u"亿") >= 0 ? 1e8 : text.Find(u"万") >= 0 ? 1e4 : 1.0;
+      figures.push_back(_wtof(text) * unit);
+    }
+    for (size_t i = 1; i < figures.size(); ++i)
+      EXPECT_TRUE(h.m_bDescending ? figures[i - 1] >= figures[i] : figures[i - 1] <= figures[i]) << i;
+    if (h.m_iSortField == 2 || h.m_iSortField == 16) {
+      ASSERT_FALSE(figures.empty());
+      EXPECT_NE(figures.front(), 0.0) << "the first of the board has no figure";
+    }
+  }
   v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   mftest::Pump();
   const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
@@ -195,22 +218,30 @@ TEST_F(ReportRank, TheComprehensiveViewMakesNineBoardsOnceAndSwitchesTheirBlock)
   EXPECT_TRUE(QtSaveWindowImage(v->m_hWnd, (out / "multi_rank.png").u16string().c_str()));
   EXPECT_TRUE(qtest::MatchesGolden(out / "multi_rank.png", "term_rank/multi-rank", {16, 400}));
 
-  // another market class: offered, not the shown one; every board asks again
-  CArray<CMerch*, CMerch*> few;
-  few.Add(v->GetBoards()[0]->GetShown().GetSize() ? v->GetBoards()[0]->GetShown()[0] : nullptr);
-  ASSERT_TRUE(CBlockConfig::Instance()->AddBlock(2, 2002, u"精选行情", CBlockInfo::EBTMarketClass, few));
-  CArray<CBlockLikeMarket*, CBlockLikeMarket*> offered;
+  // the other market classes are offered, not the shown one; choosing one, every board asks again
+  CArray<CBlockLikeMarket*, CBlockLikeMarket*> classes, offered;
+  CBlockConfig::Instance()->GetMarketClassBlocks(classes);
+  ASSERT_GE(classes.GetSize(), 2);
+  const int first = classes[0]->m_blockInfo.m_iBlockId;
+  auto offers = [&](int id) {
+    for (CBlockLikeMarket* b : offered)
+      if (b->m_blockInfo.m_iBlockId == id) return true;
+    return false;
+  };
   v->GetOfferedBlocks(offered);
-  ASSERT_EQ(offered.GetSize(), 1);
-  EXPECT_EQ(offered[0]->m_blockInfo.m_iBlockId, 2002);
+  EXPECT_EQ(offered.GetSize(), classes.GetSize() - 1);
+  EXPECT_FALSE(offers(first));
+  CBlockLikeMarket* other = classes[classes.GetSize() - 1];
+  EXPECT_TRUE(offers(other->m_blockInfo.m_iBlockId));
   const int before = m_server.RequestCount(154);
-  ASSERT_TRUE(v->SelectBlock(2002));
-  EXPECT_EQ(v->GetTitleText(), CString(u"综合排名 - 精选行情"));
-  for (const auto& b : v->GetBoards()) EXPECT_EQ(b->GetBlockId(), 2002);
+  ASSERT_TRUE(v->SelectBlock(other->m_blockInfo.m_iBlockId));
+  EXPECT_EQ(v->GetTitleText(), CString(u"综合排名 - ") + other->m_blockInfo.m_StrBlockName);
+  for (const auto& b : v->GetBoards()) EXPECT_EQ(b->GetBlockId(), other->m_blockInfo.m_iBlockId);
   EXPECT_TRUE(CCalchubHarness::PumpUntil([&] { return m_server.RequestCount(154) >= before + 9; }, 30000));
   v->GetOfferedBlocks(offered);
-  ASSERT_EQ(offered.GetSize(), 1);
-  EXPECT_EQ(offered[0]->m_blockInfo.m_iBlockId, 2001);
+  EXPECT_EQ(offered.GetSize(), classes.GetSize() - 1);
+  EXPECT_TRUE(offers(first));
+  EXPECT_FALSE(offers(other->m_blockInfo.m_iBlockId));
   EXPECT_FALSE(v->SelectBlock(99999));
 }
 
@@ -233,7 +264,8 @@ TEST_F(ReportRank, TheUserBlockViewShowsThePanelWhenTheLastMerchGoes) {
   u->GetMerchsInBlock(name, old);
   if (old.GetSize()) u->DelMerchFromUserBlock(old, name, 1, false, false);
   CMerch* m = nullptr;
-  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"600010", 0, m));
+  const peers::SimMerch* share = m_server.Market().MerchsOf(1).at(10);
+  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(qtstr::FromUtf8(share->code), share->market, m));
   u->AddMerchToUserBlock(m, name, 1, false, false);
 
   CMPIChildFrame* page = OpenPage(1);
@@ -272,7 +304,6 @@ TEST_F(ReportRank, TheUserBlockViewShowsThePanelWhenTheLastMerchGoes) {
 
 }  // namespace
 
-#include "FloatFormat.h"
 #include "GridCellBase.h"
 #include "IoViewSort20.h"
 #include "SkinManager.h"
@@ -527,19 +558,19 @@ class PhaseSort : public ReportRank {
     ReportRank::SetUp();
     g_psBoxes.clear();
     SetMessageBoxFront(PsBox);
-    // three stocks of market 0 with their day bars in the offline store
+    // three A shares with their day bars in the offline store
     CArray<CMerch*, CMerch*> three;
     CAbsCenterManager& c = m_pHarness->Center();
     for (CBreed* breed : c.GetMerchManager().m_BreedListPtr)
       for (CMarket* market : breed ? breed->m_MarketListPtr : CArray<CMarket*>())
-        for (INT_PTR i = 0; market && market->m_MarketInfo.m_iMarketId == 0 && i < market->m_MerchsPtr.GetSize() && three.GetSize() < 3; ++i)
+        for (INT_PTR i = 0; market && market->m_MarketInfo.m_iMarketId == kShares && i < market->m_MerchsPtr.GetSize() && three.GetSize() < 3; ++i)
           three.Add(market->m_MerchsPtr[i]);
     ASSERT_EQ(three.GetSize(), 3);
     CArray<CKLine> bars;
     ASSERT_TRUE(LoadBars(three, bars));
     m_tStart = bars[bars.GetSize() - 10].m_TimeCurrent;
     m_tEnd = bars[bars.GetSize() - 1].m_TimeCurrent;
-    ASSERT_TRUE(CBlockConfig::Instance()->AddBlock(2, 2010, u"三只股票", CBlockInfo::EBTMarketClass, three));
+    ASSERT_TRUE(CBlockConfig::Instance()->AddBlock(2, kThree, u"三只股票", CBlockInfo::EBTMarketClass, three));
   }
   // Asks for 30 day bars of each merch and waits until the offline store has them (the last merch's in Bars).
   bool LoadBars(const CArray<CMerch*, CMerch*>& aMerchs, CArray<CKLine>& Bars) {
@@ -563,7 +594,16 @@ class PhaseSort : public ReportRank {
       return true;
     }, 30000);
   }
+  // The reference index's day bars get no answer, so the worker asks the view about each stock.
+  void HoldIndexBars() {
+    m_server.SetResponder([](const peers::QuoteRequest& r, std::vector<std::string>&) {
+      if (r.command != 152 || r.body.size() < 20) return false;
+      const int market = static_cast<unsigned char>(r.body[2]) | (static_cast<unsigned char>(r.body[3]) << 8);
+      return market == 0 && r.body.compare(4, 7, std::string("000001", 7)) == 0;
+    });
+  }
   void TearDown() override {
+    m_server.SetResponder(nullptr);
     CIoViewPhaseSort::SetWaitScript({});
     CIoViewPhaseSort::SetQuestionScript({});
     ReportRank::TearDown();
@@ -578,12 +618,14 @@ class PhaseSort : public ReportRank {
   }
   T_PhaseSortParam Param() const {
     T_PhaseSortParam p;
-    p.m_iBlockId = 2010;
+    p.m_iBlockId = kThree;
     p.m_TimeStart = m_tStart;
     p.m_TimeEnd = m_tEnd;
     p.m_eSortType = 0;
     return p;
   }
+  // the A shares, and market-class ids the market's own classes leave free
+  static constexpr int kShares = 1, kThree = 2090, kNine = 2091, kFive = 2092;
   CGmtTime m_tStart, m_tEnd;
   CMPIChildFrame* m_pPage = nullptr;
 };
@@ -630,16 +672,16 @@ TEST_F(PhaseSort, ACancelledRefreshStillCalculatesAndASecondCancelKeepsPartialRe
 TEST_F(PhaseSort, CancellingBothWindowsShowsTheMessageAndClosingDuringARunIsSafe) {
   CIoViewPhaseSort* v = Open();
   ASSERT_NE(v, nullptr);
-  // nine stocks with day bars but without the reference index's amount (the
-  // simulated market has no such index): the worker asks the view about each one
+  // nine stocks with day bars but without the reference index's amount: the worker asks the view about each one
+  HoldIndexBars();
   CArray<CMerch*, CMerch*> nine;
-  CMarket* market0 = nullptr;
-  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMarket(0, market0) && market0);
-  for (INT_PTR i = 0; i < market0->m_MerchsPtr.GetSize() && nine.GetSize() < 9; ++i) nine.Add(market0->m_MerchsPtr[i]);
+  CMarket* shares = nullptr;
+  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMarket(kShares, shares) && shares);
+  for (INT_PTR i = 0; i < shares->m_MerchsPtr.GetSize() && nine.GetSize() < 9; ++i) nine.Add(shares->m_MerchsPtr[i]);
   ASSERT_EQ(nine.GetSize(), 9);
   CArray<CKLine> bars;
   ASSERT_TRUE(LoadBars(nine, bars));
-  ASSERT_TRUE(CBlockConfig::Instance()->AddBlock(2, 2011, u"九只股票", CBlockInfo::EBTMarketClass, nine));
+  ASSERT_TRUE(CBlockConfig::Instance()->AddBlock(2, kNine, u"九只股票", CBlockInfo::EBTMarketClass, nine));
   // the refresh cancelled as it opens; the calculation cancelled at the worker's
   // first question, while the worker waits for the answer
   std::vector<CString> titles;
@@ -655,7 +697,7 @@ TEST_F(PhaseSort, CancellingBothWindowsShowsTheMessageAndClosingDuringARunIsSafe
     if (!cancelled && w && w->m_hWnd) cancelled = w->CloseWait(IDCANCEL) != 0;
   });
   T_PhaseSortParam p = Param();
-  p.m_iBlockId = 2011;
+  p.m_iBlockId = kNine;
   p.m_bDoPreWeight = 0;
   ASSERT_EQ(v->DoPhaseSort(p, true, false), 1);
   CIoViewPhaseSort::SetQuestionScript({});
@@ -688,17 +730,18 @@ TEST_F(PhaseSort, CancellingBothWindowsShowsTheMessageAndClosingDuringARunIsSafe
 TEST_F(PhaseSort, ClosingThePageInsideTheWaitWindowEndsTheRun) {
   // the page goes from the modal loop: as the refresh window opens, and (with
   // the worker running) at the worker's first question
+  HoldIndexBars();
   CArray<CMerch*, CMerch*> five;
-  CMarket* market0 = nullptr;
-  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMarket(0, market0) && market0);
-  for (INT_PTR i = 20; i < market0->m_MerchsPtr.GetSize() && five.GetSize() < 5; ++i) five.Add(market0->m_MerchsPtr[i]);
+  CMarket* shares = nullptr;
+  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMarket(kShares, shares) && shares);
+  for (INT_PTR i = 20; i < shares->m_MerchsPtr.GetSize() && five.GetSize() < 5; ++i) five.Add(shares->m_MerchsPtr[i]);
   ASSERT_EQ(five.GetSize(), 5);
-  ASSERT_TRUE(CBlockConfig::Instance()->AddBlock(2, 2021, u"五只股票", CBlockInfo::EBTMarketClass, five));
+  ASSERT_TRUE(CBlockConfig::Instance()->AddBlock(2, kFive, u"五只股票", CBlockInfo::EBTMarketClass, five));
   struct Case {
     int block;
     bool atQuestion;
   };
-  const Case cases[] = {{2021, false}, {2010, true}};
+  const Case cases[] = {{kFive, false}, {kThree, true}};
   CUiCall hop;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.atQuestion ? "at the first question" : "as the refresh window opens");
@@ -744,7 +787,7 @@ TEST_F(PhaseSort, TheResultsShowTheSortTypesColumnsSortedWithTheTitleTabsAndMenu
   CArray<CBlockLikeMarket*> offered;
   v->MenuTabBlocks(0, offered);
   bool three = false;
-  for (CBlockLikeMarket* b : offered) three |= b->m_blockInfo.m_iBlockId == 2010;
+  for (CBlockLikeMarket* b : offered) three |= b->m_blockInfo.m_iBlockId == kThree;
   EXPECT_TRUE(three) << "the market classes' tab offers the block";
   CMenu empty;
   int end = 0;

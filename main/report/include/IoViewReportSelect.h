@@ -58,10 +58,6 @@ class CIoViewReportSelect : public CIoViewReport, public CStockSelectTypeChanged
   // The request mask of a set of condition types (each row whose type bits
   // are all chosen adds its flag).
   static DWORD ConditionTypesToMask(DWORD dwTypes);
-  // The masks a condition request waits for: the combined mask when the
-  // push registration's 16-bit field holds it, else each of its flags that
-  // fits (a flag above 0xFFFF cannot be registered and is left out, traced).
-  static void SplitWaitMasks(DWORD dwMask, CArray<DWORD, DWORD>& aMasks, DWORD& dwDropped);
   static bool IsRising(const CMerch* pMerch);
   // Whether the columns hold a main-force column (kinds 155-157, by caption).
   static bool HasMainForceColumn(const CHeadInfoArray& aHeads);
@@ -112,6 +108,5 @@ class CIoViewReportSelect : public CIoViewReport, public CStockSelectTypeChanged
   CArray<DWORD, DWORD> m_aWaitTypes;
   std::map<long, CArrayWithCopy> m_mapSelectMerchs;
   int m_bRightPromptShown = 0;
-  DWORD m_dwDroppedShown = 0;  // the condition flags last told as left out
   long m_lForcedTypes = -1;
 };

@@ -54,7 +54,8 @@ class CStockSelectManager {
 
   void AddListener(CStockSelectTypeChanged* pListener);
   void RemoveListener(CStockSelectTypeChanged* pListener);
-  // Back to kind 0 with nothing chosen and no rights (listeners stay).
+  // Back to kind 0 with nothing chosen and no rights, the first-use defaults to come again,
+  // as a new process has it (listeners stay).
   void Reset();
 
  private:

@@ -52,22 +52,6 @@ DWORD CIoViewReportSelect::ConditionTypesToMask(DWORD dwTypes) {
   return mask;
 }
 
-void CIoViewReportSelect::SplitWaitMasks(DWORD dwMask, CArray<DWORD, DWORD>& aMasks, DWORD& dwDropped) {
-  aMasks.RemoveAll();
-  dwDropped = 0;
-  if (dwMask <= 0xFFFF) {
-    aMasks.Add(dwMask);
-    return;
-  }
-  for (DWORD bit = 1; bit; bit <<= 1) {
-    if (!(dwMask & bit)) continue;
-    if (bit <= 0xFFFF)
-      aMasks.Add(bit);
-    else
-      dwDropped |= bit;
-  }
-}
-
 bool CIoViewReportSelect::IsRising(const CMerch* pMerch) {
   const CRealtimePrice* q = pMerch ? pMerch->m_pRealtimePrice : nullptr;
   return q && q->m_fPricePrevClose < q->m_fPriceNew;
@@ -80,6 +64,8 @@ int CIoViewReportSelect::OnCreate(LPCREATESTRUCT lpcs) {
   if (r == -1) return -1;
   OpenSelectTab(T_BlockDesc::EBTSelect);
   SetTimer(kTimerRequest, kTimerPeriod, nullptr);
+  // embedded in a view opened after the sign-on, no forced update reaches it: it asks once it may
+  SetRefreshPending(1);
   return r;
 }
 
@@ -134,23 +120,13 @@ void CIoViewReportSelect::RequestViewData() {
   m_aSortPlugIns.RemoveAll();
   CStockSelectManager& manager = CStockSelectManager::Instance();
   if (manager.GetSelectKind() == 0) {
+    // the request's answer is the result of the whole mask; the push registration holds its low 16 bits
     const DWORD mask = ConditionTypesToMask(manager.GetConditionTypes());
-    DWORD dropped = 0;
-    SplitWaitMasks(mask, m_aWaitTypes, dropped);
-    // the push field has 16 bits: a flag it cannot hold is never answered, so it is not awaited;
-    // the user is told once for each set of conditions left out
-    if (dropped && dropped != m_dwDroppedShown) {
-      m_dwDroppedShown = dropped;
-      CString text;
-      text.Format(u"所选的部分条件(0x%X)无法向服务器登记，不参与本次选股。", dropped);
-      LgPromptBox(text, MB_OK | MB_ICONWARNING);
-    }
-    for (INT_PTR i = 0; i < m_aWaitTypes.GetSize(); ++i) {
-      m_reqChooseStock.m_iStrategyId = static_cast<int32_t>(m_aWaitTypes[i]);
-      m_reqPushChooseStock.m_wChooseType = static_cast<uint16_t>(m_aWaitTypes[i]);
-      RequestSelectData(&m_reqChooseStock);
-      RequestSelectData(&m_reqPushChooseStock);
-    }
+    m_aWaitTypes.Add(mask);
+    m_reqChooseStock.m_iStrategyId = static_cast<int32_t>(mask);
+    m_reqPushChooseStock.m_wChooseType = static_cast<uint16_t>(mask & 0xFFFF);
+    RequestSelectData(&m_reqChooseStock);
+    RequestSelectData(&m_reqPushChooseStock);
     return;
   }
   const DWORD plugIns = manager.GetPlugInTypes();

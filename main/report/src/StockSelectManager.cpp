@@ -160,6 +160,7 @@ void CStockSelectManager::Reset() {
   m_iSelectKind = 0;
   m_dwConditionTypes = m_dwPlugInTypes = 0;
   m_mapRights.clear();
+  m_bSortDefaulted = m_bSelectDefaulted = false;
 }
 
 void CStockSelectManager::Notify() {

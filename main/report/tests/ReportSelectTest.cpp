@@ -97,21 +97,6 @@ TEST_F(ReportSelect, ConditionTypesGiveTheirRequestMasks) {
   };
   // clang-format on
   for (const Case& c : cases) EXPECT_EQ(c.mask, CIoViewReportSelect::ConditionTypesToMask(c.types)) << c.types;
-
-  // the push field holds 16 bits: a wider mask waits per flag, and a flag above it is left out, never awaited as 0
-  CArray<DWORD, DWORD> masks;
-  DWORD dropped = 0;
-  CIoViewReportSelect::SplitWaitMasks(0x18, masks, dropped);
-  ASSERT_EQ(1, masks.GetSize());
-  EXPECT_EQ(0x18u, masks[0]);
-  CIoViewReportSelect::SplitWaitMasks(0x40000, masks, dropped);
-  EXPECT_EQ(0, masks.GetSize());
-  EXPECT_EQ(0x40000u, dropped);
-  CIoViewReportSelect::SplitWaitMasks(0x40018, masks, dropped);
-  ASSERT_EQ(2, masks.GetSize());
-  EXPECT_EQ(0x8u, masks[0]);
-  EXPECT_EQ(0x10u, masks[1]);
-  EXPECT_EQ(0x40000u, dropped);
 }
 
 TEST_F(ReportSelect, ConditionResultsAppearOnlyWhenEveryAwaitedMaskHasCome) {
@@ -122,37 +107,36 @@ TEST_F(ReportSelect, ConditionResultsAppearOnlyWhenEveryAwaitedMaskHasCome) {
   ASSERT_TRUE(r->FindSelectTab(tab, current));
   EXPECT_TRUE(current);
   EXPECT_EQ(u"条件选股", r->m_aTabInfos[tab].m_BlockDesc.m_StrBlockName);
-  CStockSelectManager::Instance().SetConditionTypes(0x1 | 0x2 | 0x2000);  // 0x40018
-  ASSERT_EQ(2, r->GetWaitTypes().GetSize());
+  CStockSelectManager::Instance().SetConditionTypes(0x1 | 0x2);  // 0x18
+  ASSERT_EQ(1, r->GetWaitTypes().GetSize());
+  EXPECT_EQ(0x18u, r->GetWaitTypes()[0]);
   CArrayWithCopy first = List({0, 1, 2}), second = List({3, 2, 1});
   r->MergeSelectResults(0x8, first);
-  EXPECT_TRUE(Shown(r).empty()) << "one of two masks answered";
-  r->MergeSelectResults(0x10, second);
-  EXPECT_EQ((std::vector<CMerch*>{M(1), M(2)}), Shown(r)) << "in the smaller mask's order";
+  EXPECT_TRUE(Shown(r).empty()) << "a mask nobody waits for";
+  r->MergeSelectResults(0x18, second);
+  EXPECT_EQ((std::vector<CMerch*>{M(3), M(2), M(1)}), Shown(r)) << "in the answer's order";
   // a result for a mask nobody waits for is dropped
   CMmiRespChooseStock other;
   other.m_wChooseType = 0x20;
   other.m_aMerchKeys.Add(CMerchKey(77, u"S0006"));
   r->OnChooseStockResult(&other);
-  EXPECT_EQ(2u, Shown(r).size());
+  EXPECT_EQ(3u, Shown(r).size());
   // no type chosen: the tab empties
   CStockSelectManager::Instance().SetConditionTypes(0);
   EXPECT_TRUE(Shown(r).empty());
 }
 
-TEST_F(ReportSelect, ConditionsThePushFieldCannotCarryAreToldOnce) {
+// A mask wider than the push field's 16 bits is awaited whole: the request's answer carries it.
+TEST_F(ReportSelect, AMaskWiderThanThePushFieldIsAwaitedWholeAndItsAnswerShows) {
   CIoViewReportSelect* r = MakeSelect();
   ASSERT_NE(r, nullptr);
-  CStockSelectManager::Instance().SetConditionTypes(0x1 | 0x2 | 0x2000);  // 0x40018: 0x40000 left out
-  ASSERT_EQ(2, r->GetWaitTypes().GetSize());
-  ASSERT_EQ(1u, g_selectTold.size());
-  EXPECT_NE(-1, g_selectTold[0].Find(u"0x40000"));
-  r->RequestViewData();  // the same conditions again: nothing more
-  EXPECT_EQ(1u, g_selectTold.size());
-  CStockSelectManager::Instance().SetConditionTypes(0x1);  // all carried: nothing
-  EXPECT_EQ(1u, g_selectTold.size());
-  CStockSelectManager::Instance().SetConditionTypes(0x8000);  // 0x100000, another set
-  EXPECT_EQ(2u, g_selectTold.size());
+  CStockSelectManager::Instance().SetConditionTypes(0x1 | 0x2 | 0x2000);  // 0x40018
+  ASSERT_EQ(1, r->GetWaitTypes().GetSize());
+  EXPECT_EQ(0x40018u, r->GetWaitTypes()[0]);
+  EXPECT_TRUE(g_selectTold.empty());
+  CArrayWithCopy answer = List({4, 1});
+  r->MergeSelectResults(0x40018, answer);
+  EXPECT_EQ((std::vector<CMerch*>{M(4), M(1)}), Shown(r));
 }
 
 // A header wider than the width its column is given (right-aligned, it would

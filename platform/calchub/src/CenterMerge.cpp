@@ -419,9 +419,17 @@ void CCenterManager::RoutePlugIn(const CMmiCommBase& Msg) {
       auto* copy = calchub::NewPayload<CMmiRespDapanState>(*state);
       if (!PostMessageW(main, kMsgDapanState, reinterpret_cast<WPARAM>(copy), 0)) CalchubFree(copy);
     }
-  // the frame hands a condition-selection result to the stock-selection views
+  // the frame hands a condition-selection result to the stock-selection views; the answer to a
+  // condition request is the result of its whole mask (a push can carry only 16 bits of it)
   const auto* result = choosing ? dynamic_cast<const CMmiRespChooseStock*>(&Msg) : nullptr;
-  if (!result) return;
-  auto* copy = calchub::NewPayload<CMmiRespChooseStock>(*result);
+  const auto* picks = plugIn && plugIn->m_eCommTypePlugIn == ECTPIRespCRTEStategyChooseStock
+                          ? dynamic_cast<const CMmiRespCRTEStategyChooseStock*>(plugIn)
+                          : nullptr;
+  if (!result && !picks) return;
+  auto* copy = result ? calchub::NewPayload<CMmiRespChooseStock>(*result) : calchub::NewPayload<CMmiRespChooseStock>();
+  if (picks) {
+    copy->m_wChooseType = static_cast<uint32_t>(picks->m_iStrategyId);
+    copy->m_aMerchKeys.Copy(picks->m_aMerchKeys);
+  }
   if (!PostMessageW(main, kMsgSelectResult, reinterpret_cast<WPARAM>(copy), 0)) CalchubFree(copy);
 }

@@ -169,6 +169,8 @@ void CCenterManager::OnServiceMsg611(WPARAM wParam) {
   }
 }
 void CCenterManager::OnServiceMsg612(WPARAM wParam, LPARAM) {
+  // what the silent connection was asked waits for the next one (a restart reports no loss)
+  RequeueFromServer(static_cast<long>(wParam));
   if (m_pComm) m_pComm->StartService(static_cast<long>(wParam));  // stops first, then connects again
 }
 

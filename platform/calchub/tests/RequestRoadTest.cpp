@@ -339,3 +339,27 @@ TEST_F(RequestRoad, ARequestUnansweredForAMinuteNoLongerCoversTheSame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RequestRoad, ARequestInFlightWhenASilentConnectionRestartsGoesOnTheNewOne) {
+  server.IgnoreCommand(152);
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  CAbsCenterManager& c = Center();
+  const auto stocks = server.Market().MerchsOf(1000);
+  CMmiReqMerchKLine bars = DayBars(*stocks[0], kToday - 20 * 86400, kToday);
+  // the connection has heard nothing for nearly a minute when the request goes
+  qtclock::Advance(59000);
+  EXPECT_TRUE(c.RequestViewData(&bars));
+  c.CommitRequests();
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return server.RequestCount(152) == 1; }, kWait));
+  // two seconds on, the watchdog restarts the silent connection
+  qtclock::Advance(2000);
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return server.RequestCount(2) >= 2; }, kWait)) << "no restart";
+  // the request is asked again on the new connection, not waited for there for a minute
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return server.RequestCount(152) >= 2; }, kWait));
+  const auto asked = server.RequestsOf(152);
+  EXPECT_NE(asked.back().connection, asked.front().connection);
+}
+
+}  // namespace
