@@ -426,7 +426,7 @@ TEST_F(RecorderTest, LoggedInRecorderWritesQuotesTicksAndBars) {
   ASSERT_TRUE(calchubtest::LogInToQuoteServers(c, {&quotes}, frame));
   const peers::SimMerch* future = quotes.Market().MerchsOf(2000).front();
   MakeDb(KLineTable(1000) + KLineTable(15) + "INSERT INTO KLine1000 (code) VALUES ('stale');");
-  WriteConfig("<sql><DataBase dbname=\"quotes.db\"/><Merchs><m code=\"600000\" id=\"0\"/><m code=\"" + future->code +
+  WriteConfig("<sql><DataBase dbname=\"quotes.db\"/><Merchs><m code=\"600000\" id=\"1\"/><m code=\"" + future->code +
               "\" id=\"2000\"/></Merchs><Circles><c value=\"1000\" reqtime=\"-1\"/><c value=\"15\" reqtime=\"0\"/>"
               "</Circles><MA><a value=\"5\"/><a value=\"0\"/><a value=\"20\"/></MA></sql>");
   m_recorder = std::make_unique<CRecordDataCenter>(&c);
@@ -448,29 +448,29 @@ TEST_F(RecorderTest, LoggedInRecorderWritesQuotesTicksAndBars) {
       << Count("Report") << " " << Count("Ticks") << " " << Count("KLine1000") << " " << m_recorder->IsIdle();
   // one Report row per merch and market, however many quotes came
   EXPECT_EQ(Rows("SELECT market, code FROM Report ORDER BY market"),
-            (std::vector<std::string>{"0|600000", "2000|" + future->code}));
+            (std::vector<std::string>{"1|600000", "2000|" + future->code}));
   // ticks carry a nature and a holding change; the future's have a holding
   for (const std::string& r : Rows("SELECT holddif, property FROM Ticks WHERE market = '2000'"))
     EXPECT_NE(r.find('|'), std::string::npos) << r;
   EXPECT_FALSE(Rows("SELECT property FROM Ticks").empty());
   // every tick the stock's series holds is a row, its first one too; a holding that did not move is "-"
   CMerch* stock = nullptr;
-  ASSERT_TRUE(c.GetMerchManager().FindMerch(u"600000", 0, stock) && stock && stock->m_pMerchTimeSales);
+  ASSERT_TRUE(c.GetMerchManager().FindMerch(u"600000", 1, stock) && stock && stock->m_pMerchTimeSales);
   ASSERT_TRUE(CCalchubHarness::PumpUntil(
       [&] {
         return m_recorder->IsIdle() &&
-               Count("Ticks WHERE market = '0'") == static_cast<int>(stock->m_pMerchTimeSales->m_Ticks.GetSize());
+               Count("Ticks WHERE market = '1'") == static_cast<int>(stock->m_pMerchTimeSales->m_Ticks.GetSize());
       },
       kRecWait))
-      << Count("Ticks WHERE market = '0'") << " of " << stock->m_pMerchTimeSales->m_Ticks.GetSize();
-  EXPECT_EQ(Rows("SELECT DISTINCT holddif FROM Ticks WHERE market = '0'"), std::vector<std::string>{"-"});
-  for (const std::string& r : Rows("SELECT priceclose, volumecur FROM Ticks WHERE market = '0'")) {
+      << Count("Ticks WHERE market = '1'") << " of " << stock->m_pMerchTimeSales->m_Ticks.GetSize();
+  EXPECT_EQ(Rows("SELECT DISTINCT holddif FROM Ticks WHERE market = '1'"), std::vector<std::string>{"-"});
+  for (const std::string& r : Rows("SELECT priceclose, volumecur FROM Ticks WHERE market = '1'")) {
     const size_t bar = r.find('|');
     EXPECT_EQ(r.size() - r.rfind('.'), 3u) << r;  // two decimals, the volume too
     EXPECT_EQ(bar - r.find('.'), 3u) << r;
   }
   // day bars with their averages; MA2 of 0 writes 0; the fifteen-minute table is not filled from base bars
-  for (const std::string& r : Rows("SELECT ma1, ma2, ma3 FROM KLine1000 WHERE market = '0' LIMIT 5")) {
+  for (const std::string& r : Rows("SELECT ma1, ma2, ma3 FROM KLine1000 WHERE market = '1' LIMIT 5")) {
     EXPECT_NE(r.find("|0.00|"), std::string::npos) << r;
   }
   EXPECT_EQ(Count("KLine15"), 0);
@@ -512,13 +512,13 @@ TEST_F(RecorderTest, ADatabaseThatGoesAwayLosesNoRowAndDoublesNoReportRow) {
   calchubtest::CFrameStandIn frame(c);
   ASSERT_TRUE(calchubtest::LogInToQuoteServers(c, {&quotes}, frame));
   WriteConfig("<sql><DataBase provider=\"postgresql\" address=\"" + server.Socket() +
-              "\" dbname=\"postgres\" username=\"tester\"/><Merchs><m code=\"600000\" id=\"0\"/>"
-              "<m code=\"600001\" id=\"0\"/></Merchs><Circles><c value=\"1000\" reqtime=\"0\"/></Circles>"
+              "\" dbname=\"postgres\" username=\"tester\"/><Merchs><m code=\"600000\" id=\"1\"/>"
+              "<m code=\"600001\" id=\"1\"/></Merchs><Circles><c value=\"1000\" reqtime=\"0\"/></Circles>"
               "<MA><a value=\"5\"/></MA></sql>");
   m_recorder = std::make_unique<CRecordDataCenter>(&c);
   ASSERT_EQ(m_recorder->Start(), 1) << (RecBoxes().empty() ? "" : qtsys::WideToUtf8(RecBoxes()[0].text));
   CMerch* stock = nullptr;
-  ASSERT_TRUE(c.GetMerchManager().FindMerch(u"600000", 0, stock) && stock);
+  ASSERT_TRUE(c.GetMerchManager().FindMerch(u"600000", 1, stock) && stock);
   auto ticks = [&] { return stock->m_pMerchTimeSales ? static_cast<int>(stock->m_pMerchTimeSales->m_Ticks.GetSize()) : 0; };
   int calls = 0;
   auto drive = [&] {
@@ -552,10 +552,10 @@ TEST_F(RecorderTest, ADatabaseThatGoesAwayLosesNoRowAndDoublesNoReportRow) {
   ASSERT_TRUE(CCalchubHarness::PumpUntil(
       [&] {
         if (++calls % 20 == 0) m_recorder->OnTimer(1000);
-        return m_recorder->IsIdle() && count(u"SELECT count(*) AS n FROM Ticks WHERE market = '0' AND code = '600000'") == ticks();
+        return m_recorder->IsIdle() && count(u"SELECT count(*) AS n FROM Ticks WHERE market = '1' AND code = '600000'") == ticks();
       },
       kRecWait))
-      << count(u"SELECT count(*) AS n FROM Ticks WHERE market = '0' AND code = '600000'") << " of " << ticks();
+      << count(u"SELECT count(*) AS n FROM Ticks WHERE market = '1' AND code = '600000'") << " of " << ticks();
   EXPECT_EQ(count(u"SELECT count(*) AS n FROM Report"), 2);
   EXPECT_EQ(RecBoxes().size(), 1u);
   EXPECT_TRUE(Logged("数据库连接恢复"));
@@ -597,8 +597,8 @@ TEST_F(RecorderTest, EveryMerchsHistoriesAreWrittenWhateverTheDatabasesPace) {
   std::string merchs;
   for (const auto& code : codes) {
     CMerch* m = nullptr;
-    ASSERT_TRUE(c.GetMerchManager().FindMerch(code.c_str(), 0, m) && m);
-    merchs += "<m code=\"" + qtsys::WideToUtf8(code) + "\" id=\"0\"/>";
+    ASSERT_TRUE(c.GetMerchManager().FindMerch(code.c_str(), 1, m) && m);
+    merchs += "<m code=\"" + qtsys::WideToUtf8(code) + "\" id=\"1\"/>";
   }
   WriteConfig("<sql><DataBase provider=\"postgresql\" address=\"" + server.Socket() +
               "\" dbname=\"postgres\" username=\"tester\"/><Merchs>" + merchs +
@@ -608,7 +608,7 @@ TEST_F(RecorderTest, EveryMerchsHistoriesAreWrittenWhateverTheDatabasesPace) {
   ASSERT_EQ(m_recorder->Start(), 1) << (RecBoxes().empty() ? "" : qtsys::WideToUtf8(RecBoxes()[0].text));
   auto bars = [&](int table, const std::u16string& code) {
     return count(u"SELECT count(*) AS n FROM KLine" + qtsys::Utf8ToWide(std::to_string(table)) +
-                 u" WHERE market = '0' AND code = '" + code + u"'");
+                 u" WHERE market = '1' AND code = '" + code + u"'");
   };
   // the first merch's series are asked and answered; the server goes while the rest are
   ASSERT_TRUE(CCalchubHarness::PumpUntil(
