@@ -266,6 +266,7 @@ TEST_F(ChooseStock, ResultsTakenIntoTheBlockAreAnnouncedAndStillThereAfterAResta
   MerchNotices notices;
   CUserBlockManager::Instance()->AddObserver(&notices);
   CDlgChooseStock& d = Open();
+  EXPECT_EQ(d.GetProgress().GetShownText(), CString()) << "an idle bar shows no count";
   Pick(d, u"收阳");
   d.OnAddCondition();
   d.SetRange(u"我的自选", -2, Both(Merch(0), Merch(1)));
@@ -275,6 +276,7 @@ TEST_F(ChooseStock, ResultsTakenIntoTheBlockAreAnnouncedAndStillThereAfterAResta
   ASSERT_TRUE(WaitIdle(d));
   CUserBlockManager::Instance()->DelObserver(&notices);
   ASSERT_EQ(d.GetSelectedCount(), 2);
+  EXPECT_EQ(d.GetProgress().GetShownText(), seltest::Said(u"选股完成"));
   // the finished run as the user sees it: both merchs selected, the progress line says the run is done
   EXPECT_TRUE(qtest::MatchesGolden(SavePicture(d, "choose-stock-result.png"), "term_selection/choose-stock-result",
                                    {16, 400}));
