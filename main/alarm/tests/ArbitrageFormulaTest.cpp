@@ -50,9 +50,11 @@ TEST_F(ArbitrageFormula, NamesResolveIgnoringCaseAndTheFormulaMerchsComeInNameOr
   ASSERT_TRUE(dlg.CheckFormula()) << CStringA(f.GetLastErrorText()).GetString();
   std::vector<CMerch*> got;
   dlg.GetFormulaMerchs(got);
-  std::sort(others.begin(), others.end(),
-            [](CMerch* a, CMerch* b) { return a->GetMerchVarName() < b->GetMerchVarName(); });
-  EXPECT_EQ(got, others);
+  // in the order of the names as written
+  std::vector<std::pair<CString, CMerch*>> written = {{others[0]->GetMerchCodeVarName(), others[0]},
+                                                      {others[1]->GetMerchVarName(), others[1]}};
+  std::sort(written.begin(), written.end());
+  EXPECT_EQ(got, (std::vector<CMerch*>{written[0].second, written[1].second}));
 }
 
 TEST_F(ArbitrageFormula, AnInsertedMerchReplacesTheSelectionInParentheses) {
@@ -87,7 +89,7 @@ TEST_F(ArbitrageFormula, AnInsertedMerchReplacesTheSelectionInParentheses) {
 class ArbitrageOperatorName : public ArbitrageFormula {
  protected:
   void SetUp() override {
-    m_server.Market().RenameMerch(1, "*ST青木");  // as the merch lists are served
+    m_server.Market().RenameMerch(m_server.Market().MerchsOf(1)[1]->index, "*ST青木");  // as the merch lists are served
     ArbitrageFormula::SetUp();
   }
 };

@@ -70,7 +70,7 @@ class ArbitrageFrame : public mftest::MainFrameTest {
   }
   CMerch* Merch(const char16_t* code) {
     CMerch* m = nullptr;
-    m_pHarness->Center().GetMerchManager().FindMerch(code, 0, m);
+    m_pHarness->Center().GetMerchManager().FindMerch(code, 1, m);  // the A shares
     return m;
   }
   CArbitrage Model(const char16_t* a, const char16_t* b) {
@@ -376,7 +376,7 @@ TEST_F(ArbitrageFrame, F5InTheKLineOpensTheTrendWhoseSpreadFollowsTheCommonMinut
   EXPECT_EQ(p->aIndexs[0]->GetName(), CString(u"MACD"));
   // a link group's merch changes nothing that is drawn
   const INT_PTR shown = p->m_aKLinesCompare.GetSize();
-  t->OnVDataMerchChanged(0, u"600020", Merch(u"600020"));
+  t->OnVDataMerchChanged(1, u"600020", Merch(u"600020"));
   EXPECT_EQ(t->GetLinkMerch(), Merch(u"600020"));
   EXPECT_TRUE(t->GetArbitrage() == model);
   EXPECT_EQ(p->m_aKLinesCompare.GetSize(), shown);

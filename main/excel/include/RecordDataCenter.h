@@ -17,7 +17,7 @@
 //   m_lockMA: m_iMA1..m_iMA3;
 //   m_lockJobs: m_aJobs;
 //   m_lockDb: every use of m_pDataBase from the workers;
-//   m_lockSeries: m_mapSeries (copies of the recorded merchs' bars).
+//   m_lockSeries: m_mapSeries (copies of the recorded merchs' bars), m_mapWritten.
 // Flags and the serial are atomics.
 #pragma once
 
@@ -192,8 +192,16 @@ class CRecordDataCenter : public CViewDataListner {
   // since the user was last told.
   std::atomic<int> m_iDbLost{0};
   std::atomic<size_t> m_uDropped{0};
-  // the newest bars of each merch and base type, kept for the timed pass
+  // the newest bars of each merch and base type, kept for the timed pass:
+  // those since the last bar each of the type's periods wrote, and the bars
+  // their averages need before it
   std::map<std::pair<CMerch*, int>, CArray<CKLine>> m_mapSeries;
+  // the time of the last bar written, of each merch and period
+  std::map<std::pair<CMerch*, int>, int64_t> m_mapWritten;
+  // Keeps the newest bars of a merch's series for the timed pass (m_lockSeries held).
+  void KeepSeriesLocked(CMerch* pMerch, E_KLineTypeBase eType, const CArray<CKLine>& aBars);
+  // A period's bars were written up to this time (m_lockSeries taken).
+  void NoteWritten(CMerch* pMerch, int iCircle, int64_t iTime);
 };
 
 // The main frame's part: on the notice that every market is synchronised it

@@ -445,11 +445,7 @@ void CRecordDataCenter::OnDataRespMerchKLine(int iSerial, const CMmiRespMerchKLi
   CMerch* merch = m_pPendingMerch;
   if (merch) {
     std::lock_guard<std::mutex> g(m_lockSeries);
-    CArray<CKLine>& series = m_mapSeries[{merch, static_cast<int>(node.m_eKLineTypeBase)}];
-    series.RemoveAll();
-    const int need = m_mapBarsNeeded.count(node.m_eKLineTypeBase) ? m_mapBarsNeeded[node.m_eKLineTypeBase] : 1;
-    const INT_PTR n = node.m_KLines.GetSize();
-    for (INT_PTR i = std::max<INT_PTR>(0, n - std::max(need, 1)); i < n; ++i) series.Add(node.m_KLines[i]);
+    KeepSeriesLocked(merch, node.m_eKLineTypeBase, node.m_KLines);
   }
   StoreKLineNode(node, 0);
   m_bRecordKLine = 1;
@@ -572,6 +568,7 @@ int CRecordDataCenter::Stop() {
   {
     std::lock_guard<std::mutex> g(m_lockSeries);
     m_mapSeries.clear();
+    m_mapWritten.clear();
   }
   {
     std::lock_guard<std::mutex> g(m_lockMA);

@@ -139,12 +139,35 @@ void CRecordDataCenter::OnRealtimePrice(const CRealtimePrice& Price, long, long,
       long index = 0;
       CMerchKLineNode* node = nullptr;
       if (!merch->FindMerchKLineNode(type, index, node) || !node || index < 0) continue;
-      CArray<CKLine>& series = m_mapSeries[{merch, static_cast<int>(type)}];
-      series.RemoveAll();
-      const INT_PTR n = node->m_KLines.GetSize();
-      for (INT_PTR i = std::max<INT_PTR>(0, n - std::max(need, 1)); i < n; ++i) series.Add(node->m_KLines[i]);
+      KeepSeriesLocked(merch, type, node->m_KLines);
     }
   }
+}
+
+void CRecordDataCenter::KeepSeriesLocked(CMerch* pMerch, E_KLineTypeBase eType, const CArray<CKLine>& aBars) {
+  auto need = m_mapBarsNeeded.find(eType);
+  const INT_PTR keep = std::max(need != m_mapBarsNeeded.end() ? need->second : 1, 1);
+  const INT_PTR n = aBars.GetSize();
+  INT_PTR from = std::max<INT_PTR>(0, n - keep);
+  // the bars not yet written by every period of the type (a database away for a while leaves
+  // them waiting), with the bars their averages need before them
+  for (const T_RecordCircle& c : m_setCircles) {
+    if (c.m_eKLineTypeBase != eType || c.m_iMultiple != 1) continue;
+    auto w = m_mapWritten.find({pMerch, c.m_iCircle});
+    if (w == m_mapWritten.end()) continue;
+    INT_PTR first = n;
+    while (first > 0 && aBars[first - 1].m_TimeCurrent.GetTime() >= w->second) --first;
+    from = std::min(from, std::max<INT_PTR>(0, first - (keep - 1)));
+  }
+  CArray<CKLine>& series = m_mapSeries[{pMerch, static_cast<int>(eType)}];
+  series.RemoveAll();
+  for (INT_PTR i = from; i < n; ++i) series.Add(aBars[i]);
+}
+
+void CRecordDataCenter::NoteWritten(CMerch* pMerch, int iCircle, int64_t iTime) {
+  std::lock_guard<std::mutex> g(m_lockSeries);
+  auto [it, made] = m_mapWritten.try_emplace({pMerch, iCircle}, iTime);
+  if (!made) it->second = std::max(it->second, iTime);
 }
 
 void CRecordDataCenter::OnRealtimeTick(const CMmiPushTick& Push, long) {
@@ -336,9 +359,10 @@ bool CRecordDataCenter::SaveAnsweredNode() {
     }
     bool lost = false;
     // the whole series again after a reconnect: a table written before the loss is updated, not doubled
-    if (!SaveKLines(node.m_iMarketId, node.m_StrMerchCode, name.first, name.second, c.m_StrTableName, bars, n,
-                    ma[0].data(), ma[1].data(), ma[2].data(), true, &lost) &&
-        lost)
+    if (SaveKLines(node.m_iMarketId, node.m_StrMerchCode, name.first, name.second, c.m_StrTableName, bars, n,
+                   ma[0].data(), ma[1].data(), ma[2].data(), true, &lost))
+      NoteWritten(merch, c.m_iCircle, bars[n - 1].m_TimeCurrent.GetTime());
+    else if (lost)
       return false;
   }
   DropKLineNode();
@@ -368,26 +392,45 @@ int CRecordDataCenter::RecordTimedKLines() {
         continue;
       }
       std::vector<CKLine> bars;
+      int64_t written = 0;
+      bool known = false;
       {
         std::lock_guard<std::mutex> g(m_lockSeries);
         auto it = m_mapSeries.find({merch, static_cast<int>(c.m_eKLineTypeBase)});
         if (it != m_mapSeries.end()) bars.assign(it->second.GetData(), it->second.GetData() + it->second.GetSize());
+        auto w = m_mapWritten.find({merch, c.m_iCircle});
+        if ((known = w != m_mapWritten.end())) written = w->second;
       }
-      const int k = std::min<int>(need->second, static_cast<int>(bars.size()));
-      if (k <= 0) {
+      if (bars.empty()) {
         WriteLog(u"没有找到这个周期的数据3!!!");
         continue;
       }
-      const CKLine* newest = bars.data() + bars.size() - static_cast<size_t>(k);
-      float last3[3] = {0, 0, 0};
+      const int n = static_cast<int>(bars.size());
+      // from the last bar written (it may have changed since) to the newest; the newest alone the first time
+      int from = n - 1;
+      if (known) {
+        while (from > 0 && bars[static_cast<size_t>(from) - 1].m_TimeCurrent.GetTime() >= written) --from;
+        if (from == 0 && bars[0].m_TimeCurrent.GetTime() > written)
+          WriteLog(u"%s 的K 线自 %s 起不全, 从 %s 记录", key.second.GetString(),
+                   FormatDbTime(CGmtTime(written)).GetString(), FormatDbTime(bars[0].m_TimeCurrent).GetString());
+      }
+      std::vector<float> ma[3];
       for (int m = 0; m < 3; ++m) {
-        if (!params[m]) continue;
-        std::vector<float> out(static_cast<size_t>(k), 0.f);
-        if (CalcMA(newest, k, params[m], out.data())) last3[m] = out.back();
+        ma[m].assign(static_cast<size_t>(n), 0.f);
+        if (params[m]) CalcMA(bars.data(), n, params[m], ma[m].data());
       }
       WriteLog(u"计算成功, 写入数据库");
-      SaveKLines(key.first, key.second, name.first, name.second, c.m_StrTableName, newest + k - 1, 1, &last3[0],
-                 &last3[1], &last3[2], true);
+      bool lost = false;
+      if (SaveKLines(key.first, key.second, name.first, name.second, c.m_StrTableName, bars.data() + from, n - from,
+                     ma[0].data() + from, ma[1].data() + from, ma[2].data() + from, true, &lost) ||
+          !lost) {
+        // written, or refused for itself: the next pass starts from the newest bar
+        NoteWritten(merch, c.m_iCircle, bars.back().m_TimeCurrent.GetTime());
+        if (!lost && m_iDbLost.exchange(0) != 0) WriteLog(u"数据库连接恢复, 写入暂存的数据");
+      } else {
+        // the database has gone: the bars wait for the next pass after the reconnect
+        OnDatabaseLost();
+      }
     }
   }
   m_uiLastTimedPass = timeGetTime();

@@ -148,9 +148,9 @@ TEST_F(SyncExcelView, ABlockFollowsItsQuotesUntilTheProgramIsClosed) {
   CCenterManager& c = m_harness->Center();
   calchubtest::CFrameStandIn frame(c);
   ASSERT_TRUE(calchubtest::LogInToQuoteServers(c, {&quotes}, frame));
-  CMerch* a = Merch(0, u"600000");
-  CMerch* b = Merch(0, u"600001");
-  CMerch* d = Merch(0, u"600002");
+  CMerch* a = Merch(1, u"600000");
+  CMerch* b = Merch(1, u"600001");
+  CMerch* d = Merch(1, u"600002");
   ASSERT_TRUE(a && b && d);
   CIoViewSyncExcel* view = CIoViewSyncExcel::GetInstance();
   ASSERT_TRUE(view && view->GetSafeHwnd());
@@ -329,8 +329,8 @@ TEST_F(SyncExcelView, TheFramesCommandShowsTheBlocksAndARightClickRemovesAMerchO
   CCenterManager& c = m_harness->Center();
   calchubtest::CFrameStandIn frame(c);
   ASSERT_TRUE(calchubtest::LogInToQuoteServers(c, {&quotes}, frame));
-  CMerch* a = Merch(0, u"600000");
-  CMerch* b = Merch(0, u"600001");
+  CMerch* a = Merch(1, u"600000");
+  CMerch* b = Merch(1, u"600001");
   ASSERT_TRUE(a && b);
   CIoViewSyncExcel* view = CIoViewSyncExcel::GetInstance();
   ASSERT_NE(view, nullptr);

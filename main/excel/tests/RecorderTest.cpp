@@ -7,15 +7,19 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Breed.h"
 #include "CalchubHarness.h"
+#include "Clock.h"
 #include "CodePage.h"
 #include "Language.h"
 #include "Market.h"
+#include "Merch.h"
 #include "MerchTimeSales.h"
 #include "MessageBoxFront.h"
 #include "PostgresServer.h"
@@ -426,7 +430,7 @@ TEST_F(RecorderTest, LoggedInRecorderWritesQuotesTicksAndBars) {
   ASSERT_TRUE(calchubtest::LogInToQuoteServers(c, {&quotes}, frame));
   const peers::SimMerch* future = quotes.Market().MerchsOf(2000).front();
   MakeDb(KLineTable(1000) + KLineTable(15) + "INSERT INTO KLine1000 (code) VALUES ('stale');");
-  WriteConfig("<sql><DataBase dbname=\"quotes.db\"/><Merchs><m code=\"600000\" id=\"0\"/><m code=\"" + future->code +
+  WriteConfig("<sql><DataBase dbname=\"quotes.db\"/><Merchs><m code=\"600000\" id=\"1\"/><m code=\"" + future->code +
               "\" id=\"2000\"/></Merchs><Circles><c value=\"1000\" reqtime=\"-1\"/><c value=\"15\" reqtime=\"0\"/>"
               "</Circles><MA><a value=\"5\"/><a value=\"0\"/><a value=\"20\"/></MA></sql>");
   m_recorder = std::make_unique<CRecordDataCenter>(&c);
@@ -448,29 +452,29 @@ TEST_F(RecorderTest, LoggedInRecorderWritesQuotesTicksAndBars) {
       << Count("Report") << " " << Count("Ticks") << " " << Count("KLine1000") << " " << m_recorder->IsIdle();
   // one Report row per merch and market, however many quotes came
   EXPECT_EQ(Rows("SELECT market, code FROM Report ORDER BY market"),
-            (std::vector<std::string>{"0|600000", "2000|" + future->code}));
+            (std::vector<std::string>{"1|600000", "2000|" + future->code}));
   // ticks carry a nature and a holding change; the future's have a holding
   for (const std::string& r : Rows("SELECT holddif, property FROM Ticks WHERE market = '2000'"))
     EXPECT_NE(r.find('|'), std::string::npos) << r;
   EXPECT_FALSE(Rows("SELECT property FROM Ticks").empty());
   // every tick the stock's series holds is a row, its first one too; a holding that did not move is "-"
   CMerch* stock = nullptr;
-  ASSERT_TRUE(c.GetMerchManager().FindMerch(u"600000", 0, stock) && stock && stock->m_pMerchTimeSales);
+  ASSERT_TRUE(c.GetMerchManager().FindMerch(u"600000", 1, stock) && stock && stock->m_pMerchTimeSales);
   ASSERT_TRUE(CCalchubHarness::PumpUntil(
       [&] {
         return m_recorder->IsIdle() &&
-               Count("Ticks WHERE market = '0'") == static_cast<int>(stock->m_pMerchTimeSales->m_Ticks.GetSize());
+               Count("Ticks WHERE market = '1'") == static_cast<int>(stock->m_pMerchTimeSales->m_Ticks.GetSize());
       },
       kRecWait))
-      << Count("Ticks WHERE market = '0'") << " of " << stock->m_pMerchTimeSales->m_Ticks.GetSize();
-  EXPECT_EQ(Rows("SELECT DISTINCT holddif FROM Ticks WHERE market = '0'"), std::vector<std::string>{"-"});
-  for (const std::string& r : Rows("SELECT priceclose, volumecur FROM Ticks WHERE market = '0'")) {
+      << Count("Ticks WHERE market = '1'") << " of " << stock->m_pMerchTimeSales->m_Ticks.GetSize();
+  EXPECT_EQ(Rows("SELECT DISTINCT holddif FROM Ticks WHERE market = '1'"), std::vector<std::string>{"-"});
+  for (const std::string& r : Rows("SELECT priceclose, volumecur FROM Ticks WHERE market = '1'")) {
     const size_t bar = r.find('|');
     EXPECT_EQ(r.size() - r.rfind('.'), 3u) << r;  // two decimals, the volume too
     EXPECT_EQ(bar - r.find('.'), 3u) << r;
   }
   // day bars with their averages; MA2 of 0 writes 0; the fifteen-minute table is not filled from base bars
-  for (const std::string& r : Rows("SELECT ma1, ma2, ma3 FROM KLine1000 WHERE market = '0' LIMIT 5")) {
+  for (const std::string& r : Rows("SELECT ma1, ma2, ma3 FROM KLine1000 WHERE market = '1' LIMIT 5")) {
     EXPECT_NE(r.find("|0.00|"), std::string::npos) << r;
   }
   EXPECT_EQ(Count("KLine15"), 0);
@@ -512,13 +516,13 @@ TEST_F(RecorderTest, ADatabaseThatGoesAwayLosesNoRowAndDoublesNoReportRow) {
   calchubtest::CFrameStandIn frame(c);
   ASSERT_TRUE(calchubtest::LogInToQuoteServers(c, {&quotes}, frame));
   WriteConfig("<sql><DataBase provider=\"postgresql\" address=\"" + server.Socket() +
-              "\" dbname=\"postgres\" username=\"tester\"/><Merchs><m code=\"600000\" id=\"0\"/>"
-              "<m code=\"600001\" id=\"0\"/></Merchs><Circles><c value=\"1000\" reqtime=\"0\"/></Circles>"
+              "\" dbname=\"postgres\" username=\"tester\"/><Merchs><m code=\"600000\" id=\"1\"/>"
+              "<m code=\"600001\" id=\"1\"/></Merchs><Circles><c value=\"1000\" reqtime=\"0\"/></Circles>"
               "<MA><a value=\"5\"/></MA></sql>");
   m_recorder = std::make_unique<CRecordDataCenter>(&c);
   ASSERT_EQ(m_recorder->Start(), 1) << (RecBoxes().empty() ? "" : qtsys::WideToUtf8(RecBoxes()[0].text));
   CMerch* stock = nullptr;
-  ASSERT_TRUE(c.GetMerchManager().FindMerch(u"600000", 0, stock) && stock);
+  ASSERT_TRUE(c.GetMerchManager().FindMerch(u"600000", 1, stock) && stock);
   auto ticks = [&] { return stock->m_pMerchTimeSales ? static_cast<int>(stock->m_pMerchTimeSales->m_Ticks.GetSize()) : 0; };
   int calls = 0;
   auto drive = [&] {
@@ -552,13 +556,128 @@ TEST_F(RecorderTest, ADatabaseThatGoesAwayLosesNoRowAndDoublesNoReportRow) {
   ASSERT_TRUE(CCalchubHarness::PumpUntil(
       [&] {
         if (++calls % 20 == 0) m_recorder->OnTimer(1000);
-        return m_recorder->IsIdle() && count(u"SELECT count(*) AS n FROM Ticks WHERE market = '0' AND code = '600000'") == ticks();
+        return m_recorder->IsIdle() && count(u"SELECT count(*) AS n FROM Ticks WHERE market = '1' AND code = '600000'") == ticks();
       },
       kRecWait))
-      << count(u"SELECT count(*) AS n FROM Ticks WHERE market = '0' AND code = '600000'") << " of " << ticks();
+      << count(u"SELECT count(*) AS n FROM Ticks WHERE market = '1' AND code = '600000'") << " of " << ticks();
   EXPECT_EQ(count(u"SELECT count(*) AS n FROM Report"), 2);
   EXPECT_EQ(RecBoxes().size(), 1u);
   EXPECT_TRUE(Logged("数据库连接恢复"));
+  m_recorder->Stop();
+}
+
+// The timed pass while PostgreSQL is away: the five-minute bars the market
+// makes in the gap are written after the reconnect, each with its final
+// values and its average, not only the newest bar.
+TEST_F(RecorderTest, TheBarsOfTheMinutesTheDatabaseWasAwayAreWrittenAfterTheReconnect) {
+  qtest::TempDir dir;
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+  qtest::PostgresServer server(dir.path());
+  if (!server.Started()) GTEST_SKIP() << "no PostgreSQL server programs to start";
+  const CString socket = CString(qtsys::Utf8ToWide(server.Socket()).c_str());
+  CDataBase db;
+  ASSERT_TRUE(db.SetConnectInfo(socket.GetString(), nullptr, 5432, u"postgres", u"tester", nullptr));
+  ASSERT_TRUE(db.Open(-1)) << qtsys::WideToUtf8(db.m_strError.GetString());
+  std::string tables = std::string(kRecorderTables) + KLineTable(5);
+  for (size_t at = 0, end; (end = tables.find(';', at)) != std::string::npos; at = end + 1)
+    ASSERT_TRUE(db.Execute(qtsys::Utf8ToWide(tables.substr(at, end - at)).c_str()))
+        << qtsys::WideToUtf8(db.m_strError.GetString());
+  // the table's bars of the stock: time -> close and average
+  auto written = [&] {
+    std::map<std::u16string, std::pair<double, double>> out;
+    CRecordSet rs;
+    if (db.IsConnectionLost()) db.Open(-1);
+    if (!db.Execute(u"SELECT time, priceclose, ma1 FROM KLine5 WHERE market = '1' AND code = '600000'", &rs)) return out;
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+      char16_t time[32] = {}, close[32] = {}, ma[32] = {};
+      rs.GetFieldString(u"time", time, 32);
+      rs.GetFieldString(u"priceclose", close, 32);
+      rs.GetFieldString(u"ma1", ma, 32);
+      out[time] = {_wtof(close), _wtof(ma)};
+    }
+    return out;
+  };
+
+  peers::QuoteServer quotes;
+  ASSERT_TRUE(quotes.Start());
+  CCenterManager& c = m_harness->Center();
+  calchubtest::CFrameStandIn frame(c);
+  ASSERT_TRUE(calchubtest::LogInToQuoteServers(c, {&quotes}, frame));
+  WriteConfig("<sql><DataBase provider=\"postgresql\" address=\"" + server.Socket() +
+              "\" dbname=\"postgres\" username=\"tester\"/><Merchs><m code=\"600000\" id=\"1\"/></Merchs>"
+              "<Circles><c value=\"5\" reqtime=\"0\"/></Circles><MA><a value=\"2\"/></MA></sql>");
+  m_recorder = std::make_unique<CRecordDataCenter>(&c);
+  ASSERT_EQ(m_recorder->Start(), 1) << (RecBoxes().empty() ? "" : qtsys::WideToUtf8(RecBoxes()[0].text));
+  CMerch* stock = Merch(1, u"600000");
+  const peers::SimMerch* sim = quotes.Market().Find(1, "600000");
+  ASSERT_TRUE(stock && sim);
+  auto node = [&]() -> const CMerchKLineNode* {
+    long index = 0;
+    CMerchKLineNode* n = nullptr;
+    return stock->FindMerchKLineNode(EKTB5Min, index, n) && index >= 0 ? n : nullptr;
+  };
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(
+      [&] {
+        m_recorder->OnTimer(1000);
+        return node() && !written().empty() && m_recorder->IsIdle();
+      },
+      kRecWait));
+  // minutes of the market, the recorder's clock following in half minutes
+  // (the quote connection hears from its server between them)
+  auto runMinutes = [&](int minutes) {
+    for (int m = 0; m < minutes; ++m) {
+      for (int half = 0; half < 2; ++half) {
+        for (int k = 0; k < 10; ++k) quotes.StepMarket();
+        // the stock's quote has come
+        const int64_t quoted = quotes.Market().Quote(sim->index).time;
+        CCalchubHarness::PumpUntil(
+            [&] {
+              m_recorder->OnTimer(1000);
+              return stock->m_pRealtimePrice && stock->m_pRealtimePrice->m_TimeCurrent.m_time.GetTime() >= quoted;
+            },
+            kRecWait);
+        qtclock::Advance(30000);
+      }
+    }
+  };
+  runMinutes(6);
+  server.Stop();
+  runMinutes(21);  // four bars end while the database is away
+  ASSERT_FALSE(RecBoxes().empty()) << "the timed pass met the lost connection";
+  ASSERT_TRUE(server.Start());
+  // every bar of the data centre's series since the first one written, with its close and average
+  std::string missing;
+  auto whole = [&] {
+    const auto rows = written();
+    const CMerchKLineNode* n = node();
+    if (!n || rows.empty() || !m_recorder->IsIdle()) return false;
+    missing.clear();
+    bool since = false;
+    for (INT_PTR i = 0; i < n->m_KLines.GetSize(); ++i) {
+      const CKLine& b = n->m_KLines[i];
+      const std::u16string time = CRecordDataCenter::FormatDbTime(b.m_TimeCurrent).GetString();
+      since = since || rows.count(time);
+      if (!since) continue;
+      auto it = rows.find(time);
+      const double ma = i > 0 ? (b.m_fPriceClose + n->m_KLines[i - 1].m_fPriceClose) / 2 : b.m_fPriceClose;
+      if (it == rows.end() || std::abs(it->second.first - b.m_fPriceClose) > 0.006 ||
+          std::abs(it->second.second - ma) > 0.006)
+        missing += qtsys::WideToUtf8(time) + (it == rows.end() ? " (none)" : " (other values)") + "\n";
+    }
+    return missing.empty();
+  };
+  bool done = false;
+  for (int tries = 0; tries < 10 && !done; ++tries) {
+    qtclock::Advance(30000);
+    done = CCalchubHarness::PumpUntil(
+        [&] {
+          m_recorder->OnTimer(1000);
+          return whole();
+        },
+        5000);
+  }
+  EXPECT_TRUE(done) << missing;
+  EXPECT_EQ(RecBoxes().size(), 1u) << "told once";
   m_recorder->Stop();
 }
 
@@ -597,8 +716,8 @@ TEST_F(RecorderTest, EveryMerchsHistoriesAreWrittenWhateverTheDatabasesPace) {
   std::string merchs;
   for (const auto& code : codes) {
     CMerch* m = nullptr;
-    ASSERT_TRUE(c.GetMerchManager().FindMerch(code.c_str(), 0, m) && m);
-    merchs += "<m code=\"" + qtsys::WideToUtf8(code) + "\" id=\"0\"/>";
+    ASSERT_TRUE(c.GetMerchManager().FindMerch(code.c_str(), 1, m) && m);
+    merchs += "<m code=\"" + qtsys::WideToUtf8(code) + "\" id=\"1\"/>";
   }
   WriteConfig("<sql><DataBase provider=\"postgresql\" address=\"" + server.Socket() +
               "\" dbname=\"postgres\" username=\"tester\"/><Merchs>" + merchs +
@@ -608,7 +727,7 @@ TEST_F(RecorderTest, EveryMerchsHistoriesAreWrittenWhateverTheDatabasesPace) {
   ASSERT_EQ(m_recorder->Start(), 1) << (RecBoxes().empty() ? "" : qtsys::WideToUtf8(RecBoxes()[0].text));
   auto bars = [&](int table, const std::u16string& code) {
     return count(u"SELECT count(*) AS n FROM KLine" + qtsys::Utf8ToWide(std::to_string(table)) +
-                 u" WHERE market = '0' AND code = '" + code + u"'");
+                 u" WHERE market = '1' AND code = '" + code + u"'");
   };
   // the first merch's series are asked and answered; the server goes while the rest are
   ASSERT_TRUE(CCalchubHarness::PumpUntil(

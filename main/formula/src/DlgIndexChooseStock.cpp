@@ -389,6 +389,9 @@ void CDlgIndexChooseStock::EndRun(const CArray<T_IndexChsStkResult>& aResults) {
   TakeResults(aResults);
   FillGrid();
   ResetProgress();
+  // the run is over: no "0/N" stays on the empty bars until the next run
+  for (UINT id : {kIdBarWeight, kIdBarKLine, kIdBarCalc})
+    if (Bar(id).m_hWnd) Bar(id).SetShowText(FALSE);
   StopTimeOut();
   m_bRunning = 0;
   EnableControls(true);

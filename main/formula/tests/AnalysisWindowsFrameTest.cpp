@@ -47,7 +47,7 @@ class WindowsFrame : public FormulaTest {
   void SetUp() override {
     FormulaTest::SetUp();
     CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
-    m_pQuotes = std::make_unique<peers::QuoteServer>(peers::QuoteMarket::kDefaultSeed, ServerLayout());
+    m_pQuotes = std::make_unique<peers::QuoteServer>();
     for (int i = 0; i < 100; ++i) m_pQuotes->Market().Step();
     ASSERT_TRUE(m_pQuotes->Start());
     ASSERT_TRUE(CreateLoggedInFrame(*m_pQuotes));
@@ -62,7 +62,6 @@ class WindowsFrame : public FormulaTest {
     m_pQuotes.reset();
     CBlockConfig::Instance()->Clear();
   }
-  virtual peers::QuoteMarket::Layout ServerLayout() const { return peers::QuoteMarket::Layout::Small; }
   CAbsCenterManager* Center() { return m_pDoc->m_pAbsCenterManager; }
   static bool WaitFor(const std::function<bool()>& f) {
     return calchubtest::CCalchubHarness::PumpUntil(
@@ -80,7 +79,7 @@ class WindowsFrame : public FormulaTest {
   static bool Shot(HWND h, const std::string& name) {
     return QtSaveWindowImage(h, ShotPath(name).u16string().c_str()) != FALSE;
   }
-  // The stock of the quote server's market 0 held by the given number of funds.
+  // The stock of the quote server held by the given number of funds.
   const peers::SimMerch* HeldBy(int funds) {
     for (const peers::SimMerch& s : m_pQuotes->Market().Merchs())
       if (s.kind == peers::SimKind::Stock && s.index % 5 == 0 && 1 + int(s.index / 5 % 12) == funds) return &s;
@@ -174,18 +173,14 @@ TEST_F(WindowsFrame, TheFundRequestIsSentOnceAndAgainAfterItsTimeOut) {
 }
 
 TEST_F(WindowsFrame, TheRankingWindowShowsABlockAndWalksItsBoards) {
-  // two market classes: every merch of the tree, and a few
-  CArray<CMerch*, CMerch*> all, few;
-  for (CBreed* breed : Center()->GetMerchManager().m_BreedListPtr)
-    for (CMarket* market : breed ? breed->m_MarketListPtr : CArray<CMarket*>())
-      for (INT_PTR i = 0; market && i < market->m_MerchsPtr.GetSize(); ++i) all.Add(market->m_MerchsPtr[i]);
-  for (INT_PTR i = 0; i < all.GetSize() && i < 30; ++i) few.Add(all[i]);
+  // the market classes of the server's block file
   CBlockConfig* bc = CBlockConfig::Instance();
-  ASSERT_TRUE(bc->AddCollection(2, u"市场分类", false, true));
-  ASSERT_TRUE(bc->AddBlock(2, 2001, u"全部行情", CBlockInfo::EBTMarketClass, all));
-  ASSERT_TRUE(bc->AddBlock(2, 2002, u"精选行情", CBlockInfo::EBTMarketClass, few));
   CArray<CBlockLikeMarket*, CBlockLikeMarket*> classes;
-  bc->GetMarketClassBlocks(classes);
+  ASSERT_TRUE(WaitFor([&] {
+    classes.RemoveAll();
+    bc->GetMarketClassBlocks(classes);
+    return classes.GetSize() >= 2;
+  }));
   ASSERT_GE(classes.GetSize(), 2);
   const int block = classes[1]->m_blockInfo.m_iBlockId;
   // the hot keys' road: the frame hands the block to the window
@@ -344,11 +339,8 @@ struct CProfileOwner : CDlgMarketProfileNotify {
   void OnVolumeRangeChanged(int v) override { told.push_back("volume " + std::to_string(v)); }
 };
 
-// The exchange layout, with the Hong Kong main board.
-class ExchangeFrame : public WindowsFrame {
- protected:
-  peers::QuoteMarket::Layout ServerLayout() const override { return peers::QuoteMarket::Layout::Exchange; }
-};
+// The cases of the Hong Kong main board.
+class ExchangeFrame : public WindowsFrame {};
 
 TEST_F(ExchangeFrame, TheProfileStripReportsItsChangesAndTheWindowOpensForAHongKongMerch) {
   CProfileOwner owner;

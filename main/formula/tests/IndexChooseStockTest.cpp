@@ -10,6 +10,7 @@
 #include "BlockManager.h"
 #include "Clock.h"
 #include "DlgIndexChooseStock.h"
+#include "PieChartCtrl.h"
 #include "FormulaTestSupport.h"
 #include "KLine.h"
 #include "Market.h"
@@ -232,6 +233,14 @@ TEST_F(IndexChooseStock, RunsListEachMerchOnceAndAskNoExRightsOfFutures) {
     EXPECT_EQ(Listed(d), (std::set<CMerch*>{m_pStock, m_pOther, m_pFuture}));
     EXPECT_EQ(m_Quotes.RequestCount(53) - weightsBefore, mode == 2 ? 0 : 2) << "ex-rights of the two stocks only";
     EXPECT_EQ(d->GetGrid().GetRowCount(), 4);
+    // the progress bars are cleared, with no count left on them
+    for (UINT id : {CDlgIndexChooseStock::kIdBarWeight, CDlgIndexChooseStock::kIdBarKLine,
+                    CDlgIndexChooseStock::kIdBarCalc}) {
+      auto* bar = dynamic_cast<CTextProgressCtrl*>(CWnd::FromHandlePermanent(::GetDlgItem(d->m_hWnd, id)));
+      ASSERT_NE(bar, nullptr) << id;
+      EXPECT_EQ(bar->GetPos(), 0) << id;
+      EXPECT_EQ(bar->GetShownText(), CString()) << id << " " << qtstr::ToUtf8(bar->GetShownText());
+    }
     if (mode != 2)  // the bars of a run are kept in the selection's own store for later local runs
       for (CMerch* m : {m_pStock, m_pOther, m_pFuture}) {
         CArray<CKLine, CKLine> kept;

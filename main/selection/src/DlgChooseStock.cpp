@@ -136,6 +136,8 @@ void CDlgChooseStock::ResetProgress() {
   m_Progress.SetBarColor(kBarColour);
   m_Progress.SetPos(0);
   m_Progress.SetText(u"");
+  // no "0/N" on an idle bar
+  m_Progress.SetShowText(FALSE);
   m_Progress.RedrawWindow();
 }
 
@@ -508,6 +510,7 @@ void CDlgChooseStock::OnRun() {
   m_Progress.SetRange32(0, static_cast<int>(m_setRange.size()));
   m_Progress.SetStep(1);
   m_Progress.SetPos(0);
+  m_Progress.SetShowText(TRUE);
   if (m_iDateRange) {
     m_Begin = DayStart(m_Begin);
     m_End = DayEnd(m_End);
@@ -545,7 +548,10 @@ LRESULT CDlgChooseStock::OnProgressMsg(WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   ResetProgress();
-  if (text) m_Progress.SetText(LgConvertTS(*text));
+  if (text) {
+    m_Progress.SetText(LgConvertTS(*text));
+    m_Progress.SetShowText(TRUE);
+  }
   m_Progress.RedrawWindow();
   if (IsIconic()) ShowWindow(SW_RESTORE);
   m_bRunning = 0;

@@ -110,7 +110,7 @@ TEST_F(ChoiceDialogs, TypingACodeOpensTheListSpiritAboveTheFieldAndEscapeClosesO
 TEST_F(ChoiceDialogs, ThePlateChoiceNeedsARowIgnoresEnterAndFindsUserBlocksByTheirStoredNames) {
   LoadBlocks(
       "<block name='我的自选' hotkey='wdzx' color='11755318' head='20' server='1'></block>"
-      "<block name='长线观察' hotkey='cxgc' color='11755318' head='3' server='0'><merch market='0' code='" +
+      "<block name='长线观察' hotkey='cxgc' color='11755318' head='3' server='0'><merch market='1' code='" +
       qtstr::ToUtf8(Merch(1)->m_StrMerchCode) + "'/></block>");
   CDlgSelectPlate dlg(nullptr, &m_pHarness->Center().GetMerchManager());
   dlg.m_iResultId = 77;

@@ -9,12 +9,15 @@
 #include <functional>
 #include <sstream>
 
+#include "GoldenImage.h"
 #include "AbsDataManager.h"
 #include "BlockManager.h"
 #include "DlgChooseStock.h"
 #include "FormulaLib.h"
 #include "FormularContent.h"
+#include "GoldenImage.h"
 #include "KLine.h"
+#include "Language.h"
 #include "Merch.h"
 #include "MmiReqQuote.h"
 #include "OfflineBars.h"
@@ -53,6 +56,9 @@ class ChooseStock : public seltest::SelectionTest {
  protected:
   void SetUp() override {
     SelectionTest::SetUp();
+    // the installation's default language (simplified script)
+    m_language = CLanguage::GetInistance().m_iLanguageId;
+    CLanguage::GetInistance().m_iLanguageId = 2052;
     const fs::path sys = InstallDir() / "screen-sys.xml";
     std::ofstream(sys, std::ios::binary) << kFormulas;
     CFormulaLib::DelInstance();
@@ -66,8 +72,10 @@ class ChooseStock : public seltest::SelectionTest {
       if (d->m_hWnd) d->DestroyWindow();
     m_dialogs.clear();
     CFormulaLib::DelInstance();
+    CLanguage::GetInistance().m_iLanguageId = m_language;
     SelectionTest::TearDown();
   }
+  int m_language = -1;
   static std::string MerchXml(CMerch* m) {
     return "<merch market='" + std::to_string(m->m_iMarketId) + "' code='" + qtstr::ToUtf8(m->m_StrMerchCode) + "'/>";
   }
@@ -258,6 +266,7 @@ TEST_F(ChooseStock, ResultsTakenIntoTheBlockAreAnnouncedAndStillThereAfterAResta
   MerchNotices notices;
   CUserBlockManager::Instance()->AddObserver(&notices);
   CDlgChooseStock& d = Open();
+  EXPECT_EQ(d.GetProgress().GetShownText(), CString()) << "an idle bar shows no count";
   Pick(d, u"收阳");
   d.OnAddCondition();
   d.SetRange(u"我的自选", -2, Both(Merch(0), Merch(1)));
@@ -267,7 +276,10 @@ TEST_F(ChooseStock, ResultsTakenIntoTheBlockAreAnnouncedAndStillThereAfterAResta
   ASSERT_TRUE(WaitIdle(d));
   CUserBlockManager::Instance()->DelObserver(&notices);
   ASSERT_EQ(d.GetSelectedCount(), 2);
-  SavePicture(d, "choose-stock-result.png");
+  EXPECT_EQ(d.GetProgress().GetShownText(), seltest::Said(u"选股完成"));
+  // the finished run as the user sees it: both merchs selected, the progress line says the run is done
+  EXPECT_TRUE(qtest::MatchesGolden(SavePicture(d, "choose-stock-result.png"), "term_selection/choose-stock-result",
+                                   {16, 400}));
   EXPECT_GE(notices.merchs, 1) << "the views showing the block learn of its new merchs";
 
   // the next run reads the user's file

@@ -122,7 +122,7 @@ CMerch* SelectionTest::Merch(int iIndex) {
   for (INT_PTR b = 0; b < mm.m_BreedListPtr.GetSize(); ++b)
     for (INT_PTR m = 0; m < mm.m_BreedListPtr[b]->m_MarketListPtr.GetSize(); ++m) {
       CMarket* market = mm.m_BreedListPtr[b]->m_MarketListPtr[m];
-      if (market->m_MarketInfo.m_iMarketId == 0 && iIndex < market->m_MerchsPtr.GetSize())
+      if (market->m_MarketInfo.m_iMarketId == 1 && iIndex < market->m_MerchsPtr.GetSize())
         return market->m_MerchsPtr[iIndex];
     }
   return nullptr;

@@ -49,7 +49,7 @@ class SelectionTest : public mftest::MainFrameTest {
   void SetUp() override;
   void TearDown() override;
 
-  // The first merchs of the simulated market 0.
+  // The first merchs of the A-share market (1).
   CMerch* Merch(int iIndex);
   // The user's block file as it is on disk.
   std::string BlockFileBytes() const;

@@ -115,6 +115,8 @@ void CCenterManager::MergePrice(CMerch& Merch, const CRealtimePrice& Price, uint
     // the price was found as this merch's (its code in any case): only a quote kept under another merch is refused
     if (!quote->PartCopy(Price)) return;
     MarkAlso(quote->m_Mask, Price.m_Mask);
+    // a part keeps its fields only: the quote's time is the push's
+    if (quote->m_TimeCurrent < Price.m_TimeCurrent) quote->m_TimeCurrent = Price.m_TimeCurrent;
   }
   if (!whole) return;  // the rest of the quote is not known yet: nothing to keep
   uiState |= kQuoteFull;

@@ -89,6 +89,8 @@ class CTextProgressCtrl : public CProgressCtrl {
   }
   void SetText(const CString& StrText) { m_strText = StrText; }
   CString GetPosText() const;
+  // The text drawn over the bar: its own, else the position; empty when no text is shown.
+  CString GetShownText() const;
   void SetShowText(int bShow);
   void SetTextFont(CFont* pFont);
   void SetForeColour(COLORREF clr) { m_colFore = clr; }

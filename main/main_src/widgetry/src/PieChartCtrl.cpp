@@ -244,6 +244,11 @@ CString CTextProgressCtrl::GetPosText() const {
   return s;
 }
 
+CString CTextProgressCtrl::GetShownText() const {
+  if (!m_bShowText) return CString();
+  return m_strText.IsEmpty() ? GetPosText() : m_strText;
+}
+
 int CTextProgressCtrl::BarWidth() const {
   CRect rc;
   GetClientRect(&rc);
@@ -311,7 +316,7 @@ void CTextProgressCtrl::OnPaint() {
     }
   }
   CFont* old = m_pFont ? dc.SelectObject(m_pFont) : nullptr;
-  const CString text = m_strText.IsEmpty() ? GetPosText() : m_strText;
+  const CString text = GetShownText();
   dc.SetBkMode(TRANSPARENT);
   CRgn clip;
   clip.CreateRectRgnIndirect(&bar);

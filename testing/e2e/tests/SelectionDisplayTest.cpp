@@ -1,0 +1,172 @@
+// Condition screening of quoteterm under scripts/run on a real X display:
+// the modeless 条件选股 window and the boxes it raises.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "RealDisplay.h"
+#include "TempInstall.h"
+#include "WindowTree.h"
+
+namespace fs = std::filesystem;
+using e2e::RealDisplay;
+using e2e::T_Geometry;
+using e2e::TerminalRun;
+using e2e::WaitUntil;
+using e2e::WindowTree;
+
+namespace selection_display {
+namespace {
+
+const char kClass[] = "quoteterm";
+// 保存方案 from the screening window's top left (its own caption included)
+constexpr int kSaveSchemeX = 215, kSaveSchemeY = 362;
+
+class SelectionDisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    m_pictures = qtest::ProgramDir().parent_path() / "test-pictures" / "e2e" / name;
+    std::error_code ec;
+    fs::remove_all(m_pictures, ec);
+    fs::create_directories(m_pictures);
+    m_display = std::make_unique<RealDisplay>(m_dir / "x");
+    std::string why;
+    ASSERT_TRUE(m_display->Start(&why)) << why;
+  }
+  qtest::RgbaImage Shot(const std::string& name) { return m_display->Shot(m_pictures / (name + ".png")); }
+  WindowTree Tree() const {
+    WindowTree t;
+    t.Read(m_tree);
+    return t;
+  }
+  // The shown top-level window of that caption (null: none).
+  const WindowTree::T_Top* Dialog(const WindowTree& t, const std::string& caption) const {
+    for (const WindowTree::T_Top* top : t.Dialogs())
+      if (top->text == caption) return top;
+    return nullptr;
+  }
+  // Clicks the caption button, then the pull-down items in turn.
+  bool TakeCaptionMenu(int caption, const std::vector<int>& items) {
+    const WindowTree::T_Caption* c = nullptr;
+    WindowTree t;
+    if (!WaitUntil([&] { return (t = Tree(), c = t.Caption(caption)) != nullptr && c->box.Width() > 0; }, 60))
+      return false;
+    const e2e::T_Box title = c->box;
+    for (size_t k = 0; k < items.size(); ++k) {
+      const WindowTree::T_Item* item = nullptr;
+      for (int tries = 0; tries < 3 && !item; ++tries) {
+        if (k == 0) m_display->Click(title.CentreX(), title.CentreY());
+        WaitUntil([&] { return (t = Tree(), item = t.Item(items[k])) != nullptr; }, 10);
+      }
+      if (!item) return false;
+      const e2e::T_Box at = item->box;
+      WaitUntil([&] { return e2e::DrawnPixels(Shot("menu"), at.left, at.top, at.right, at.bottom) > 20; }, 5);
+      if (k + 1 < items.size()) {
+        m_display->Run("xdotool mousemove --sync " + std::to_string(at.CentreX()) + " " + std::to_string(at.CentreY()));
+        if (!WaitUntil([&] { return Tree().Item(items[k + 1]) != nullptr; }, 3)) m_display->Click(at.CentreX(), at.CentreY());
+      } else {
+        for (int click = 0; click < 3; ++click) {
+          m_display->Click(at.CentreX(), at.CentreY());
+          if (WaitUntil([&] { return Tree().Item(items[k]) == nullptr; }, 3)) break;
+        }
+      }
+    }
+    return true;
+  }
+
+  qtest::TempDir m_dir;
+  fs::path m_tree = m_dir / "window-tree.txt";
+  std::unique_ptr<RealDisplay> m_display;
+  fs::path m_pictures;
+};
+
+// 特色功能 > 选股器 > 条件选股器, then 保存方案 under a name with no condition
+// chosen: the refusal comes over the screening window, where the user sees it.
+TEST_F(SelectionDisplayTest, TheRefusedSchemeSaveIsShownOverTheScreeningWindow) {
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log", {"QTERM_WINDOW_TREE=" + m_tree.string()});
+  ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
+  ASSERT_TRUE(TakeCaptionMenu(2002, {2305, 2306})) << qtest::ReadFile(m_tree);
+  e2e::T_Box screening;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const WindowTree t = Tree();
+        const WindowTree::T_Top* d = Dialog(t, "条件选股");
+        if (d) screening = d->box;
+        return d != nullptr && screening.Width() > 300;
+      },
+      60))
+      << qtest::ReadFile(m_tree);
+  WaitUntil([&] { return e2e::DrawnPixels(Shot("screening"), screening.left, screening.top, screening.right,
+                                          screening.bottom) > 3000; },
+            30);
+  // 保存方案: the name box first (no scheme is loaded)
+  const size_t before = Tree().Dialogs().size();
+  for (int click = 0; click < 3 && Tree().Dialogs().size() == before; ++click) {
+    m_display->Click(screening.left + kSaveSchemeX, screening.top + kSaveSchemeY);
+    WaitUntil([&] { return Tree().Dialogs().size() > before; }, 10);
+  }
+  ASSERT_GT(Tree().Dialogs().size(), before) << "no name box\n" << qtest::ReadFile(m_tree);
+  unsigned long nameBox = 0;
+  for (const WindowTree::T_Top* top : Tree().Dialogs())
+    if (top->text != "条件选股") nameBox = top->hwnd;
+  m_display->Run("xdotool type --delay 60 plan1");
+  m_display->Key("Return");
+  // the refusal: a message box of its own
+  const WindowTree::T_Top* box = nullptr;
+  WindowTree t;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        t = Tree();
+        box = nullptr;
+        for (const WindowTree::T_Top* top : t.Dialogs())
+          if (top->cls == "#32770" && top->hwnd != nameBox && top->text != "条件选股") box = top;
+        return box != nullptr;
+      },
+      60))
+      << qtest::ReadFile(m_tree);
+  const e2e::T_Box b = box->box;
+  Shot("refusal");
+  // the window system keeps it above the screening window
+  auto windowAt = [&](const e2e::T_Box& r) {
+    unsigned long best = 0;
+    long bestArea = 0;
+    for (unsigned long id : m_display->VisibleWindows(kClass)) {
+      T_Geometry g;
+      if (!m_display->Geometry(id, &g)) continue;
+      const bool holds = g.x <= r.CentreX() && r.CentreX() < g.x + g.width && g.y <= r.CentreY() &&
+                         r.CentreY() < g.y + g.height;
+      const long area = long(g.width) * g.height;
+      if (holds && std::abs(g.width - r.Width()) < 40 && (!best || area < bestArea)) best = id, bestArea = area;
+    }
+    return best;
+  };
+  const unsigned long xBox = windowAt(b), xScreening = windowAt(screening);
+  ASSERT_TRUE(xBox && xScreening && xBox != xScreening) << xBox << " " << xScreening;
+  const std::string stacking = m_display->Run("xprop -root _NET_CLIENT_LIST_STACKING");
+  std::vector<unsigned long> order;
+  for (size_t at = stacking.find("0x"); at != std::string::npos; at = stacking.find("0x", at + 2))
+    order.push_back(std::stoul(stacking.substr(at), nullptr, 16));
+  auto place = [&](unsigned long id) { return std::find(order.begin(), order.end(), id) - order.begin(); };
+  ASSERT_LT(place(xScreening), static_cast<long>(order.size())) << stacking;
+  ASSERT_LT(place(xBox), static_cast<long>(order.size())) << stacking;
+  EXPECT_GT(place(xBox), place(xScreening)) << "the box is under the screening window\n" << stacking;
+  // Return answers it and the screening window stays
+  m_display->Run("xdotool windowactivate --sync " + std::to_string(xBox) + " key Return");
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const WindowTree now = Tree();
+        for (const WindowTree::T_Top* top : now.Dialogs())
+          if (top->cls == "#32770" && top->hwnd != nameBox && top->text != "条件选股") return false;
+        return Dialog(now, "条件选股") != nullptr;
+      },
+      30));
+  EXPECT_FALSE(run.Exited()) << run.Output() << run.Trace();
+}
+
+}  // namespace
+}  // namespace selection_display
