@@ -17,6 +17,7 @@
 IMPLEMENT_DYNCREATE(CIoViewNewStockReport, CIoViewBase)
 
 BEGIN_MESSAGE_MAP(CIoViewNewStockReport, CIoViewBase)
+ON_WM_CONTEXTMENU()
 ON_WM_CREATE()
 ON_WM_DESTROY()
 ON_WM_SIZE()
@@ -459,3 +460,6 @@ CString CIoViewNewStockReport::ToXml() {
 }
 
 CString CIoViewNewStockReport::GetDefaultXml() { return ToXml(); }
+
+// a right click on the grid inside: the view's menu
+void CIoViewNewStockReport::OnContextMenu(CWnd* pWnd, CPoint pt) { OnChildContextMenu(pWnd, pt); }

@@ -98,40 +98,6 @@ std::string MissingParts(const qtest::RgbaImage& image, const T_Box& box, int pa
   return missing;
 }
 
-// Where a picture holds ink, in cells of 16 pixels (white: ink), for a
-// comparison with a reference that prices moving since do not upset.
-qtest::RgbaImage InkMap(const qtest::RgbaImage& image) {
-  constexpr int kCell = 16;
-  qtest::RgbaImage map;
-  map.width = image.width / kCell, map.height = image.height / kCell;
-  map.pixels.assign(size_t(map.width) * map.height * 4, 255);
-  if (image.width == 0 || image.height == 0) return map;
-  // the background: the picture's most common colour (a corner may be a header's)
-  std::map<uint32_t, int> counts;
-  for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x) {
-      const uint8_t* p = image.At(x, y);
-      ++counts[(uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2]];
-    }
-  uint32_t most = 0;
-  int seen = 0;
-  for (const auto& [colour, n] : counts)
-    if (n > seen) seen = n, most = colour;
-  const uint8_t bg[3] = {uint8_t(most >> 16), uint8_t(most >> 8), uint8_t(most)};
-  for (int cy = 0; cy < map.height; ++cy)
-    for (int cx = 0; cx < map.width; ++cx) {
-      int inked = 0;
-      for (int y = cy * kCell; y < (cy + 1) * kCell; ++y)
-        for (int x = cx * kCell; x < (cx + 1) * kCell; ++x) {
-          const uint8_t* p = image.At(x, y);
-          inked += std::abs(p[0] - bg[0]) + std::abs(p[1] - bg[1]) + std::abs(p[2] - bg[2]) > 60;
-        }
-      uint8_t* d = map.At(cx, cy);
-      d[0] = d[1] = d[2] = inked >= 3 ? 255 : 0;
-    }
-  return map;
-}
-
 bool HoldsData(const T_Ink& ink, E_TourShows shows) {
   return shows == E_TourShows::View ? ink.share >= 0.008 && ink.colours >= 2 : ink.share >= 0.005;
 }
@@ -650,8 +616,8 @@ TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
       }
       if (data && *row.golden) {
         const fs::path map = m_pictures / (std::to_string(r + 1) + "-ink.png");
-        qtest::WritePng(map, InkMap(picture));
-        const qtest::RgbaImage cells = InkMap(picture);
+        const qtest::RgbaImage cells = e2e::InkMap(picture);
+        qtest::WritePng(map, cells);
         const ::testing::AssertionResult like = qtest::MatchesGolden(
             map, row.golden, {0, size_t(cells.width) * cells.height * 15 / 100});
         if (!like) data = false, failed += std::string("unlike its reference: ") + like.message();
