@@ -144,6 +144,12 @@ std::set<std::string> ChosenRows() {
   return names;
 }
 
+// The X class of a row's window of another program ("" the program's own).
+std::string OtherProgram(const char* window) {
+  const std::string w = window ? window : "";
+  return w.rfind("program:", 0) == 0 ? w.substr(8) : "";
+}
+
 std::string Steps(const std::string& keys) {
   std::string out = keys;
   std::replace(out.begin(), out.end(), ';', ' ');
@@ -551,6 +557,7 @@ TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
     // what it shows, and where
     T_Box box;
     bool isThere = false;
+    unsigned long otherWindow = 0;
     std::string shown;
     if (taken) {
       isThere = WaitUntil(
@@ -564,6 +571,17 @@ TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
                 return true;
               }
               case E_TourShows::Window:
+                if (const std::string program = OtherProgram(row.window); !program.empty()) {
+                  for (unsigned long id : m_display->VisibleWindows(program)) {
+                    e2e::T_Geometry g;
+                    if (!m_display->Geometry(id, &g) || g.width < 50 || g.height < 50) continue;
+                    box = T_Box{g.x, g.y, g.x + g.width, g.y + g.height};
+                    shown = "the program " + program;
+                    otherWindow = id;
+                    return true;
+                  }
+                  return false;
+                }
                 for (const auto* d : t.Dialogs())
                   if (!dialogsBefore.count(d->hwnd) && (!*row.window || d->text == row.window)) {
                     // a message box instead of the window: what the user sees is an error
@@ -629,6 +647,10 @@ TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
     const bool ok = isThere && (data || row.shows == E_TourShows::Effect);
     // the page as it was for the next row
     std::string left;
+    if (otherWindow) {
+      m_display->Run("xdotool windowkill " + std::to_string(otherWindow));
+      WaitUntil([&] { return m_display->VisibleWindows(OtherProgram(row.window)).empty(); }, 5);
+    }
     if (inserted && isThere && !LeaveInserted(row.view)) left = " | its menu has no 关闭内容 to leave it (Delete taken)";
     // what the terminal said it showed, beside the picture of a failed row
     if (!ok) {
