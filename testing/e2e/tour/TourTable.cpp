@@ -168,7 +168,6 @@ const T_TourRow kRows[] = {
 // empty: the view opens without data; not reached: what showed instead).
 const T_TourKnown kKnown[] = {
   // clang-format off
-  {"关于", "seen both ways: reached in the whole run (its box titled 关于 quoteterm); taken alone as the first row no box came"},
   {"热点挖掘", "view empty (seen: ink 0.3%, 2 colours): the starry page opens on its block with no stars drawn (画面星星 0, axes 0.00)"},
   {"买卖盘 (分时走势页)", "view empty (seen: ink 0.8%, 1 colours): the trend page's order book shows captions only"},
   {"分笔成交 (分时走势页)", "view empty (seen: ink 0%, 0 colours): no ticks for today (the market's calendar)"},
@@ -217,8 +216,6 @@ const T_TourKnown kKnown[] = {
   {"报价排行", "not reached in the run: its page had lost the pane whose view lists 插入内容 (an earlier inserted view without 关闭内容 in its menu, taken away with Delete, closed the pane); the menus of the views left (CIoViewWebCapitalFlow CIoViewPrice CIoViewTimeSale) list no 插入内容"},
   {"06 自选", "view empty (seen: ink 0.1%, 1 colours): the watch-list manager opens with nothing drawn in it"},
   {"61 涨幅排行", "seen not reached: shows: CIoViewUserBlockManager CIoViewBase CIoViewPrice CIoViewTimeSale"},
-  {"18 投资日记", "the diary opens docked inside the frame (a panel, not a window of its own), so the tour sees no new window"},
-  {"公式管理", "seen not reached: shows: CIoViewUserBlockManager CIoViewBase CIoViewPrice CIoViewTimeSale"},
   {"专家资讯", "seen reached without data (ink 0%, 0 colours)"},
   {"世界经济指标", "seen reached without data (ink 0%, 0 colours)"},
   {"国际休假表", "seen reached without data (ink 0%, 0 colours)"},
@@ -232,14 +229,9 @@ const T_TourKnown kKnown[] = {
   {"下载teamviewer", "seen not reached: shows: CIoViewFenJiaBiao CIoViewSyncExcel"},
   {"综合排名", "seen both ways: passed in the last whole run, in the one before not reached: shows: CIoViewFenJiaBiao CIoViewSyncExcel"},
   {"操盘回测", "seen not reached: a message box came instead (see the picture)"},
-  {"实盘交易", "seen not reached: shows: CIoViewTimeSale CIoViewSyncExcel"},
-  {"模拟交易", "seen not reached: shows: CIoViewTimeSale CIoViewSyncExcel"},
-  {"投资日记", "seen not reached: shows: CIoViewTimeSale CIoViewSyncExcel"},
-  {"信息地雷", "seen not reached: shows: CIoViewTimeSale CIoViewSyncExcel"},
   {"F6 自选股", "seen reached without data (ink 0.2%, 1 colours)"},
   {"储存屏幕", "listed in the menu table, not shown in its sub-menu (seen: item 2513 not shown)"},
   {"在线升级", "seen not reached: shows: CIoViewUserBlockManager CIoViewBase CIoViewPrice CIoViewTimeSale CIoViewSyncExcel"},
-  {"今日vcm关注", "seen not reached: shows: CIoViewUserBlockManager CIoViewBase CIoViewPrice CIoViewTimeSale CIoViewSyncExcel"},
   // clang-format on
 };
 

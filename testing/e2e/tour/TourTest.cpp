@@ -185,9 +185,11 @@ class TourTest : public ::testing::Test {
 
   // No pull-down and no window of the program's but the frame: Escape, then
   // each window closed with its close box, or Escape or Alt+F4 once focused.
-  static bool Bare(const WindowTree& t) {
+  bool Bare(const WindowTree& t) const {
     for (const auto& top : t.tops)
       if (top.cls == "CDlgPullDown" || top.cls == "#32768") return false;
+    for (const auto& b : t.bars)
+      if (!m_keptBars.count(b.hwnd)) return false;
     return t.Dialogs().empty();
   }
   bool Clear() {
@@ -212,6 +214,17 @@ class TourTest : public ::testing::Test {
       if (WaitUntil(gone, 2)) continue;
       m_display->Key("alt+F4");
       WaitUntil(gone, 3);
+    }
+    // a panel in the frame's container bar: Escape on it, else its close box
+    // (one that stays, as the trading panel, is left there for the rows after)
+    if (const auto bars = Tree().bars; !bars.empty() && !m_keptBars.count(bars.front().hwnd)) {
+      const T_Box b = bars.front().box;
+      m_display->Click(b.left + 60, b.top + 8);
+      m_display->Key("Escape");
+      if (!WaitUntil([&] { return Tree().bars.empty(); }, 2)) {
+        m_display->Click(b.right - 12, b.top + 10);
+        if (!WaitUntil([&] { return Tree().bars.empty(); }, 3)) m_keptBars.insert(bars.front().hwnd);
+      }
     }
     if (!Bare(Tree())) m_display->Key("Escape");
     return WaitUntil([&] { return Bare(Tree()); }, 2);
@@ -263,7 +276,15 @@ class TourTest : public ::testing::Test {
           return false;
         }
       }
-      const T_Box at = item->box;
+      // the window system's place of the pull-down (the program may list it at the origin)
+      T_Box at = item->box;
+      for (const auto& top : t.tops) {
+        e2e::T_Geometry g;
+        if (top.hwnd == item->hwnd && m_display->ShownOfSize("quoteterm", top.box.Width(), top.box.Height(), &g)) {
+          at.left += g.x - top.box.left, at.right += g.x - top.box.left;
+          at.top += g.y - top.box.top, at.bottom += g.y - top.box.top;
+        }
+      }
       // the pull-down drawn on the screen before the click (a loaded machine maps it late)
       WaitUntil([&] { return e2e::DrawnPixels(Screen(), at.left, at.top, at.right, at.bottom) > 20; }, 5);
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -425,6 +446,8 @@ class TourTest : public ::testing::Test {
   qtest::TempDir m_dir;
   // where content was closed with Delete: a pane left empty offers 插入内容 too
   std::vector<T_Box> m_emptyPanes;
+  // panels of the container bar that neither Escape nor a close box took away
+  std::set<unsigned long> m_keptBars;
   std::unique_ptr<RealDisplay> m_display;
   fs::path m_pictures, m_tree;
 };
@@ -515,6 +538,7 @@ TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
     const WindowTree before = Tree();
     std::set<unsigned long> dialogsBefore;
     for (const auto* d : before.Dialogs()) dialogsBefore.insert(d->hwnd);
+    for (const auto& b : before.bars) dialogsBefore.insert(b.hwnd);
     bool taken = true, inserted = false;
     if (row.command) {
       taken = TakeMenu(row.command, &road, &failed);
@@ -582,6 +606,13 @@ TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
                   }
                   return false;
                 }
+                // a panel docked in the frame's container bar
+                for (const auto& b : t.bars)
+                  if (!dialogsBefore.count(b.hwnd) && (!*row.window || b.text == row.window)) {
+                    box = b.box;
+                    shown = "in the frame's bar: " + b.cls + " \"" + b.text + "\"";
+                    return true;
+                  }
                 for (const auto* d : t.Dialogs())
                   if (!dialogsBefore.count(d->hwnd) && (!*row.window || d->text == row.window)) {
                     // a message box instead of the window: what the user sees is an error

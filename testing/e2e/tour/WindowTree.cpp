@@ -45,11 +45,11 @@ bool WindowTree::Read(const std::filesystem::path& file) {
       in >> c.id >> c.box;
       c.text = Rest(in);
       captions.push_back(c);
-    } else if (kind == "top") {
+    } else if (kind == "top" || kind == "bar") {
       T_Top t;
       in >> t.hwnd >> t.cls >> t.box;
       t.text = Rest(in);
-      tops.push_back(t);
+      (kind == "top" ? tops : bars).push_back(t);
     } else if (kind == "item") {
       T_Item i;
       in >> i.hwnd >> i.id >> i.box;
