@@ -220,12 +220,13 @@ bool ShowBrokerMenu(CIoViewBase* pView, CGridCtrl& Grid, CPoint ptScreen, bool b
     menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(follow.Detach()),
                     lg.TranslateText(u"IoViewHKBuySellInfo_153_0", u"关注经纪"));
   }
+  pView->AppendLayoutItems(menu);
   const UINT chosen = RunMenu(menu, ptScreen, pView);
   menu.DestroyMenu();
   // the view that opened the menu acts on it, whichever view is active
   if (chosen == kShowNameCommand)
     frame->SendMessage(WM_COMMAND, kShowNameCommand, 0);
-  else if (chosen)
+  else if (chosen && !pView->PostLayoutCommand(chosen))
     pView->SendMessage(WM_COMMAND, chosen, 0);
   return true;
 }

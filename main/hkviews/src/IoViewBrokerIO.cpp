@@ -30,6 +30,7 @@
 IMPLEMENT_DYNCREATE(CIoViewBrokerIO, CIoViewBase)
 
 BEGIN_MESSAGE_MAP(CIoViewBrokerIO, CIoViewBase)
+ON_WM_CONTEXTMENU()
 ON_WM_CREATE()
 ON_WM_SIZE()
 ON_WM_PAINT()
@@ -529,3 +530,6 @@ bool CIoViewBrokerIO::FromXml(TiXmlElement* pElement) {
   m_XSBHorz.SetFaceChemeColor(bk);
   return true;
 }
+
+// a right click on the grid inside: the view's menu
+void CIoViewBrokerIO::OnContextMenu(CWnd* pWnd, CPoint pt) { OnChildContextMenu(pWnd, pt); }

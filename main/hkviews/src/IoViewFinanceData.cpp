@@ -29,6 +29,7 @@
 IMPLEMENT_DYNCREATE(CIoViewFinanceData, CIoViewBase)
 
 BEGIN_MESSAGE_MAP(CIoViewFinanceData, CIoViewBase)
+ON_WM_CONTEXTMENU()
 ON_WM_PAINT()
 ON_WM_CREATE()
 ON_WM_SIZE()
@@ -639,3 +640,6 @@ bool CIoViewFinanceData::FromXml(TiXmlElement* pElement) {
   OnVDataMerchChanged(iMarket, StrCode, merch);
   return true;
 }
+
+// a right click on the grid inside: the view's menu
+void CIoViewFinanceData::OnContextMenu(CWnd* pWnd, CPoint pt) { OnChildContextMenu(pWnd, pt); }

@@ -27,6 +27,7 @@
 IMPLEMENT_DYNCREATE(CIoViewHKBuySellData, CIoViewBase)
 
 BEGIN_MESSAGE_MAP(CIoViewHKBuySellData, CIoViewBase)
+ON_WM_CONTEXTMENU()
 ON_WM_CREATE()
 ON_WM_SIZE()
 ON_WM_PAINT()
@@ -612,3 +613,6 @@ bool CIoViewHKBuySellData::FromXml(TiXmlElement* pElement) {
   OnVDataMerchChanged(iMarket, StrCode, merch);
   return true;
 }
+
+// a right click on the grid inside: the view's menu
+void CIoViewHKBuySellData::OnContextMenu(CWnd* pWnd, CPoint pt) { OnChildContextMenu(pWnd, pt); }

@@ -32,6 +32,7 @@
 IMPLEMENT_DYNCREATE(CIoViewHKBuySellInfo, CIoViewBase)
 
 BEGIN_MESSAGE_MAP(CIoViewHKBuySellInfo, CIoViewBase)
+ON_WM_CONTEXTMENU()
 ON_WM_CREATE()
 ON_WM_SIZE()
 ON_WM_PAINT()
@@ -631,3 +632,6 @@ bool CIoViewHKBuySellInfo::FromXml(TiXmlElement* pElement) {
   OnVDataMerchChanged(iMarket, StrCode, merch);
   return true;
 }
+
+// a right click on the grid inside: the view's menu
+void CIoViewHKBuySellInfo::OnContextMenu(CWnd* pWnd, CPoint pt) { OnChildContextMenu(pWnd, pt); }

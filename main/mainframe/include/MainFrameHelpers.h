@@ -28,8 +28,8 @@ CString GetOwnCommandLine();
 void SetOwnCommandLineForTest(const CString& StrLine);
 
 // Programs the frame starts, by the name the terminal gives them
-// ("patcher.exe", "CALC.EXE"): a path set here, else the current folder's
-// file of that name without ".exe". Started by absolute path with the given
+// ("patcher.exe", "CALC.EXE"): a path set here (CALC.EXE: the system's
+// xcalc), else the current folder's file of that name without ".exe". Started by absolute path with the given
 // arguments, no handle of ours inherited; false when it could not start.
 void SetProgramPath(const CString& StrName, const CString& StrAbsolutePath);
 bool StartNamedProgram(const CString& StrName, const std::vector<CString>& aArgs);

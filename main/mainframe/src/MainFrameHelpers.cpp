@@ -16,7 +16,8 @@ std::mutex g_lock;
 CString g_StrCommandLine;
 bool g_bCommandLineSet = false;
 std::map<std::u16string, CString>& ProgramPaths() {
-  static std::map<std::u16string, CString> m;
+  // the system's programs for the names the terminal gives them
+  static std::map<std::u16string, CString> m{{u"calc.exe", u"/usr/bin/xcalc"}};
   return m;
 }
 std::string Utf8(const CString& s) { return qtstr::ToUtf8(s); }

@@ -268,7 +268,7 @@ bool CMainFrame::RouteMenuCommand(UINT nId) {
     case 2527: ChangeFonts(1); return true;
     case 2528: ChangeFonts(2); return true;
     case 2529: PostMessage(WM_COMMAND, 32780, 0); return true;
-    case 2531: StartNamedProgram(u"CALC.EXE", {}); return true;
+    case 2531: PostMessage(WM_COMMAND, 33529, 0); return true;
     case 46023: OnAutoPageTurnTime(); return true;
     case 46026: {
       CIoViewBase* v = GetActiveIoView();

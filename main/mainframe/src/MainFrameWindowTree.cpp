@@ -5,7 +5,8 @@
 //   type <id> <class>                      a view type of the registry
 //   menu <group> <id> <sub> <text>         an item of the caption menus
 //   caption <id> <l t r b> <text>          a caption button
-//   top <hwnd> <class> <l t r b> <text>    a shown top-level window of the program
+//   top <hwnd> <class> <l t r b> <text>    a shown top-level window of the program (or a
+//                                          titled dialog inside the frame)
 //   item <hwnd> <id> <l t r b> <text>      a button of a shown caption pull-down
 //   popup <hwnd> <pos> <id> <sub> <l t r b> <text>
 //                                          an item of a shown pop-up menu (sub: 1
@@ -17,6 +18,7 @@
 //   title <text>                           a title line of the view before it (charts,
 //                                          top region first)
 //   label <hwnd> <text>                    a text of a shown window other than the frame
+//   bar <hwnd> <class> <l t r b> <text>    the window the frame's container bar shows
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -28,6 +30,7 @@
 #include "IoViewTypes.h"
 #include "MPIChildFrame.h"
 #include "MainFrm.h"
+#include "MyControlBar.h"
 #include "NewMenu.h"
 
 namespace {
@@ -128,6 +131,13 @@ std::string CMainFrame::DescribeWindowTree() {
   }
   std::vector<HWND> tops;
   ::EnumThreadWindows(::GetCurrentThreadId(), AddTop, reinterpret_cast<LPARAM>(&tops));
+  // a titled dialog placed inside the frame (今日vcm关注) shows as a window too
+  std::vector<HWND> inside;
+  ::EnumChildWindows(m_hWnd, AddChild, reinterpret_cast<LPARAM>(&inside));
+  for (HWND h : inside)
+    if (auto* d = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(h));
+        d && ::IsWindowVisible(h) && ::GetParent(h) == m_hWnd && d->GetWindowTextLength() > 0)
+      tops.push_back(h);
   for (HWND h : tops) {
     CRect r;
     ::GetWindowRect(h, &r);
@@ -174,6 +184,16 @@ std::string CMainFrame::DescribeWindowTree() {
       for (INT_PTR t = 0; t < titles.GetSize(); ++t) o << "title " << Text(titles[t]) << '\n';
     }
   }
+  // a panel docked in the container bar (the diary, the trading panels)
+  if (CMyContainerBar* bar = GetContainerBar(); bar && bar->m_hWnd && bar->IsWindowVisible())
+    if (CWnd* w = bar->GetCurWin(); w && w->m_hWnd && w->IsWindowVisible()) {
+      CRect r;
+      w->GetWindowRect(&r);
+      CString title;
+      w->GetWindowText(title);
+      o << "bar " << reinterpret_cast<uintptr_t>(w->m_hWnd) << ' ' << w->GetRuntimeClass()->m_lpszClassName << ' '
+        << Box(r) << ' ' << Text(title) << '\n';
+    }
   return o.str();
 }
 

@@ -107,7 +107,11 @@ const T_CommandRow kCommandRows[] = {
   {33476, 33476, [](CMainFrame& f, UINT) { f.LoadNewsUrl(); }},
   {35142, 35142, [](CMainFrame& f, UINT) { f.ShowNetFlow(); }},
   {33471, 33473, [](CMainFrame& f, UINT id) { f.OpenBourseNotification(static_cast<int>(id - 33471)); }},
-  {33529, 33529, [](CMainFrame&, UINT) { StartNamedProgram(u"CALC.EXE", {}); }},
+  {33529, 33529,
+   [](CMainFrame&, UINT) {
+     if (!StartNamedProgram(u"CALC.EXE", {}))
+       LgMessageBox(u"无法启动计算器程序，请确认系统已安装计算器 (xcalc)。", AppName(), MB_ICONEXCLAMATION);
+   }},
   {33528, 33528, [](CMainFrame& f, UINT) { f.OnBrokerWatch(); }},
   {33495, 33495, [](CMainFrame& f, UINT) { f.ToggleDrawLineBar(); }},
   {59393, 59393, [](CMainFrame& f, UINT) { f.ToggleStatusBar(); }},

@@ -42,6 +42,7 @@ class CIoViewMostLucky : public CIoViewBase {
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnContextMenu(CWnd* pWnd, CPoint pt);
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }

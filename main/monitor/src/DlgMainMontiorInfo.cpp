@@ -780,6 +780,11 @@ bool CDlgMainMontiorInfo::BuildContextMenu(CMenu& Menu) {
 }
 
 void CDlgMainMontiorInfo::OnContextMenu(CWnd*, CPoint pt) {
+  // the panel of a view: the view's menu
+  if (auto* view = DYNAMIC_DOWNCAST(CIoViewBase, GetParent())) {
+    view->ShowContextMenu();
+    return;
+  }
   CMenu menu;
   if (!BuildContextMenu(menu)) return;
   if (pt.x == -1 && pt.y == -1) ::GetCursorPos(&pt);

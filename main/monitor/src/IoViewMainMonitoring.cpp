@@ -83,6 +83,7 @@ BOOL CIoViewMainMonitoring::PreTranslateMessage(MSG* pMsg) { return CIoViewBase:
 bool CIoViewMainMonitoring::BuildContextMenu(CMenu& Menu) {
   if (!CDlgMainMontiorInfo::BuildContextMenu(Menu)) return false;
   viewmenu::AppendViewGroupMenu(this, &Menu);
+  AppendLayoutItems(Menu);
   return true;
 }
 

@@ -21,6 +21,7 @@
 IMPLEMENT_DYNCREATE(CIoViewMostLucky, CIoViewBase)
 
 BEGIN_MESSAGE_MAP(CIoViewMostLucky, CIoViewBase)
+ON_WM_CONTEXTMENU()
 ON_WM_CREATE()
 ON_WM_SIZE()
 ON_WM_PAINT()
@@ -308,4 +309,9 @@ void CIoViewMostLucky::OnPaint() {
       DrawCellFrame(&dc, r, GetIoViewColor(ESCBackground));
     }
   }
+}
+
+// a right click between its parts (which have menus of their own): the view's menu
+void CIoViewMostLucky::OnContextMenu(CWnd* pWnd, CPoint) {
+  if (pWnd == this) ShowContextMenu();
 }

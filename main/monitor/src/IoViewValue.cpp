@@ -23,6 +23,7 @@
 IMPLEMENT_DYNCREATE(CIoViewValue, CIoViewBase)
 
 BEGIN_MESSAGE_MAP(CIoViewValue, CIoViewBase)
+ON_WM_CONTEXTMENU()
 ON_WM_CREATE()
 ON_WM_PAINT()
 ON_WM_SIZE()
@@ -463,3 +464,6 @@ void CIoViewValue::OnSkinUpdateMsg(int iKind) {
   }
   if ((iKind == 1 || iKind == 2) && m_hWnd) Invalidate();
 }
+
+// a right click on the grid inside: the view's menu
+void CIoViewValue::OnContextMenu(CWnd* pWnd, CPoint pt) { OnChildContextMenu(pWnd, pt); }

@@ -323,8 +323,14 @@ TEST_F(MainMonitoring, TheMenusOfferTheLayoutOrTheViewGroupAndTheStyle) {
   CMenu view;
   ASSERT_TRUE(v->BuildContextMenu(view));
   const std::vector<CString> got = texts(view);
-  EXPECT_EQ(got, (std::vector<CString>{u"风格设置(&O)\tAlt+O", u"视图分组"})) << "the view group replaces the layout";
-  CMenu* groups = view.GetSubMenu(static_cast<int>(view.GetMenuItemCount()) - 1);
+  // the view group replaces the layout; the page's items (insert, close the content or the window) after
+  EXPECT_EQ(got, (std::vector<CString>{u"风格设置(&O)\tAlt+O", u"视图分组", u"插入内容", u"关闭内容", u"关闭窗口"}));
+  CMenu* groups = nullptr;
+  for (UINT i = 0; i < view.GetMenuItemCount(); ++i) {
+    CString s;
+    view.GetMenuString(i, s, MF_BYPOSITION);
+    if (s == u"视图分组") groups = view.GetSubMenu(static_cast<int>(i));
+  }
   ASSERT_NE(groups, nullptr);
   EXPECT_TRUE(groups->GetMenuState(63023 + v->GetOwnerManager()->GetGroupId(), MF_BYCOMMAND) & MF_CHECKED);
 }

@@ -108,6 +108,7 @@ class CIoViewHourGlass : public CIoViewBase, public CDlgMarketProfileNotify {
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnContextMenu(CWnd* pWnd, CPoint pt);
   afx_msg void OnDestroy();
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnPaint();

@@ -27,6 +27,7 @@ namespace hourclass {
 IMPLEMENT_DYNCREATE(CIoViewHourGlass, CIoViewBase)
 
 BEGIN_MESSAGE_MAP(CIoViewHourGlass, CIoViewBase)
+ON_WM_CONTEXTMENU()
 ON_WM_CREATE()
 ON_WM_DESTROY()
 ON_WM_SIZE()
@@ -635,5 +636,8 @@ void CIoViewHourGlass::OnSkinUpdateMsg(int iKind) {
       if (b->m_hWnd) b->Invalidate();
     }
 }
+
+// a right click on the grid inside: the view's menu
+void CIoViewHourGlass::OnContextMenu(CWnd* pWnd, CPoint pt) { OnChildContextMenu(pWnd, pt); }
 
 }  // namespace hourclass

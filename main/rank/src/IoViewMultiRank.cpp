@@ -181,7 +181,11 @@ void CIoViewMultiRank::OnContextMenu(CWnd*, CPoint pt) {
   if (!menu.CreatePopupMenu()) return;
   for (INT_PTR i = 0; i < blocks.GetSize(); ++i)
     menu.AppendMenu(MF_STRING, static_cast<UINT_PTR>(10 + i), blocks[i]->m_blockInfo.m_StrBlockName);
+  AppendLayoutItems(menu);
   CWnd* owner = AfxGetMainWnd();
   const int cmd = static_cast<int>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_NONOTIFY, pt.x, pt.y, owner ? owner : this));
-  if (cmd >= 10 && cmd <= 999 && cmd - 10 < blocks.GetSize()) SelectBlock(blocks[cmd - 10]->m_blockInfo.m_iBlockId);
+  if (cmd >= 10 && cmd <= 999 && cmd - 10 < blocks.GetSize())
+    SelectBlock(blocks[cmd - 10]->m_blockInfo.m_iBlockId);
+  else if (cmd > 0)
+    PostLayoutCommand(static_cast<UINT>(cmd));
 }

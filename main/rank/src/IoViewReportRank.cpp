@@ -17,6 +17,7 @@
 IMPLEMENT_DYNCREATE(CIoViewReportRank, CIoViewBase)
 
 BEGIN_MESSAGE_MAP(CIoViewReportRank, CIoViewBase)
+ON_WM_CONTEXTMENU()
 ON_WM_CREATE()
 ON_WM_SIZE()
 ON_WM_PAINT()
@@ -489,3 +490,6 @@ CString CIoViewReportRank::GetDefaultXml() {
   e.Accept(&printer);
   return qtstr::FromUtf8(printer.CStr());
 }
+
+// a right click on the grid inside: the view's menu
+void CIoViewReportRank::OnContextMenu(CWnd* pWnd, CPoint pt) { OnChildContextMenu(pWnd, pt); }

@@ -9,6 +9,7 @@
 IMPLEMENT_DYNCREATE(CIoViewSmartChooseStock, CIoViewBase)
 
 BEGIN_MESSAGE_MAP(CIoViewSmartChooseStock, CIoViewBase)
+ON_WM_CONTEXTMENU()
 ON_WM_CREATE()
 ON_WM_SIZE()
 ON_WM_PAINT()
@@ -102,4 +103,9 @@ CString CIoViewSmartChooseStock::GetDefaultXml() {
   CString s;
   s.Format(u"<%s %s=\"%s\"  >\n</%s>\n", u"IoView", u"IoViewType", u"IoViewSmartChooseStock", u"IoView");
   return s;
+}
+
+// a right click between its parts (which have menus of their own): the view's menu
+void CIoViewSmartChooseStock::OnContextMenu(CWnd* pWnd, CPoint) {
+  if (pWnd == this) ShowContextMenu();
 }

@@ -449,9 +449,13 @@ void CIoViewTimeSaleStatistic::ShowBlockMenu(int x, int y) {
   CNewMenu menu;
   CArray<int, int> ids;
   if (!BuildBlockMenu(menu, ids)) return;
+  AppendLayoutItems(menu);
   CWnd* owner = AfxGetMainWnd() ? AfxGetMainWnd() : this;
   const int cmd = static_cast<int>(menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD | TPM_NONOTIFY, x, y, owner));
-  if (cmd >= 1 && cmd <= ids.GetSize()) LoadBlock(ids[cmd - 1]);
+  if (cmd >= 1 && cmd <= ids.GetSize())
+    LoadBlock(ids[cmd - 1]);
+  else if (cmd > 0)
+    PostLayoutCommand(static_cast<UINT>(cmd));
 }
 
 CPoint CIoViewTimeSaleStatistic::UnpackMenuPoint(WPARAM wParam) {

@@ -112,6 +112,14 @@ class CIoViewBase : public CControlBase, public CIoViewListner, public IIoViewBa
   // The view's right-click menu; by default the frame's view menu (with its
   // "插入内容" list and the entries that close the content or the window).
   virtual void ShowContextMenu();
+  // WM_CONTEXTMENU of a view whose grid covers it: the view's menu for a
+  // right click on a window inside, passed on to a view holding this one.
+  void OnChildContextMenu(CWnd* pWnd, CPoint pt);
+  // A view menu of its own (a block list) gets the page's items after its
+  // own: 插入内容, 关闭内容, 关闭窗口; a command of theirs that the menu
+  // returned goes to the main frame (true).
+  void AppendLayoutItems(CMenu& Menu);
+  bool PostLayoutCommand(UINT nId);
   virtual CMerch* GetCurrentMerch() { return m_pMerchXml; }
   virtual bool HitTestMerch(CPoint pt) { return true; }
   virtual void SetStyleIndex(int iIndex) { m_iStyleIndex = iIndex; }

@@ -155,6 +155,41 @@ void CIoViewBase::ShowContextMenu() {
   if (CViewFrameHost* h = CViewFrameHost::Get()) h->ShowViewContextMenu(this);
 }
 
+void CIoViewBase::OnChildContextMenu(CWnd* pWnd, CPoint pt) {
+  if (CWnd* parent = GetParent(); parent && DYNAMIC_DOWNCAST(CIoViewBase, parent)) {
+    parent->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pWnd ? pWnd->m_hWnd : m_hWnd),
+                        MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)));
+    return;
+  }
+  if (pWnd != this) ShowContextMenu();
+}
+
+void CIoViewBase::AppendLayoutItems(CMenu& Menu) {
+  if (IsSplitLocked()) return;
+  CMenu insert;
+  insert.CreatePopupMenu();
+  if (CViewFrameHost* h = CViewFrameHost::Get()) h->AppendViewTypeMenu(&insert, false);
+  if (Menu.GetMenuItemCount() > 0) Menu.AppendMenu(MF_SEPARATOR);
+  Menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(insert.Detach()), u"插入内容");
+  Menu.AppendMenu(MF_STRING, 34013, u"关闭内容");
+  Menu.AppendMenu(MF_STRING, 34012, u"关闭窗口");
+}
+
+bool CIoViewBase::PostLayoutCommand(UINT nId) {
+  const bool viewType = nId >= 33351 && nId <= 33430;
+  if (!viewType && nId != 34012 && nId != 34013) return false;
+  CViewFrameHost* h = CViewFrameHost::Get();
+  CMDIFrameWnd* m = h ? h->GetMDIFrame() : nullptr;
+  if (!m) return false;
+  // the content closed or beside is this view's (the outer one, for a view inside another)
+  CIoViewBase* outer = this;
+  for (CWnd* p = GetParent(); p; p = p->GetParent())
+    if (auto* v = DYNAMIC_DOWNCAST(CIoViewBase, p)) outer = v;
+  outer->ActivateIoView(CString());
+  m->PostMessage(WM_COMMAND, nId, 0);
+  return true;
+}
+
 void CIoViewBase::ChangeFontSize(bool bBigger) {
   CFaceScheme* s = CFaceScheme::Instance();
   if (!s) return;

@@ -91,6 +91,7 @@ class CIoViewNewStockReport : public CIoViewBase, public CNewStockNotify {
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnContextMenu(CWnd* pWnd, CPoint pt);
   afx_msg void OnDestroy();
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnTimer(UINT_PTR nIDEvent);

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "AfxWin.h"
+#include "IoViewBase.h"
 #include "Library.h"
 #include "MessageBox.h"
 #include "NativeCallDispatcher.h"
@@ -35,6 +36,13 @@ std::string DocumentsFolder() {
 }
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// The view a page shows in (a web view of a page), or null.
+CIoViewBase* HostView(HWND hHost) {
+  for (HWND h = hHost; h; h = ::GetParent(h))
+    if (auto* v = DYNAMIC_DOWNCAST(CIoViewBase, CWnd::FromHandlePermanent(h))) return v;
+  return nullptr;
+}
 
 }  // namespace
 
@@ -115,12 +123,21 @@ void ClientHandler::OnBeforeContextMenu(CefRefPtr<CefBrowser>, CefRefPtr<CefFram
     model->SetLabel(MENU_ID_SELECT_ALL, u"全选");
   }
   if (m_bShowDevTools) model->AddItem(26500, u"&Show DevTools");
+  // a page filling a view: the view's content can be closed from it
+  if (CIoViewBase* view = HostView(m_hHostWnd); view && !view->IsSplitLocked()) {
+    if (model->GetCount() > 0) model->AddSeparator();
+    model->AddItem(34013, u"关闭内容");
+  }
 }
 
 bool ClientHandler::OnContextMenuCommand(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame>, CefRefPtr<CefContextMenuParams>,
                                          int command_id, int) {
   if (command_id == 26500) {
     OpenDevTools(browser, CefPoint());
+    return true;
+  }
+  if (command_id == 34013) {
+    if (CIoViewBase* view = HostView(m_hHostWnd)) view->PostLayoutCommand(34013);
     return true;
   }
   if (command_id != 26503) return false;

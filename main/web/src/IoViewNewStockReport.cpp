@@ -19,6 +19,7 @@
 IMPLEMENT_DYNCREATE(CIoViewNewStockReport, CIoViewBase)
 
 BEGIN_MESSAGE_MAP(CIoViewNewStockReport, CIoViewBase)
+ON_WM_CONTEXTMENU()
 ON_WM_CREATE()
 ON_WM_DESTROY()
 ON_WM_SIZE()
@@ -473,3 +474,6 @@ CString CIoViewNewStockReport::ToXml() {
 }
 
 CString CIoViewNewStockReport::GetDefaultXml() { return ToXml(); }
+
+// a right click on the grid inside: the view's menu
+void CIoViewNewStockReport::OnContextMenu(CWnd* pWnd, CPoint pt) { OnChildContextMenu(pWnd, pt); }

@@ -168,6 +168,12 @@ unsigned long RealDisplay::MainWindow(const std::string& wmClass) const {
   return best;
 }
 
+bool RealDisplay::ShownOfSize(const std::string& wmClass, int width, int height, T_Geometry* g) const {
+  for (unsigned long id : VisibleWindows(wmClass))
+    if (Geometry(id, g) && g->width == width && g->height == height) return true;
+  return false;
+}
+
 void RealDisplay::Click(int x, int y, int button) const {
   Run("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click " + std::to_string(button));
 }

@@ -49,6 +49,9 @@ class RealDisplay {
   bool WmMaximised(unsigned long window) const;
   // The largest mapped window of the class (0: none).
   unsigned long MainWindow(const std::string& wmClass) const;
+  // Where the window system shows a window of the class of that size (a
+  // pull-down the program may think is elsewhere); false when none is shown.
+  bool ShownOfSize(const std::string& wmClass, int width, int height, T_Geometry* g) const;
 
   void Click(int x, int y, int button = 1) const;
   void DoubleClick(int x, int y) const;

@@ -26,7 +26,8 @@ struct T_TourRow {
   // picture holds ink (testing/golden/<golden>.png; "" none)
   int parts = 0;
   const char* golden = "";
-  // the window's title (Window; "" any new window)
+  // the window's title (Window; "" any new window; "program:CLASS" a window
+  // of another program, by its X class, closed after)
   const char* window = "";
 };
 

@@ -98,40 +98,6 @@ std::string MissingParts(const qtest::RgbaImage& image, const T_Box& box, int pa
   return missing;
 }
 
-// Where a picture holds ink, in cells of 16 pixels (white: ink), for a
-// comparison with a reference that prices moving since do not upset.
-qtest::RgbaImage InkMap(const qtest::RgbaImage& image) {
-  constexpr int kCell = 16;
-  qtest::RgbaImage map;
-  map.width = image.width / kCell, map.height = image.height / kCell;
-  map.pixels.assign(size_t(map.width) * map.height * 4, 255);
-  if (image.width == 0 || image.height == 0) return map;
-  // the background: the picture's most common colour (a corner may be a header's)
-  std::map<uint32_t, int> counts;
-  for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x) {
-      const uint8_t* p = image.At(x, y);
-      ++counts[(uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2]];
-    }
-  uint32_t most = 0;
-  int seen = 0;
-  for (const auto& [colour, n] : counts)
-    if (n > seen) seen = n, most = colour;
-  const uint8_t bg[3] = {uint8_t(most >> 16), uint8_t(most >> 8), uint8_t(most)};
-  for (int cy = 0; cy < map.height; ++cy)
-    for (int cx = 0; cx < map.width; ++cx) {
-      int inked = 0;
-      for (int y = cy * kCell; y < (cy + 1) * kCell; ++y)
-        for (int x = cx * kCell; x < (cx + 1) * kCell; ++x) {
-          const uint8_t* p = image.At(x, y);
-          inked += std::abs(p[0] - bg[0]) + std::abs(p[1] - bg[1]) + std::abs(p[2] - bg[2]) > 60;
-        }
-      uint8_t* d = map.At(cx, cy);
-      d[0] = d[1] = d[2] = inked >= 3 ? 255 : 0;
-    }
-  return map;
-}
-
 bool HoldsData(const T_Ink& ink, E_TourShows shows) {
   return shows == E_TourShows::View ? ink.share >= 0.008 && ink.colours >= 2 : ink.share >= 0.005;
 }
@@ -178,6 +144,12 @@ std::set<std::string> ChosenRows() {
   return names;
 }
 
+// The X class of a row's window of another program ("" the program's own).
+std::string OtherProgram(const char* window) {
+  const std::string w = window ? window : "";
+  return w.rfind("program:", 0) == 0 ? w.substr(8) : "";
+}
+
 std::string Steps(const std::string& keys) {
   std::string out = keys;
   std::replace(out.begin(), out.end(), ';', ' ');
@@ -213,9 +185,11 @@ class TourTest : public ::testing::Test {
 
   // No pull-down and no window of the program's but the frame: Escape, then
   // each window closed with its close box, or Escape or Alt+F4 once focused.
-  static bool Bare(const WindowTree& t) {
+  bool Bare(const WindowTree& t) const {
     for (const auto& top : t.tops)
       if (top.cls == "CDlgPullDown" || top.cls == "#32768") return false;
+    for (const auto& b : t.bars)
+      if (!m_keptBars.count(b.hwnd)) return false;
     return t.Dialogs().empty();
   }
   bool Clear() {
@@ -240,6 +214,17 @@ class TourTest : public ::testing::Test {
       if (WaitUntil(gone, 2)) continue;
       m_display->Key("alt+F4");
       WaitUntil(gone, 3);
+    }
+    // a panel in the frame's container bar: Escape on it, else its close box
+    // (one that stays, as the trading panel, is left there for the rows after)
+    if (const auto bars = Tree().bars; !bars.empty() && !m_keptBars.count(bars.front().hwnd)) {
+      const T_Box b = bars.front().box;
+      m_display->Click(b.left + 60, b.top + 8);
+      m_display->Key("Escape");
+      if (!WaitUntil([&] { return Tree().bars.empty(); }, 2)) {
+        m_display->Click(b.right - 12, b.top + 10);
+        if (!WaitUntil([&] { return Tree().bars.empty(); }, 3)) m_keptBars.insert(bars.front().hwnd);
+      }
     }
     if (!Bare(Tree())) m_display->Key("Escape");
     return WaitUntil([&] { return Bare(Tree()); }, 2);
@@ -291,7 +276,15 @@ class TourTest : public ::testing::Test {
           return false;
         }
       }
-      const T_Box at = item->box;
+      // the window system's place of the pull-down (the program may list it at the origin)
+      T_Box at = item->box;
+      for (const auto& top : t.tops) {
+        e2e::T_Geometry g;
+        if (top.hwnd == item->hwnd && m_display->ShownOfSize("quoteterm", top.box.Width(), top.box.Height(), &g)) {
+          at.left += g.x - top.box.left, at.right += g.x - top.box.left;
+          at.top += g.y - top.box.top, at.bottom += g.y - top.box.top;
+        }
+      }
       // the pull-down drawn on the screen before the click (a loaded machine maps it late)
       WaitUntil([&] { return e2e::DrawnPixels(Screen(), at.left, at.top, at.right, at.bottom) > 20; }, 5);
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -453,6 +446,8 @@ class TourTest : public ::testing::Test {
   qtest::TempDir m_dir;
   // where content was closed with Delete: a pane left empty offers 插入内容 too
   std::vector<T_Box> m_emptyPanes;
+  // panels of the container bar that neither Escape nor a close box took away
+  std::set<unsigned long> m_keptBars;
   std::unique_ptr<RealDisplay> m_display;
   fs::path m_pictures, m_tree;
 };
@@ -543,6 +538,7 @@ TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
     const WindowTree before = Tree();
     std::set<unsigned long> dialogsBefore;
     for (const auto* d : before.Dialogs()) dialogsBefore.insert(d->hwnd);
+    for (const auto& b : before.bars) dialogsBefore.insert(b.hwnd);
     bool taken = true, inserted = false;
     if (row.command) {
       taken = TakeMenu(row.command, &road, &failed);
@@ -585,6 +581,7 @@ TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
     // what it shows, and where
     T_Box box;
     bool isThere = false;
+    unsigned long otherWindow = 0;
     std::string shown;
     if (taken) {
       isThere = WaitUntil(
@@ -598,6 +595,24 @@ TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
                 return true;
               }
               case E_TourShows::Window:
+                if (const std::string program = OtherProgram(row.window); !program.empty()) {
+                  for (unsigned long id : m_display->VisibleWindows(program)) {
+                    e2e::T_Geometry g;
+                    if (!m_display->Geometry(id, &g) || g.width < 50 || g.height < 50) continue;
+                    box = T_Box{g.x, g.y, g.x + g.width, g.y + g.height};
+                    shown = "the program " + program;
+                    otherWindow = id;
+                    return true;
+                  }
+                  return false;
+                }
+                // a panel docked in the frame's container bar
+                for (const auto& b : t.bars)
+                  if (!dialogsBefore.count(b.hwnd) && (!*row.window || b.text == row.window)) {
+                    box = b.box;
+                    shown = "in the frame's bar: " + b.cls + " \"" + b.text + "\"";
+                    return true;
+                  }
                 for (const auto* d : t.Dialogs())
                   if (!dialogsBefore.count(d->hwnd) && (!*row.window || d->text == row.window)) {
                     // a message box instead of the window: what the user sees is an error
@@ -650,8 +665,8 @@ TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
       }
       if (data && *row.golden) {
         const fs::path map = m_pictures / (std::to_string(r + 1) + "-ink.png");
-        qtest::WritePng(map, InkMap(picture));
-        const qtest::RgbaImage cells = InkMap(picture);
+        const qtest::RgbaImage cells = e2e::InkMap(picture);
+        qtest::WritePng(map, cells);
         const ::testing::AssertionResult like = qtest::MatchesGolden(
             map, row.golden, {0, size_t(cells.width) * cells.height * 15 / 100});
         if (!like) data = false, failed += std::string("unlike its reference: ") + like.message();
@@ -663,6 +678,10 @@ TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
     const bool ok = isThere && (data || row.shows == E_TourShows::Effect);
     // the page as it was for the next row
     std::string left;
+    if (otherWindow) {
+      m_display->Run("xdotool windowkill " + std::to_string(otherWindow));
+      WaitUntil([&] { return m_display->VisibleWindows(OtherProgram(row.window)).empty(); }, 5);
+    }
     if (inserted && isThere && !LeaveInserted(row.view)) left = " | its menu has no 关闭内容 to leave it (Delete taken)";
     // what the terminal said it showed, beside the picture of a failed row
     if (!ok) {

@@ -45,11 +45,11 @@ bool WindowTree::Read(const std::filesystem::path& file) {
       in >> c.id >> c.box;
       c.text = Rest(in);
       captions.push_back(c);
-    } else if (kind == "top") {
+    } else if (kind == "top" || kind == "bar") {
       T_Top t;
       in >> t.hwnd >> t.cls >> t.box;
       t.text = Rest(in);
-      tops.push_back(t);
+      (kind == "top" ? tops : bars).push_back(t);
     } else if (kind == "item") {
       T_Item i;
       in >> i.hwnd >> i.id >> i.box;
@@ -110,9 +110,14 @@ std::vector<const WindowTree::T_Top*> WindowTree::Dialogs() const {
 }
 
 std::vector<const WindowTree::T_View*> WindowTree::FrontViews(int type) const {
+  // a class may show two types (新闻资讯 and 网页): the views of the type's class
+  std::string cls;
+  for (const T_Type& t : types)
+    if (t.id == type) cls = t.cls;
   std::vector<const T_View*> out;
   for (const T_View& v : views)
-    if (v.id == type && v.front && v.box.Width() > 20 && v.box.Height() > 20) out.push_back(&v);
+    if ((v.id == type || (!cls.empty() && v.cls == cls)) && v.front && v.box.Width() > 20 && v.box.Height() > 20)
+      out.push_back(&v);
   return out;
 }
 

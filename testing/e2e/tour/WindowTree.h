@@ -59,6 +59,8 @@ struct WindowTree {
     T_Box box;
   };
   std::vector<T_Type> types;
+  // the window the frame's container bar shows (none or one)
+  std::vector<T_Top> bars;
   std::vector<T_Menu> menus;
   std::vector<T_Caption> captions;
   std::vector<T_Top> tops;

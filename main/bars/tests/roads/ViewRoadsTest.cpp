@@ -324,6 +324,91 @@ TEST_F(ViewRoads, TheChipDistributionInsertedOnTheTrendPageGetsAKLineAndAMenuToL
   EXPECT_EQ(ViewOfTypeOnActivePage(33375), nullptr);
 }
 
+// The pop-up menus a right click brings up, whatever their owner or flags:
+// each read at its loop's first message (a posted WM_NULL comes first) and ended.
+std::vector<UINT>* g_pMenuIds = nullptr;
+void AddMenuIds(HMENU hMenu, std::vector<UINT>& ids) {
+  for (int i = 0; i < ::GetMenuItemCount(hMenu); ++i)
+    if (HMENU sub = ::GetSubMenu(hMenu, i))
+      AddMenuIds(sub, ids);
+    else
+      ids.push_back(::GetMenuItemID(hMenu, i));
+}
+BOOL CALLBACK AddShownMenu(HWND h, LPARAM) {
+  char16_t name[16] = {};
+  ::GetClassNameW(h, reinterpret_cast<LPWSTR>(name), 15);
+  if (CString(name) == u"#32768" && ::IsWindowVisible(h))
+    if (HMENU m = reinterpret_cast<HMENU>(::SendMessageW(h, MN_GETHMENU, 0, 0))) AddMenuIds(m, *g_pMenuIds);
+  return TRUE;
+}
+LRESULT CALLBACK ReadMenus(int nCode, WPARAM w, LPARAM l) {
+  if (nCode == MSGF_MENU && g_pMenuIds) {
+    ::EnumThreadWindows(::GetCurrentThreadId(), AddShownMenu, 0);
+    ::EndMenu();
+  }
+  return ::CallNextHookEx(nullptr, nCode, w, l);
+}
+
+// A right click at the middle of a view, as the window system gives it: to
+// the window there (a grid, a board or a page inside the view), the press,
+// then the release unless the press brought a menu; the menus' item ids.
+std::vector<UINT> RightClickMenuIds(CIoViewBase* pView, std::string* pClicked) {
+  CRect rc;
+  pView->GetWindowRect(&rc);
+  const POINT at = rc.CenterPoint();
+  HWND target = ::WindowFromPoint(at);
+  if (target != pView->m_hWnd && !::IsChild(pView->m_hWnd, target)) target = pView->m_hWnd;
+  POINT client = at;
+  ::ScreenToClient(target, &client);
+  CWnd* clicked = CWnd::FromHandlePermanent(target);
+  char16_t name[64] = {};
+  ::GetClassNameW(target, reinterpret_cast<LPWSTR>(name), 63);
+  *pClicked = clicked ? clicked->GetRuntimeClass()->m_lpszClassName : U8(CString(name));
+  std::vector<UINT> ids;
+  g_pMenuIds = &ids;
+  HHOOK hook = ::SetWindowsHookExW(WH_MSGFILTER, &ReadMenus, nullptr, ::GetCurrentThreadId());
+  for (const UINT message : {WM_RBUTTONDOWN, WM_RBUTTONUP}) {
+    ::PostMessageW(target, message, message == WM_RBUTTONDOWN ? MK_RBUTTON : 0, MAKELPARAM(client.x, client.y));
+    ::PostMessageW(target, WM_NULL, 0, 0);
+    Pump();
+    if (!ids.empty()) break;
+  }
+  ::UnhookWindowsHookEx(hook);
+  g_pMenuIds = nullptr;
+  return ids;
+}
+
+// Every view of the insert list, inserted on its road's page: a right click
+// on it offers 关闭内容, which takes it away and leaves the page's content.
+TEST_F(ViewRoads, EveryInsertedViewOffersToCloseItsContent) {
+  for (const T_ViewRoad& r : kViewRoads) {
+    if (!r.m_iViewType || r.m_eKind != ERKInsert || !m_pFrame->IsViewTypeBuilt(r.m_iViewType)) continue;
+    SCOPED_TRACE(std::to_string(r.m_iViewType) + " " + U8(r.m_pszName) + " on " + U8(r.m_pszFrom));
+    ASSERT_NE(m_pFrame->OpenPage(r.m_pszFrom), nullptr);
+    Pump();
+    CIoViewBase* first = FirstViewOnActivePage();
+    ASSERT_NE(first, nullptr);
+    const CRuntimeClass* firstClass = first->GetRuntimeClass();
+    first->ActivateIoView(CString());
+    m_pFrame->PostMessage(WM_COMMAND, r.m_uCommand, 0);
+    Pump();
+    CIoViewBase* view = ViewOfTypeOnActivePage(r.m_iViewType);
+    ASSERT_NE(view, nullptr);
+    std::string clicked;
+    const std::vector<UINT> ids = RightClickMenuIds(view, &clicked);
+    EXPECT_NE(std::find(ids.begin(), ids.end(), 34013u), ids.end())
+        << "a right click on its " << clicked << ": no 关闭内容 (" << ids.size() << " items)";
+    view->ActivateIoView(CString());
+    m_pFrame->SendMessage(WM_COMMAND, 34013, 0);
+    Pump();
+    EXPECT_EQ(ViewOfTypeOnActivePage(r.m_iViewType), nullptr);
+    bool kept = false;
+    for (CIoViewBase* v : m_pFrame->GetIoViews())
+      kept = kept || (v && v->GetParentChildFrame() == m_pFrame->GetActiveChildFrame() && v->GetRuntimeClass() == firstClass);
+    EXPECT_TRUE(kept) << "the page lost its " << firstClass->m_lpszClassName;
+  }
+}
+
 TEST_F(ViewRoads, FFiveTogglesTheTrendAndTheKLinePagesBothWays) {
   ASSERT_TRUE(m_pFrame->ShowMerchPage(33351, u"600010", 1));
   Pump();
