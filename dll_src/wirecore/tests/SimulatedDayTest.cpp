@@ -348,10 +348,11 @@ TEST(SimulatedDay, TheContractMonthsFollowToday) {
     uint32_t day;
     std::vector<std::string> futures;
   } cases[] = {
-      {kMonday, {"HSIH4", "HSIJ4", "HSIZ3", "HSIZ4"}},
-      {kMonday + 24 * kDay, {"HSIH4", "HSIJ4", "HSIZ3", "HSIZ4"}},  // 03-28, the March expiry
-      {kMonday + 25 * kDay, {"HSIJ4", "HSIK4", "HSIZ3", "HSIZ4"}},  // the day after: April first
-      {kMonday + 1002 * kDay, {"HSIZ6", "HSIF7", "HSIZ5", "HSIZ7"}},  // 2026-12-01
+      // M, N, the first quarter month after N and the December after N
+      {kMonday, {"HSIH4", "HSIJ4", "HSIM4", "HSIZ4"}},
+      {kMonday + 24 * kDay, {"HSIH4", "HSIJ4", "HSIM4", "HSIZ4"}},  // 03-28, the March expiry
+      {kMonday + 25 * kDay, {"HSIJ4", "HSIK4", "HSIM4", "HSIZ4"}},  // the day after: April first
+      {kMonday + 1002 * kDay, {"HSIZ6", "HSIF7", "HSIH7", "HSIZ7"}},  // 2026-12-01
   };
   for (const auto& c : cases) {
     QuoteMarket m(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, At(c.day, 10));

@@ -1,7 +1,5 @@
 #include "DlgNotePad.h"
 
-#include "UtilTool.h"
-
 #include <cstring>
 #include <ctime>
 

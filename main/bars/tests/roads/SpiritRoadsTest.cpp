@@ -124,11 +124,16 @@ TEST_F(SpiritRoads, EighteenShowsTheInvestmentDiary) {
   EXPECT_NE(ShownWindow<CDlgNotePad>(), nullptr);
 }
 
+// The indicator goes onto the K-line nearest the active view: the start page's own
+// when it holds one, else the K-line page's.
 TEST_F(SpiritRoads, AnIndicatorNameGoesOntoTheKLine) {
+  const CString StrStart = ActivePage();
+  const bool bStartHasKLine = m_pFrame->FindIoViewByCmd(33352, nullptr, false, false, -1) != nullptr;
   Choose(u"KDJ");
   auto* k = dynamic_cast<CIoViewKLine*>(m_pFrame->GetActiveIoView());
   ASSERT_NE(k, nullptr);
-  EXPECT_EQ(ActivePage(), CString(u"K线分析"));
+  EXPECT_EQ(ActivePage(), bStartHasKLine ? StrStart : CString(u"K线分析"));
+  EXPECT_TRUE(k->IsWindowVisible());
   EXPECT_TRUE(k->IsIndexShown(u"KDJ"));
 }
 
