@@ -178,6 +178,22 @@ std::string StatusBarMerchs() {
   return xml + "</XMLDATA>\n";
 }
 
+// The related merchs: one "AH" group per A share of the loopback market's A+H pairs (A shares
+// 600000-600009 of market 1 over H shares 00001-00010 of 2002, and 600000 over 00020 too), so a
+// stock's related view and an H share's A share name the pair.
+std::string RelativeMerchs() {
+  std::string xml = std::string(kXmlHead) + "<XMLDATA version=\"1.0\" app=\"qintor\" data=\"relative_merchs\">\n";
+  char a[8], h[8];
+  for (int i = 0; i < 10; ++i) {
+    std::snprintf(a, sizeof a, "%06d", 600000 + i);
+    std::snprintf(h, sizeof h, "%05d", 1 + i);
+    xml += std::string("  <group name=\"AH\" text=\"A+H\"><merch market=\"1\" code=\"") + a +
+           "\" label=\"A股\"/><merch market=\"2002\" code=\"" + h + "\" label=\"H股\"/>" +
+           (i == 0 ? "<merch market=\"2002\" code=\"00020\" label=\"H股\"/>" : "") + "</group>\n";
+  }
+  return xml + "</XMLDATA>\n";
+}
+
 // The offline tree the start-up reads before it logs in; the first synchronisation rewrites it
 // (its one merch is one the quote server lists, so no row stays without a quote).
 std::string MarketTree() {
@@ -384,6 +400,7 @@ std::string LayOutInstallation(const fs::path& dir, const T_Servers& servers, co
   WriteIfMissing(dir / "config/sys_config.xml", SysConfigDefault(how.guest), errors);
   WriteIfMissing(dir / "config/user_info.xml", UserInfoDefault(how.guest), errors);
   WriteIfMissing(dir / "config/StatusBarMerch.xml", StatusBarMerchs(), errors);
+  WriteIfMissing(dir / "config/relative_merchs.xml", RelativeMerchs(), errors);
   WriteIfMissing(dir / "offlinedata/market_tree.xml", MarketTree(), errors);
 
   const std::string more = WriteServerFiles(dir, servers);

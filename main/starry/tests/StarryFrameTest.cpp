@@ -30,10 +30,6 @@ class StarryFrame : public mftest::MainFrameTest {
   void SetUp() override {
     MainFrameTest::SetUp();
     CPgfManager::DestroyInstance();
-    std::filesystem::create_directories(InstallDir() / "workspace");
-    for (const char8_t* name : {u8"K线分析.pgf", u8"热点挖掘.pgf", u8"多周期同列.pgf"})
-      std::filesystem::copy_file(qtest::SourceDir() / "resources/workspace" / name, InstallDir() / "workspace" / name,
-                                 std::filesystem::copy_options::overwrite_existing);
     CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
     m_Quotes.Market().RunTo(peers::QuoteMarket::kToday + 34200 + 3600);
     ASSERT_TRUE(m_Quotes.Start());
@@ -184,12 +180,15 @@ TEST_F(StarryFrame, TheShippedMultiPeriodPageShowsFourPeriodsOfTheGroupsMerch) {
 }
 
 TEST_F(StarryFrame, TheRelatedViewTicksTheGroupsCompareMerchsAndKeepsTheUsersTicks) {
-  const auto& a = m_Quotes.Market().MerchsOf(1);
-  std::filesystem::create_directories(InstallDir() / "config");
-  std::ofstream(InstallDir() / "config" / "relative_merchs.xml")
-      << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<XMLDATA data=\"relative_merchs\"><group name=\"同业\">"
-      << "<merch market=\"1\" code=\"" << a[0]->code << "\"/><merch market=\"1\" code=\"" << a[1]->code
-      << "\"/><merch market=\"1\" code=\"" << a[2]->code << "\"/></group></XMLDATA>\n";
+  // the installation's related merchs: the A share the market pairs with two H shares
+  const peers::QuoteMarket& market = m_Quotes.Market();
+  const auto pairs = market.AHPairs();
+  ASSERT_FALSE(pairs.empty());
+  const peers::SimMerch& a = market.Merchs()[pairs[0].a];
+  std::vector<const peers::SimMerch*> hs;
+  for (const auto& p : pairs)
+    if (p.a == pairs[0].a) hs.push_back(&market.Merchs()[p.h]);
+  ASSERT_EQ(hs.size(), 2u);
   CMPIChildFrame* page = OpenPage(1);
   ASSERT_NE(page, nullptr);
   CQintorView* pane = PaneOf(page);
@@ -204,13 +203,15 @@ TEST_F(StarryFrame, TheRelatedViewTicksTheGroupsCompareMerchsAndKeepsTheUsersTic
   m.SetCurTab(m.GetViewCount() - 1);
   m.ShowCurrentTabView();
   mftest::Pump();
-  CMerch* first = Merch(1, a[0]->code);
-  CMerch* second = Merch(1, a[1]->code);
+  CMerch* first = Merch(a.market, a.code);
+  CMerch* second = Merch(hs[0]->market, hs[0]->code);
   ASSERT_TRUE(first && second);
   m_pFrame->AddGroupCompareMerch(v, second);
-  v->OnVDataMerchChanged(1, first->m_StrMerchCode, first);
+  v->OnVDataMerchChanged(first->m_iMarketId, first->m_StrMerchCode, first);
   v->OnVDataForceUpdate();
-  ASSERT_EQ(v->GetGrid().GetRowCount(), 4);
+  ASSERT_EQ(v->GetTabs().GetCount(), 1);
+  EXPECT_EQ(v->GetTabs().GetTabsTitle(0), CString(u"AH"));
+  ASSERT_EQ(v->GetGrid().GetRowCount(), 4) << "the A share and its two H shares";
   auto rowOf = [&](CMerch* merch) {
     for (int r = 1; r < v->GetGrid().GetRowCount(); ++r)
       if (reinterpret_cast<CMerch*>(v->GetGrid().GetItemData(r, 0)) == merch) return r;
