@@ -393,9 +393,11 @@ std::string ReadFile(const std::filesystem::path& p) {
 }
 
 TEST_F(TradeContainer, AServerEntryCommandMarksThatTradeServerSelectedAndABrokenFileStaysAsItWas) {
-  WriteServerInfo(
-      "<TradeInfo><Server Name=\"甲站\" IP=\"127.0.0.1\" Port=\"1\" selected=\"1\"/><Server Name=\"乙站\" "
-      "IP=\"127.0.0.1\" Port=\"2\"/><Server Name=\"丙站\" IP=\"127.0.0.1\" Port=\"3\"/></TradeInfo>");
+  // the installation's server (selected) and two gone ones after it
+  EditTradeServers([](TiXmlElement& list) {
+    AddGoneTradeServer(list, "乙站", false);
+    AddGoneTradeServer(list, "丙站", false);
+  });
   Make(kTradeModeReal);
   CDlgTradeBidContainer& bid = *m_pContainer->GetBidContainer();
   bid.SendMessage(WM_COMMAND, 2024 + 2, 0);

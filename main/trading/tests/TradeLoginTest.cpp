@@ -150,29 +150,31 @@ TEST_F(TradeLogin, AFailureTheContainerReportsReturnsThePageToIdle) {
 }
 
 TEST_F(TradeLogin, ServerSettingsOfBothModes) {
-  const std::string port = std::to_string(m_server.Port());
-  WriteServerInfo(
-      "<TradeInfo><Server Name=\"甲\" IP=\"10.0.0.1\" Port=\"1\"/><Server Name=\"乙\" IP=\"127.0.0.1\" Port=\"" + port +
-      "\" selected=\"1\"/></TradeInfo><STradeInfo><Server Name=\"模拟\" IP=\"127.0.0.2\" Port=\"7\"/>"
-      "</STradeInfo>");
+  // the installation's servers, a gone one listed before the selected one
+  EditTradeServers([](TiXmlElement& list) { AddGoneTradeServer(list, "甲", true); });
   CDlgTradeLogin& real = Page(kTradeModeReal);
-  EXPECT_EQ(real.GetLoginParam().serverName, u"乙");
+  EXPECT_EQ(real.GetLoginParam().serverName, u"本机实盘");
   EXPECT_EQ(real.GetLoginParam().serverAddress, u"127.0.0.1");
-  // no entry selected: the server stays as it was
-  WriteServerInfo("<TradeInfo><Server Name=\"丙\" IP=\"10.0.0.3\" Port=\"3\" selected=\"0\"/></TradeInfo>");
+  // no entry selected (only the gone one is left): the server stays as it was
+  EditTradeServers([](TiXmlElement& list) {
+    for (TiXmlElement* s = list.FirstChildElement("Server"); s; s = s->NextSiblingElement("Server"))
+      if (s->Attribute("selected")) {
+        list.RemoveChild(s);
+        break;
+      }
+  });
   real.ReadServerSettings();
-  EXPECT_EQ(real.GetLoginParam().serverName, u"乙");
-  // an unreadable file changes nothing either
+  EXPECT_EQ(real.GetLoginParam().serverName, u"本机实盘");
+  // an unreadable file (a fault) changes nothing either
   {
     std::ofstream f(InstallDir() / "config" / "server_info.xml", std::ios::trunc);
     f << "<XMLDATA><TradeInfo>";
   }
   real.ReadServerSettings();
-  EXPECT_EQ(real.GetLoginParam().serverName, u"乙");
+  EXPECT_EQ(real.GetLoginParam().serverName, u"本机实盘");
 }
 
 TEST_F(TradeLogin, TheSimulatedPageShowsOnlyItsButtonAndStatus) {
-  WriteServerInfo(LoopbackServers());
   CDlgTradeLogin& page = Page(kTradeModeSimulated);
   EXPECT_EQ(page.GetTitle(), u"模拟交易");
   EXPECT_EQ(page.GetLoginParam().serverName, u"本机模拟");

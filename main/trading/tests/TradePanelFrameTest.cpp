@@ -11,6 +11,7 @@
 #include "DlgTradeLogin.h"
 #include "SimulationHomePage.h"
 #include "HttpServicePeer.h"
+#include "Installation.h"
 #include "LoginFiles.h"
 #include "MainFrameTestSupport.h"
 #include "MyControlBar.h"
@@ -47,13 +48,9 @@ class TradePanelFrame : public MainFrameTest {
     // as qterm-servers runs it, but knowing its users: the panel must send the session code
     m_trade.SetAnyAccount(false);
     ASSERT_TRUE(m_trade.Start());
-    const std::string port = std::to_string(m_trade.Port());
-    std::ofstream f(InstallDir() / "config" / "server_info.xml", std::ios::binary | std::ios::trunc);
-    f << "<?xml version=\"1.0\" encoding=\"utf-8\"?><XMLDATA><QuoteInfo/><TradeInfo><Server Name=\"本机实盘\" "
-         "IP=\"127.0.0.1\" Port=\""
-      << port << "\" selected=\"1\"/></TradeInfo><STradeInfo><Server Name=\"本机模拟\" IP=\"127.0.0.1\" Port=\"" << port
-      << "\"/></STradeInfo></XMLDATA>";
-    f.close();
+    qinstall::T_Servers servers;
+    servers.trade = "127.0.0.1:" + std::to_string(m_trade.Port());
+    ASSERT_EQ(qinstall::WriteServerFiles(InstallDir(), servers), "");
     ASSERT_TRUE(CreateFrame());
   }
   void TearDown() override {

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "Clock.h"
+#include "Installation.h"
 #include "Language.h"
 
 namespace tradetest {
@@ -47,7 +48,7 @@ void TradingTest::SetUp() {
     return TipAnswer();
   });
   ASSERT_TRUE(m_server.Start());  // as qterm-servers runs it
-  WriteServerInfo(LoopbackServers());
+  NameTradeServer(m_server);
 }
 
 void TradingTest::TearDown() {
@@ -60,16 +61,31 @@ void TradingTest::TearDown() {
   TempInstallTest::TearDown();
 }
 
-std::string TradingTest::LoopbackServers() const {
-  const std::string port = std::to_string(m_server.Port());
-  return "<TradeInfo><Server Name=\"本机实盘\" IP=\"127.0.0.1\" Port=\"" + port +
-         "\" selected=\"1\"/></TradeInfo><STradeInfo><Server Name=\"本机模拟\" IP=\"127.0.0.1\" Port=\"" + port +
-         "\"/></STradeInfo>";
+void TradingTest::NameTradeServer(const peers::TradeServer& server) {
+  qinstall::T_Servers servers;
+  servers.trade = "127.0.0.1:" + std::to_string(server.Port());
+  ASSERT_EQ(qinstall::WriteServerFiles(InstallDir(), servers), "");
 }
 
-void TradingTest::WriteServerInfo(const std::string& tradeInfo) {
-  std::ofstream f(InstallDir() / "config" / "server_info.xml", std::ios::binary | std::ios::trunc);
-  f << "<?xml version=\"1.0\" encoding=\"utf-8\"?><XMLDATA><QuoteInfo/>" << tradeInfo << "</XMLDATA>";
+void TradingTest::EditTradeServers(const std::function<void(TiXmlElement& list)>& edit) {
+  const std::string file = (InstallDir() / "config" / "server_info.xml").string();
+  TiXmlDocument doc;
+  ASSERT_TRUE(doc.LoadFile(file.c_str(), TIXML_ENCODING_UTF8) && doc.RootElement());
+  TiXmlElement* list = doc.RootElement()->FirstChildElement("TradeInfo");
+  ASSERT_NE(list, nullptr);
+  edit(*list);
+  ASSERT_TRUE(doc.SaveFile(file.c_str()));
+}
+
+void TradingTest::AddGoneTradeServer(TiXmlElement& list, const char* name, bool first) {
+  TiXmlElement server("Server");
+  server.SetAttribute("Name", name);
+  server.SetAttribute("IP", "127.0.0.1");
+  server.SetAttribute("Port", "1");  // nothing listens there
+  if (first && list.FirstChildElement("Server"))
+    list.InsertBeforeChild(list.FirstChildElement("Server"), server);
+  else
+    list.InsertEndChild(server);
 }
 
 }  // namespace tradetest

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <chrono>
 #include <functional>
@@ -107,9 +108,12 @@ class TradingTest : public qtest::TempInstallTest {
  protected:
   void SetUp() override;
   void TearDown() override;
-  // config/server_info.xml naming the loopback trade server for both modes.
-  void WriteServerInfo(const std::string& tradeInfo);
-  std::string LoopbackServers() const;
+  // The installation's server files naming a loopback trade server for both modes.
+  void NameTradeServer(const peers::TradeServer& server);
+  // The installation's real-mode trade server list, changed and saved (for faults such as a
+  // server gone); AddGoneTradeServer lists a server nothing answers at, first or last.
+  void EditTradeServers(const std::function<void(TiXmlElement& list)>& edit);
+  static void AddGoneTradeServer(TiXmlElement& list, const char* name, bool first);
 
   static std::vector<CString>& Boxes();
   static std::vector<CString>& Tips();
