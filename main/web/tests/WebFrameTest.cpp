@@ -15,6 +15,7 @@
 #include "DlgJPNews.h"
 #include "Clock.h"
 #include "HttpServicePeer.h"
+#include "Installation.h"
 #include "MainFrameTestSupport.h"
 #include "MainFrm.h"
 #include "NativeCallDispatcher.h"
@@ -93,11 +94,7 @@ class WebFrame : public mftest::MainFrameTest {
     ASSERT_TRUE(m_quotes.Start());
     ASSERT_TRUE(m_site.Start());
     ASSERT_TRUE(m_other.Start());
-    ASSERT_TRUE(qtest::WriteFile(InstallDir() / "config" / "urlconfig.xml",
-                                 "<?xml version=\"1.0\" encoding=\"utf-8\"?><XMLDATA><UrlAlias>"
-                                 "<Item Name=\"newsInfo\" Url=\"" + m_site.BaseUrl() + "/news.html\"/>"
-                                 "<Item Name=\"webnewsscroll\" Url=\"" + m_site.BaseUrl() + "/scroll.html\"/>"
-                                 "</UrlAlias></XMLDATA>"));
+    NameWebSite(m_site.BaseUrl());
     CUrlAliasConfig::Instance().Reset();
     ASSERT_TRUE(CreateLoggedInFrame(m_quotes));
     m_pFrame->StartSession();
@@ -112,6 +109,13 @@ class WebFrame : public mftest::MainFrameTest {
     CNativeCallDispatcher::ClearInstance();
     CUrlAliasConfig::Instance().Reset();
     MainFrameTest::TearDown();
+  }
+  // The installation's address table and trusted origin for a site at this address.
+  void NameWebSite(const std::string& base) {
+    qinstall::T_Servers servers;
+    servers.web = base;
+    ASSERT_EQ(qinstall::WriteServerFiles(InstallDir(), servers), "");
+    CUrlAliasConfig::Instance().Reset();
   }
   void Page(peers::HttpServicePeer& peer, const std::string& path, const std::string& body) {
     peers::HttpAnswer a;
@@ -146,7 +150,7 @@ class WebFrame : public mftest::MainFrameTest {
 };
 
 TEST_F(WebFrame, BrowserClientAnswersTheSitesPageAndSendsPopUpsToTheFrame) {
-  Page(m_site, "/news.html",
+  Page(m_site, "/news/index.html",
        std::string(kReporter) +
            "<script>executeNative(JSON.stringify({ id: '7', payload: { command: 'msg', content: 'SkinFaceConfig',"
            " params: {} } }));"
@@ -304,8 +308,8 @@ TEST_F(WebFrame, BrowserClientKeepsPagesFromWhatTheyMayNotDo) {
 TEST_F(WebFrame, CommandTableAnswersTheFramesContentsAndFailsTheOthers) {
   std::vector<std::string> replies;
   CNativeCallDispatcher& bridge = CNativeCallDispatcher::Instance();
-  bridge.AddPage({21, m_site.BaseUrl() + "/news.html", [&](const std::string& s) { replies.push_back(s); }});
-  const std::string page = m_site.BaseUrl() + "/news.html";
+  bridge.AddPage({21, m_site.BaseUrl() + "/news/index.html", [&](const std::string& s) { replies.push_back(s); }});
+  const std::string page = m_site.BaseUrl() + "/news/index.html";
   bridge.HandleNativeCall("{\"id\":\"1\",\"payload\":{\"command\":\"msg\",\"content\":\"BrowerIdentifier\",\"params\":{}}}", 21, page);
   bridge.HandleNativeCall("{\"id\":\"2\",\"payload\":{\"command\":\"msg\",\"content\":\"NoSuchThing\",\"params\":{}}}", 21, page);
   bridge.HandleNativeCall("{\"id\":\"3\",\"payload\":{\"command\":\"msg\",\"content\":\"OpenTrendPgf\",\"params\":{\"merchCode\":5}}}", 21, page);
@@ -407,7 +411,7 @@ TEST_F(WebFrame, KeysTypedIntoAFocusedPageGoToThePageNotToTheKeyboardSpirit) {
 }
 
 TEST_F(WebFrame, TheNewsBarShowsItsScrollingPageOnceShown) {
-  Page(m_site, "/scroll.html", "<div style='height:16px;background:#f0c020;font-size:14px'>滚动要闻 scroll</div>");
+  Page(m_site, "/news/scroll.html", "<div style='height:16px;background:#f0c020;font-size:14px'>滚动要闻 scroll</div>");
   CCommentStatusBar* bar = nullptr;
   std::function<void(HWND)> find = [&](HWND h) {
     for (HWND c = ::GetWindow(h, GW_CHILD); c && !bar; c = ::GetWindow(c, GW_HWNDNEXT)) {
@@ -419,7 +423,7 @@ TEST_F(WebFrame, TheNewsBarShowsItsScrollingPageOnceShown) {
   ASSERT_NE(bar, nullptr);
   EXPECT_FALSE(bar->IsWindowVisible());
   EXPECT_EQ(bar->GetBodyWnd(), nullptr);  // no browser for a hidden bar
-  EXPECT_EQ(m_site.Count("/scroll.html"), 0);
+  EXPECT_EQ(m_site.Count("/news/scroll.html"), 0);
   m_pFrame->SendMessage(WM_COMMAND, 46853, 0);  // 资讯栏
   ASSERT_TRUE(WaitFor([&] { return bar->GetBodyWnd() != nullptr; }));
   EXPECT_NE(bar->GetBodyWnd(), bar->GetBrowser().GetSafeHwnd());  // a browser, not the placeholder
@@ -427,7 +431,7 @@ TEST_F(WebFrame, TheNewsBarShowsItsScrollingPageOnceShown) {
   ASSERT_TRUE(WaitFor([&] { return ::GetWindow(bar->GetBodyWnd(), GW_CHILD) != nullptr; }));
   HWND browser = ::GetWindow(bar->GetBodyWnd(), GW_CHILD);
   EXPECT_TRUE(WaitFor([&] { return QtGetWindowPixel(browser, 300, 10) == RGB(0xf0, 0xc0, 0x20); }));
-  EXPECT_GE(m_site.Count("/scroll.html"), 1);
+  EXPECT_GE(m_site.Count("/news/scroll.html"), 1);
   const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
   std::filesystem::create_directories(out);
   EXPECT_TRUE(QtSaveWindowImage(bar->m_hWnd, (out / "web_news_bar.png").u16string().c_str()));
@@ -439,9 +443,7 @@ TEST_F(WebFrame, TheNewsBarShowsItsScrollingPageOnceShown) {
 TEST_F(WebFrame, F10IsTheSitesPageOfTheMerchAndItsBridgeCallIsAnswered) {
   peers::WebSitePeer web;
   ASSERT_TRUE(web.Start());
-  ASSERT_TRUE(qtest::WriteFile(InstallDir() / "config" / "urlconfig.xml",
-                               peers::WebSitePeer::UrlConfigXml(web.BaseUrl())));
-  CUrlAliasConfig::Instance().Reset();
+  NameWebSite(web.BaseUrl());
   CMerch* merch = nullptr;
   ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"600003", 1, merch));
   CMPIChildFrame* page = OpenPage();
@@ -501,7 +503,7 @@ TEST_F(WebFrame, APageChangesTheUserBlockOnlyWhenTheUserAgrees) {
   };
   std::vector<std::string> replies;
   CNativeCallDispatcher& bridge = CNativeCallDispatcher::Instance();
-  bridge.AddPage({22, m_site.BaseUrl() + "/news.html", [&](const std::string& s) { replies.push_back(s); }});
+  bridge.AddPage({22, m_site.BaseUrl() + "/news/index.html", [&](const std::string& s) { replies.push_back(s); }});
   static std::vector<CString> s_asked;
   static int s_answer = IDNO;
   s_asked.clear();
@@ -514,7 +516,7 @@ TEST_F(WebFrame, APageChangesTheUserBlockOnlyWhenTheUserAgrees) {
     const size_t before = s_asked.size();
     bridge.HandleNativeCall(std::string("{\"id\":\"9\",\"payload\":{\"command\":\"msg\",\"content\":\"") + content +
                                 "\",\"params\":{\"merchCode\":\"600003\",\"marketID\":1}}}",
-                            22, m_site.BaseUrl() + "/news.html");
+                            22, m_site.BaseUrl() + "/news/index.html");
     // the question comes when the frame carries the command out
     EXPECT_TRUE(WaitFor([&] { return s_asked.size() > before; })) << content;
     qtest::PumpMessages(4);

@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "FaceScheme.h"
+#include "Installation.h"
 #include "IoViewTypes.h"
 #include "MainFrm.h"
 #include "Merch.h"
@@ -94,7 +95,11 @@ void WebWindowsTest::SetUp() {
   m_aSizes.Copy(c->m_aWndSizes);
   CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);  // the program's own views
   ASSERT_TRUE(m_site.Start());
-  WriteAliases({});
+  // the installation's address table and trusted origin name the loopback site
+  qinstall::T_Servers servers;
+  servers.web = m_site.BaseUrl();
+  ASSERT_EQ(qinstall::WriteServerFiles(InstallDir(), servers), "");
+  CUrlAliasConfig::Instance().Reset();
   ASSERT_TRUE(m_quotes.Start());
   ASSERT_TRUE(CreateLoggedInFrame(m_quotes));
 }
