@@ -22,13 +22,6 @@ class IoViewNews : public WebWindowsTest {
  protected:
   void SetUp() override {
     WebWindowsTest::SetUp();
-    const std::string b = m_site.BaseUrl();
-    WriteAliases({{"newsInfo", b + "/ni/index.html?orgcode=12"},
-                  {"videoLive", b + "/video"},
-                  {"textLive", b + "/text"},
-                  {"stocknews", b + "/stock"},
-                  {"quantifytrader", b + "/quant"},
-                  {"webnewsbranch", b + "/branch"}});
     m_page = OpenPage();
     ASSERT_NE(m_page, nullptr);
   }
@@ -56,17 +49,17 @@ TEST_F(IoViewNews, TheViewCommandMakesItAndEachPageKindBuildsItsAddress) {
     int kind;
     CString url;
   };
-  const CString stock = u"/stock?orgcode=&webcode=&market=1&stockCode=600000&stockName=";
+  const CString stock = u"/news/stock.html?orgcode=&webcode=&market=1&stockCode=600000&stockName=";
   const Case cases[] = {
-      {1, Base() + u"/ni/index.html?orgcode=" + org12 + u"&webcode="},
-      {2, Base() + u"/video?uname=" + m_pHarness->Center().GetUserName()},
+      {1, Base() + u"/news/index.html?orgcode=&webcode="},
+      {2, Base() + u"/live/video.html?uname=" + m_pHarness->Center().GetUserName()},
       {3, u"about:blank"},
-      {4, Base() + u"/text"},
-      {5, Base() + u"/text?room=1&type=big"},
-      {7, Base() + u"/PCtgweb/newslist/index.html?orgcode=" + org12 + u"&webcode="},
-      {8, Base() + u"/quant?orgcode=&webcode="},
-      {9, Base() + u"/ni/index.html?orgcode=" + org12 + u"&webcode="},
-      {10, Base() + u"/branch?orgcode=&webcode=&treeID=5"},
+      {4, Base() + u"/live/text.html"},
+      {5, Base() + u"/live/text.html?room=1&type=big"},
+      {7, Base() + u"/PCtgweb/newslist/index.html?orgcode=&webcode="},
+      {8, Base() + u"/quant/index.html?orgcode=&webcode="},
+      {9, Base() + u"/news/index.html?orgcode=&webcode="},
+      {10, Base() + u"/news/branch.html?orgcode=&webcode=&treeID=5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -76,6 +69,9 @@ TEST_F(IoViewNews, TheViewCommandMakesItAndEachPageKindBuildsItsAddress) {
                                "\"/>"));
     EXPECT_EQ(n->GetPageUrl().GetUrl(), c.url);
   }
+  // an org code the address carries goes out as its digest
+  EXPECT_EQ(CIoViewNews::AddOrgParams(u"orgcode=12", true), u"orgcode=" + org12 + u"&webcode=");
+  EXPECT_EQ(CIoViewNews::AddOrgParams(u"orgcode=12", false), CString(u"orgcode=12&webcode="));
   // kind 6 without a merch: the fixed sample
   CIoViewNews* s = Make();
   ASSERT_TRUE(Restore(s, "<IoView IoViewType=\"IoViewNews\" IsWebNews=\"6\"/>"));

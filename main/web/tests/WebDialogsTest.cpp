@@ -113,8 +113,6 @@ TEST_F(WebF10, TheOrgCodeIsTheDigestOfThePaddedNumber) {
 }
 
 TEST_F(WebF10, TheF10KeyTogglesTheWindowForTheActiveViewsMerch) {
-  WriteAliases({{"stockF10", m_site.BaseUrl() + "/f10/index.html?webcode=old&x=1"}});
-  CSysConfig::Instance()->m_StrNewsCenterOrgCode = u"12";
   CMPIChildFrame* page = OpenPage();
   ASSERT_NE(page, nullptr);
   using mftest::CTestView;
@@ -132,10 +130,10 @@ TEST_F(WebF10, TheF10KeyTogglesTheWindowForTheActiveViewsMerch) {
   EXPECT_EQ(WindowRectOf(f10->m_hWnd), WorkAreaPlacement());
   CString market;
   market.Format(u"%d", merch->m_iMarketId);
-  const CString expected = qtstr::FromUtf8(m_site.BaseUrl()) + u"/show/f10view?webcode=" +
-                           CSysConfig::Instance()->GetPlatCode() + u"&x=1&categorycode=002&market=" + market +
-                           u"&code=" + merch->m_StrMerchCode + u"&orgcode=" +
-                           qtstr::FromUtf8(Sha1HexDigest("012"));
+  // the installation's F10 address on the loopback site, and the installation's (default) org code
+  const CString expected = qtstr::FromUtf8(m_site.BaseUrl()) + u"/show/f10view?categorycode=002&market=" + market +
+                           u"&code=" + merch->m_StrMerchCode + u"&webcode=" + CSysConfig::Instance()->GetPlatCode() +
+                           u"&orgcode=" + qtstr::FromUtf8(Sha1HexDigest("006"));
   EXPECT_EQ(f10->BuildPageUrl(), expected);
   EXPECT_FALSE(f10->SetCategory(u"002", true));
   EXPECT_TRUE(SavePicture(f10->m_hWnd, "web_f10"));

@@ -114,20 +114,6 @@ void WebWindowsTest::TearDown() {
   MainFrameTest::TearDown();
 }
 
-void WebWindowsTest::WriteAliases(const std::vector<std::pair<std::string, std::string>>& aAliases) {
-  std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?><XMLDATA><UrlAlias>";
-  auto escaped = [](std::string t) {
-    for (size_t i = t.find('&'); i != std::string::npos; i = t.find('&', i + 1)) t.replace(i, 1, "&amp;");
-    return t;
-  };
-  // the loopback site is the installation's own (its pages are trusted)
-  xml += "<Item Name=\"site\" Url=\"" + m_site.BaseUrl() + "/\"/>";
-  for (const auto& [name, url] : aAliases) xml += "<Item Name=\"" + name + "\" Url=\"" + escaped(url) + "\"/>";
-  xml += "</UrlAlias></XMLDATA>";
-  ASSERT_TRUE(qtest::WriteFile(InstallDir() / "config" / "urlconfig.xml", xml));
-  CUrlAliasConfig::Instance().Reset();
-}
-
 CMerch* WebWindowsTest::MerchAt(size_t i) {
   const auto merchs = m_quotes.Market().MerchsOf(1);  // the first exchange's A shares
   if (i >= merchs.size()) return nullptr;

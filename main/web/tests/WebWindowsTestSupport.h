@@ -44,7 +44,6 @@ class WebWindowsTest : public mftest::MainFrameTest {
   void TearDown() override;
   // An A share of the loopback market (index among the first exchange's A shares).
   CMerch* MerchAt(size_t i);
-  void WriteAliases(const std::vector<std::pair<std::string, std::string>>& aAliases);
 
   peers::QuoteServer m_quotes;
   peers::HttpServicePeer m_site;
