@@ -1,10 +1,16 @@
 // The A/H pairs of the user's market: an H share's price follows its A share's
-// at the exchange rate, less a discount within a plausible band.
+// at the exchange rate, less a discount within a plausible band; the installation's
+// related merchs name the same pairs.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <tinyxml.h>
 
+#include <cmath>
+#include <set>
+
+#include "Installation.h"
 #include "QuoteMarket.h"
+#include "TempInstall.h"
 
 namespace {
 
@@ -45,6 +51,34 @@ TEST(AHPairs, AnHSharesPriceIsItsASharesAtTheRateLessADiscountInItsBand) {
       EXPECT_LT(discount, p.discount + 0.05f) << name;
     }
   }
+}
+
+TEST(AHPairs, TheInstallationsRelatedMerchsHoldAnAHGroupPerAShareOfTheMarketsPairs) {
+  qtest::TempDir dir;
+  qinstall::T_Layout how;
+  how.programDir = qtest::ProgramDir();
+  ASSERT_EQ(qinstall::LayOutInstallation(dir.path(), {}, how), "");
+  TiXmlDocument doc;
+  ASSERT_TRUE(doc.LoadFile((dir.path() / "config/relative_merchs.xml").c_str(), TIXML_ENCODING_UTF8));
+  ASSERT_NE(doc.RootElement(), nullptr);
+  // each group: its A share (market 1) with each H share (2002) the market pairs it with
+  std::set<std::string> listed, paired;
+  for (const TiXmlElement* g = doc.RootElement()->FirstChildElement("group"); g; g = g->NextSiblingElement("group")) {
+    ASSERT_STREQ(g->Attribute("name"), "AH");
+    std::string a;
+    for (const TiXmlElement* m = g->FirstChildElement("merch"); m; m = m->NextSiblingElement("merch")) {
+      const std::string market = m->Attribute("market"), code = m->Attribute("code");
+      if (market == "1" && a.empty())
+        a = code;
+      else
+        listed.insert(a + "/" + market + ":" + code);
+    }
+  }
+  QuoteMarket market(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {QuoteMarket::kToday, 36000});
+  for (const QuoteMarket::SimAHPair& p : market.AHPairs())
+    paired.insert(market.Merchs()[p.a].code + "/" + std::to_string(market.Merchs()[p.h].market) + ":" +
+                  market.Merchs()[p.h].code);
+  EXPECT_EQ(listed, paired);
 }
 
 }  // namespace
