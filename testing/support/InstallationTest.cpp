@@ -217,7 +217,8 @@ TEST_F(TempInstallation, IsTheInstallationScriptsRunLaysOut) {
   how.programDir = qtest::ProgramDir();
   for (const std::string& f : qinstall::ShippedFiles(how)) EXPECT_TRUE(fs::exists(InstallDir() / f)) << f;
   for (const char* f : {"config/sys_config.xml", "config/user_info.xml", "config/StatusBarMerch.xml",
-                        "config/relative_merchs.xml", "config/guest.txt", "offlinedata/market_tree.xml", "image/About.png"})
+                        "config/relative_merchs.xml", "config/guest.txt", "offlinedata/market_tree.xml",
+                        "image/About.png"})
     EXPECT_TRUE(fs::exists(InstallDir() / f)) << f;
   EXPECT_TRUE(fs::equivalent(fs::current_path(), InstallDir()));
 }

@@ -411,7 +411,8 @@ TEST_F(WebFrame, KeysTypedIntoAFocusedPageGoToThePageNotToTheKeyboardSpirit) {
 }
 
 TEST_F(WebFrame, TheNewsBarShowsItsScrollingPageOnceShown) {
-  Page(m_site, "/news/scroll.html", "<div style='height:16px;background:#f0c020;font-size:14px'>滚动要闻 scroll</div>");
+  Page(m_site, "/news/scroll.html",
+       "<div style='height:16px;background:#f0c020;font-size:14px'>滚动要闻 scroll</div>");
   CCommentStatusBar* bar = nullptr;
   std::function<void(HWND)> find = [&](HWND h) {
     for (HWND c = ::GetWindow(h, GW_CHILD); c && !bar; c = ::GetWindow(c, GW_HWNDNEXT)) {
