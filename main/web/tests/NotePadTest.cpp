@@ -258,9 +258,8 @@ TEST_F(NotePad, WritingChangingDeletingAndClearingGoThroughTheEditorAndTheStore)
     // the second line's glyphs lie wholly inside its row: blank pixel rows above and below them
     ASSERT_TRUE(SavePicture(pad->GetList().GetSafeHwnd(), "note_pad_list"));
     qtest::RgbaImage image;
-    ASSERT_TRUE(qtest::ReadPng(std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures" /
-                                   "note_pad_list.png",
-                               &image));
+    ASSERT_TRUE(qtest::ReadPng(
+        std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures" / "note_pad_list.png", &image));
     CRect row;
     ASSERT_NE(pad->GetList().GetItemRect(1, &row), LB_ERR);
     ASSERT_LE(row.bottom, image.height);
