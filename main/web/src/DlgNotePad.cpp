@@ -114,6 +114,14 @@ BOOL CDlgNotePad::OnInitDialog() {
   if (lf.lfHeight > -15 && lf.lfHeight < 15) lf.lfHeight = -15;
   m_Font.CreateFontIndirect(&lf);
   m_List.SetFont(&m_Font);
+  {
+    // rows tall enough for the CJK glyphs of the font, with room above and below
+    CClientDC dc(&m_List);
+    CFont* old = dc.SelectObject(&m_Font);
+    TEXTMETRIC tm{};
+    if (dc.GetTextMetrics(&tm)) m_List.SetItemHeight(0, static_cast<UINT>(tm.tmHeight + tm.tmExternalLeading + 6));
+    if (old) dc.SelectObject(old);
+  }
   m_Caption.ModifyStyle(0, SS_WORDELLIPSIS);
   m_MerchKey = CMerchKey();
   m_pMerch = nullptr;

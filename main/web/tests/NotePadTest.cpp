@@ -254,6 +254,29 @@ TEST_F(NotePad, WritingChangingDeletingAndClearingGoThroughTheEditorAndTheStore)
   EXPECT_EQ(pad->GetList().GetCurSel(), 0);
   pad->ShowListView();
   EXPECT_TRUE(SavePicture(m_pFrame->GetContainerBar()->GetSafeHwnd(), "note_pad_notes"));
+  {
+    // the second line's glyphs lie wholly inside its row: blank pixel rows above and below them
+    ASSERT_TRUE(SavePicture(pad->GetList().GetSafeHwnd(), "note_pad_list"));
+    qtest::RgbaImage image;
+    ASSERT_TRUE(qtest::ReadPng(
+        std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures" / "note_pad_list.png", &image));
+    CRect row;
+    ASSERT_NE(pad->GetList().GetItemRect(1, &row), LB_ERR);
+    ASSERT_LE(row.bottom, image.height);
+    int top = -1, bottom = -1;
+    for (int y = row.top; y < row.bottom; ++y)
+      for (int x = 0; x < std::min<int>(row.right, image.width); ++x) {
+        const uint8_t* p = image.At(x, y);
+        if (p[0] + p[1] + p[2] < 3 * 128) {
+          if (top < 0) top = y;
+          bottom = y;
+          break;
+        }
+      }
+    ASSERT_GE(top, 0) << "no text in the second line";
+    EXPECT_GT(top, row.top) << "the glyphs' tops are cut";
+    EXPECT_LT(bottom, row.bottom - 1) << "the glyphs' feet are cut";
+  }
 
   // "删除" and "清空" ask first; "no" changes nothing
   g_answers = {IDNO};
