@@ -45,8 +45,8 @@ TEST_F(DialogLabels, EveryShownLabelHoldsItsTextOnOneLine) {
       CRect rc;
       w->GetClientRect(&rc);
       const int room = rc.Width() - (box ? 16 : 0);  // a box's mark and its gap
-      EXPECT_LE(extent.cx, room) << "dialog " << id << " control " << ::GetDlgCtrlID(c) << " "
-                                 << qtstr::ToUtf8(text) << ": wraps or is cut";
+      EXPECT_LE(extent.cx, room) << "dialog " << id << " control " << ::GetDlgCtrlID(c) << " " << qtstr::ToUtf8(text)
+                                 << ": wraps or is cut";
       EXPECT_LE(tm.tmHeight, rc.Height()) << "dialog " << id << " control " << ::GetDlgCtrlID(c) << " "
                                           << qtstr::ToUtf8(text) << ": glyphs cut at the bottom";
     }
