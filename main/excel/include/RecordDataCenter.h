@@ -117,13 +117,12 @@ class CRecordDataCenter : public CViewDataListner {
   size_t GetPendingRequestCount();
   int GetMA(int i) const { return i == 1 ? m_iMA1 : i == 2 ? m_iMA2 : m_iMA3; }
   bool HasOneMinute() const { return m_bOneMinute; }
-  CString GetLogFileName() const { return m_StrLogFile; }
   const CString& GetServer() const { return m_StrServer; }
   const CString& GetDatabase() const { return m_StrDatabase; }
   const CString& GetUser() const { return m_StrUser; }
   int GetPort() const { return m_iPort; }
   // The configuration file ("./sqlconfig.xml" by default) and every
-  // diagnostic line (none by default; the file writer stays off).
+  // diagnostic line (none by default; no diagnostics file is made).
   static void SetConfigPath(const CString& StrPath);
   static void SetLogSink(std::function<void(const CString&)> sink);
 
@@ -146,8 +145,6 @@ class CRecordDataCenter : public CViewDataListner {
   bool ExecLocked(const CString& StrSql, const std::vector<CString>& aParams, int* pRows, bool* pLost = nullptr);
 
   CAbsCenterManager* m_pCenter;
-  FILE* m_pLogFile = nullptr;
-  CString m_StrLogFile;
 
   std::atomic<int> m_bRunning{0};
   std::atomic<int> m_bFirstPass{1};

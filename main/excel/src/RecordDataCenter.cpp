@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 
 #include "AbsCenterManager.h"
@@ -66,17 +65,13 @@ void CRecordDataCenter::SetLogSink(std::function<void(const CString&)> sink) {
 // ---- object -------------------------------------------------------------------------------------
 
 CRecordDataCenter::CRecordDataCenter(CAbsCenterManager* pCenter) : m_pCenter(pCenter), m_pJobs(new std::deque<Job>) {
-  CTime now = CTime::GetCurrentTime();
-  m_StrLogFile.Format(u"%s_%04d%02d%02d%02d%02d%02d%s", u"DbLog", now.GetYear(), now.GetMonth(), now.GetDay(),
-                      now.GetHour(), now.GetMinute(), now.GetSecond(), u".txt");
-  m_pLogFile = std::fopen(qtstr::ToUtf8(m_StrLogFile).c_str(), "wb");
+  // the diagnostics go to the sink alone: no empty log file is left in the working folder
   if (m_pCenter) m_pCenter->AddViewDataListner(this);
 }
 
 CRecordDataCenter::~CRecordDataCenter() {
   Stop();
   if (m_pCenter) m_pCenter->RemoveViewDataListner(this);
-  if (m_pLogFile) std::fclose(m_pLogFile);
   delete m_pJobs;
 }
 
@@ -88,7 +83,6 @@ void CRecordDataCenter::WriteLog(const char16_t* pszFormat, ...) {
   va_end(args);
   std::lock_guard<std::mutex> g(g_lockRecorderSink);
   if (g_fnRecorderSink) g_fnRecorderSink(line);
-  // the file writer is off: the log file stays empty
 }
 
 void CRecordDataCenter::ShowDbError() {

@@ -398,12 +398,9 @@ TEST_F(RecorderTest, UnreachableDatabaseShowsOneMessageAndStartsNoWorker) {
   EXPECT_EQ(qtsys::WideToUtf8(RecBoxes()[0].text).rfind("ADO 错误：0x80004005，", 0), 0u);
   EXPECT_FALSE(m_recorder->IsRunning());
   EXPECT_TRUE(Logged("数据库初始化失败"));
-  // the log file is there (empty), named with the month 01-12
-  const std::string name = qtsys::WideToUtf8(m_recorder->GetLogFileName().GetString());
-  EXPECT_EQ(name.rfind("DbLog_", 0), 0u);
-  EXPECT_TRUE(std::filesystem::exists(InstallDir() / name));
-  const int month = std::stoi(name.substr(10, 2));
-  EXPECT_TRUE(month >= 1 && month <= 12) << name;
+  // no diagnostics file in the working folder (the lines go to the sink only)
+  for (const auto& e : std::filesystem::directory_iterator(InstallDir()))
+    EXPECT_NE(e.path().filename().string().rfind("DbLog_", 0), 0u) << e.path();
   m_recorder->Stop();
 }
 

@@ -47,6 +47,8 @@ void SetOwnCommandLine(int argc, char** argv);
 
 // ---- files and programs --------------------------------------------------------------------------------
 bool CreateFolders(const CString& path);
+// Replaces the file whole (a temporary file and a rename) or appends; false when
+// any byte failed to go.
 bool WriteWholeFile(const CString& path, const void* data, int length, bool append);
 // A new block of length + 4 bytes (four zero bytes behind the contents) or
 // null; the caller frees it with delete[]. Files beyond maxBytes are refused.

@@ -255,11 +255,16 @@ bool CreateFolders(const CString& path) {
 
 bool WriteWholeFile(const CString& path, const void* data, int length, bool append) {
   CreateFolders(path);
-  FILE* f = _wfopen(path.GetString(), append ? u"ab" : u"wb");
+  const size_t size = length > 0 && data ? static_cast<size_t>(length) : 0;
+  if (!append) {
+    // through a temporary file and a rename: a reader or a crash never meets a cut file
+    return qtsys::WriteFileAtomically(qtsys::NativePath(path.Str()),
+                                      std::string_view(static_cast<const char*>(data), size), false);
+  }
+  FILE* f = _wfopen(path.GetString(), u"ab");
   if (!f) return false;
-  if (length > 0 && data) std::fwrite(data, 1, static_cast<size_t>(length), f);
-  std::fclose(f);
-  return true;
+  const bool written = size == 0 || std::fwrite(data, 1, size, f) == size;
+  return std::fclose(f) == 0 && written;
 }
 
 BYTE* ReadWholeFile(const CString& path, int* length, int maxBytes) {

@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "FileSystem.h"
@@ -163,6 +165,28 @@ TEST_F(UpdateListsTest, AReplacedFileIsNeverSeenCutByAReader) {
   std::filesystem::remove_all(root / dir);
   std::filesystem::remove_all(root / "patcher.d/DownLoad" / dir);
   std::filesystem::remove(qtsys::NativePath(cover.Str()));
+}
+
+// The chain's own lists are replaced whole: a reader that opened the old list
+// reads it to its end, and the path holds the new one.
+TEST_F(UpdateListsTest, ACoverListWrittenAgainReplacesTheOldOneWhole) {
+  const CString cover = Folder() + u"patcher.d\\again_cover.xml";
+  std::vector<T_UpdateFile> list(1);
+  list[0].m_StrPath = u"data\\first.dat";
+  ASSERT_TRUE(WriteCoverFileList(list, u"T1", cover));
+  const std::string path = qtsys::NativePath(cover.Str());
+  const std::string old = qtest::ReadFile(path);
+  ASSERT_NE(old.find("first.dat"), std::string::npos);
+  std::ifstream reader(path, std::ios::binary);
+  ASSERT_TRUE(reader.is_open());
+  list[0].m_StrPath = u"data\\second.dat";
+  list.push_back(list[0]);
+  ASSERT_TRUE(WriteCoverFileList(list, u"T2", cover));
+  const std::string seen((std::istreambuf_iterator<char>(reader)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(seen, old) << "the open list was cut or overwritten in place";
+  const std::string now = qtest::ReadFile(path);
+  EXPECT_NE(now.find("second.dat"), std::string::npos);
+  EXPECT_EQ(now.find("first.dat"), std::string::npos);
 }
 
 TEST_F(UpdateListsTest, CoverListRefusesForeignPathsAndAsksOnFailedCopies) {
