@@ -79,6 +79,9 @@ class CStatusBarEx : public CStatusBar, public CMainFrame::IStatusBarPort, publi
   void UpdateTickerValues() override;
   void ShowSlowServerNotice(bool bShow) override;
   void ShowUnstableNetworkNotice(bool bShow) override;
+  // Drawn in place of the tickers until the rotation has ticked twice.
+  void ShowNotice(const CString& StrText) override;
+  const CString& GetNotice() const { return m_StrNotice; }
 
   void RecalcLayout();
   void GetEditRect(CRect& rc) const { rc = m_rcEdit; }
@@ -179,6 +182,8 @@ class CStatusBarEx : public CStatusBar, public CMainFrame::IStatusBarPort, publi
   CPoint m_ptLast{-1, -1};
   int m_iRotateSeconds = 5;
   int m_bOverTicker = 0;
+  CString m_StrNotice;
+  int m_iNoticeTicks = 0;  // rotation ticks the notice still stays
   Gdiplus::Image* m_pAlarmOn = nullptr;
   Gdiplus::Image* m_pAlarmOff = nullptr;
   Gdiplus::Image* m_pNetLevel[4] = {};

@@ -295,8 +295,14 @@ void CStatusBarEx::OnPaint() {
   CFont font;
   if (font.CreateFontIndirect(&lf)) {
     CFont* old = dc.SelectObject(&font);
-    if (m_iGroup >= 0 && m_iGroup < 4)
+    if (!m_StrNotice.IsEmpty()) {
+      CRect line(m_cells[0].m_rect.left, m_cells[0].m_rect.top, m_rcEdit.left - 10, m_cells[0].m_rect.bottom);
+      dc.SetTextColor(SbSkinColor(36, RGB(200, 200, 200)));
+      dc.DrawText(m_StrNotice, line, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+      dc.SetTextColor(RGB(170, 170, 170));
+    } else if (m_iGroup >= 0 && m_iGroup < 4) {
       for (int i = m_iGroup * 4; i < m_iGroup * 4 + 4; ++i) DrawTicker(dc, m_cells[i]);
+    }
     if (m_cellNetwork.m_pOwner && !m_cellNetwork.m_rect.IsRectEmpty()) {
       Gdiplus::Image* pic = m_bQuoteConnected ? m_pNetLevel[std::clamp(m_iSignalLevel, 0, 3)] : m_pNetDown;
       DrawIcon(dc, m_cellNetwork, m_pNetLevel[0], pic);
@@ -453,7 +459,18 @@ void CStatusBarEx::OnRepaintTick() {
   InvalidateBesideEntry();
 }
 
+void CStatusBarEx::ShowNotice(const CString& StrText) {
+  m_StrNotice = StrText;
+  m_iNoticeTicks = StrText.IsEmpty() ? 0 : 2;
+  if (GetSafeHwnd()) Invalidate(TRUE);
+}
+
 void CStatusBarEx::Rotate() {
+  if (m_iNoticeTicks > 0) {
+    // the tickers wait under the notice
+    if (--m_iNoticeTicks == 0) ShowNotice(CString());
+    return;
+  }
   if (m_bOverTicker) return;
   const int previous = m_iGroup;
   int g = m_iGroup + 1;

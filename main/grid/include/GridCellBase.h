@@ -82,6 +82,9 @@ class CGridCellBase : public CObject {
   virtual CRect GetTextPadding() const { return m_rcTextPadding; }
   virtual T_MarkShowInfo* GetMarkShowInfo() { return &m_MarkShowInfo; }
   virtual bool CreateMarkFont(CFont& font);
+  // The shared font object made from lf; made again only when lf differs, so
+  // that a font selected into a DC while the cell draws stays alive.
+  static CFont* SharedFontOf(CFont& font, const LOGFONTW& lf);
   virtual CGridDefaultCell* GetDefaultCell() const;
   virtual bool IsDefaultFont() const = 0;
   virtual bool IsEditing() const = 0;

@@ -78,9 +78,7 @@ LOGFONTW* CGridCell::GetFont() const {
 
 CFont* CGridCell::GetFontObject() const {
   if (m_plfFont) {
-    CFont& font = SharedCellFont();
-    font.DeleteObject();
-    return font.CreateFontIndirect(m_plfFont) ? &font : nullptr;
+    return SharedFontOf(SharedCellFont(), *m_plfFont);
   }
   CGridDefaultCell* def = GetDefaultCell();
   return def ? def->GetFontObject() : nullptr;

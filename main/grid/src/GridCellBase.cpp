@@ -3,6 +3,7 @@
 #include "GridCtrl.h"
 
 #include <cstring>
+#include <string_view>
 
 IMPLEMENT_DYNAMIC(CGridCellBase, CObject)
 
@@ -169,6 +170,22 @@ bool CGridCellBase::CreateMarkFont(CFont& font) {
   lf.lfWidth = 0;
   font.DeleteObject();
   return font.CreateFontIndirect(&lf) != FALSE;
+}
+
+CFont* CGridCellBase::SharedFontOf(CFont& font, const LOGFONTW& lf) {
+  auto face = [](const LOGFONTW& f) {
+    size_t n = 0;
+    while (n < LF_FACESIZE && f.lfFaceName[n]) ++n;
+    return std::u16string_view(f.lfFaceName, n);
+  };
+  LOGFONTW made{};
+  if (font.GetSafeHandle() && font.GetLogFont(&made) && made.lfHeight == lf.lfHeight && made.lfWidth == lf.lfWidth &&
+      made.lfWeight == lf.lfWeight && made.lfItalic == lf.lfItalic && made.lfUnderline == lf.lfUnderline &&
+      made.lfStrikeOut == lf.lfStrikeOut && made.lfCharSet == lf.lfCharSet && made.lfQuality == lf.lfQuality &&
+      face(made) == face(lf))
+    return &font;
+  font.DeleteObject();
+  return font.CreateFontIndirect(&lf) ? &font : nullptr;
 }
 
 CSize CGridCellBase::GetMarkExtent(CDC* pDC) {

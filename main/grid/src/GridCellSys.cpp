@@ -83,9 +83,7 @@ LOGFONTW* CGridCellSys::GetFont() const {
 
 CFont* CGridCellSys::GetFontObject() const {
   if (m_plfFont) {
-    CFont& font = SharedSysFont();
-    font.DeleteObject();
-    return font.CreateFontIndirect(m_plfFont) ? &font : nullptr;
+    return SharedFontOf(SharedSysFont(), *m_plfFont);
   }
   CFont* font = GridSchemeFontObject(LookWindow(), IsFixed() ? m_nFixedFontIndex : m_nNormalFontIndex);
   if (!font && m_pGrid) font = m_pGrid->GetDefaultCell(IsFixedRow(), IsFixedCol())->GetFontObject();

@@ -192,6 +192,8 @@ class CMainFrame : public CNewMDIFrameWnd,
     virtual void UpdateTickerValues() = 0;
     virtual void ShowSlowServerNotice(bool bShow) = 0;
     virtual void ShowUnstableNetworkNotice(bool bShow) = 0;
+    // A short line for the user (the outcome of a command), shown for a while.
+    virtual void ShowNotice(const CString& StrText) { (void)StrText; }
   };
   using StatusBarMaker = std::function<IStatusBarPort*(CMainFrame* pFrame, UINT nId)>;
   static void SetStatusBarMaker(StatusBarMaker maker);

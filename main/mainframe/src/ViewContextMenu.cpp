@@ -340,16 +340,24 @@ bool OnBlockCommand(CIoViewBase* pView, UINT nId) {
     if (auto command = GetSelectionHooks().pfnMerchsCommand; command && command(nId, merchs, pView)) return true;
   CUserBlockManager* blocks = CUserBlockManager::Instance();
   const CString name = CUtilTool::GetInistance().GetMerchNameUseLanguage(*last);
-  CString message;
+  CString message, done;
   const CString own = blocks->GetUserOptionsBlockName();
   if (nId == 35146 && !own.IsEmpty()) {
     if (blocks->AddMerchsToUserBlock(merchs, own, true) <= 0)
       message.Format(LgConvertTS(u"添加自选[%s]失败."), name.GetString());
+    else
+      done.Format(LgConvertTS(u"已将[%s]加入到自选."), name.GetString());
   } else if (nId == 35147 && !own.IsEmpty()) {
-    if (!blocks->DelMerchFromUserBlock(merchs, LgConvertTS(own), 1))
+    // the block's own name: the script-converted one names no block under traditional script
+    if (!blocks->DelMerchFromUserBlock(merchs, own, 1))
       message.Format(LgConvertTS(u"删除自选[%s]失败."), name.GetString());
+    else
+      done.Format(LgConvertTS(u"已将[%s]从自选删除."), name.GetString());
   }
   if (!message.IsEmpty()) LgPromptBox(message, 0);
+  // success is told on the status bar, without a box to close
+  if (CMainFrame* frame = done.IsEmpty() ? nullptr : CMainFrame::GetInstance())
+    if (CMainFrame::IStatusBarPort* bar = frame->GetStatusBarPort()) bar->ShowNotice(done);
   return true;
 }
 

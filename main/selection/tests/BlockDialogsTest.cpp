@@ -21,6 +21,8 @@
 #include "SelectionInstall.h"
 #include "GoldenImage.h"
 #include "SelectionTestSupport.h"
+#include "StatusBarEx.h"
+#include "UtilTool.h"
 
 using seltest::Click;
 using seltest::FindDialog;
@@ -352,6 +354,44 @@ TEST_F(BlockDialogs, TheViewsBlockCommandsChooseTheBlocks) {
   EXPECT_EQ(ChooseBlocksToRemoveMerch(Merch(5), names), 0);
   EXPECT_EQ(s_said.back(), seltest::Said(u"该商品不属于任何自选板块！"));
   EXPECT_EQ(names.GetSize(), 0);
+}
+
+// Alt+Z and its removal tell their outcome on the status bar with the merch's name; a refusal keeps its box.
+TEST_F(BlockDialogs, AddingToTheOwnBlockIsToldOnTheStatusBarUntilTheTickersComeBack) {
+  TwoBlocks();
+  auto* bar = dynamic_cast<CStatusBarEx*>(&m_pFrame->GetStatusBar());
+  ASSERT_NE(bar, nullptr);
+  CMPIChildFrame* page = OpenPage(1);
+  ASSERT_NE(page, nullptr);
+  using mftest::CTestView;
+  CTestView* view = AddView(PaneOf(page), RUNTIME_CLASS(CTestView));
+  ASSERT_NE(view, nullptr);
+  CMerch* m = Merch(5);
+  view->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+  const CString name = CUtilTool::GetInistance().GetMerchNameUseLanguage(*m);
+  s_said.clear();
+  m_pFrame->OnViewMerchCommand(view, 35146);
+  EXPECT_EQ(Members(u"我的自选").back(), m);
+  EXPECT_EQ(bar->GetNotice(), LgConvertTS(u"已将[") + name + LgConvertTS(u"]加入到自选."));
+  EXPECT_TRUE(s_said.empty());
+  bar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  SavePicture(*bar, "status-bar-added-to-own-block.png");
+  // a second Alt+Z adds nothing: the box says so and the line stays as it was
+  m_pFrame->OnViewMerchCommand(view, 35146);
+  ASSERT_EQ(s_said.size(), 1u);
+  EXPECT_EQ(s_said[0], LgConvertTS(u"添加自选[") + name + LgConvertTS(u"]失败."));
+  // the removal finds the block under either script
+  m_pFrame->OnViewMerchCommand(view, 35147);
+  EXPECT_EQ(s_said.size(), 1u);
+  EXPECT_EQ(Members(u"我的自选").size(), 3u);
+  EXPECT_EQ(bar->GetNotice(), LgConvertTS(u"已将[") + name + LgConvertTS(u"]从自选删除."));
+  // the tickers wait under the line for one rotation and come back at the next
+  bar->SetCurrentGroup(0);
+  bar->Rotate();
+  EXPECT_FALSE(bar->GetNotice().IsEmpty());
+  EXPECT_EQ(bar->GetCurrentGroup(), 0);
+  bar->Rotate();
+  EXPECT_TRUE(bar->GetNotice().IsEmpty());
 }
 
 TEST_F(BlockDialogs, TheMembersDialogsSpiritGoesWithTheDialog) {

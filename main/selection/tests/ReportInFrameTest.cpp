@@ -4,6 +4,7 @@
 // repainted when the frame switches the skin.
 #include <filesystem>
 
+#include "GoldenImage.h"
 #include "IoViewReport.h"
 #include "Merch.h"
 #include "MerchMarkManager.h"
@@ -131,6 +132,52 @@ TEST_F(ReportInFrame, TheStoresMarksAreDrawnInTheNameCellsAsTheyChange) {
   mftest::Pump();
   ASSERT_TRUE(Store().SetMarkType(m, 2));
   mftest::Pump();
+}
+
+// The mark beside a name leaves the name drawn as it was: same font, same pixels.
+TEST_F(ReportInFrame, AMarkedNameIsDrawnInTheFontOfTheOtherNames) {
+  CIoViewReport* r = AddReport();
+  ASSERT_NE(r, nullptr);
+  T_BlockDesc d;
+  d.m_eType = T_BlockDesc::EBTSelect;
+  d.m_StrBlockName = u"试选";
+  for (int i = 0; i < 3; ++i) d.m_aMerchs.Add(Merch(i));
+  ASSERT_TRUE(r->ShowBlock(d, -1));
+  mftest::Pump();
+  const int col = NameColumn(r);
+  ASSERT_GE(col, 0);
+  CGridCtrl& g = r->GetGrid();
+  ASSERT_GE(g.GetRowCount(), 4);
+  // the third row's name cell, in the report's picture
+  CRect cell;
+  ASSERT_TRUE(g.GetCellRect(3, col, &cell));
+  g.MapWindowPoints(r, &cell);
+  auto picture = [&](const char* name) {
+    qtest::RgbaImage image;
+    EXPECT_TRUE(qtest::ReadPng(SavePicture(*r, name), &image));
+    return image;
+  };
+  const qtest::RgbaImage plain = picture("report-name-unmarked.png");
+  ASSERT_TRUE(Store().SetMarkType(Merch(2), 1));
+  mftest::Pump();
+  ASSERT_EQ(g.GetCell(3, col)->GetMarkShowInfo()->m_StrTip, CString(u"①"));
+  const qtest::RgbaImage marked = picture("report-name-marked.png");
+  ASSERT_EQ(plain.width, marked.width);
+  ASSERT_EQ(plain.height, marked.height);
+  ASSERT_LE(cell.right, plain.width);
+  ASSERT_LE(cell.bottom, plain.height);
+  // the name's ink without the mark: its left two thirds
+  const uint8_t* back = plain.At(cell.right - 1, cell.bottom - 1);
+  int left = cell.right, right = cell.left;
+  for (int y = cell.top; y < cell.bottom; ++y)
+    for (int x = cell.left; x < cell.right; ++x)
+      if (!std::equal(back, back + 3, plain.At(x, y))) left = std::min(left, x), right = std::max(right, x);
+  ASSERT_LT(left, right) << "the unmarked name is drawn";
+  int differ = 0;
+  for (int y = cell.top; y < cell.bottom; ++y)
+    for (int x = left; x <= left + (right - left) * 2 / 3; ++x)
+      if (!std::equal(plain.At(x, y), plain.At(x, y) + 3, marked.At(x, y))) ++differ;
+  EXPECT_EQ(differ, 0);
 }
 
 TEST_F(ReportInFrame, TheBarsTakeTheSkinsColoursAndTheFramesSkinSwitchRecoloursThem) {
