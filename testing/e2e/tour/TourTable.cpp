@@ -158,7 +158,7 @@ const T_TourRow kRows[] = {
   {"自动连线 关闭", 2505, "", S::Effect, 0},
   {"自动连线 开启", 2504, "", S::Effect, 0},
   {"断开连线", 2506, "", S::Effect, 0},
-  {"在线升级", 2502, "", S::Window, 0},
+  {"在线升级", 2502, "", S::Window, 0, 0, "", "program:quoteterm=自动升级"},
   // (its window is not one of the program's top-level windows: it stays and takes the clicks after it)
   {"今日vcm关注", 2318, "", S::Window, 0},
 };
@@ -197,8 +197,8 @@ const T_TourKnown kKnown[] = {
   {"新股报价表", "seen reached without data (ink 0%, 0 colours)"},
   {"券商进出", "seen reached without data (ink 0.1%, 1 colours): the broker columns without rows, totals 0"},
   {"认股证", "not reached in the run: its page had lost the pane whose view lists 插入内容 (an earlier inserted view without 关闭内容 in its menu, taken away with Delete, closed the pane); the menus of the views left (CIoViewWebCapitalFlow CIoViewPrice CIoViewTimeSale) list no 插入内容"},
-  {"视图容器", "no road: no class is built for it (a stand-in the registry keeps for old pages)"},
-  {"视图容器-大盘报价", "no road: no class is built for it (a stand-in the registry keeps for old pages)"},
+  {"视图容器", "no road: the view container is built, but no shipped page holds one and no menu or insert list offers it"},
+  {"视图容器-大盘报价", "no road: the view container is built, but no shipped page holds one and no menu or insert list offers it"},
   {"大吉大利", "not reached in the run: its page had lost the pane whose view lists 插入内容 (an earlier inserted view without 关闭内容 in its menu, taken away with Delete, closed the pane); the menus of the views left (CIoViewWebCapitalFlow CIoViewPrice CIoViewTimeSale) list no 插入内容"},
   {"多排名同列", "seen reached without data (ink 0.5%, 1 colours): its nine boards draw no rows"},
   {"智能选股", "seen reached without data (ink 0.4%, 2 colours): both result reports show their headers only (no selection results)"},
@@ -211,8 +211,8 @@ const T_TourKnown kKnown[] = {
   {"免责声明", "seen not reached: shows: CIoViewFenJiaBiao CIoViewSyncExcel"},
   {"综合排名", "seen both ways: passed in the last two whole runs, in the one before not reached (its window did not come)"},
   {"操盘回测", "seen not reached: a message box came instead (see the picture)"},
+  {"在线升级", "seen not reached: the updater starts and shows its window \"quoteterm - 自动升级\" (你所用的程序已是最新版本, closing itself after 5 s; seen in the picture of a failed look), but the tour has not yet found that window among the display's (the updater's windows have the terminal's X class)"},
   {"F6 自选股", "seen reached without data (ink 0.2%, 1 colours)"},
-  {"在线升级", "seen not reached: shows: CIoViewUserBlockManager CIoViewBase CIoViewPrice CIoViewTimeSale CIoViewSyncExcel"},
   // clang-format on
 };
 
