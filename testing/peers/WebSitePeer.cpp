@@ -130,6 +130,29 @@ std::string CalendarPage(std::time_t newest) {
   return Page("财经日历", body + "</table>\n");
 }
 
+// The help centre's page: how the terminal is used.
+std::string HelpPage() {
+  struct Key {
+    const char* key;
+    const char* what;
+  };
+  static const Key kKeys[] = {
+      {"F1", "分笔成交明细"}, {"F2", "分价表"},       {"F3", "东湾综指走势"},   {"F4", "南岸成指走势"},
+      {"F5", "分时走势与K线切换"}, {"F6", "自选股"}, {"F10", "个股背景资料"}, {"F12", "委托交易"},
+  };
+  std::string body =
+      "<h2>键盘精灵</h2>\n<p>在任意窗口直接键入证券代码、名称拼音首字母或指标名称，"
+      "在弹出的列表中选择后按回车即可打开。键入 06 打开自选股，61 打开涨幅排行，"
+      "81 打开综合排名，18 打开投资日记。</p>\n<h2>快捷键</h2>\n<table>\n<tr><th>按键</th><th>功能</th></tr>\n";
+  for (const Key& k : kKeys) body += std::string("<tr><td>") + k.key + "</td><td>" + k.what + "</td></tr>\n";
+  body +=
+      "</table>\n<h2>屏幕</h2>\n<p>“系统设置”菜单中可新设、开启、另存和删除自己的屏幕，"
+      "并可把当前屏幕设为启动屏幕；系统自带的屏幕不能删除。</p>\n"
+      "<h2>插入内容</h2>\n<p>在视图上点右键，选择“插入内容”可在当前屏幕加入其他视图，"
+      "选择“关闭内容”将其移去。</p>\n<p class=\"time\">如有疑问，请咨询客服热线 400-000-0000。</p>\n";
+  return Page("帮助说明", body);
+}
+
 // A picture of the advert: a gold band with a blue stripe on the dark face, as a PNG.
 std::string BannerPng() {
   const uint32_t w = 600, h = 90;
@@ -245,6 +268,7 @@ void WebSitePeer::AddPages() {
     return Html(Page(Utf8(it.title), body, true));
   });
   fixed("/calendar/index.html", [this](const HttpRequest&) { return CalendarPage(Newest()); });
+  fixed("/help/index.html", [](const HttpRequest&) { return HelpPage(); });
   fixed("/ad/index.html", [](const HttpRequest&) {
     return Page("开户有礼", "<p>即日起在线开户，即享行情终端全部功能体验。</p>\n<p>详情请咨询客服热线 400-000-0000。</p>\n");
   });

@@ -17,6 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+const char kHelpPath[] = "/help/index.html";
+
 // clang-format off
 const std::vector<T_Alias> kAliases = {
     {"site", "/", "本机站点"},
@@ -27,6 +29,7 @@ const std::vector<T_Alias> kAliases = {
     {"webnewsscroll", "/news/scroll.html", "滚动资讯"},
     {"newsHk", "/news/hk.html", "港股资讯"},
     {"calendar", "/calendar/index.html", "财经日历"},
+    {"helpCentre", kHelpPath, "帮助说明"},
     {"textLive", "/live/text.html", "文字直播"},
     {"videoLive", "/live/video.html", "视频直播"},
     {"quantifytrader", "/quant/index.html", "量化交易"},
@@ -70,6 +73,8 @@ const char* const kTickers[] = {
 // clang-format on
 const char kXmlHead[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 const char kLoopbackWeb[] = "http://127.0.0.1:";
+// The help centre's entry: the web site's help page (an alias of the table too).
+const char kHelpTitle[] = "帮助说明";
 
 struct T_Errors {
   std::string text;
@@ -217,7 +222,8 @@ void MakeGuestPassword(const fs::path& file, T_Errors& errors) {
     errors.Add("cannot write " + file.string());
 }
 
-// The loopback web site among the trusted origins; the user's own origins stay.
+// The loopback web site among the trusted origins and in the help centre; the user's own
+// origins and entries stay.
 void TrustWebSite(const fs::path& file, const std::string& web, T_Errors& errors) {
   TiXmlDocument doc;
   if (!doc.LoadFile(file.c_str(), TIXML_ENCODING_UTF8) || !doc.RootElement()) {
@@ -237,6 +243,22 @@ void TrustWebSite(const fs::path& file, const std::string& web, T_Errors& errors
     auto* origin = new TiXmlElement("Origin");
     origin->SetAttribute("url", web.c_str());
     list->LinkEndChild(origin);
+  }
+  // the help centre's first entry is the site's help page, unless the user's own list has one
+  TiXmlElement* help = root->FirstChildElement("HelpCenter");
+  for (TiXmlElement* e = help ? help->FirstChildElement() : nullptr; e;) {
+    TiXmlElement* next = e->NextSiblingElement();
+    const char* url = e->Attribute("Url");
+    if (url && std::string(url).rfind(kLoopbackWeb, 0) == 0) help->RemoveChild(e);
+    e = next;
+  }
+  if (!web.empty() && !(help && help->FirstChildElement())) {
+    if (!help) help = root->LinkEndChild(new TiXmlElement("HelpCenter"))->ToElement();
+    auto* entry = new TiXmlElement("Entry");
+    entry->SetAttribute("Name", kHelpTitle);
+    entry->SetAttribute("ResId", kHelpTitle);
+    entry->SetAttribute("Url", (web + kHelpPath).c_str());
+    help->LinkEndChild(entry);
   }
   TiXmlPrinter printer;
   doc.Accept(&printer);

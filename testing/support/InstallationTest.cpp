@@ -161,6 +161,8 @@ TEST_F(Installation, NamesTheServersAndTrustsTheWebSite) {
             "quote=127.0.0.1:4101\nnews=127.0.0.1:4102\ncentre=127.0.0.1:4103\nsignon=http://127.0.0.1:4104\n"
             "trade=127.0.0.1:4105\nweb=http://127.0.0.1:4106\n");
   EXPECT_NE(Config("sys_config.xml").find("<Origin url=\"http://127.0.0.1:4106\""), std::string::npos);
+  // the help centre's entry is the site's help page
+  EXPECT_NE(Config("sys_config.xml").find("Url=\"http://127.0.0.1:4106/help/index.html\""), std::string::npos);
 
   // a later run on other ports: the user's own origin stays, the old loopback one goes
   std::string sys = Config("sys_config.xml");
@@ -172,6 +174,7 @@ TEST_F(Installation, NamesTheServersAndTrustsTheWebSite) {
   EXPECT_NE(sys.find("https://pages.fernhill.test"), std::string::npos) << sys;
   EXPECT_NE(sys.find("http://127.0.0.1:5106"), std::string::npos) << sys;
   EXPECT_EQ(sys.find("http://127.0.0.1:4106"), std::string::npos) << sys;
+  EXPECT_NE(sys.find("Url=\"http://127.0.0.1:5106/help/index.html\""), std::string::npos) << sys;
   EXPECT_NE(Config("urlconfig.xml").find("Url=\"http://127.0.0.1:5106/f10/related.html\""), std::string::npos);
 
   // without a web site (its peer not there): no loopback origin, the old address table stays

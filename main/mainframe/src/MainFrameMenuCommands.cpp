@@ -230,13 +230,27 @@ bool CMainFrame::RouteMenuCommand(UINT nId) {
     case 2513: OnSavePage(); return true;
     case 2514: OnSavePageAs(); return true;
     case 2515: {
-      // deletes the active page's own file and closes the page
+      // the active page: the user's own is deleted, the user's copy of a shipped page gives the
+      // shipped one back, each after a question; a shipped page is refused
       CPgfManager& pages = *CPgfManager::Instance();
       CMPIChildFrame* f = pages.GetActivePgfChildFrame();
-      if (f && !f->GetPgfName().IsEmpty()) {
-        const CString name = f->GetPgfName();
-        if (pages.DeleteUserPgf(name, false)) f->SendMessage(WM_CLOSE);
+      if (!f || f->GetPgfName().IsEmpty()) return true;
+      const CString name = f->GetPgfName();
+      const int bits = pages.GetPgfStateFlagsByName(name);
+      CString text;
+      if (bits & KPgfDeletable)
+        text.Format(u"确认删除页面: %s", name.GetString());
+      else if (bits & KPgfRestorable)
+        text.Format(u"确认恢复页面: %s\r\n确认将丢弃您以前对该页面所做的修改！", name.GetString());
+      if (text.IsEmpty()) {
+        text.Format(u"不能删除或者恢复工作页面: %s", name.GetString());
+        LgMessageBox(text, u"提示", MB_OK | MB_ICONWARNING);
+        return true;
       }
+      if (LgMessageBox(text, u"提示", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return true;
+      if (!pages.DeleteUserPgf(name, false)) return true;
+      f->SendMessage(WM_CLOSE);
+      if (!(bits & KPgfDeletable)) pages.OpenPgf(name, 0, 0, CString(), 0);
       return true;
     }
     case 2516: {

@@ -19,9 +19,11 @@
 //                                          top region first)
 //   label <hwnd> <text>                    a text of a shown window other than the frame
 //   bar <hwnd> <class> <l t r b> <text>    the window the frame's container bar shows
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "AfxString.h"
 #include "DlgPullDown.h"
@@ -50,6 +52,16 @@ std::string ClassOf(HWND h) {
   char16_t name[128] = {};
   ::GetClassNameW(h, reinterpret_cast<LPWSTR>(name), 127);
   return name[0] ? Text(CString(name)) : "-";
+}
+
+// A window's text, of a window without an object of the program's too (a message box).
+CString TextOf(HWND h) {
+  const int n = ::GetWindowTextLengthW(h);
+  if (n <= 0) return CString();
+  std::u16string text(static_cast<size_t>(n) + 1, u'\0');
+  const int got = ::GetWindowTextW(h, reinterpret_cast<LPWSTR>(text.data()), n + 1);
+  text.resize(static_cast<size_t>(std::max(got, 0)));
+  return CString(text.c_str());
 }
 
 std::string Box(const CRect& r) {
@@ -141,8 +153,7 @@ std::string CMainFrame::DescribeWindowTree() {
   for (HWND h : tops) {
     CRect r;
     ::GetWindowRect(h, &r);
-    CString title;
-    if (CWnd* w = CWnd::FromHandlePermanent(h)) w->GetWindowText(title);
+    const CString title = TextOf(h);
     auto* pull = dynamic_cast<CDlgPullDown*>(CWnd::FromHandlePermanent(h));
     o << "top " << reinterpret_cast<uintptr_t>(h) << ' ' << (pull ? "CDlgPullDown" : ClassOf(h)) << ' ' << Box(r) << ' '
       << Text(title) << '\n';
@@ -169,7 +180,7 @@ std::string CMainFrame::DescribeWindowTree() {
       if (!view) {
         // a dialog's texts say what it is
         CString text;
-        if (top != m_hWnd && wnd && labels < 12 && (wnd->GetWindowText(text), !text.IsEmpty()))
+        if (top != m_hWnd && labels < 12 && (text = TextOf(h), !text.IsEmpty()))
           o << "label " << reinterpret_cast<uintptr_t>(top) << ' ' << Text(text) << '\n', ++labels;
         continue;
       }

@@ -248,6 +248,37 @@ TEST_F(PageCommands, SaveLockAndCloseOtherPagesActOnTheActivePage) {
   EXPECT_TRUE(fs::exists(priv / "乙页.pgf"));  // saved on its way out
 }
 
+// 删除屏幕 on the active page: a shipped page is refused; the user's copy of it goes
+// after a question (No keeps it) and the shipped page shows again.
+TEST_F(PageCommands, DeletingThePageRefusesAShippedOneAndAsksBeforeDroppingTheUsersCopy) {
+  CMPIChildFrame* jia = m_pFrame->OpenPage(u"甲页");
+  ASSERT_NE(jia, nullptr);
+  Pump();
+  m_pFrame->SendMessage(WM_COMMAND, 2515, 0);
+  Pump();
+  ASSERT_EQ(s_prompts.size(), 1u);
+  EXPECT_EQ(s_prompts[0], CString(u"不能删除或者恢复工作页面: 甲页"));
+  EXPECT_EQ(m_pFrame->GetActiveChildFrame(), jia);
+
+  m_pFrame->SendMessage(WM_COMMAND, 35165, 0);  // saved: the user's copy
+  const auto copy = InstallDir() / qtstr::ToUtf8(CPathFactory::GetPrivateWorkspacePath(u"lin.mo")).substr(2) / "甲页.pgf";
+  ASSERT_TRUE(fs::exists(copy));
+  s_prompts.clear();
+  s_answer = IDNO;
+  m_pFrame->SendMessage(WM_COMMAND, 2515, 0);
+  Pump();
+  ASSERT_EQ(s_prompts.size(), 1u);
+  EXPECT_EQ(s_prompts[0], CString(u"确认恢复页面: 甲页\r\n确认将丢弃您以前对该页面所做的修改！"));
+  EXPECT_TRUE(fs::exists(copy));
+  s_answer = IDYES;
+  m_pFrame->SendMessage(WM_COMMAND, 2515, 0);
+  Pump();
+  EXPECT_FALSE(fs::exists(copy));
+  ASSERT_NE(m_pFrame->GetActiveChildFrame(), nullptr);
+  EXPECT_EQ(m_pFrame->GetActiveChildFrame()->GetPgfName(), CString(u"甲页"));
+  EXPECT_FALSE(CPgfManager::Instance()->GetPgfStateFlagsByName(u"甲页") & KPgfRestorable);
+}
+
 TEST(PageViews, TheContainerRowsHoldTheViewContainer) {
   auto rowOf = [](int id) -> const T_IoViewObject* {
     for (const T_IoViewObject& r : g_aIoViewTypes)

@@ -31,6 +31,11 @@ struct T_TourRow {
   const char* window = "";
 };
 
+// The web browser the tour gives the terminal (a page sent to the browser shows there:
+// its address), and its window's X class.
+constexpr char kTourBrowser[] = "/usr/bin/xmessage";
+#define TOUR_BROWSER_WINDOW "program:Xmessage"
+
 // The parts of an intraday trend: the price and average lines above, the volume below.
 constexpr int kTrendParts = 1;
 

@@ -144,7 +144,9 @@ std::set<std::string> ChosenRows() {
   return names;
 }
 
-// The X class of a row's window of another program ("" the program's own).
+// The X class of a row's window of another program ("" the program's own),
+// with "=TITLE" a part of its title too ("program:quoteterm=自动升级": a program
+// of the update chain, whose windows have the terminal's class).
 std::string OtherProgram(const char* window) {
   const std::string w = window ? window : "";
   return w.rfind("program:", 0) == 0 ? w.substr(8) : "";
@@ -182,6 +184,17 @@ class TourTest : public ::testing::Test {
     return image;
   }
   void Park() const { m_display->Run("xdotool mousemove --sync 800 990"); }
+  // The shown windows of another program (OtherProgram's text).
+  std::vector<unsigned long> ProgramWindows(const std::string& program) const {
+    const size_t eq = program.find('=');
+    if (eq == std::string::npos) return m_display->VisibleWindows(program);
+    std::vector<unsigned long> ids;
+    for (unsigned long id : m_display->VisibleWindows(program.substr(0, eq)))
+      if (m_display->Run("xprop -id " + std::to_string(id) + " _NET_WM_NAME").find(program.substr(eq + 1)) !=
+          std::string::npos)
+        ids.push_back(id);
+    return ids;
+  }
 
   // No pull-down and no window of the program's but the frame: Escape, then
   // each window closed with its close box, or Escape or Alt+F4 once focused.
@@ -453,7 +466,9 @@ class TourTest : public ::testing::Test {
 };
 
 TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
-  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log", {"QTERM_WINDOW_TREE=" + m_tree.string()});
+  // the user's web browser: a program that shows the address it is given
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log",
+                  {"QTERM_WINDOW_TREE=" + m_tree.string(), std::string("BROWSER=") + e2e::kTourBrowser});
   ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
   // the frame shown with its first page's views
   ASSERT_TRUE(WaitUntil(
@@ -596,7 +611,7 @@ TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
               }
               case E_TourShows::Window:
                 if (const std::string program = OtherProgram(row.window); !program.empty()) {
-                  for (unsigned long id : m_display->VisibleWindows(program)) {
+                  for (unsigned long id : ProgramWindows(program)) {
                     e2e::T_Geometry g;
                     if (!m_display->Geometry(id, &g) || g.width < 50 || g.height < 50) continue;
                     box = T_Box{g.x, g.y, g.x + g.width, g.y + g.height};
@@ -680,7 +695,7 @@ TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
     std::string left;
     if (otherWindow) {
       m_display->Run("xdotool windowkill " + std::to_string(otherWindow));
-      WaitUntil([&] { return m_display->VisibleWindows(OtherProgram(row.window)).empty(); }, 5);
+      WaitUntil([&] { return ProgramWindows(OtherProgram(row.window)).empty(); }, 5);
     }
     if (inserted && isThere && !LeaveInserted(row.view)) left = " | its menu has no 关闭内容 to leave it (Delete taken)";
     // what the terminal said it showed, beside the picture of a failed row

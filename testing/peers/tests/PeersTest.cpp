@@ -275,6 +275,7 @@ TEST(WebSite, PagesShowTheMerchTheNewsAndTheDayTheyAreAskedFor) {
   EXPECT_EQ(Get(site.Port(), "/news/article.html?id=1404").status, 404);
   EXPECT_NE(Get(site.Port(), "/news/index.html").body.find(peers::Utf8(featured[0].title)), std::string::npos);
   EXPECT_NE(Get(site.Port(), "/calendar/index.html").body.find("2026-12-18"), std::string::npos);
+  EXPECT_NE(Get(site.Port(), "/help/index.html").body.find("键盘精灵"), std::string::npos);
   const Reply banner = Get(site.Port(), "/ad/banner.png");
   EXPECT_EQ(banner.body.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
 
