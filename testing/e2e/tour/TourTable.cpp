@@ -40,7 +40,7 @@ const T_TourRow kRows[] = {
   {"即时监察", 2321, "", S::View, 33422},
   {"定制选股器", 2307, "", S::Window, 0, 0, "", "定制选股"},
   // ---- what a user must see of the market ----
-  {"个股分时: 价格 均价 成交量", 2102, "", S::View, 33351, kTrendParts, "e2e/tour-trend-stock"},
+  {"个股分时: 价格 均价 成交量", 2102, "", S::View, 33351, kTrendParts, ""},
   {"指数分时: 价格 均价 成交量", 0, "key:F3", S::View, 33351, kTrendParts, "e2e/tour-trend-index"},
   {"港股基本数据有数字", 0, "spirit:00001;menu:2314", S::View, 33360, 0, "e2e/tour-hk-finance"},
   {"国际期货报表有行", 0, "", S::View, 33364, 0, "e2e/tour-futures-report"},

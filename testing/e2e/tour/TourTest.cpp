@@ -669,7 +669,8 @@ TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
           [&] {
             image = Screen();
             ink = InkInside(image, onScreen);
-            return HoldsData(ink, row.shows);
+            // a row naming its parts holds data when they are drawn (thin lines of a young day ink little)
+            return row.parts ? MissingParts(image, onScreen, row.parts).empty() : HoldsData(ink, row.shows);
           },
           patience);
       const qtest::RgbaImage picture = e2e::Crop(image, onScreen.left, onScreen.top, onScreen.right, onScreen.bottom);
