@@ -5,17 +5,18 @@
 // 1,500 candles (one a column, the baseline).
 #include "ChartDrawer.h"
 #include "ChartRegion.h"
+#include "GoldenImage.h"
 #include "NodeSequence.h"
 #include "RegionViewParam.h"
 
-#include <QImage>
-#include <QString>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -191,7 +192,7 @@ struct Canvas {
   CDC dc;
   HBITMAP bmp = nullptr;
   HGDIOBJ old = nullptr;
-  uchar* bits = nullptr;
+  uint8_t* bits = nullptr;
   Canvas() {
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -212,7 +213,16 @@ struct Canvas {
     const char* dir = std::getenv("QTERM_BENCH_PICTURES");
     if (!dir || !*dir || !bits) return;
     ::GdiFlush();
-    QImage(bits, 1600, 900, 1600 * 4, QImage::Format_RGB32).save(QString::fromStdString(std::string(dir) + "/" + name));
+    // the DIB's 0xAARRGGBB words as RGBA bytes
+    qtest::RgbaImage image;
+    image.width = 1600, image.height = 900;
+    image.pixels.resize(size_t(1600) * 900 * 4);
+    for (size_t i = 0; i < size_t(1600) * 900; ++i) {
+      const uint32_t v = reinterpret_cast<const uint32_t*>(bits)[i];
+      image.pixels[i * 4] = uint8_t(v >> 16), image.pixels[i * 4 + 1] = uint8_t(v >> 8);
+      image.pixels[i * 4 + 2] = uint8_t(v), image.pixels[i * 4 + 3] = 255;
+    }
+    qtest::WritePng(std::filesystem::path(dir) / name, image);
   }
 };
 
