@@ -21,7 +21,7 @@ const std::vector<Shipped>& Formulas() {
     std::vector<Shipped> out;
     // QTERM_SOURCE_DIR names the source tree; else it is looked for above the
     // program (which lies in the build tree's bin folder)
-    const std::filesystem::path rel = "platform/formulakit/data/sys_index.xml";
+    const std::filesystem::path rel = "maker/formulakit/data/sys_index.xml";
     std::filesystem::path p;
     if (const char* src = std::getenv("QTERM_SOURCE_DIR")) p = std::filesystem::path(src) / rel;
     std::error_code ec;

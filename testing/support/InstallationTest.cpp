@@ -42,7 +42,7 @@ std::set<std::string> NamesInText(const std::string& text, const std::regex& pat
   return names;
 }
 
-const std::vector<std::string> kProduct = {"main", "dll_src", "platform/calchub", "platform/formulakit", "webhost"};
+const std::vector<std::string> kProduct = {"main", "dll_src", "maker/calchub", "maker/formulakit", "webhost"};
 
 // Pages the program opens by name that no shipped page file holds yet; each
 // is reported, and one that is shipped must leave this list.

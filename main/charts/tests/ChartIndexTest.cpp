@@ -32,7 +32,7 @@ std::string Join(const CStringArray& a) {
 
 TEST(ChartNames, MoveVolIndexesToEndAndSortNames) {
   CFormulaLib::DelInstance();
-  const CString sys = qtstr::FromUtf8((qtest::SourceDir() / "platform/formulakit/data/sys_index.xml").string());
+  const CString sys = qtstr::FromUtf8((qtest::SourceDir() / "maker/formulakit/data/sys_index.xml").string());
   CFormulaLib::instance()->LoadFrom(sys, CString(), CString(), CString(), CString(), CString(), CString());
   CStringArray vol;
   CFormulaLib::instance()->GetVolIndexNames(vol);

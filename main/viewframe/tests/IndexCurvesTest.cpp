@@ -37,7 +37,7 @@ class CHost : public CIndexCurveHost {
 class IndexCurves : public ::testing::Test {
  protected:
   void SetUp() override {
-    const CString sys = qtstr::FromUtf8((qtest::SourceDir() / "platform/formulakit/data/sys_index.xml").string());
+    const CString sys = qtstr::FromUtf8((qtest::SourceDir() / "maker/formulakit/data/sys_index.xml").string());
     CFormulaLib::instance()->LoadFrom(sys, CString(), CString(), CString(), CString(), CString(), CString());
     m_Market.m_MarketInfo.m_iMarketType = 1;  // a stock market
     m_Merch.m_iSaveDec = 2;

@@ -196,7 +196,7 @@ TEST_F(MerchHelpers, TheMerchTitleDrawsTheNameInItsUserBlockColour) {
 }
 
 TEST_F(MerchHelpers, ViewsFindFormulasByName) {
-  const CString sys = qtstr::FromUtf8((qtest::SourceDir() / "platform/formulakit/data/sys_index.xml").string());
+  const CString sys = qtstr::FromUtf8((qtest::SourceDir() / "maker/formulakit/data/sys_index.xml").string());
   CFormulaLib::instance()->LoadFrom(sys, CString(), CString(), CString(), CString(), CString(), CString());
   CFormularContent* ma = CIoViewBase::FindFormula(u"MA");
   ASSERT_NE(ma, nullptr);

@@ -18,7 +18,6 @@
 #include <xlsxwriter.h>
 
 #include "CodePage.h"
-#include "EtcXmlConfig.h"
 #include "FileSystem.h"
 #include "XmlReader.h"
 

@@ -48,7 +48,7 @@ class KLineFrame : public mftest::MainFrameTest {
     // the shipped formulas as the installation's system store
     const std::filesystem::path index = qtstr::ToUtf8(CPathFactory::GetSysIndexFileFullName());
     std::filesystem::create_directories(index.parent_path());
-    std::filesystem::copy_file(qtest::SourceDir() / "platform/formulakit/data/sys_index.xml", index,
+    std::filesystem::copy_file(qtest::SourceDir() / "maker/formulakit/data/sys_index.xml", index,
                                std::filesystem::copy_options::overwrite_existing);
     CFormulaLib::DelInstance();
     CFormulaLib::instance();

@@ -8,7 +8,7 @@ namespace {
 class ShippedFormulaTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const CString sys = qtstr::FromUtf8((qtest::SourceDir() / "platform/formulakit/data/sys_index.xml").string());
+    const CString sys = qtstr::FromUtf8((qtest::SourceDir() / "maker/formulakit/data/sys_index.xml").string());
     CFormulaLib::instance()->LoadFrom(sys, CString(), CString(), CString(), CString(), CString(), CString());
   }
   void TearDown() override { CFormulaLib::DelInstance(); }

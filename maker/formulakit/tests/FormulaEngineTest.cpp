@@ -187,7 +187,7 @@ V Le(const V& a, const V& b) {
 const CIndexContentXml& Shipped() {
   static CIndexContentXml* store = [] {
     auto* s = new CIndexContentXml();
-    s->Load(qtstr::FromUtf8((qtest::SourceDir() / "platform/formulakit/data/sys_index.xml").string()).GetString(),
+    s->Load(qtstr::FromUtf8((qtest::SourceDir() / "maker/formulakit/data/sys_index.xml").string()).GetString(),
             false);
     return s;
   }();

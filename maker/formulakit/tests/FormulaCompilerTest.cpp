@@ -83,7 +83,7 @@ TEST(FormulaCompilerTest, EveryCatalogueSignatureCompiles) {
 }
 
 TEST(FormulaCompilerTest, EveryShippedFormulaCompilesAndKeepsItsTypeRules) {
-  const CString sys = qtstr::FromUtf8((qtest::SourceDir() / "platform/formulakit/data/sys_index.xml").string());
+  const CString sys = qtstr::FromUtf8((qtest::SourceDir() / "maker/formulakit/data/sys_index.xml").string());
   CIndexContentXml store;
   ASSERT_TRUE(store.Load(sys, false));
   ASSERT_GE(store.GetNameMap().size(), 30u);
