@@ -111,7 +111,6 @@ class CIoViewTimeSale : public CIoViewBase {
   void ChangeMode(int iMode);
   void SetRowHeights();
   void MarkActiveCell();
-  bool IsPageRangeValid(int n) const;
   int MeasureText(int* pHeight);
   bool SetTradingDay(CMerch* pMerch);
   void SendTickRequest(E_ReqTimeType eKind, int iCount);

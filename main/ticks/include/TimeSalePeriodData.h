@@ -36,6 +36,8 @@ class CTimeSalePeriodData {
   // other types, commands and periods. A 1031 push is copied into `Local`.
   static const CArray<T_TickEx, const T_TickEx&>* FiguresOf(const CMmiCommBase* pMsg, int iPeriodDays,
                                                             CMmiRespPeriodTickEx& Local);
+  // The server's period ranking a plug-in message carries; null for any other message.
+  static const CMmiRespPeriodMerchSort* SortAnswerOf(const CMmiCommBase* pMsg);
   // Stores the records whose merch the data centre knows (and `accept` takes);
   // returns the merchs stored, in record order.
   template <class Accept>

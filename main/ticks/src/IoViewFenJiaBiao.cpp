@@ -21,6 +21,7 @@
 #include "MerchTimeSales.h"
 #include "MmiReqQuote.h"
 #include "TextCoding.h"
+#include "TickViewParts.h"
 #include "TicksGridLook.h"
 #include "UtilTool.h"
 
@@ -76,16 +77,7 @@ int CIoViewFenJiaBiao::OnCreate(LPCREATESTRUCT lpcs) {
 
 // ---- binding and requests ----
 
-bool CIoViewFenJiaBiao::SetTradingDay(CMerch* pMerch) {
-  CGmtTime now;
-  CMarketIOCTimeInfo day;
-  if (!pMerch || !pMerch->m_pMarket || !GetServerTime(now) || !pMerch->m_pMarket->GetRecentTradingDay(now, day, *pMerch))
-    return false;
-  m_TradingDayInfo.Set(pMerch, day);
-  m_TradingDayInfo.RecalcPrice(pMerch);
-  m_TradingDayInfo.RecalcHold(pMerch);
-  return true;
-}
+bool CIoViewFenJiaBiao::SetTradingDay(CMerch* pMerch) { return ticks::SetRecentTradingDay(*this, pMerch, m_TradingDayInfo); }
 
 void CIoViewFenJiaBiao::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) {
   if (pMerch == m_pMerchXml) return;
@@ -94,11 +86,7 @@ void CIoViewFenJiaBiao::OnVDataMerchChanged(int iMarketId, const CString& StrMer
     m_iMarketIdXml = iMarketId;
     m_StrMerchCodeXml = StrMerchCode;
     m_iSaveDec = pMerch->m_iSaveDec;
-    ClearAttendMerchs();
-    CSmartAttendMerch a;
-    a.m_pMerch = pMerch;
-    a.m_uiDataKinds = 46;
-    AddAttendMerch(a);
+    ticks::AttendMerch(*this, pMerch);
     ClearData(true);
     SetTradingDay(pMerch);
     OnVDataMerchTimeSalesUpdate(pMerch, 0);
@@ -112,11 +100,7 @@ int CIoViewFenJiaBiao::ShowMerch(CMerch* pMerch) {
   m_iMarketIdXml = pMerch->m_iMarketId;
   m_StrMerchCodeXml = pMerch->m_StrMerchCode;
   m_iSaveDec = pMerch->m_iSaveDec;
-  ClearAttendMerchs();
-  CSmartAttendMerch a;
-  a.m_pMerch = pMerch;
-  a.m_uiDataKinds = 46;
-  AddAttendMerch(a);
+  ticks::AttendMerch(*this, pMerch);
   ClearData(true);
   SetTradingDay(pMerch);
   RequestViewData();
@@ -137,20 +121,7 @@ void CIoViewFenJiaBiao::RequestViewData() {
         (m_aTicks[0].m_TimeCurrent < day.m_TimeInit || m_aTicks[0].m_TimeCurrent > day.m_TimeEnd))
       ClearData(true);
   }
-  CMmiReqMerchKLine kline;
-  kline.m_iMarketId = m->m_iMarketId;
-  kline.m_StrMerchCode = m->m_StrMerchCode;
-  kline.m_eKLineType = EKTBDay;
-  kline.m_eReqTimeType = ERTYCountBefore;
-  CGmtTime close = m_TradingDayInfo.m_MarketIOCTime.m_TimeClose.m_time;
-  SaveDay(close);
-  kline.m_TimeSpecify = close;
-  kline.m_iCount = 2;
-  DoRequestViewData(&kline, false, true);
-  CMmiReqRealtimePrice price;
-  price.m_iMarketId = m->m_iMarketId;
-  price.m_StrMerchCode = m->m_StrMerchCode;
-  DoRequestViewData(&price, false, true);
+  ticks::RequestDayAndQuote(*this, m, m_TradingDayInfo.m_MarketIOCTime.m_TimeClose.m_time);
   CMmiReqMerchTimeSales ticks;
   ticks.m_iMarketId = m->m_iMarketId;
   ticks.m_StrMerchCode = m->m_StrMerchCode;
@@ -158,10 +129,7 @@ void CIoViewFenJiaBiao::RequestViewData() {
   ticks.m_TimeStart = dayStart;
   ticks.m_TimeEnd = dayEnd;
   DoRequestViewData(&ticks, false, true);
-  CMmiReqRealtimeTick tick;
-  tick.m_iMarketId = m->m_iMarketId;
-  tick.m_StrMerchCode = m->m_StrMerchCode;
-  DoRequestViewData(&tick, false, true);
+  ticks::RequestRealtimeTick(*this, m);
 }
 
 // ---- data ----
@@ -171,13 +139,8 @@ void CIoViewFenJiaBiao::OnVDataMerchTimeSalesUpdate(CMerch* pMerch, int) {
   const CMerchTimeSales* ts = pMerch->m_pMerchTimeSales;
   if (!ts || ts->m_Ticks.GetSize() == 0 || (m_bFreezeAfterLoad && m_bLoaded)) return;
   const CArray<CTick>& all = ts->m_Ticks;
-  const long n = static_cast<long>(all.GetSize());
-  const CMarketIOCTimeInfo& d = m_TradingDayInfo.m_MarketIOCTime;
-  const long first = CMerchTimeSales::QuickFindTickWithBigOrEqualReferTime(all, d.m_TimeInit);
-  long last = CMerchTimeSales::QuickFindTickWithSmallOrEqualReferTime(all, d.m_TimeEnd);
-  if (first < 0 || first >= n || last < 0 || last >= n) return;
-  while (last + 1 < n && all[last + 1].m_TimeCurrent <= d.m_TimeEnd) ++last;  // the last of equal times
-  if (first > last) return;
+  long first = 0, last = 0;
+  if (!ticks::FindDayTicks(all, m_TradingDayInfo.m_MarketIOCTime, first, last)) return;
   const long count = last - first + 1;
   // field by field (CTick's comparison): padding never makes equal ticks differ
   bool same = m_aTicks.GetSize() == count;
@@ -192,13 +155,7 @@ void CIoViewFenJiaBiao::OnVDataMerchTimeSalesUpdate(CMerch* pMerch, int) {
 
 void CIoViewFenJiaBiao::OnVDataRealtimePriceUpdate(CMerch* pMerch) {
   if (!pMerch || pMerch != m_pMerchXml) return;
-  if (m_TradingDayInfo.GetPrevReferPrice() != 0.f || m_TradingDayInfo.GetPrevClosePrice() != 0.f ||
-      m_TradingDayInfo.GetPrevHold() != 0.f)
-    return;
-  const float before = m_TradingDayInfo.GetPrevReferPrice();
-  m_TradingDayInfo.RecalcPrice(pMerch);
-  m_TradingDayInfo.RecalcHold(pMerch);
-  if (m_TradingDayInfo.GetPrevReferPrice() != before) BuildPriceStatistics();
+  if (ticks::RefreshMissingPrevFigures(m_TradingDayInfo, pMerch).bPrice) BuildPriceStatistics();
 }
 
 void CIoViewFenJiaBiao::OnVDataMerchKLineUpdate(CMerch* pMerch, int) { OnVDataRealtimePriceUpdate(pMerch); }
@@ -455,15 +412,7 @@ void CIoViewFenJiaBiao::FillCell(int iRow, int iCol, int iLevel, bool bIndex, bo
     cell->SetBorderFlags(c == 3 ? (kBorderTop | kBorderBot | kBorderRgt) : (kBorderTop | kBorderBot), true);
     return;
   }
-  LOGFONTW lf{};
-  if (const LOGFONT* f = GetIoViewFont(3)) {
-    lf = *f;
-  } else {
-    lf.lfHeight = -14;
-    lf.lfWeight = 560;
-    const CString face = gFontFactory.GetExistFontName(u"Arial");
-    std::char_traits<char16_t>::copy(lf.lfFaceName, face, std::min<int>(face.GetLength(), LF_FACESIZE - 1));
-  }
+  const LOGFONTW lf = ticks::DataFont(*this);
   cell->SetFont(&lf);
   const bool lastColumn = iCol == m_Grid.GetColumnCount() - 1;
   if (iLevel < 0 || iLevel >= m_aStatistics.GetSize()) {
@@ -539,12 +488,7 @@ void CIoViewFenJiaBiao::FillCells() {
 
 void CIoViewFenJiaBiao::OnPaint() {
   CPaintDC dc(this);
-  if (!IsWindowVisible()) return;
-  if (IsInViewSizing() || m_bLockRedraw) {
-    LockRedraw();
-    return;
-  }
-  UnlockRedraw();
+  if (!IsWindowVisible() || ticks::RedrawHeld(*this, m_bLockRedraw)) return;
   if (m_RectTitle.Height() <= 0 || m_RectTitle.Width() <= 0) return;
   CDC mem;
   mem.CreateCompatibleDC(&dc);
@@ -601,21 +545,10 @@ void CIoViewFenJiaBiao::UpdateFrameTitle() {
   (void)title;  // the page's child frame keeps no title of its own
 }
 
-void CIoViewFenJiaBiao::LockRedraw() {
-  if (m_bLockRedraw) return;
-  m_bLockRedraw = 1;
-  SendMessage(WM_SETREDRAW, 0, 0);
-  if (m_Grid.GetSafeHwnd()) m_Grid.SendMessage(WM_SETREDRAW, 0, 0);
-}
+void CIoViewFenJiaBiao::LockRedraw() { ticks::LockViewRedraw(*this, m_Grid, m_bLockRedraw); }
 
 void CIoViewFenJiaBiao::UnlockRedraw() {
-  if (!m_bLockRedraw) return;
-  m_bLockRedraw = 0;
-  SendMessage(WM_SETREDRAW, 1, 0);
-  if (m_Grid.GetSafeHwnd()) {
-    m_Grid.SendMessage(WM_SETREDRAW, 1, 0);
-    m_Grid.Invalidate();
-  }
+  if (ticks::UnlockViewRedraw(*this, m_Grid, m_bLockRedraw) && m_Grid.GetSafeHwnd()) m_Grid.Invalidate();
 }
 
 void CIoViewFenJiaBiao::SetStyleIndex(int iIndex) {
@@ -642,16 +575,10 @@ void CIoViewFenJiaBiao::OnSkinUpdateMsg(int iKind) {
 // ---- the workspace element ----
 
 bool CIoViewFenJiaBiao::FromXml(TiXmlElement* pElement) {
-  if (!pElement || std::strcmp(pElement->Value(), GetXmlElementValue()) != 0) return false;
-  const char* type = pElement->Attribute(GetXmlElmAttrIoViewType());
-  if (!type || qtstr::FromUtf8(type) != GetXmlTypeName()) return false;
-  FontsFromXml(pElement);
-  ColorsFromXml(pElement);
-  int iMarketId = -1;
-  if (pElement->QueryIntAttribute(GetXmlElmAttrMarketId(), &iMarketId) != TIXML_SUCCESS) iMarketId = -1;
-  const char* code = pElement->Attribute(GetXmlElmAttrMerchCode());
-  const CString StrCode = code ? qtstr::FromUtf8(code) : CString();
-  OnVDataMerchChanged(iMarketId, StrCode, m_pCenterManager ? FindMerchByKey(iMarketId, StrCode) : nullptr);
+  ticks::T_ViewXml x;
+  if (!ticks::ReadViewXml(*this, pElement, true, x)) return false;
+  OnVDataMerchChanged(x.iMarketId, x.StrMerchCode,
+                      m_pCenterManager ? FindMerchByKey(x.iMarketId, x.StrMerchCode) : nullptr);
   return true;
 }
 
@@ -660,13 +587,4 @@ CString CIoViewFenJiaBiao::ToXml() {
   return FinishXml(e);
 }
 
-CString CIoViewFenJiaBiao::GetDefaultXml() {
-  TiXmlElement e(GetXmlElementValue());
-  e.SetAttribute(GetXmlElmAttrIoViewType(), qtstr::ToUtf8(GetXmlTypeName()).c_str());
-  e.SetAttribute(GetXmlElmAttrMerchCode(), "");
-  e.SetAttribute(GetXmlElmAttrMarketId(), "-1");
-  TiXmlPrinter printer;
-  printer.SetIndent("");
-  e.Accept(&printer);
-  return qtstr::FromUtf8(printer.CStr());
-}
+CString CIoViewFenJiaBiao::GetDefaultXml() { return ticks::DefaultViewXml(*this); }

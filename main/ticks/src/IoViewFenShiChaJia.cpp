@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "AbsCenterManager.h"
-#include "DialogExportSaleData.h"
 #include "DlgPrompts.h"
 #include "FloatFormat.h"
 #include "FontFactory.h"
@@ -29,6 +28,7 @@
 #include "RealtimePrice.h"
 #include "SkinManager.h"
 #include "TextCoding.h"
+#include "TickViewParts.h"
 #include "TicksGridLook.h"
 #include "ViewFrameHost.h"
 
@@ -47,7 +47,7 @@ namespace {
 
 const bool s_bPriceCheckRegistered = SetIoViewTypeClass(33362, RUNTIME_CLASS(CIoViewFenShiChaJia));
 
-constexpr DWORD kLineBottom = 0x80, kLineRight = 0x08;
+constexpr DWORD kLineBottom = 0x80;
 constexpr int64_t kDaySpan = 23 * 3600 + 59 * 60 + 59;
 
 CString T(const char16_t* key, const char16_t* text) { return LgTranslateText(key, text); }
@@ -94,14 +94,7 @@ int CIoViewFenShiChaJia::OnCreate(LPCREATESTRUCT lpcs) {
 // ---- binding and requests ----
 
 bool CIoViewFenShiChaJia::SetTradingDay(CMerch* pMerch) {
-  CGmtTime now;
-  CMarketIOCTimeInfo day;
-  if (!pMerch || !pMerch->m_pMarket || !GetServerTime(now) || !pMerch->m_pMarket->GetRecentTradingDay(now, day, *pMerch))
-    return false;
-  m_TradingDayInfo.Set(pMerch, day);
-  m_TradingDayInfo.RecalcPrice(pMerch);
-  m_TradingDayInfo.RecalcHold(pMerch);
-  return true;
+  return ticks::SetRecentTradingDay(*this, pMerch, m_TradingDayInfo);
 }
 
 void CIoViewFenShiChaJia::ClearRows() {
@@ -130,11 +123,7 @@ int CIoViewFenShiChaJia::ShowMerch(CMerch* pMerch) {
   m_pMerchXml = pMerch;
   m_iMarketIdXml = pMerch->m_iMarketId;
   m_StrMerchCodeXml = pMerch->m_StrMerchCode;
-  ClearAttendMerchs();
-  CSmartAttendMerch a;
-  a.m_pMerch = pMerch;
-  a.m_uiDataKinds = 46;
-  AddAttendMerch(a);
+  ticks::AttendMerch(*this, pMerch);
   ClearRows();
   m_aTicks.RemoveAll();
   m_aFiltered.RemoveAll();
@@ -192,28 +181,12 @@ void CIoViewFenShiChaJia::RequestViewData() {
   CMmiReqSpreatTable spread;
   spread.m_iMarketId = m->m_iMarketId;
   DoRequestViewData(&spread, false, true);
-  CMmiReqMerchKLine kline;
-  kline.m_iMarketId = m->m_iMarketId;
-  kline.m_StrMerchCode = m->m_StrMerchCode;
-  kline.m_eKLineType = EKTBDay;
-  kline.m_eReqTimeType = ERTYCountBefore;
-  CGmtTime close = m_TradingDayInfo.m_MarketIOCTime.m_TimeClose.m_time;
-  SaveDay(close);
-  kline.m_TimeSpecify = close;
-  kline.m_iCount = 2;
-  DoRequestViewData(&kline, false, true);
-  CMmiReqRealtimePrice price;
-  price.m_iMarketId = m->m_iMarketId;
-  price.m_StrMerchCode = m->m_StrMerchCode;
-  DoRequestViewData(&price, false, true);
+  ticks::RequestDayAndQuote(*this, m, m_TradingDayInfo.m_MarketIOCTime.m_TimeClose.m_time);
   if (m_bSeveralGroups)
     ScrollTicks(kPageRequest);
   else
     SendTicks(100);
-  CMmiReqRealtimeTick tick;
-  tick.m_iMarketId = m->m_iMarketId;
-  tick.m_StrMerchCode = m->m_StrMerchCode;
-  DoRequestViewData(&tick, false, true);
+  ticks::RequestRealtimeTick(*this, m);
 }
 
 // ---- the day's ticks ----
@@ -223,8 +196,6 @@ void CIoViewFenShiChaJia::OnVDataMerchTimeSalesUpdate(CMerch* pMerch, int iPushe
   const CMerchTimeSales* ts = pMerch->m_pMerchTimeSales;
   if (!ts || ts->m_Ticks.GetSize() == 0) return;
   const CArray<CTick>& all = ts->m_Ticks;
-  const long n = static_cast<long>(all.GetSize());
-  const CMarketIOCTimeInfo& d = m_TradingDayInfo.m_MarketIOCTime;
   bool loaded = false;
   if (m_bLoading && iPushed == 0) {
     // the merch's ticks reach back to the open only after some answers: ask for 5000 before the earliest
@@ -239,11 +210,8 @@ void CIoViewFenShiChaJia::OnVDataMerchTimeSalesUpdate(CMerch* pMerch, int iPushe
     loaded = true;
     if (m_Grid.GetSafeHwnd()) m_Grid.ShowWindow(SW_SHOW);
   }
-  const long a = CMerchTimeSales::QuickFindTickWithBigOrEqualReferTime(all, d.m_TimeInit);
-  long b = CMerchTimeSales::QuickFindTickWithSmallOrEqualReferTime(all, d.m_TimeEnd);
-  if (a < 0 || a >= n || b < 0 || b >= n) return;
-  while (b + 1 < n && all[b + 1].m_TimeCurrent <= d.m_TimeEnd) ++b;
-  if (b < a) return;
+  long a = 0, b = 0;
+  if (!ticks::FindDayTicks(all, m_TradingDayInfo.m_MarketIOCTime, a, b)) return;
   const long count = b - a + 1;
   // the held ticks as the window's beginning, compared field by field: then only the rest is new
   const long held = static_cast<long>(m_aTicks.GetSize());
@@ -353,25 +321,15 @@ void CIoViewFenShiChaJia::ShowFilterDialog() {
 
 void CIoViewFenShiChaJia::OnVDataRealtimePriceUpdate(CMerch* pMerch) {
   if (!pMerch || pMerch != m_pMerchXml) return;
-  if (m_TradingDayInfo.GetPrevReferPrice() == 0.f && m_TradingDayInfo.GetPrevClosePrice() == 0.f &&
-      m_TradingDayInfo.GetPrevHold() == 0.f) {
-    const float price = m_TradingDayInfo.GetPrevReferPrice(), hold = m_TradingDayInfo.GetPrevHold();
-    m_TradingDayInfo.RecalcPrice(pMerch);
-    m_TradingDayInfo.RecalcHold(pMerch);
-    if (price != m_TradingDayInfo.GetPrevReferPrice() || hold != m_TradingDayInfo.GetPrevHold()) RefillGrid();
-  }
+  const ticks::T_PrevChange changed = ticks::RefreshMissingPrevFigures(m_TradingDayInfo, pMerch);
+  if (changed.bPrice || changed.bHold) RefillGrid();
   UpdatePriceSteps();
 }
 
 void CIoViewFenShiChaJia::OnVDataMerchKLineUpdate(CMerch* pMerch, int) {
   if (!pMerch || pMerch != m_pMerchXml) return;
-  if (m_TradingDayInfo.GetPrevReferPrice() != 0.f || m_TradingDayInfo.GetPrevClosePrice() != 0.f ||
-      m_TradingDayInfo.GetPrevHold() != 0.f)
-    return;
-  const float price = m_TradingDayInfo.GetPrevReferPrice(), hold = m_TradingDayInfo.GetPrevHold();
-  m_TradingDayInfo.RecalcPrice(pMerch);
-  m_TradingDayInfo.RecalcHold(pMerch);
-  if (price != m_TradingDayInfo.GetPrevReferPrice() || hold != m_TradingDayInfo.GetPrevHold()) RefillGrid();
+  const ticks::T_PrevChange changed = ticks::RefreshMissingPrevFigures(m_TradingDayInfo, pMerch);
+  if (changed.bPrice || changed.bHold) RefillGrid();
 }
 
 // ---- averages and marks ----
@@ -635,12 +593,7 @@ void CIoViewFenShiChaJia::FillTickRow(const T_TimeSaleRow& Row, int iMark, int i
 }
 
 void CIoViewFenShiChaJia::RefillGrid() {
-  if (m_bLockRedraw || IsInViewSizing()) {
-    LockRedraw();
-    return;
-  }
-  UnlockRedraw();
-  if (!m_Grid.GetSafeHwnd()) return;
+  if (ticks::RedrawHeld(*this, m_bLockRedraw) || !m_Grid.GetSafeHwnd()) return;
   m_Grid.DeleteNonFixedRows();
   m_Grid.SetScrollPos32(SB_VERT, 0);
   if (m_iRows > 0 && m_iColumns > 0) {
@@ -649,41 +602,14 @@ void CIoViewFenShiChaJia::RefillGrid() {
   }
   const CArray<CTick>& list = GetListInUse();
   const int n = static_cast<int>(list.GetSize());
-  const int fixed = m_Grid.GetFixedRowCount(), rows = m_iRows - fixed;
+  const int fixed = m_Grid.GetFixedRowCount();
   const COLORREF rise = GetIoViewColor(ESCRise), fall = GetIoViewColor(ESCFall), text = GetIoViewColor(ESCText),
                  vol = GetIoViewColor(ESCVolumn2);
-  if (n > 0 && rows > 0 && m_iGroups > 0) {
-    if (n < m_iCapacity) {
-      m_iFirstShown = 0;
-      m_iLastShown = n - 1;
-      m_bAtEnd = 1;
-      for (int i = 0, r = fixed, g = 0; i < n && g < m_iGroups; ++i) {
-        FillTickRow(RowOf(list, i), GetMark(DayIndexOf(list, i)), r, g, rise, fall, text, vol);
-        if (++r >= m_iRows) r = fixed, ++g;
-      }
-    } else {
-      if (m_iFirstShown == -1 || m_iLastShown == -1 || m_bAtEnd) {
-        m_iLastShown = n - 1;
-        m_iFirstShown = m_iLastShown - m_iCapacity + 1;
-        m_bAtEnd = 1;
-      }
-      const bool valid = m_iFirstShown >= 0 && m_iFirstShown < n && m_iLastShown >= m_iFirstShown &&
-                         m_iLastShown < n && (n < m_iCapacity || m_iLastShown - m_iFirstShown + 1 == m_iCapacity);
-      if (valid)
-        for (int i = m_iLastShown, r = m_iRows - 1, g = m_iGroups - 1; i >= m_iFirstShown && g >= 0; --i) {
-          FillTickRow(RowOf(list, i), GetMark(DayIndexOf(list, i)), r, g, rise, fall, text, vol);
-          if (--r < fixed) r = m_iRows - 1, --g;
-        }
-    }
-  }
-  const int per = m_iLayout == 1 ? 6 : 4;
-  for (int r = 0; r < m_Grid.GetRowCount(); ++r)
-    for (int c = 0; c < m_Grid.GetColumnCount(); ++c)
-      if (auto* cell = dynamic_cast<CGridCellSys*>(m_Grid.GetCell(r, c))) {
-        if (r == m_Grid.GetRowCount() - 1) cell->SetBorderFlags(kLineBottom, false);
-        if (m_iGroups > 1 && r != 0 && (c + 1) % per == 0 && c != m_Grid.GetColumnCount() - 1)
-          cell->SetBorderFlags(kLineRight, false);
-      }
+  ticks::FillPage(n, m_iCapacity, fixed, m_iRows, m_iGroups, {m_iFirstShown, m_iLastShown, m_bAtEnd},
+                  [&](int i, int r, int g) {
+                    FillTickRow(RowOf(list, i), GetMark(DayIndexOf(list, i)), r, g, rise, fall, text, vol);
+                  });
+  ticks::DrawGroupLines(m_Grid, m_iGroups > 1 ? (m_iLayout == 1 ? 6 : 4) : 0, false);
   m_Grid.ExpandColumnsToFit();
   m_Grid.ExpandRowsToFit();  // the rows share the grid's height evenly
   m_Grid.Refresh();
@@ -813,11 +739,7 @@ BOOL CIoViewFenShiChaJia::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
 }
 
 void CIoViewFenShiChaJia::OnExportData() {
-  if (!m_pMerchXml) return;
-  CDialogExportSaleData dlg;
-  dlg.SetMerch(m_pMerchXml);
-  dlg.SetCenterManager(GetCenterManager());
-  dlg.DoModal();
+  if (m_pMerchXml) ticks::ShowExportDialog(*this, m_pMerchXml);
 }
 
 bool CIoViewFenShiChaJia::BuildContextMenu(CMenu& Menu) {
@@ -899,19 +821,9 @@ void CIoViewFenShiChaJia::OnIoViewDeactive() {
   if (m_Grid.GetSafeHwnd()) m_Grid.Invalidate();
 }
 
-void CIoViewFenShiChaJia::LockRedraw() {
-  if (m_bLockRedraw) return;
-  m_bLockRedraw = 1;
-  SendMessage(WM_SETREDRAW, 0, 0);
-  if (m_Grid.GetSafeHwnd()) m_Grid.SendMessage(WM_SETREDRAW, 0, 0);
-}
+void CIoViewFenShiChaJia::LockRedraw() { ticks::LockViewRedraw(*this, m_Grid, m_bLockRedraw); }
 
-void CIoViewFenShiChaJia::UnlockRedraw() {
-  if (!m_bLockRedraw) return;
-  m_bLockRedraw = 0;
-  SendMessage(WM_SETREDRAW, 1, 0);
-  if (m_Grid.GetSafeHwnd()) m_Grid.SendMessage(WM_SETREDRAW, 1, 0);
-}
+void CIoViewFenShiChaJia::UnlockRedraw() { ticks::UnlockViewRedraw(*this, m_Grid, m_bLockRedraw); }
 
 bool CIoViewFenShiChaJia::OnUiUpdateMsg() {
   if (m_Grid.GetSafeHwnd()) {
@@ -944,12 +856,7 @@ void CIoViewFenShiChaJia::OnSkinUpdateMsg(int iKind) {
 
 void CIoViewFenShiChaJia::OnPaint() {
   CPaintDC dc(this);
-  if (!IsWindowVisible()) return;
-  if (IsInViewSizing() || m_bLockRedraw) {
-    LockRedraw();
-    return;
-  }
-  UnlockRedraw();
+  if (!IsWindowVisible() || ticks::RedrawHeld(*this, m_bLockRedraw)) return;
   if (!m_pMerchXml) return;
   CRect rc;
   GetClientRect(&rc);
@@ -1004,22 +911,15 @@ void CIoViewFenShiChaJia::OnPaint() {
 // ---- the workspace element ----
 
 bool CIoViewFenShiChaJia::FromXml(TiXmlElement* pElement) {
-  if (!pElement || std::strcmp(pElement->Value(), GetXmlElementValue()) != 0) return false;
-  const char* type = pElement->Attribute(GetXmlElmAttrIoViewType());
-  if (!type || qtstr::FromUtf8(type) != GetXmlTypeName()) return false;
-  FontsFromXml(pElement);
-  ColorsFromXml(pElement);
-  int iMarketId = -1;
-  if (pElement->QueryIntAttribute(GetXmlElmAttrMarketId(), &iMarketId) != TIXML_SUCCESS) iMarketId = -1;
-  const char* code = pElement->Attribute(GetXmlElmAttrMerchCode());
-  const CString StrCode = code ? qtstr::FromUtf8(code) : CString();
+  ticks::T_ViewXml x;
+  if (!ticks::ReadViewXml(*this, pElement, true, x)) return false;
   int title = 0;
   if (pElement->QueryIntAttribute("ShowTitle", &title) == TIXML_SUCCESS) m_bShowTitle = title != 0;
   double filter = 0;
   if (pElement->QueryDoubleAttribute("filter", &filter) == TIXML_SUCCESS)
     m_fFilter = filter < 0 ? 0.f : static_cast<float>(filter);
-  CMerch* merch = m_pCenterManager && code ? FindMerchByKey(iMarketId, StrCode) : nullptr;
-  if (merch) OnVDataMerchChanged(iMarketId, StrCode, merch);
+  CMerch* merch = m_pCenterManager && x.bHasCode ? FindMerchByKey(x.iMarketId, x.StrMerchCode) : nullptr;
+  if (merch) OnVDataMerchChanged(x.iMarketId, x.StrMerchCode, merch);
   RecalcLayout();
   return true;
 }
@@ -1034,13 +934,4 @@ CString CIoViewFenShiChaJia::ToXml() {
   return FinishXml(e);
 }
 
-CString CIoViewFenShiChaJia::GetDefaultXml() {
-  TiXmlElement e(GetXmlElementValue());
-  e.SetAttribute(GetXmlElmAttrIoViewType(), qtstr::ToUtf8(GetXmlTypeName()).c_str());
-  e.SetAttribute(GetXmlElmAttrMerchCode(), "");
-  e.SetAttribute(GetXmlElmAttrMarketId(), "-1");
-  TiXmlPrinter printer;
-  printer.SetIndent("");
-  e.Accept(&printer);
-  return qtstr::FromUtf8(printer.CStr());
-}
+CString CIoViewFenShiChaJia::GetDefaultXml() { return ticks::DefaultViewXml(*this); }

@@ -9,7 +9,6 @@
 
 #include "AbsCenterManager.h"
 #include "Clock.h"
-#include "DialogExportSaleData.h"
 #include "IoViewTypeLookup.h"
 #include "IoViewTypes.h"
 #include "Market.h"
@@ -20,6 +19,7 @@
 #include "QintorView.h"
 #include "SysConfig.h"
 #include "TextCoding.h"
+#include "TickViewParts.h"
 #include "TicksGridLook.h"
 #include "ViewFrameHost.h"
 
@@ -92,13 +92,9 @@ int CIoViewTimeSale::OnCreate(LPCREATESTRUCT lpcs) {
 
 bool CIoViewTimeSale::SetTradingDay(CMerch* pMerch) {
   if (!pMerch || !pMerch->m_pMarket) return false;
+  if (!m_bHistory) return ticks::SetRecentTradingDay(*this, pMerch, m_TradingDayInfo);
   CMarketIOCTimeInfo day;
-  if (m_bHistory) {
-    if (!pMerch->m_pMarket->GetSpecialTradingDayTime(m_TimeHistory, day, *pMerch)) return false;
-  } else {
-    CGmtTime now;
-    if (!GetServerTime(now) || !pMerch->m_pMarket->GetRecentTradingDay(now, day, *pMerch)) return false;
-  }
+  if (!pMerch->m_pMarket->GetSpecialTradingDayTime(m_TimeHistory, day, *pMerch)) return false;
   m_TradingDayInfo.Set(pMerch, day);
   m_TradingDayInfo.RecalcPrice(pMerch);
   m_TradingDayInfo.RecalcHold(pMerch);
@@ -112,11 +108,7 @@ void CIoViewTimeSale::OnVDataMerchChanged(int iMarketId, const CString& StrMerch
   m_StrMerchCodeXml = StrMerchCode;
   RecalcLayout();
   if (!pMerch) return;
-  ClearAttendMerchs();
-  CSmartAttendMerch attend;
-  attend.m_pMerch = pMerch;
-  attend.m_uiDataKinds = 46;
-  AddAttendMerch(attend);
+  ticks::AttendMerch(*this, pMerch);
   ClearTable();
   m_aTicks.RemoveAll();
   m_iSaveDec = pMerch->m_iSaveDec;
@@ -133,11 +125,7 @@ bool CIoViewTimeSale::SetMerchDirect(CMerch* pMerch) {
   m_iMarketIdXml = pMerch->m_iMarketId;
   m_StrMerchCodeXml = pMerch->m_StrMerchCode;
   m_iSaveDec = pMerch->m_iSaveDec;
-  ClearAttendMerchs();
-  CSmartAttendMerch attend;
-  attend.m_pMerch = pMerch;
-  attend.m_uiDataKinds = 46;
-  AddAttendMerch(attend);
+  ticks::AttendMerch(*this, pMerch);
   ClearTable();
   m_aTicks.RemoveAll();
   RecalcLayout();
@@ -196,12 +184,9 @@ void CIoViewTimeSale::RequestViewData() {
     const CMarketIOCTimeInfo& d = m_TradingDayInfo.m_MarketIOCTime;
     if (GetServerTime(now) && (!IsTradingDayKnown() || now < d.m_TimeInit.m_time || now > d.m_TimeEnd.m_time)) {
       m_iSaveDec = m->m_iSaveDec;
-      CMarketIOCTimeInfo day;
-      if (m->m_pMarket && m->m_pMarket->GetRecentTradingDay(now, day, *m)) {
-        m_TradingDayInfo.Set(m, day);
-        m_TradingDayInfo.RecalcPrice(m);
-        m_TradingDayInfo.RecalcHold(m);
+      if (ticks::SetTradingDayAt(now, m, m_TradingDayInfo)) {
         // ticks of another day go
+        const CMarketIOCTimeInfo& day = m_TradingDayInfo.m_MarketIOCTime;
         if (m_aTicks.GetSize() > 0 &&
             (m_aTicks[0].m_TimeCurrent < day.m_TimeInit || m_aTicks[0].m_TimeCurrent > day.m_TimeEnd)) {
           ClearTable();
@@ -210,28 +195,12 @@ void CIoViewTimeSale::RequestViewData() {
       }
     }
   }
-  CMmiReqMerchKLine kline;
-  kline.m_iMarketId = m->m_iMarketId;
-  kline.m_StrMerchCode = m->m_StrMerchCode;
-  kline.m_eKLineType = EKTBDay;
-  kline.m_eReqTimeType = ERTYCountBefore;
-  CGmtTime day = m_TradingDayInfo.m_MarketIOCTime.m_TimeInit.m_time;
-  SaveDay(day);
-  kline.m_TimeSpecify = day;
-  kline.m_iCount = 2;
-  DoRequestViewData(&kline, false, true);
-  CMmiReqRealtimePrice price;
-  price.m_iMarketId = m->m_iMarketId;
-  price.m_StrMerchCode = m->m_StrMerchCode;
-  DoRequestViewData(&price, false, true);
+  ticks::RequestDayAndQuote(*this, m, m_TradingDayInfo.m_MarketIOCTime.m_TimeInit.m_time);
   if (m_bMultiColumn)
     PageTo(kPageRequest);
   else
     SendTickRequest(ERTYCountBefore, kListTicks);
-  CMmiReqRealtimeTick tick;
-  tick.m_iMarketId = m->m_iMarketId;
-  tick.m_StrMerchCode = m->m_StrMerchCode;
-  DoRequestViewData(&tick, false, true);
+  ticks::RequestRealtimeTick(*this, m);
 }
 
 void CIoViewTimeSale::OnVDataForceUpdate() { RequestViewData(); }
@@ -243,14 +212,8 @@ void CIoViewTimeSale::OnVDataMerchTimeSalesUpdate(CMerch* pMerch, int) {
   const CMerchTimeSales* ts = pMerch->m_pMerchTimeSales;
   if (!ts || ts->m_Ticks.GetSize() < 1) return;
   const CArray<CTick>& all = ts->m_Ticks;
-  const long n = static_cast<long>(all.GetSize());
-  const CMarketIOCTimeInfo& d = m_TradingDayInfo.m_MarketIOCTime;
-  const long first = CMerchTimeSales::QuickFindTickWithBigOrEqualReferTime(all, d.m_TimeInit);
-  long last = CMerchTimeSales::QuickFindTickWithSmallOrEqualReferTime(all, d.m_TimeEnd);
-  if (first < 0 || first >= n || last < 0 || last >= n) return;
-  // the search may land on any tick of equal time: take the last of them
-  while (last + 1 < n && all[last + 1].m_TimeCurrent <= d.m_TimeEnd) ++last;
-  if (last < first) return;
+  long first = 0, last = 0;
+  if (!ticks::FindDayTicks(all, m_TradingDayInfo.m_MarketIOCTime, first, last)) return;
   const long count = last - first + 1;
   m_aTicks.SetSize(count, 10000);
   std::copy(all.GetData() + first, all.GetData() + last + 1, m_aTicks.GetData());
@@ -270,13 +233,8 @@ void CIoViewTimeSale::OnVDataMerchTimeSalesUpdate(CMerch* pMerch, int) {
 
 void CIoViewTimeSale::OnVDataRealtimePriceUpdate(CMerch* pMerch) {
   if (!pMerch || pMerch != m_pMerchXml) return;
-  if (m_TradingDayInfo.GetPrevReferPrice() != 0.f || m_TradingDayInfo.GetPrevClosePrice() != 0.f ||
-      m_TradingDayInfo.GetPrevHold() != 0.f)
-    return;
-  const float price = m_TradingDayInfo.GetPrevReferPrice(), hold = m_TradingDayInfo.GetPrevHold();
-  m_TradingDayInfo.RecalcPrice(pMerch);
-  m_TradingDayInfo.RecalcHold(pMerch);
-  if (price != m_TradingDayInfo.GetPrevReferPrice() || hold != m_TradingDayInfo.GetPrevHold()) FillTable();
+  const ticks::T_PrevChange changed = ticks::RefreshMissingPrevFigures(m_TradingDayInfo, pMerch);
+  if (changed.bPrice || changed.bHold) FillTable();
 }
 
 void CIoViewTimeSale::OnVDataMerchKLineUpdate(CMerch* pMerch, int) { OnVDataRealtimePriceUpdate(pMerch); }
@@ -390,12 +348,7 @@ void CIoViewTimeSale::OnSize(UINT nType, int cx, int cy) {
 
 void CIoViewTimeSale::OnPaint() {
   CPaintDC dc(this);
-  if (!IsWindowVisible()) return;
-  if (IsInViewSizing() || m_bLockRedraw) {
-    LockRedraw();
-    return;
-  }
-  UnlockRedraw();
+  if (!IsWindowVisible() || ticks::RedrawHeld(*this, m_bLockRedraw)) return;
   CGridCtrlNormalSys& shown = m_bMultiColumn ? m_GridPage : m_GridList;
   CGridCtrlNormalSys& hidden = m_bMultiColumn ? m_GridList : m_GridPage;
   if (!shown.GetSafeHwnd()) return;
@@ -404,19 +357,9 @@ void CIoViewTimeSale::OnPaint() {
   shown.Invalidate(TRUE);
 }
 
-void CIoViewTimeSale::LockRedraw() {
-  if (m_bLockRedraw) return;
-  m_bLockRedraw = 1;
-  SendMessage(WM_SETREDRAW, 0, 0);
-  if (m_GridList.GetSafeHwnd()) m_GridList.SendMessage(WM_SETREDRAW, 0, 0);
-}
+void CIoViewTimeSale::LockRedraw() { ticks::LockViewRedraw(*this, m_GridList, m_bLockRedraw); }
 
-void CIoViewTimeSale::UnlockRedraw() {
-  if (!m_bLockRedraw) return;
-  m_bLockRedraw = 0;
-  SendMessage(WM_SETREDRAW, 1, 0);
-  if (m_GridList.GetSafeHwnd()) m_GridList.SendMessage(WM_SETREDRAW, 1, 0);
-}
+void CIoViewTimeSale::UnlockRedraw() { ticks::UnlockViewRedraw(*this, m_GridList, m_bLockRedraw); }
 
 // ---- paging ----
 
@@ -554,10 +497,7 @@ void CIoViewTimeSale::OnExportData() {
     GetTickExporter()(this, m_pMerchXml);
     return;
   }
-  CDialogExportSaleData dlg;
-  dlg.SetMerch(m_pMerchXml);
-  dlg.SetCenterManager(GetCenterManager());
-  dlg.DoModal();
+  ticks::ShowExportDialog(*this, m_pMerchXml);
 }
 
 // ---- history day ----
@@ -635,17 +575,10 @@ void CIoViewTimeSale::OnSkinUpdateMsg(int iKind) {
 // ---- the saved element ----
 
 bool CIoViewTimeSale::FromXml(TiXmlElement* pElement) {
-  if (!pElement || std::strcmp(pElement->Value(), GetXmlElementValue()) != 0) return false;
-  if (const char* type = pElement->Attribute(GetXmlElmAttrIoViewType()))
-    if (qtstr::FromUtf8(type) != GetXmlTypeName()) return false;
-  FontsFromXml(pElement);
-  ColorsFromXml(pElement);
+  ticks::T_ViewXml x;
+  if (!ticks::ReadViewXml(*this, pElement, false, x)) return false;
   SetRowHeights();
-  int iMarketId = -1;
-  if (pElement->QueryIntAttribute(GetXmlElmAttrMarketId(), &iMarketId) != TIXML_SUCCESS) iMarketId = -1;
-  const char* code = pElement->Attribute(GetXmlElmAttrMerchCode());
-  const CString StrCode = code ? qtstr::FromUtf8(code) : CString();
-  OnVDataMerchChanged(iMarketId, StrCode, FindMerchByKey(iMarketId, StrCode));
+  OnVDataMerchChanged(x.iMarketId, x.StrMerchCode, FindMerchByKey(x.iMarketId, x.StrMerchCode));
   return true;
 }
 
@@ -654,13 +587,4 @@ CString CIoViewTimeSale::ToXml() {
   return FinishXml(e);
 }
 
-CString CIoViewTimeSale::GetDefaultXml() {
-  TiXmlElement e(GetXmlElementValue());
-  e.SetAttribute(GetXmlElmAttrIoViewType(), qtstr::ToUtf8(GetXmlTypeName()).c_str());
-  e.SetAttribute(GetXmlElmAttrMerchCode(), "");
-  e.SetAttribute(GetXmlElmAttrMarketId(), "-1");
-  TiXmlPrinter printer;
-  printer.SetIndent("");
-  e.Accept(&printer);
-  return qtstr::FromUtf8(printer.CStr());
-}
+CString CIoViewTimeSale::GetDefaultXml() { return ticks::DefaultViewXml(*this); }

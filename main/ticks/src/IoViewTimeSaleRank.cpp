@@ -241,13 +241,11 @@ CIoViewTimeSaleRank::CIoViewTimeSaleRank() {
 }
 
 CIoViewTimeSaleRank::~CIoViewTimeSaleRank() {
-  if (CViewFrameHost* h = CViewFrameHost::Get(); h && h->GetKeySpiritTarget() == this)
-    h->SetKeySpiritTarget(nullptr, 6);
+  ticks::ReleaseKeySpirit(*this);
 }
 
 int CIoViewTimeSaleRank::OnCreate(LPCREATESTRUCT lpcs) {
-  if (!m_pCenterManager)
-    if (CViewFrameHost* h = CViewFrameHost::Get()) SetCenterManager(h->GetDocCenterManager());
+  ticks::TakeHostCenterManager(*this);
   if (CIoViewBase::OnCreate(lpcs) == -1) return -1;
   ticks::InstallGridLook();
   LoadFaceFromScheme(this);
@@ -266,8 +264,7 @@ int CIoViewTimeSaleRank::OnCreate(LPCREATESTRUCT lpcs) {
 }
 
 void CIoViewTimeSaleRank::OnDestroy() {
-  if (CViewFrameHost* h = CViewFrameHost::Get(); h && h->GetKeySpiritTarget() == this)
-    h->SetKeySpiritTarget(nullptr, 6);
+  ticks::ReleaseKeySpirit(*this);
   CIoViewBase::OnDestroy();
 }
 
@@ -280,10 +277,7 @@ void CIoViewTimeSaleRank::ApplyButtonColors() {
   ticks::ApplyPeriodButtonColors(m_BtnLabel, m_mapButtons, GetIoViewColor(ESCBackground));
 }
 
-CNCButton* CIoViewTimeSaleRank::GetPeriodButton(UINT nId) {
-  auto it = m_mapButtons.find(nId);
-  return it == m_mapButtons.end() ? nullptr : &it->second;
-}
+CNCButton* CIoViewTimeSaleRank::GetPeriodButton(UINT nId) { return ticks::FindButton(m_mapButtons, nId); }
 
 LRESULT CIoViewTimeSaleRank::OnLoad(WPARAM, LPARAM) {
   if (!CBlockConfig::Instance()->FindBlock(m_iBlockId)) return 0;
@@ -340,11 +334,8 @@ CMerch* CIoViewTimeSaleRank::GetIoViewMerch() {
 // ---- answers ----
 
 void CIoViewTimeSaleRank::OnVDataPlugInResp(const CMmiCommBase* pMsg) {
-  if (!pMsg || pMsg->m_eCommType != ECTRespPlugIn) return;
-  const auto* plugIn = dynamic_cast<const CMmiCommBasePlugIn*>(pMsg);
-  if (!plugIn) return;
-  if (plugIn->m_eCommTypePlugIn == ECTPIRespPeriodMerchSort) {
-    if (const auto* r = dynamic_cast<const CMmiRespPeriodMerchSort*>(plugIn)) OnPeriodSortResp(*r);
+  if (const CMmiRespPeriodMerchSort* r = CTimeSalePeriodData::SortAnswerOf(pMsg)) {
+    OnPeriodSortResp(*r);
     return;
   }
   CMmiRespPeriodTickEx local;
@@ -445,11 +436,7 @@ void CIoViewTimeSaleRank::OnPaint() {
   bmp.CreateCompatibleBitmap(&dc, rc.Width(), rc.Height());
   CBitmap* oldBmp = mem.SelectObject(&bmp);
   mem.FillSolidRect(&rc, GetIoViewColor(ESCBackground));
-  {
-    Gdiplus::Graphics g(mem.GetSafeHdc());
-    m_BtnLabel.DrawButton(&g);
-    for (auto& [id, b] : m_mapButtons) b.DrawButton(&g);
-  }
+  ticks::DrawPeriodButtons(mem, m_BtnLabel, m_mapButtons);
   CFont* oldFont = mem.SelectObject(GetIoViewFontObject(0));
   for (auto& t : m_aTabs) t->DrawTitle(&mem);
   if (oldFont) mem.SelectObject(oldFont);
@@ -469,24 +456,11 @@ void CIoViewTimeSaleRank::OnSkinUpdateMsg(int iKind) {
 // ---- input ----
 
 void CIoViewTimeSaleRank::OnLButtonDown(UINT nFlags, CPoint pt) {
-  for (auto& [id, b] : m_mapButtons)
-    if (b.PtInButton(pt)) {
-      b.LButtonDown(FALSE);
-      for (auto& [other, o] : m_mapButtons) o.SetCheckStatus(other == id ? TRUE : FALSE, FALSE);
-      Invalidate();
-      return;
-    }
-  CIoViewBase::OnLButtonDown(nFlags, pt);
+  if (!ticks::PressButtonAt(*this, m_mapButtons, pt)) CIoViewBase::OnLButtonDown(nFlags, pt);
 }
 
 void CIoViewTimeSaleRank::OnLButtonUp(UINT nFlags, CPoint pt) {
-  for (auto& [id, b] : m_mapButtons)
-    if (b.PtInButton(pt)) {
-      b.LButtonUp(FALSE);
-      Invalidate();
-      return;
-    }
-  CIoViewBase::OnLButtonUp(nFlags, pt);
+  if (!ticks::ReleaseButtonAt(*this, m_mapButtons, pt)) CIoViewBase::OnLButtonUp(nFlags, pt);
 }
 
 BOOL CIoViewTimeSaleRank::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -12,6 +12,7 @@
 #include "IoViewTimeSale.h"
 #include "IoViewTimeSaleRank.h"
 #include "Language.h"
+#include "TickViewParts.h"
 #include "TicksGridLook.h"
 
 namespace {
@@ -20,7 +21,7 @@ constexpr UINT kLeft = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
 constexpr UINT kRight = DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
 constexpr UINT kHeadLeft = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
 constexpr UINT kHeadRight = DT_RIGHT | DT_VCENTER | DT_SINGLELINE;
-constexpr DWORD kBorderBottom = 0x80, kBorderRight = 8;
+constexpr DWORD kBorderBottom = 0x80;
 
 CGridCellSys* SysCell(CGridCtrl& g, int r, int c) { return dynamic_cast<CGridCellSys*>(g.GetCell(r, c)); }
 
@@ -95,15 +96,7 @@ void CIoViewTimeSale::SetRowData(const T_TimeSaleRow& Row, int iRow, int iGroup,
   const int dir = Row.m_Tick.m_eTradeDirection;
   const COLORREF dirColour = dir == 2 ? clrRise : dir == 1 ? clrFall : clrKeep;
   const CString arrow = dir == 2 ? u"↑" : dir == 1 ? u"↓" : u"";
-  LOGFONTW lf{};
-  if (const LOGFONT* f = GetIoViewFont(3)) {
-    lf = *f;
-  } else {
-    lf.lfHeight = -14;
-    lf.lfWeight = 560;
-    const CString face = gFontFactory.GetExistFontName(u"Arial");
-    std::char_traits<char16_t>::copy(lf.lfFaceName, face, std::min<int>(face.GetLength(), LF_FACESIZE - 1));
-  }
+  LOGFONTW lf = ticks::DataFont(*this);
   const CGmtTime& t = Row.m_Tick.m_TimeCurrent.m_time;
   CString text;
   if (m_iMode == 1)
@@ -158,12 +151,6 @@ void CIoViewTimeSale::ClearTable() {
   if (m_hWnd) Invalidate();
 }
 
-bool CIoViewTimeSale::IsPageRangeValid(int n) const {
-  if (m_iFirstShown < 0 || m_iFirstShown >= n || m_iLastShown < 0 || m_iLastShown >= n) return false;
-  if (m_iLastShown < m_iFirstShown) return false;
-  return n < m_iPageCapacity || m_iLastShown - m_iFirstShown + 1 == m_iPageCapacity;
-}
-
 void CIoViewTimeSale::MarkActiveCell() {
   CGridCtrlNormalSys& g = m_bMultiColumn ? m_GridPage : m_GridList;
   if (!g.GetSafeHwnd() || g.GetRowCount() < 1 || g.GetColumnCount() < 1) return;
@@ -172,12 +159,7 @@ void CIoViewTimeSale::MarkActiveCell() {
 }
 
 void CIoViewTimeSale::FillTable() {
-  if (m_bLockRedraw || IsInViewSizing()) {
-    LockRedraw();
-    return;
-  }
-  UnlockRedraw();
-  if (!m_GridList.GetSafeHwnd()) return;
+  if (ticks::RedrawHeld(*this, m_bLockRedraw) || !m_GridList.GetSafeHwnd()) return;
   const COLORREF rise = GetIoViewColor(ESCRise), fall = GetIoViewColor(ESCFall), keep = GetIoViewColor(ESCKeep),
                  vol2 = GetIoViewColor(ESCVolumn2);
   const int n = static_cast<int>(m_aTicks.GetSize());
@@ -221,40 +203,10 @@ void CIoViewTimeSale::FillTable() {
       m_GridPage.SetRowCount(m_iRowCount);
       m_GridPage.SetColumnCount(m_iColumnCount);
     }
-    const int rowsPerGroup = m_iRowCount - 1;
-    bool valid = rowsPerGroup > 0 && m_iGroupCount > 0;
-    if (valid && n > 0) {
-      if (n < m_iPageCapacity) {
-        m_iFirstShown = 0;
-        m_iLastShown = n - 1;
-        m_bFollowNewest = 1;
-        valid = IsPageRangeValid(n);
-        for (int i = m_iFirstShown, r = 1, g = 0; valid && i <= m_iLastShown && g < m_iGroupCount; ++i) {
-          SetRowData(rowOf(i), r, g, rise, fall, keep, vol2);
-          if (++r > rowsPerGroup) r = 1, ++g;
-        }
-      } else {
-        if (m_iFirstShown == -1 || m_iLastShown == -1 || m_bFollowNewest) {
-          m_iLastShown = n - 1;
-          m_iFirstShown = m_iLastShown - m_iPageCapacity + 1;
-          m_bFollowNewest = 1;
-        }
-        valid = IsPageRangeValid(n);
-        for (int i = m_iLastShown, r = rowsPerGroup, g = m_iGroupCount - 1; valid && i >= m_iFirstShown && g >= 0;
-             --i) {
-          SetRowData(rowOf(i), r, g, rise, fall, keep, vol2);
-          if (--r < 1) r = rowsPerGroup, --g;
-        }
-      }
-    }
-    const int cols = m_GridPage.GetColumnCount();
-    const int per = m_iGroupCount > 0 ? cols / m_iGroupCount : 0;
-    for (int r = 0; r < m_GridPage.GetRowCount(); ++r)
-      for (int c = 0; c < cols; ++c)
-        if (CGridCellSys* cell = SysCell(m_GridPage, r, c)) {
-          if (r == m_GridPage.GetRowCount() - 1) cell->SetBorderFlags(kBorderBottom, false);
-          if (r != 0 && per > 0 && (c + 1) % per == 0) cell->SetBorderFlags(kBorderRight, false);
-        }
+    // the page's header row is the grid's first
+    ticks::FillPage(n, m_iPageCapacity, 1, m_iRowCount, m_iGroupCount, {m_iFirstShown, m_iLastShown, m_bFollowNewest},
+                    [&](int i, int r, int g) { SetRowData(rowOf(i), r, g, rise, fall, keep, vol2); });
+    ticks::DrawGroupLines(m_GridPage, m_iGroupCount > 0 ? m_GridPage.GetColumnCount() / m_iGroupCount : 0, true);
     m_GridPage.ExpandColumnsToFit();
     m_GridPage.Refresh();
     m_GridPage.Invalidate();

@@ -19,6 +19,7 @@
 #include "RealtimePrice.h"
 #include "LocaleCompare.h"
 #include "PeriodButtons.h"
+#include "TickViewParts.h"
 #include "TicksGridLook.h"
 #include "ViewFrameHost.h"
 
@@ -161,13 +162,11 @@ CIoViewTimeSaleStatistic::CIoViewTimeSaleStatistic() {
 
 CIoViewTimeSaleStatistic::~CIoViewTimeSaleStatistic() {
   if (s_pSorting == this) s_pSorting = nullptr;
-  if (CViewFrameHost* h = CViewFrameHost::Get(); h && h->GetKeySpiritTarget() == this)
-    h->SetKeySpiritTarget(nullptr, 6);
+  ticks::ReleaseKeySpirit(*this);
 }
 
 int CIoViewTimeSaleStatistic::OnCreate(LPCREATESTRUCT lpcs) {
-  if (!m_pCenterManager)
-    if (CViewFrameHost* h = CViewFrameHost::Get()) SetCenterManager(h->GetDocCenterManager());
+  ticks::TakeHostCenterManager(*this);
   if (CIoViewBase::OnCreate(lpcs) == -1) return -1;
   ticks::InstallGridLook();
   LoadFaceFromScheme(this);
@@ -214,8 +213,7 @@ int CIoViewTimeSaleStatistic::OnCreate(LPCREATESTRUCT lpcs) {
 }
 
 void CIoViewTimeSaleStatistic::OnDestroy() {
-  if (CViewFrameHost* h = CViewFrameHost::Get(); h && h->GetKeySpiritTarget() == this)
-    h->SetKeySpiritTarget(nullptr, 6);
+  ticks::ReleaseKeySpirit(*this);
   CIoViewBase::OnDestroy();
 }
 
@@ -240,10 +238,7 @@ void CIoViewTimeSaleStatistic::ApplyButtonColors() {
   ticks::ApplyPeriodButtonColors(m_BtnLabel, m_mapButtons, GetIoViewColor(ESCBackground));
 }
 
-CNCButton* CIoViewTimeSaleStatistic::GetButton(UINT nId) {
-  auto it = m_mapButtons.find(nId);
-  return it == m_mapButtons.end() ? nullptr : &it->second;
-}
+CNCButton* CIoViewTimeSaleStatistic::GetButton(UINT nId) { return ticks::FindButton(m_mapButtons, nId); }
 
 void CIoViewTimeSaleStatistic::UpdateColumnWidths() {
   if (!m_Grid.GetSafeHwnd()) return;
@@ -342,12 +337,7 @@ LRESULT CIoViewTimeSaleStatistic::OnScrollBarChanged(WPARAM wParam, LPARAM) {
 
 void CIoViewTimeSaleStatistic::OnPaint() {
   CPaintDC dc(this);
-  if (!IsWindowVisible()) return;
-  if (IsInViewSizing()) {
-    LockRedraw();
-    return;
-  }
-  UnlockRedraw();
+  if (!IsWindowVisible() || ticks::RedrawHeld(*this, 0)) return;
   CRect rc;
   GetClientRect(&rc);
   rc.bottom = std::min(rc.bottom, rc.top + 40);
@@ -358,11 +348,7 @@ void CIoViewTimeSaleStatistic::OnPaint() {
   bmp.CreateCompatibleBitmap(&dc, rc.Width(), rc.Height());
   CBitmap* oldBmp = mem.SelectObject(&bmp);
   mem.FillSolidRect(&rc, GetIoViewColor(ESCBackground));
-  {
-    Gdiplus::Graphics g(mem.GetSafeHdc());
-    m_BtnLabel.DrawButton(&g);
-    for (auto& [id, b] : m_mapButtons) b.DrawButton(&g);
-  }
+  ticks::DrawPeriodButtons(mem, m_BtnLabel, m_mapButtons);
   dc.BitBlt(0, 0, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
   mem.SelectObject(oldBmp);
 }
@@ -690,11 +676,8 @@ void CIoViewTimeSaleStatistic::OnVDataForceUpdate() {
 }
 
 void CIoViewTimeSaleStatistic::OnVDataPlugInResp(const CMmiCommBase* pMsg) {
-  if (!pMsg || pMsg->m_eCommType != ECTRespPlugIn) return;
-  const auto* plugIn = dynamic_cast<const CMmiCommBasePlugIn*>(pMsg);
-  if (!plugIn) return;
-  if (plugIn->m_eCommTypePlugIn == ECTPIRespPeriodMerchSort) {
-    if (const auto* r = dynamic_cast<const CMmiRespPeriodMerchSort*>(plugIn)) OnPeriodSortResp(*r);
+  if (const CMmiRespPeriodMerchSort* r = CTimeSalePeriodData::SortAnswerOf(pMsg)) {
+    OnPeriodSortResp(*r);
     return;
   }
   CMmiRespPeriodTickEx local;
@@ -886,25 +869,12 @@ void CIoViewTimeSaleStatistic::OnGridRClick(NMHDR*, LRESULT* pResult) {
 }
 
 void CIoViewTimeSaleStatistic::OnLButtonDown(UINT nFlags, CPoint pt) {
-  for (auto& [id, b] : m_mapButtons)
-    if (b.PtInButton(pt)) {
-      b.LButtonDown(FALSE);
-      if (id != kExportId)
-        for (auto& [other, o] : m_mapButtons) o.SetCheckStatus(other == id ? TRUE : FALSE, FALSE);
-      Invalidate();
-      return;
-    }
-  CIoViewBase::OnLButtonDown(nFlags, pt);
+  // the export button takes no check
+  if (!ticks::PressButtonAt(*this, m_mapButtons, pt, kExportId)) CIoViewBase::OnLButtonDown(nFlags, pt);
 }
 
 void CIoViewTimeSaleStatistic::OnLButtonUp(UINT nFlags, CPoint pt) {
-  for (auto& [id, b] : m_mapButtons)
-    if (b.PtInButton(pt)) {
-      b.LButtonUp(FALSE);
-      Invalidate();
-      return;
-    }
-  CIoViewBase::OnLButtonUp(nFlags, pt);
+  if (!ticks::ReleaseButtonAt(*this, m_mapButtons, pt)) CIoViewBase::OnLButtonUp(nFlags, pt);
 }
 
 BOOL CIoViewTimeSaleStatistic::OnCommand(WPARAM wParam, LPARAM lParam) {

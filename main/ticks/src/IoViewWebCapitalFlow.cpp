@@ -22,6 +22,7 @@
 #include "SkinManager.h"
 #include "SysConfig.h"
 #include "TextCoding.h"
+#include "TickViewParts.h"
 #include "UtilTool.h"
 #include "WebUrl.h"
 #include "WndCef.h"
@@ -361,18 +362,11 @@ void CIoViewWebCapitalFlow::OnSkinUpdateMsg(int iKind) {
 // ---- the saved element ----
 
 bool CIoViewWebCapitalFlow::FromXml(TiXmlElement* pElement) {
-  if (!pElement || std::strcmp(pElement->Value(), GetXmlElementValue()) != 0) return false;
-  if (const char* type = pElement->Attribute(GetXmlElmAttrIoViewType()))
-    if (qtstr::FromUtf8(type) != GetXmlTypeName()) return false;
-  FontsFromXml(pElement);
-  ColorsFromXml(pElement);
-  int iMarketId = -1;
-  if (pElement->QueryIntAttribute(GetXmlElmAttrMarketId(), &iMarketId) != TIXML_SUCCESS) iMarketId = -1;
-  const char* code = pElement->Attribute(GetXmlElmAttrMerchCode());
-  const CString StrCode = code ? qtstr::FromUtf8(code) : CString();
-  CMerch* merch = m_pCenterManager ? FindMerchByKey(iMarketId, StrCode) : nullptr;
+  ticks::T_ViewXml x;
+  if (!ticks::ReadViewXml(*this, pElement, false, x)) return false;
+  CMerch* merch = m_pCenterManager ? FindMerchByKey(x.iMarketId, x.StrMerchCode) : nullptr;
   CreateWebPage();
-  OnVDataMerchChanged(iMarketId, StrCode, merch);
+  OnVDataMerchChanged(x.iMarketId, x.StrMerchCode, merch);
   OnVDataForceUpdate();
   return true;
 }
@@ -383,13 +377,4 @@ CString CIoViewWebCapitalFlow::ToXml() {
   return FinishXml(e);
 }
 
-CString CIoViewWebCapitalFlow::GetDefaultXml() {
-  TiXmlElement e(GetXmlElementValue());
-  e.SetAttribute(GetXmlElmAttrIoViewType(), qtstr::ToUtf8(GetXmlTypeName()).c_str());
-  e.SetAttribute(GetXmlElmAttrMerchCode(), "");
-  e.SetAttribute(GetXmlElmAttrMarketId(), "-1");
-  TiXmlPrinter printer;
-  printer.SetIndent("");
-  e.Accept(&printer);
-  return qtstr::FromUtf8(printer.CStr());
-}
+CString CIoViewWebCapitalFlow::GetDefaultXml() { return ticks::DefaultViewXml(*this); }

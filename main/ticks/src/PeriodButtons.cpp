@@ -1,7 +1,9 @@
 #include "PeriodButtons.h"
 
+#include "IoViewBase.h"
 #include "Language.h"
 #include "SkinManager.h"
+#include "ViewFrameHost.h"
 
 namespace ticks {
 
@@ -47,6 +49,48 @@ void ApplyPeriodButtonColors(CNCButton& Label, std::map<UINT, CNCButton>& Button
   Label.SetTextBkgColor(clrViewBack, clrViewBack, clrViewBack);
   Label.SetTextFrameColor(clrViewBack, clrViewBack, clrViewBack);
   Label.SetBtnBkgColor(clrViewBack);
+}
+
+CNCButton* FindButton(std::map<UINT, CNCButton>& Buttons, UINT nId) {
+  auto it = Buttons.find(nId);
+  return it == Buttons.end() ? nullptr : &it->second;
+}
+
+bool PressButtonAt(CWnd& Owner, std::map<UINT, CNCButton>& Buttons, CPoint pt, UINT nUncheckedId) {
+  for (auto& [id, b] : Buttons)
+    if (b.PtInButton(pt)) {
+      b.LButtonDown(FALSE);
+      if (id != nUncheckedId)
+        for (auto& [other, o] : Buttons) o.SetCheckStatus(other == id ? TRUE : FALSE, FALSE);
+      Owner.Invalidate();
+      return true;
+    }
+  return false;
+}
+
+bool ReleaseButtonAt(CWnd& Owner, std::map<UINT, CNCButton>& Buttons, CPoint pt) {
+  for (auto& [id, b] : Buttons)
+    if (b.PtInButton(pt)) {
+      b.LButtonUp(FALSE);
+      Owner.Invalidate();
+      return true;
+    }
+  return false;
+}
+
+void DrawPeriodButtons(CDC& Dc, CNCButton& Label, std::map<UINT, CNCButton>& Buttons) {
+  Gdiplus::Graphics g(Dc.GetSafeHdc());
+  Label.DrawButton(&g);
+  for (auto& [id, b] : Buttons) b.DrawButton(&g);
+}
+
+void TakeHostCenterManager(CIoViewBase& View) {
+  if (View.GetCenterManager()) return;
+  if (CViewFrameHost* h = CViewFrameHost::Get()) View.SetCenterManager(h->GetDocCenterManager());
+}
+
+void ReleaseKeySpirit(CIoViewBase& View) {
+  if (CViewFrameHost* h = CViewFrameHost::Get(); h && h->GetKeySpiritTarget() == &View) h->SetKeySpiritTarget(nullptr, 6);
 }
 
 }  // namespace ticks

@@ -71,6 +71,13 @@ const CArray<T_TickEx, const T_TickEx&>* CTimeSalePeriodData::FiguresOf(const CM
   }
 }
 
+const CMmiRespPeriodMerchSort* CTimeSalePeriodData::SortAnswerOf(const CMmiCommBase* pMsg) {
+  if (!pMsg || pMsg->m_eCommType != ECTRespPlugIn) return nullptr;
+  const auto* plugIn = dynamic_cast<const CMmiCommBasePlugIn*>(pMsg);
+  if (!plugIn || plugIn->m_eCommTypePlugIn != ECTPIRespPeriodMerchSort) return nullptr;
+  return dynamic_cast<const CMmiRespPeriodMerchSort*>(plugIn);
+}
+
 CMerch* CTimeSalePeriodData::FindMerch(CAbsCenterManager* pCenter, const T_TickEx& Record) const {
   CMerch* m = nullptr;
   return pCenter->GetMerchManager().FindMerch(Record.m_StrMerchCode, Record.m_iMarketId, m) ? m : nullptr;
