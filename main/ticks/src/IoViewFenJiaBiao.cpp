@@ -122,13 +122,7 @@ void CIoViewFenJiaBiao::RequestViewData() {
       ClearData(true);
   }
   ticks::RequestDayAndQuote(*this, m, m_TradingDayInfo.m_MarketIOCTime.m_TimeClose.m_time);
-  CMmiReqMerchTimeSales ticks;
-  ticks.m_iMarketId = m->m_iMarketId;
-  ticks.m_StrMerchCode = m->m_StrMerchCode;
-  ticks.m_eReqTimeType = ERTYTimeRange;
-  ticks.m_TimeStart = dayStart;
-  ticks.m_TimeEnd = dayEnd;
-  DoRequestViewData(&ticks, false, true);
+  ticks::RequestTicksBetween(*this, m, dayStart, dayEnd);
   ticks::RequestRealtimeTick(*this, m);
 }
 

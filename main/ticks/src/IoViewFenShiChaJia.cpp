@@ -142,21 +142,12 @@ int CIoViewFenShiChaJia::ShowMerch(CMerch* pMerch) {
 void CIoViewFenShiChaJia::SendTicks(int iCount) {
   CMerch* m = m_pMerchXml;
   if (!m) return;
-  CMmiReqMerchTimeSales req;
-  req.m_iMarketId = m->m_iMarketId;
-  req.m_StrMerchCode = m->m_StrMerchCode;
   const CGmtTime init = m_TradingDayInfo.m_MarketIOCTime.m_TimeInit.m_time;
-  if (iCount <= 0) {
-    // the whole day, from its start: the first page shows the open
-    req.m_eReqTimeType = ERTYTimeRange;
-    req.m_TimeStart = init;
-    req.m_TimeEnd = CGmtTime(init.GetTime() + kDaySpan);
-  } else {
-    req.m_eReqTimeType = ERTYCountBefore;
-    req.m_TimeSpecify = CGmtTime(init.GetTime() + kDaySpan);
-    req.m_iCount = iCount;
-  }
-  DoRequestViewData(&req, false, true);
+  // without a count the whole day, from its start: the first page shows the open
+  if (iCount <= 0)
+    ticks::RequestTicksBetween(*this, m, init, CGmtTime(init.GetTime() + kDaySpan));
+  else
+    ticks::RequestTicksBefore(*this, m, CGmtTime(init.GetTime() + kDaySpan), iCount);
 }
 
 void CIoViewFenShiChaJia::RequestViewData() {
@@ -254,15 +245,7 @@ void CIoViewFenShiChaJia::ShowFirstPage() {
 }
 
 void CIoViewFenShiChaJia::SendTicksBefore(const CGmtTime& Time, int iCount) {
-  CMerch* m = m_pMerchXml;
-  if (!m) return;
-  CMmiReqMerchTimeSales req;
-  req.m_iMarketId = m->m_iMarketId;
-  req.m_StrMerchCode = m->m_StrMerchCode;
-  req.m_eReqTimeType = ERTYCountBefore;
-  req.m_TimeSpecify = Time;
-  req.m_iCount = iCount;
-  DoRequestViewData(&req, false, true);
+  if (m_pMerchXml) ticks::RequestTicksBefore(*this, m_pMerchXml, Time, iCount);
 }
 
 bool CIoViewFenShiChaJia::LoadDayFromStart() {

@@ -162,18 +162,11 @@ bool CIoViewTimeSale::IsTradingDayKnown() const { return m_TradingDayInfo.IsInit
 void CIoViewTimeSale::SendTickRequest(E_ReqTimeType eKind, int iCount) {
   CMerch* m = m_pMerchXml;
   if (!m) return;
-  CMmiReqMerchTimeSales req;
-  req.m_iMarketId = m->m_iMarketId;
-  req.m_StrMerchCode = m->m_StrMerchCode;
-  req.m_eReqTimeType = eKind;
-  if (eKind == ERTYTimeRange) {
-    req.m_TimeStart = m_TradingDayInfo.m_MarketIOCTime.m_TimeInit.m_time;
-    req.m_TimeEnd = m_TradingDayInfo.m_MarketIOCTime.m_TimeEnd.m_time;
-  } else {
-    req.m_TimeSpecify = m_TradingDayInfo.m_MarketIOCTime.m_TimeEnd.m_time;
-    req.m_iCount = iCount;
-  }
-  DoRequestViewData(&req, false, true);
+  const CMarketIOCTimeInfo& d = m_TradingDayInfo.m_MarketIOCTime;
+  if (eKind == ERTYTimeRange)
+    ticks::RequestTicksBetween(*this, m, d.m_TimeInit.m_time, d.m_TimeEnd.m_time);
+  else
+    ticks::RequestTicksBefore(*this, m, d.m_TimeEnd.m_time, iCount);
 }
 
 void CIoViewTimeSale::RequestViewData() {

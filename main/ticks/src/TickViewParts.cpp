@@ -56,6 +56,26 @@ void RequestDayAndQuote(CIoViewBase& View, CMerch* pMerch, CGmtTime Day) {
   View.DoRequestViewData(&price, false, true);
 }
 
+void RequestTicksBefore(CIoViewBase& View, CMerch* pMerch, CGmtTime Time, int iCount) {
+  CMmiReqMerchTimeSales req;
+  req.m_iMarketId = pMerch->m_iMarketId;
+  req.m_StrMerchCode = pMerch->m_StrMerchCode;
+  req.m_eReqTimeType = ERTYCountBefore;
+  req.m_TimeSpecify = Time;
+  req.m_iCount = iCount;
+  View.DoRequestViewData(&req, false, true);
+}
+
+void RequestTicksBetween(CIoViewBase& View, CMerch* pMerch, CGmtTime Start, CGmtTime End) {
+  CMmiReqMerchTimeSales req;
+  req.m_iMarketId = pMerch->m_iMarketId;
+  req.m_StrMerchCode = pMerch->m_StrMerchCode;
+  req.m_eReqTimeType = ERTYTimeRange;
+  req.m_TimeStart = Start;
+  req.m_TimeEnd = End;
+  View.DoRequestViewData(&req, false, true);
+}
+
 void RequestRealtimeTick(CIoViewBase& View, CMerch* pMerch) {
   CMmiReqRealtimeTick tick;
   tick.m_iMarketId = pMerch->m_iMarketId;

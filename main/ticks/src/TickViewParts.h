@@ -28,6 +28,9 @@ bool SetTradingDayAt(const CGmtTime& Now, CMerch* pMerch, CTrendTradingDayInfo& 
 void AttendMerch(CIoViewBase& View, CMerch* pMerch);
 // The day K-lines (two, up to Day, which is rounded to its day) and the quote.
 void RequestDayAndQuote(CIoViewBase& View, CMerch* pMerch, CGmtTime Day);
+// The merch's ticks: `iCount` up to Time, or those between Start and End.
+void RequestTicksBefore(CIoViewBase& View, CMerch* pMerch, CGmtTime Time, int iCount);
+void RequestTicksBetween(CIoViewBase& View, CMerch* pMerch, CGmtTime Start, CGmtTime End);
 // The live tick pushes.
 void RequestRealtimeTick(CIoViewBase& View, CMerch* pMerch);
 // Which previous figures changed when the day had none yet.
