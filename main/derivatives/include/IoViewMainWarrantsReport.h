@@ -167,7 +167,13 @@ class CIoViewMainWarrantsReport : public CIoViewBase,
  private:
   void MoveWindowTo(int iFirst, int iLast);
   void UpdateListScrollThumb(bool bDown, int iFirstBefore, int iLastBefore);
+  struct T_RowCell;
   void FillRow(int iRow, CMerch* pMerch, bool bMarkChanges);
+  // One cell by the column's kind; false for a kind of another group.
+  bool FillNameCell(T_RowCell& Cell, int iKind);
+  static bool FillQuoteCell(T_RowCell& Cell, int iKind);
+  static bool FillFinanceCell(T_RowCell& Cell, int iKind);
+  bool FillRecordCell(T_RowCell& Cell, int iKind);
   CMerch* RowMerch(int iRow);
   int FullyVisibleDataRows();
   bool ColumnsNeedIndexData();
