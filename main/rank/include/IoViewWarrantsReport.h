@@ -184,6 +184,11 @@ class CIoViewWarrantsReport : public CIoViewBase, public CGridCtrlCB, public CRe
   void ResetRowCount();
   CString MerchName(CMerch* pMerch);
   COLORREF NameColour(CMerch* pMerch, int iDefault);
+  // One cell by its column id; false for an id of another group.
+  struct T_CellSource;
+  bool BuildNameCell(T_CellSource& Source, int iColumnId);
+  static bool BuildQuoteCell(T_CellSource& Source, int iColumnId);
+  bool BuildWarrantFigureCell(T_CellSource& Source, int iColumnId);
 
   CGridCtrlNormalSys m_Grid;
   int m_iVisibleRows = 0;

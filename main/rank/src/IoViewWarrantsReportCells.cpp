@@ -68,64 +68,100 @@ float CIoViewWarrantsReport::CalcGearing(CMerch* pWarrant, float, CRealtimePrice
   return m_pUnderlying->m_pRealtimePrice->m_fPriceNew / d;
 }
 
+// The figures of the cell's merch and the cell being built.
+struct CIoViewWarrantsReport::T_CellSource {
+  CIoViewWarrantsReport& view;
+  CMerch* merch;
+  T_WarrantCell& cell;
+  CRealtimePrice q;
+  CFinanceDataNew fin;
+  float pc = 0.f;  // the previous close
+  LONG dec = 0;
+  bool hk = false;
+  DWORD unit = 0, compact = 0;
+
+  void Set(const CString& text, COLORREF colour, UINT format, bool hasValue = false, float value = 0.f) {
+    cell.strText = text;
+    cell.crFgClr = colour;
+    cell.nFormat = format;
+    cell.m_bHasValue = hasValue ? 1 : 0;
+    cell.m_fSortValue = value;
+  }
+  COLORREF C(int e) { return view.GetIoViewColor(e); }
+  CString P(float v) const { return Float2SymbolString(v, pc, dec, 0, 1, 0, 0); }
+  CString V0(float v) const { return hk ? Float2MorvaneString(compact, v, 0, 0) : Float2String(v, 0, unit, 1, 0); }
+  CString V1(float v) const { return hk ? Float2MorvaneString(compact, v, 0, 1) : Float2String(v, 0, unit, 1, 0); }
+  static CString F2(float v) { return Float2String(v, 2, 0, 1, 0); }
+  CString Fd(float v) const { return Float2String(v, dec, 0, 1, 0); }
+};
+
 void CIoViewWarrantsReport::BuildCell(CMerch* pMerch, int iColumnId, T_WarrantCell& Cell) {
   Cell = T_WarrantCell();
   Cell.nFormat = kRight;
   if (!pMerch || iColumnId > 118) return;
-  CRealtimePrice q;
-  if (pMerch->m_pRealtimePrice) q = *pMerch->m_pRealtimePrice;
-  CFinanceDataNew fin;
-  if (pMerch->m_pFinanceDataNew) fin = *pMerch->m_pFinanceDataNew;
-  const float pc = q.m_fPricePrevClose;
-  const LONG dec = pMerch->m_iSaveDec;
+  T_CellSource s{*this, pMerch, Cell};
+  if (pMerch->m_pRealtimePrice) s.q = *pMerch->m_pRealtimePrice;
+  if (pMerch->m_pFinanceDataNew) s.fin = *pMerch->m_pFinanceDataNew;
+  s.pc = s.q.m_fPricePrevClose;
+  s.dec = pMerch->m_iSaveDec;
   const int reportType = GetMerchReportType(pMerch);
-  const bool hk = CReportScheme::IsHKMerch(reportType);
-  const DWORD unit = CReportScheme::IsFuture(reportType) ? 0 : 1;
-  const DWORD compact = static_cast<DWORD>(GetStyleFlag());
-  auto P = [&](float v) { return Float2SymbolString(v, pc, dec, 0, 1, 0, 0); };
-  auto V0 = [&](float v) { return hk ? Float2MorvaneString(compact, v, 0, 0) : Float2String(v, 0, unit, 1, 0); };
-  auto V1 = [&](float v) { return hk ? Float2MorvaneString(compact, v, 0, 1) : Float2String(v, 0, unit, 1, 0); };
-  auto F2 = [&](float v) { return Float2String(v, 2, 0, 1, 0); };
-  auto Fd = [&](float v) { return Float2String(v, dec, 0, 1, 0); };
-  auto set = [&](const CString& text, COLORREF colour, UINT format, bool hasValue = false, float value = 0.f) {
-    Cell.strText = text;
-    Cell.crFgClr = colour;
-    Cell.nFormat = format;
-    Cell.m_bHasValue = hasValue ? 1 : 0;
-    Cell.m_fSortValue = value;
-  };
-  auto C = [&](int e) { return GetIoViewColor(e); };
+  s.hk = CReportScheme::IsHKMerch(reportType);
+  s.unit = CReportScheme::IsFuture(reportType) ? 0 : 1;
+  s.compact = static_cast<DWORD>(GetStyleFlag());
+  if (!BuildNameCell(s, iColumnId) && !BuildQuoteCell(s, iColumnId) && !BuildWarrantFigureCell(s, iColumnId))
+    s.Set(CString(), kDefault, kRight);
+  if (Cell.strText == u"-") Cell.strText = u" -";
+}
+
+// The row number, the codes and names of the warrant and its underlying.
+bool CIoViewWarrantsReport::BuildNameCell(T_CellSource& s, int iColumnId) {
+  CMerch* m = s.merch;
   switch (iColumnId) {
     case 0: {
       int pos = -1;
       CString t;
       if (m_Grid.m_hWnd) {
         for (int r = m_Grid.GetFixedRowCount(); r < m_Grid.GetRowCount(); ++r)
-          if (RowMerch(r) == pMerch) {
+          if (RowMerch(r) == m) {
             pos = r;
             break;
           }
       }
       if (pos >= 0) t.Format(u"%d", pos);
-      set(t, C(ESCText), kLeft, pos >= 0, static_cast<float>(pos));
-      break;
+      s.Set(t, s.C(ESCText), kLeft, pos >= 0, static_cast<float>(pos));
+      return true;
     }
-    case 1: set(pMerch->m_StrMerchCode, C(ESCProductCode), kLeft); break;
-    case 2: set(MerchName(pMerch), NameColour(pMerch, ESCProductName), kLeft); break;
-    case 3: set(Float2SymbolString(pc, pc, dec, 0, 1), C(ESCYesterdayClose), kRight, true, pc); break;
+    case 1: s.Set(m->m_StrMerchCode, s.C(ESCProductCode), kLeft); return true;
+    case 2: s.Set(MerchName(m), NameColour(m, ESCProductName), kLeft); return true;
+    case 41: s.Set(m_pUnderlying ? m_pUnderlying->m_StrMerchCode : CString(), s.C(ESCProductCode), kRight); return true;
+    case 42:
+      s.Set(m_pUnderlying ? CString(u"  ") + MerchName(m_pUnderlying) : CString(),
+            m_pUnderlying ? NameColour(m_pUnderlying, ESCProductName) : s.C(ESCProductName), kLeft);
+      return true;
+    default: return false;
+  }
+}
+
+// The prices, changes, volumes and levels of the quote.
+bool CIoViewWarrantsReport::BuildQuoteCell(T_CellSource& s, int iColumnId) {
+  const CRealtimePrice& q = s.q;
+  const float pc = s.pc;
+  const LONG dec = s.dec;
+  switch (iColumnId) {
+    case 3: s.Set(Float2SymbolString(pc, pc, dec, 0, 1), s.C(ESCYesterdayClose), kRight, true, pc); return true;
     case 4: {
-      const float s = q.GetPreSettle();
-      set(Float2SymbolString(s, s, dec, 0, 1), C(ESCYesterdayTotal), kRight, true, s);
-      break;
+      const float v = q.GetPreSettle();
+      s.Set(Float2SymbolString(v, v, dec, 0, 1), s.C(ESCYesterdayTotal), kRight, true, v);
+      return true;
     }
-    case 5: set(P(q.m_fPriceOpen), C(ESCStockOpening), kRight, true, q.m_fPriceOpen); break;
-    case 6: set(P(q.m_fPriceNew), C(ESCLatestPrice), kRight, true, q.m_fPriceNew); break;
-    case 7: set(P(q.m_fPriceAvg), C(ESCAveragePrice), kRight, true, q.m_fPriceAvg); break;
-    case 8: set(P(q.m_fPriceHigh), C(ESCHighest), kRight, true, q.m_fPriceHigh); break;
-    case 9: set(P(q.m_fPriceLow), C(ESCLowest), kRight, true, q.m_fPriceLow); break;
-    case 10: set(V0(q.m_fVolumeCur), C(ESCSingleVolume), kRight, true, q.m_fVolumeCur); break;
-    case 11: set(V1(q.m_fVolumeTotal), C(ESCTotal), kRight, true, q.m_fVolumeTotal); break;
-    case 12: set(V1(q.m_fAmountTotal), C(ESCAmount), kRight, true, q.m_fAmountTotal); break;
+    case 5: s.Set(s.P(q.m_fPriceOpen), s.C(ESCStockOpening), kRight, true, q.m_fPriceOpen); return true;
+    case 6: s.Set(s.P(q.m_fPriceNew), s.C(ESCLatestPrice), kRight, true, q.m_fPriceNew); return true;
+    case 7: s.Set(s.P(q.m_fPriceAvg), s.C(ESCAveragePrice), kRight, true, q.m_fPriceAvg); return true;
+    case 8: s.Set(s.P(q.m_fPriceHigh), s.C(ESCHighest), kRight, true, q.m_fPriceHigh); return true;
+    case 9: s.Set(s.P(q.m_fPriceLow), s.C(ESCLowest), kRight, true, q.m_fPriceLow); return true;
+    case 10: s.Set(s.V0(q.m_fVolumeCur), s.C(ESCSingleVolume), kRight, true, q.m_fVolumeCur); return true;
+    case 11: s.Set(s.V1(q.m_fVolumeTotal), s.C(ESCTotal), kRight, true, q.m_fVolumeTotal); return true;
+    case 12: s.Set(s.V1(q.m_fAmountTotal), s.C(ESCAmount), kRight, true, q.m_fAmountTotal); return true;
     case 14: {
       const float bid = q.m_astBuyLevels[0].m_fPrice;
       CString t = u" -";
@@ -136,8 +172,8 @@ void CIoViewWarrantsReport::BuildCell(CMerch* pMerch, int iColumnId, T_WarrantCe
       } else if (bid != 0.f && pc != 0.f) {
         t = Float2SymbolString(bid - pc, 0, dec, 0, 0);
       }
-      set(t, kDefault, kRight, true, q.m_fPriceNew - pc);
-      break;
+      s.Set(t, kDefault, kRight, true, q.m_fPriceNew - pc);
+      return true;
     }
     case 15: {
       const float bid = q.m_astBuyLevels[0].m_fPrice;
@@ -151,8 +187,8 @@ void CIoViewWarrantsReport::BuildCell(CMerch* pMerch, int iColumnId, T_WarrantCe
         v = (bid - pc) / pc * 100.f;
         t = Float2SymbolString(v, 0, 2, 0, 0);
       }
-      set(t, kDefault, kRight, true, v);
-      break;
+      s.Set(t, kDefault, kRight, true, v);
+      return true;
     }
     case 16: {
       float v = 0.f;
@@ -161,10 +197,10 @@ void CIoViewWarrantsReport::BuildCell(CMerch* pMerch, int iColumnId, T_WarrantCe
         v = (q.m_fPriceHigh - q.m_fPriceLow) * 100.f / pc;
         t = Float2SymbolString(v, v, 2);
       }
-      set(t, C(ESCAmplitude), kRight, true, v);
-      break;
+      s.Set(t, s.C(ESCAmplitude), kRight, true, v);
+      return true;
     }
-    case 17: set(Float2SymbolString(Field(q, 15), 1.f, 2, 1, 1), kDefault, kRight, true, Field(q, 15)); break;
+    case 17: s.Set(Float2SymbolString(Field(q, 15), 1.f, 2, 1, 1), kDefault, kRight, true, Field(q, 15)); return true;
     case 24: {
       int b = 0, a = 0;
       for (int i = 0; i < 5; ++i) {
@@ -172,119 +208,112 @@ void CIoViewWarrantsReport::BuildCell(CMerch* pMerch, int iColumnId, T_WarrantCe
         a = static_cast<int>(a + q.m_astSellLevels[i].m_fVolume);
       }
       const float v = b + a == 0 ? 0.f : static_cast<float>(b - a) * 100.f / static_cast<float>(b + a);
-      set(Float2SymbolString(v, 0, 2, 0, 1), kDefault, kRight, true, v);
-      break;
+      s.Set(Float2SymbolString(v, 0, 2, 0, 1), kDefault, kRight, true, v);
+      return true;
     }
-    case 25: set(Float2SymbolString(Field(q, 25), 0, 2, 1, 1), kDefault, kRight, true, Field(q, 25)); break;
-    case 26: set(F2(Field(q, 24)), kDefault, kRight, true, Field(q, 24)); break;
-    case 27: set(F2(Field(q, 23)), kDefault, kRight, true, Field(q, 23)); break;
-    case 28: set(P(q.GetBuyPrice()), C(ESCText), kRight, true, q.GetBuyPrice()); break;
-    case 29: set(P(q.GetSellPrice()), C(ESCText), kRight, true, q.GetSellPrice()); break;
-    case 30: set(V0(q.m_astBuyLevels[0].m_fVolume), C(ESCBuyVolume), kRight, true, q.m_astBuyLevels[0].m_fVolume); break;
-    case 31: set(V0(q.m_astSellLevels[0].m_fVolume), C(ESCSellVolume), kRight, true, q.m_astSellLevels[0].m_fVolume); break;
+    case 25: s.Set(Float2SymbolString(Field(q, 25), 0, 2, 1, 1), kDefault, kRight, true, Field(q, 25)); return true;
+    case 26: s.Set(s.F2(Field(q, 24)), kDefault, kRight, true, Field(q, 24)); return true;
+    case 27: s.Set(s.F2(Field(q, 23)), kDefault, kRight, true, Field(q, 23)); return true;
+    case 28: s.Set(s.P(q.GetBuyPrice()), s.C(ESCText), kRight, true, q.GetBuyPrice()); return true;
+    case 29: s.Set(s.P(q.GetSellPrice()), s.C(ESCText), kRight, true, q.GetSellPrice()); return true;
+    case 30: s.Set(s.V0(q.m_astBuyLevels[0].m_fVolume), s.C(ESCBuyVolume), kRight, true, q.m_astBuyLevels[0].m_fVolume); return true;
+    case 31: s.Set(s.V0(q.m_astSellLevels[0].m_fVolume), s.C(ESCSellVolume), kRight, true, q.m_astSellLevels[0].m_fVolume); return true;
     case 33: {
       CString t = u"-";
-      const int64_t s = q.m_TimeCurrent.m_time.GetTime();
-      if (s != 0) {
-        const time_t tt = static_cast<time_t>(s);
+      const int64_t sec = q.m_TimeCurrent.m_time.GetTime();
+      if (sec != 0) {
+        const time_t tt = static_cast<time_t>(sec);
         tm local{};
         localtime_r(&tt, &local);
         t.Format(u"%02d/%02d %02d:%02d", local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min);
       }
-      set(t, C(ESCTime), kRight);
-      break;
+      s.Set(t, s.C(ESCTime), kRight);
+      return true;
     }
     case 36: case 37: case 38: case 39: case 40: {
       const float v = Field(q, iColumnId - 18);
-      set(P(v), C(ESCLatestPrice), kRight, true, v);
-      break;
+      s.Set(s.P(v), s.C(ESCLatestPrice), kRight, true, v);
+      return true;
     }
-    case 41: set(m_pUnderlying ? m_pUnderlying->m_StrMerchCode : CString(), C(ESCProductCode), kRight); break;
-    case 42:
-      set(m_pUnderlying ? CString(u"  ") + MerchName(m_pUnderlying) : CString(),
-          m_pUnderlying ? NameColour(m_pUnderlying, ESCProductName) : C(ESCProductName), kLeft);
-      break;
+    case 70: {
+      const float v = q.m_fVolumeTotal - Field(q, 17);
+      s.Set(s.V1(v), s.C(ESCInsideVolume), kRight, true, v);
+      return true;
+    }
+    case 71: s.Set(s.V1(Field(q, 17)), s.C(ESCOutsieVolume), kRight, true, Field(q, 17)); return true;
+    case 75: s.Set(Float2SymbolString(Field(q, 26), 0, 2, 1, 1), kDefault, kRight, true, Field(q, 26)); return true;
+    case 89: {
+      const float o = Field(q, 17);
+      const float v = o == 0.f ? 0.f : Field(q, 16) / o;
+      s.Set(s.F2(v), kDefault, kRight, true, v);
+      return true;
+    }
+    default: break;
+  }
+  if (iColumnId < 90 || iColumnId > 109) return false;
+  // the five levels of each side, the best nearest the middle: ask prices and volumes, then bid ones
+  const int group = (iColumnId - 90) / 5, level = 4 - (iColumnId - 90) % 5;
+  const T_RealtimeLevel& lv = (group < 2 ? q.m_astSellLevels : q.m_astBuyLevels)[level];
+  if (group % 2 == 0)
+    s.Set(s.P(lv.m_fPrice), s.C(ESCLowest), kRight, true, lv.m_fPrice);
+  else
+    s.Set(s.V0(lv.m_fVolume), s.C(ESCVolumn2), kRight, true, lv.m_fVolume);
+  return true;
+}
+
+// The warrant's terms and figures: strike, maturity, premium, hedge ratio, gearing, ratio, shares out.
+bool CIoViewWarrantsReport::BuildWarrantFigureCell(T_CellSource& s, int iColumnId) {
+  CMerch* m = s.merch;
+  const CFinanceDataNew& fin = s.fin;
+  const LONG dec = s.dec;
+  switch (iColumnId) {
     case 45: case 111: {
-      const float k = pMerch->m_fMerchParam4;
-      set(std::fabs(k) > 0.00001f ? Float2String(k, dec, 0, 0) : CString(), C(ESCText), kRight, true, k);
-      break;
+      const float k = m->m_fMerchParam4;
+      s.Set(std::fabs(k) > 0.00001f ? Float2String(k, dec, 0, 0) : CString(), s.C(ESCText), kRight, true, k);
+      return true;
     }
     case 46: {
-      const int d = pMerch->m_iMerchParam1;
+      const int d = m->m_iMerchParam1;
       CString t;
       if (d != 0) t.Format(u"%04d-%02d-%02d", d / 10000, d / 100 % 100, d % 100);
-      set(t, C(ESCText), kRight, true, static_cast<float>(d));
-      break;
+      s.Set(t, s.C(ESCText), kRight, true, static_cast<float>(d));
+      return true;
     }
-    case 49: set(Fd(Premium(fin)), kDefault, kRight, true, Premium(fin)); break;
+    case 49: s.Set(s.Fd(Premium(fin)), kDefault, kRight, true, Premium(fin)); return true;
     case 58: {
-      const float h = CalcHedgeRatio(pMerch, pc, q, fin);
+      const float h = CalcHedgeRatio(m, s.pc, s.q, fin);
       CString t;
       if (h != 0.f) {
         t = Float2SymbolString(h, 0, dec, 0, 0);
         t = (h > 0 ? CString(u"+") : CString(u"-")) + t;
       }
-      set(t, kDefault, kRight, h != 0.f, h);
-      break;
+      s.Set(t, kDefault, kRight, h != 0.f, h);
+      return true;
     }
     case 60: {
-      const float g = CalcGearing(pMerch, pc, q, fin);
-      set(g != 0.f ? F2(g) : CString(u"-"), kDefault, kRight, g != 0.f, g);
-      break;
+      const float g = CalcGearing(m, s.pc, s.q, fin);
+      s.Set(g != 0.f ? s.F2(g) : CString(u"-"), kDefault, kRight, g != 0.f, g);
+      return true;
     }
     case 61: {
-      const float e = std::fabs(CalcHedgeRatio(pMerch, pc, q, fin) * CalcGearing(pMerch, pc, q, fin));
-      set(e != 0.f ? Fd(e) : CString(u"-"), kDefault, kRight, e != 0.f, e);
-      break;
+      const float e = std::fabs(CalcHedgeRatio(m, s.pc, s.q, fin) * CalcGearing(m, s.pc, s.q, fin));
+      s.Set(e != 0.f ? s.Fd(e) : CString(u"-"), kDefault, kRight, e != 0.f, e);
+      return true;
     }
-    case 62: set(F2(ConversionRatio(fin)), kDefault, kRight, true, ConversionRatio(fin)); break;
-    case 64: set(F2(FurtherValue(fin)), kDefault, kRight, true, FurtherValue(fin)); break;
-    case 70: {
-      const float v = q.m_fVolumeTotal - Field(q, 17);
-      set(V1(v), C(ESCInsideVolume), kRight, true, v);
-      break;
-    }
-    case 71: set(V1(Field(q, 17)), C(ESCOutsieVolume), kRight, true, Field(q, 17)); break;
-    case 75: set(Float2SymbolString(Field(q, 26), 0, 2, 1, 1), kDefault, kRight, true, Field(q, 26)); break;
-    case 89: {
-      const float o = Field(q, 17);
-      const float v = o == 0.f ? 0.f : Field(q, 16) / o;
-      set(F2(v), kDefault, kRight, true, v);
-      break;
-    }
-    case 90: case 91: case 92: case 93: case 94: {
-      const float v = q.m_astSellLevels[94 - iColumnId].m_fPrice;
-      set(P(v), C(ESCLowest), kRight, true, v);
-      break;
-    }
-    case 95: case 96: case 97: case 98: case 99: {
-      const float v = q.m_astSellLevels[99 - iColumnId].m_fVolume;
-      set(V0(v), C(ESCVolumn2), kRight, true, v);
-      break;
-    }
-    case 100: case 101: case 102: case 103: case 104: {
-      const float v = q.m_astBuyLevels[104 - iColumnId].m_fPrice;
-      set(P(v), C(ESCLowest), kRight, true, v);
-      break;
-    }
-    case 105: case 106: case 107: case 108: case 109: {
-      const float v = q.m_astBuyLevels[109 - iColumnId].m_fVolume;
-      set(V0(v), C(ESCVolumn2), kRight, true, v);
-      break;
-    }
+    case 62: s.Set(s.F2(ConversionRatio(fin)), kDefault, kRight, true, ConversionRatio(fin)); return true;
+    case 64: s.Set(s.F2(FurtherValue(fin)), kDefault, kRight, true, FurtherValue(fin)); return true;
     case 117: {
       const float v = Outstanding(fin) / 1000000.f;
-      set(Float2String(v, 2, hk ? 1 : unit, 1), kDefault, kRight, true, v);
-      break;
+      s.Set(Float2String(v, 2, s.hk ? 1 : s.unit, 1), kDefault, kRight, true, v);
+      return true;
     }
     case 118: {
       const float r = ConversionRatio(fin);
       CString t = u"-";
       if (r != 0.f) t.Format(u"1 / %.2f", r);
-      set(t, kDefault, kRight, r != 0.f, r != 0.f ? 1.f / r : 0.f);
-      break;
+      s.Set(t, kDefault, kRight, r != 0.f, r != 0.f ? 1.f / r : 0.f);
+      return true;
     }
-    default: set(CString(), kDefault, kRight); break;
+    default: return false;
   }
-  if (Cell.strText == u"-") Cell.strText = u" -";
 }
