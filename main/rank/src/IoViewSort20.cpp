@@ -13,6 +13,7 @@
 #include "Merch.h"
 #include "MerchManager.h"
 #include "NewMenu.h"
+#include "QuoteTimeText.h"
 #include "GuiTabSkin.h"
 #include "RealtimePrice.h"
 #include "ReportScheme.h"
@@ -377,17 +378,7 @@ void CIoViewSort20::FillCell(int iRow, int iCol, CMerch* m, int iKind) {
     return Float2String(v, 0, amount || !CReportScheme::IsFuture(type) ? 1 : 0, 1, 0);
   };
   switch (iKind) {
-    case 33: {
-      CString t = u"-";
-      const int64_t sec = q.m_TimeCurrent.m_time.GetTime();
-      if (sec != 0) {
-        const time_t tt = static_cast<time_t>(sec);
-        tm local{};
-        localtime_r(&tt, &local);
-        t.Format(u"%02d/%02d %02d:%02d", local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min);
-      }
-      return text(t, right, 44);
-    }
+    case 33: return text(rank::QuoteTimeText(q.m_TimeCurrent.m_time.GetTime()), right, 44);
     case 6: return symbol(Float2SymbolString(q.m_fPriceNew, ref, dec, 0, 1), 0, q.m_fPriceNew, true);
     case 28: return symbol(Float2SymbolString(q.GetBuyPrice(), ref, dec, 0, 1), 0, q.GetBuyPrice());
     case 29: return symbol(Float2SymbolString(q.GetSellPrice(), ref, dec, 0, 1), 0, q.GetSellPrice());

@@ -1,11 +1,11 @@
 // The warrants report's cells: the text, alignment, colour and sort value of
 // each column id for one merch, and the two warrant figures.
 #include <cmath>
-#include <ctime>
 
 #include "BlockManager.h"
 #include "FinanceData.h"
 #include "FloatFormat.h"
+#include "QuoteTimeText.h"
 #include "IoViewWarrantsReport.h"
 #include "Merch.h"
 #include "RealtimePrice.h"
@@ -218,18 +218,7 @@ bool CIoViewWarrantsReport::BuildQuoteCell(T_CellSource& s, int iColumnId) {
     case 29: s.Set(s.P(q.GetSellPrice()), s.C(ESCText), kRight, true, q.GetSellPrice()); return true;
     case 30: s.Set(s.V0(q.m_astBuyLevels[0].m_fVolume), s.C(ESCBuyVolume), kRight, true, q.m_astBuyLevels[0].m_fVolume); return true;
     case 31: s.Set(s.V0(q.m_astSellLevels[0].m_fVolume), s.C(ESCSellVolume), kRight, true, q.m_astSellLevels[0].m_fVolume); return true;
-    case 33: {
-      CString t = u"-";
-      const int64_t sec = q.m_TimeCurrent.m_time.GetTime();
-      if (sec != 0) {
-        const time_t tt = static_cast<time_t>(sec);
-        tm local{};
-        localtime_r(&tt, &local);
-        t.Format(u"%02d/%02d %02d:%02d", local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min);
-      }
-      s.Set(t, s.C(ESCTime), kRight);
-      return true;
-    }
+    case 33: s.Set(rank::QuoteTimeText(q.m_TimeCurrent.m_time.GetTime()), s.C(ESCTime), kRight); return true;
     case 36: case 37: case 38: case 39: case 40: {
       const float v = Field(q, iColumnId - 18);
       s.Set(s.P(v), s.C(ESCLatestPrice), kRight, true, v);
