@@ -103,6 +103,10 @@ class CIoViewFenJiaBiao : public CIoViewBase, public CGridCtrlCB {
  private:
   bool SetTradingDay(CMerch* pMerch);
   void FillCell(int iRow, int iCol, int iLevel, bool bIndex, bool bStock);
+  // Columns for the groups and rows for the levels: a header row over them with two groups or more.
+  void ShapeRows(int iGroups, int iRowHeight);
+  // The cell focused again, the first data cell when it is gone.
+  void RestoreFocus(const CCellID& Focus);
 
   CXScrollBar m_XSBVert;
   CGridCtrlNormalSys m_Grid;

@@ -206,9 +206,7 @@ void CIoViewFenJiaBiao::BuildPriceStatistics() {
   }
   if (!m_Grid.GetSafeHwnd()) return;
   LayoutGrid();
-  CCellID cell = focus;
-  if (!m_Grid.IsValidCell(cell)) cell = m_Grid.GetTopLeftNonFixedCell();
-  m_Grid.SetFocusCell(cell);
+  RestoreFocus(focus);
   FillCells();
   m_Grid.Refresh();
 }
@@ -290,36 +288,13 @@ int CIoViewFenJiaBiao::LayoutGrid() {
   GetClientRect(&client);
   if (client.Width() <= 0 || client.Height() <= 0) return 0;
   const int groups = std::max(1, static_cast<int>(client.Width()) / gw);
-  const int n = static_cast<int>(m_aStatistics.GetSize());
-  m_Grid.SetColumnCount(4 * groups);
-  m_Grid.SetRowCount(0);
-  int rows = n, fixed = 0;
-  if (groups >= 2) {
-    m_Grid.SetDefCellHeight(headH);
-    m_Grid.SetFixedRowCount(1);
-    m_Grid.SetRowCount(2);
-    CRect gc;
-    m_Grid.GetClientRect(&gc);
-    const int rowH = std::max(1, m_Grid.GetRowHeight(1));
-    const int visible = gc.Height() / rowH - 1;
-    int data = 0;
-    if (visible > 0 && n >= visible * groups) data = (n + groups - 1) / groups;
-    if (data < 1) data = std::max(50, (n + groups - 1) / groups);
-    rows = data + 1;
-    fixed = 1;
-  } else {
-    m_Grid.SetDefCellHeight(dataH);
-  }
-  m_Grid.SetRowCount(rows);
-  m_Grid.SetFixedRowCount(fixed);
+  ShapeRows(groups, groups >= 2 ? headH : dataH);
   m_Grid.ExpandColumnsToFit();
   if (m_Grid.GetColumnWidth(0) < gw / 4) {
     for (int c = 0; c < 4 * groups; ++c) m_Grid.SetColumnWidth(c, gw / 4);
     if (groups == 1) m_Grid.SetColumnWidth(3, client.Width() - 3 * (gw / 4) - 5);
   }
-  CCellID cell = focus;
-  if (!m_Grid.IsValidCell(cell)) cell = m_Grid.GetTopLeftNonFixedCell();
-  m_Grid.SetFocusCell(cell);
+  RestoreFocus(focus);
   return groups;
 }
 
@@ -336,25 +311,7 @@ int CIoViewFenJiaBiao::LayoutGridStock() {
   GetClientRect(&client);
   if (client.Width() <= 0 || client.Height() <= 0) return 0;
   const int groups = std::max(1, static_cast<int>(client.Width()) / gw);
-  const int n = static_cast<int>(m_aStatistics.GetSize());
-  m_Grid.SetColumnCount(4 * groups);
-  m_Grid.SetRowCount(0);
-  m_Grid.SetDefCellHeight(h);
-  int rows = n, fixed = 0;
-  if (groups >= 2) {
-    m_Grid.SetFixedRowCount(1);
-    m_Grid.SetRowCount(2);
-    CRect gc;
-    m_Grid.GetClientRect(&gc);
-    const int visible = gc.Height() / std::max(1, m_Grid.GetRowHeight(1)) - 1;
-    int data = 0;
-    if (visible > 0 && n >= visible * groups) data = (n + groups - 1) / groups;
-    if (data < 1) data = std::max(50, (n + groups - 1) / groups);
-    rows = data + 1;
-    fixed = 1;
-  }
-  m_Grid.SetRowCount(rows);
-  m_Grid.SetFixedRowCount(fixed);
+  ShapeRows(groups, h);
   CRect gc;
   m_Grid.GetClientRect(&gc);
   const int extra = (gc.Width() - gw * groups) / (4 * groups);
@@ -364,10 +321,37 @@ int CIoViewFenJiaBiao::LayoutGridStock() {
     sum += widths[c % 4] + extra;
   }
   if (sum != gc.Width()) m_Grid.SetColumnWidth(4 * groups - 1, widths[3] + extra + (gc.Width() - sum));
-  CCellID cell = focus;
+  RestoreFocus(focus);
+  return groups;
+}
+
+void CIoViewFenJiaBiao::ShapeRows(int iGroups, int iRowHeight) {
+  const int n = static_cast<int>(m_aStatistics.GetSize());
+  m_Grid.SetColumnCount(4 * iGroups);
+  m_Grid.SetRowCount(0);
+  m_Grid.SetDefCellHeight(iRowHeight);
+  int rows = n, fixed = 0;
+  if (iGroups >= 2) {
+    m_Grid.SetFixedRowCount(1);
+    m_Grid.SetRowCount(2);
+    CRect gc;
+    m_Grid.GetClientRect(&gc);
+    const int visible = gc.Height() / std::max(1, m_Grid.GetRowHeight(1)) - 1;
+    // the levels spread evenly over the groups, in no fewer than 50 rows unless they fill the page
+    int data = 0;
+    if (visible > 0 && n >= visible * iGroups) data = (n + iGroups - 1) / iGroups;
+    if (data < 1) data = std::max(50, (n + iGroups - 1) / iGroups);
+    rows = data + 1;
+    fixed = 1;
+  }
+  m_Grid.SetRowCount(rows);
+  m_Grid.SetFixedRowCount(fixed);
+}
+
+void CIoViewFenJiaBiao::RestoreFocus(const CCellID& Focus) {
+  CCellID cell = Focus;
   if (!m_Grid.IsValidCell(cell)) cell = m_Grid.GetTopLeftNonFixedCell();
   m_Grid.SetFocusCell(cell);
-  return groups;
 }
 
 // ---- cells ----

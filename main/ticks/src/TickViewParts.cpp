@@ -56,24 +56,28 @@ void RequestDayAndQuote(CIoViewBase& View, CMerch* pMerch, CGmtTime Day) {
   View.DoRequestViewData(&price, false, true);
 }
 
+namespace {
+void SendTicksRequest(CIoViewBase& View, CMerch* pMerch, CMmiReqMerchTimeSales& Req) {
+  Req.m_iMarketId = pMerch->m_iMarketId;
+  Req.m_StrMerchCode = pMerch->m_StrMerchCode;
+  View.DoRequestViewData(&Req, false, true);
+}
+}  // namespace
+
 void RequestTicksBefore(CIoViewBase& View, CMerch* pMerch, CGmtTime Time, int iCount) {
   CMmiReqMerchTimeSales req;
-  req.m_iMarketId = pMerch->m_iMarketId;
-  req.m_StrMerchCode = pMerch->m_StrMerchCode;
   req.m_eReqTimeType = ERTYCountBefore;
   req.m_TimeSpecify = Time;
   req.m_iCount = iCount;
-  View.DoRequestViewData(&req, false, true);
+  SendTicksRequest(View, pMerch, req);
 }
 
 void RequestTicksBetween(CIoViewBase& View, CMerch* pMerch, CGmtTime Start, CGmtTime End) {
   CMmiReqMerchTimeSales req;
-  req.m_iMarketId = pMerch->m_iMarketId;
-  req.m_StrMerchCode = pMerch->m_StrMerchCode;
   req.m_eReqTimeType = ERTYTimeRange;
   req.m_TimeStart = Start;
   req.m_TimeEnd = End;
-  View.DoRequestViewData(&req, false, true);
+  SendTicksRequest(View, pMerch, req);
 }
 
 void RequestRealtimeTick(CIoViewBase& View, CMerch* pMerch) {
