@@ -19,6 +19,7 @@
 #include "QintorView.h"
 #include "Shell.h"
 #include "SysConfig.h"
+#include "TickViewParts.h"
 #include "UtilTool.h"
 #include "ViewFrameHost.h"
 #include "WebUrl.h"
@@ -264,12 +265,7 @@ void CIoViewTextNews::ClearSecondList() {
 }
 
 void CIoViewTextNews::FillList(CListEx& List, const CArray<T_NewsInfo, const T_NewsInfo&>& aItems, int iCategory) {
-  if (IsFrozen() || IsInViewSizing()) {
-    LockRedraw();
-    return;
-  }
-  UnlockRedraw();
-  if (aItems.IsEmpty() || !List.GetSafeHwnd()) return;
+  if (ticks::RedrawHeld(*this, IsFrozen()) || aItems.IsEmpty() || !List.GetSafeHwnd()) return;
   List.DeleteAllItems();
   for (INT_PTR i = 0; i < aItems.GetSize(); ++i) {
     List.InsertRow(static_cast<int>(i));
@@ -473,12 +469,7 @@ void CIoViewTextNews::OnSize(UINT nType, int cx, int cy) {
 
 void CIoViewTextNews::OnPaint() {
   CPaintDC dc(this);
-  if (!IsWindowVisible()) return;
-  if (IsInViewSizing() || IsFrozen()) {
-    LockRedraw();
-    return;
-  }
-  UnlockRedraw();
+  if (!IsWindowVisible() || ticks::RedrawHeld(*this, IsFrozen())) return;
   if (m_iShowTab) DrawTabStrip(&dc);
 }
 

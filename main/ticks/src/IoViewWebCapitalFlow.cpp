@@ -262,11 +262,7 @@ void CIoViewWebCapitalFlow::InvalidateTitle() {
 
 void CIoViewWebCapitalFlow::OnPaint() {
   CPaintDC dc(this);
-  if (IsInViewSizing() || m_bLockRedraw) {
-    LockRedraw();
-    return;
-  }
-  UnlockRedraw();
+  if (ticks::RedrawHeld(*this, m_bLockRedraw)) return;
   // the page gives way to the rights message
   const bool right = HasRight();
   if (m_pWebWnd && ::IsWindow(m_pWebWnd->m_hWnd) && (m_pWebWnd->IsWindowVisible() != FALSE) != right)
