@@ -19,6 +19,7 @@
 #include "IoViewTypes.h"
 #include "Language.h"
 #include "Market.h"
+#include "MemDCEx.h"
 #include "Merch.h"
 #include "MerchManager.h"
 #include "MerchTimeSales.h"
@@ -844,11 +845,7 @@ void CIoViewFenShiChaJia::OnPaint() {
   CRect rc;
   GetClientRect(&rc);
   if (rc.Width() <= 0 || rc.Height() <= 0) return;
-  CDC mem;
-  mem.CreateCompatibleDC(&dc);
-  CBitmap bmp;
-  bmp.CreateCompatibleBitmap(&dc, rc.Width(), rc.Height());
-  CBitmap* oldBmp = mem.SelectObject(&bmp);
+  CMemDCEx mem(&dc, rc, 1);
   mem.SetBkMode(TRANSPARENT);
   mem.FillSolidRect(&rc, GetIoViewColor(ESCBackground));
   CFont* oldFont = mem.SelectObject(GetIoViewFontObject(0));
@@ -887,8 +884,7 @@ void CIoViewFenShiChaJia::OnPaint() {
     mem.DrawText(bid, &b, format);
   }
   if (oldFont) mem.SelectObject(oldFont);
-  dc.BitBlt(0, 0, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
-  mem.SelectObject(oldBmp);
+  mem.Swap();
 }
 
 // ---- the workspace element ----

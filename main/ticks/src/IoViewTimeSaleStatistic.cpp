@@ -12,6 +12,7 @@
 #include "GridCellSys.h"
 #include "IoViewTypes.h"
 #include "Language.h"
+#include "MemDCEx.h"
 #include "Merch.h"
 #include "MerchManager.h"
 #include "MmiRespPlugIn.h"
@@ -342,15 +343,10 @@ void CIoViewTimeSaleStatistic::OnPaint() {
   GetClientRect(&rc);
   rc.bottom = std::min(rc.bottom, rc.top + 40);
   if (rc.Width() <= 0 || rc.Height() <= 0) return;
-  CDC mem;
-  mem.CreateCompatibleDC(&dc);
-  CBitmap bmp;
-  bmp.CreateCompatibleBitmap(&dc, rc.Width(), rc.Height());
-  CBitmap* oldBmp = mem.SelectObject(&bmp);
+  CMemDCEx mem(&dc, rc, 1);
   mem.FillSolidRect(&rc, GetIoViewColor(ESCBackground));
   ticks::DrawPeriodButtons(mem, m_BtnLabel, m_mapButtons);
-  dc.BitBlt(0, 0, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
-  mem.SelectObject(oldBmp);
+  mem.Swap();
 }
 
 void CIoViewTimeSaleStatistic::OnSkinUpdateMsg(int iKind) {

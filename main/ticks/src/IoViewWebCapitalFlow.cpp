@@ -12,6 +12,7 @@
 #include "IoViewTypeLookup.h"
 #include "IoViewTypes.h"
 #include "Language.h"
+#include "MemDCEx.h"
 #include "Merch.h"
 #include "MerchManager.h"
 #include "MmiReqPlugIn.h"
@@ -270,11 +271,7 @@ void CIoViewWebCapitalFlow::OnPaint() {
   CRect rc;
   GetClientRect(&rc);
   if (rc.Width() <= 0 || rc.Height() <= 0) return;
-  CDC mem;
-  mem.CreateCompatibleDC(&dc);
-  CBitmap bmp;
-  bmp.CreateCompatibleBitmap(&dc, rc.Width(), rc.Height());
-  CBitmap* oldBmp = mem.SelectObject(&bmp);
+  CMemDCEx mem(&dc, rc, 1);
   mem.FillSolidRect(&rc, GetIoViewColor(ESCBackground));
   CFont* oldFont = mem.SelectObject(GetIoViewFontObject(0));
   mem.SetBkMode(TRANSPARENT);
@@ -309,8 +306,7 @@ void CIoViewWebCapitalFlow::OnPaint() {
     mem.DrawText(text, &r, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
   }
   if (oldFont) mem.SelectObject(oldFont);
-  dc.BitBlt(0, 0, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
-  mem.SelectObject(oldBmp);
+  mem.Swap();
 }
 
 void CIoViewWebCapitalFlow::OnLButtonDown(UINT nFlags, CPoint pt) {
