@@ -41,7 +41,6 @@ IMPLEMENT_DYNCREATE(CIoViewKLineArbitrage, CIoViewKLine)
 namespace {
 const bool g_bRegistered = SetIoViewTypeClass(33377, RUNTIME_CLASS(CIoViewKLineArbitrage));
 
-CMainFrame* KLineFrame() { return DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd()); }
 
 CString KLineText(const char16_t* key, const char16_t* text) { return CLanguage::GetInistance().TranslateText(key, text); }
 
@@ -113,10 +112,6 @@ CIoViewKLineArbitrage::CIoViewKLineArbitrage() {
   m_iNodeCountPerScreen = kDefaultNodeCount;
 }
 
-CIoViewKLineArbitrage::~CIoViewKLineArbitrage() {
-  if (CArbitrageManage* m = CArbitrageManage::Existing()) m->DelNotify(this);
-}
-
 int CIoViewKLineArbitrage::OnCreate(LPCREATESTRUCT lpcs) {
   if (CIoViewKLine::OnCreate(lpcs) == -1) return -1;
   CArbitrageManage::Instance()->AddNotify(this);
@@ -140,38 +135,15 @@ void CIoViewKLineArbitrage::OnTimer(UINT_PTR nIDEvent) {
   CIoViewKLine::OnTimer(nIDEvent);
 }
 
-void CIoViewKLineArbitrage::StartUpdateTimer() {
-  m_bUpdatePending = true;
-  if (m_hWnd) SetTimer(kTimerUpdate, kTimerUpdatePeriod, nullptr);
-}
-
 CMerch* CIoViewKLineArbitrage::GetIoViewMerch() {
   return m_Arbitrage.m_MerchA.m_pMerch ? m_Arbitrage.m_MerchA.m_pMerch : m_pMerchXml;
 }
 
 // ---- the model ----
 
-bool CIoViewKLineArbitrage::GetCurrentArbitrage(CArbitrage& Out) {
-  std::vector<CMerch*> legs;
-  if (!GetArbitrageLegMerchs(m_Arbitrage, legs)) return false;
-  Out = m_Arbitrage;
-  return true;
-}
-
 bool CIoViewKLineArbitrage::SetArbitrage(const CArbitrage& Arbitrage) {
   if (!m_bFirstLayoutPending && Arbitrage == m_Arbitrage && GetArbitrageNode(false)) return true;
-  std::vector<CMerch*> legs;
-  GetArbitrageLegMerchs(Arbitrage, legs);
-  for (INT_PTR i = m_MerchParamArray.GetSize() - 1; i >= 1; --i) RemoveMerchNode(static_cast<int>(i));
-  ClearAttendMerchs();
-  m_Arbitrage = Arbitrage;
-  for (CMerch* m : legs) {
-    GetLegNode(m, &m_Arbitrage);
-    CSmartAttendMerch a;
-    a.m_pMerch = m;
-    a.m_uiDataKinds = static_cast<DWORD>(m_iAttendKinds);
-    AddAttendMerch(a);
-  }
+  const std::vector<CMerch*> legs = WatchLegs(Arbitrage, [this](CMerch* m) { GetLegNode(m, &m_Arbitrage); });
   if (m_iNodeCountPerScreen > kShownBarsOnModel) m_iNodeCountPerScreen = kShownBarsOnModel;
   if (m_iPendingIndexMark >= 0 && !legs.empty()) {
     m_iPendingIndexMark = -1;
@@ -183,10 +155,6 @@ bool CIoViewKLineArbitrage::SetArbitrage(const CArbitrage& Arbitrage) {
   DelayRedraw();
   OnVDataForceUpdate();
   return true;
-}
-
-void CIoViewKLineArbitrage::OnArbitrageModify(const CArbitrage& Before, const CArbitrage& After) {
-  if (Before == m_Arbitrage) SetArbitrage(After);
 }
 
 bool CIoViewKLineArbitrage::SetShowType(int iShowType) {
@@ -652,11 +620,6 @@ bool CIoViewKLineArbitrage::OnUiUpdateMsg() {
   return false;
 }
 
-void CIoViewKLineArbitrage::OnIoViewDeactive() {
-  CIoViewKLine::OnIoViewDeactive();
-  if (::IsWindow(m_TipWnd.m_hWnd)) m_TipWnd.Hide();
-}
-
 // ---- the data centre ----
 
 void CIoViewKLineArbitrage::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) {
@@ -735,10 +698,6 @@ CString CIoViewKLineArbitrage::GetXmlExtraAttributes() {
   return out;
 }
 
-CString CIoViewKLineArbitrage::GetXmlExtraElements() {
-  return m_Arbitrage.IsEmpty() ? CString() : m_Arbitrage.ToXml();
-}
-
 bool CIoViewKLineArbitrage::FromXmlExtra(TiXmlElement* pElement) {
   if (!pElement) return true;
   int v = 0;
@@ -755,19 +714,6 @@ bool CIoViewKLineArbitrage::FromXml(TiXmlElement* pElement) {
 }
 
 // ---- keys and the frame ----
-
-BOOL CIoViewKLineArbitrage::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F5) {
-    if (CMainFrame* f = KLineFrame()) f->SwitchArbitrageView(m_Arbitrage, this);
-    return TRUE;
-  }
-  return CIoViewKLine::PreTranslateMessage(pMsg);
-}
-
-bool CIoViewKLineArbitrage::AllowEscapeAction() {
-  CMainFrame* f = KLineFrame();
-  return !(f && f->ShowArbitrageReport(m_Arbitrage, this));
-}
 
 void CIoViewKLineArbitrage::OnKeyDown() {
   // zooming out needs the wider range in every leg's base bars

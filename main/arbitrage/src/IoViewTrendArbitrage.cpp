@@ -44,7 +44,6 @@ IMPLEMENT_DYNCREATE(CIoViewTrendArbitrage, CIoViewTrend)
 namespace {
 const bool g_bTrendRegistered = SetIoViewTypeClass(33400, RUNTIME_CLASS(CIoViewTrendArbitrage));
 
-CMainFrame* TrendFrame() { return DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd()); }
 CString TrendArbText(const char16_t* key, const char16_t* text) {
   return CLanguage::GetInistance().TranslateText(key, text);
 }
@@ -85,10 +84,6 @@ CIoViewTrendArbitrage::CIoViewTrendArbitrage() {
   m_bWantAdvertise = 0;
 }
 
-CIoViewTrendArbitrage::~CIoViewTrendArbitrage() {
-  if (CArbitrageManage* m = CArbitrageManage::Existing()) m->DelNotify(this);
-}
-
 int CIoViewTrendArbitrage::OnCreate(LPCREATESTRUCT lpcs) {
   if (CIoViewTrend::OnCreate(lpcs) == -1) return -1;
   m_bWantAdvertise = 0;
@@ -113,38 +108,15 @@ void CIoViewTrendArbitrage::OnTimer(UINT_PTR nIDEvent) {
   CIoViewChart::OnTimer(nIDEvent);
 }
 
-void CIoViewTrendArbitrage::StartUpdateTimer() {
-  m_bUpdatePending = true;
-  if (m_hWnd) SetTimer(kTimerUpdate, kTimerUpdatePeriod, nullptr);
-}
-
 CMerch* CIoViewTrendArbitrage::GetIoViewMerch() {
   return m_Arbitrage.m_MerchA.m_pMerch ? m_Arbitrage.m_MerchA.m_pMerch : m_pLinkMerch;
 }
 
 // ---- the model ----
 
-bool CIoViewTrendArbitrage::GetCurrentArbitrage(CArbitrage& Out) {
-  std::vector<CMerch*> legs;
-  if (!GetArbitrageLegMerchs(m_Arbitrage, legs)) return false;
-  Out = m_Arbitrage;
-  return true;
-}
-
 bool CIoViewTrendArbitrage::SetArbitrage(const CArbitrage& Arbitrage) {
   if (!m_bFirstLayoutPending && Arbitrage == m_Arbitrage && GetSpreadNode(false)) return true;
-  std::vector<CMerch*> legs;
-  GetArbitrageLegMerchs(Arbitrage, legs);
-  for (INT_PTR i = m_MerchParamArray.GetSize() - 1; i >= 1; --i) RemoveMerchNode(static_cast<int>(i));
-  ClearAttendMerchs();
-  m_Arbitrage = Arbitrage;
-  for (CMerch* m : legs) {
-    GetLegNode(m, true);
-    CSmartAttendMerch a;
-    a.m_pMerch = m;
-    a.m_uiDataKinds = static_cast<DWORD>(m_iAttendKinds);
-    AddAttendMerch(a);
-  }
+  const std::vector<CMerch*> legs = WatchLegs(Arbitrage, [this](CMerch* m) { GetLegNode(m, true); });
   SetLegsTradingDays();
   BuildSpreadTradingDay();
   if (m_iPendingIndexMark >= 0 && !legs.empty() && m_pPendingIndexRegion && GetSpreadNode(false)) {
@@ -157,10 +129,6 @@ bool CIoViewTrendArbitrage::SetArbitrage(const CArbitrage& Arbitrage) {
   DelayRedraw();
   RequestViewData();
   return true;
-}
-
-void CIoViewTrendArbitrage::OnArbitrageModify(const CArbitrage& Before, const CArbitrage& After) {
-  if (Before == m_Arbitrage) SetArbitrage(After);
 }
 
 // ---- nodes and days ----
@@ -764,10 +732,6 @@ void CIoViewTrendArbitrage::OnCalcYAxis(CChartRegion* pRegion, CDC* pDC, CArray<
 
 // ---- the workspace element ----
 
-CString CIoViewTrendArbitrage::GetXmlExtraElements() {
-  return m_Arbitrage.IsEmpty() ? CString() : m_Arbitrage.ToXml();
-}
-
 bool CIoViewTrendArbitrage::FromXmlExtra(TiXmlElement* pElement) {
   if (!pElement) return true;
   ReadArbitrageElement(pElement, m_pCenterManager, m_Arbitrage);
@@ -781,24 +745,6 @@ bool CIoViewTrendArbitrage::FromXml(TiXmlElement* pElement) {
 }
 
 // ---- keys and the frame ----
-
-BOOL CIoViewTrendArbitrage::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F5) {
-    if (CMainFrame* f = TrendFrame()) f->SwitchArbitrageView(m_Arbitrage, this);
-    return TRUE;
-  }
-  return CIoViewTrend::PreTranslateMessage(pMsg);
-}
-
-bool CIoViewTrendArbitrage::AllowEscapeAction() {
-  CMainFrame* f = TrendFrame();
-  return !(f && f->ShowArbitrageReport(m_Arbitrage, this));
-}
-
-void CIoViewTrendArbitrage::OnIoViewDeactive() {
-  CIoViewTrend::OnIoViewDeactive();
-  if (::IsWindow(m_TipWnd.m_hWnd)) m_TipWnd.Hide();
-}
 
 void CIoViewTrendArbitrage::OnKeyHome() {
   if (::GetKeyState(VK_CONTROL) >= 0 && !(m_pRegionMain && m_pRegionMain->IsActiveCross())) {
