@@ -9,6 +9,7 @@
 
 #include "Arbitrage.h"
 #include "IoViewBase.h"
+#include "MerchNodeUserData.h"
 #include "SmartAttendMerch.h"
 
 // The model's merchs in order (legs A, B and, for a butterfly, C, then the
@@ -18,6 +19,8 @@ bool GetArbitrageLegMerchs(const CArbitrage& Arbitrage, std::vector<CMerch*>& aM
 bool ShowArbitrageReportFor(const CArbitrage& Arbitrage, CIoViewBase* pView);
 // The frame shows the model in its other view.
 void SwitchArbitrageViewFor(const CArbitrage& Arbitrage, CIoViewBase* pView);
+// The first merch of the data centre that is not pNot.
+CMerch* AnyOtherMerch(CAbsCenterManager* pCenter, CMerch* pNot);
 
 template <class TView, class TChart>
 class CArbitrageView : public TChart, public CArbitrageNotify {
@@ -83,6 +86,25 @@ class CArbitrageView : public TChart, public CArbitrageNotify {
       this->AddAttendMerch(a);
     }
     return legs;
+  }
+
+  // The leg node of a merch (from index 1), null when it has none.
+  T_MerchNodeUserData* FindLegNode(CMerch* pMerch) {
+    for (INT_PTR i = 1; i < this->m_MerchParamArray.GetSize(); ++i)
+      if (this->m_MerchParamArray[i] && this->m_MerchParamArray[i]->m_pMerchNode == pMerch)
+        return this->m_MerchParamArray[i];
+    return nullptr;
+  }
+  // Node 0 keeps a merch of its own (the nodes are found by merch): when it
+  // holds the leg's, it takes the next one (iDirection as FindNextMerch) or any
+  // other; false when there is none.
+  bool MoveMainNodeOff(T_MerchNodeUserData& Main, CMerch* pMerch, int iDirection) {
+    if (Main.m_pMerchNode != pMerch) return true;
+    CMerch* next = this->FindNextMerch(pMerch, iDirection);
+    if (!next || next == pMerch) next = AnyOtherMerch(this->m_pCenterManager, pMerch);
+    if (!next) return false;
+    Main.m_pMerchNode = next;
+    return true;
   }
 
   CArbitrage m_Arbitrage;

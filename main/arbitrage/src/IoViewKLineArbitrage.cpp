@@ -52,18 +52,6 @@ void KeepExtremes(CKLine& k) {
 }
 
 // The first merch of the merch manager other than the one given.
-CMerch* AnyOtherMerch(CAbsCenterManager* c, CMerch* pNot) {
-  if (!c) return nullptr;
-  const CMerchManager& mm = c->GetMerchManager();
-  for (INT_PTR b = 0; b < mm.m_BreedListPtr.GetSize(); ++b)
-    for (INT_PTR k = 0; mm.m_BreedListPtr[b] && k < mm.m_BreedListPtr[b]->m_MarketListPtr.GetSize(); ++k) {
-      CMarket* market = mm.m_BreedListPtr[b]->m_MarketListPtr[k];
-      for (INT_PTR i = 0; market && i < market->m_MerchsPtr.GetSize(); ++i)
-        if (market->m_MerchsPtr[i] && market->m_MerchsPtr[i] != pNot) return market->m_MerchsPtr[i];
-    }
-  return nullptr;
-}
-
 constexpr int kLegBFlags = 0x21182;
 }  // namespace
 
@@ -232,18 +220,10 @@ bool CIoViewKLineArbitrage::CreateArbitrageNode() {
 
 T_MerchNodeUserData* CIoViewKLineArbitrage::GetLegNode(CMerch* pMerch, const CArbitrage* pModel) {
   if (!pMerch) return nullptr;
-  for (INT_PTR i = 1; i < m_MerchParamArray.GetSize(); ++i)
-    if (m_MerchParamArray[i] && m_MerchParamArray[i]->m_pMerchNode == pMerch) return m_MerchParamArray[i];
+  if (T_MerchNodeUserData* held = FindLegNode(pMerch)) return held;
   if (!pModel) return nullptr;
   T_MerchNodeUserData* main = GetArbitrageNode(true);
-  if (!main) return nullptr;
-  // node 0 keeps a merch of its own: the nodes are found by merch
-  if (main->m_pMerchNode == pMerch) {
-    CMerch* next = FindNextMerch(pMerch, 0);
-    if (!next || next == pMerch) next = AnyOtherMerch(m_pCenterManager, pMerch);
-    if (!next) return nullptr;
-    main->m_pMerchNode = next;
-  }
+  if (!main || !MoveMainNodeOff(*main, pMerch, 0)) return nullptr;
   bool reused = false;
   T_MerchNodeUserData* p = AddMerchNodeData(pMerch, false, reused);
   if (!p) return nullptr;

@@ -49,17 +49,6 @@ CString TrendArbText(const char16_t* key, const char16_t* text) {
 }
 constexpr int64_t kOneMinute = 60;
 
-CMerch* FirstMerchOf(CAbsCenterManager* c, CMerch* pNot) {
-  if (!c) return nullptr;
-  const CMerchManager& mm = c->GetMerchManager();
-  for (INT_PTR b = 0; b < mm.m_BreedListPtr.GetSize(); ++b)
-    for (INT_PTR k = 0; mm.m_BreedListPtr[b] && k < mm.m_BreedListPtr[b]->m_MarketListPtr.GetSize(); ++k) {
-      CMarket* market = mm.m_BreedListPtr[b]->m_MarketListPtr[k];
-      for (INT_PTR i = 0; market && i < market->m_MerchsPtr.GetSize(); ++i)
-        if (market->m_MerchsPtr[i] && market->m_MerchsPtr[i] != pNot) return market->m_MerchsPtr[i];
-    }
-  return nullptr;
-}
 }  // namespace
 
 // clang-format off
@@ -144,7 +133,7 @@ T_MerchNodeUserData* CIoViewTrendArbitrage::GetSpreadNode(bool bCreate) {
 
 bool CIoViewTrendArbitrage::CreateSpreadNode() {
   if (m_MerchParamArray.GetSize() > 0 || !m_pRegionMain) return false;
-  CMerch* key = m_Arbitrage.m_MerchA.m_pMerch ? m_Arbitrage.m_MerchA.m_pMerch : FirstMerchOf(m_pCenterManager, nullptr);
+  CMerch* key = m_Arbitrage.m_MerchA.m_pMerch ? m_Arbitrage.m_MerchA.m_pMerch : AnyOtherMerch(m_pCenterManager, nullptr);
   if (!key) return false;
   bool reused = false;
   T_MerchNodeUserData* p = AddMerchNodeData(key, true, reused);
@@ -163,18 +152,10 @@ bool CIoViewTrendArbitrage::CreateSpreadNode() {
 
 T_MerchNodeUserData* CIoViewTrendArbitrage::GetLegNode(CMerch* pMerch, bool bCreate) {
   if (!pMerch) return nullptr;
-  for (INT_PTR i = 1; i < m_MerchParamArray.GetSize(); ++i)
-    if (m_MerchParamArray[i] && m_MerchParamArray[i]->m_pMerchNode == pMerch) return m_MerchParamArray[i];
+  if (T_MerchNodeUserData* held = FindLegNode(pMerch)) return held;
   if (!bCreate) return nullptr;
   T_MerchNodeUserData* spread = GetSpreadNode(true);
-  if (!spread) return nullptr;
-  // the spread node keeps a merch of its own: the nodes are found by merch
-  if (spread->m_pMerchNode == pMerch) {
-    CMerch* other = FindNextMerch(pMerch, 1);
-    if (!other || other == pMerch) other = FirstMerchOf(m_pCenterManager, pMerch);
-    if (!other) return nullptr;
-    spread->m_pMerchNode = other;
-  }
+  if (!spread || !MoveMainNodeOff(*spread, pMerch, 1)) return nullptr;
   bool reused = false;
   T_MerchNodeUserData* p = AddMerchNodeData(pMerch, false, reused);
   if (!p) return nullptr;
