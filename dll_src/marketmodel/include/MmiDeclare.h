@@ -28,25 +28,25 @@
 
 // Copied by construction and assignment (a clone assigns a new object): an
 // assignment written by the class.
-#define MMI_MESSAGE_ASSIGN_ONLY(Name)           \
- public:                                        \
-  Name();                                       \
-  Name(const Name& src) = delete;               \
-  Name& operator=(const Name& src);             \
-  ~Name() override;                             \
-  CString GetSummary() const override;          \
-                                                \
+#define MMI_MESSAGE_ASSIGN_ONLY(Name)  \
+ public:                               \
+  Name();                              \
+  Name(const Name& src) = delete;      \
+  Name& operator=(const Name& src);    \
+  ~Name() override;                    \
+  CString GetSummary() const override; \
+                                       \
  public:
 
 // Copied by construction and assignment: a member-by-member assignment.
-#define MMI_MESSAGE_DEFAULT_ASSIGN_ONLY(Name)   \
- public:                                        \
-  Name();                                       \
-  Name(const Name& src) = delete;               \
-  Name& operator=(const Name& src) = default;   \
-  ~Name() override;                             \
-  CString GetSummary() const override;          \
-                                                \
+#define MMI_MESSAGE_DEFAULT_ASSIGN_ONLY(Name) \
+ public:                                      \
+  Name();                                     \
+  Name(const Name& src) = delete;             \
+  Name& operator=(const Name& src) = default; \
+  ~Name() override;                           \
+  CString GetSummary() const override;        \
+                                              \
  public:
 
 // Messages that own what they carry and are never copied.
@@ -61,31 +61,31 @@
  public:
 
 // Plug-in messages: copies written by the class.
-#define MMI_PLUGIN_MESSAGE(Name)        \
+#define MMI_PLUGIN_MESSAGE(Name)    \
+ public:                            \
+  Name();                           \
+  Name(const Name& src);            \
+  Name& operator=(const Name& src); \
+  ~Name() override;                 \
+                                    \
+ public:
+
+// Plug-in messages: member-by-member copy construction, assignment written by the class.
+#define MMI_PLUGIN_MESSAGE_ASSIGN(Name) \
  public:                                \
   Name();                               \
-  Name(const Name& src);                \
+  Name(const Name& src) = default;      \
   Name& operator=(const Name& src);     \
   ~Name() override;                     \
                                         \
  public:
 
-// Plug-in messages: member-by-member copy construction, assignment written by the class.
-#define MMI_PLUGIN_MESSAGE_ASSIGN(Name)        \
- public:                                       \
-  Name();                                      \
-  Name(const Name& src) = default;             \
-  Name& operator=(const Name& src);            \
-  ~Name() override;                            \
-                                               \
- public:
-
 // Plug-in messages: member-by-member copies.
-#define MMI_PLUGIN_MESSAGE_DEFAULT_COPY(Name)        \
- public:                                             \
-  Name();                                            \
-  Name(const Name& src) = default;                   \
-  Name& operator=(const Name& src) = default;        \
-  ~Name() override;                                  \
-                                                     \
+#define MMI_PLUGIN_MESSAGE_DEFAULT_COPY(Name) \
+ public:                                      \
+  Name();                                     \
+  Name(const Name& src) = default;            \
+  Name& operator=(const Name& src) = default; \
+  ~Name() override;                           \
+                                              \
  public:

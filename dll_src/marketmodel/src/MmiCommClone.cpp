@@ -201,9 +201,8 @@ bool SameMarketId(const T& a, const T& b) {
 }
 
 bool SameAuth(const CMmiReqAuth& a, const CMmiReqAuth& b) {
-  return a.m_StrUserName == b.m_StrUserName && a.m_StrUserPwd == b.m_StrUserPwd &&
-         a.m_uiAuthSvrId == b.m_uiAuthSvrId && a.m_uiSession == b.m_uiSession &&
-         a.m_uiSubProductId == b.m_uiSubProductId;
+  return a.m_StrUserName == b.m_StrUserName && a.m_StrUserPwd == b.m_StrUserPwd && a.m_uiAuthSvrId == b.m_uiAuthSvrId &&
+         a.m_uiSession == b.m_uiSession && a.m_uiSubProductId == b.m_uiSubProductId;
 }
 
 bool SameBroker(const CMmiReqBroker& a, const CMmiReqBroker& b) {

@@ -41,7 +41,6 @@ IMPLEMENT_DYNCREATE(CIoViewKLineArbitrage, CIoViewKLine)
 namespace {
 const bool g_bRegistered = SetIoViewTypeClass(33377, RUNTIME_CLASS(CIoViewKLineArbitrage));
 
-
 CString KLineText(const char16_t* key, const char16_t* text) { return CLanguage::GetInistance().TranslateText(key, text); }
 
 CGmtTime ServerTime(CAbsCenterManager* p) { return p ? p->GetServerTime() : CGmtTime(int64_t(0)); }

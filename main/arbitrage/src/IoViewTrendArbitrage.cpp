@@ -133,7 +133,8 @@ T_MerchNodeUserData* CIoViewTrendArbitrage::GetSpreadNode(bool bCreate) {
 
 bool CIoViewTrendArbitrage::CreateSpreadNode() {
   if (m_MerchParamArray.GetSize() > 0 || !m_pRegionMain) return false;
-  CMerch* key = m_Arbitrage.m_MerchA.m_pMerch ? m_Arbitrage.m_MerchA.m_pMerch : AnyOtherMerch(m_pCenterManager, nullptr);
+  CMerch* key =
+      m_Arbitrage.m_MerchA.m_pMerch ? m_Arbitrage.m_MerchA.m_pMerch : AnyOtherMerch(m_pCenterManager, nullptr);
   if (!key) return false;
   bool reused = false;
   T_MerchNodeUserData* p = AddMerchNodeData(key, true, reused);
