@@ -5,10 +5,13 @@
 // UI thread only, like the views.
 #pragma once
 
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "Arbitrage.h"
 #include "IoViewBase.h"
+#include "Language.h"
 #include "MerchNodeUserData.h"
 #include "SmartAttendMerch.h"
 
@@ -21,6 +24,17 @@ bool ShowArbitrageReportFor(const CArbitrage& Arbitrage, CIoViewBase* pView);
 void SwitchArbitrageViewFor(const CArbitrage& Arbitrage, CIoViewBase* pView);
 // The first merch of the data centre that is not pNot.
 CMerch* AnyOtherMerch(CAbsCenterManager* pCenter, CMerch* pNot);
+// An item of the views' menus in the user's script (id 0: a separator),
+// through the menu's own class (a drawn menu keeps its items).
+template <class TMenu>
+void AppendArbitrageMenuItem(TMenu& Menu, UINT nId, const char16_t* pszText) {
+  if (nId == 0)
+    Menu.AppendMenu(MF_SEPARATOR);
+  else
+    Menu.AppendMenu(MF_STRING, nId, LgConvertTS(pszText));
+}
+// A popup menu of such items; the caller owns the handle.
+HMENU MakeArbitragePopup(std::initializer_list<std::pair<UINT, const char16_t*>> items);
 
 template <class TView, class TChart>
 class CArbitrageView : public TChart, public CArbitrageNotify {
@@ -62,6 +76,16 @@ class CArbitrageView : public TChart, public CArbitrageNotify {
   void OnIoViewDeactive() override {
     TChart::OnIoViewDeactive();
     if (::IsWindow(this->m_TipWnd.m_hWnd)) this->m_TipWnd.Hide();
+  }
+
+  // ---- listener ----
+  // A leg's bars: its nodes (from index 1, never the spread's) are rebuilt.
+  void OnVDataMerchKLineUpdate(CMerch* pMerch, int) override {
+    if (!pMerch) return;
+    for (INT_PTR i = 1; i < this->m_MerchParamArray.GetSize(); ++i) {
+      T_MerchNodeUserData* p = this->m_MerchParamArray[i];
+      if (p && p->m_pMerchNode == pMerch && !p->IsMainNode()) static_cast<TView*>(this)->UpdateSubMerchKLine(p, false);
+    }
   }
 
  protected:

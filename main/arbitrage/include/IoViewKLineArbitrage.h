@@ -58,7 +58,6 @@ class CIoViewKLineArbitrage : public CArbitrageView<CIoViewKLineArbitrage, CIoVi
   CMerch* GetIoViewMerch() override;
 
   // ---- listener ----
-  void OnVDataMerchKLineUpdate(CMerch* pMerch, int iFlag) override;
   void OnVDataForceUpdate() override;
   void OnVDataRealtimePriceUpdate(CMerch*) override {}
   void OnVDataPublicFileUpdate(CMerch*, int) override {}

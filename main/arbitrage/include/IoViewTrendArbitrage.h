@@ -31,7 +31,6 @@ class CIoViewTrendArbitrage : public CArbitrageView<CIoViewTrendArbitrage, CIoVi
   void OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) override;
   void RequestViewData() override;
   void OnVDataForceUpdate() override;
-  void OnVDataMerchKLineUpdate(CMerch* pMerch, int iKind) override;
   void OnVDataRealtimePriceUpdate(CMerch* pMerch) override;
   bool FromXml(TiXmlElement* pElement) override;
   bool FromXmlExtra(TiXmlElement* pElement) override;

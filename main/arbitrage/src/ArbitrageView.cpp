@@ -28,6 +28,13 @@ CMerch* AnyOtherMerch(CAbsCenterManager* c, CMerch* pNot) {
   return nullptr;
 }
 
+HMENU MakeArbitragePopup(std::initializer_list<std::pair<UINT, const char16_t*>> items) {
+  CMenu m;
+  m.CreatePopupMenu();
+  for (auto& [id, text] : items) AppendArbitrageMenuItem(m, id, text);
+  return m.Detach();
+}
+
 void SwitchArbitrageViewFor(const CArbitrage& Arbitrage, CIoViewBase* pView) {
   if (CMainFrame* f = ArbitrageFrame()) f->SwitchArbitrageView(Arbitrage, pView);
 }

@@ -511,14 +511,6 @@ void CIoViewTrendArbitrage::OnVDataMerchChanged(int, const CString&, CMerch* pMe
   if (pMerch && pMerch != m_pLinkMerch) m_pLinkMerch = pMerch;
 }
 
-void CIoViewTrendArbitrage::OnVDataMerchKLineUpdate(CMerch* pMerch, int) {
-  if (!pMerch) return;
-  for (INT_PTR i = 1; i < m_MerchParamArray.GetSize(); ++i) {
-    T_MerchNodeUserData* p = m_MerchParamArray[i];
-    if (p && p->m_pMerchNode == pMerch && !p->IsMainNode()) UpdateSubMerchKLine(p, false);
-  }
-}
-
 void CIoViewTrendArbitrage::OnVDataRealtimePriceUpdate(CMerch* pMerch) {
   T_MerchNodeUserData* p = GetLegNode(pMerch, false);
   if (!p || !p->m_TrendTradingDayInfo.IsInit()) return;
@@ -904,26 +896,10 @@ BOOL CIoViewTrendArbitrage::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 bool CIoViewTrendArbitrage::BuildArbitrageMenu(CNewMenu& Menu) {
   if (!GetSpreadNode(false) || !Menu.CreatePopupMenu()) return false;
-  auto item = [&](UINT id, const char16_t* text) {
-    if (id == 0)
-      Menu.AppendMenu(MF_SEPARATOR);
-    else
-      Menu.AppendMenu(MF_STRING, id, LgConvertTS(text));
-  };
-  auto popup = [](std::initializer_list<std::pair<UINT, const char16_t*>> items) {
-    CMenu m;
-    m.CreatePopupMenu();
-    for (auto& [id, text] : items)
-      if (id == 0)
-        m.AppendMenu(MF_SEPARATOR);
-      else
-        m.AppendMenu(MF_STRING, id, LgConvertTS(text));
-    return m.Detach();
-  };
-  item(34015, u"返回");
-  item(0, nullptr);
-  item(46079, u"套利设置");
-  item(0, nullptr);
+  AppendArbitrageMenuItem(Menu, 34015, u"返回");
+  AppendArbitrageMenuItem(Menu, 0, nullptr);
+  AppendArbitrageMenuItem(Menu, 46079, u"套利设置");
+  AppendArbitrageMenuItem(Menu, 0, nullptr);
   {
     CMenu insert;
     insert.CreatePopupMenu();
@@ -954,27 +930,32 @@ bool CIoViewTrendArbitrage::BuildArbitrageMenu(CNewMenu& Menu) {
     else
       common.DestroyMenu();
   }
-  item(0, nullptr);
-  item(34013, u"关闭内容");
-  item(46803, u"内容切换    F5");
-  item(0, nullptr);
-  item(34005, u"全屏/恢复    F7");
-  item(0, nullptr);
+  AppendArbitrageMenuItem(Menu, 0, nullptr);
+  AppendArbitrageMenuItem(Menu, 34013, u"关闭内容");
+  AppendArbitrageMenuItem(Menu, 46803, u"内容切换    F5");
+  AppendArbitrageMenuItem(Menu, 0, nullptr);
+  AppendArbitrageMenuItem(Menu, 34005, u"全屏/恢复    F7");
+  AppendArbitrageMenuItem(Menu, 0, nullptr);
+  Menu.AppendMenu(
+      MF_POPUP,
+      reinterpret_cast<UINT_PTR>(MakeArbitragePopup(
+          {{34008, u"添加上视图"}, {34009, u"添加下视图"}, {34010, u"添加左视图"}, {34011, u"添加右视图"}})),
+      LgConvertTS(u"分割窗口"));
+  AppendArbitrageMenuItem(Menu, 34012, u"关闭窗口");
+  AppendArbitrageMenuItem(Menu, 0, nullptr);
   Menu.AppendMenu(MF_POPUP,
-                  reinterpret_cast<UINT_PTR>(popup({{34008, u"添加上视图"}, {34009, u"添加下视图"},
-                                                    {34010, u"添加左视图"}, {34011, u"添加右视图"}})),
-                  LgConvertTS(u"分割窗口"));
-  item(34012, u"关闭窗口");
-  item(0, nullptr);
-  Menu.AppendMenu(MF_POPUP,
-                  reinterpret_cast<UINT_PTR>(popup({{33497, u"线段"}, {33498, u"直线"}, {0, nullptr},
-                                                    {33502, u"黄金分割线"}, {33505, u"矩形"}, {0, nullptr},
-                                                    {33526, u"删除全部"}})),
+                  reinterpret_cast<UINT_PTR>(MakeArbitragePopup({{33497, u"线段"},
+                                                                 {33498, u"直线"},
+                                                                 {0, nullptr},
+                                                                 {33502, u"黄金分割线"},
+                                                                 {33505, u"矩形"},
+                                                                 {0, nullptr},
+                                                                 {33526, u"删除全部"}})),
                   LgConvertTS(TrendArbText(u"IoViewTrendArbitrage_1212_0", u"自画线")));
-  item(32780, u"风格设置");
-  item(32779, u"版面布局");
-  if (GetSubRegionCount() <= 5) item(32782, u"增加副图");
-  if (m_pRegionPick && m_pRegionPick != m_pRegionMain) item(32783, u"删除副图");
+  AppendArbitrageMenuItem(Menu, 32780, u"风格设置");
+  AppendArbitrageMenuItem(Menu, 32779, u"版面布局");
+  if (GetSubRegionCount() <= 5) AppendArbitrageMenuItem(Menu, 32782, u"增加副图");
+  if (m_pRegionPick && m_pRegionPick != m_pRegionMain) AppendArbitrageMenuItem(Menu, 32783, u"删除副图");
   if (CMPIChildFrame* f = GetParentChildFrame(); f && f->IsLockSplit()) f->AdjustViewContextMenu(&Menu, {});
   return true;
 }
