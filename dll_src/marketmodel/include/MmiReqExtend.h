@@ -54,14 +54,7 @@ class CMmiReqAHsym : public CMmiCommBase {
 // Broker queue request: two lists of broker numbers. Copied by default
 // construction and assignment.
 class CMmiReqBrokerBuySell : public CMmiCommBase {
- public:
-  CMmiReqBrokerBuySell();
-  CMmiReqBrokerBuySell(const CMmiReqBrokerBuySell& src) = delete;  // copied by construction and assignment
-  CMmiReqBrokerBuySell& operator=(const CMmiReqBrokerBuySell& src) = default;
-  ~CMmiReqBrokerBuySell() override;
-  CString GetSummary() const override;
-
- public:
+  MMI_MESSAGE_DEFAULT_ASSIGN_ONLY(CMmiReqBrokerBuySell)
   CArray<int32_t, int32_t> m_aFirstIds;
   CArray<int32_t, int32_t> m_aSecondIds;
 };

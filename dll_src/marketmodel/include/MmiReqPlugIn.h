@@ -39,55 +39,29 @@ class CMmiReqMerchIndex : public CMmiCommBasePlugIn {
 
 // Main-force holdings; as CMmiReqMerchIndex, base too.
 class CMmiReqMainMasukura : public CMmiReqMerchIndex {
- public:
-  CMmiReqMainMasukura();
-  CMmiReqMainMasukura(const CMmiReqMainMasukura& src);
-  CMmiReqMainMasukura& operator=(const CMmiReqMainMasukura& src);
-  ~CMmiReqMainMasukura() override;
+  MMI_PLUGIN_MESSAGE(CMmiReqMainMasukura)
 };
 
 // Historic capital flow; as CMmiReqMerchIndex, base too.
 class CMmiReqHistoryMerchCapitalFlow : public CMmiReqMerchIndex {
- public:
-  CMmiReqHistoryMerchCapitalFlow();
-  CMmiReqHistoryMerchCapitalFlow(const CMmiReqHistoryMerchCapitalFlow& src);
-  CMmiReqHistoryMerchCapitalFlow& operator=(const CMmiReqHistoryMerchCapitalFlow& src);
-  ~CMmiReqHistoryMerchCapitalFlow() override;
+  MMI_PLUGIN_MESSAGE(CMmiReqHistoryMerchCapitalFlow)
 };
 
 class CMmiReqTickEx : public CMmiCommBasePlugIn {
- public:
-  CMmiReqTickEx();
-  CMmiReqTickEx(const CMmiReqTickEx& src);
-  CMmiReqTickEx& operator=(const CMmiReqTickEx& src);
-  ~CMmiReqTickEx() override;
-
- public:
+  MMI_PLUGIN_MESSAGE(CMmiReqTickEx)
   int32_t m_iMarketId = 0;
   CString m_StrMerchCode;
   CArray<CMerchKey, const CMerchKey&> m_aAttachMerchs;
 };
 
 class CMmiReqHistoryTickEx : public CMmiCommBasePlugIn {
- public:
-  CMmiReqHistoryTickEx();
-  CMmiReqHistoryTickEx(const CMmiReqHistoryTickEx& src) = default;
-  CMmiReqHistoryTickEx& operator=(const CMmiReqHistoryTickEx& src);
-  ~CMmiReqHistoryTickEx() override;
-
- public:
+  MMI_PLUGIN_MESSAGE_ASSIGN(CMmiReqHistoryTickEx)
   int32_t m_iMarketId = 0;
   CString m_StrMerchCode;
 };
 
 class CMmiReqPeriodTickEx : public CMmiCommBasePlugIn {
- public:
-  CMmiReqPeriodTickEx();
-  CMmiReqPeriodTickEx(const CMmiReqPeriodTickEx& src);
-  CMmiReqPeriodTickEx& operator=(const CMmiReqPeriodTickEx& src);
-  ~CMmiReqPeriodTickEx() override;
-
- public:
+  MMI_PLUGIN_MESSAGE(CMmiReqPeriodTickEx)
   int32_t m_iMarketId = 0;
   CString m_StrMerchCode;
   uint8_t m_ucPeriod = 0;  // 1, 3, 5 or 10
@@ -95,25 +69,13 @@ class CMmiReqPeriodTickEx : public CMmiCommBasePlugIn {
 };
 
 class CMmiReqLogicBlock : public CMmiCommBasePlugIn {
- public:
-  CMmiReqLogicBlock();
-  CMmiReqLogicBlock(const CMmiReqLogicBlock& src);
-  CMmiReqLogicBlock& operator=(const CMmiReqLogicBlock& src);
-  ~CMmiReqLogicBlock() override;
-
- public:
+  MMI_PLUGIN_MESSAGE(CMmiReqLogicBlock)
   int32_t m_iReqKind = 0;  // sent ahead of the ids
   CArray<long, long> m_aBlockIds;
 };
 
 class CMmiReqMerchSort : public CMmiCommBasePlugIn {
- public:
-  CMmiReqMerchSort();
-  CMmiReqMerchSort(const CMmiReqMerchSort& src) = default;
-  CMmiReqMerchSort& operator=(const CMmiReqMerchSort& src);
-  ~CMmiReqMerchSort() override;
-
- public:
+  MMI_PLUGIN_MESSAGE_ASSIGN(CMmiReqMerchSort)
   int32_t m_iMarketId = 0;
   BOOL m_bDescending = 0;
   int32_t m_iBeginPos = 0;
@@ -123,13 +85,7 @@ class CMmiReqMerchSort : public CMmiCommBasePlugIn {
 
 // Block ranking; m_iSortType 201 to 204.
 class CMmiReqBlockSort : public CMmiCommBasePlugIn {
- public:
-  CMmiReqBlockSort();
-  CMmiReqBlockSort(const CMmiReqBlockSort& src) = default;
-  CMmiReqBlockSort& operator=(const CMmiReqBlockSort& src);
-  ~CMmiReqBlockSort() override;
-
- public:
+  MMI_PLUGIN_MESSAGE_ASSIGN(CMmiReqBlockSort)
   int32_t m_iMarketId = 0;
   BOOL m_bDescending = 0;
   int32_t m_iBeginPos = 0;
@@ -138,13 +94,7 @@ class CMmiReqBlockSort : public CMmiCommBasePlugIn {
 };
 
 class CMmiReqPeriodMerchSort : public CMmiCommBasePlugIn {
- public:
-  CMmiReqPeriodMerchSort();
-  CMmiReqPeriodMerchSort(const CMmiReqPeriodMerchSort& src) = default;
-  CMmiReqPeriodMerchSort& operator=(const CMmiReqPeriodMerchSort& src);
-  ~CMmiReqPeriodMerchSort() override;
-
- public:
+  MMI_PLUGIN_MESSAGE_ASSIGN(CMmiReqPeriodMerchSort)
   int32_t m_iMarketId = 0;
   BOOL m_bDescending = 0;
   int32_t m_iBeginPos = 0;
@@ -154,13 +104,7 @@ class CMmiReqPeriodMerchSort : public CMmiCommBasePlugIn {
 };
 
 class CMmiReqMainMonitor : public CMmiCommBasePlugIn {
- public:
-  CMmiReqMainMonitor();
-  CMmiReqMainMonitor(const CMmiReqMainMonitor& src);
-  CMmiReqMainMonitor& operator=(const CMmiReqMainMonitor& src);
-  ~CMmiReqMainMonitor() override;
-
- public:
+  MMI_PLUGIN_MESSAGE(CMmiReqMainMonitor)
   int32_t m_iCount = 0;  // records wanted per merch
   int32_t m_iMarketId = 0;
   CString m_StrMerchCode;
@@ -169,63 +113,33 @@ class CMmiReqMainMonitor : public CMmiCommBasePlugIn {
 
 // Short-term monitor; as CMmiReqMainMonitor, own fields.
 class CMmiReqShortMonitor : public CMmiReqMainMonitor {
- public:
-  CMmiReqShortMonitor();
-  CMmiReqShortMonitor(const CMmiReqShortMonitor& src);
-  CMmiReqShortMonitor& operator=(const CMmiReqShortMonitor& src);
-  ~CMmiReqShortMonitor() override;
+  MMI_PLUGIN_MESSAGE(CMmiReqShortMonitor)
 };
 
 class CMmiReqChooseStock : public CMmiCommBasePlugIn {
- public:
-  CMmiReqChooseStock();
-  CMmiReqChooseStock(const CMmiReqChooseStock& src) = default;
-  CMmiReqChooseStock& operator=(const CMmiReqChooseStock& src);
-  ~CMmiReqChooseStock() override;
-
- public:
+  MMI_PLUGIN_MESSAGE_ASSIGN(CMmiReqChooseStock)
   uint16_t m_wChooseType = 0;
 };
 
 // Base too.
 class CMmiReqCRTEStategyChooseStock : public CMmiCommBasePlugIn {
- public:
-  CMmiReqCRTEStategyChooseStock();
-  CMmiReqCRTEStategyChooseStock(const CMmiReqCRTEStategyChooseStock& src) = default;
-  CMmiReqCRTEStategyChooseStock& operator=(const CMmiReqCRTEStategyChooseStock& src) = default;
-  ~CMmiReqCRTEStategyChooseStock() override;
-
- public:
+  MMI_PLUGIN_MESSAGE_DEFAULT_COPY(CMmiReqCRTEStategyChooseStock)
   int32_t m_iStrategyId = 0;
 };
 
 // No fields; assignment copies the plug-in type only.
 class CMmiReqDapanState : public CMmiCommBasePlugIn {
- public:
-  CMmiReqDapanState();
-  CMmiReqDapanState(const CMmiReqDapanState& src) = default;
-  CMmiReqDapanState& operator=(const CMmiReqDapanState& src);
-  ~CMmiReqDapanState() override;
+  MMI_PLUGIN_MESSAGE_ASSIGN(CMmiReqDapanState)
 };
 
 // Base too.
 class CMmiReqChooseStockStatus : public CMmiCommBasePlugIn {
- public:
-  CMmiReqChooseStockStatus();
-  CMmiReqChooseStockStatus(const CMmiReqChooseStockStatus& src) = default;
-  CMmiReqChooseStockStatus& operator=(const CMmiReqChooseStockStatus& src) = default;
-  ~CMmiReqChooseStockStatus() override;
+  MMI_PLUGIN_MESSAGE_DEFAULT_COPY(CMmiReqChooseStockStatus)
 };
 
 // Base too.
 class CMmiReqDKMoney : public CMmiCommBasePlugIn {
- public:
-  CMmiReqDKMoney();
-  CMmiReqDKMoney(const CMmiReqDKMoney& src) = default;
-  CMmiReqDKMoney& operator=(const CMmiReqDKMoney& src) = default;
-  ~CMmiReqDKMoney() override;
-
- public:
+  MMI_PLUGIN_MESSAGE_DEFAULT_COPY(CMmiReqDKMoney)
   int32_t m_iMarketId = 0;
   CString m_StrMerchCode;
   uint16_t m_wDKType = 0;
@@ -235,13 +149,7 @@ class CMmiReqDKMoney : public CMmiCommBasePlugIn {
 // data, 1026 main-force monitor, 1030/1055/1056/1057 extended ticks of period
 // 1/3/5/10, 10005 short-term monitor): construct, then overwrite it.
 class CMmiReqPushPlugInMerchData : public CMmiCommBasePlugIn {
- public:
-  CMmiReqPushPlugInMerchData();
-  CMmiReqPushPlugInMerchData(const CMmiReqPushPlugInMerchData& src);
-  CMmiReqPushPlugInMerchData& operator=(const CMmiReqPushPlugInMerchData& src);
-  ~CMmiReqPushPlugInMerchData() override;
-
- public:
+  MMI_PLUGIN_MESSAGE(CMmiReqPushPlugInMerchData)
   int32_t m_iMarketId = 0;
   CString m_StrMerchCode;
   uint16_t m_wPushKind = 0;  // 1 index data, 2 monitor data
@@ -277,96 +185,48 @@ class CMmiReqRemovePushPlugInMerchData : public CMmiCommBasePlugIn {
 };
 
 class CMmiReqPushPlugInBlockData : public CMmiCommBasePlugIn {
- public:
-  CMmiReqPushPlugInBlockData();
-  CMmiReqPushPlugInBlockData(const CMmiReqPushPlugInBlockData& src);
-  CMmiReqPushPlugInBlockData& operator=(const CMmiReqPushPlugInBlockData& src);
-  ~CMmiReqPushPlugInBlockData() override;
-
- public:
+  MMI_PLUGIN_MESSAGE(CMmiReqPushPlugInBlockData)
   int32_t m_iBlockId = 0;  // first block
   int32_t m_iPushKind = 4096;
   CArray<T_ReqPushBlockData, const T_ReqPushBlockData&> m_aPushBlocks;  // further blocks
 };
 
 class CMmiReqUpdatePushPlugInBlockData : public CMmiCommBasePlugIn {
- public:
-  CMmiReqUpdatePushPlugInBlockData();
-  CMmiReqUpdatePushPlugInBlockData(const CMmiReqUpdatePushPlugInBlockData& src);
-  CMmiReqUpdatePushPlugInBlockData& operator=(const CMmiReqUpdatePushPlugInBlockData& src);
-  ~CMmiReqUpdatePushPlugInBlockData() override;
-
- public:
+  MMI_PLUGIN_MESSAGE(CMmiReqUpdatePushPlugInBlockData)
   CArray<long, long> m_aBlockIds;
 };
 
 class CMmiReqRemovePushPlugInBlockData : public CMmiCommBasePlugIn {
- public:
-  CMmiReqRemovePushPlugInBlockData();
-  CMmiReqRemovePushPlugInBlockData(const CMmiReqRemovePushPlugInBlockData& src);
-  CMmiReqRemovePushPlugInBlockData& operator=(const CMmiReqRemovePushPlugInBlockData& src);
-  ~CMmiReqRemovePushPlugInBlockData() override;
-
- public:
+  MMI_PLUGIN_MESSAGE(CMmiReqRemovePushPlugInBlockData)
   int32_t m_iPushKind = 4096;
   CArray<long, long> m_aBlockIds;
 };
 
 class CMmiReqPushPlugInChooseStock : public CMmiCommBasePlugIn {
- public:
-  CMmiReqPushPlugInChooseStock();
-  CMmiReqPushPlugInChooseStock(const CMmiReqPushPlugInChooseStock& src) = default;
-  CMmiReqPushPlugInChooseStock& operator=(const CMmiReqPushPlugInChooseStock& src);
-  ~CMmiReqPushPlugInChooseStock() override;
-
- public:
+  MMI_PLUGIN_MESSAGE_ASSIGN(CMmiReqPushPlugInChooseStock)
   uint16_t m_wChooseType = 0;
 };
 
 class CMmiReqRemovePushPlugInChooseStock : public CMmiCommBasePlugIn {
- public:
-  CMmiReqRemovePushPlugInChooseStock();
-  CMmiReqRemovePushPlugInChooseStock(const CMmiReqRemovePushPlugInChooseStock& src) = default;
-  CMmiReqRemovePushPlugInChooseStock& operator=(const CMmiReqRemovePushPlugInChooseStock& src);
-  ~CMmiReqRemovePushPlugInChooseStock() override;
-
- public:
+  MMI_PLUGIN_MESSAGE_ASSIGN(CMmiReqRemovePushPlugInChooseStock)
   int32_t m_iChooseType = 0;
 };
 
 // Buy/sell statistics of merchs of the market tree (pointers not owned).
 class CMmiReqMerchBss : public CMmiCommBasePlugIn {
- public:
-  CMmiReqMerchBss();
-  CMmiReqMerchBss(const CMmiReqMerchBss& src);
-  CMmiReqMerchBss& operator=(const CMmiReqMerchBss& src);
-  ~CMmiReqMerchBss() override;
-
- public:
+  MMI_PLUGIN_MESSAGE(CMmiReqMerchBss)
   int32_t m_iSelector = 0;
   int32_t m_iSubSelector = 0;
   CArray<CMerch*, CMerch*> m_aMerchs;
 };
 
 class CMmiReqBlockOverView : public CMmiCommBasePlugIn {
- public:
-  CMmiReqBlockOverView();
-  CMmiReqBlockOverView(const CMmiReqBlockOverView& src) = default;
-  CMmiReqBlockOverView& operator=(const CMmiReqBlockOverView& src);
-  ~CMmiReqBlockOverView() override;
-
- public:
+  MMI_PLUGIN_MESSAGE_ASSIGN(CMmiReqBlockOverView)
   int32_t m_iSelector = 0;
 };
 
 class CMmiReqBlockHLMerchs : public CMmiCommBasePlugIn {
- public:
-  CMmiReqBlockHLMerchs();
-  CMmiReqBlockHLMerchs(const CMmiReqBlockHLMerchs& src) = default;
-  CMmiReqBlockHLMerchs& operator=(const CMmiReqBlockHLMerchs& src);
-  ~CMmiReqBlockHLMerchs() override;
-
- public:
+  MMI_PLUGIN_MESSAGE_ASSIGN(CMmiReqBlockHLMerchs)
   int32_t m_iSelector = 0;
   int32_t m_iSubSelector = 0;
 };

@@ -10,42 +10,21 @@
 // Layout shared by the realtime registrations: a first merch and the further
 // merchs of the same registration.
 class CMmiRegisterPushTick : public CMmiCommBase {
- public:
-  CMmiRegisterPushTick();
-  CMmiRegisterPushTick(const CMmiRegisterPushTick& src) = delete;  // copied by construction and assignment
-  CMmiRegisterPushTick& operator=(const CMmiRegisterPushTick& src);
-  ~CMmiRegisterPushTick() override;
-  CString GetSummary() const override;
-
- public:
+  MMI_MESSAGE_ASSIGN_ONLY(CMmiRegisterPushTick)
   int32_t m_iMarketId = 0;
   CString m_StrMerchCode;
   CArray<CMerchKey, const CMerchKey&> m_aAttachMerchs;
 };
 
 class CMmiRegisterPushPrice : public CMmiCommBase {
- public:
-  CMmiRegisterPushPrice();
-  CMmiRegisterPushPrice(const CMmiRegisterPushPrice& src) = delete;  // copied by construction and assignment
-  CMmiRegisterPushPrice& operator=(const CMmiRegisterPushPrice& src);
-  ~CMmiRegisterPushPrice() override;
-  CString GetSummary() const override;
-
- public:
+  MMI_MESSAGE_ASSIGN_ONLY(CMmiRegisterPushPrice)
   int32_t m_iMarketId = 0;
   CString m_StrMerchCode;
   CArray<CMerchKey, const CMerchKey&> m_aAttachMerchs;
 };
 
 class CMmiRegisterPushLevel2 : public CMmiCommBase {
- public:
-  CMmiRegisterPushLevel2();
-  CMmiRegisterPushLevel2(const CMmiRegisterPushLevel2& src) = delete;  // copied by construction and assignment
-  CMmiRegisterPushLevel2& operator=(const CMmiRegisterPushLevel2& src);
-  ~CMmiRegisterPushLevel2() override;
-  CString GetSummary() const override;
-
- public:
+  MMI_MESSAGE_ASSIGN_ONLY(CMmiRegisterPushLevel2)
   int32_t m_iMarketId = 0;
   CString m_StrMerchCode;
   CArray<CMerchKey, const CMerchKey&> m_aAttachMerchs;
@@ -53,14 +32,7 @@ class CMmiRegisterPushLevel2 : public CMmiCommBase {
 
 // Adds merchs to a price registration; never cloned.
 class CMmiAddRegisterPushPrice : public CMmiCommBase {
- public:
-  CMmiAddRegisterPushPrice();
-  CMmiAddRegisterPushPrice(const CMmiAddRegisterPushPrice& src) = delete;  // copied by construction and assignment
-  CMmiAddRegisterPushPrice& operator=(const CMmiAddRegisterPushPrice& src);
-  ~CMmiAddRegisterPushPrice() override;
-  CString GetSummary() const override;
-
- public:
+  MMI_MESSAGE_ASSIGN_ONLY(CMmiAddRegisterPushPrice)
   int32_t m_iMarketId = 0;
   CString m_StrMerchCode;
   CArray<CMerchKey, const CMerchKey&> m_aAttachMerchs;
@@ -68,14 +40,7 @@ class CMmiAddRegisterPushPrice : public CMmiCommBase {
 
 // Cancels realtime pushes; every merch carries its own push kinds.
 class CMmiCancelAttendMerch : public CMmiCommBase {
- public:
-  CMmiCancelAttendMerch();
-  CMmiCancelAttendMerch(const CMmiCancelAttendMerch& src) = delete;  // copied by construction and assignment
-  CMmiCancelAttendMerch& operator=(const CMmiCancelAttendMerch& src) = default;
-  ~CMmiCancelAttendMerch() override;
-  CString GetSummary() const override;
-
- public:
+  MMI_MESSAGE_DEFAULT_ASSIGN_ONLY(CMmiCancelAttendMerch)
   int32_t m_iMarketId = 0;
   CString m_StrMerchCode;
   uint32_t m_uiPushKinds = 0;  // bits 1, 2 and 4

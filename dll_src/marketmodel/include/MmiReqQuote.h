@@ -89,28 +89,14 @@ class CMmiReqMerchF10 : public CMmiCommBase {
 // A first merch plus further merchs; also the layout of the realtime push
 // registrations.
 class CMmiReqRealtimePrice : public CMmiCommBase {
- public:
-  CMmiReqRealtimePrice();
-  CMmiReqRealtimePrice(const CMmiReqRealtimePrice& src) = delete;  // copied by construction and assignment
-  CMmiReqRealtimePrice& operator=(const CMmiReqRealtimePrice& src) = default;
-  ~CMmiReqRealtimePrice() override;
-  CString GetSummary() const override;
-
- public:
+  MMI_MESSAGE_DEFAULT_ASSIGN_ONLY(CMmiReqRealtimePrice)
   int32_t m_iMarketId = 0;
   CString m_StrMerchCode;
   CArray<CMerchKey, const CMerchKey&> m_aAttachMerchs;
 };
 
 class CMmiReqRealtimeTick : public CMmiCommBase {
- public:
-  CMmiReqRealtimeTick();
-  CMmiReqRealtimeTick(const CMmiReqRealtimeTick& src) = delete;  // copied by construction and assignment
-  CMmiReqRealtimeTick& operator=(const CMmiReqRealtimeTick& src) = default;
-  ~CMmiReqRealtimeTick() override;
-  CString GetSummary() const override;
-
- public:
+  MMI_MESSAGE_DEFAULT_ASSIGN_ONLY(CMmiReqRealtimeTick)
   int32_t m_iMarketId = 0;
   CString m_StrMerchCode;
   CArray<CMerchKey, const CMerchKey&> m_aAttachMerchs;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "MmiCommBasePlugIn.h"
+#include "MmiDeclare.h"
 #include "MmiMerchKey.h"
 
 // Index data of one merch.
@@ -117,40 +118,28 @@ struct T_ShortMonitorEntry {
   std::vector<T_ShortMonitorEvent> m_aEvents;
 };
 
-// Declares a response class: default constructor (message type 73 and the
-// plug-in type), copy constructor, assignment (own fields unless noted),
-// destructor and the empty summary.
-#define MMI_PLUGIN_RESP_MEMBERS(Name)    \
- public:                                 \
-  Name();                                \
-  Name(const Name& src);                 \
-  Name& operator=(const Name& src);      \
-  ~Name() override;                      \
-                                         \
- public:
-
 class CMmiRespMerchIndex : public CMmiCommBasePlugIn {
-  MMI_PLUGIN_RESP_MEMBERS(CMmiRespMerchIndex)
+  MMI_PLUGIN_MESSAGE(CMmiRespMerchIndex)
   CArray<T_RespMerchIndex, const T_RespMerchIndex&> m_aIndexData;
 };
 
 class CMmiRespMainMasukura : public CMmiCommBasePlugIn {
-  MMI_PLUGIN_RESP_MEMBERS(CMmiRespMainMasukura)
+  MMI_PLUGIN_MESSAGE(CMmiRespMainMasukura)
   CArray<T_RespMainMasukura, const T_RespMainMasukura&> m_aMasukura;
 };
 
 class CMmiRespHistoryMerchCapitalFlow : public CMmiCommBasePlugIn {
-  MMI_PLUGIN_RESP_MEMBERS(CMmiRespHistoryMerchCapitalFlow)
+  MMI_PLUGIN_MESSAGE(CMmiRespHistoryMerchCapitalFlow)
   CArray<T_RespHistoryCapitalFlow, const T_RespHistoryCapitalFlow&> m_aCapitalFlow;
 };
 
 class CMmiRespLogicBlock : public CMmiCommBasePlugIn {
-  MMI_PLUGIN_RESP_MEMBERS(CMmiRespLogicBlock)
+  MMI_PLUGIN_MESSAGE(CMmiRespLogicBlock)
   CArray<T_LogicBlock, const T_LogicBlock&> m_aLogicBlocks;
 };
 
 class CMmiRespMerchSort : public CMmiCommBasePlugIn {
-  MMI_PLUGIN_RESP_MEMBERS(CMmiRespMerchSort)
+  MMI_PLUGIN_MESSAGE(CMmiRespMerchSort)
   int32_t m_iMarketId = 0;
   int32_t m_iSortType = 0;
   BOOL m_bDescending = 0;
@@ -159,7 +148,7 @@ class CMmiRespMerchSort : public CMmiCommBasePlugIn {
 };
 
 class CMmiRespPeriodMerchSort : public CMmiCommBasePlugIn {
-  MMI_PLUGIN_RESP_MEMBERS(CMmiRespPeriodMerchSort)
+  MMI_PLUGIN_MESSAGE(CMmiRespPeriodMerchSort)
   int32_t m_iMarketId = 0;
   int32_t m_iSortType = 0;
   BOOL m_bDescending = 0;
@@ -169,7 +158,7 @@ class CMmiRespPeriodMerchSort : public CMmiCommBasePlugIn {
 };
 
 class CMmiRespBlockSort : public CMmiCommBasePlugIn {
-  MMI_PLUGIN_RESP_MEMBERS(CMmiRespBlockSort)
+  MMI_PLUGIN_MESSAGE(CMmiRespBlockSort)
   int32_t m_iMarketId = 0;
   BOOL m_bDescending = 0;
   int32_t m_iBeginPos = 0;
@@ -179,60 +168,60 @@ class CMmiRespBlockSort : public CMmiCommBasePlugIn {
 };
 
 class CMmiRespMainMonitor : public CMmiCommBasePlugIn {
-  MMI_PLUGIN_RESP_MEMBERS(CMmiRespMainMonitor)
+  MMI_PLUGIN_MESSAGE(CMmiRespMainMonitor)
   std::vector<T_MainMonitorData> m_aMonitorData;
 };
 
 // The answer (10004), a push of new events (10006) or a reset (10007, no entries).
 class CMmiRespShortMonitor : public CMmiCommBasePlugIn {
-  MMI_PLUGIN_RESP_MEMBERS(CMmiRespShortMonitor)
+  MMI_PLUGIN_MESSAGE(CMmiRespShortMonitor)
   std::vector<T_ShortMonitorItem> m_aMonitorData;
   std::vector<T_ShortMonitorEntry> m_aEntries;  // by merch, in the server's order
 };
 
 class CMmiRespTickEx : public CMmiCommBasePlugIn {
-  MMI_PLUGIN_RESP_MEMBERS(CMmiRespTickEx)
+  MMI_PLUGIN_MESSAGE(CMmiRespTickEx)
   CArray<T_TickEx, const T_TickEx&> m_aTickEx;
 };
 
 class CMmiRespHistoryTickEx : public CMmiCommBasePlugIn {
-  MMI_PLUGIN_RESP_MEMBERS(CMmiRespHistoryTickEx)
+  MMI_PLUGIN_MESSAGE(CMmiRespHistoryTickEx)
   CArray<T_TickEx, const T_TickEx&> m_aTickEx;
 };
 
 class CMmiRespPeriodTickEx : public CMmiCommBasePlugIn {
-  MMI_PLUGIN_RESP_MEMBERS(CMmiRespPeriodTickEx)
+  MMI_PLUGIN_MESSAGE(CMmiRespPeriodTickEx)
   uint32_t m_ucPeriod = 0;  // 8-bit value in a 32-bit slot
   CArray<T_TickEx, const T_TickEx&> m_aTickEx;
 };
 
 class CMmiRespChooseStock : public CMmiCommBasePlugIn {
-  MMI_PLUGIN_RESP_MEMBERS(CMmiRespChooseStock)
+  MMI_PLUGIN_MESSAGE(CMmiRespChooseStock)
   uint32_t m_wChooseType = 0;  // 16-bit value in a 32-bit slot
   CArray<CMerchKey, const CMerchKey&> m_aMerchKeys;
 };
 
 class CMmiRespCRTEStategyChooseStock : public CMmiCommBasePlugIn {
-  MMI_PLUGIN_RESP_MEMBERS(CMmiRespCRTEStategyChooseStock)
+  MMI_PLUGIN_MESSAGE(CMmiRespCRTEStategyChooseStock)
   int32_t m_iStrategyId = 0;
   CArray<CMerchKey, const CMerchKey&> m_aMerchKeys;
 };
 
 // Base too.
 class CMmiRespDapanState : public CMmiCommBasePlugIn {
-  MMI_PLUGIN_RESP_MEMBERS(CMmiRespDapanState)
+  MMI_PLUGIN_MESSAGE(CMmiRespDapanState)
   int32_t m_iState = 0;
 };
 
 // Base too.
 class CMmiRespChooseStockStatus : public CMmiCommBasePlugIn {
-  MMI_PLUGIN_RESP_MEMBERS(CMmiRespChooseStockStatus)
+  MMI_PLUGIN_MESSAGE(CMmiRespChooseStockStatus)
   int32_t m_iStatus = 0;
 };
 
 // Base too. The long/short money view keeps one as the holder of its values.
 class CMmiRespDKMoney : public CMmiCommBasePlugIn {
-  MMI_PLUGIN_RESP_MEMBERS(CMmiRespDKMoney)
+  MMI_PLUGIN_MESSAGE(CMmiRespDKMoney)
   float m_afDKMoney[4] = {};
   // The merch asked for: the answer carries none, the data centre fills it
   // from its request (-1 and empty when not known).
@@ -242,25 +231,25 @@ class CMmiRespDKMoney : public CMmiCommBasePlugIn {
 
 // Base too. The result of a push registration, change or cancel.
 class CMmiRespPlugInPushFlag : public CMmiCommBasePlugIn {
-  MMI_PLUGIN_RESP_MEMBERS(CMmiRespPlugInPushFlag)
+  MMI_PLUGIN_MESSAGE(CMmiRespPlugInPushFlag)
   int32_t m_iPushFlag = 0;
 };
 
 // Assignment copies the plug-in type too.
 class CMmiRespMerchBss : public CMmiCommBasePlugIn {
-  MMI_PLUGIN_RESP_MEMBERS(CMmiRespMerchBss)
+  MMI_PLUGIN_MESSAGE(CMmiRespMerchBss)
   int32_t m_iSelector = 0;
   int32_t m_iSubSelector = 0;
   CArray<T_RespBssDataNode, const T_RespBssDataNode&> m_aBssNodes;
 };
 
 class CMmiRespBlockOverView : public CMmiCommBasePlugIn {
-  MMI_PLUGIN_RESP_MEMBERS(CMmiRespBlockOverView)
+  MMI_PLUGIN_MESSAGE(CMmiRespBlockOverView)
   CArray<T_BlockOverViewData, const T_BlockOverViewData&> m_aOverView;
 };
 
 class CMmiRespBlockHLMerchs : public CMmiCommBasePlugIn {
-  MMI_PLUGIN_RESP_MEMBERS(CMmiRespBlockHLMerchs)
+  MMI_PLUGIN_MESSAGE(CMmiRespBlockHLMerchs)
   int32_t m_iSelector = 0;
   int32_t m_iSubSelector = 0;
   CArray<CMerchKey, const CMerchKey&> m_aMerchKeys;

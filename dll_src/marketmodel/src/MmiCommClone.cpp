@@ -191,167 +191,129 @@ CMmiCommBase* NewCopyCommReqObject(const CMmiCommBase* pSrc) {
   }
 }
 
+namespace {
+
+// ---- the sameness of each request class ----
+
+template <class T>
+bool SameMarketId(const T& a, const T& b) {
+  return a.m_iMarketId == b.m_iMarketId;
+}
+
+bool SameAuth(const CMmiReqAuth& a, const CMmiReqAuth& b) {
+  return a.m_StrUserName == b.m_StrUserName && a.m_StrUserPwd == b.m_StrUserPwd && a.m_uiAuthSvrId == b.m_uiAuthSvrId &&
+         a.m_uiSession == b.m_uiSession && a.m_uiSubProductId == b.m_uiSubProductId;
+}
+
+bool SameBroker(const CMmiReqBroker& a, const CMmiReqBroker& b) {
+  return a.m_iBreedId == b.m_iBreedId && a.m_iMarketId == b.m_iMarketId && a.m_uiArg3 == b.m_uiArg3;
+}
+
+bool SameLogicBlockFile(const CMmiReqLogicBlockFile& a, const CMmiReqLogicBlockFile& b) {
+  return a.m_iFileParam == b.m_iFileParam;
+}
+
+bool SameKLine(const CMmiReqMerchKLine& a, const CMmiReqMerchKLine& b) {
+  return SameMerch(a, b) && mmi::StoredValue(a.m_eKLineType) == mmi::StoredValue(b.m_eKLineType);
+}
+
+// the first merch's push kinds are not compared
+bool SameCancelAttend(const CMmiCancelAttendMerch& a, const CMmiCancelAttendMerch& b) {
+  if (!SameMerch(a, b) || a.m_aPushMerchs.GetSize() != b.m_aPushMerchs.GetSize()) return false;
+  for (INT_PTR i = 0; i < a.m_aPushMerchs.GetSize(); ++i) {
+    const CPushMerchKey& x = a.m_aPushMerchs[i];
+    const CPushMerchKey& y = b.m_aPushMerchs[i];
+    if (!SameMerch(x, y) || x.m_uiPushKinds != y.m_uiPushKinds) return false;
+  }
+  return true;
+}
+
+bool SameHeart(const CMmiHeartPing&, const CMmiHeartPing&) { return true; }
+
+bool SameTradeTime(const CMmiReqTradeTime& a, const CMmiReqTradeTime& b) { return a.m_iTimeParam == b.m_iTimeParam; }
+
+bool SameBrokerBuySell(const CMmiReqBrokerBuySell& a, const CMmiReqBrokerBuySell& b) {
+  return SameValues(a.m_aFirstIds, b.m_aFirstIds) && SameValues(a.m_aSecondIds, b.m_aSecondIds);
+}
+
+bool SameUploadOrgExData(const CMmiReqUploadOrgExData& a, const CMmiReqUploadOrgExData& b) {
+  return a.m_uiOrgId == b.m_uiOrgId && SameBuffer(a, b);
+}
+
+bool SameUserData(const CMmiReqUserData& a, const CMmiReqUserData& b) { return a.m_uiDataType == b.m_uiDataType; }
+
+bool SameOrgExData(const CMmiReqOrgExData& a, const CMmiReqOrgExData& b) {
+  return a.m_uiOrgId == b.m_uiOrgId && a.m_uiDataType == b.m_uiDataType;
+}
+
+bool SameLinkMainMerch(const CMmiReqLinkMainMerch& a, const CMmiReqLinkMainMerch& b) {
+  return a.m_iMarketId == b.m_iMarketId && a.m_eSortField == b.m_eSortField && a.m_bDescending == b.m_bDescending &&
+         a.m_iStartPos == b.m_iStartPos && a.m_iCount == b.m_iCount;
+}
+
+bool SameFundHold(const CMmiReqFundHold& a, const CMmiReqFundHold& b) { return a.m_iFundParam == b.m_iFundParam; }
+
+// Both objects of the class (never read as it otherwise) and the same by its rule.
+template <class T, bool (*Rule)(const T&, const T&)>
+bool SameAs(const CMmiCommBase* p1, const CMmiCommBase* p2) {
+  return Both<T>(p1, p2, Rule);
+}
+
+struct SameRule {
+  E_CommType type;
+  bool (*same)(const CMmiCommBase*, const CMmiCommBase*);
+};
+
+// Every code not listed is never the same: 50, 52, 60, 64, 2000-2018, 2024-2028, >9999, answers.
+const SameRule kSameRules[] = {
+    {ECTReqAuth, SameAs<CMmiReqAuth, SameAuth>},
+    {ECTReqMarketInfo, SameAs<CMmiReqMarketInfo, SameMarketId<CMmiReqMarketInfo>>},
+    {ECTReqBroker, SameAs<CMmiReqBroker, SameBroker>},
+    {ECTReqMerchInfo, SameAs<CMmiReqMerchInfo, SameMarketId<CMmiReqMerchInfo>>},
+    {ECTReqPublicFile, SameAs<CMmiReqPublicFile, SameMerch<CMmiReqPublicFile>>},
+    {ECTReqLogicBlockFile, SameAs<CMmiReqLogicBlockFile, SameLogicBlockFile>},
+    {ECTReqMerchExtendData, SameAs<CMmiReqMerchExtendData, SameMerch<CMmiReqMerchExtendData>>},
+    {ECTReqMerchF10, SameAs<CMmiReqMerchF10, SameMerch<CMmiReqMerchF10>>},
+    {ECTReqRealtimeLevel2, SameAs<CMmiReqRealtimeLevel2, SameMerch<CMmiReqRealtimeLevel2>>},
+    {ECTReqMerchTimeSales, SameAs<CMmiReqMerchTimeSales, SameMerch<CMmiReqMerchTimeSales>>},
+    {ECTReqRealtimePrice, SameAs<CMmiReqRealtimePrice, SameMerchList<CMmiReqRealtimePrice>>},
+    {ECTReqRealtimeTick, SameAs<CMmiReqRealtimeTick, SameMerchList<CMmiReqRealtimeTick>>},
+    {ECTReqMerchKLine, SameAs<CMmiReqMerchKLine, SameKLine>},
+    {ECTReqReport, SameAs<CMmiReqReport, SameReportKey<CMmiReqReport>>},
+    {ECTReqBlockReport, SameAs<CMmiReqBlockReport, SameReportKey<CMmiReqBlockReport>>},
+    {ECTReqMarketSnapshot, SameAs<CMmiReqMarketSnapshot, SameMarketId<CMmiReqMarketSnapshot>>},
+    {ECTRegisterPushTick, SameAs<CMmiRegisterPushTick, SameMerchList<CMmiRegisterPushTick>>},
+    {ECTRegisterPushPrice, SameAs<CMmiRegisterPushPrice, SameMerchList<CMmiRegisterPushPrice>>},
+    {ECTRegisterPushLevel2, SameAs<CMmiRegisterPushLevel2, SameMerchList<CMmiRegisterPushLevel2>>},
+    {ECTCancelAttendMerch, SameAs<CMmiCancelAttendMerch, SameCancelAttend>},
+    {ECTReqHeart, SameAs<CMmiHeartPing, SameHeart>},
+    {ECTReqUploadData, SameAs<CMmiReqUploadData, SameBuffer<CMmiReqUploadData>>},
+    {ECTReqOddLot, SameAs<CMmiReqOddLot, SameMerchExact<CMmiReqOddLot>>},
+    {ECTReqLinkMerch, SameAs<CMmiReqLinkMerch, SameMerchExact<CMmiReqLinkMerch>>},
+    {ECTReqFreeText, SameAs<CMmiReqFreeText, SameMerchExact<CMmiReqFreeText>>},
+    {ECTReqBrokerInOut, SameAs<CMmiReqBrokerInOut, SameMerchExact<CMmiReqBrokerInOut>>},
+    {ECTReqSpreatTable, SameAs<CMmiReqSpreatTable, SameMarketId<CMmiReqSpreatTable>>},
+    {ECTReqTradeTime, SameAs<CMmiReqTradeTime, SameTradeTime>},
+    {ECTReqBrokerBuySell, SameAs<CMmiReqBrokerBuySell, SameBrokerBuySell>},
+    {ECTReqUploadOrgExData, SameAs<CMmiReqUploadOrgExData, SameUploadOrgExData>},
+    {ECTReqUserData, SameAs<CMmiReqUserData, SameUserData>},
+    {ECTReqOrgExData, SameAs<CMmiReqOrgExData, SameOrgExData>},
+    {ECTReqLinkMainMerch, SameAs<CMmiReqLinkMainMerch, SameLinkMainMerch>},
+    {ECTReqFundHold, SameAs<CMmiReqFundHold, SameFundHold>},
+    {ECTReqMinuteBS, SameAs<CMmiReqMinuteBS, SameMerchExact<CMmiReqMinuteBS>>},
+    {ECTReqMonitor, SameAs<CMmiReqMonitor, SameBuffer<CMmiReqMonitor>>},
+};
+
+}  // namespace
+
 UINT IsSameReqObject(const CMmiCommBase* p1, const CMmiCommBase* p2) {
   if (p1 == nullptr || p2 == nullptr || p1->m_eCommType != p2->m_eCommType) return 0;
-  bool same = false;
-  switch (p1->m_eCommType) {
-    case ECTReqPlugIn: {
-      const CMmiCommBasePlugIn* a = dynamic_cast<const CMmiCommBasePlugIn*>(p1);
-      const CMmiCommBasePlugIn* b = dynamic_cast<const CMmiCommBasePlugIn*>(p2);
-      return (a != nullptr && b != nullptr) ? IsSamePlugInReqObject(a, b) : 0;
-    }
-    case ECTReqAuth:
-      same = Both<CMmiReqAuth>(p1, p2, [](const CMmiReqAuth& a, const CMmiReqAuth& b) {
-        return a.m_StrUserName == b.m_StrUserName && a.m_StrUserPwd == b.m_StrUserPwd &&
-               a.m_uiAuthSvrId == b.m_uiAuthSvrId && a.m_uiSession == b.m_uiSession &&
-               a.m_uiSubProductId == b.m_uiSubProductId;
-      });
-      break;
-    case ECTReqMarketInfo:
-      same = Both<CMmiReqMarketInfo>(p1, p2, [](const CMmiReqMarketInfo& a, const CMmiReqMarketInfo& b) {
-        return a.m_iMarketId == b.m_iMarketId;
-      });
-      break;
-    case ECTReqBroker:
-      same = Both<CMmiReqBroker>(p1, p2, [](const CMmiReqBroker& a, const CMmiReqBroker& b) {
-        return a.m_iBreedId == b.m_iBreedId && a.m_iMarketId == b.m_iMarketId && a.m_uiArg3 == b.m_uiArg3;
-      });
-      break;
-    case ECTReqMerchInfo:
-      same = Both<CMmiReqMerchInfo>(p1, p2, [](const CMmiReqMerchInfo& a, const CMmiReqMerchInfo& b) {
-        return a.m_iMarketId == b.m_iMarketId;
-      });
-      break;
-    case ECTReqPublicFile:
-      same = Both<CMmiReqPublicFile>(p1, p2, SameMerch<CMmiReqPublicFile>);
-      break;
-    case ECTReqLogicBlockFile:
-      same = Both<CMmiReqLogicBlockFile>(p1, p2, [](const CMmiReqLogicBlockFile& a, const CMmiReqLogicBlockFile& b) {
-        return a.m_iFileParam == b.m_iFileParam;
-      });
-      break;
-    case ECTReqMerchExtendData:
-      same = Both<CMmiReqMerchExtendData>(p1, p2, SameMerch<CMmiReqMerchExtendData>);
-      break;
-    case ECTReqMerchF10:
-      same = Both<CMmiReqMerchF10>(p1, p2, SameMerch<CMmiReqMerchF10>);
-      break;
-    case ECTReqRealtimeLevel2:
-      same = Both<CMmiReqRealtimeLevel2>(p1, p2, SameMerch<CMmiReqRealtimeLevel2>);
-      break;
-    case ECTReqMerchTimeSales:
-      same = Both<CMmiReqMerchTimeSales>(p1, p2, SameMerch<CMmiReqMerchTimeSales>);
-      break;
-    case ECTReqRealtimePrice:
-      same = Both<CMmiReqRealtimePrice>(p1, p2, SameMerchList<CMmiReqRealtimePrice>);
-      break;
-    case ECTReqRealtimeTick:
-      same = Both<CMmiReqRealtimeTick>(p1, p2, SameMerchList<CMmiReqRealtimeTick>);
-      break;
-    case ECTReqMerchKLine:
-      same = Both<CMmiReqMerchKLine>(p1, p2, [](const CMmiReqMerchKLine& a, const CMmiReqMerchKLine& b) {
-        return SameMerch(a, b) && mmi::StoredValue(a.m_eKLineType) == mmi::StoredValue(b.m_eKLineType);
-      });
-      break;
-    case ECTReqReport:
-      same = Both<CMmiReqReport>(p1, p2, SameReportKey<CMmiReqReport>);
-      break;
-    case ECTReqBlockReport:
-      same = Both<CMmiReqBlockReport>(p1, p2, SameReportKey<CMmiReqBlockReport>);
-      break;
-    case ECTReqMarketSnapshot:
-      same = Both<CMmiReqMarketSnapshot>(p1, p2, [](const CMmiReqMarketSnapshot& a, const CMmiReqMarketSnapshot& b) {
-        return a.m_iMarketId == b.m_iMarketId;
-      });
-      break;
-    case ECTRegisterPushTick:
-      same = Both<CMmiRegisterPushTick>(p1, p2, SameMerchList<CMmiRegisterPushTick>);
-      break;
-    case ECTRegisterPushPrice:
-      same = Both<CMmiRegisterPushPrice>(p1, p2, SameMerchList<CMmiRegisterPushPrice>);
-      break;
-    case ECTRegisterPushLevel2:
-      same = Both<CMmiRegisterPushLevel2>(p1, p2, SameMerchList<CMmiRegisterPushLevel2>);
-      break;
-    case ECTCancelAttendMerch:  // the first merch's push kinds are not compared
-      same = Both<CMmiCancelAttendMerch>(p1, p2, [](const CMmiCancelAttendMerch& a, const CMmiCancelAttendMerch& b) {
-        if (!SameMerch(a, b) || a.m_aPushMerchs.GetSize() != b.m_aPushMerchs.GetSize()) return false;
-        for (INT_PTR i = 0; i < a.m_aPushMerchs.GetSize(); ++i) {
-          const CPushMerchKey& x = a.m_aPushMerchs[i];
-          const CPushMerchKey& y = b.m_aPushMerchs[i];
-          if (!SameMerch(x, y) || x.m_uiPushKinds != y.m_uiPushKinds) return false;
-        }
-        return true;
-      });
-      break;
-    case ECTReqHeart:
-      same = Both<CMmiHeartPing>(p1, p2, [](const CMmiHeartPing&, const CMmiHeartPing&) { return true; });
-      break;
-    case ECTReqUploadData:
-      same = Both<CMmiReqUploadData>(p1, p2, SameBuffer<CMmiReqUploadData>);
-      break;
-    case ECTReqOddLot:
-      same = Both<CMmiReqOddLot>(p1, p2, SameMerchExact<CMmiReqOddLot>);
-      break;
-    case ECTReqLinkMerch:
-      same = Both<CMmiReqLinkMerch>(p1, p2, SameMerchExact<CMmiReqLinkMerch>);
-      break;
-    case ECTReqFreeText:
-      same = Both<CMmiReqFreeText>(p1, p2, SameMerchExact<CMmiReqFreeText>);
-      break;
-    case ECTReqBrokerInOut:
-      same = Both<CMmiReqBrokerInOut>(p1, p2, SameMerchExact<CMmiReqBrokerInOut>);
-      break;
-    case ECTReqSpreatTable:
-      same = Both<CMmiReqSpreatTable>(p1, p2, [](const CMmiReqSpreatTable& a, const CMmiReqSpreatTable& b) {
-        return a.m_iMarketId == b.m_iMarketId;
-      });
-      break;
-    case ECTReqTradeTime:
-      same = Both<CMmiReqTradeTime>(p1, p2, [](const CMmiReqTradeTime& a, const CMmiReqTradeTime& b) {
-        return a.m_iTimeParam == b.m_iTimeParam;
-      });
-      break;
-    case ECTReqBrokerBuySell:
-      same = Both<CMmiReqBrokerBuySell>(p1, p2, [](const CMmiReqBrokerBuySell& a, const CMmiReqBrokerBuySell& b) {
-        return SameValues(a.m_aFirstIds, b.m_aFirstIds) && SameValues(a.m_aSecondIds, b.m_aSecondIds);
-      });
-      break;
-    case ECTReqUploadOrgExData:
-      same = Both<CMmiReqUploadOrgExData>(p1, p2, [](const CMmiReqUploadOrgExData& a, const CMmiReqUploadOrgExData& b) {
-        return a.m_uiOrgId == b.m_uiOrgId && SameBuffer(a, b);
-      });
-      break;
-    case ECTReqUserData:
-      same = Both<CMmiReqUserData>(p1, p2, [](const CMmiReqUserData& a, const CMmiReqUserData& b) {
-        return a.m_uiDataType == b.m_uiDataType;
-      });
-      break;
-    case ECTReqOrgExData:
-      same = Both<CMmiReqOrgExData>(p1, p2, [](const CMmiReqOrgExData& a, const CMmiReqOrgExData& b) {
-        return a.m_uiOrgId == b.m_uiOrgId && a.m_uiDataType == b.m_uiDataType;
-      });
-      break;
-    case ECTReqLinkMainMerch:
-      same = Both<CMmiReqLinkMainMerch>(p1, p2, [](const CMmiReqLinkMainMerch& a, const CMmiReqLinkMainMerch& b) {
-        return a.m_iMarketId == b.m_iMarketId && a.m_eSortField == b.m_eSortField &&
-               a.m_bDescending == b.m_bDescending && a.m_iStartPos == b.m_iStartPos && a.m_iCount == b.m_iCount;
-      });
-      break;
-    case ECTReqFundHold:
-      same = Both<CMmiReqFundHold>(p1, p2, [](const CMmiReqFundHold& a, const CMmiReqFundHold& b) {
-        return a.m_iFundParam == b.m_iFundParam;
-      });
-      break;
-    case ECTReqMinuteBS:
-      same = Both<CMmiReqMinuteBS>(p1, p2, SameMerchExact<CMmiReqMinuteBS>);
-      break;
-    case ECTReqMonitor:
-      same = Both<CMmiReqMonitor>(p1, p2, SameBuffer<CMmiReqMonitor>);
-      break;
-    default:  // never the same: 50, 52, 60, 64, 2000-2018, 2024-2028, >9999, answers
-      same = false;
-      break;
+  if (p1->m_eCommType == ECTReqPlugIn) {
+    const CMmiCommBasePlugIn* a = dynamic_cast<const CMmiCommBasePlugIn*>(p1);
+    const CMmiCommBasePlugIn* b = dynamic_cast<const CMmiCommBasePlugIn*>(p2);
+    return (a != nullptr && b != nullptr) ? IsSamePlugInReqObject(a, b) : 0;
   }
-  return same ? 1 : 0;
+  for (const SameRule& rule : kSameRules)
+    if (rule.type == p1->m_eCommType) return rule.same(p1, p2) ? 1 : 0;
+  return 0;
 }

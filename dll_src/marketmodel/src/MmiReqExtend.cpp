@@ -16,6 +16,18 @@ void CopyBuffer(T& dst, const T& src) {
   }
 }
 
+// Assignment of a message that owns its bytes: the held bytes freed, the base
+// and the class's scalars (fields) copied, then the source's bytes.
+template <class T, class Fields>
+T& AssignWithBuffer(T& dst, const T& src, Fields fields) {
+  if (&dst == &src) return dst;
+  delete[] dst.m_pData;
+  dst.CMmiCommBase::operator=(src);
+  fields(dst, src);
+  CopyBuffer(dst, src);
+  return dst;
+}
+
 }  // namespace
 
 // ---- upload of user data ----------------------------------------------------
@@ -27,12 +39,7 @@ CMmiReqUploadData::CMmiReqUploadData(const CMmiReqUploadData& src) : CMmiCommBas
 }
 
 CMmiReqUploadData& CMmiReqUploadData::operator=(const CMmiReqUploadData& src) {
-  if (this == &src) return *this;
-  delete[] m_pData;
-  CMmiCommBase::operator=(src);
-  m_uiDataType = src.m_uiDataType;
-  CopyBuffer(*this, src);
-  return *this;
+  return AssignWithBuffer(*this, src, [](auto& d, const auto& s) { d.m_uiDataType = s.m_uiDataType; });
 }
 
 CMmiReqUploadData::~CMmiReqUploadData() { delete[] m_pData; }
@@ -53,13 +60,10 @@ CMmiReqUploadOrgExData::CMmiReqUploadOrgExData(const CMmiReqUploadOrgExData& src
 }
 
 CMmiReqUploadOrgExData& CMmiReqUploadOrgExData::operator=(const CMmiReqUploadOrgExData& src) {
-  if (this == &src) return *this;
-  delete[] m_pData;
-  CMmiCommBase::operator=(src);
-  m_uiOrgId = src.m_uiOrgId;
-  m_uiDataType = src.m_uiDataType;
-  CopyBuffer(*this, src);
-  return *this;
+  return AssignWithBuffer(*this, src, [](auto& d, const auto& s) {
+    d.m_uiOrgId = s.m_uiOrgId;
+    d.m_uiDataType = s.m_uiDataType;
+  });
 }
 
 CMmiReqUploadOrgExData::~CMmiReqUploadOrgExData() { delete[] m_pData; }
@@ -80,12 +84,7 @@ CMmiReqMonitor::CMmiReqMonitor(const CMmiReqMonitor& src) : CMmiCommBase(src), m
 }
 
 CMmiReqMonitor& CMmiReqMonitor::operator=(const CMmiReqMonitor& src) {
-  if (this == &src) return *this;
-  delete[] m_pData;
-  CMmiCommBase::operator=(src);
-  m_uiDataType = src.m_uiDataType;
-  CopyBuffer(*this, src);
-  return *this;
+  return AssignWithBuffer(*this, src, [](auto& d, const auto& s) { d.m_uiDataType = s.m_uiDataType; });
 }
 
 CMmiReqMonitor::~CMmiReqMonitor() { delete[] m_pData; }

@@ -14,41 +14,28 @@
 
 #include <vector>
 
-#include "Arbitrage.h"
+#include "ArbitrageView.h"
 #include "IoViewKLine.h"
 
-// The model's merchs in order (legs A, B and, for a butterfly, C, then the
-// formula merchs); false, with the list empty, when a needed leg is missing.
-bool GetArbitrageLegMerchs(const CArbitrage& Arbitrage, std::vector<CMerch*>& aMerchs);
 CString GetArbitrageModelName(int iModel);
 CString GetArbitrageShowTypeName(int iShowType);
 
-class CIoViewKLineArbitrage : public CIoViewKLine, public CArbitrageNotify {
+class CIoViewKLineArbitrage : public CArbitrageView<CIoViewKLineArbitrage, CIoViewKLine> {
   DECLARE_DYNCREATE(CIoViewKLineArbitrage)
 
  public:
-  static constexpr UINT_PTR kTimerUpdate = 10086;
-  static constexpr UINT kTimerUpdatePeriod = 10;
   static constexpr int kMaxVisibleBars = 5000;
   static constexpr int kShownBarsOnModel = 450;
   enum E_ShowType { ESTClose = 0, ESTAverage = 1, ESTKLine = 2, ESTTwoLegs = 3 };
 
   CIoViewKLineArbitrage();
-  ~CIoViewKLineArbitrage() override;
 
   // ---- the model ----
   bool SetArbitrage(const CArbitrage& Arbitrage);
-  bool GetCurrentArbitrage(CArbitrage& Out);
-  const CArbitrage& GetArbitrage() const { return m_Arbitrage; }
   int GetShowType() const { return m_iShowType; }
   bool SetShowType(int iShowType);
   void ChangePeriod(int iPeriod);
   void SetUserCycle(int iType, int iValue) override;
-
-  // ---- CArbitrageNotify ----
-  void OnArbitrageAdd(const CArbitrage&) override {}
-  void OnArbitrageDel(const CArbitrage&) override {}
-  void OnArbitrageModify(const CArbitrage& Before, const CArbitrage& After) override;
 
   // ---- view base and chart base ----
   void OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) override;
@@ -56,12 +43,8 @@ class CIoViewKLineArbitrage : public CIoViewKLine, public CArbitrageNotify {
   bool FromXml(TiXmlElement* pElement) override;
   bool FromXmlExtra(TiXmlElement* pElement) override;
   CString GetXmlExtraAttributes() override;
-  CString GetXmlExtraElements() override;
   bool HandlesNavigationKeys() override { return true; }
-  bool AllowEscapeAction() override;
-  BOOL PreTranslateMessage(MSG* pMsg) override;
   void UpdateFrameTitle() override;
-  void OnIoViewDeactive() override;
   bool OnUiUpdateMsg() override;
   void OnPeriodCommand(UINT nCommand) override;
   void StepPeriod() override;
@@ -75,7 +58,6 @@ class CIoViewKLineArbitrage : public CIoViewKLine, public CArbitrageNotify {
   CMerch* GetIoViewMerch() override;
 
   // ---- listener ----
-  void OnVDataMerchKLineUpdate(CMerch* pMerch, int iFlag) override;
   void OnVDataForceUpdate() override;
   void OnVDataRealtimePriceUpdate(CMerch*) override {}
   void OnVDataPublicFileUpdate(CMerch*, int) override {}
@@ -113,7 +95,6 @@ class CIoViewKLineArbitrage : public CIoViewKLine, public CArbitrageNotify {
   }
   // The corner's trading-day text ("yy/mm/dd", the year's last two digits).
   static CString FormatTradingDayText(const CGmtTime& Day);
-  bool IsUpdatePending() const { return m_bUpdatePending; }
   CChartCurve* GetLegBCurve() const { return m_pCurveLegB; }
   CNodeSequence* GetLegBNodes() const { return m_pLegBNodes; }
   // The requests RequestLegData sent: merch and bar count, newest last.
@@ -132,14 +113,11 @@ class CIoViewKLineArbitrage : public CIoViewKLine, public CArbitrageNotify {
   DECLARE_MESSAGE_MAP()
 
  private:
-  void StartUpdateTimer();
   void ApplyShowType();
   void ClearArbitrageNode();
 
-  CArbitrage m_Arbitrage;
   int m_iShowType = ESTClose;
   CChartCurve* m_pCurveLegB = nullptr;
   CNodeSequence* m_pLegBNodes = nullptr;
-  bool m_bUpdatePending = false;
   bool m_bNotifyAdded = false;
 };

@@ -14,48 +14,32 @@
 
 #include <vector>
 
-#include "Arbitrage.h"
+#include "ArbitrageView.h"
 #include "IoViewTrend.h"
 
-class CIoViewTrendArbitrage : public CIoViewTrend, public CArbitrageNotify {
+class CIoViewTrendArbitrage : public CArbitrageView<CIoViewTrendArbitrage, CIoViewTrend> {
   DECLARE_DYNCREATE(CIoViewTrendArbitrage)
 
  public:
-  static constexpr UINT_PTR kTimerUpdate = 10086;
-  static constexpr UINT kTimerUpdatePeriod = 10;
-
   CIoViewTrendArbitrage();
-  ~CIoViewTrendArbitrage() override;
 
   // ---- the model ----
   bool SetArbitrage(const CArbitrage& Arbitrage);
-  bool GetCurrentArbitrage(CArbitrage& Out);
-  const CArbitrage& GetArbitrage() const { return m_Arbitrage; }
   CMerch* GetLinkMerch() const { return m_pLinkMerch; }
-
-  // ---- CArbitrageNotify ----
-  void OnArbitrageAdd(const CArbitrage&) override {}
-  void OnArbitrageDel(const CArbitrage&) override {}
-  void OnArbitrageModify(const CArbitrage& Before, const CArbitrage& After) override;
 
   // ---- view base and chart base ----
   void OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) override;
   void RequestViewData() override;
   void OnVDataForceUpdate() override;
-  void OnVDataMerchKLineUpdate(CMerch* pMerch, int iKind) override;
   void OnVDataRealtimePriceUpdate(CMerch* pMerch) override;
   bool FromXml(TiXmlElement* pElement) override;
   bool FromXmlExtra(TiXmlElement* pElement) override;
-  CString GetXmlExtraElements() override;
   bool HandlesNavigationKeys() override { return true; }
   bool AddCompareMerch(CMerch*) override { return true; }
   bool AddSubMerch(CMerch*, bool, bool) override { return false; }
   void RemoveSubMerch(CMerch*) override {}
   void RemoveAllSubMerchs() override {}
-  bool AllowEscapeAction() override;
-  BOOL PreTranslateMessage(MSG* pMsg) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  void OnIoViewDeactive() override;
   void RestoreRegionLayout() override;
   void UpdateMerchTitle(T_MerchNodeUserData* pNode) override;
   void ClearMerchNodeData(bool bAll) override;
@@ -108,7 +92,6 @@ class CIoViewTrendArbitrage : public CIoViewTrend, public CArbitrageNotify {
   float GetLegReferPrice(T_MerchNodeUserData* pNode);
   static int CompareBars(const CKLine* pHeld, int iHeld, const CKLine* pNew, int iNew);
   const std::vector<uint32_t>& GetSpreadMinuteFlags() const { return m_aSpreadFlags; }
-  bool IsUpdatePending() const { return m_bUpdatePending; }
   // Spread rebuilds that ran (the tests count them).
   int m_iSpreadRebuilds = 0;
 
@@ -124,15 +107,12 @@ class CIoViewTrendArbitrage : public CIoViewTrend, public CArbitrageNotify {
   DECLARE_MESSAGE_MAP()
 
  private:
-  void StartUpdateTimer();
   void ClearRegionIndexes(CRegion* pRegion);
   void PutIndexInRegion(const CString& StrName, CRegion* pRegion);
   void AddSubRegionWithIndex();
   void CycleSubRegionIndex(bool bBackward);
 
-  CArbitrage m_Arbitrage;
   CMerch* m_pLinkMerch = nullptr;
   std::vector<uint32_t> m_aSpreadFlags;
   CStringArray m_aAllIndexNames, m_aCommonIndexNames;
-  bool m_bUpdatePending = false;
 };

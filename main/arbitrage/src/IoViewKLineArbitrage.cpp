@@ -41,8 +41,6 @@ IMPLEMENT_DYNCREATE(CIoViewKLineArbitrage, CIoViewKLine)
 namespace {
 const bool g_bRegistered = SetIoViewTypeClass(33377, RUNTIME_CLASS(CIoViewKLineArbitrage));
 
-CMainFrame* KLineFrame() { return DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd()); }
-
 CString KLineText(const char16_t* key, const char16_t* text) { return CLanguage::GetInistance().TranslateText(key, text); }
 
 CGmtTime ServerTime(CAbsCenterManager* p) { return p ? p->GetServerTime() : CGmtTime(int64_t(0)); }
@@ -53,18 +51,6 @@ void KeepExtremes(CKLine& k) {
 }
 
 // The first merch of the merch manager other than the one given.
-CMerch* AnyOtherMerch(CAbsCenterManager* c, CMerch* pNot) {
-  if (!c) return nullptr;
-  const CMerchManager& mm = c->GetMerchManager();
-  for (INT_PTR b = 0; b < mm.m_BreedListPtr.GetSize(); ++b)
-    for (INT_PTR k = 0; mm.m_BreedListPtr[b] && k < mm.m_BreedListPtr[b]->m_MarketListPtr.GetSize(); ++k) {
-      CMarket* market = mm.m_BreedListPtr[b]->m_MarketListPtr[k];
-      for (INT_PTR i = 0; market && i < market->m_MerchsPtr.GetSize(); ++i)
-        if (market->m_MerchsPtr[i] && market->m_MerchsPtr[i] != pNot) return market->m_MerchsPtr[i];
-    }
-  return nullptr;
-}
-
 constexpr int kLegBFlags = 0x21182;
 }  // namespace
 
@@ -113,10 +99,6 @@ CIoViewKLineArbitrage::CIoViewKLineArbitrage() {
   m_iNodeCountPerScreen = kDefaultNodeCount;
 }
 
-CIoViewKLineArbitrage::~CIoViewKLineArbitrage() {
-  if (CArbitrageManage* m = CArbitrageManage::Existing()) m->DelNotify(this);
-}
-
 int CIoViewKLineArbitrage::OnCreate(LPCREATESTRUCT lpcs) {
   if (CIoViewKLine::OnCreate(lpcs) == -1) return -1;
   CArbitrageManage::Instance()->AddNotify(this);
@@ -140,38 +122,15 @@ void CIoViewKLineArbitrage::OnTimer(UINT_PTR nIDEvent) {
   CIoViewKLine::OnTimer(nIDEvent);
 }
 
-void CIoViewKLineArbitrage::StartUpdateTimer() {
-  m_bUpdatePending = true;
-  if (m_hWnd) SetTimer(kTimerUpdate, kTimerUpdatePeriod, nullptr);
-}
-
 CMerch* CIoViewKLineArbitrage::GetIoViewMerch() {
   return m_Arbitrage.m_MerchA.m_pMerch ? m_Arbitrage.m_MerchA.m_pMerch : m_pMerchXml;
 }
 
 // ---- the model ----
 
-bool CIoViewKLineArbitrage::GetCurrentArbitrage(CArbitrage& Out) {
-  std::vector<CMerch*> legs;
-  if (!GetArbitrageLegMerchs(m_Arbitrage, legs)) return false;
-  Out = m_Arbitrage;
-  return true;
-}
-
 bool CIoViewKLineArbitrage::SetArbitrage(const CArbitrage& Arbitrage) {
   if (!m_bFirstLayoutPending && Arbitrage == m_Arbitrage && GetArbitrageNode(false)) return true;
-  std::vector<CMerch*> legs;
-  GetArbitrageLegMerchs(Arbitrage, legs);
-  for (INT_PTR i = m_MerchParamArray.GetSize() - 1; i >= 1; --i) RemoveMerchNode(static_cast<int>(i));
-  ClearAttendMerchs();
-  m_Arbitrage = Arbitrage;
-  for (CMerch* m : legs) {
-    GetLegNode(m, &m_Arbitrage);
-    CSmartAttendMerch a;
-    a.m_pMerch = m;
-    a.m_uiDataKinds = static_cast<DWORD>(m_iAttendKinds);
-    AddAttendMerch(a);
-  }
+  const std::vector<CMerch*> legs = WatchLegs(Arbitrage, [this](CMerch* m) { GetLegNode(m, &m_Arbitrage); });
   if (m_iNodeCountPerScreen > kShownBarsOnModel) m_iNodeCountPerScreen = kShownBarsOnModel;
   if (m_iPendingIndexMark >= 0 && !legs.empty()) {
     m_iPendingIndexMark = -1;
@@ -183,10 +142,6 @@ bool CIoViewKLineArbitrage::SetArbitrage(const CArbitrage& Arbitrage) {
   DelayRedraw();
   OnVDataForceUpdate();
   return true;
-}
-
-void CIoViewKLineArbitrage::OnArbitrageModify(const CArbitrage& Before, const CArbitrage& After) {
-  if (Before == m_Arbitrage) SetArbitrage(After);
 }
 
 bool CIoViewKLineArbitrage::SetShowType(int iShowType) {
@@ -264,18 +219,10 @@ bool CIoViewKLineArbitrage::CreateArbitrageNode() {
 
 T_MerchNodeUserData* CIoViewKLineArbitrage::GetLegNode(CMerch* pMerch, const CArbitrage* pModel) {
   if (!pMerch) return nullptr;
-  for (INT_PTR i = 1; i < m_MerchParamArray.GetSize(); ++i)
-    if (m_MerchParamArray[i] && m_MerchParamArray[i]->m_pMerchNode == pMerch) return m_MerchParamArray[i];
+  if (T_MerchNodeUserData* held = FindLegNode(pMerch)) return held;
   if (!pModel) return nullptr;
   T_MerchNodeUserData* main = GetArbitrageNode(true);
-  if (!main) return nullptr;
-  // node 0 keeps a merch of its own: the nodes are found by merch
-  if (main->m_pMerchNode == pMerch) {
-    CMerch* next = FindNextMerch(pMerch, 0);
-    if (!next || next == pMerch) next = AnyOtherMerch(m_pCenterManager, pMerch);
-    if (!next) return nullptr;
-    main->m_pMerchNode = next;
-  }
+  if (!main || !MoveMainNodeOff(*main, pMerch, 0)) return nullptr;
   bool reused = false;
   T_MerchNodeUserData* p = AddMerchNodeData(pMerch, false, reused);
   if (!p) return nullptr;
@@ -652,11 +599,6 @@ bool CIoViewKLineArbitrage::OnUiUpdateMsg() {
   return false;
 }
 
-void CIoViewKLineArbitrage::OnIoViewDeactive() {
-  CIoViewKLine::OnIoViewDeactive();
-  if (::IsWindow(m_TipWnd.m_hWnd)) m_TipWnd.Hide();
-}
-
 // ---- the data centre ----
 
 void CIoViewKLineArbitrage::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) {
@@ -665,14 +607,6 @@ void CIoViewKLineArbitrage::OnVDataMerchChanged(int iMarketId, const CString& St
   m_pMerchXml = pMerch;
   (void)iMarketId;
   (void)StrMerchCode;
-}
-
-void CIoViewKLineArbitrage::OnVDataMerchKLineUpdate(CMerch* pMerch, int) {
-  if (!pMerch) return;
-  for (INT_PTR i = 1; i < m_MerchParamArray.GetSize(); ++i) {
-    T_MerchNodeUserData* p = m_MerchParamArray[i];
-    if (p && p->m_pMerchNode == pMerch && !p->IsMainNode()) UpdateSubMerchKLine(p, false);
-  }
 }
 
 void CIoViewKLineArbitrage::OnVDataForceUpdate() {
@@ -735,10 +669,6 @@ CString CIoViewKLineArbitrage::GetXmlExtraAttributes() {
   return out;
 }
 
-CString CIoViewKLineArbitrage::GetXmlExtraElements() {
-  return m_Arbitrage.IsEmpty() ? CString() : m_Arbitrage.ToXml();
-}
-
 bool CIoViewKLineArbitrage::FromXmlExtra(TiXmlElement* pElement) {
   if (!pElement) return true;
   int v = 0;
@@ -755,19 +685,6 @@ bool CIoViewKLineArbitrage::FromXml(TiXmlElement* pElement) {
 }
 
 // ---- keys and the frame ----
-
-BOOL CIoViewKLineArbitrage::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F5) {
-    if (CMainFrame* f = KLineFrame()) f->SwitchArbitrageView(m_Arbitrage, this);
-    return TRUE;
-  }
-  return CIoViewKLine::PreTranslateMessage(pMsg);
-}
-
-bool CIoViewKLineArbitrage::AllowEscapeAction() {
-  CMainFrame* f = KLineFrame();
-  return !(f && f->ShowArbitrageReport(m_Arbitrage, this));
-}
 
 void CIoViewKLineArbitrage::OnKeyDown() {
   // zooming out needs the wider range in every leg's base bars
@@ -873,34 +790,19 @@ bool CIoViewKLineArbitrage::BuildArbitrageMenu(CNewMenu& Menu) {
   T_MerchNodeUserData* p = GetArbitrageNode(false);
   if (!p || !Menu.CreatePopupMenu()) return false;
   const bool main = m_pRegionPick == m_pRegionMain;
-  auto popup = [](std::initializer_list<std::pair<UINT, const char16_t*>> items) {
-    CMenu m;
-    m.CreatePopupMenu();
-    for (auto& [id, text] : items)
-      if (id == 0)
-        m.AppendMenu(MF_SEPARATOR);
-      else
-        m.AppendMenu(MF_STRING, id, LgConvertTS(text));
-    return m.Detach();
-  };
   auto add = [&](HMENU h, const char16_t* key, const char16_t* text) {
     Menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(h), LgConvertTS(KLineText(key, text)));
   };
-  auto item = [&](UINT id, const char16_t* text) {
-    if (id == 0)
-      Menu.AppendMenu(MF_SEPARATOR);
-    else
-      Menu.AppendMenu(MF_STRING, id, LgConvertTS(text));
-  };
-  item(34015, u"返回");
-  item(46803, u"内容切换    F5");
-  item(46079, u"套利设置");
-  item(0, nullptr);
+  AppendArbitrageMenuItem(Menu, 34015, u"返回");
+  AppendArbitrageMenuItem(Menu, 46803, u"内容切换    F5");
+  AppendArbitrageMenuItem(Menu, 46079, u"套利设置");
+  AppendArbitrageMenuItem(Menu, 0, nullptr);
   CMenu types;
-  types.Attach(popup({{46789, u"收盘价价差"}, {46790, u"均价价差"}, {46791, u"套利K线"}, {46792, u"两腿叠加"}}));
+  types.Attach(
+      MakeArbitragePopup({{46789, u"收盘价价差"}, {46790, u"均价价差"}, {46791, u"套利K线"}, {46792, u"两腿叠加"}}));
   types.CheckMenuItem(46789 + m_iShowType, MF_BYCOMMAND | MF_CHECKED);
   add(types.Detach(), u"IoViewKLineArbitrage_1609_0", u"套利价差类型");
-  item(32815, u"清除指标");
+  AppendArbitrageMenuItem(Menu, 32815, u"清除指标");
   m_pRegionMenuAll = std::make_unique<CNewMenu>();
   m_pRegionMenuAll->CreatePopupMenu();
   m_pRegionMenuAll->AppendMenu(MF_STRING, 1, u"-");
@@ -912,35 +814,62 @@ bool CIoViewKLineArbitrage::BuildArbitrageMenu(CNewMenu& Menu) {
   else
     common.DestroyMenu();
   if (m_pCurvePick && m_pCurvePick->CheckFlag(0x200) && !m_pCurvePick->CheckFlag(CHART_CURVE_PRICE))
-    add(popup({{32786, u"编辑指标公式"}, {32813, u"指标用法注释"}, {32814, u"调整指标参数"}, {32784, u"删除当前指标"}}),
+    add(MakeArbitragePopup(
+            {{32786, u"编辑指标公式"}, {32813, u"指标用法注释"}, {32814, u"调整指标参数"}, {32784, u"删除当前指标"}}),
         u"IoViewKLineArbitrage_1711_0", u"当前指标");
   if (main) {
     CMenu axis;
-    axis.Attach(popup({{46055, u"普通坐标"}, {46056, u"百分比坐标"}}));
+    axis.Attach(MakeArbitragePopup({{46055, u"普通坐标"}, {46056, u"百分比坐标"}}));
     axis.CheckMenuItem(46055 + m_iAxisYType, MF_BYCOMMAND | MF_CHECKED);
     add(axis.Detach(), u"IoViewKLineArbitrage_1644_0", u"主图坐标");
   }
-  item(0, nullptr);
-  item(34013, u"关闭内容");
+  AppendArbitrageMenuItem(Menu, 0, nullptr);
+  AppendArbitrageMenuItem(Menu, 34013, u"关闭内容");
   CMenu periods;
-  periods.Attach(popup({{32790, u"1分钟"}, {32792, u"5分钟"}, {32793, u"15分钟"}, {32794, u"30分钟"}, {32795, u"60分钟"},
-                        {32796, u"多分钟"}, {0, nullptr}, {32791, u"日线"}, {32797, u"多日线"}, {32798, u"周线"},
-                        {32799, u"月线"}, {32800, u"季度线"}, {32801, u"年线"}}));
+  periods.Attach(MakeArbitragePopup({{32790, u"1分钟"},
+                                     {32792, u"5分钟"},
+                                     {32793, u"15分钟"},
+                                     {32794, u"30分钟"},
+                                     {32795, u"60分钟"},
+                                     {32796, u"多分钟"},
+                                     {0, nullptr},
+                                     {32791, u"日线"},
+                                     {32797, u"多日线"},
+                                     {32798, u"周线"},
+                                     {32799, u"月线"},
+                                     {32800, u"季度线"},
+                                     {32801, u"年线"}}));
   periods.CheckMenuItem(32790 + p->m_eTimeIntervalCompare, MF_BYCOMMAND | MF_CHECKED);
   add(periods.Detach(), u"IoViewKLineArbitrage_1671_0", u"选择周期");
-  if (GetSubRegionCount() <= 5) item(32782, u"增加副图");
-  if (!main || (m_iPickSubRegion >= 0 && m_iPickSubRegion < GetSubRegionCount())) item(32783, u"删除副图");
-  item(0, nullptr);
-  add(popup({{34008, u"添加上视图"}, {34009, u"添加下视图"}, {34010, u"添加左视图"}, {34011, u"添加右视图"}}),
+  if (GetSubRegionCount() <= 5) AppendArbitrageMenuItem(Menu, 32782, u"增加副图");
+  if (!main || (m_iPickSubRegion >= 0 && m_iPickSubRegion < GetSubRegionCount()))
+    AppendArbitrageMenuItem(Menu, 32783, u"删除副图");
+  AppendArbitrageMenuItem(Menu, 0, nullptr);
+  add(MakeArbitragePopup(
+          {{34008, u"添加上视图"}, {34009, u"添加下视图"}, {34010, u"添加左视图"}, {34011, u"添加右视图"}}),
       u"IoViewKLineArbitrage_1690_0", u"分割窗口");
-  item(34012, u"关闭窗口");
-  add(popup({{33497, u"线段"}, {33498, u"直线"}, {0, nullptr}, {33499, u"价格通道线"}, {33500, u"平行直线"},
-             {33501, u"圆弧线"}, {0, nullptr}, {33502, u"黄金分割线"}, {33503, u"百分比线"}, {33504, u"波段线"},
-             {0, nullptr}, {33505, u"矩形"}, {0, nullptr}, {33517, u"涨标记"}, {33518, u"跌标记"},
-             {33519, u"文字注释"}, {0, nullptr}, {33526, u"删除全部"}}),
+  AppendArbitrageMenuItem(Menu, 34012, u"关闭窗口");
+  add(MakeArbitragePopup({{33497, u"线段"},
+                          {33498, u"直线"},
+                          {0, nullptr},
+                          {33499, u"价格通道线"},
+                          {33500, u"平行直线"},
+                          {33501, u"圆弧线"},
+                          {0, nullptr},
+                          {33502, u"黄金分割线"},
+                          {33503, u"百分比线"},
+                          {33504, u"波段线"},
+                          {0, nullptr},
+                          {33505, u"矩形"},
+                          {0, nullptr},
+                          {33517, u"涨标记"},
+                          {33518, u"跌标记"},
+                          {33519, u"文字注释"},
+                          {0, nullptr},
+                          {33526, u"删除全部"}}),
       u"IoViewKLineArbitrage_1721_0", u"自画线");
-  item(32780, u"风格设置");
-  item(32779, u"版面布局");
+  AppendArbitrageMenuItem(Menu, 32780, u"风格设置");
+  AppendArbitrageMenuItem(Menu, 32779, u"版面布局");
   return true;
 }
 

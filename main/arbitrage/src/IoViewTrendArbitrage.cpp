@@ -44,23 +44,11 @@ IMPLEMENT_DYNCREATE(CIoViewTrendArbitrage, CIoViewTrend)
 namespace {
 const bool g_bTrendRegistered = SetIoViewTypeClass(33400, RUNTIME_CLASS(CIoViewTrendArbitrage));
 
-CMainFrame* TrendFrame() { return DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd()); }
 CString TrendArbText(const char16_t* key, const char16_t* text) {
   return CLanguage::GetInistance().TranslateText(key, text);
 }
 constexpr int64_t kOneMinute = 60;
 
-CMerch* FirstMerchOf(CAbsCenterManager* c, CMerch* pNot) {
-  if (!c) return nullptr;
-  const CMerchManager& mm = c->GetMerchManager();
-  for (INT_PTR b = 0; b < mm.m_BreedListPtr.GetSize(); ++b)
-    for (INT_PTR k = 0; mm.m_BreedListPtr[b] && k < mm.m_BreedListPtr[b]->m_MarketListPtr.GetSize(); ++k) {
-      CMarket* market = mm.m_BreedListPtr[b]->m_MarketListPtr[k];
-      for (INT_PTR i = 0; market && i < market->m_MerchsPtr.GetSize(); ++i)
-        if (market->m_MerchsPtr[i] && market->m_MerchsPtr[i] != pNot) return market->m_MerchsPtr[i];
-    }
-  return nullptr;
-}
 }  // namespace
 
 // clang-format off
@@ -83,10 +71,6 @@ CIoViewTrendArbitrage::CIoViewTrendArbitrage() {
   m_eChartKind = ECKTrendArbitrage;
   m_iAttendKinds = 10;
   m_bWantAdvertise = 0;
-}
-
-CIoViewTrendArbitrage::~CIoViewTrendArbitrage() {
-  if (CArbitrageManage* m = CArbitrageManage::Existing()) m->DelNotify(this);
 }
 
 int CIoViewTrendArbitrage::OnCreate(LPCREATESTRUCT lpcs) {
@@ -113,38 +97,15 @@ void CIoViewTrendArbitrage::OnTimer(UINT_PTR nIDEvent) {
   CIoViewChart::OnTimer(nIDEvent);
 }
 
-void CIoViewTrendArbitrage::StartUpdateTimer() {
-  m_bUpdatePending = true;
-  if (m_hWnd) SetTimer(kTimerUpdate, kTimerUpdatePeriod, nullptr);
-}
-
 CMerch* CIoViewTrendArbitrage::GetIoViewMerch() {
   return m_Arbitrage.m_MerchA.m_pMerch ? m_Arbitrage.m_MerchA.m_pMerch : m_pLinkMerch;
 }
 
 // ---- the model ----
 
-bool CIoViewTrendArbitrage::GetCurrentArbitrage(CArbitrage& Out) {
-  std::vector<CMerch*> legs;
-  if (!GetArbitrageLegMerchs(m_Arbitrage, legs)) return false;
-  Out = m_Arbitrage;
-  return true;
-}
-
 bool CIoViewTrendArbitrage::SetArbitrage(const CArbitrage& Arbitrage) {
   if (!m_bFirstLayoutPending && Arbitrage == m_Arbitrage && GetSpreadNode(false)) return true;
-  std::vector<CMerch*> legs;
-  GetArbitrageLegMerchs(Arbitrage, legs);
-  for (INT_PTR i = m_MerchParamArray.GetSize() - 1; i >= 1; --i) RemoveMerchNode(static_cast<int>(i));
-  ClearAttendMerchs();
-  m_Arbitrage = Arbitrage;
-  for (CMerch* m : legs) {
-    GetLegNode(m, true);
-    CSmartAttendMerch a;
-    a.m_pMerch = m;
-    a.m_uiDataKinds = static_cast<DWORD>(m_iAttendKinds);
-    AddAttendMerch(a);
-  }
+  const std::vector<CMerch*> legs = WatchLegs(Arbitrage, [this](CMerch* m) { GetLegNode(m, true); });
   SetLegsTradingDays();
   BuildSpreadTradingDay();
   if (m_iPendingIndexMark >= 0 && !legs.empty() && m_pPendingIndexRegion && GetSpreadNode(false)) {
@@ -157,10 +118,6 @@ bool CIoViewTrendArbitrage::SetArbitrage(const CArbitrage& Arbitrage) {
   DelayRedraw();
   RequestViewData();
   return true;
-}
-
-void CIoViewTrendArbitrage::OnArbitrageModify(const CArbitrage& Before, const CArbitrage& After) {
-  if (Before == m_Arbitrage) SetArbitrage(After);
 }
 
 // ---- nodes and days ----
@@ -176,7 +133,8 @@ T_MerchNodeUserData* CIoViewTrendArbitrage::GetSpreadNode(bool bCreate) {
 
 bool CIoViewTrendArbitrage::CreateSpreadNode() {
   if (m_MerchParamArray.GetSize() > 0 || !m_pRegionMain) return false;
-  CMerch* key = m_Arbitrage.m_MerchA.m_pMerch ? m_Arbitrage.m_MerchA.m_pMerch : FirstMerchOf(m_pCenterManager, nullptr);
+  CMerch* key =
+      m_Arbitrage.m_MerchA.m_pMerch ? m_Arbitrage.m_MerchA.m_pMerch : AnyOtherMerch(m_pCenterManager, nullptr);
   if (!key) return false;
   bool reused = false;
   T_MerchNodeUserData* p = AddMerchNodeData(key, true, reused);
@@ -195,18 +153,10 @@ bool CIoViewTrendArbitrage::CreateSpreadNode() {
 
 T_MerchNodeUserData* CIoViewTrendArbitrage::GetLegNode(CMerch* pMerch, bool bCreate) {
   if (!pMerch) return nullptr;
-  for (INT_PTR i = 1; i < m_MerchParamArray.GetSize(); ++i)
-    if (m_MerchParamArray[i] && m_MerchParamArray[i]->m_pMerchNode == pMerch) return m_MerchParamArray[i];
+  if (T_MerchNodeUserData* held = FindLegNode(pMerch)) return held;
   if (!bCreate) return nullptr;
   T_MerchNodeUserData* spread = GetSpreadNode(true);
-  if (!spread) return nullptr;
-  // the spread node keeps a merch of its own: the nodes are found by merch
-  if (spread->m_pMerchNode == pMerch) {
-    CMerch* other = FindNextMerch(pMerch, 1);
-    if (!other || other == pMerch) other = FirstMerchOf(m_pCenterManager, pMerch);
-    if (!other) return nullptr;
-    spread->m_pMerchNode = other;
-  }
+  if (!spread || !MoveMainNodeOff(*spread, pMerch, 1)) return nullptr;
   bool reused = false;
   T_MerchNodeUserData* p = AddMerchNodeData(pMerch, false, reused);
   if (!p) return nullptr;
@@ -561,14 +511,6 @@ void CIoViewTrendArbitrage::OnVDataMerchChanged(int, const CString&, CMerch* pMe
   if (pMerch && pMerch != m_pLinkMerch) m_pLinkMerch = pMerch;
 }
 
-void CIoViewTrendArbitrage::OnVDataMerchKLineUpdate(CMerch* pMerch, int) {
-  if (!pMerch) return;
-  for (INT_PTR i = 1; i < m_MerchParamArray.GetSize(); ++i) {
-    T_MerchNodeUserData* p = m_MerchParamArray[i];
-    if (p && p->m_pMerchNode == pMerch && !p->IsMainNode()) UpdateSubMerchKLine(p, false);
-  }
-}
-
 void CIoViewTrendArbitrage::OnVDataRealtimePriceUpdate(CMerch* pMerch) {
   T_MerchNodeUserData* p = GetLegNode(pMerch, false);
   if (!p || !p->m_TrendTradingDayInfo.IsInit()) return;
@@ -764,10 +706,6 @@ void CIoViewTrendArbitrage::OnCalcYAxis(CChartRegion* pRegion, CDC* pDC, CArray<
 
 // ---- the workspace element ----
 
-CString CIoViewTrendArbitrage::GetXmlExtraElements() {
-  return m_Arbitrage.IsEmpty() ? CString() : m_Arbitrage.ToXml();
-}
-
 bool CIoViewTrendArbitrage::FromXmlExtra(TiXmlElement* pElement) {
   if (!pElement) return true;
   ReadArbitrageElement(pElement, m_pCenterManager, m_Arbitrage);
@@ -781,24 +719,6 @@ bool CIoViewTrendArbitrage::FromXml(TiXmlElement* pElement) {
 }
 
 // ---- keys and the frame ----
-
-BOOL CIoViewTrendArbitrage::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F5) {
-    if (CMainFrame* f = TrendFrame()) f->SwitchArbitrageView(m_Arbitrage, this);
-    return TRUE;
-  }
-  return CIoViewTrend::PreTranslateMessage(pMsg);
-}
-
-bool CIoViewTrendArbitrage::AllowEscapeAction() {
-  CMainFrame* f = TrendFrame();
-  return !(f && f->ShowArbitrageReport(m_Arbitrage, this));
-}
-
-void CIoViewTrendArbitrage::OnIoViewDeactive() {
-  CIoViewTrend::OnIoViewDeactive();
-  if (::IsWindow(m_TipWnd.m_hWnd)) m_TipWnd.Hide();
-}
 
 void CIoViewTrendArbitrage::OnKeyHome() {
   if (::GetKeyState(VK_CONTROL) >= 0 && !(m_pRegionMain && m_pRegionMain->IsActiveCross())) {
@@ -976,26 +896,10 @@ BOOL CIoViewTrendArbitrage::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 bool CIoViewTrendArbitrage::BuildArbitrageMenu(CNewMenu& Menu) {
   if (!GetSpreadNode(false) || !Menu.CreatePopupMenu()) return false;
-  auto item = [&](UINT id, const char16_t* text) {
-    if (id == 0)
-      Menu.AppendMenu(MF_SEPARATOR);
-    else
-      Menu.AppendMenu(MF_STRING, id, LgConvertTS(text));
-  };
-  auto popup = [](std::initializer_list<std::pair<UINT, const char16_t*>> items) {
-    CMenu m;
-    m.CreatePopupMenu();
-    for (auto& [id, text] : items)
-      if (id == 0)
-        m.AppendMenu(MF_SEPARATOR);
-      else
-        m.AppendMenu(MF_STRING, id, LgConvertTS(text));
-    return m.Detach();
-  };
-  item(34015, u"返回");
-  item(0, nullptr);
-  item(46079, u"套利设置");
-  item(0, nullptr);
+  AppendArbitrageMenuItem(Menu, 34015, u"返回");
+  AppendArbitrageMenuItem(Menu, 0, nullptr);
+  AppendArbitrageMenuItem(Menu, 46079, u"套利设置");
+  AppendArbitrageMenuItem(Menu, 0, nullptr);
   {
     CMenu insert;
     insert.CreatePopupMenu();
@@ -1026,27 +930,32 @@ bool CIoViewTrendArbitrage::BuildArbitrageMenu(CNewMenu& Menu) {
     else
       common.DestroyMenu();
   }
-  item(0, nullptr);
-  item(34013, u"关闭内容");
-  item(46803, u"内容切换    F5");
-  item(0, nullptr);
-  item(34005, u"全屏/恢复    F7");
-  item(0, nullptr);
+  AppendArbitrageMenuItem(Menu, 0, nullptr);
+  AppendArbitrageMenuItem(Menu, 34013, u"关闭内容");
+  AppendArbitrageMenuItem(Menu, 46803, u"内容切换    F5");
+  AppendArbitrageMenuItem(Menu, 0, nullptr);
+  AppendArbitrageMenuItem(Menu, 34005, u"全屏/恢复    F7");
+  AppendArbitrageMenuItem(Menu, 0, nullptr);
+  Menu.AppendMenu(
+      MF_POPUP,
+      reinterpret_cast<UINT_PTR>(MakeArbitragePopup(
+          {{34008, u"添加上视图"}, {34009, u"添加下视图"}, {34010, u"添加左视图"}, {34011, u"添加右视图"}})),
+      LgConvertTS(u"分割窗口"));
+  AppendArbitrageMenuItem(Menu, 34012, u"关闭窗口");
+  AppendArbitrageMenuItem(Menu, 0, nullptr);
   Menu.AppendMenu(MF_POPUP,
-                  reinterpret_cast<UINT_PTR>(popup({{34008, u"添加上视图"}, {34009, u"添加下视图"},
-                                                    {34010, u"添加左视图"}, {34011, u"添加右视图"}})),
-                  LgConvertTS(u"分割窗口"));
-  item(34012, u"关闭窗口");
-  item(0, nullptr);
-  Menu.AppendMenu(MF_POPUP,
-                  reinterpret_cast<UINT_PTR>(popup({{33497, u"线段"}, {33498, u"直线"}, {0, nullptr},
-                                                    {33502, u"黄金分割线"}, {33505, u"矩形"}, {0, nullptr},
-                                                    {33526, u"删除全部"}})),
+                  reinterpret_cast<UINT_PTR>(MakeArbitragePopup({{33497, u"线段"},
+                                                                 {33498, u"直线"},
+                                                                 {0, nullptr},
+                                                                 {33502, u"黄金分割线"},
+                                                                 {33505, u"矩形"},
+                                                                 {0, nullptr},
+                                                                 {33526, u"删除全部"}})),
                   LgConvertTS(TrendArbText(u"IoViewTrendArbitrage_1212_0", u"自画线")));
-  item(32780, u"风格设置");
-  item(32779, u"版面布局");
-  if (GetSubRegionCount() <= 5) item(32782, u"增加副图");
-  if (m_pRegionPick && m_pRegionPick != m_pRegionMain) item(32783, u"删除副图");
+  AppendArbitrageMenuItem(Menu, 32780, u"风格设置");
+  AppendArbitrageMenuItem(Menu, 32779, u"版面布局");
+  if (GetSubRegionCount() <= 5) AppendArbitrageMenuItem(Menu, 32782, u"增加副图");
+  if (m_pRegionPick && m_pRegionPick != m_pRegionMain) AppendArbitrageMenuItem(Menu, 32783, u"删除副图");
   if (CMPIChildFrame* f = GetParentChildFrame(); f && f->IsLockSplit()) f->AdjustViewContextMenu(&Menu, {});
   return true;
 }

@@ -8,14 +8,9 @@
 #include <optional>
 #include <vector>
 
-#include "ComboBoxCheck.h"
 #include "FloatEdit.h"
 #include "NewSpinButtonCtrl.h"
-#include "TradeCommodityIndex.h"
-#include "TradeInterfaces.h"
-#include "TradePanelDialog.h"
-
-class CDlgTradeQuery;
+#include "TradeOrderPage.h"
 
 enum : UINT {
   IDD_TRADE_CLOSE = 582,
@@ -48,15 +43,12 @@ enum : UINT {
   IDC_CLOSE_BUSY = 1336,
 };
 
-class CDlgTradeClose : public CTradePanelDialog, public iTradeBidNotify {
+class CDlgTradeClose : public CTradeOrderPage {
  public:
   explicit CDlgTradeClose(CWnd* pParent = nullptr);
   ~CDlgTradeClose() override;
 
   BOOL Create(CWnd* pParent);
-  void SetQuerySibling(CDlgTradeQuery* pQuery) { m_pQuery = pQuery; }
-  void SetLoginParam(T_TradeLoginParam* pParam) { m_pLoginParam = pParam; }
-  void SetTradeBid(iTradeBid* pBid);
 
   // The position to close: a copy (none: the empty state).
   void SetHoldOrder(const T_TradePositionDetail* pHold);
@@ -67,7 +59,7 @@ class CDlgTradeClose : public CTradePanelDialog, public iTradeBidNotify {
   void RefreshRecord();
   void RefreshStopLimits();
   void SetCloseLimits();
-  void RecalcLayout(bool bRedraw);
+  void RecalcLayout(bool bRedraw) override;
   int FindCommodityIndex(const char* pszCode) const;
   bool GetCommodityEntry(int iIndex, T_TradeCommodityIndex& entry) const;
   static int PriceDecimals(double fUnit);
@@ -84,34 +76,17 @@ class CDlgTradeClose : public CTradePanelDialog, public iTradeBidNotify {
   int GetMinLots() const { return m_iMinLots; }
   int GetMaxLots() const { return m_iMaxLots; }
   bool IsInverted() const { return m_bInverted != 0; }
-  // Texts of a control of the page or a drawn button's caption.
-  CString GetControlText(UINT nId);
-  void SetControlText(UINT nId, const CString& StrText);
   BOOL IsBoxChecked(UINT nId);
   bool IsButtonEnabled(UINT nId);
-  // A click on a drawn button as the mouse gives it, and a spin step.
-  void ClickButton(UINT nId);
+  // A spin step.
   void Spin(UINT nId, bool bUp);
 
   // ---- iTradeBidNotify ----
-  void OnLoginStateChanged(int) override {}
-  BOOL LoadTradeData(CString&) override { return TRUE; }
-  BOOL LoadAccountInfo(CString&) override { return TRUE; }
-  void OnCommoditiesReady() override {}
   void OnPositionDetailChanged() override;
-  void OnPositionSummaryChanged() override {}
-  void OnLimitOrdersChanged() override {}
-  void OnClosedOrdersChanged() override {}
   void OnCommodityInfoChanged() override;
-  void OnCounterpartTraderChanged() override;
-  void OnAccountInfoChanged() override;
   void OnQuotesChanged() override;
-  void OnDisconnected() override {}
   void OnOrderResult(BOOL bPrompt) override;
-  void OnCancelLimitResult() override {}
   void OnModifyStopResult() override;
-  void OnCancelStopResult() override {}
-  void OnChangePwdResult() override {}
 
   void OnOK() override {}
   void OnCancel() override {}
@@ -120,8 +95,9 @@ class CDlgTradeClose : public CTradePanelDialog, public iTradeBidNotify {
  protected:
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  void PaintFace(CDC& dc, const CRect& rc) override;
+  EPart PartOf(UINT nId) const override;
+  void OnSpin(UINT nId, int iDelta) override;
+  void SaveOptions() override { SaveSettings(); }
   void PaintOver(CDC& dc, const CRect& rc) override;
 
  private:
@@ -132,28 +108,16 @@ class CDlgTradeClose : public CTradePanelDialog, public iTradeBidNotify {
   void EnableControls(std::initializer_list<UINT> ids, bool bEnable);
   void AddNcButton(UINT nId, const CString& StrCaption, const CRect& rc);
   void UpdateButtons();
-  void OnSpin(UINT nId, int iDelta);
   void OnEditChange(UINT nId);
   void OnEditFocus(UINT nId, bool bGained);
-  void ShowTip(int iKind, const CString& StrText, const CString& StrTitle = CString());
   void Place(UINT nId, int l, int t, int r, int b);
   void PlaceFramed(UINT nFrame, UINT nEdit, int l, int t, int r, int b, int iFrameRight = 0);
   const T_TradeCommodity* CurrentCommodity(T_TradeCommodityIndex* pEntry = nullptr) const;
   CString PriceText(double fPrice) const;
-  COLORREF PageColour() const;
-  CWnd* Control(UINT nId);
-  bool Simulated() const { return m_pLoginParam && m_pLoginParam->mode == kTradeModeSimulated; }
 
-  CDlgTradeQuery* m_pQuery = nullptr;
-  iTradeBid* m_pTradeBid = nullptr;
-  T_TradeLoginParam* m_pLoginParam = nullptr;
   std::optional<T_TradePositionDetail> m_hold;
   std::vector<T_TradeCommodity> m_aCommodities;
   std::vector<T_TradeQuote> m_aQuotes;
-  std::vector<T_TradeCounterpartId> m_aCounterparts;
-  T_TradeAccountInfo m_account;
-  CTradeCommodityIndexMap m_mapIndex;
-  bool m_bIndexBuilt = false;
 
   int m_bStopLoss = 0, m_bTakeProfit = 0, m_bAllowSpread = 0, m_bReverse = 0, m_bConfirm = 0, m_bInverted = 0;
   int m_iCloseDirection = 1;
@@ -171,7 +135,6 @@ class CDlgTradeClose : public CTradePanelDialog, public iTradeBidNotify {
   bool m_bQuoteConnected = true;  // the main frame's link to the quote servers
 
   CFont m_font, m_lineFont;
-  CComboBoxCheck m_combo;
   CStatic m_statics[21];
   CEdit m_editName, m_editLots, m_editSpread, m_editReverse, m_editStopLimit, m_editProfitLimit;
   CFloatEdit m_editStop, m_editProfit;

@@ -5,15 +5,10 @@
 // places the orders through the query page. UI thread only.
 #pragma once
 
-#include "ComboBoxCheck.h"
 #include "FloatEdit.h"
 #include "NewSpinButtonCtrl.h"
-#include "TradeCommodityIndex.h"
-#include "TradeInterfaces.h"
 #include "TradeOpenRules.h"
-#include "TradePanelDialog.h"
-
-class CDlgTradeQuery;
+#include "TradeOrderPage.h"
 
 enum : UINT {
   IDD_TRADE_OPEN = 581,
@@ -47,22 +42,19 @@ enum : UINT {
   IDC_OPEN_MARKET_MARGIN = 1335,
 };
 
-class CDlgTradeOpen : public CTradePanelDialog, public iTradeBidNotify {
+class CDlgTradeOpen : public CTradeOrderPage {
  public:
   explicit CDlgTradeOpen(CWnd* pParent = nullptr);
   ~CDlgTradeOpen() override;
 
   BOOL Create(CWnd* pParent);
-  void SetQuerySibling(CDlgTradeQuery* pQuery) { m_pQuery = pQuery; }
-  void SetLoginParam(T_TradeLoginParam* pParam) { m_pLoginParam = pParam; }
-  void SetTradeBid(iTradeBid* pBid);
 
   // An empty code selects the first commodity; an unknown one changes nothing.
   void SelectCommodity(const CString& StrCode, bool bBuy);
   void SetOrderKind(int iKind);
   void RefreshPrices(bool bForce);
   void ResetLots();
-  void RecalcLayout(bool bRedraw);
+  void RecalcLayout(bool bRedraw) override;
   void PlaceOrder();
 
   int GetOrderKind() const { return m_rules.orderKind; }
@@ -70,35 +62,16 @@ class CDlgTradeOpen : public CTradePanelDialog, public iTradeBidNotify {
   const CTradeOpenRules& GetRules() const { return m_rules; }
   bool IsCommodityListLoaded() const { return m_bListLoaded; }
   CComboBoxCheck& GetCommodityList() { return m_combo; }
-  // Texts of a control of the page (edits and statics) or a drawn button's caption.
-  CString GetControlText(UINT nId);
-  void SetControlText(UINT nId, const CString& StrText);
   BOOL IsBoxChecked(UINT nId) {
     CNCButton* b = GetButton(nId);
     return b && b->GetCheck();
   }
-  // A click on a drawn button, as the mouse gives it.
-  void ClickButton(UINT nId);
 
   // ---- iTradeBidNotify ----
-  void OnLoginStateChanged(int) override {}
-  BOOL LoadTradeData(CString&) override { return TRUE; }
-  BOOL LoadAccountInfo(CString&) override { return TRUE; }
-  void OnCommoditiesReady() override {}
-  void OnPositionDetailChanged() override {}
-  void OnPositionSummaryChanged() override {}
-  void OnLimitOrdersChanged() override {}
-  void OnClosedOrdersChanged() override {}
   void OnCommodityInfoChanged() override;
-  void OnCounterpartTraderChanged() override;
   void OnAccountInfoChanged() override;
   void OnQuotesChanged() override;
-  void OnDisconnected() override {}
   void OnOrderResult(BOOL bPrompt) override;
-  void OnCancelLimitResult() override {}
-  void OnModifyStopResult() override {}
-  void OnCancelStopResult() override {}
-  void OnChangePwdResult() override {}
 
   void OnOK() override { PlaceOrder(); }
   void OnCancel() override {}
@@ -107,7 +80,9 @@ class CDlgTradeOpen : public CTradePanelDialog, public iTradeBidNotify {
  protected:
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  EPart PartOf(UINT nId) const override;
+  void OnSpin(UINT nId, int iDelta) override;
+  void SaveOptions() override;
   void PaintFace(CDC& dc, const CRect& rc) override;
   void PaintOver(CDC& dc, const CRect& rc) override;
 
@@ -116,37 +91,24 @@ class CDlgTradeOpen : public CTradePanelDialog, public iTradeBidNotify {
   void ShowLimitControls(bool bShow);
   void ShowMarketControls(bool bShow);
   void ReadOptions();
-  void SaveOptions();
   void SetBox(UINT nId, int iOn);
   void EnableStopRows();
   // Fields of the rules from the edits, and the other way.
   void PullFields();
   void PushFields();
   void OnDirection(int iDirection);
-  void OnSpin(UINT nId, int iDelta);
   void OnEditChange(UINT nId);
   void OnEditFocus(UINT nId, bool bGained);
   void OnCommoditySelected();
   bool SelectedEntry(T_TradeCommodityIndex& entry) const;
-  void ShowTip(int iKind, const CString& StrText, const CString& StrTitle = CString());
   void SetRect(UINT nId, int l, int t, int r, int b);
   void SetFramed(UINT nFrame, UINT nEdit, int l, int t, int r, int b);
-  COLORREF PageColour() const;
-  CWnd* Control(UINT nId);
 
-  CDlgTradeQuery* m_pQuery = nullptr;
-  iTradeBid* m_pTradeBid = nullptr;
-  T_TradeLoginParam* m_pLoginParam = nullptr;
-  bool m_bListLoaded = false;
   int m_bConfirm = 1;
   bool m_bPushing = false;
   CTradeOpenRules m_rules;
-  std::vector<T_TradeCounterpartId> m_aCounterparts;
-  T_TradeAccountInfo m_account;
-  CTradeCommodityIndexMap m_mapIndex;
 
   CFont m_font, m_fieldFont, m_lineFont;
-  CComboBoxCheck m_combo;
   CStatic m_statics[20];
   CEdit m_editLots, m_editSpread, m_editStopBound, m_editProfitBound;
   CFloatEdit m_editPrice, m_editStop, m_editProfit;

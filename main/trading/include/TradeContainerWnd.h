@@ -147,6 +147,16 @@ class CTradeContainerWnd : public CRectButtonWndSimpleImpl, public iTradeLogin, 
   int QueryResult(int iResult, CString* pStrMsg, const char16_t* pszFailure, const char16_t* pszProgress, bool bSilent);
   int OperationResult(int iResult, CString* pStrMsg);
   void HandleServerNotice(const T_TradeResult& notice);
+  // The handlers of OnTradeEvent, one a kind of event.
+  void OnConnectedEvent();
+  void OnDisconnectedEvent();
+  void OnLoginAnswerEvent();
+  void OnAccountInfoEvent();
+  void OnQuotesEvent();
+  // A list the server sent (false: no list event).
+  bool OnListEvent(int iEvent);
+  // An operation's answer.
+  void OnResultEvent(int iEvent);
   void WriteQuote(CMerch* pMerch, const T_TradeQuote& q);
 
   const int m_iMode;

@@ -41,3 +41,21 @@ CString TradeFaceName();
 CBrush& TradeSolidBrush(COLORREF clr);
 // The pages' drawn check box: a white square in the rectangle, ticked when on.
 void DrawTradeCheckBox(CDC& dc, CRect rc, bool bChecked, bool bEnabled = true);
+// Asks once for the window's WM_MOUSELEAVE (bTracking: asked and not yet come).
+void TrackTradeMouseLeave(HWND hWnd, bool& bTracking);
+
+// Paints a face of the size through a memory bitmap: white, transparent text
+// backgrounds, draw(mem), then one copy to dc.
+template <class Draw>
+void PaintTradeBuffered(CDC& dc, int iWidth, int iHeight, Draw draw) {
+  CDC mem;
+  mem.CreateCompatibleDC(&dc);
+  CBitmap bmp;
+  bmp.CreateCompatibleBitmap(&dc, iWidth, iHeight);
+  CBitmap* oldBmp = mem.SelectObject(&bmp);
+  mem.FillSolidRect(CRect(0, 0, iWidth, iHeight), RGB(255, 255, 255));
+  mem.SetBkMode(TRANSPARENT);
+  draw(mem);
+  dc.BitBlt(0, 0, iWidth, iHeight, &mem, 0, 0, SRCCOPY);
+  mem.SelectObject(oldBmp);
+}

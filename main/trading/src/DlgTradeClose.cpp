@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <map>
 
-#include "DlgTip.h"
 #include "DlgTradeQuery.h"
 #include "EtcXmlConfig.h"
 #include "FloatFormat.h"
@@ -14,9 +13,7 @@
 
 namespace {
 
-constexpr COLORREF kCloseText = RGB(77, 77, 77);
 constexpr COLORREF kCloseBlue = RGB(34, 124, 237);
-constexpr COLORREF kCloseFrame = RGB(230, 230, 230);
 
 struct CloseStatic {
   UINT id;
@@ -36,6 +33,8 @@ const UINT kCloseSpinIds[5] = {IDC_CLOSE_LOTS_SPIN, IDC_CLOSE_SPREAD_SPIN, IDC_C
 const UINT kCloseMarketGroup[] = {1249, 1250, 1252, 1253, 1355, 1356, 1229, 1228, 1247, 1251, 1378, 1376, 1334};
 const UINT kCloseLimitGroup[] = {1238, 1239, 1240, 1241, 1244, 1242, 1243, 1245,
                                  1332, 1333, 1358, 1359, 1360, 1361, 1374, 1375};
+const UINT kCloseBoxes[] = {IDC_CLOSE_STOP_BOX, IDC_CLOSE_PROFIT_BOX, IDC_CLOSE_SPREAD_BOX, IDC_CLOSE_REVERSE_BOX,
+                            IDC_CLOSE_CONFIRM_BOX};
 
 bool CloseTiny(double v, double e) { return v > -e && v < e; }
 
@@ -50,38 +49,11 @@ bool CloseSameCode(const char* a, const CString& b) {
 
 }  // namespace
 
-CDlgTradeClose::CDlgTradeClose(CWnd* pParent) : CTradePanelDialog(IDD_TRADE_CLOSE, pParent) {}
+CDlgTradeClose::CDlgTradeClose(CWnd* pParent) : CTradeOrderPage(IDD_TRADE_CLOSE, pParent) {}
 
-CDlgTradeClose::~CDlgTradeClose() {
-  if (m_pTradeBid) m_pTradeBid->RemoveNotify(this);
-  if (::IsWindow(m_hWnd)) DestroyWindow();
-}
+CDlgTradeClose::~CDlgTradeClose() { ClosePage(); }
 
 BOOL CDlgTradeClose::Create(CWnd* pParent) { return CTradePanelDialog::Create(IDD_TRADE_CLOSE, pParent); }
-
-void CDlgTradeClose::SetTradeBid(iTradeBid* pBid) {
-  if (m_pTradeBid) m_pTradeBid->RemoveNotify(this);
-  m_pTradeBid = pBid;
-  if (m_pTradeBid) m_pTradeBid->AddNotify(this);
-}
-
-COLORREF CDlgTradeClose::PageColour() const { return Simulated() ? RGB(236, 239, 243) : RGB(242, 240, 235); }
-
-CWnd* CDlgTradeClose::Control(UINT nId) {
-  CWnd* w = GetDlgItem(nId);
-  return w && ::IsWindow(w->m_hWnd) ? w : nullptr;
-}
-
-CString CDlgTradeClose::GetControlText(UINT nId) {
-  CString s;
-  if (CNCButton* b = GetButton(nId)) return b->GetCaption();
-  if (CWnd* w = Control(nId)) w->GetWindowText(s);
-  return s;
-}
-
-void CDlgTradeClose::SetControlText(UINT nId, const CString& StrText) {
-  if (CWnd* w = Control(nId)) w->SetWindowText(StrText);
-}
 
 BOOL CDlgTradeClose::IsBoxChecked(UINT nId) {
   switch (nId) {
@@ -124,12 +96,9 @@ BOOL CDlgTradeClose::OnInitDialog() {
 }
 
 void CDlgTradeClose::CreateControls() {
-  const CString face = TradeFaceName();
   // the layout's 20-pixel rows hold the face's 15-pixel characters
-  m_font.CreateFont(-15, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, PROOF_QUALITY, VARIABLE_PITCH | FF_ROMAN,
-                    face);
-  m_lineFont.CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, PROOF_QUALITY, VARIABLE_PITCH | FF_ROMAN,
-                        face);
+  CreatePageFont(m_font, 15);
+  CreatePageFont(m_lineFont, 13);
   const CRect none(0, 0, 0, 0);
   const DWORD edit = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL;
   m_editName.Create(WS_CHILD | WS_VISIBLE | WS_DISABLED | ES_LEFT | ES_AUTOHSCROLL, none, this, IDC_CLOSE_NAME);
@@ -271,8 +240,7 @@ void CDlgTradeClose::RecalcLayout(bool bRedraw) {
     b->SetTextColor(kCloseBlue, kCloseBlue, kCloseBlue);
     SetButtonColours(IDC_CLOSE_MAX, RGB(255, 255, 255), RGB(240, 246, 255), RGB(240, 246, 255));
   }
-  for (UINT id :
-       {IDC_CLOSE_STOP_BOX, IDC_CLOSE_PROFIT_BOX, IDC_CLOSE_SPREAD_BOX, IDC_CLOSE_REVERSE_BOX, IDC_CLOSE_CONFIRM_BOX})
+  for (UINT id : kCloseBoxes)
     if (CNCButton* b = GetButton(id)) b->SetCheckStatus(IsBoxChecked(id), FALSE);
   UpdateButtons();
   if (bRedraw) Invalidate();
@@ -500,12 +468,6 @@ void CDlgTradeClose::SaveSettings() {
 
 // ---- input ----
 
-void CDlgTradeClose::ClickButton(UINT nId) {
-  CNCButton* b = GetButton(nId);
-  if (!b || !b->IsVisiable() || !b->IsEnable()) return;
-  SendMessage(WM_COMMAND, nId, 0);
-}
-
 void CDlgTradeClose::Spin(UINT nId, bool bUp) { OnSpin(nId, bUp ? -1 : 1); }
 
 void CDlgTradeClose::OnSpin(UINT nId, int iDelta) {
@@ -637,15 +599,6 @@ BOOL CDlgTradeClose::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 // ---- submission ----
-
-void CDlgTradeClose::ShowTip(int iKind, const CString& StrText, const CString& StrTitle) {
-  CDlgTip tip;
-  tip.SetKind(iKind);
-  tip.SetTitle(StrTitle);
-  tip.SetMessage(StrText);
-  tip.SetOwner(GetParent());
-  tip.DoModal();
-}
 
 int CDlgTradeClose::CheckOrder(CString& StrMessage) {
   if (m_pLoginParam && m_pLoginParam->quotePush == u"1" && !m_bQuoteConnected) {
@@ -786,12 +739,7 @@ void CDlgTradeClose::SubmitOrder() {
       ask.Format(u"商品: %s \r\n单号: %s \r\n商品数量: %s \r\n买卖方式: %s \r\n止损价: %s \r\n\r\n确定下单吗?",
                  name.GetString(), m_hold->positionId.GetString(), lotsText.GetString(), side.GetString(),
                  stopText.GetString());
-    CDlgTip tip;
-    tip.SetKind(3);
-    tip.SetTitle(u"订单信息");
-    tip.SetMessage(ask);
-    tip.SetOwner(GetParent());
-    if (tip.DoModal() != IDOK) return;
+    if (!ConfirmOrder(ask)) return;
   }
   ShowMarketGroup(false);
   ShowLimitGroup(false);
@@ -857,26 +805,11 @@ void CDlgTradeClose::OnPositionDetailChanged() {
 }
 
 void CDlgTradeClose::OnCommodityInfoChanged() {
-  if (!m_pTradeBid || !m_pTradeBid->GetCommodities()) return;
-  const std::vector<T_TradeCommodity>& list = *m_pTradeBid->GetCommodities();
-  if (!m_bIndexBuilt && ::IsWindow(m_combo.m_hWnd)) {
-    for (size_t i = 0; i < list.size(); ++i) {
-      m_mapIndex.Add(static_cast<int>(i), MakeTradeCommodityIndex(static_cast<int>(i), list[i]));
-      m_combo.AddItemEx(list[i].commodityName, CString(), CString(), kCloseText);
-    }
-    m_combo.SetCurSel(0);
-    if (m_combo.GetCount() > 0) SetControlText(IDC_CLOSE_NAME, m_combo.GetString(0));
-    m_bIndexBuilt = true;
-  }
-  m_aCommodities = list;
-}
-
-void CDlgTradeClose::OnCounterpartTraderChanged() {
-  if (m_pTradeBid && m_pTradeBid->GetCounterpartIds()) m_aCounterparts = *m_pTradeBid->GetCounterpartIds();
-}
-
-void CDlgTradeClose::OnAccountInfoChanged() {
-  if (m_pTradeBid && m_pTradeBid->GetAccountInfo()) m_account = *m_pTradeBid->GetAccountInfo();
+  bool filled = false;
+  const std::vector<T_TradeCommodity>* list = TakeCommodities(filled);
+  if (!list) return;
+  if (filled && m_combo.GetCount() > 0) SetControlText(IDC_CLOSE_NAME, m_combo.GetString(0));
+  m_aCommodities = *list;
 }
 
 void CDlgTradeClose::OnQuotesChanged() {
@@ -885,21 +818,7 @@ void CDlgTradeClose::OnQuotesChanged() {
   RefreshRecord();
 }
 
-void CDlgTradeClose::OnOrderResult(BOOL bPrompt) {
-  if (!m_pTradeBid || !::IsWindow(m_hWnd) || !IsWindowVisible() || m_pTradeBid->m_bQuickOrder) return;
-  const T_TradeResult* r = m_pTradeBid->GetOrderResult();
-  if (!r) return;
-  const T_TradeResult result = *r;
-  if (result.code == 0) {
-    if (m_pQuery) {
-      m_pQuery->RefreshAfterOrder(true);
-      m_pQuery->RequestPageAsync(kQueryPageSummary);
-      m_pQuery->RequestPageAsync(kQueryPageAccount);
-    }
-    SaveSettings();
-  }
-  if (bPrompt) ShowTip(result.code == 0 ? 1 : 2, result.text);
-}
+void CDlgTradeClose::OnOrderResult(BOOL bPrompt) { AnswerOrderResult(bPrompt, false); }
 
 void CDlgTradeClose::OnModifyStopResult() {
   if (!m_pTradeBid || !m_pTradeBid->GetModifyStopResult()) return;
@@ -915,87 +834,34 @@ void CDlgTradeClose::OnModifyStopResult() {
 
 BOOL CDlgTradeClose::PreTranslateMessage(MSG* pMsg) {
   const HWND focus = ::GetFocus();
-  auto focusIs = [&](UINT id) {
-    CWnd* w = Control(id);
-    return w && w->m_hWnd == focus;
-  };
   bool onChild = false;
   for (HWND h = focus; h; h = ::GetParent(h))
     if (::GetParent(h) == m_hWnd) {
       onChild = true;
       break;
     }
-  if (pMsg->message == WM_KEYDOWN && (focusIs(IDC_CLOSE_STOP_LIMIT) || focusIs(IDC_CLOSE_PROFIT_LIMIT) || !onChild)) {
+  if (pMsg->message == WM_KEYDOWN && (HasFocus(IDC_CLOSE_STOP_LIMIT) || HasFocus(IDC_CLOSE_PROFIT_LIMIT) || !onChild)) {
     pMsg->message = WM_NULL;
     pMsg->wParam = pMsg->lParam = 0;
     return TRUE;
   }
   if (pMsg->message == WM_LBUTTONDOWN) {
     bool keep = false;
-    for (UINT id : {1229u, 1250u, 1253u, 1227u, 1249u, 1252u}) keep = keep || focusIs(id);
+    for (UINT id : {1229u, 1250u, 1253u, 1227u, 1249u, 1252u}) keep = keep || HasFocus(id);
     if (!keep) SetControlText(IDC_CLOSE_HINT, CString());
   }
-  if ((pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN)) ||
-      ((pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN) && pMsg->wParam == VK_F12))
-    return TRUE;
+  if (IsIgnoredKey(pMsg)) return TRUE;
   return CTradePanelDialog::PreTranslateMessage(pMsg);
 }
 
-LRESULT CDlgTradeClose::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_SIZE: {
-      const LRESULT r = CTradePanelDialog::WindowProc(message, wParam, lParam);
-      RecalcLayout(false);
-      return r;
-    }
-    case WM_NOTIFY: {
-      const NMHDR* h = reinterpret_cast<const NMHDR*>(lParam);
-      if (h && h->code == UDN_DELTAPOS) {
-        OnSpin(static_cast<UINT>(h->idFrom), reinterpret_cast<const NMUPDOWN*>(h)->iDelta);
-        return 1;  // the page wrote the value itself
-      }
-      break;
-    }
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLOREDIT: {
-      CDC* dc = CDC::FromHandle(reinterpret_cast<HDC>(wParam));
-      const UINT id = static_cast<UINT>(::GetDlgCtrlID(reinterpret_cast<HWND>(lParam)));
-      if (id == IDC_CLOSE_STOP_LIMIT || id == IDC_CLOSE_PROFIT_LIMIT) {
-        dc->SetTextColor(RGB(0, 0, 255));
-        dc->SetBkColor(RGB(174, 202, 239));
-        return reinterpret_cast<LRESULT>(TradeSolidBrush(RGB(174, 202, 239)).GetSafeHandle());
-      }
-      if (message == WM_CTLCOLOREDIT || (id >= 1223 && id <= 1252 && id != IDC_CLOSE_COMMODITY)) {
-        dc->SetTextColor(kCloseText);
-        dc->SetBkColor(RGB(255, 255, 255));
-        return reinterpret_cast<LRESULT>(TradeSolidBrush(RGB(255, 255, 255)).GetSafeHandle());
-      }
-      if (id >= 1354 && id <= 1361) {
-        dc->SetBkColor(kCloseFrame);
-        return reinterpret_cast<LRESULT>(TradeSolidBrush(kCloseFrame).GetSafeHandle());
-      }
-      dc->SetBkMode(TRANSPARENT);
-      dc->SetTextColor(id == IDC_CLOSE_HINT || id == 1338 || id == IDC_CLOSE_DETAIL ? kCloseBlue : kCloseText);
-      return reinterpret_cast<LRESULT>(TradeSolidBrush(PageColour()).GetSafeHandle());
-    }
-    default: break;
-  }
-  return CTradePanelDialog::WindowProc(message, wParam, lParam);
-}
-
-void CDlgTradeClose::PaintFace(CDC& dc, const CRect& rc) {
-  dc.FillSolidRect(&rc, PageColour());
-  CBrush frame(kCloseFrame);
-  dc.FrameRect(CRect(rc.left, rc.top, rc.right - 1, rc.bottom - 1), &frame);
+CTradeOrderPage::EPart CDlgTradeClose::PartOf(UINT nId) const {
+  if (nId == IDC_CLOSE_STOP_LIMIT || nId == IDC_CLOSE_PROFIT_LIMIT) return EPart::Bound;
+  if (nId >= 1223 && nId <= 1252 && nId != IDC_CLOSE_COMMODITY) return EPart::Field;
+  if (nId >= 1354 && nId <= 1361) return EPart::Frame;
+  if (nId == IDC_CLOSE_HINT || nId == 1338 || nId == IDC_CLOSE_DETAIL) return EPart::Note;
+  return EPart::Label;
 }
 
 void CDlgTradeClose::PaintOver(CDC& dc, const CRect&) {
-  for (UINT id :
-       {IDC_CLOSE_STOP_BOX, IDC_CLOSE_PROFIT_BOX, IDC_CLOSE_SPREAD_BOX, IDC_CLOSE_REVERSE_BOX, IDC_CLOSE_CONFIRM_BOX}) {
-    CNCButton* b = GetButton(id);
-    if (!b || !b->IsVisiable()) continue;
-    CRect r = b->GetRect();
-    r.DeflateRect(2, 2);
-    DrawTradeCheckBox(dc, r, IsBoxChecked(id) != FALSE);
-  }
+  PaintBoxes(dc, kCloseBoxes, false, [this](CNCButton&, UINT id) { return IsBoxChecked(id) != FALSE; });
 }

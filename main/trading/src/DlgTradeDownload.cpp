@@ -3,6 +3,7 @@
 #include "DlgTradeSetting.h"
 #include "FontFactory.h"
 #include "MessageBoxFront.h"
+#include "TradePanelDialog.h"
 #include "WebUrl.h"
 #include "WndCef.h"
 
@@ -79,10 +80,7 @@ LRESULT CDlgTradeDownload::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
           m_btnMyTrade.MouseLeave(FALSE);
         InvalidateRect(m_rcMyTrade, FALSE);
       }
-      if (!m_bTracking) {
-        TRACKMOUSEEVENT t{sizeof(t), TME_LEAVE, m_hWnd, 0};
-        m_bTracking = ::TrackMouseEvent(&t) != FALSE;
-      }
+      TrackTradeMouseLeave(m_hWnd, m_bTracking);
       break;
     }
     case WM_MOUSELEAVE:

@@ -2,16 +2,11 @@
 
 #include <algorithm>
 
-#include "DlgTip.h"
 #include "DlgTradeQuery.h"
 #include "EtcXmlConfig.h"
 #include "TextCoding.h"
 
 namespace {
-
-constexpr COLORREF kOpenText = RGB(77, 77, 77);
-constexpr COLORREF kOpenBlue = RGB(34, 124, 237);
-constexpr COLORREF kOpenFrame = RGB(230, 230, 230);
 
 struct OpenStatic {
   UINT id;
@@ -36,29 +31,11 @@ bool OpenIsFrame(UINT id) { return id >= 1354 && id <= 1360; }
 
 }  // namespace
 
-CDlgTradeOpen::CDlgTradeOpen(CWnd* pParent) : CTradePanelDialog(IDD_TRADE_OPEN, pParent) {}
+CDlgTradeOpen::CDlgTradeOpen(CWnd* pParent) : CTradeOrderPage(IDD_TRADE_OPEN, pParent) {}
 
-CDlgTradeOpen::~CDlgTradeOpen() {
-  if (m_pTradeBid) m_pTradeBid->RemoveNotify(this);
-  if (::IsWindow(m_hWnd)) DestroyWindow();
-}
+CDlgTradeOpen::~CDlgTradeOpen() { ClosePage(); }
 
 BOOL CDlgTradeOpen::Create(CWnd* pParent) { return CTradePanelDialog::Create(IDD_TRADE_OPEN, pParent); }
-
-void CDlgTradeOpen::SetTradeBid(iTradeBid* pBid) {
-  if (m_pTradeBid) m_pTradeBid->RemoveNotify(this);
-  m_pTradeBid = pBid;
-  if (m_pTradeBid) m_pTradeBid->AddNotify(this);
-}
-
-COLORREF CDlgTradeOpen::PageColour() const {
-  return m_pLoginParam && m_pLoginParam->mode == kTradeModeSimulated ? RGB(236, 239, 243) : RGB(242, 240, 235);
-}
-
-CWnd* CDlgTradeOpen::Control(UINT nId) {
-  CWnd* w = GetDlgItem(nId);
-  return w && ::IsWindow(w->m_hWnd) ? w : nullptr;
-}
 
 BOOL CDlgTradeOpen::OnInitDialog() {
   CreateControls();
@@ -86,12 +63,9 @@ BOOL CDlgTradeOpen::OnInitDialog() {
 void CDlgTradeOpen::CreateControls() {
   const CString face = TradeFaceName();
   // the layout's cells of 20 pixels hold the face's 15-pixel characters
-  m_font.CreateFont(-15, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, PROOF_QUALITY, VARIABLE_PITCH | FF_ROMAN,
-                    face);
-  m_fieldFont.CreateFont(-15, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, PROOF_QUALITY, VARIABLE_PITCH | FF_ROMAN,
-                         face);
-  m_lineFont.CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, PROOF_QUALITY, VARIABLE_PITCH | FF_ROMAN,
-                        face);
+  CreatePageFont(m_font, 15);
+  CreatePageFont(m_fieldFont, 15);
+  CreatePageFont(m_lineFont, 13);
   const CRect none(0, 0, 0, 0);
   m_combo.Create(0x50000013, CRect(0, 0, 0, 200), this, IDC_OPEN_COMMODITY);
   m_combo.SetFont(&m_font);
@@ -190,17 +164,6 @@ void CDlgTradeOpen::SaveOptions() {
   CEtcXmlConfig& cfg = CEtcXmlConfig::Instance();
   cfg.WriteEtcConfig(u"TradeOpen", u"point", m_rules.allowSpread ? u"1" : u"0");
   cfg.WriteEtcConfig(u"TradeOpen", u"check", m_bConfirm ? u"1" : u"0");
-}
-
-CString CDlgTradeOpen::GetControlText(UINT nId) {
-  CString s;
-  if (CNCButton* b = GetButton(nId)) return b->GetCaption();
-  if (CWnd* w = Control(nId)) w->GetWindowText(s);
-  return s;
-}
-
-void CDlgTradeOpen::SetControlText(UINT nId, const CString& StrText) {
-  if (CWnd* w = Control(nId)) w->SetWindowText(StrText);
 }
 
 void CDlgTradeOpen::PullFields() {
@@ -505,12 +468,6 @@ void CDlgTradeOpen::OnCommoditySelected() {
   ResetLots();
 }
 
-void CDlgTradeOpen::ClickButton(UINT nId) {
-  CNCButton* b = GetButton(nId);
-  if (!b || !b->IsVisiable() || !b->IsEnable()) return;
-  SendMessage(WM_COMMAND, nId, 0);
-}
-
 BOOL CDlgTradeOpen::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam), code = HIWORD(wParam);
   if (lParam != 0 && !GetButton(id)) {  // from a child window
@@ -558,15 +515,6 @@ BOOL CDlgTradeOpen::OnCommand(WPARAM wParam, LPARAM lParam) {
     default: break;
   }
   return CTradePanelDialog::OnCommand(wParam, lParam);
-}
-
-void CDlgTradeOpen::ShowTip(int iKind, const CString& StrText, const CString& StrTitle) {
-  CDlgTip tip;
-  tip.SetKind(iKind);
-  tip.SetTitle(StrTitle);
-  tip.SetMessage(StrText);
-  tip.SetOwner(GetParent());
-  tip.DoModal();
 }
 
 void CDlgTradeOpen::PlaceOrder() {
@@ -618,12 +566,7 @@ void CDlgTradeOpen::PlaceOrder() {
     CString ask;
     ask.Format(u"商品: %s \r\n商品价格: %s \r\n商品数量: %s \r\n买卖方式: %s \r\n\r\n确定下单吗?", name.GetString(),
                price.GetString(), lots.GetString(), side.GetString());
-    CDlgTip tip;
-    tip.SetKind(3);
-    tip.SetTitle(u"订单信息");
-    tip.SetMessage(ask);
-    tip.SetOwner(GetParent());
-    if (tip.DoModal() != IDOK) return;
+    if (!ConfirmOrder(ask)) return;
   }
   CString out;
   const int sent = m_pQuery ? m_pQuery->SubmitOrder(&req, &out) : m_pTradeBid->SubmitOrder(&req, &out);
@@ -633,26 +576,13 @@ void CDlgTradeOpen::PlaceOrder() {
 // ---- notifications ----
 
 void CDlgTradeOpen::OnCommodityInfoChanged() {
-  if (!m_pTradeBid || !m_pTradeBid->GetCommodities()) return;
-  const std::vector<T_TradeCommodity>& list = *m_pTradeBid->GetCommodities();
-  if (!m_bListLoaded && ::IsWindow(m_combo.m_hWnd)) {
-    for (size_t i = 0; i < list.size(); ++i) {
-      m_mapIndex.Add(static_cast<int>(i), MakeTradeCommodityIndex(static_cast<int>(i), list[i]));
-      m_combo.AddItemEx(list[i].commodityName, CString(), CString(), kOpenText);  // legible on the white field
-    }
-    m_combo.SetCurSel(0);
-    m_bListLoaded = true;
-  }
-  m_rules.m_aCommodities = list;
-}
-
-void CDlgTradeOpen::OnCounterpartTraderChanged() {
-  if (m_pTradeBid && m_pTradeBid->GetCounterpartIds()) m_aCounterparts = *m_pTradeBid->GetCounterpartIds();
+  bool filled = false;
+  if (const std::vector<T_TradeCommodity>* list = TakeCommodities(filled)) m_rules.m_aCommodities = *list;
 }
 
 void CDlgTradeOpen::OnAccountInfoChanged() {
   if (!m_pTradeBid || !m_pTradeBid->GetAccountInfo()) return;
-  m_account = *m_pTradeBid->GetAccountInfo();
+  CTradeOrderPage::OnAccountInfoChanged();
   m_rules.availableMargin = m_account.availableBase + (m_pQuery ? m_pQuery->GetFloatingProfitTotal() : 0);
 }
 
@@ -662,93 +592,35 @@ void CDlgTradeOpen::OnQuotesChanged() {
   RefreshPrices(false);
 }
 
-void CDlgTradeOpen::OnOrderResult(BOOL bPrompt) {
-  if (!m_pTradeBid || !::IsWindow(m_hWnd) || !IsWindowVisible() || m_pTradeBid->m_bQuickOrder) return;
-  const T_TradeResult* r = m_pTradeBid->GetOrderResult();
-  if (!r) return;
-  const T_TradeResult result = *r;  // a tip's loop may take the next answer
-  if (result.code == 0) {
-    if (m_pQuery) {
-      m_pQuery->RefreshAfterOrder(true);
-      m_pQuery->RefreshPage(kQueryPageLimits);
-      m_pQuery->RequestPageAsync(kQueryPageSummary);
-      m_pQuery->RequestPageAsync(kQueryPageAccount);
-    }
-    SaveOptions();
-  }
-  if (bPrompt) ShowTip(result.code == 0 ? 1 : 2, result.text);
-}
+void CDlgTradeOpen::OnOrderResult(BOOL bPrompt) { AnswerOrderResult(bPrompt, true); }
 
 // ---- keyboard, mouse and painting ----
 
 BOOL CDlgTradeOpen::PreTranslateMessage(MSG* pMsg) {
-  const HWND focus = ::GetFocus();
-  auto focusIs = [&](UINT id) {
-    CWnd* w = Control(id);
-    return w && w->m_hWnd == focus;
-  };
   if ((pMsg->message == WM_KEYDOWN || pMsg->message == WM_CHAR) &&
-      (focusIs(IDC_OPEN_STOP_BOUND) || focusIs(IDC_OPEN_PROFIT_BOUND)))
+      (HasFocus(IDC_OPEN_STOP_BOUND) || HasFocus(IDC_OPEN_PROFIT_BOUND)))
     return TRUE;
-  if (pMsg->message == WM_LBUTTONDOWN && !focusIs(IDC_OPEN_LOTS) && !focusIs(IDC_OPEN_LOTS_SPIN) &&
-      !focusIs(IDC_OPEN_SPREAD) && !focusIs(IDC_OPEN_SPREAD_SPIN)) {
+  if (pMsg->message == WM_LBUTTONDOWN && !HasFocus(IDC_OPEN_LOTS) && !HasFocus(IDC_OPEN_LOTS_SPIN) &&
+      !HasFocus(IDC_OPEN_SPREAD) && !HasFocus(IDC_OPEN_SPREAD_SPIN)) {
     m_rules.m_fields.tipLine.Empty();
     SetControlText(IDC_OPEN_TIP, CString());
   }
-  if ((pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN)) ||
-      ((pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN) && pMsg->wParam == VK_F12))
-    return TRUE;
+  if (IsIgnoredKey(pMsg)) return TRUE;
   return CTradePanelDialog::PreTranslateMessage(pMsg);
 }
 
-LRESULT CDlgTradeOpen::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_SIZE: {
-      const LRESULT r = CTradePanelDialog::WindowProc(message, wParam, lParam);
-      RecalcLayout(false);
-      return r;
-    }
-    case WM_NOTIFY: {
-      const NMHDR* h = reinterpret_cast<const NMHDR*>(lParam);
-      if (h && h->code == UDN_DELTAPOS) {
-        OnSpin(static_cast<UINT>(h->idFrom), reinterpret_cast<const NMUPDOWN*>(h)->iDelta);
-        return 1;  // the page wrote the value itself
-      }
-      break;
-    }
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLOREDIT: {
-      CDC* dc = CDC::FromHandle(reinterpret_cast<HDC>(wParam));
-      const UINT id = static_cast<UINT>(::GetDlgCtrlID(reinterpret_cast<HWND>(lParam)));
-      if (id == IDC_OPEN_STOP_BOUND || id == IDC_OPEN_PROFIT_BOUND) {
-        dc->SetTextColor(RGB(0, 0, 255));
-        dc->SetBkColor(RGB(174, 202, 239));
-        return reinterpret_cast<LRESULT>(TradeSolidBrush(RGB(174, 202, 239)).GetSafeHandle());
-      }
-      if (message == WM_CTLCOLOREDIT || id == IDC_OPEN_PRICE || id == IDC_OPEN_STOP || id == IDC_OPEN_PROFIT ||
-          id == IDC_OPEN_LOTS || id == IDC_OPEN_SPREAD) {
-        dc->SetTextColor(kOpenText);
-        dc->SetBkColor(RGB(255, 255, 255));
-        return reinterpret_cast<LRESULT>(TradeSolidBrush(RGB(255, 255, 255)).GetSafeHandle());
-      }
-      if (OpenIsFrame(id)) {
-        dc->SetBkColor(kOpenFrame);
-        return reinterpret_cast<LRESULT>(TradeSolidBrush(kOpenFrame).GetSafeHandle());
-      }
-      dc->SetBkMode(TRANSPARENT);
-      dc->SetTextColor(id == IDC_OPEN_LIMIT_MARGIN || id == IDC_OPEN_MARKET_MARGIN || id == IDC_OPEN_TIP ? kOpenBlue
-                                                                                                         : kOpenText);
-      return reinterpret_cast<LRESULT>(TradeSolidBrush(PageColour()).GetSafeHandle());
-    }
-    default: break;
-  }
-  return CTradePanelDialog::WindowProc(message, wParam, lParam);
+CTradeOrderPage::EPart CDlgTradeOpen::PartOf(UINT nId) const {
+  if (nId == IDC_OPEN_STOP_BOUND || nId == IDC_OPEN_PROFIT_BOUND) return EPart::Bound;
+  if (nId == IDC_OPEN_PRICE || nId == IDC_OPEN_STOP || nId == IDC_OPEN_PROFIT || nId == IDC_OPEN_LOTS ||
+      nId == IDC_OPEN_SPREAD)
+    return EPart::Field;
+  if (OpenIsFrame(nId)) return EPart::Frame;
+  if (nId == IDC_OPEN_LIMIT_MARGIN || nId == IDC_OPEN_MARKET_MARGIN || nId == IDC_OPEN_TIP) return EPart::Note;
+  return EPart::Label;
 }
 
 void CDlgTradeOpen::PaintFace(CDC& dc, const CRect& rc) {
-  dc.FillSolidRect(&rc, PageColour());
-  CBrush frame(kOpenFrame);
-  dc.FrameRect(CRect(rc.left, rc.top, rc.right - 1, rc.bottom - 1), &frame);
+  CTradeOrderPage::PaintFace(dc, rc);
   // the chosen direction's toggle is filled
   for (UINT id : {IDC_OPEN_BUY_TOGGLE, IDC_OPEN_SELL_TOGGLE})
     if (CNCButton* b = GetButton(id)) {
@@ -759,11 +631,5 @@ void CDlgTradeOpen::PaintFace(CDC& dc, const CRect& rc) {
 }
 
 void CDlgTradeOpen::PaintOver(CDC& dc, const CRect&) {
-  for (UINT id : kOpenBoxes) {
-    CNCButton* b = GetButton(id);
-    if (!b || !b->IsVisiable()) continue;
-    CRect r = b->GetRect();
-    r.DeflateRect(2, 2);
-    DrawTradeCheckBox(dc, r, b->GetCheck() != FALSE, b->IsEnable() != FALSE);
-  }
+  PaintBoxes(dc, kOpenBoxes, true, [](CNCButton& b, UINT) { return b.GetCheck() != FALSE; });
 }

@@ -895,14 +895,7 @@ void CDlgTradeQuery::FillPositionDetailGrid() {
       m_gridDetail.SetItemFgColour(row, c, colour);
     }
   }
-  if (n > m_iDetailRows) {
-    if (m_iDetailRows > 0) m_gridDetail.SetSelectedRange(1, 0, 1, m_gridDetail.GetColumnCount() - 1);
-  } else if (keep.IsValid() && keep.GetMaxRow() <= n) {
-    m_gridDetail.SetSelectedCellRange(keep);
-  }
-  m_iDetailRows = n;
-  m_gridDetail.Refresh();
-  m_mapContentHeight[IDC_GRID_DETAIL] = (1 + n) * m_gridDetail.GetRowHeight(0);
+  FinishListGrid(m_gridDetail, keep, n, &m_iDetailRows);
 }
 
 void CDlgTradeQuery::FillPositionSummaryGrid() {
@@ -948,14 +941,7 @@ void CDlgTradeQuery::FillPositionSummaryGrid() {
       m_gridSummary.SetItemFgColour(row, c, colour);
     }
   }
-  if (n > m_iSummaryRows) {
-    if (m_iSummaryRows > 0) m_gridSummary.SetSelectedRange(1, 0, 1, m_gridSummary.GetColumnCount() - 1);
-  } else if (keep.IsValid() && keep.GetMaxRow() <= n) {
-    m_gridSummary.SetSelectedCellRange(keep);
-  }
-  m_iSummaryRows = n;
-  m_gridSummary.Refresh();
-  m_mapContentHeight[IDC_GRID_SUMMARY] = (1 + n) * m_gridSummary.GetRowHeight(0);
+  FinishListGrid(m_gridSummary, keep, n, &m_iSummaryRows);
 }
 
 void CDlgTradeQuery::FillLimitOrderGrid() {
@@ -995,9 +981,7 @@ void CDlgTradeQuery::FillLimitOrderGrid() {
       m_gridLimits.SetItemFgColour(row, c, colour);
     }
   }
-  if (keep.IsValid() && keep.GetMaxRow() <= n) m_gridLimits.SetSelectedCellRange(keep);
-  m_gridLimits.Refresh();
-  m_mapContentHeight[IDC_GRID_LIMITS] = (1 + n) * m_gridLimits.GetRowHeight(0);
+  FinishListGrid(m_gridLimits, keep, n);
 }
 
 void CDlgTradeQuery::FillClosedOrderGrid() {
@@ -1030,9 +1014,18 @@ void CDlgTradeQuery::FillClosedOrderGrid() {
       m_gridClosed.SetItemText(row, c, text);
     }
   }
-  if (keep.IsValid() && keep.GetMaxRow() <= n) m_gridClosed.SetSelectedCellRange(keep);
-  m_gridClosed.Refresh();
-  m_mapContentHeight[IDC_GRID_CLOSED] = (1 + n) * m_gridClosed.GetRowHeight(0);
+  FinishListGrid(m_gridClosed, keep, n);
+}
+
+void CDlgTradeQuery::FinishListGrid(CGridCtrlNormal& grid, const CCellRange& keep, int n, int* pRowsShown) {
+  if (pRowsShown && n > *pRowsShown) {
+    if (*pRowsShown > 0) grid.SetSelectedRange(1, 0, 1, grid.GetColumnCount() - 1);
+  } else if (keep.IsValid() && keep.GetMaxRow() <= n) {
+    grid.SetSelectedCellRange(keep);
+  }
+  if (pRowsShown) *pRowsShown = n;
+  grid.Refresh();
+  m_mapContentHeight[grid.GetDlgCtrlID()] = (1 + n) * grid.GetRowHeight(0);
 }
 
 void CDlgTradeQuery::FillDisplayGrid(CGridCtrlNormal& grid, const std::vector<T_TradeDisplayRow>& rows) {

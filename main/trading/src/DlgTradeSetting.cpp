@@ -4,6 +4,7 @@
 #include "DlgTradeSettingData.h"
 #include "FontFactory.h"
 #include "PathFactory.h"
+#include "TradePanelDialog.h"
 
 namespace {
 
@@ -80,14 +81,7 @@ CRect CDlgTradeSetting::CardButtonRect(int iCard, E_CardButton e) const {
 void CDlgTradeSetting::Paint(CDC& dc) {
   CRect rc;
   GetClientRect(&rc);
-  CDC mem;
-  mem.CreateCompatibleDC(&dc);
-  CBitmap bmp;
-  bmp.CreateCompatibleBitmap(&dc, rc.Width(), rc.Height());
-  CBitmap* oldBmp = mem.SelectObject(&bmp);
-  mem.FillSolidRect(rc, RGB(255, 255, 255));
-  mem.SetBkMode(TRANSPARENT);
-  {
+  PaintTradeBuffered(dc, rc.Width(), rc.Height(), [&](CDC& mem) {
     Gdiplus::Graphics g(mem.GetSafeHdc());
     if (m_pCaption)
       g.DrawImage(m_pCaption.get(), Gdiplus::Rect(0, 0, rc.Width(), kCaption), 0, 0, rc.Width(), kCaption,
@@ -103,9 +97,7 @@ void CDlgTradeSetting::Paint(CDC& dc) {
     CRect cap(0, 1, rc.Width(), kCaption);
     mem.DrawText(u"交易设置", &cap, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     mem.SelectObject(old);
-  }
-  dc.BitBlt(0, 0, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
-  mem.SelectObject(oldBmp);
+  });
 }
 
 LRESULT CDlgTradeSetting::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -127,10 +119,7 @@ LRESULT CDlgTradeSetting::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
           m_btnClose.MouseLeave(FALSE);
         InvalidateRect(kCloseRect, FALSE);
       }
-      if (!m_bCloseTracking) {
-        TRACKMOUSEEVENT t{sizeof(t), TME_LEAVE, m_hWnd, 0};
-        m_bCloseTracking = ::TrackMouseEvent(&t) != FALSE;
-      }
+      TrackTradeMouseLeave(m_hWnd, m_bCloseTracking);
       return 0;
     }
     case WM_MOUSELEAVE:

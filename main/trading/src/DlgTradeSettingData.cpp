@@ -4,6 +4,7 @@
 
 #include "DlgTradeSetup.h"
 #include "FontFactory.h"
+#include "TradePanelDialog.h"
 
 CDlgTradeSettingData::CDlgTradeSettingData(CDlgTradeSetup* pPage, bool bMore)
     : CDialog(IDD, nullptr), m_pPage(pPage), m_bMore(bMore) {}
@@ -83,15 +84,8 @@ UINT CDlgTradeSettingData::HitButton(CPoint pt) const {
 
 void CDlgTradeSettingData::Paint(CDC& dc) {
   UpdateButtons();
-  CDC mem;
-  mem.CreateCompatibleDC(&dc);
-  CBitmap bmp;
-  bmp.CreateCompatibleBitmap(&dc, kWidth, kHeight);
-  CBitmap* oldBmp = mem.SelectObject(&bmp);
   const CRect c(0, 0, kWidth, kHeight);
-  mem.FillSolidRect(c, RGB(255, 255, 255));
-  mem.SetBkMode(TRANSPARENT);
-  {
+  PaintTradeBuffered(dc, kWidth, kHeight, [&](CDC& mem) {
     Gdiplus::Graphics g(mem.GetSafeHdc());
     const T_TradeAppInfo* a = Info();
     if (m_bMore) {
@@ -152,9 +146,7 @@ void CDlgTradeSettingData::Paint(CDC& dc) {
       }
       mem.SelectObject(old);
     }
-  }
-  dc.BitBlt(0, 0, kWidth, kHeight, &mem, 0, 0, SRCCOPY);
-  mem.SelectObject(oldBmp);
+  });
 }
 
 void CDlgTradeSettingData::OnMouseMove(CPoint pt) {
@@ -168,10 +160,7 @@ void CDlgTradeSettingData::OnMouseMove(CPoint pt) {
     m_nHover = hit;
     Invalidate(FALSE);
   }
-  if (!m_bTracking) {
-    TRACKMOUSEEVENT t{sizeof(t), TME_LEAVE, m_hWnd, 0};
-    m_bTracking = ::TrackMouseEvent(&t) != FALSE;
-  }
+  TrackTradeMouseLeave(m_hWnd, m_bTracking);
 }
 
 void CDlgTradeSettingData::OnMouseLeave() {

@@ -9,6 +9,7 @@
 #include "MessageBoxFront.h"
 #include "QintorDoc.h"
 #include "Shell.h"
+#include "TradePanelDialog.h"
 #include "WebUrl.h"
 
 CDlgTradeSetup::CDlgTradeSetup(CDlgTradeSetting* pOwner) : CDialog(IDD, nullptr), m_pOwner(pOwner) {
@@ -254,14 +255,7 @@ void CDlgTradeSetup::StartProgram(int i) {
 void CDlgTradeSetup::Paint(CDC& dc) {
   CRect rc;
   GetClientRect(&rc);
-  CDC mem;
-  mem.CreateCompatibleDC(&dc);
-  CBitmap bmp;
-  bmp.CreateCompatibleBitmap(&dc, rc.Width(), rc.Height());
-  CBitmap* oldBmp = mem.SelectObject(&bmp);
-  mem.FillSolidRect(rc, RGB(255, 255, 255));
-  mem.SetBkMode(TRANSPARENT);
-  {
+  PaintTradeBuffered(dc, rc.Width(), rc.Height(), [&](CDC& mem) {
     Gdiplus::Graphics g(mem.GetSafeHdc());
     CFont text;
     text.CreatePointFont(100, gFontFactory.GetExistFontName(u"微软雅黑"));
@@ -274,9 +268,7 @@ void CDlgTradeSetup::Paint(CDC& dc) {
       mem.DrawText(caption, &t, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
     mem.SelectObject(old);
-  }
-  dc.BitBlt(0, 0, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
-  mem.SelectObject(oldBmp);
+  });
 }
 
 void CDlgTradeSetup::OnMouseMove(CPoint pt) {
@@ -295,10 +287,7 @@ void CDlgTradeSetup::OnMouseMove(CPoint pt) {
     }
     m_nHover = hit;
   }
-  if (!m_bTracking) {
-    TRACKMOUSEEVENT t{sizeof(t), TME_LEAVE, m_hWnd, 0};
-    m_bTracking = ::TrackMouseEvent(&t) != FALSE;
-  }
+  TrackTradeMouseLeave(m_hWnd, m_bTracking);
 }
 
 LRESULT CDlgTradeSetup::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

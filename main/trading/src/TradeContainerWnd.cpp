@@ -503,175 +503,188 @@ void CTradeContainerWnd::HandleServerNotice(const T_TradeResult& notice) {
   }
 }
 
+namespace {
+
+// A list the server sent: the held one is emptied, and refilled unless the
+// take failed or the link is idle.
+template <class T, class Take>
+bool ReplaceTradeList(std::vector<T>& held, bool bIdle, Take take) {
+  std::vector<T> list;
+  const bool got = take(list);
+  held.clear();
+  if (!got || bIdle) return false;
+  held = std::move(list);
+  return true;
+}
+
+}  // namespace
+
 LRESULT CTradeContainerWnd::OnTradeEvent(int iEvent) {
-  const bool idle = m_iLoginState.load() == kTradeIdle;
   switch (iEvent) {
-    case ETE_Connected: {
-      if (!m_pLoginNotify) break;
-      m_iNoticeFlag = 1;
-      m_iLoginState = kTradeLoggingIn;
-      m_pLoginNotify->OnLoginStatus(u"开始登录...");
-      T_TradeLoginReq req;
-      req.account = m_LoginParam.account;
-      req.password = m_LoginParam.password;
-      const int sent = m_pTradeClient ? m_pTradeClient->Login(&req) : 0;
-      // the secret goes with the request only and is kept nowhere
-      req.password.Empty();
-      m_LoginParam.password.Empty();
-      if (!sent) {
-        if (m_pLoginNotify) m_pLoginNotify->OnLoginFailed(u"用户登录失败");
-        if (m_pLoginNotify) m_pLoginNotify->OnRefreshVerifyCode();
-        Disconnect(0);
-      }
-      break;
-    }
-    case ETE_Disconnected:
-      if (m_iLoginState.load() == kTradeLoggingIn) {
-        m_iLoginState = kTradeIdle;
-        if (m_pLoginNotify) m_pLoginNotify->OnLoginFailed(u"与服务器连接断开");
-      } else {
-        ForEachPage([](iTradeBidNotify* p) { p->OnDisconnected(); });
-      }
-      break;
+    case ETE_Connected: OnConnectedEvent(); break;
+    case ETE_Disconnected: OnDisconnectedEvent(); break;
     case ETE_StatusInfo: m_pSink->TakeStatusInfo(m_StatusInfo); break;
-    case ETE_LoginAnswer: {
-      T_TradeLoginAnswer answer;
-      if (!m_pSink->TakeLoginAnswer(answer)) break;
-      m_bLoggedIn = false;
-      if (answer.sessionId <= 0) {
-        if (m_pLoginNotify) m_pLoginNotify->OnLoginFailed(u"服务器未返回sessionID");
-        if (m_pLoginNotify) m_pLoginNotify->OnRefreshVerifyCode();
-        break;
-      }
-      m_LoginParam.loginName = m_LoginParam.account;
-      m_LoginParam.account = answer.account;
-      m_LoginParam.sessionId = answer.sessionId;
-      m_LoginParam.sessionText1 = answer.sessionText1;
-      m_LoginParam.sessionText2 = answer.sessionText2;
-      m_LoginParam.answerValue = answer.answerValue;
-      m_LoginParam.quotePush = answer.quotePush;
-      m_LoginParam.answerText = answer.answerText;
-      m_iLoadCounter = 0;
-      AskPagesToLoad(false);
-      break;
-    }
+    case ETE_LoginAnswer: OnLoginAnswerEvent(); break;
     case ETE_LogoutAnswer: {
       T_TradeResult ignored;
       m_pSink->TakeResult(ETE_LogoutAnswer, ignored);
       break;
     }
-    case ETE_AccountInfo: {
-      T_TradeAccountInfo info;
-      if (!m_pSink->TakeAccountInfo(info) || idle) break;
-      m_AccountInfo = info;
-      ForEachPage([](iTradeBidNotify* p) { p->OnAccountInfoChanged(); });
-      if (m_iLoadCounter == 0 && AskPagesToLoad(true)) m_iLoadCounter = 1;
+    case ETE_AccountInfo: OnAccountInfoEvent(); break;
+    case ETE_Quotes: OnQuotesEvent(); break;
+    case ETE_ServerNotice: {
+      T_TradeResult notice;
+      if (m_pSink->TakeResult(iEvent, notice)) HandleServerNotice(notice);
       break;
     }
-    case ETE_Commodities: {
-      std::vector<T_TradeCommodity> list;
-      const bool got = m_pSink->TakeCommodities(list);
-      m_aCommodities.clear();
-      if (!got || idle) break;
-      m_aCommodities = std::move(list);
+    default:
+      if (!OnListEvent(iEvent)) OnResultEvent(iEvent);
+      break;
+  }
+  return 1;
+}
+
+void CTradeContainerWnd::OnConnectedEvent() {
+  if (!m_pLoginNotify) return;
+  m_iNoticeFlag = 1;
+  m_iLoginState = kTradeLoggingIn;
+  m_pLoginNotify->OnLoginStatus(u"开始登录...");
+  T_TradeLoginReq req;
+  req.account = m_LoginParam.account;
+  req.password = m_LoginParam.password;
+  const int sent = m_pTradeClient ? m_pTradeClient->Login(&req) : 0;
+  // the secret goes with the request only and is kept nowhere
+  req.password.Empty();
+  m_LoginParam.password.Empty();
+  if (!sent) {
+    if (m_pLoginNotify) m_pLoginNotify->OnLoginFailed(u"用户登录失败");
+    if (m_pLoginNotify) m_pLoginNotify->OnRefreshVerifyCode();
+    Disconnect(0);
+  }
+}
+
+void CTradeContainerWnd::OnDisconnectedEvent() {
+  if (m_iLoginState.load() == kTradeLoggingIn) {
+    m_iLoginState = kTradeIdle;
+    if (m_pLoginNotify) m_pLoginNotify->OnLoginFailed(u"与服务器连接断开");
+  } else {
+    ForEachPage([](iTradeBidNotify* p) { p->OnDisconnected(); });
+  }
+}
+
+void CTradeContainerWnd::OnLoginAnswerEvent() {
+  T_TradeLoginAnswer answer;
+  if (!m_pSink->TakeLoginAnswer(answer)) return;
+  m_bLoggedIn = false;
+  if (answer.sessionId <= 0) {
+    if (m_pLoginNotify) m_pLoginNotify->OnLoginFailed(u"服务器未返回sessionID");
+    if (m_pLoginNotify) m_pLoginNotify->OnRefreshVerifyCode();
+    return;
+  }
+  m_LoginParam.loginName = m_LoginParam.account;
+  m_LoginParam.account = answer.account;
+  m_LoginParam.sessionId = answer.sessionId;
+  m_LoginParam.sessionText1 = answer.sessionText1;
+  m_LoginParam.sessionText2 = answer.sessionText2;
+  m_LoginParam.answerValue = answer.answerValue;
+  m_LoginParam.quotePush = answer.quotePush;
+  m_LoginParam.answerText = answer.answerText;
+  m_iLoadCounter = 0;
+  AskPagesToLoad(false);
+}
+
+void CTradeContainerWnd::OnAccountInfoEvent() {
+  const bool idle = m_iLoginState.load() == kTradeIdle;
+  T_TradeAccountInfo info;
+  if (!m_pSink->TakeAccountInfo(info) || idle) return;
+  m_AccountInfo = info;
+  ForEachPage([](iTradeBidNotify* p) { p->OnAccountInfoChanged(); });
+  if (m_iLoadCounter == 0 && AskPagesToLoad(true)) m_iLoadCounter = 1;
+}
+
+void CTradeContainerWnd::OnQuotesEvent() {
+  std::vector<T_TradeQuote> list;
+  if (!m_pSink->TakeQuotes(list)) return;
+  // a quote of prices that are no numbers or out of range is refused
+  std::erase_if(list, [](const T_TradeQuote& q) { return !IsSaneQuote(q); });
+  m_aQuotes = std::move(list);
+  ForEachPage([](iTradeBidNotify* p) { p->OnQuotesChanged(); });
+  if (m_iMode == kTradeModeReal && !m_aQuotes.empty())
+    ApplyQuoteListToMerchs(m_aQuotes.data(), static_cast<int>(m_aQuotes.size()));
+}
+
+bool CTradeContainerWnd::OnListEvent(int iEvent) {
+  const bool idle = m_iLoginState.load() == kTradeIdle;
+  CRespTradeNotify& sink = *m_pSink;
+  switch (iEvent) {
+    case ETE_Commodities:
+      if (!ReplaceTradeList(m_aCommodities, idle, [&](auto& l) { return sink.TakeCommodities(l); })) break;
       ForEachPage([](iTradeBidNotify* p) {
         p->OnCommodityInfoChanged();
         p->OnCommoditiesReady();
       });
       LoadStep(u"正在加载持仓明细......");
       break;
-    }
-    case ETE_OrderResult: {
-      T_TradeResult r;
-      if (!m_pSink->TakeResult(iEvent, r)) break;
-      const BOOL prompt = m_pDlgBidContainer->ConsumeSilentOrder() ? FALSE : TRUE;
-      m_OrderResult = r;
-      ForEachPage([prompt](iTradeBidNotify* p) { p->OnOrderResult(prompt); });
-      break;
-    }
-    case ETE_CancelLimit:
-      if (m_pSink->TakeResult(iEvent, m_CancelLimitResult))
-        ForEachPage([](iTradeBidNotify* p) { p->OnCancelLimitResult(); });
-      break;
-    case ETE_LimitOrders: {
-      std::vector<T_TradeLimitOrder> list;
-      const bool got = m_pSink->TakeLimitOrders(list);
-      m_aLimitOrders.clear();
-      if (!got || idle) break;
-      m_aLimitOrders = std::move(list);
+    case ETE_LimitOrders:
+      if (!ReplaceTradeList(m_aLimitOrders, idle, [&](auto& l) { return sink.TakeLimitOrders(l); })) break;
       ForEachPage([](iTradeBidNotify* p) { p->OnLimitOrdersChanged(); });
       LoadStep(u"正在加载平仓单......");
       break;
-    }
-    case ETE_ClosedOrders: {
-      std::vector<T_TradeClosedOrder> list;
-      const bool got = m_pSink->TakeClosedOrders(list);
-      m_aClosedOrders.clear();
-      if (!got || idle) break;
-      m_aClosedOrders = std::move(list);
+    case ETE_ClosedOrders:
+      if (!ReplaceTradeList(m_aClosedOrders, idle, [&](auto& l) { return sink.TakeClosedOrders(l); })) break;
       ForEachPage([](iTradeBidNotify* p) { p->OnClosedOrdersChanged(); });
       LoadStep(CString());
       break;
-    }
-    case ETE_PositionDetails: {
-      std::vector<T_TradePositionDetail> list;
-      const bool got = m_pSink->TakePositionDetails(list);
-      m_aPositionDetails.clear();
-      if (!got || idle) break;
-      m_aPositionDetails = std::move(list);
+    case ETE_PositionDetails:
+      if (!ReplaceTradeList(m_aPositionDetails, idle, [&](auto& l) { return sink.TakePositionDetails(l); })) break;
       ForEachPage([](iTradeBidNotify* p) { p->OnPositionDetailChanged(); });
       LoadStep(u"正在加载持仓汇总......");
       break;
-    }
     case ETE_PositionSummary: {
+      // the summary held stays when the take fails
       std::vector<T_TradePositionSummary> list;
-      if (!m_pSink->TakePositionSummary(list) || idle) break;
+      if (!sink.TakePositionSummary(list) || idle) break;
       m_aPositionSummary = std::move(list);
       ForEachPage([](iTradeBidNotify* p) { p->OnPositionSummaryChanged(); });
       LoadStep(u"正在加载指价委托单......");
       break;
     }
-    case ETE_Quotes: {
-      std::vector<T_TradeQuote> list;
-      if (!m_pSink->TakeQuotes(list)) break;
-      // a quote of prices that are no numbers or out of range is refused
-      std::erase_if(list, [](const T_TradeQuote& q) { return !IsSaneQuote(q); });
-      m_aQuotes = std::move(list);
-      ForEachPage([](iTradeBidNotify* p) { p->OnQuotesChanged(); });
-      if (m_iMode == kTradeModeReal && !m_aQuotes.empty())
-        ApplyQuoteListToMerchs(m_aQuotes.data(), static_cast<int>(m_aQuotes.size()));
-      break;
-    }
-    case ETE_CounterpartIds: {
-      std::vector<T_TradeCounterpartId> list;
-      const bool got = m_pSink->TakeCounterpartIds(list);
-      m_aCounterpartIds.clear();
-      if (!got || idle) break;
-      m_aCounterpartIds = std::move(list);
+    case ETE_CounterpartIds:
+      if (!ReplaceTradeList(m_aCounterpartIds, idle, [&](auto& l) { return sink.TakeCounterpartIds(l); })) break;
       ForEachPage([](iTradeBidNotify* p) { p->OnCounterpartTraderChanged(); });
       LoadStep(u"正在加载对方交易员ID......");
       break;
-    }
-    case ETE_ModifyStop:
-      if (m_pSink->TakeResult(iEvent, m_ModifyStopResult))
-        ForEachPage([](iTradeBidNotify* p) { p->OnModifyStopResult(); });
-      break;
-    case ETE_CancelStop:
-      if (m_pSink->TakeResult(iEvent, m_CancelStopResult))
-        ForEachPage([](iTradeBidNotify* p) { p->OnCancelStopResult(); });
-      break;
-    case ETE_ChangePwd:
-      if (m_pSink->TakeResult(iEvent, m_ChangePwdResult))
-        ForEachPage([](iTradeBidNotify* p) { p->OnChangePwdResult(); });
-      break;
-    case ETE_ServerNotice: {
-      T_TradeResult notice;
-      if (m_pSink->TakeResult(iEvent, notice)) HandleServerNotice(notice);
-      break;
-    }
-    default: break;
+    default: return false;
   }
-  return 1;
+  return true;
+}
+
+void CTradeContainerWnd::OnResultEvent(int iEvent) {
+  if (iEvent == ETE_OrderResult) {
+    T_TradeResult r;
+    if (!m_pSink->TakeResult(iEvent, r)) return;
+    const BOOL prompt = m_pDlgBidContainer->ConsumeSilentOrder() ? FALSE : TRUE;
+    m_OrderResult = r;
+    ForEachPage([prompt](iTradeBidNotify* p) { p->OnOrderResult(prompt); });
+    return;
+  }
+  // the other answers: where the result is kept and which page call tells it
+  struct ResultEvent {
+    int event;
+    T_TradeResult CTradeContainerWnd::*held;
+    void (iTradeBidNotify::*tell)();
+  };
+  static const ResultEvent kResults[] = {
+      {ETE_CancelLimit, &CTradeContainerWnd::m_CancelLimitResult, &iTradeBidNotify::OnCancelLimitResult},
+      {ETE_ModifyStop, &CTradeContainerWnd::m_ModifyStopResult, &iTradeBidNotify::OnModifyStopResult},
+      {ETE_CancelStop, &CTradeContainerWnd::m_CancelStopResult, &iTradeBidNotify::OnCancelStopResult},
+      {ETE_ChangePwd, &CTradeContainerWnd::m_ChangePwdResult, &iTradeBidNotify::OnChangePwdResult},
+  };
+  for (const ResultEvent& e : kResults)
+    if (e.event == iEvent) {
+      if (m_pSink->TakeResult(iEvent, this->*e.held)) ForEachPage([&e](iTradeBidNotify* p) { (p->*e.tell)(); });
+      return;
+    }
 }
 
 // ---- prices of the trade commodities ----

@@ -111,3 +111,9 @@ LRESULT CTradePanelDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
   }
   return CDialog::WindowProc(message, wParam, lParam);
 }
+
+void TrackTradeMouseLeave(HWND hWnd, bool& bTracking) {
+  if (bTracking) return;
+  TRACKMOUSEEVENT t{sizeof(t), TME_LEAVE, hWnd, 0};
+  bTracking = ::TrackMouseEvent(&t) != FALSE;
+}
