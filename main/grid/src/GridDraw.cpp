@@ -119,8 +119,7 @@ void CGridCtrl::DrawVisitedCell(CDC* pDC, int nRow, int nCol, CRect rect) {
   }
 }
 
-void CGridCtrl::DrawCellBlock(CDC* pDC, const CRect& clip, bool bClip, int r0, int r1, int y0, int c0, int c1,
-                              int x0) {
+void CGridCtrl::DrawCellBlock(CDC* pDC, const CRect& clip, bool bClip, int r0, int r1, int y0, int c0, int c1, int x0) {
   int y = y0;
   for (int r = r0; r >= 0 && r <= r1; ++r) {
     const int h = GetRowHeight(r);
