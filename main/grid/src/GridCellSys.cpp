@@ -54,23 +54,10 @@ void CGridCellSys::Reset() {
 }
 
 bool CGridCellSys::SetTextIfChanged(LPCTSTR szText, bool bCompare) {
-  const CString text(szText ? szText : u"");
-  if (bCompare && text == m_strText) return false;
-  m_nState |= GVIS_FLASHING;
-  m_nFlashCount = 2;
-  m_strText = text;
-  return true;
+  return ChangeFlashingText(m_strText, szText, bCompare);
 }
 
-void CGridCellSys::SetFont(const LOGFONTW* plf) {
-  if (!plf) {
-    delete m_plfFont;
-    m_plfFont = nullptr;
-    return;
-  }
-  if (!m_plfFont) m_plfFont = new LOGFONTW;
-  *m_plfFont = *plf;
-}
+void CGridCellSys::SetFont(const LOGFONTW* plf) { KeepFontCopy(m_plfFont, plf); }
 
 CWnd* CGridCellSys::LookWindow() const { return m_pGrid ? m_pGrid->GetParent() : nullptr; }
 
@@ -227,16 +214,7 @@ void CGridCellSys::DrawPartlyShown(CDC* pDC, const CRect& rect, COLORREF borderC
   }
   const int left = (lines == 2 || lines == 3) ? rect.left : rect.left - 1;
   Fill(pDC, CRect(left, rect.top, rect.right + 1, rect.bottom + 1), back);
-  if (IsFixed() && lines) {
-    CPen pen(PS_SOLID, 1, SchemeColor(12));
-    CPen* old = pDC->SelectObject(&pen);
-    pDC->MoveTo(rect.left, rect.top);
-    pDC->LineTo(rect.left, rect.bottom);
-    pDC->LineTo(rect.right, rect.bottom);
-    pDC->LineTo(rect.right, rect.top);
-    pDC->LineTo(rect.left, rect.top);
-    pDC->SelectObject(old);
-  }
+  if (IsFixed() && lines) DrawLineFrame(pDC, rect.left, rect.top, rect.right, rect.bottom, SchemeColor(12));
 }
 
 // The background by focus, selection and flash; returns the text colour on it.
@@ -296,19 +274,12 @@ COLORREF CGridCellSys::DrawBackground(CDC* pDC, const CRect& rect, bool bEraseBk
 }
 
 void CGridCellSys::DrawFixedFrame(CDC* pDC, const CRect& rect, const CRect& client) {
-  CPen pen(PS_SOLID, 1, SchemeColor(12));
-  CPen* old = pDC->SelectObject(&pen);
   int l = rect.left, t = rect.top;
   if (m_pGrid->GetGrowFixedFrame()) {
     l = std::max<int>(client.left, l - 1);
     t = std::max<int>(client.top, t - 1);
   }
-  pDC->MoveTo(l, t);
-  pDC->LineTo(l, rect.bottom);
-  pDC->LineTo(rect.right, rect.bottom);
-  pDC->LineTo(rect.right, t);
-  pDC->LineTo(l, t);
-  pDC->SelectObject(old);
+  DrawLineFrame(pDC, l, t, rect.right, rect.bottom, SchemeColor(12));
 }
 
 // The grid's image of the cell: centred right of the text, or before it.
@@ -347,42 +318,37 @@ void CGridCellSys::DrawSortMark(CDC* pDC, const CRect& content, int tw) {
       x = content.left + tw + 3;
     y = content.top + (content.Height() - 14) / 2;
   }
+  // a stem of two lines with the head at its tip: the top when ascending
+  const bool ascending = m_pGrid->GetSortAscending();
+  int e;
   CPoint lw, rw;
-  if (m_pGrid->GetSortAscending()) {
-    int e = content.bottom;
+  if (ascending) {
+    e = content.bottom;
     lw = narrow ? CPoint(content.left, content.top + 8) : CPoint(x - 2, y + 2);
     rw = narrow ? CPoint(content.left + 6, content.top + 8) : CPoint(x + 3, y + 2);
     if (e - y > 14) {
       e = y + 14;
       lw.y = rw.y = y + 2;
     }
-    pDC->MoveTo(x, y);
-    pDC->LineTo(x, e);
-    pDC->MoveTo(x + 1, y);
-    pDC->LineTo(x + 1, e);
-    pDC->MoveTo(x, y);
-    pDC->LineTo(lw);
-    pDC->LineTo(rw);
-    pDC->LineTo(x + 1, y);
-    pDC->LineTo(x, y);
   } else {
-    int e = content.bottom - 1;
+    e = content.bottom - 1;
     lw = CPoint(x - 2, content.bottom - 3);
     rw = CPoint(x + 3, content.bottom - 3);
     if (content.bottom - y - 1 > 14) {
       e = y + 14;
       lw.y = rw.y = y + 12;
     }
-    pDC->MoveTo(x, y);
-    pDC->LineTo(x, e);
-    pDC->MoveTo(x + 1, y);
-    pDC->LineTo(x + 1, e);
-    pDC->MoveTo(x, e);
-    pDC->LineTo(lw);
-    pDC->LineTo(rw);
-    pDC->LineTo(x + 1, e);
-    pDC->LineTo(x, e);
   }
+  const int tip = ascending ? y : e;
+  pDC->MoveTo(x, y);
+  pDC->LineTo(x, e);
+  pDC->MoveTo(x + 1, y);
+  pDC->LineTo(x + 1, e);
+  pDC->MoveTo(x, tip);
+  pDC->LineTo(lw);
+  pDC->LineTo(rw);
+  pDC->LineTo(x + 1, tip);
+  pDC->LineTo(x, tip);
   pDC->SelectObject(old);
 }
 
