@@ -937,6 +937,17 @@ void CIoViewReport::MoveMerchInUserBlock(bool bUp) {
   }
 }
 
+namespace {
+// The grid's cell under the mouse cursor.
+CCellID CellUnderCursor(CGridCtrl& Grid) {
+  POINT pt;
+  ::GetCursorPos(&pt);
+  CPoint p = pt;
+  Grid.ScreenToClient(&p);
+  return Grid.GetCellFromPt(p);
+}
+}  // namespace
+
 bool CIoViewReport::CanDragRows() {
   T_BlockDesc* d = GetCurrentTabBlock();
   return d && (d->m_eType == T_BlockDesc::EBTUser || InCustomGrid());
@@ -949,11 +960,7 @@ void CIoViewReport::BeginRowDrag(bool bCancel) {
   }
   const bool custom = InCustomGrid();
   CGridCtrl& g = custom ? static_cast<CGridCtrl&>(m_GridCtrlCustom) : m_GridCtrl;
-  POINT pt;
-  ::GetCursorPos(&pt);
-  CPoint p = pt;
-  g.ScreenToClient(&p);
-  const CCellID c = g.GetCellFromPt(p);
+  const CCellID c = CellUnderCursor(g);
   if (c.row > 0 && c.row < g.GetRowCount()) {
     m_pDragMerch = reinterpret_cast<CMerch*>(g.GetItemData(c.row, 0));
     m_iDragRow = c.row;
@@ -967,11 +974,7 @@ void CIoViewReport::DropDraggedRow() {
   const bool custom = InCustomGrid();
   if (custom != (m_bDragInCustomGrid != 0)) return;
   CGridCtrl& g = custom ? static_cast<CGridCtrl&>(m_GridCtrlCustom) : m_GridCtrl;
-  POINT pt;
-  ::GetCursorPos(&pt);
-  CPoint p = pt;
-  g.ScreenToClient(&p);
-  const CCellID c = g.GetCellFromPt(p);
+  const CCellID c = CellUnderCursor(g);
   if (c.row <= 0 || c.row >= g.GetRowCount() || m_iDragRow <= 0 || c.row == m_iDragRow) return;
   auto* target = reinterpret_cast<CMerch*>(g.GetItemData(c.row, 0));
   if (!target) return;
