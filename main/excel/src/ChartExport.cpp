@@ -165,10 +165,5 @@ void ExportNodeSequenceToExcel(T_MerchNodeUserData* pUserData, CNodeSequence* pS
         return true;
       },
       1023, excelx::kExportFailed, failure);
-  excelx::EndExcel(app);
-  if (filled == excelx::FillResult::Failed) {
-    LgPromptBox(failure, MB_OK | MB_ICONERROR);
-    return;
-  }
-  excelx::ShowBox(LgConvertTS(excelx::kExportOk), MB_OK);
+  excelx::EndExport(app, filled, failure, LgConvertTS(excelx::kExportOk));
 }

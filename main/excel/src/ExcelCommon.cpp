@@ -109,6 +109,15 @@ void EndExcel(excel::_Application& app) {
   app.ReleaseDispatch();
 }
 
+void EndExport(excel::_Application& app, FillResult eFilled, const CString& StrFailure, const CString& StrDone) {
+  EndExcel(app);
+  if (eFilled == FillResult::Failed) {
+    LgPromptBox(StrFailure, MB_OK | MB_ICONERROR);
+    return;
+  }
+  ShowBox(StrDone, MB_OK);
+}
+
 FillResult FillNewWorkbook(excel::_Application& app, const CString& StrPath,
                            const std::function<bool(excel::Range& cells)>& fill, int iMax, const CString& StrFallback,
                            CString& StrFailure) {
@@ -136,8 +145,7 @@ COLORREF CellColour(COLORREF clr) { return (clr & 0xFF000000) ? 0 : clr; }
 
 CString CellText(CGridCellBase* pCell) { return pCell ? CString(pCell->GetText()) : CString(); }
 
-void WriteTextSheetHead(excel::Range& cells, const CString& StrName, const CString& StrNoteB,
-                        const CString& StrNoteC) {
+void WriteTextSheetHead(excel::Range& cells, const CString& StrName, const CString& StrNoteB, const CString& StrNoteC) {
   cells.SetNumberFormat(COleVariant(u"@"));
   cells.SetItem(V(1), V(1), COleVariant(StrName));
   cells.SetItem(V(1), V(2), COleVariant(StrNoteB));

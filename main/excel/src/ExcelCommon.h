@@ -44,6 +44,8 @@ enum class FillResult { Saved, Discarded, Failed };
 FillResult FillNewWorkbook(excel::_Application& app, const CString& StrPath,
                            const std::function<bool(excel::Range& cells)>& fill, int iMax, const CString& StrFallback,
                            CString& StrFailure);
+// Ends the instance after a fill and tells the user: the failure's text on Failed, else StrDone.
+void EndExport(excel::_Application& app, FillResult eFilled, const CString& StrFailure, const CString& StrDone);
 // A colour value for the workbook: a grid colour that is not set is black.
 COLORREF CellColour(COLORREF clr);
 // A cell's text and colour, or empty and black for no cell.
@@ -53,8 +55,7 @@ void SchemeRiseFall(COLORREF& clrRise, COLORREF& clrFall);
 // The row and column as variants.
 inline COleVariant V(long n) { return COleVariant(n); }
 // Every cell as text, and the export's head row: the name in A1, the notes in B1 and C1.
-void WriteTextSheetHead(excel::Range& cells, const CString& StrName, const CString& StrNoteB,
-                        const CString& StrNoteC);
+void WriteTextSheetHead(excel::Range& cells, const CString& StrName, const CString& StrNoteB, const CString& StrNoteC);
 // A shown figure as a workbook number: a sign, digits (no leading zero
 // before another digit, so codes stay texts), an optional point and
 // decimals, an optional "%" or unit ("万", "亿": the whole number, format

@@ -108,10 +108,5 @@ void ExportGridToExcel(CGridCtrl* pGrid, CGridCtrl* pSecondGrid, CString, CStrin
         return true;
       },
       1023, excelx::kExportFailed, failure);
-  excelx::EndExcel(app);
-  if (filled == excelx::FillResult::Failed) {
-    LgPromptBox(failure, MB_OK | MB_ICONERROR);
-    return;
-  }
-  excelx::ShowBox(excelx::kExportOk, MB_OK);
+  excelx::EndExport(app, filled, failure, excelx::kExportOk);
 }

@@ -404,108 +404,99 @@ bool CIoViewSyncExcel::WriteMerchRow(const T_Block& Block, CMerch* pMerch, bool 
   return true;
 }
 
-CIoViewSyncExcel::T_CellOut CIoViewSyncExcel::MakeCell(int iType, CMerch* pMerch, int iRowIndex, bool bFirstOfMerch) {
-  T_CellOut out;
-  // codes, names, the time, the signals and the industry are texts; the rest are values
-  out.bFigure = !(iType == 1 || iType == 2 || iType == 33 || iType == 73 || iType == 74 || iType == 125);
-  const CRealtimePrice p = *pMerch->m_pRealtimePrice;
-  CFinanceDataNew fin;
-  if (pMerch->m_pFinanceDataNew) fin = *pMerch->m_pFinanceDataNew;
-  auto field = [&](int n) { return pMerch->m_pFinanceDataNew ? fin.GetSlotFloat(n - 3) : 0.f; };
-  const T_RespMerchIndex* index = nullptr;
-  if (auto idx = m_mapMerchIndex.find(pMerch); idx != m_mapMerchIndex.end()) index = &idx->second;
-  const int reportType = GetMerchReportType(pMerch);
-  const bool hk = CReportScheme::IsHKMerch(reportType), future = CReportScheme::IsFuture(reportType);
-  const int dec = pMerch->m_iSaveDec;
-  // a market that quotes against the settlement (report type 0) takes it as the reference
-  const float ref = reportType == 0 ? p.GetPreSettle() : p.m_fPricePrevClose;
-  const DWORD compact = hk ? static_cast<DWORD>(m_iStyleIndex) : 0;
+namespace {
 
-  auto price = [&](float v) { return Float2SymbolString(v, ref, dec, 0, 1); };
-  auto signedForm = [&](float v) { return Float2SymbolString(v, 0, 2, 0, 1); };
-  auto integer = [&](float v, bool zeroAsZero, bool volume) {
+// The value formats of one merch's cells.
+struct T_SyncFormats {
+  const CRealtimePrice& p;
+  const CFinanceDataNew* fin;  // null without a finance record
+  const float ref;
+  const int dec;
+  const bool hk, future;
+  const DWORD compact;
+
+  CString Price(float v) const { return Float2SymbolString(v, ref, dec, 0, 1); }
+  CString SignedForm(float v) const { return Float2SymbolString(v, 0, 2, 0, 1); }
+  CString Integer(float v, bool zeroAsZero, bool volume) const {
     if (!hk) return Float2String(v, 0, 0, 1);
     return volume ? Float2MorvaneString(compact, v, 0, zeroAsZero ? 0 : 1)
                   : Float2MorvaneString2(compact, v, 0, zeroAsZero ? 0 : 1, 0);
-  };
-  auto twoDec = [&](float v, bool hkCompact) {
+  }
+  CString TwoDec(float v, bool hkCompact) const {
     return hk && hkCompact ? Float2MorvaneString2(compact, v, 2, 1, 0) : Float2String(v, 2, 0, 1);
-  };
-  SyncRole role = SyncRole::None;
-  CString& s = out.StrText;
-  const float volDiffHold = p.m_fHoldCur - p.m_fHoldPrev;
+  }
+  float Field(int n) const { return fin ? fin->GetSlotFloat(n - 3) : 0.f; }
+  float HoldDiff() const { return p.m_fHoldCur - p.m_fHoldPrev; }
+};
+
+// The row's number, the merch, the quote's prices, volumes and ratios and the
+// industry; false for a kind of another group.
+bool QuoteCellText(const T_SyncFormats& f, int iType, CMerch* pMerch, int iRowIndex, bool bFirstOfMerch, CString& s,
+                   SyncRole& role) {
+  const CRealtimePrice& p = f.p;
+  const float ref = f.ref;
   switch (iType) {
-    case 0: s.Format(u"%d", iRowIndex + 1); break;
-    case 1: s = pMerch->m_StrMerchCode; break;
+    case 0: s.Format(u"%d", iRowIndex + 1); return true;
+    case 1: s = pMerch->m_StrMerchCode; return true;
     case 2:
       // the first of several rows of one merch shows the name
       s = bFirstOfMerch || pMerch->m_StrMerchDispName.IsEmpty() ? pMerch->m_StrMerchName : pMerch->m_StrMerchDispName;
-      break;
+      return true;
     case 3:
-      s = Float2SymbolString(p.m_fPricePrevClose, p.m_fPricePrevClose, dec, 0, 1);
+      s = Float2SymbolString(p.m_fPricePrevClose, p.m_fPricePrevClose, f.dec, 0, 1);
       role = SyncRole::Price;
-      break;
+      return true;
     case 4:
-      s = future ? Float2SymbolString(p.m_fPricePrevSettle, p.m_fPricePrevSettle, dec, 0, 1) : CString(u"-");
-      break;
+      s = f.future ? Float2SymbolString(p.m_fPricePrevSettle, p.m_fPricePrevSettle, f.dec, 0, 1) : CString(u"-");
+      return true;
     case 5:
-      s = price(p.m_fPriceOpen);
-      role = SyncRole::Price;
-      break;
     case 6:
-      s = price(p.m_fPriceNew);
-      role = SyncRole::Price;
-      break;
     case 7:
-      s = price(p.m_fPriceAvg);
-      role = SyncRole::Price;
-      break;
     case 8:
-      s = price(p.m_fPriceHigh);
+    case 9: {
+      const float v = iType == 5   ? p.m_fPriceOpen
+                      : iType == 6 ? p.m_fPriceNew
+                      : iType == 7 ? p.m_fPriceAvg
+                      : iType == 8 ? p.m_fPriceHigh
+                                   : p.m_fPriceLow;
+      s = f.Price(v);
       role = SyncRole::Price;
-      break;
-    case 9:
-      s = price(p.m_fPriceLow);
-      role = SyncRole::Price;
-      break;
+      return true;
+    }
     case 10:
-      s = integer(p.m_fVolumeCur, true, false);
-      role = SyncRole::Volume;
-      break;
     case 11:
-      s = integer(p.m_fVolumeTotal, false, false);
-      role = SyncRole::Volume;
-      break;
     case 12:
-      s = integer(p.m_fAmountTotal, false, false);
+      s = iType == 10   ? f.Integer(p.m_fVolumeCur, true, false)
+          : iType == 11 ? f.Integer(p.m_fVolumeTotal, false, false)
+                        : f.Integer(p.m_fAmountTotal, false, false);
       role = SyncRole::Volume;
-      break;
+      return true;
     case 13:
-      if (future)
-        s = integer(p.m_fHoldCur, false, false), role = SyncRole::Volume;
+      if (f.future)
+        s = f.Integer(p.m_fHoldCur, false, false), role = SyncRole::Volume;
       else
         s = u"-";
-      break;
+      return true;
     case 14:
-      s = Float2SymbolString(p.m_fPriceNew - ref, 0, dec, 0, 1);
+      s = Float2SymbolString(p.m_fPriceNew - ref, 0, f.dec, 0, 1);
       role = SyncRole::Signed;
-      break;
+      return true;
     case 15:
-      if (p.m_fPriceNew != 0 && ref != 0) s = signedForm((p.m_fPriceNew - ref) / ref * 100.f), role = SyncRole::Signed;
-      break;
+      if (p.m_fPriceNew != 0 && ref != 0)
+        s = f.SignedForm((p.m_fPriceNew - ref) / ref * 100.f), role = SyncRole::Signed;
+      return true;
     case 16:
       if (p.m_fPriceHigh != 0 && p.m_fPriceLow != 0 && ref != 0) {
         const float v = (p.m_fPriceHigh - p.m_fPriceLow) * 100.f / ref;
         s = Float2SymbolString(v, v, 2, 0, 1);
         role = SyncRole::Price;
       }
-      break;
-    case 17: {
+      return true;
+    case 17:
       // the sign compares with 0, as for any change: a ratio below 1 is no fall
       s = Float2String(p.m_fQuoteValue2, 2, 0, 1);
-      break;
-    }
-    case 18: s = u" -"; break;  // the data centre gives no per-merch ratio here
+      return true;
+    case 18: s = u" -"; return true;  // the data centre gives no per-merch ratio here
     case 125: {
       // the industry: the merch's block in a collection of industries, as the report shows it
       CArray<CBlockLikeMarket*, CBlockLikeMarket*> blocks;
@@ -514,7 +505,7 @@ CIoViewSyncExcel::T_CellOut CIoViewSyncExcel::MakeCell(int iType, CMerch* pMerch
       for (INT_PTR i = 0; i < blocks.GetSize() && s.IsEmpty(); ++i)
         if (blocks[i]->m_pCollection && LgConvertTS(blocks[i]->m_pCollection->m_StrName).Find(key) >= 0)
           s = LgConvertTS(blocks[i]->m_blockInfo.m_StrBlockName);
-      break;
+      return true;
     }
     case 24: {
       float b = 0, a = 0;
@@ -522,102 +513,100 @@ CIoViewSyncExcel::T_CellOut CIoViewSyncExcel::MakeCell(int iType, CMerch* pMerch
         b += static_cast<float>(static_cast<int64_t>(p.m_astBuyLevels[l].m_fVolume));
         a += static_cast<float>(static_cast<int64_t>(p.m_astSellLevels[l].m_fVolume));
       }
-      s = signedForm(b + a != 0 ? (b - a) * 100.f / (b + a) : 0.f);
+      s = f.SignedForm(b + a != 0 ? (b - a) * 100.f / (b + a) : 0.f);
       role = SyncRole::Signed;
-      break;
+      return true;
     }
-    case 25: s = signedForm(p.m_afExtValues[7]); break;
-    case 26: s = twoDec(p.m_afExtValues[6], false); break;
-    case 27: s = twoDec(p.m_afExtValues[5], false); break;
+    case 25: s = f.SignedForm(p.m_afExtValues[7]); return true;
+    case 26: s = f.TwoDec(p.m_afExtValues[6], false); return true;
+    case 27: s = f.TwoDec(p.m_afExtValues[5], false); return true;
     case 28:
-      s = price(p.m_astBuyLevels[0].m_fPrice);
-      role = SyncRole::Price;
-      break;
     case 29:
-      s = price(p.m_astSellLevels[0].m_fPrice);
+      s = f.Price(iType == 28 ? p.m_astBuyLevels[0].m_fPrice : p.m_astSellLevels[0].m_fPrice);
       role = SyncRole::Price;
-      break;
-    case 30: s = integer(p.m_astBuyLevels[0].m_fVolume, true, true); break;
-    case 31: s = integer(p.m_astSellLevels[0].m_fVolume, true, true); break;
+      return true;
+    case 30: s = f.Integer(p.m_astBuyLevels[0].m_fVolume, true, true); return true;
+    case 31: s = f.Integer(p.m_astSellLevels[0].m_fVolume, true, true); return true;
     case 32:
-      if (future) {
-        s = Float2String(volDiffHold, 0, 0, 1);
+      if (f.future) {
+        s = Float2String(f.HoldDiff(), 0, 0, 1);
         role = SyncRole::Volume;
       } else {
         s = u"-";
       }
-      break;
+      return true;
     case 33: {
       CTime local(p.m_TimeCurrent.m_time.GetTime());
       s.Format(u"%02d:%02d:%02d", local.GetHour(), local.GetMinute(), local.GetSecond());
-      break;
+      return true;
     }
-    case 65: s = future ? integer((p.m_fVolumeTotal + volDiffHold) / 2, false, false) : CString(u"-"); break;
-    case 66: s = future ? integer((p.m_fVolumeTotal - volDiffHold) / 2, false, false) : CString(u"-"); break;
-    case 67: s = future ? integer((p.m_fVolumeCur + p.m_fQuoteValue1) / 2, false, false) : CString(u"-"); break;
-    case 68: s = future ? integer((p.m_fVolumeCur - p.m_fQuoteValue1) / 2, false, false) : CString(u"-"); break;
-    case 69: s = future ? integer(p.m_fQuoteValue1, false, false) : CString(u"-"); break;
-    case 70: s = integer(p.m_fVolumeTotal - p.m_fVolumeExtra2, false, false); break;
-    case 71: s = integer(p.m_fVolumeExtra2, false, false); break;
-    case 73:
-    case 74: {
-      static const struct {
-        const char16_t* text;
-        COLORREF clr;
-      } kStates[4] = {{u"▲", 0x0000FA}, {u"▲", 0x00FF00}, {u"●", 0x00FFFF}, {u"■", 0xFF0000}};
-      const int state = index ? (iType == 73 ? index->m_iAttr1 : index->m_iAttr2) : -1;
-      if (state >= 0 && state <= 3) {
-        s = kStates[state].text;
-        out.bHasColor = true;
-        out.clr = kStates[state].clr;
-      }
-      return out;
-    }
+    default: return false;
+  }
+}
+
+// The futures' opening and closing volumes, the finance figures and the five
+// levels; " -" for a kind not synchronised.
+void FigureCellText(const T_SyncFormats& f, int iType, CString& s, SyncRole& role) {
+  const CRealtimePrice& p = f.p;
+  const float dh = f.HoldDiff();
+  switch (iType) {
+    case 65: s = f.future ? f.Integer((p.m_fVolumeTotal + dh) / 2, false, false) : CString(u"-"); return;
+    case 66: s = f.future ? f.Integer((p.m_fVolumeTotal - dh) / 2, false, false) : CString(u"-"); return;
+    case 67: s = f.future ? f.Integer((p.m_fVolumeCur + p.m_fQuoteValue1) / 2, false, false) : CString(u"-"); return;
+    case 68: s = f.future ? f.Integer((p.m_fVolumeCur - p.m_fQuoteValue1) / 2, false, false) : CString(u"-"); return;
+    case 69: s = f.future ? f.Integer(p.m_fQuoteValue1, false, false) : CString(u"-"); return;
+    case 70: s = f.Integer(p.m_fVolumeTotal - p.m_fVolumeExtra2, false, false); return;
+    case 71: s = f.Integer(p.m_fVolumeExtra2, false, false); return;
     case 75:
-      s = signedForm(p.m_afExtValues[8]);
+      s = f.SignedForm(p.m_afExtValues[8]);
       role = SyncRole::Signed;
-      break;
-    case 76: s = twoDec(field(11) / 10000, true); break;
-    case 77: s = twoDec(field(12) / 10000, true); break;
-    case 78: s = twoDec(field(13) / 10000, true); break;
-    case 79: s = twoDec(field(14) / 10000, false); break;
-    case 80: s = twoDec(field(15), false); break;
-    case 81: s = twoDec(field(16) / 10000, false); break;
-    case 82: s = twoDec(field(17), false); break;
+      return;
+    case 76: s = f.TwoDec(f.Field(11) / 10000, true); return;
+    case 77: s = f.TwoDec(f.Field(12) / 10000, true); return;
+    case 78: s = f.TwoDec(f.Field(13) / 10000, true); return;
+    case 79: s = f.TwoDec(f.Field(14) / 10000, false); return;
+    case 80: s = f.TwoDec(f.Field(15), false); return;
+    case 81: s = f.TwoDec(f.Field(16) / 10000, false); return;
+    case 82: s = f.TwoDec(f.Field(17), false); return;
     case 83: {
-      s = twoDec(field(18), false);
+      s = f.TwoDec(f.Field(18), false);
       const int quarter = p.GetExtIntValue();
       if (quarter >= 0 && quarter <= 3) s += static_cast<char16_t>(0x3220 + quarter);
-      break;
+      return;
     }
-    case 84: s = twoDec(field(19), false); break;
-    case 85: s = Float2String(field(20), 2, 0, 0); break;
-    case 86: s = twoDec(field(21), false); break;
-    case 87: s = twoDec(p.m_fPriceNew * field(12) / 10000, true); break;
-    case 88: s = twoDec(p.m_fPriceNew * field(11) / 10000, true); break;
-    case 89: s = twoDec(p.m_fVolumeExtra2 != 0 ? p.m_fVolumeExtra1 / p.m_fVolumeExtra2 : 0.f, false); break;
-    default:
-      if (iType >= 90 && iType <= 94) {
-        s = price(p.m_astSellLevels[94 - iType].m_fPrice);
-        role = SyncRole::Price;
-      } else if (iType >= 95 && iType <= 99) {
-        s = integer(p.m_astSellLevels[99 - iType].m_fVolume, true, true);
-        role = SyncRole::Volume;
-      } else if (iType >= 100 && iType <= 104) {
-        s = price(p.m_astBuyLevels[104 - iType].m_fPrice);
-        role = SyncRole::Price;
-      } else if (iType >= 105 && iType <= 109) {
-        s = integer(p.m_astBuyLevels[109 - iType].m_fVolume, true, true);
-        role = SyncRole::Volume;
-      } else {
-        s = u" -";
-      }
-      break;
+    case 84: s = f.TwoDec(f.Field(19), false); return;
+    case 85: s = Float2String(f.Field(20), 2, 0, 0); return;
+    case 86: s = f.TwoDec(f.Field(21), false); return;
+    case 87: s = f.TwoDec(p.m_fPriceNew * f.Field(12) / 10000, true); return;
+    case 88: s = f.TwoDec(p.m_fPriceNew * f.Field(11) / 10000, true); return;
+    case 89: s = f.TwoDec(p.m_fVolumeExtra2 != 0 ? p.m_fVolumeExtra1 / p.m_fVolumeExtra2 : 0.f, false); return;
+    default: break;
   }
-  if (role == SyncRole::None) return out;
+  if (iType >= 90 && iType <= 94) {
+    s = f.Price(p.m_astSellLevels[94 - iType].m_fPrice);
+    role = SyncRole::Price;
+  } else if (iType >= 95 && iType <= 99) {
+    s = f.Integer(p.m_astSellLevels[99 - iType].m_fVolume, true, true);
+    role = SyncRole::Volume;
+  } else if (iType >= 100 && iType <= 104) {
+    s = f.Price(p.m_astBuyLevels[104 - iType].m_fPrice);
+    role = SyncRole::Price;
+  } else if (iType >= 105 && iType <= 109) {
+    s = f.Integer(p.m_astBuyLevels[109 - iType].m_fVolume, true, true);
+    role = SyncRole::Volume;
+  } else {
+    s = u" -";
+  }
+}
+
+// A value's colour by its role and sign (rise, fall, flat; volumes their own);
+// prices, and rises of any role, show without their sign.
+void ColourByRole(CIoViewSyncExcel::T_CellOut& out, SyncRole role) {
+  if (role == SyncRole::None) return;
+  CString& s = out.StrText;
   out.bHasColor = true;
   out.clr = role == SyncRole::Volume ? kSyncVolume : 0;
-  if (s.GetLength() <= 1) return out;
+  if (s.GetLength() <= 1) return;
   auto stripSigns = [&] {
     int i = 0;
     while (i < s.GetLength() && (s[i] == u' ' || s[i] == u'+' || s[i] == u'-')) ++i;
@@ -633,6 +622,46 @@ CIoViewSyncExcel::T_CellOut CIoViewSyncExcel::MakeCell(int iType, CMerch* pMerch
     if (out.clr != kSyncVolume) out.clr = kSyncFlat;
     if (role == SyncRole::Price) stripSigns();
   }
+}
+
+}  // namespace
+
+CIoViewSyncExcel::T_CellOut CIoViewSyncExcel::MakeCell(int iType, CMerch* pMerch, int iRowIndex, bool bFirstOfMerch) {
+  T_CellOut out;
+  // codes, names, the time, the signals and the industry are texts; the rest are values
+  out.bFigure = !(iType == 1 || iType == 2 || iType == 33 || iType == 73 || iType == 74 || iType == 125);
+  if (iType == 73 || iType == 74) {
+    static const struct {
+      const char16_t* text;
+      COLORREF clr;
+    } kStates[4] = {{u"▲", 0x0000FA}, {u"▲", 0x00FF00}, {u"●", 0x00FFFF}, {u"■", 0xFF0000}};
+    const T_RespMerchIndex* index = nullptr;
+    if (auto idx = m_mapMerchIndex.find(pMerch); idx != m_mapMerchIndex.end()) index = &idx->second;
+    const int state = index ? (iType == 73 ? index->m_iAttr1 : index->m_iAttr2) : -1;
+    if (state >= 0 && state <= 3) {
+      out.StrText = kStates[state].text;
+      out.bHasColor = true;
+      out.clr = kStates[state].clr;
+    }
+    return out;
+  }
+  const CRealtimePrice p = *pMerch->m_pRealtimePrice;
+  CFinanceDataNew fin;
+  if (pMerch->m_pFinanceDataNew) fin = *pMerch->m_pFinanceDataNew;
+  const int reportType = GetMerchReportType(pMerch);
+  const bool hk = CReportScheme::IsHKMerch(reportType);
+  // a market that quotes against the settlement (report type 0) takes it as the reference
+  const T_SyncFormats f{p,
+                        pMerch->m_pFinanceDataNew ? &fin : nullptr,
+                        reportType == 0 ? p.GetPreSettle() : p.m_fPricePrevClose,
+                        pMerch->m_iSaveDec,
+                        hk,
+                        CReportScheme::IsFuture(reportType),
+                        hk ? static_cast<DWORD>(m_iStyleIndex) : 0};
+  SyncRole role = SyncRole::None;
+  if (!QuoteCellText(f, iType, pMerch, iRowIndex, bFirstOfMerch, out.StrText, role))
+    FigureCellText(f, iType, out.StrText, role);
+  ColourByRole(out, role);
   return out;
 }
 

@@ -75,10 +75,5 @@ void ExportTicksToExcel(CMerchInfo* pMerchInfo, CArray<CTick>* pTicks, const CSt
         return true;
       },
       1024, LgTranslateText(u"IoViewShare_1874_0", excelx::kExportFailed), failure);
-  excelx::EndExcel(app);
-  if (filled == excelx::FillResult::Failed) {
-    LgPromptBox(failure, MB_OK | MB_ICONERROR);
-    return;
-  }
-  excelx::ShowBox(LgTranslateText(u"IoViewShare_1894_0", excelx::kExportOk), MB_OK);
+  excelx::EndExport(app, filled, failure, LgTranslateText(u"IoViewShare_1894_0", excelx::kExportOk));
 }

@@ -150,6 +150,12 @@ class CGridCellBase : public CObject {
  protected:
   // The raised edge of a fixed cell.
   static void DrawRaisedEdge(CDC* pDC, const CRect& rect);
+  // A one-pixel frame through the four corners (l, t) to (r, b), the corners included.
+  static void DrawLineFrame(CDC* pDC, int l, int t, int r, int b, COLORREF clr);
+  // The cell's text set and flashing when it changed (or always, without bCompare).
+  bool ChangeFlashingText(CString& StrOwn, LPCTSTR szText, bool bCompare);
+  // The cell's own copy of a font; none for null.
+  static void KeepFontCopy(LOGFONTW*& pOwn, const LOGFONTW* plf);
 
   // Where a cell class's screen drawing differs from the plain cell's.
   struct T_DrawRules {

@@ -88,6 +88,15 @@ class CGridCellSys : public CGridCellBase {
   // The cell's own window for colours and fonts: the grid's parent.
   CWnd* LookWindow() const;
   COLORREF SchemeColor(int i) const;
+  // The steps of Draw.
+  void DrawPartlyShown(CDC* pDC, const CRect& rect, COLORREF borderColour);
+  COLORREF DrawBackground(CDC* pDC, const CRect& rect, bool bEraseBkgnd);
+  void DrawFixedFrame(CDC* pDC, const CRect& rect, const CRect& client);
+  void DrawImage(CDC* pDC, const CRect& content, CRect& textRect);
+  void DrawSortMark(CDC* pDC, const CRect& content, int tw);
+  void DrawTextAndMark(CDC* pDC, const CRect& textRect, const CString& text, int tw, int margin);
+  void DrawSegments(CDC* pDC, const CRect& textRect);
+  void DrawBorderLines(CDC* pDC, const CRect& content, COLORREF borderColour);
   // A text colour as the last drawing shows it: kept readable on the flash
   // background when that drawing flashed in another colour than the cell's own.
   COLORREF ReadableOnFlash(COLORREF clr) const {

@@ -513,6 +513,32 @@ class CGridCtrl : public CWnd {
   void ScrollRowIntoView(int nRow, const CCellRange& visible);
   void SortRowsQuick(PFNLVCOMPARE_GRID pfn, int nCol, BOOL bAscending, LPARAM data, int lo, int hi);
   void DrawVisitedCell(CDC* pDC, int nRow, int nCol, CRect rect);
+  // The cells of rows [r0, r1] from y0 and columns [c0, c1] from x0; with
+  // bClip, those wholly outside the clip box are skipped.
+  void DrawCellBlock(CDC* pDC, const CRect& clip, bool bClip, int r0, int r1, int y0, int c0, int c1, int x0);
+  void DrawGridLines(CDC* pDC, const CCellID& topLeft, const CCellRange& visible, const CRect& visibleRect);
+  void DrawClientFrame(CDC* pDC);
+  // A key press and the move it makes from the focus cell.
+  struct T_KeyMove {
+    UINT nChar = 0, nRepCnt = 0, nFlags = 0;
+    bool ctrl = false, shift = false, tab = false, hBar = false, vBar = false;
+    CCellID next;
+    bool wrapped = false, hSent = false, vSent = false;
+  };
+  void OnClipboardKey(const T_KeyMove& Key);
+  bool MoveByKey(T_KeyMove& Move);  // false: the key was handed on, nothing moves
+  void KeyStepRow(T_KeyMove& Move, int nStep);
+  bool KeyStepRight(T_KeyMove& Move);
+  void KeyStepLeft(T_KeyMove& Move);
+  void KeyPageDown(T_KeyMove& Move);
+  void KeyPageUp(T_KeyMove& Move);
+  void KeyHome(T_KeyMove& Move);
+  void KeyEnd(T_KeyMove& Move);
+  void FocusKeyMove(T_KeyMove& Move);
+  // The left button's steps: a divider caught for sizing, or a click that selects.
+  bool BeginColumnSizing(CPoint point);
+  bool BeginRowSizing(CPoint point);
+  void BeginClickSelection(CPoint point, bool bCtrl, bool bShift);
   void InvertBand(const CRect& r);
   void DoVScroll(UINT nSBCode, UINT nPos);
   void DoHScroll(UINT nSBCode, UINT nPos);

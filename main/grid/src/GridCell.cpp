@@ -40,23 +40,10 @@ void CGridCell::Reset() {
 }
 
 bool CGridCell::SetTextIfChanged(LPCTSTR szText, bool bCompare) {
-  const CString text(szText ? szText : u"");
-  if (bCompare && text == m_strText) return false;
-  m_nState |= GVIS_FLASHING;
-  m_nFlashCount = 2;
-  m_strText = text;
-  return true;
+  return ChangeFlashingText(m_strText, szText, bCompare);
 }
 
-void CGridCell::SetFont(const LOGFONTW* plf) {
-  if (!plf) {
-    delete m_plfFont;
-    m_plfFont = nullptr;
-    return;
-  }
-  if (!m_plfFont) m_plfFont = new LOGFONTW;
-  *m_plfFont = *plf;
-}
+void CGridCell::SetFont(const LOGFONTW* plf) { KeepFontCopy(m_plfFont, plf); }
 
 DWORD CGridCell::GetFormat() const {
   if (m_nFormat != static_cast<DWORD>(-1)) return m_nFormat;

@@ -214,6 +214,36 @@ bool CGridCellBase::OnSetCursor() {
   return false;
 }
 
+void CGridCellBase::DrawLineFrame(CDC* pDC, int l, int t, int r, int b, COLORREF clr) {
+  CPen pen(PS_SOLID, 1, clr);
+  CPen* old = pDC->SelectObject(&pen);
+  pDC->MoveTo(l, t);
+  pDC->LineTo(l, b);
+  pDC->LineTo(r, b);
+  pDC->LineTo(r, t);
+  pDC->LineTo(l, t);
+  pDC->SelectObject(old);
+}
+
+bool CGridCellBase::ChangeFlashingText(CString& StrOwn, LPCTSTR szText, bool bCompare) {
+  const CString text(szText ? szText : u"");
+  if (bCompare && text == StrOwn) return false;
+  m_nState |= GVIS_FLASHING;
+  m_nFlashCount = 2;
+  StrOwn = text;
+  return true;
+}
+
+void CGridCellBase::KeepFontCopy(LOGFONTW*& pOwn, const LOGFONTW* plf) {
+  if (!plf) {
+    delete pOwn;
+    pOwn = nullptr;
+    return;
+  }
+  if (!pOwn) pOwn = new LOGFONTW;
+  *pOwn = *plf;
+}
+
 void CGridCellBase::DrawRaisedEdge(CDC* pDC, const CRect& rect) {
   CPen light(PS_SOLID, 1, ::GetSysColor(COLOR_3DHIGHLIGHT));
   CPen dark(PS_SOLID, 1, ::GetSysColor(COLOR_3DDKSHADOW));

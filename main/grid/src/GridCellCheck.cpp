@@ -9,6 +9,19 @@ IMPLEMENT_DYNCREATE(CGridCellCheck2, CGridCell)
 namespace {
 GridCheckAllFinder g_checkAllFinder = nullptr;
 int BoxSide() { return ::GetSystemMetrics(SM_CXHSCROLL); }
+
+// The text gives way to the box and its margins.
+void LeaveRoomForBox(LPRECT pRect, int margin) {
+  pRect->left = std::min<LONG>(pRect->right, pRect->left + BoxSide() + 2 * margin);
+}
+
+// The cell grows by the box and its margins, and is at least as high.
+CSize GrowByBox(CSize size, int margin) {
+  const int extra = BoxSide() + 2 * margin;
+  size.cx += extra;
+  size.cy = std::max<LONG>(size.cy, extra);
+  return size;
+}
 }  // namespace
 
 void SetGridCheckAllFinder(GridCheckAllFinder fn) { g_checkAllFinder = fn; }
@@ -34,16 +47,12 @@ CRect CGridCellCheck::GetCheckPlacement() const {
 
 bool CGridCellCheck::GetTextRect(LPRECT pRect) {
   const bool result = CGridCellSys::GetTextRect(pRect);
-  pRect->left = std::min<LONG>(pRect->right, pRect->left + BoxSide() + 2 * static_cast<int>(GetMargin()));
+  LeaveRoomForBox(pRect, static_cast<int>(GetMargin()));
   return result;
 }
 
 CSize CGridCellCheck::GetCellExtent(CDC* pDC) {
-  CSize size = CGridCellSys::GetCellExtent(pDC);
-  const int extra = BoxSide() + 2 * static_cast<int>(GetMargin());
-  size.cx += extra;
-  size.cy = std::max<LONG>(size.cy, extra);
-  return size;
+  return GrowByBox(CGridCellSys::GetCellExtent(pDC), static_cast<int>(GetMargin()));
 }
 
 bool CGridCellCheck::Draw(CDC* pDC, int nRow, int nCol, CRect rect, bool bErase) {
@@ -107,16 +116,12 @@ CRect CGridCellCheck2::GetCheckPlacement() const {
 
 bool CGridCellCheck2::GetTextRect(LPRECT pRect) {
   const bool result = CGridCell::GetTextRect(pRect);
-  pRect->left = std::min<LONG>(pRect->right, pRect->left + BoxSide() + 2 * static_cast<int>(GetMargin()));
+  LeaveRoomForBox(pRect, static_cast<int>(GetMargin()));
   return result;
 }
 
 CSize CGridCellCheck2::GetCellExtent(CDC* pDC) {
-  CSize size = CGridCell::GetCellExtent(pDC);
-  const int extra = BoxSide() + 2 * static_cast<int>(GetMargin());
-  size.cx += extra;
-  size.cy = std::max<LONG>(size.cy, extra);
-  return size;
+  return GrowByBox(CGridCell::GetCellExtent(pDC), static_cast<int>(GetMargin()));
 }
 
 bool CGridCellCheck2::Draw(CDC* pDC, int nRow, int nCol, CRect rect, bool bErase) {

@@ -6,6 +6,50 @@
 
 #include <algorithm>
 
+namespace {
+
+// The raised triangle of the sorted column's header: it narrows the text's
+// room (Rect) and may add an ellipsis to its format.
+void DrawHeaderSortArrow(CDC* pDC, CGridCtrl& Grid, const LOGFONTW* lf, UINT nFormat, bool bSideArrow, CRect& Rect,
+                         UINT& Format) {
+  int s = pDC->GetTextExtent(CString(u"M")).cy - 4;
+  if (s >= Rect.Height()) s = Rect.Height() - 4;
+  if (Rect.left + s < Rect.right && s > 0) {
+    const bool vertical = lf && lf->lfEscapement == 900;
+    const int top = Rect.bottom - 2 - s;
+    // the side arrow stands left of right-aligned or centred text, right of left-aligned text
+    const bool arrowRight = bSideArrow && !(nFormat & (DT_RIGHT | DT_CENTER));
+    const int x = vertical ? (Rect.left + Rect.right - s) / 2 : arrowRight ? Rect.right - s : Rect.left;
+    auto triangle = [&](int dx, COLORREF clr) {
+      CPen pen(PS_SOLID, 1, clr);
+      CPen* old = pDC->SelectObject(&pen);
+      if (Grid.GetSortAscending()) {
+        pDC->MoveTo(x + s / 2 + dx, top + dx);
+        pDC->LineTo(x + s + dx, top + s + dx);
+        pDC->LineTo(x + dx, top + s + dx);
+        pDC->LineTo(x + s / 2 + dx, top + dx);
+      } else {
+        pDC->MoveTo(x + dx, top + dx);
+        pDC->LineTo(x + s + dx, top + dx);
+        pDC->LineTo(x + s / 2 + dx, top + s + dx);
+        pDC->LineTo(x + dx, top + dx);
+      }
+      pDC->SelectObject(old);
+    };
+    triangle(1, ::GetSysColor(COLOR_3DHIGHLIGHT));
+    triangle(0, ::GetSysColor(COLOR_3DSHADOW));
+    if (!vertical) {
+      if (bSideArrow && !arrowRight)
+        Rect.left += s;
+      else
+        Rect.right -= s;
+    }
+    if (bSideArrow) Format |= DT_WORD_ELLIPSIS;
+  }
+}
+
+}  // namespace
+
 bool CGridCellBase::Draw(CDC* pDC, int nRow, int nCol, CRect rect, bool bEraseBkgnd) {
   return DrawWithRules(pDC, nRow, nCol, rect, bEraseBkgnd, T_DrawRules());
 }
@@ -129,43 +173,8 @@ bool CGridCellBase::DrawWithRules(CDC* pDC, int nRow, int nCol, CRect rect, bool
     }
   }
   UINT format = GetFormat() | DT_NOPREFIX;
-  if (nRow == 0 && nCol == grid->GetSortColumn()) {
-    int s = pDC->GetTextExtent(CString(u"M")).cy - 4;
-    if (s >= rect.Height()) s = rect.Height() - 4;
-    if (rect.left + s < rect.right && s > 0) {
-      const LOGFONTW* lf = GetFont();
-      const bool vertical = lf && lf->lfEscapement == 900;
-      const int top = rect.bottom - 2 - s;
-      // the side arrow stands left of right-aligned or centred text, right of left-aligned text
-      const bool arrowRight = Rules.bSideSortArrow && !(GetFormat() & (DT_RIGHT | DT_CENTER));
-      const int x = vertical ? (rect.left + rect.right - s) / 2 : arrowRight ? rect.right - s : rect.left;
-      auto triangle = [&](int dx, COLORREF clr) {
-        CPen pen(PS_SOLID, 1, clr);
-        CPen* old = pDC->SelectObject(&pen);
-        if (grid->GetSortAscending()) {
-          pDC->MoveTo(x + s / 2 + dx, top + dx);
-          pDC->LineTo(x + s + dx, top + s + dx);
-          pDC->LineTo(x + dx, top + s + dx);
-          pDC->LineTo(x + s / 2 + dx, top + dx);
-        } else {
-          pDC->MoveTo(x + dx, top + dx);
-          pDC->LineTo(x + s + dx, top + dx);
-          pDC->LineTo(x + s / 2 + dx, top + s + dx);
-          pDC->LineTo(x + dx, top + dx);
-        }
-        pDC->SelectObject(old);
-      };
-      triangle(1, ::GetSysColor(COLOR_3DHIGHLIGHT));
-      triangle(0, ::GetSysColor(COLOR_3DSHADOW));
-      if (!vertical) {
-        if (Rules.bSideSortArrow && !arrowRight)
-          rect.left += s;
-        else
-          rect.right -= s;
-      }
-      if (Rules.bSideSortArrow) format |= DT_WORD_ELLIPSIS;
-    }
-  }
+  if (nRow == 0 && nCol == grid->GetSortColumn())
+    DrawHeaderSortArrow(pDC, *grid, GetFont(), GetFormat(), Rules.bSideSortArrow, rect, format);
   GetTextRect(&rect);
   rect.right++;
   rect.bottom++;

@@ -39,14 +39,7 @@ bool CGridCellImage::Draw(CDC* pDC, int nRow, int nCol, CRect rect, bool bEraseB
   CWnd* look = grid->GetParent();
   const COLORREF line = GridSchemeColor(look, 12), selection = GridSchemeColor(look, 13);
   if (grid->GetGridLines()) {
-    CPen pen(PS_SOLID, 1, line);
-    CPen* old = pDC->SelectObject(&pen);
-    pDC->MoveTo(rect.left, rect.top);
-    pDC->LineTo(rect.left, rect.bottom);
-    pDC->LineTo(rect.right, rect.bottom);
-    pDC->LineTo(rect.right, rect.top);
-    pDC->LineTo(rect.left, rect.top);
-    pDC->SelectObject(old);
+    DrawLineFrame(pDC, rect.left, rect.top, rect.right, rect.bottom, line);
   } else {
     rect.right++;
     rect.bottom++;

@@ -54,23 +54,10 @@ void CGridCellSys::Reset() {
 }
 
 bool CGridCellSys::SetTextIfChanged(LPCTSTR szText, bool bCompare) {
-  const CString text(szText ? szText : u"");
-  if (bCompare && text == m_strText) return false;
-  m_nState |= GVIS_FLASHING;
-  m_nFlashCount = 2;
-  m_strText = text;
-  return true;
+  return ChangeFlashingText(m_strText, szText, bCompare);
 }
 
-void CGridCellSys::SetFont(const LOGFONTW* plf) {
-  if (!plf) {
-    delete m_plfFont;
-    m_plfFont = nullptr;
-    return;
-  }
-  if (!m_plfFont) m_plfFont = new LOGFONTW;
-  *m_plfFont = *plf;
-}
+void CGridCellSys::SetFont(const LOGFONTW* plf) { KeepFontCopy(m_plfFont, plf); }
 
 CWnd* CGridCellSys::LookWindow() const { return m_pGrid ? m_pGrid->GetParent() : nullptr; }
 
@@ -157,52 +144,83 @@ bool CGridCellSys::Draw(CDC* pDC, int nRow, int nCol, CRect rect, bool bEraseBkg
   m_crFlashBack = CLR_GRID_DEFAULT;
   if (!IsShown() && !IsMerged()) return true;
   if (!m_pGrid || !pDC || rect.Width() <= 0 || rect.Height() <= 0) return false;
-  const int selectionStyle = m_pGrid->GetSelectionLook();
-  const bool hasFocus = ::GetFocus() == m_pGrid->GetSafeHwnd() || m_pGrid->GetKeepSelectionLook();
   if (IsFixedRow()) m_crBkClr = SchemeColor(14);
   const COLORREF borderColour = m_clrBorder == static_cast<COLORREF>(-1) ? SchemeColor(2) : m_clrBorder;
   CRect client;
   m_pGrid->GetClientRect(&client);
-  const int lines = m_pGrid->GetGridLines();
-
   if (m_pGrid->GetWholeCellVisibility() && !(rect.left >= client.left && rect.top >= client.top &&
                                              rect.right < client.right && rect.bottom < client.bottom)) {
-    const COLORREF back = m_crBkClr != CLR_GRID_DEFAULT ? m_crBkClr : SchemeColor(0);
-    if (m_pGrid->GetPartialCellBorders()) {
-      Fill(pDC, CRect(rect.left, rect.top, rect.right, rect.bottom + 1), back);
-      CPen pen(PS_SOLID, 10, borderColour);
-      CPen* old = pDC->SelectObject(&pen);
-      auto edge = [&](DWORD dotted, DWORD solid, int x1, int y1, int x2, int y2) {
-        if (m_dwBorderFlags & dotted) DrawDottedLine(pDC, x1, y1, x2, y2, borderColour);
-        if (m_dwBorderFlags & solid) {
-          pDC->MoveTo(x1, y1);
-          pDC->LineTo(x2, y2);
-        }
-      };
-      edge(0x10, 0x20, rect.left, rect.top, rect.right, rect.top);
-      edge(0x40, 0x80, rect.left, rect.bottom, rect.right, rect.bottom);
-      edge(0x01, 0x02, rect.left, rect.top, rect.left, rect.bottom);
-      edge(0x04, 0x08, rect.right, rect.top, rect.right, rect.bottom);
-      pDC->SelectObject(old);
-      return true;
-    }
-    const int left = (lines == 2 || lines == 3) ? rect.left : rect.left - 1;
-    Fill(pDC, CRect(left, rect.top, rect.right + 1, rect.bottom + 1), back);
-    if (IsFixed() && lines) {
-      CPen pen(PS_SOLID, 1, SchemeColor(12));
-      CPen* old = pDC->SelectObject(&pen);
-      pDC->MoveTo(rect.left, rect.top);
-      pDC->LineTo(rect.left, rect.bottom);
-      pDC->LineTo(rect.right, rect.bottom);
-      pDC->LineTo(rect.right, rect.top);
-      pDC->LineTo(rect.left, rect.top);
-      pDC->SelectObject(old);
-    }
+    DrawPartlyShown(pDC, rect, borderColour);
     return true;
   }
 
   const int saved = pDC->SaveDC();
   pDC->SetBkMode(TRANSPARENT);
+  const COLORREF textColour = DrawBackground(pDC, rect, bEraseBkgnd);
+  if (IsFixed()) {
+    if (m_pGrid->GetGridLines()) DrawFixedFrame(pDC, rect, client);
+    rect.DeflateRect(1, 1);
+  }
+
+  CFont* font = GetFontObject();
+  CFont* oldFont = font ? pDC->SelectObject(font) : nullptr;
+  const int margin = static_cast<int>(GetMargin());
+  rect.DeflateRect(margin, margin);
+  rect.right++;
+  rect.bottom++;
+  const CRect content = rect;
+  CRect textRect = content;
+  GetTextRect(&textRect);
+  DrawImage(pDC, content, textRect);
+  const CString text(GetText());
+  const int tw = GetTextExtent(text, pDC).cx - 2 * margin;
+  if (nRow == 0 && nCol == m_pGrid->GetSortColumn()) DrawSortMark(pDC, content, tw);
+  textRect.right++;
+  textRect.bottom++;
+  pDC->SetTextColor(textColour);
+  pDC->SetBkMode(TRANSPARENT);
+  if (m_aSegments.empty())
+    DrawTextAndMark(pDC, textRect, text, tw, margin);
+  else if (m_aSegments.size() == m_aSegmentColours.size())
+    DrawSegments(pDC, textRect);
+  if (m_dwBorderFlags) DrawBorderLines(pDC, content, borderColour);
+  if (oldFont) pDC->SelectObject(oldFont);
+  pDC->RestoreDC(saved);
+  DrawFocusRowMarkers(pDC, CRect(content.left, content.top, content.right, content.bottom), nRow, nCol);
+  return true;
+}
+
+// A cell the grid shows only in part: its background and borders, no text.
+void CGridCellSys::DrawPartlyShown(CDC* pDC, const CRect& rect, COLORREF borderColour) {
+  const int lines = m_pGrid->GetGridLines();
+  const COLORREF back = m_crBkClr != CLR_GRID_DEFAULT ? m_crBkClr : SchemeColor(0);
+  if (m_pGrid->GetPartialCellBorders()) {
+    Fill(pDC, CRect(rect.left, rect.top, rect.right, rect.bottom + 1), back);
+    CPen pen(PS_SOLID, 10, borderColour);
+    CPen* old = pDC->SelectObject(&pen);
+    auto edge = [&](DWORD dotted, DWORD solid, int x1, int y1, int x2, int y2) {
+      if (m_dwBorderFlags & dotted) DrawDottedLine(pDC, x1, y1, x2, y2, borderColour);
+      if (m_dwBorderFlags & solid) {
+        pDC->MoveTo(x1, y1);
+        pDC->LineTo(x2, y2);
+      }
+    };
+    edge(0x10, 0x20, rect.left, rect.top, rect.right, rect.top);
+    edge(0x40, 0x80, rect.left, rect.bottom, rect.right, rect.bottom);
+    edge(0x01, 0x02, rect.left, rect.top, rect.left, rect.bottom);
+    edge(0x04, 0x08, rect.right, rect.top, rect.right, rect.bottom);
+    pDC->SelectObject(old);
+    return;
+  }
+  const int left = (lines == 2 || lines == 3) ? rect.left : rect.left - 1;
+  Fill(pDC, CRect(left, rect.top, rect.right + 1, rect.bottom + 1), back);
+  if (IsFixed() && lines) DrawLineFrame(pDC, rect.left, rect.top, rect.right, rect.bottom, SchemeColor(12));
+}
+
+// The background by focus, selection and flash; returns the text colour on it.
+COLORREF CGridCellSys::DrawBackground(CDC* pDC, const CRect& rect, bool bEraseBkgnd) {
+  const int selectionStyle = m_pGrid->GetSelectionLook();
+  const bool hasFocus = ::GetFocus() == m_pGrid->GetSafeHwnd() || m_pGrid->GetKeepSelectionLook();
   COLORREF textColour = m_crFgClr != CLR_GRID_DEFAULT ? m_crFgClr : SchemeColor(m_nTextColourIndex);
   COLORREF backColour;
   if (m_crBkClr != CLR_GRID_DEFAULT) {
@@ -225,7 +243,7 @@ bool CGridCellSys::Draw(CDC* pDC, int nRow, int nCol, CRect rect, bool bEraseBkg
   // the texts of a flash that changes the background are kept readable on it
   if (flashing && flashBack() != backColour) m_crFlashBack = flashBack();
   textColour = ReadableOnFlash(textColour);
-  CRect grown(rect.left, rect.top, rect.right + 1, rect.bottom + 1);
+  const CRect grown(rect.left, rect.top, rect.right + 1, rect.bottom + 1);
   auto fillSelected = [&](COLORREF back) {
     Fill(pDC, grown, back);
     if (selectionStyle == 1) {
@@ -252,179 +270,151 @@ bool CGridCellSys::Draw(CDC* pDC, int nRow, int nCol, CRect rect, bool bEraseBkg
       Fill(pDC, grown, back);
     }
   }
+  return textColour;
+}
 
-  if (IsFixed()) {
-    if (lines) {
-      CPen pen(PS_SOLID, 1, SchemeColor(12));
-      CPen* old = pDC->SelectObject(&pen);
-      int l = rect.left, t = rect.top;
-      if (m_pGrid->GetGrowFixedFrame()) {
-        l = std::max<int>(client.left, l - 1);
-        t = std::max<int>(client.top, t - 1);
-      }
-      pDC->MoveTo(l, t);
-      pDC->LineTo(l, rect.bottom);
-      pDC->LineTo(rect.right, rect.bottom);
-      pDC->LineTo(rect.right, t);
-      pDC->LineTo(l, t);
-      pDC->SelectObject(old);
-    }
-    rect.DeflateRect(1, 1);
+void CGridCellSys::DrawFixedFrame(CDC* pDC, const CRect& rect, const CRect& client) {
+  int l = rect.left, t = rect.top;
+  if (m_pGrid->GetGrowFixedFrame()) {
+    l = std::max<int>(client.left, l - 1);
+    t = std::max<int>(client.top, t - 1);
   }
+  DrawLineFrame(pDC, l, t, rect.right, rect.bottom, SchemeColor(12));
+}
 
-  CFont* font = GetFontObject();
-  CFont* oldFont = font ? pDC->SelectObject(font) : nullptr;
-  const int margin = static_cast<int>(GetMargin());
-  rect.DeflateRect(margin, margin);
-  rect.right++;
-  rect.bottom++;
-  const CRect content = rect;
-  CRect textRect = content;
-  GetTextRect(&textRect);
-  if (m_nImage >= 0 && m_pGrid->GetImageList()) {
-    IMAGEINFO info{};
-    if (m_pGrid->GetImageList()->GetImageInfo(m_nImage, &info)) {
-      const int w = info.rcImage.right - info.rcImage.left, h = info.rcImage.bottom - info.rcImage.top;
-      const CRect area(textRect.right, content.top, content.right, content.bottom);
-      int x;
-      if (m_nFormat & (DT_CENTER | DT_RIGHT)) {
-        x = area.left + (area.Width() - w) / 2;
-      } else {
-        x = content.left + 1;
-        textRect.left += w + 1;
-      }
-      const int y = area.top + (area.Height() - h) / 2;
-      m_pGrid->GetImageList()->Draw(pDC, m_nImage, CPoint(x, y), ILD_NORMAL);
-    }
+// The grid's image of the cell: centred right of the text, or before it.
+void CGridCellSys::DrawImage(CDC* pDC, const CRect& content, CRect& textRect) {
+  if (m_nImage < 0 || !m_pGrid->GetImageList()) return;
+  IMAGEINFO info{};
+  if (!m_pGrid->GetImageList()->GetImageInfo(m_nImage, &info)) return;
+  const int w = info.rcImage.right - info.rcImage.left, h = info.rcImage.bottom - info.rcImage.top;
+  const CRect area(textRect.right, content.top, content.right, content.bottom);
+  int x;
+  if (m_nFormat & (DT_CENTER | DT_RIGHT)) {
+    x = area.left + (area.Width() - w) / 2;
+  } else {
+    x = content.left + 1;
+    textRect.left += w + 1;
   }
-  const CString text(GetText());
-  const int tw = GetTextExtent(text, pDC).cx - 2 * margin;
-  if (nRow == 0 && nCol == m_pGrid->GetSortColumn()) {
-    CPen red(PS_SOLID, 1, RGB(255, 0, 0));
-    CPen* old = pDC->SelectObject(&red);
-    const bool narrow = content.Width() - tw < 6;
-    int x, y;
-    if (narrow) {
-      x = content.left + 3;
-      y = content.top + 6;
-    } else {
-      if (m_nFormat & DT_CENTER)
-        x = content.CenterPoint().x - tw / 2 - 2;
-      else if (m_nFormat & DT_RIGHT)
-        x = content.right - tw - 3;
-      else
-        x = content.left + tw + 3;
-      y = content.top + (content.Height() - 14) / 2;
-    }
-    CPoint lw, rw;
-    if (m_pGrid->GetSortAscending()) {
-      int e = content.bottom;
-      lw = narrow ? CPoint(content.left, content.top + 8) : CPoint(x - 2, y + 2);
-      rw = narrow ? CPoint(content.left + 6, content.top + 8) : CPoint(x + 3, y + 2);
-      if (e - y > 14) {
-        e = y + 14;
-        lw.y = rw.y = y + 2;
-      }
-      pDC->MoveTo(x, y);
-      pDC->LineTo(x, e);
-      pDC->MoveTo(x + 1, y);
-      pDC->LineTo(x + 1, e);
-      pDC->MoveTo(x, y);
-      pDC->LineTo(lw);
-      pDC->LineTo(rw);
-      pDC->LineTo(x + 1, y);
-      pDC->LineTo(x, y);
-    } else {
-      int e = content.bottom - 1;
-      lw = CPoint(x - 2, content.bottom - 3);
-      rw = CPoint(x + 3, content.bottom - 3);
-      if (content.bottom - y - 1 > 14) {
-        e = y + 14;
-        lw.y = rw.y = y + 12;
-      }
-      pDC->MoveTo(x, y);
-      pDC->LineTo(x, e);
-      pDC->MoveTo(x + 1, y);
-      pDC->LineTo(x + 1, e);
-      pDC->MoveTo(x, e);
-      pDC->LineTo(lw);
-      pDC->LineTo(rw);
-      pDC->LineTo(x + 1, e);
-      pDC->LineTo(x, e);
-    }
-    pDC->SelectObject(old);
-  }
-  textRect.right++;
-  textRect.bottom++;
-  pDC->SetTextColor(textColour);
-  pDC->SetBkMode(TRANSPARENT);
-  if (m_aSegments.empty()) {
-    const int markWidth = GetMarkExtent(pDC).cx;
-    CRect r = textRect;
-    r.left += m_rcTextPadding.left;
-    r.top += m_rcTextPadding.top;
-    r.right -= m_rcTextPadding.right + markWidth;
-    r.bottom -= m_rcTextPadding.bottom;
-    if (r.right < r.left || (!(m_nFormat & (DT_RIGHT | DT_CENTER)) && r.Width() < tw)) r.right = textRect.right;
-    if (text == u"●") {
-      const CString two(u"○●");
-      const int half = pDC->GetTextExtent(two).cx / 2;
-      if (half < r.Width()) r.left = r.right - half;
-      pDC->DrawText(two, &r, m_nFormat | DT_NOPREFIX);
-    } else {
-      pDC->DrawText(text, &r, m_nFormat | DT_NOPREFIX);
-    }
-    if (m_MarkShowInfo.m_eMarkType != 0 && !m_MarkShowInfo.m_StrTip.IsEmpty()) {
-      CRect mark(textRect.left, textRect.top - margin, textRect.right, textRect.bottom + margin);
-      if (m_nFormat & DT_CENTER)
-        mark.left = r.right - (r.Width() - tw) / 2;
-      else if (m_nFormat & DT_RIGHT)
-        mark.left = r.right - markWidth;
-      else
-        mark.left = r.left + tw;
-      CFont markFont;
-      if (CreateMarkFont(markFont)) {
-        CFont* oldMark = pDC->SelectObject(&markFont);
-        const COLORREF oldClr = pDC->SetTextColor(
-            ReadableOnFlash(m_MarkShowInfo.m_clrMark != CLR_GRID_DEFAULT ? m_MarkShowInfo.m_clrMark : SchemeColor(10)));
-        pDC->DrawText(m_MarkShowInfo.m_StrTip, &mark,
-                      DT_SINGLELINE | (m_MarkShowInfo.m_eMarkType == 2 ? DT_BOTTOM : 0));
-        pDC->SetTextColor(oldClr);
-        pDC->SelectObject(oldMark);
-      }
-    }
-  } else if (m_aSegments.size() == m_aSegmentColours.size()) {
-    int x = textRect.left;
-    for (size_t i = 0; i < m_aSegments.size(); ++i) {
-      const int w = pDC->GetTextExtent(m_aSegments[i]).cx + 2;
-      CRect seg(x, textRect.top, x + w, textRect.bottom);
-      pDC->SetTextColor(ReadableOnFlash(m_aSegmentColours[i]));
-      pDC->DrawText(m_aSegments[i], &seg, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-      x = seg.right;
-    }
-  }
+  const int y = area.top + (area.Height() - h) / 2;
+  m_pGrid->GetImageList()->Draw(pDC, m_nImage, CPoint(x, y), ILD_NORMAL);
+}
 
-  // border lines around the content rectangle
-  if (m_dwBorderFlags) {
-    CPen pen(PS_SOLID, 1, borderColour);
-    CPen* old = pDC->SelectObject(&pen);
-    const int l = content.left, t = content.top, r = content.right, b = content.bottom;
-    auto solid = [&](int x1, int y1, int x2, int y2) {
-      pDC->MoveTo(x1, y1);
-      pDC->LineTo(x2, y2);
-    };
-    if (m_dwBorderFlags & 0x10) DrawDottedLine(pDC, l - 3, t - 1, r + 3, t - 1, borderColour);
-    if (m_dwBorderFlags & 0x20) solid(l - 3, t - 1, r + 3, t - 1);
-    if (m_dwBorderFlags & 0x40) DrawDottedLine(pDC, l - 2, b + 1, r + 2, b + 1, borderColour);
-    if (m_dwBorderFlags & 0x80) solid(l - 3, b + 1, r + 3, b + 1);
-    if (m_dwBorderFlags & 0x01) DrawDottedLine(pDC, l - 1, t - 2, l - 1, b + 2, borderColour);
-    if (m_dwBorderFlags & 0x02) solid(l - 1, t - 2, l - 1, b + 2);
-    if (m_dwBorderFlags & 0x04) DrawDottedLine(pDC, r + 1, t - 2, r + 1, b + 2, borderColour);
-    if (m_dwBorderFlags & 0x08) solid(r + 1, t - 3, r + 1, b + 2);
-    pDC->SelectObject(old);
+// The red arrow of the sorted column's header beside its text (tw wide).
+void CGridCellSys::DrawSortMark(CDC* pDC, const CRect& content, int tw) {
+  CPen red(PS_SOLID, 1, RGB(255, 0, 0));
+  CPen* old = pDC->SelectObject(&red);
+  const bool narrow = content.Width() - tw < 6;
+  int x, y;
+  if (narrow) {
+    x = content.left + 3;
+    y = content.top + 6;
+  } else {
+    if (m_nFormat & DT_CENTER)
+      x = content.CenterPoint().x - tw / 2 - 2;
+    else if (m_nFormat & DT_RIGHT)
+      x = content.right - tw - 3;
+    else
+      x = content.left + tw + 3;
+    y = content.top + (content.Height() - 14) / 2;
   }
-  if (oldFont) pDC->SelectObject(oldFont);
-  pDC->RestoreDC(saved);
-  DrawFocusRowMarkers(pDC, CRect(content.left, content.top, content.right, content.bottom), nRow, nCol);
-  return true;
+  // a stem of two lines with the head at its tip: the top when ascending
+  const bool ascending = m_pGrid->GetSortAscending();
+  int e;
+  CPoint lw, rw;
+  if (ascending) {
+    e = content.bottom;
+    lw = narrow ? CPoint(content.left, content.top + 8) : CPoint(x - 2, y + 2);
+    rw = narrow ? CPoint(content.left + 6, content.top + 8) : CPoint(x + 3, y + 2);
+    if (e - y > 14) {
+      e = y + 14;
+      lw.y = rw.y = y + 2;
+    }
+  } else {
+    e = content.bottom - 1;
+    lw = CPoint(x - 2, content.bottom - 3);
+    rw = CPoint(x + 3, content.bottom - 3);
+    if (content.bottom - y - 1 > 14) {
+      e = y + 14;
+      lw.y = rw.y = y + 12;
+    }
+  }
+  const int tip = ascending ? y : e;
+  pDC->MoveTo(x, y);
+  pDC->LineTo(x, e);
+  pDC->MoveTo(x + 1, y);
+  pDC->LineTo(x + 1, e);
+  pDC->MoveTo(x, tip);
+  pDC->LineTo(lw);
+  pDC->LineTo(rw);
+  pDC->LineTo(x + 1, tip);
+  pDC->LineTo(x, tip);
+  pDC->SelectObject(old);
+}
+
+// The text within its padding, and the user's mark after it.
+void CGridCellSys::DrawTextAndMark(CDC* pDC, const CRect& textRect, const CString& text, int tw, int margin) {
+  const int markWidth = GetMarkExtent(pDC).cx;
+  CRect r = textRect;
+  r.left += m_rcTextPadding.left;
+  r.top += m_rcTextPadding.top;
+  r.right -= m_rcTextPadding.right + markWidth;
+  r.bottom -= m_rcTextPadding.bottom;
+  if (r.right < r.left || (!(m_nFormat & (DT_RIGHT | DT_CENTER)) && r.Width() < tw)) r.right = textRect.right;
+  if (text == u"●") {
+    const CString two(u"○●");
+    const int half = pDC->GetTextExtent(two).cx / 2;
+    if (half < r.Width()) r.left = r.right - half;
+    pDC->DrawText(two, &r, m_nFormat | DT_NOPREFIX);
+  } else {
+    pDC->DrawText(text, &r, m_nFormat | DT_NOPREFIX);
+  }
+  if (m_MarkShowInfo.m_eMarkType == 0 || m_MarkShowInfo.m_StrTip.IsEmpty()) return;
+  CRect mark(textRect.left, textRect.top - margin, textRect.right, textRect.bottom + margin);
+  if (m_nFormat & DT_CENTER)
+    mark.left = r.right - (r.Width() - tw) / 2;
+  else if (m_nFormat & DT_RIGHT)
+    mark.left = r.right - markWidth;
+  else
+    mark.left = r.left + tw;
+  CFont markFont;
+  if (!CreateMarkFont(markFont)) return;
+  CFont* oldMark = pDC->SelectObject(&markFont);
+  const COLORREF oldClr = pDC->SetTextColor(
+      ReadableOnFlash(m_MarkShowInfo.m_clrMark != CLR_GRID_DEFAULT ? m_MarkShowInfo.m_clrMark : SchemeColor(10)));
+  pDC->DrawText(m_MarkShowInfo.m_StrTip, &mark, DT_SINGLELINE | (m_MarkShowInfo.m_eMarkType == 2 ? DT_BOTTOM : 0));
+  pDC->SetTextColor(oldClr);
+  pDC->SelectObject(oldMark);
+}
+
+// Texts in their own colours, side by side from the left.
+void CGridCellSys::DrawSegments(CDC* pDC, const CRect& textRect) {
+  int x = textRect.left;
+  for (size_t i = 0; i < m_aSegments.size(); ++i) {
+    const int w = pDC->GetTextExtent(m_aSegments[i]).cx + 2;
+    CRect seg(x, textRect.top, x + w, textRect.bottom);
+    pDC->SetTextColor(ReadableOnFlash(m_aSegmentColours[i]));
+    pDC->DrawText(m_aSegments[i], &seg, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    x = seg.right;
+  }
+}
+
+// The border flags' lines around the content rectangle.
+void CGridCellSys::DrawBorderLines(CDC* pDC, const CRect& content, COLORREF borderColour) {
+  CPen pen(PS_SOLID, 1, borderColour);
+  CPen* old = pDC->SelectObject(&pen);
+  const int l = content.left, t = content.top, r = content.right, b = content.bottom;
+  auto solid = [&](int x1, int y1, int x2, int y2) {
+    pDC->MoveTo(x1, y1);
+    pDC->LineTo(x2, y2);
+  };
+  if (m_dwBorderFlags & 0x10) DrawDottedLine(pDC, l - 3, t - 1, r + 3, t - 1, borderColour);
+  if (m_dwBorderFlags & 0x20) solid(l - 3, t - 1, r + 3, t - 1);
+  if (m_dwBorderFlags & 0x40) DrawDottedLine(pDC, l - 2, b + 1, r + 2, b + 1, borderColour);
+  if (m_dwBorderFlags & 0x80) solid(l - 3, b + 1, r + 3, b + 1);
+  if (m_dwBorderFlags & 0x01) DrawDottedLine(pDC, l - 1, t - 2, l - 1, b + 2, borderColour);
+  if (m_dwBorderFlags & 0x02) solid(l - 1, t - 2, l - 1, b + 2);
+  if (m_dwBorderFlags & 0x04) DrawDottedLine(pDC, r + 1, t - 2, r + 1, b + 2, borderColour);
+  if (m_dwBorderFlags & 0x08) solid(r + 1, t - 3, r + 1, b + 2);
+  pDC->SelectObject(old);
 }

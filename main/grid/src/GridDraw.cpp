@@ -119,6 +119,28 @@ void CGridCtrl::DrawVisitedCell(CDC* pDC, int nRow, int nCol, CRect rect) {
   }
 }
 
+void CGridCtrl::DrawCellBlock(CDC* pDC, const CRect& clip, bool bClip, int r0, int r1, int y0, int c0, int c1, int x0) {
+  int y = y0;
+  for (int r = r0; r >= 0 && r <= r1; ++r) {
+    const int h = GetRowHeight(r);
+    if (h <= 0) continue;
+    if (bClip && y > clip.bottom) break;
+    if (bClip && y + h - 1 < clip.top) {
+      y += h;
+      continue;
+    }
+    int x = x0;
+    for (int c = c0; c >= 0 && c <= c1; ++c) {
+      const int w = GetColumnWidth(c);
+      if (w <= 0) continue;
+      if (bClip && x > clip.right) break;
+      if (!bClip || x + w - 1 >= clip.left) DrawVisitedCell(pDC, r, c, CRect(x, y, x + w - 1, y + h - 1));
+      x += w;
+    }
+    y += h;
+  }
+}
+
 void CGridCtrl::OnDraw(CDC* pDC) {
   CRect clip;
   if (!drawingAllowed || pDC->GetClipBox(&clip) == NULLREGION || clip.IsRectEmpty()) return;
@@ -133,84 +155,31 @@ void CGridCtrl::OnDraw(CDC* pDC) {
   if (virtualMode) SendCacheHint(visible);
 
   // a. the corner
-  int y = 0;
-  for (int r = 0; r < fixedRowCount; ++r) {
-    const int h = GetRowHeight(r);
-    if (h <= 0) continue;
-    int x = 0;
-    for (int c = 0; c < fixedColumnCount; ++c) {
-      const int w = GetColumnWidth(c);
-      if (w <= 0) continue;
-      DrawVisitedCell(pDC, r, c, CRect(x, y, x + w - 1, y + h - 1));
-      x += w;
-    }
-    y += h;
-  }
+  DrawCellBlock(pDC, clip, false, 0, fixedRowCount - 1, 0, 0, fixedColumnCount - 1, 0);
   // b. fixed columns of the visible rows
-  y = fh;
-  for (int r = tl.row; r >= 0 && r <= maxRow; ++r) {
-    const int h = GetRowHeight(r);
-    if (h <= 0) continue;
-    if (y > clip.bottom) break;
-    if (y + h - 1 < clip.top) {
-      y += h;
-      continue;
-    }
-    int x = 0;
-    for (int c = 0; c < fixedColumnCount; ++c) {
-      const int w = GetColumnWidth(c);
-      if (w <= 0) continue;
-      if (x > clip.right) break;
-      if (x + w - 1 >= clip.left) DrawVisitedCell(pDC, r, c, CRect(x, y, x + w - 1, y + h - 1));
-      x += w;
-    }
-    y += h;
-  }
+  DrawCellBlock(pDC, clip, true, tl.row, maxRow, fh, 0, fixedColumnCount - 1, 0);
   // c. fixed rows of the visible columns
-  y = 0;
-  for (int r = 0; r < fixedRowCount; ++r) {
-    const int h = GetRowHeight(r);
-    if (h <= 0) continue;
-    if (y > clip.bottom) break;
-    if (y + h - 1 < clip.top) {
-      y += h;
-      continue;
-    }
-    int x = fw;
-    for (int c = tl.col; c >= 0 && c <= maxCol; ++c) {
-      const int w = GetColumnWidth(c);
-      if (w <= 0) continue;
-      if (x > clip.right) break;
-      if (x + w - 1 >= clip.left) DrawVisitedCell(pDC, r, c, CRect(x, y, x + w - 1, y + h - 1));
-      x += w;
-    }
-    y += h;
-  }
+  DrawCellBlock(pDC, clip, true, 0, fixedRowCount - 1, 0, tl.col, maxCol, fw);
   // d. the body, on the default cell's colour that FillBackground laid
   bodyFillColour = defaultCell.GetBackClr();
-  y = fh;
-  for (int r = tl.row; r >= 0 && r <= maxRow; ++r) {
-    const int h = GetRowHeight(r);
-    if (h <= 0) continue;
-    if (y > clip.bottom) break;
-    if (y + h - 1 < clip.top) {
-      y += h;
-      continue;
-    }
-    int x = fw;
-    for (int c = tl.col; c >= 0 && c <= maxCol; ++c) {
-      const int w = GetColumnWidth(c);
-      if (w <= 0) continue;
-      if (x > clip.right) break;
-      if (x + w - 1 >= clip.left) DrawVisitedCell(pDC, r, c, CRect(x, y, x + w - 1, y + h - 1));
-      x += w;
-    }
-    y += h;
-  }
-
+  DrawCellBlock(pDC, clip, true, tl.row, maxRow, fh, tl.col, maxCol, fw);
   bodyFillColour = CLR_GRID_DEFAULT;
 
-  // grid lines, in the non-fixed area only
+  DrawGridLines(pDC, tl, visible, vrect);
+  DrawClientFrame(pDC);
+  if (virtualMode) SendCacheHint(CCellRange());
+  if (showArrowButtons) {
+    CRect c;
+    GetClientRect(&c);
+    DrawArrowButton(pDC, c.left, c.top, c.right, c.bottom, TRUE, 0x1717EA, 0x1717EA);
+    DrawArrowButton(pDC, c.left, c.top, c.right, c.bottom, FALSE, 0x1717EA, 0x1717EA);
+  }
+}
+
+// Grid lines, in the non-fixed area only.
+void CGridCtrl::DrawGridLines(CDC* pDC, const CCellID& tl, const CCellRange& visible, const CRect& vrect) {
+  const int fh = GetFixedRowHeight(), fw = GetFixedColumnWidth();
+  const int maxRow = visible.GetMaxRow(), maxCol = visible.GetMaxCol();
   if (GridHasScheme(GetParent())) gridLineColour = GridSchemeColor(GetParent(), 12);
   CPen pen(PS_SOLID, 0, gridLineColour);
   CPen* oldPen = pDC->SelectObject(&pen);
@@ -225,7 +194,7 @@ void CGridCtrl::OnDraw(CDC* pDC) {
     }
   }
   if (gridLines == 1 || gridLines == 3) {
-    y = fh;
+    int y = fh;
     for (int r = tl.row; r >= 0 && r <= maxRow; ++r) {
       const int h = GetRowHeight(r);
       if (h <= 0) continue;
@@ -236,41 +205,36 @@ void CGridCtrl::OnDraw(CDC* pDC) {
   }
   pDC->SelectObject(oldPen);
   pDC->SelectStockObject(NULL_PEN);
+}
 
-  if (frameColour != 0x123456) {
-    CRect c;
-    GetClientRect(&c);
-    CPen framePen(PS_SOLID, 1, frameColour);
-    CPen* old = pDC->SelectObject(&framePen);
-    const bool h = IsHScrollBarEnabled(), v = IsVScrollBarEnabled();
-    if (!frameOpenAtScrollBars || (!h && !v)) {
-      pDC->MoveTo(c.left, c.top);
-      pDC->LineTo(c.right - 1, c.top);
-      pDC->LineTo(c.right - 1, c.bottom - 1);
-      pDC->LineTo(c.left, c.bottom - 1);
-      pDC->LineTo(c.left, c.top);
-    } else {
-      pDC->MoveTo(c.left, c.top);
-      pDC->LineTo(c.left, c.bottom);
-      pDC->MoveTo(c.left, c.top);
-      pDC->LineTo(c.right, c.top);
-      if (h && !v) {
-        pDC->MoveTo(c.right - 1, c.top);
-        pDC->LineTo(c.right - 1, c.bottom);
-      } else if (v && !h) {
-        pDC->MoveTo(c.left, c.bottom - 1);
-        pDC->LineTo(c.right, c.bottom - 1);
-      }
+// The frame round the client area, open at the scroll bars when asked.
+void CGridCtrl::DrawClientFrame(CDC* pDC) {
+  if (frameColour == 0x123456) return;
+  CRect c;
+  GetClientRect(&c);
+  CPen framePen(PS_SOLID, 1, frameColour);
+  CPen* old = pDC->SelectObject(&framePen);
+  const bool h = IsHScrollBarEnabled(), v = IsVScrollBarEnabled();
+  if (!frameOpenAtScrollBars || (!h && !v)) {
+    pDC->MoveTo(c.left, c.top);
+    pDC->LineTo(c.right - 1, c.top);
+    pDC->LineTo(c.right - 1, c.bottom - 1);
+    pDC->LineTo(c.left, c.bottom - 1);
+    pDC->LineTo(c.left, c.top);
+  } else {
+    pDC->MoveTo(c.left, c.top);
+    pDC->LineTo(c.left, c.bottom);
+    pDC->MoveTo(c.left, c.top);
+    pDC->LineTo(c.right, c.top);
+    if (h && !v) {
+      pDC->MoveTo(c.right - 1, c.top);
+      pDC->LineTo(c.right - 1, c.bottom);
+    } else if (v && !h) {
+      pDC->MoveTo(c.left, c.bottom - 1);
+      pDC->LineTo(c.right, c.bottom - 1);
     }
-    pDC->SelectObject(old);
   }
-  if (virtualMode) SendCacheHint(CCellRange());
-  if (showArrowButtons) {
-    CRect c;
-    GetClientRect(&c);
-    DrawArrowButton(pDC, c.left, c.top, c.right, c.bottom, TRUE, 0x1717EA, 0x1717EA);
-    DrawArrowButton(pDC, c.left, c.top, c.right, c.bottom, FALSE, 0x1717EA, 0x1717EA);
-  }
+  pDC->SelectObject(old);
 }
 
 BOOL CGridCtrl::RedrawCell(int nRow, int nCol, CDC* pDC, BOOL bNow) {

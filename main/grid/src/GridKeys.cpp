@@ -34,12 +34,21 @@ void CGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
     return;
   }
-  CCellID next = focusCell;
-  bool wrapped = false, hSent = false, vSent = false;
-  const bool ctrl = KeyDown(VK_CONTROL), shift = KeyDown(VK_SHIFT);
-  const bool hBar = IsHScrollBarEnabled(), vBar = IsVScrollBarEnabled();
-  if (ctrl) {
-    switch (nChar) {
+  T_KeyMove m;
+  m.nChar = nChar, m.nRepCnt = nRepCnt, m.nFlags = nFlags;
+  m.next = focusCell;
+  m.ctrl = KeyDown(VK_CONTROL), m.shift = KeyDown(VK_SHIFT);
+  m.hBar = IsHScrollBarEnabled(), m.vBar = IsVScrollBarEnabled();
+  OnClipboardKey(m);
+  m.tab = nChar == VK_TAB;
+  if (!MoveByKey(m)) return;
+  if (!skipNextKeyMove && IsValidCell(m.next)) FocusKeyMove(m);
+  if (skipNextKeyMove) skipNextKeyMove = 0;
+}
+
+void CGridCtrl::OnClipboardKey(const T_KeyMove& k) {
+  if (k.ctrl) {
+    switch (k.nChar) {
       case 'A': OnEditSelectAll(); break;
       case 'C':
       case VK_INSERT: OnEditCopy(); break;
@@ -51,228 +60,247 @@ void CGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
         break;
       default: break;
     }
-  } else if (shift && nChar == VK_INSERT) {
+  } else if (k.shift && k.nChar == VK_INSERT) {
     OnEditPaste();
   }
-  const bool tab = nChar == VK_TAB;
-  switch (nChar) {
+}
+
+bool CGridCtrl::MoveByKey(T_KeyMove& m) {
+  switch (m.nChar) {
     case VK_DELETE: EmptySelectedCells(); break;
-    case VK_DOWN: {
-      int r = next.row + 1;
-      while (r < rowCount && GetRowHeight(r) <= 0) ++r;
-      if (r < rowCount) {
-        const CCellRange v = GetVisibleNonFixedCellRange();
-        if (vBar || v.InRange(r, next.col) || IsCellVisible(r, next.col)) next.row = r;
-      }
-      if (next == focusCell) SendNotifyToParent(next.row, next.col, GVN_DOWNEDGE);
-      break;
-    }
-    case VK_UP: {
-      int r = next.row - 1;
-      while (r >= fixedRowCount && GetRowHeight(r) <= 0) --r;
-      if (r >= fixedRowCount) {
-        const CCellRange v = GetVisibleNonFixedCellRange();
-        if (vBar || v.InRange(r, next.col) || IsCellVisible(r, next.col)) next.row = r;
-      }
-      if (next == focusCell) SendNotifyToParent(next.row, next.col, GVN_UPEDGE);
-      break;
-    }
+    case VK_DOWN: KeyStepRow(m, 1); break;
+    case VK_UP: KeyStepRow(m, -1); break;
     case VK_RIGHT:
     case VK_TAB:
-      if (tab && shift) goto left;
-      if (tab && tabLeavesGrid) {
-        if (CWnd* parent = GetParent()) parent->PostMessage(WM_NEXTDLGCTL, 0, 0);
-        return;
-      }
-      {
-        const int old = next.col;
-        int c = focusCell.col;
-        while (c < columnCount && IsCellVisible(next.row, c)) ++c;
-        next.col = c;
-        if (tab) {
-          if (next.col >= columnCount && next.row < rowCount - 1) {
-            int r = next.row + 1;
-            while (r < rowCount && GetRowHeight(r) <= 0) ++r;
-            if (r < rowCount && (IsCellVisible(r, old) || vBar)) {
-              next.row = r;
-              next.col = fixedColumnCount;
-              wrapped = true;
-            }
-          } else {
-            CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
-          }
-        }
-        while (next.col < columnCount && GetColumnWidth(next.col) <= 0) ++next.col;
-        if (next.col >= columnCount || (!hBar && !IsCellVisible(next.row, next.col))) next.col = old;
-      }
+      if (m.tab && m.shift)
+        KeyStepLeft(m);
+      else if (!KeyStepRight(m))
+        return false;
       break;
-    case VK_LEFT:
-    left : {
-      const int old = next.col;
-      int c = focusCell.col;
-      while (c >= 2 && IsCellVisible(next.row, c)) --c;
-      if (c >= 2 || !IsCellVisible(next.row, c))
-        next.col = c;
-      else
-        next.col = 1;
-      if (tab) {
-        if (next.col == fixedColumnCount - 1 && next.row > fixedRowCount) {
-          int r = next.row - 1;
-          while (r > fixedRowCount && GetRowHeight(r) <= 0) --r;
-          if (IsCellVisible(r, old) || vBar) {
-            next.row = r;
-            next.col = columnCount - 1;
-            wrapped = true;
-          }
-        } else {
-          CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
-        }
-      }
-      while (next.col >= fixedColumnCount && GetColumnWidth(next.col) <= 0) --next.col;
-      if (next.col < fixedColumnCount || (!hBar && !IsCellVisible(next.row, next.col))) next.col = old;
-      break;
-    }
-    case VK_NEXT: {
-      const CCellID before = GetTopLeftNonFixedCell();
-      SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
-      vSent = true;
-      const int d = GetTopLeftNonFixedCell().row - before.row;
-      if (d != 0) {
-        next.row = std::min(rowCount - 1, next.row + d);
-      } else if (IsCellVisible(rowCount - 1, next.col) || vBar) {
-        next.row = rowCount - 1;
-      } else {
-        CRect client;
-        GetClientRect(&client);
-        int y = GetFixedRowHeight(), last = -1;
-        for (int r = GetTopLeftNonFixedCell().row; r < rowCount; ++r) {
-          y += GetRowHeight(r);
-          if (y > client.bottom) break;
-          if (GetRowHeight(r) > 0) last = r;
-        }
-        if (last > next.row) next.row = last;
-      }
-      break;
-    }
-    case VK_PRIOR: {
-      const CCellID before = GetTopLeftNonFixedCell();
-      SendMessage(WM_VSCROLL, SB_PAGEUP, 0);
-      vSent = true;
-      const int d = GetTopLeftNonFixedCell().row - before.row;
-      next.row = d != 0 ? std::max(fixedRowCount, next.row + d) : fixedRowCount;
-      break;
-    }
-    case VK_HOME:
-      if (ctrl) {
-        SendMessage(WM_VSCROLL, SB_TOP, 0);
-        SendMessage(WM_HSCROLL, SB_LEFT, 0);
-        vSent = hSent = true;
-        next = CCellID(fixedRowCount, fixedColumnCount);
-      } else {
-        SendMessage(WM_HSCROLL, SB_LEFT, 0);
-        hSent = true;
-        next.col = fixedColumnCount;
-      }
-      while (next.col < columnCount - 1 && GetColumnWidth(next.col) <= 0) ++next.col;
-      while (next.row < rowCount - 1 && GetRowHeight(next.row) <= 0) ++next.row;
-      break;
-    case VK_END: {
-      if (ctrl) {
-        SendMessage(WM_VSCROLL, SB_BOTTOM, 0);
-        SendMessage(WM_HSCROLL, SB_RIGHT, 0);
-        vSent = hSent = true;
-        next = CCellID(rowCount - 1, columnCount - 1);
-      } else {
-        SendMessage(WM_HSCROLL, SB_RIGHT, 0);
-        hSent = true;
-        next.col = columnCount - 1;
-      }
-      CRect client;
-      GetClientRect(&client);
-      if (IsHScrollBarEnabled()) {
-        while (next.col > fixedColumnCount + 1 && GetColumnWidth(next.col) <= 0) --next.col;
-      } else {
-        int x = GetFixedColumnWidth(), last = -1;
-        for (int c = GetTopLeftNonFixedCell().col; c < columnCount; ++c) {
-          x += GetColumnWidth(c);
-          if (x > client.right) break;
-          if (GetColumnWidth(c) > 0) last = c;
-        }
-        next.col = last > focusCell.col ? last : focusCell.col;
-      }
-      if (IsVScrollBarEnabled()) {
-        while (next.row > fixedRowCount + 1 && GetRowHeight(next.row) <= 0) --next.row;
-      } else {
-        int y = GetFixedRowHeight(), last = -1;
-        for (int r = GetTopLeftNonFixedCell().row; r < rowCount; ++r) {
-          y += GetRowHeight(r);
-          if (y > client.bottom) break;
-          if (GetRowHeight(r) > 0) last = r;
-        }
-        next.row = last > focusCell.row ? last : focusCell.row;
-      }
-      break;
-    }
+    case VK_LEFT: KeyStepLeft(m); break;
+    case VK_NEXT: KeyPageDown(m); break;
+    case VK_PRIOR: KeyPageUp(m); break;
+    case VK_HOME: KeyHome(m); break;
+    case VK_END: KeyEnd(m); break;
     case VK_F2: OnEditCell(focusCell.row, focusCell.col, CPoint(-1, -1), VK_LBUTTON); break;
-    default: CWnd::OnKeyDown(nChar, nRepCnt, nFlags); return;
+    default: CWnd::OnKeyDown(m.nChar, m.nRepCnt, m.nFlags); return false;
   }
+  return true;
+}
 
-  if (!skipNextKeyMove && IsValidCell(next)) {
-    if (mouseMode == 0) {
-      previousSelectedCells.clear();
-      mouseMode = listMode ? 3 : 4;
-      if (!shift || tab) selectionStartCell = next;
-      SendNotifyToParent(next.row, next.col, LVN_ITEMCHANGING);
-      OnSelecting(next);
-      SendNotifyToParent(next.row, next.col, LVN_ITEMCHANGED);
-      mouseMode = 0;
-    }
-    SetFocusCell(next);
-    if (!IsCellVisible(next.row, next.col)) {
-      switch (nChar) {
-        case VK_RIGHT:
-          SendMessage(WM_HSCROLL, SB_LINERIGHT, 0);
-          hSent = true;
-          break;
-        case VK_LEFT:
-          SendMessage(WM_HSCROLL, SB_LINELEFT, 0);
-          hSent = true;
-          break;
-        case VK_DOWN:
-          SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
-          vSent = true;
-          break;
-        case VK_UP:
-          SendMessage(WM_VSCROLL, SB_LINEUP, 0);
-          vSent = true;
-          break;
-        case VK_TAB:
-          if (shift && wrapped) {
-            SendMessage(WM_VSCROLL, SB_LINEUP, 0);
-            SetScrollPos32(SB_HORZ, hScrollMax);
-            vSent = true;
-          } else if (shift) {
-            SendMessage(WM_HSCROLL, SB_LINELEFT, 0);
-            hSent = true;
-          } else if (wrapped) {
-            SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
-            SetScrollPos32(SB_HORZ, 0);
-            vSent = true;
-          } else {
-            SendMessage(WM_HSCROLL, SB_LINERIGHT, 0);
-            hSent = true;
-          }
-          break;
-        default: break;
+// One shown row down (nStep 1) or up (-1); at the edge the parent hears of it.
+void CGridCtrl::KeyStepRow(T_KeyMove& m, int nStep) {
+  CCellID& next = m.next;
+  auto inside = [&](int r) { return nStep > 0 ? r < rowCount : r >= fixedRowCount; };
+  int r = next.row + nStep;
+  while (inside(r) && GetRowHeight(r) <= 0) r += nStep;
+  if (inside(r)) {
+    const CCellRange v = GetVisibleNonFixedCellRange();
+    if (m.vBar || v.InRange(r, next.col) || IsCellVisible(r, next.col)) next.row = r;
+  }
+  if (next == focusCell) SendNotifyToParent(next.row, next.col, nStep > 0 ? GVN_DOWNEDGE : GVN_UPEDGE);
+}
+
+// Right, or Tab (past the last column to the next row); false when Tab leaves the grid.
+bool CGridCtrl::KeyStepRight(T_KeyMove& m) {
+  CCellID& next = m.next;
+  if (m.tab && tabLeavesGrid) {
+    if (CWnd* parent = GetParent()) parent->PostMessage(WM_NEXTDLGCTL, 0, 0);
+    return false;
+  }
+  const int old = next.col;
+  int c = focusCell.col;
+  while (c < columnCount && IsCellVisible(next.row, c)) ++c;
+  next.col = c;
+  if (m.tab) {
+    if (next.col >= columnCount && next.row < rowCount - 1) {
+      int r = next.row + 1;
+      while (r < rowCount && GetRowHeight(r) <= 0) ++r;
+      if (r < rowCount && (IsCellVisible(r, old) || m.vBar)) {
+        next.row = r;
+        next.col = fixedColumnCount;
+        m.wrapped = true;
       }
-      EnsureVisible(next.row, next.col);
-      Invalidate();
+    } else {
+      CWnd::OnKeyDown(m.nChar, m.nRepCnt, m.nFlags);
+    }
+  }
+  while (next.col < columnCount && GetColumnWidth(next.col) <= 0) ++next.col;
+  if (next.col >= columnCount || (!m.hBar && !IsCellVisible(next.row, next.col))) next.col = old;
+  return true;
+}
+
+// Left, or Shift+Tab (before the first column to the row above).
+void CGridCtrl::KeyStepLeft(T_KeyMove& m) {
+  CCellID& next = m.next;
+  const int old = next.col;
+  int c = focusCell.col;
+  while (c >= 2 && IsCellVisible(next.row, c)) --c;
+  if (c >= 2 || !IsCellVisible(next.row, c))
+    next.col = c;
+  else
+    next.col = 1;
+  if (m.tab) {
+    if (next.col == fixedColumnCount - 1 && next.row > fixedRowCount) {
+      int r = next.row - 1;
+      while (r > fixedRowCount && GetRowHeight(r) <= 0) --r;
+      if (IsCellVisible(r, old) || m.vBar) {
+        next.row = r;
+        next.col = columnCount - 1;
+        m.wrapped = true;
+      }
+    } else {
+      CWnd::OnKeyDown(m.nChar, m.nRepCnt, m.nFlags);
+    }
+  }
+  while (next.col >= fixedColumnCount && GetColumnWidth(next.col) <= 0) --next.col;
+  if (next.col < fixedColumnCount || (!m.hBar && !IsCellVisible(next.row, next.col))) next.col = old;
+}
+
+namespace {
+// The last row that shows whole from the top-left cell down, or -1.
+int LastWholeRow(CGridCtrl& Grid, int nRowCount) {
+  CRect client;
+  Grid.GetClientRect(&client);
+  int y = Grid.GetFixedRowHeight(), last = -1;
+  for (int r = Grid.GetTopLeftNonFixedCell().row; r < nRowCount; ++r) {
+    y += Grid.GetRowHeight(r);
+    if (y > client.bottom) break;
+    if (Grid.GetRowHeight(r) > 0) last = r;
+  }
+  return last;
+}
+}  // namespace
+
+void CGridCtrl::KeyPageDown(T_KeyMove& m) {
+  CCellID& next = m.next;
+  const CCellID before = GetTopLeftNonFixedCell();
+  SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+  m.vSent = true;
+  const int d = GetTopLeftNonFixedCell().row - before.row;
+  if (d != 0) {
+    next.row = std::min(rowCount - 1, next.row + d);
+  } else if (IsCellVisible(rowCount - 1, next.col) || m.vBar) {
+    next.row = rowCount - 1;
+  } else {
+    const int last = LastWholeRow(*this, rowCount);
+    if (last > next.row) next.row = last;
+  }
+}
+
+void CGridCtrl::KeyPageUp(T_KeyMove& m) {
+  const CCellID before = GetTopLeftNonFixedCell();
+  SendMessage(WM_VSCROLL, SB_PAGEUP, 0);
+  m.vSent = true;
+  const int d = GetTopLeftNonFixedCell().row - before.row;
+  m.next.row = d != 0 ? std::max(fixedRowCount, m.next.row + d) : fixedRowCount;
+}
+
+void CGridCtrl::KeyHome(T_KeyMove& m) {
+  CCellID& next = m.next;
+  if (m.ctrl) {
+    SendMessage(WM_VSCROLL, SB_TOP, 0);
+    SendMessage(WM_HSCROLL, SB_LEFT, 0);
+    m.vSent = m.hSent = true;
+    next = CCellID(fixedRowCount, fixedColumnCount);
+  } else {
+    SendMessage(WM_HSCROLL, SB_LEFT, 0);
+    m.hSent = true;
+    next.col = fixedColumnCount;
+  }
+  while (next.col < columnCount - 1 && GetColumnWidth(next.col) <= 0) ++next.col;
+  while (next.row < rowCount - 1 && GetRowHeight(next.row) <= 0) ++next.row;
+}
+
+void CGridCtrl::KeyEnd(T_KeyMove& m) {
+  CCellID& next = m.next;
+  if (m.ctrl) {
+    SendMessage(WM_VSCROLL, SB_BOTTOM, 0);
+    SendMessage(WM_HSCROLL, SB_RIGHT, 0);
+    m.vSent = m.hSent = true;
+    next = CCellID(rowCount - 1, columnCount - 1);
+  } else {
+    SendMessage(WM_HSCROLL, SB_RIGHT, 0);
+    m.hSent = true;
+    next.col = columnCount - 1;
+  }
+  CRect client;
+  GetClientRect(&client);
+  if (IsHScrollBarEnabled()) {
+    while (next.col > fixedColumnCount + 1 && GetColumnWidth(next.col) <= 0) --next.col;
+  } else {
+    int x = GetFixedColumnWidth(), last = -1;
+    for (int c = GetTopLeftNonFixedCell().col; c < columnCount; ++c) {
+      x += GetColumnWidth(c);
+      if (x > client.right) break;
+      if (GetColumnWidth(c) > 0) last = c;
+    }
+    next.col = last > focusCell.col ? last : focusCell.col;
+  }
+  if (IsVScrollBarEnabled()) {
+    while (next.row > fixedRowCount + 1 && GetRowHeight(next.row) <= 0) --next.row;
+  } else {
+    const int last = LastWholeRow(*this, rowCount);
+    next.row = last > focusCell.row ? last : focusCell.row;
+  }
+}
+
+// Selects and focuses the cell the key moved to, scrolling it into view.
+void CGridCtrl::FocusKeyMove(T_KeyMove& m) {
+  const CCellID next = m.next;
+  if (mouseMode == 0) {
+    previousSelectedCells.clear();
+    mouseMode = listMode ? 3 : 4;
+    if (!m.shift || m.tab) selectionStartCell = next;
+    SendNotifyToParent(next.row, next.col, LVN_ITEMCHANGING);
+    OnSelecting(next);
+    SendNotifyToParent(next.row, next.col, LVN_ITEMCHANGED);
+    mouseMode = 0;
+  }
+  SetFocusCell(next);
+  if (!IsCellVisible(next.row, next.col)) {
+    switch (m.nChar) {
+      case VK_RIGHT:
+        SendMessage(WM_HSCROLL, SB_LINERIGHT, 0);
+        m.hSent = true;
+        break;
+      case VK_LEFT:
+        SendMessage(WM_HSCROLL, SB_LINELEFT, 0);
+        m.hSent = true;
+        break;
+      case VK_DOWN:
+        SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+        m.vSent = true;
+        break;
+      case VK_UP:
+        SendMessage(WM_VSCROLL, SB_LINEUP, 0);
+        m.vSent = true;
+        break;
+      case VK_TAB:
+        if (m.shift && m.wrapped) {
+          SendMessage(WM_VSCROLL, SB_LINEUP, 0);
+          SetScrollPos32(SB_HORZ, hScrollMax);
+          m.vSent = true;
+        } else if (m.shift) {
+          SendMessage(WM_HSCROLL, SB_LINELEFT, 0);
+          m.hSent = true;
+        } else if (m.wrapped) {
+          SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+          SetScrollPos32(SB_HORZ, 0);
+          m.vSent = true;
+        } else {
+          SendMessage(WM_HSCROLL, SB_LINERIGHT, 0);
+          m.hSent = true;
+        }
+        break;
+      default: break;
     }
     EnsureVisible(next.row, next.col);
-    if (hSent) SendMessage(WM_HSCROLL, SB_ENDSCROLL, 0);
-    if (vSent) SendMessage(WM_VSCROLL, SB_ENDSCROLL, 0);
+    Invalidate();
   }
-  if (skipNextKeyMove) skipNextKeyMove = 0;
+  EnsureVisible(next.row, next.col);
+  if (m.hSent) SendMessage(WM_HSCROLL, SB_ENDSCROLL, 0);
+  if (m.vSent) SendMessage(WM_VSCROLL, SB_ENDSCROLL, 0);
 }
 
 void CGridCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {

@@ -75,110 +75,129 @@ void CGridCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
     }
   }
   if (mouseMode == 8) {
-    mouseMode = 9;
-    CRect visible;
-    GetVisibleNonFixedCellRange(&visible);
-    int col = lastClickCell.col;
-    if (GetColumnWidth(columnCount - 1) < resizeCaptureRange && std::abs(point.x - visible.right) < resizeCaptureRange)
-      col = columnCount - 1;
-    CPoint origin;
-    if (!GetCellOrigin(0, col, &origin)) return;
-    const bool nearLeft = point.x - origin.x < resizeCaptureRange;
-    if (!columnAtFaceValue && (nearLeft || col != columnCount - 1)) {
-      // hidden columns are skipped: the nearest shown one left of the divider
-      int c = nearLeft ? col - 1 : col;
-      while (c >= 0 && GetColumnWidth(c) <= 0) --c;
-      if (c < 0) return;
-      if (c != col) {
-        col = c;
-        if (!GetCellOrigin(0, col, &origin)) return;
-      }
-    }
-    CRect client;
-    GetClientRect(&client);
-    InvertBand(CRect(point.x, client.top, point.x + 2, client.top + GetRowHeight(0)));
-    if (point.x - origin.x < resizeCaptureRange &&
-        (col != columnCount - 1 || GetColumnWidth(columnCount - 1) >= resizeCaptureRange)) {
-      --col;
-      if (!GetCellOrigin(0, col, &origin)) return;
-    }
-    lastClickCell.col = col;
-    CRect confine(origin.x + 1, client.top, origin.x + 1 + client.Width() - GetFixedColumnWidth(), client.bottom);
-    ClientToScreen(&confine);
-    ::ClipCursor(&confine);
+    if (!BeginColumnSizing(point)) return;
   } else if (mouseMode == 6) {
-    mouseMode = 7;
-    CRect visible;
-    GetVisibleNonFixedCellRange(&visible);
-    int row = lastClickCell.row;
-    if (GetRowHeight(rowCount - 1) < resizeCaptureRange && std::abs(point.y - visible.bottom) < resizeCaptureRange)
-      row = rowCount - 1;
-    CPoint origin;
-    if (!GetCellOrigin(row, 0, &origin)) return;
-    const bool nearTop = point.y - origin.y < resizeCaptureRange;
-    if (!rowAtFaceValue && (nearTop || row != rowCount - 1)) {
-      // hidden rows are skipped: the nearest shown one above the divider
-      int r = nearTop ? row - 1 : row;
-      while (r >= 0 && GetRowHeight(r) <= 0) --r;
-      if (r < 0) return;
-      if (r != row) {
-        row = r;
-        if (!GetCellOrigin(row, 0, &origin)) return;
-      }
-    }
-    CRect client;
-    GetClientRect(&client);
-    InvertBand(CRect(client.left, point.y, client.right, point.y + 2));
-    if (point.y - origin.y < resizeCaptureRange &&
-        (row != rowCount - 1 || GetRowHeight(rowCount - 1) >= resizeCaptureRange)) {
-      --row;
-      if (!GetCellOrigin(row, 0, &origin)) return;
-    }
-    lastClickCell.row = row;
-    CRect confine(client.left, origin.y + 1, client.right, origin.y + 1 + client.Height() - GetFixedRowHeight());
-    ClientToScreen(&confine);
-    ::ClipCursor(&confine);
+    if (!BeginRowSizing(point)) return;
   } else if (mouseMode != 11) {
-    SendNotifyToParent(lastClickCell.row, lastClickCell.col, LVN_ITEMCHANGING);
-    previousSelectedCells.clear();
-    if (ctrl) previousSelectedCells = selectedCells;
-    bool select = true;
-    if (lastClickCell.row < fixedRowCount) {
-      lastClickOnHeader = TRUE;
-      if (callback)
-        callback->OnFixedRowClick(&lastClickCell);
-      else
-        OnFixedRowClick(lastClickCell, point);
-      if (headerDragMovesColumns && lastClickCell.col >= fixedColumnCount) {
-        ResetSelectedRange();
-        mouseMode = 11;
-        draggedColumn = lastClickCell.col;
-      }
-      select = false;
-    } else if (lastClickCell.col < fixedColumnCount) {
-      if (callback)
-        callback->OnFixedColumnClick(&lastClickCell);
-      else
-        OnFixedColumnClick(lastClickCell, point);
-      select = listMode != FALSE;
-    } else if (callback && !callback->IsAutoScrollBlocked()) {
-      autoScrollTimerId = SetTimer(1, autoScrollPeriod);
-    }
-    if (select) {
-      mouseMode = listMode ? 3 : 4;
-      OnSelecting(lastClickCell);
-      if (listMode && !singleRowSelection && shift && selectionStartCell.row != lastClickCell.row) {
-        selectedRows.clear();
-        const int step = lastClickCell.row > selectionStartCell.row ? 1 : -1;
-        for (int r = selectionStartCell.row;; r += step) {
-          selectedRows.push_back(r);
-          if (r == lastClickCell.row) break;
-        }
-      }
-    }
+    BeginClickSelection(point, ctrl, shift);
   }
   if (tipWnd && ::IsWindow(tipWnd->GetSafeHwnd())) tipWnd->Hide();
   lastMousePoint = point;
+}
+
+// A column divider caught for sizing: the band shows and the cursor is kept to
+// the grid; false when no shown column is there to size.
+bool CGridCtrl::BeginColumnSizing(CPoint point) {
+  mouseMode = 9;
+  CRect visible;
+  GetVisibleNonFixedCellRange(&visible);
+  int col = lastClickCell.col;
+  if (GetColumnWidth(columnCount - 1) < resizeCaptureRange && std::abs(point.x - visible.right) < resizeCaptureRange)
+    col = columnCount - 1;
+  CPoint origin;
+  if (!GetCellOrigin(0, col, &origin)) return false;
+  const bool nearLeft = point.x - origin.x < resizeCaptureRange;
+  if (!columnAtFaceValue && (nearLeft || col != columnCount - 1)) {
+    // hidden columns are skipped: the nearest shown one left of the divider
+    int c = nearLeft ? col - 1 : col;
+    while (c >= 0 && GetColumnWidth(c) <= 0) --c;
+    if (c < 0) return false;
+    if (c != col) {
+      col = c;
+      if (!GetCellOrigin(0, col, &origin)) return false;
+    }
+  }
+  CRect client;
+  GetClientRect(&client);
+  InvertBand(CRect(point.x, client.top, point.x + 2, client.top + GetRowHeight(0)));
+  if (point.x - origin.x < resizeCaptureRange &&
+      (col != columnCount - 1 || GetColumnWidth(columnCount - 1) >= resizeCaptureRange)) {
+    --col;
+    if (!GetCellOrigin(0, col, &origin)) return false;
+  }
+  lastClickCell.col = col;
+  CRect confine(origin.x + 1, client.top, origin.x + 1 + client.Width() - GetFixedColumnWidth(), client.bottom);
+  ClientToScreen(&confine);
+  ::ClipCursor(&confine);
+  return true;
+}
+
+// A row divider caught for sizing, as for a column.
+bool CGridCtrl::BeginRowSizing(CPoint point) {
+  mouseMode = 7;
+  CRect visible;
+  GetVisibleNonFixedCellRange(&visible);
+  int row = lastClickCell.row;
+  if (GetRowHeight(rowCount - 1) < resizeCaptureRange && std::abs(point.y - visible.bottom) < resizeCaptureRange)
+    row = rowCount - 1;
+  CPoint origin;
+  if (!GetCellOrigin(row, 0, &origin)) return false;
+  const bool nearTop = point.y - origin.y < resizeCaptureRange;
+  if (!rowAtFaceValue && (nearTop || row != rowCount - 1)) {
+    // hidden rows are skipped: the nearest shown one above the divider
+    int r = nearTop ? row - 1 : row;
+    while (r >= 0 && GetRowHeight(r) <= 0) --r;
+    if (r < 0) return false;
+    if (r != row) {
+      row = r;
+      if (!GetCellOrigin(row, 0, &origin)) return false;
+    }
+  }
+  CRect client;
+  GetClientRect(&client);
+  InvertBand(CRect(client.left, point.y, client.right, point.y + 2));
+  if (point.y - origin.y < resizeCaptureRange &&
+      (row != rowCount - 1 || GetRowHeight(rowCount - 1) >= resizeCaptureRange)) {
+    --row;
+    if (!GetCellOrigin(row, 0, &origin)) return false;
+  }
+  lastClickCell.row = row;
+  CRect confine(client.left, origin.y + 1, client.right, origin.y + 1 + client.Height() - GetFixedRowHeight());
+  ClientToScreen(&confine);
+  ::ClipCursor(&confine);
+  return true;
+}
+
+// A click that selects: a header click sorts or starts a column drag, a body
+// click starts selecting (a range from the anchor with Shift in list mode).
+void CGridCtrl::BeginClickSelection(CPoint point, bool ctrl, bool shift) {
+  SendNotifyToParent(lastClickCell.row, lastClickCell.col, LVN_ITEMCHANGING);
+  previousSelectedCells.clear();
+  if (ctrl) previousSelectedCells = selectedCells;
+  bool select = true;
+  if (lastClickCell.row < fixedRowCount) {
+    lastClickOnHeader = TRUE;
+    if (callback)
+      callback->OnFixedRowClick(&lastClickCell);
+    else
+      OnFixedRowClick(lastClickCell, point);
+    if (headerDragMovesColumns && lastClickCell.col >= fixedColumnCount) {
+      ResetSelectedRange();
+      mouseMode = 11;
+      draggedColumn = lastClickCell.col;
+    }
+    select = false;
+  } else if (lastClickCell.col < fixedColumnCount) {
+    if (callback)
+      callback->OnFixedColumnClick(&lastClickCell);
+    else
+      OnFixedColumnClick(lastClickCell, point);
+    select = listMode != FALSE;
+  } else if (callback && !callback->IsAutoScrollBlocked()) {
+    autoScrollTimerId = SetTimer(1, autoScrollPeriod);
+  }
+  if (select) {
+    mouseMode = listMode ? 3 : 4;
+    OnSelecting(lastClickCell);
+    if (listMode && !singleRowSelection && shift && selectionStartCell.row != lastClickCell.row) {
+      selectedRows.clear();
+      const int step = lastClickCell.row > selectionStartCell.row ? 1 : -1;
+      for (int r = selectionStartCell.row;; r += step) {
+        selectedRows.push_back(r);
+        if (r == lastClickCell.row) break;
+      }
+    }
+  }
 }
 
 void CGridCtrl::OnMouseMove(UINT nFlags, CPoint point) {

@@ -20,6 +20,7 @@
 
 class CFinanceDataNew;
 class CGridCellBase;
+struct T_FigureWriter;
 
 // The label/value pairs of the panel's grid.
 enum E_PriceField {
@@ -240,6 +241,15 @@ class CIoViewPrice : public CIoViewBase, public CGridCtrlCB {
 
   // One update of the value cells: the full refresh (bFull) or a push.
   void UpdateFigures(CMerch* pMerch, const T_QuotePushFlag* pFlags, bool bFull);
+  // Its steps: the labels' paddings and the values' font of a full refresh, then a layout's values.
+  void WriteEarningsLabel(const CRealtimePrice& q);
+  void SetFigurePaddings();
+  void FigureFont(LOGFONTW& lf);
+  void WriteStockFigures(T_FigureWriter& W);
+  void WriteIndexFigures(T_FigureWriter& W);
+  void WriteFuturesFigures(T_FigureWriter& W);
+  void WriteTickNatureRows(T_FigureWriter& W, int iFirstRow);
+  void WriteCompactFigures(T_FigureWriter& W);
   void WriteLabel(int iRow, int iCol, const char16_t* pszText, const char16_t* pszKey);
   void MakeTitleTexts(CMerch* pMerch, bool bKeepSigns, CString& StrName, CString& StrPrice);
   bool FillLayoutRows();

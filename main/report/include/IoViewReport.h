@@ -32,6 +32,7 @@
 #include "XScrollBar.h"
 
 struct T_RowInputs;
+struct T_ReportCellWriter;
 
 struct T_TabInfo {
   int m_iTabType = 2;  // 0 drop-down, 1 plain, 2 empty
@@ -399,7 +400,9 @@ class CIoViewReport : public CIoViewBase,
   CGridCtrlSys& GetGrid() { return m_GridCtrl; }
   CGridCtrlSys& GetCustomGrid() { return m_GridCtrlCustom; }
   CGuiTabWnd& GetTabBar() { return m_GuiTabWnd; }
-  CTabNcButton* GetUserBlockButton(int i) { return i >= 0 && i < m_aUserBlockButtons.GetSize() ? m_aUserBlockButtons[i] : nullptr; }
+  CTabNcButton* GetUserBlockButton(int i) {
+    return i >= 0 && i < m_aUserBlockButtons.GetSize() ? m_aUserBlockButtons[i] : nullptr;
+  }
   // The skin's colours on the tab bar, the top button bar and the user-block
   // bar: after the bars are built and on a skin change.
   void ApplyTabBarColors();
@@ -512,6 +515,10 @@ class CIoViewReport : public CIoViewBase,
   void TakeRowInputs(CMerch* pMerch, T_RowInputs& In);
   void WriteCell(CGridCtrl& Grid, int iRow, int iCol, int iKind, CMerch* pMerch, const T_RowInputs& In, bool bCustom,
                  int iTabKind, bool bMarkChange);
+  // WriteCell's column kinds that reach the view's own state; false: not of this group
+  bool WriteRowHeadCell(T_ReportCellWriter& W, int iKind, CMerch* pMerch, int iTabKind);
+  bool WritePriceCell(T_ReportCellWriter& W, int iKind, CMerch* pMerch);
+  bool WritePlugInCell(T_ReportCellWriter& W, int iKind);
   const T_TabInfo& Tab(bool bCustom) const;
   int KindOfColumn(int iCol, const T_TabInfo& Tab, int iColCount) const;
   void ApplyColumnFonts();

@@ -228,216 +228,127 @@ void SetImageCell(CGridCtrl& Grid, int iRow, int iCol, UINT nPicture, int nImage
 
 }  // namespace
 
-void CIoViewReport::WriteCell(CGridCtrl& Grid, int iRow, int iCol, int iKind, CMerch* pMerch, const T_RowInputs& In,
-                              bool bCustom, int iTabKind, bool bMarkChange) {
-  const CRealtimePrice& q = In.q;
-  const CFinanceDataNew& f = In.f;
-  const int dec = In.dec, dec2 = bCustom ? 2 : In.dec;
-  const bool units = !In.future;
-  const float ref = In.ref;
-  CGridCellBase* cell = Grid.GetCell(iRow, iCol);
-  auto plain = [&](const CString& s, UINT fmt = 2086) {
-    cell = Grid.GetCell(iRow, iCol);
+// Writes one cell of a report row: its text, colour and sort value.
+struct T_ReportCellWriter {
+  T_ReportCellWriter(CIoViewReport& View, CGridCtrl& Grid, int iRow, int iCol, const T_RowInputs& In, bool bCustom,
+                     bool bMarkChange)
+      : view(View),
+        grid(Grid),
+        row(iRow),
+        col(iCol),
+        in(In),
+        custom(bCustom),
+        markChange(bMarkChange),
+        cell(Grid.GetCell(iRow, iCol)),
+        units(!In.future),
+        dec2(bCustom ? 2 : In.dec) {}
+
+  void Plain(const CString& s, UINT fmt = 2086) {
+    cell = grid.GetCell(row, col);
     cell->SetFormat(fmt);
     cell->SetText(s);
-  };
-  auto symbol = [&](const CString& s, DWORD flags, bool compare, float value, bool hasValue) {
-    Grid.SetCellType(iRow, iCol, RUNTIME_CLASS(CGridCellSymbol));
-    cell = Grid.GetCell(iRow, iCol);
+  }
+  void Symbol(const CString& s, DWORD flags, bool compare, float value, bool hasValue) {
+    grid.SetCellType(row, col, RUNTIME_CLASS(CGridCellSymbol));
+    cell = grid.GetCell(row, col);
     static_cast<CGridCellSymbol*>(cell)->SetSignFlags(flags);
     cell->SetFormat(2086);
-    if (compare && bMarkChange)
+    if (compare && markChange)
       cell->SetTextIfChanged(s, true);
     else
       cell->SetText(s);
     if (hasValue) cell->SetSortValue(value);
-  };
-  auto fixColor = [&](int e) { cell->SetTextClr(GetIoViewColor(e)); };
-  auto colorIndex = [&](int e) {
+  }
+  void FixColor(int e) { cell->SetTextClr(view.GetIoViewColor(e)); }
+  void ColorIndex(int e) {
     if (auto* s = dynamic_cast<CGridCellSys*>(cell)) s->SetTextColourIndex(e);
-  };
-  auto volume = [&](float v, bool dash, int e, bool index) {
-    plain(In.hk ? Float2MorvaneString(GetStyleIndex(), v, 0, dash) : Number(v, 0, units, true));
+  }
+  void Volume(float v, bool dash, int e, bool index) {
+    Plain(in.hk ? Float2MorvaneString(view.GetStyleIndex(), v, 0, dash) : Number(v, 0, units, true));
     if (index)
-      colorIndex(e);
+      ColorIndex(e);
     else
-      fixColor(e);
+      FixColor(e);
     cell->SetSortValue(v);
-  };
-  auto price = [&](float v) { symbol(Signed(v, ref, dec, false, true), 0, true, v, true); };
+  }
+  void Price(float v) { Symbol(Signed(v, in.ref, in.dec, false, true), 0, true, v, true); }
+  // a value with its sign, green or red by it
+  void SignedValue(float v, int d) { Symbol(Signed(v, 0, d, true, true), 4, false, v, true); }
+  void PlainValue(const CString& s, float v) {
+    Plain(s);
+    cell->SetSortValue(v);
+  }
+  void Dash(int e) {
+    Plain(u"-");
+    FixColor(e);
+  }
+
+  CIoViewReport& view;
+  CGridCtrl& grid;
+  const int row, col;
+  const T_RowInputs& in;
+  const bool custom, markChange;
+  CGridCellBase* cell;
+  const bool units;
+  const int dec2;
+};
+
+namespace {
+
+// The quote's time, "-" before the first; with its month and day when asked.
+CString QuoteTimeText(const CRealtimePrice& q, bool bWithDate) {
+  const time_t t = static_cast<time_t>(q.m_TimeCurrent.m_time.m_time);
+  if (t == 0) return CString(u"-");
+  struct tm tmv {};
+  localtime_r(&t, &tmv);
+  CString s;
+  if (bWithDate)
+    s.Format(u"%02d/%02d %02d:%02d:%02d", tmv.tm_mon + 1, tmv.tm_mday, tmv.tm_hour, tmv.tm_min, tmv.tm_sec);
+  else
+    s.Format(u"%02d:%02d:%02d", tmv.tm_hour, tmv.tm_min, tmv.tm_sec);
+  return s;
+}
+
+// Volumes, amounts and holdings, the five levels' volumes among them.
+bool WriteVolumeCell(T_ReportCellWriter& w, int iKind) {
+  const CRealtimePrice& q = w.in.q;
+  const bool future = w.in.future;
   switch (iKind) {
-    case 0: {
-      CString s;
-      s.Format(u"%d", std::max(Tab(bCustom).m_iFirstRow, 0) + iRow);
-      plain(s, 2084);
-      fixColor(ESCText);
-      cell->SetSortValue(static_cast<float>(iRow));
-      return;
-    }
-    case 1:
-      plain(pMerch->m_StrMerchCode, 2084);
-      fixColor(ESCProductCode);
-      return;
-    case 2: {
-      CString name = CUtilTool::GetInistance().GetMerchNameUseLanguage(*pMerch);
-      if (bCustom && !pMerch->m_StrMerchDispName.IsEmpty()) name = pMerch->m_StrMerchDispName;
-      plain(name, 2084);
-      COLORREF clr = GetIoViewColor(ESCProductName);
-      if (!bCustom && iTabKind != T_BlockDesc::EBTUser)
-        if (T_Block* b = CUserBlockManager::Instance()->GetBlock(pMerch))
-          clr = b->m_clrBlock == 0xFF000000 ? GetIoViewColor(ESCText) : b->m_clrBlock;
-      cell->SetTextClr(clr);
-      // the user's mark beside the name; a text mark ("T") also carries its
-      // text as the cell's tip, with the hint to change it
-      T_MarkData mark;
-      T_MarkDisplay shown;
-      T_MarkShowInfo show;
-      DWORD state = cell->GetState() & ~static_cast<DWORD>(GVIS_HASTIP);
-      if (QueryMerchMark(pMerch, mark) && GetMarkDisplay(mark, shown)) {
-        show.m_eMarkType = 1;
-        show.m_clrMark = shown.m_clr;
-        show.m_StrTip = shown.m_StrText;
-        if (mark.m_iMarkType == 0) {
-          state |= GVIS_HASTIP;
-          cell->SetTipText(mark.m_StrTip);
-          CString hint;
-          hint.Format(LgTranslateText(u"IoViewReport_4756_0", u"%s(%s) CTRL+Q修改标记文字").GetString(),
-                      CUtilTool::GetInistance().GetMerchNameUseLanguage(*pMerch).GetString(),
-                      pMerch->m_StrMerchCode.GetString());
-          cell->SetTipTitle(hint);
-        }
-      }
-      cell->SetState(state);
-      cell->SetMarkShowInfo(show);
-      return;
-    }
-    case 3:
-      symbol(Signed(q.m_fPricePrevClose, q.m_fPricePrevClose, dec, false, true), 0, true, q.m_fPricePrevClose, true);
-      return;
-    case 4: {
-      if (!In.future) {
-        symbol(u"--", 0, true, 0, false);
-        return;
-      }
-      float v = q.GetPreSettle();
-      if (GetMerchReportType(pMerch) == 2 && CSysConfig::Instance() && CSysConfig::Instance()->m_iBuySellType == 2)
-        v = q.m_fPricePrevClose;
-      symbol(Signed(v, v, dec, false, true), 0, true, v, true);
-      return;
-    }
-    case 5: price(q.m_fPriceOpen); return;
-    case 6: price(q.m_fPriceNew); return;
-    case 7: price(q.m_fPriceAvg); return;
-    case 8: price(q.m_fPriceHigh); return;
-    case 9: price(q.m_fPriceLow); return;
-    case 10: volume(q.m_fVolumeCur, false, ESCVolumn2, false); return;
-    case 11: volume(q.m_fVolumeTotal, true, bCustom ? ESCVolumn2 : ESCAmount, !bCustom); return;
+    case 10: w.Volume(q.m_fVolumeCur, false, ESCVolumn2, false); return true;
+    case 11: w.Volume(q.m_fVolumeTotal, true, w.custom ? ESCVolumn2 : ESCAmount, !w.custom); return true;
     case 12:
-      plain(In.hk ? Float2MorvaneString(GetStyleIndex(), q.m_fAmountTotal, 0, true)
-                  : Number(q.m_fAmountTotal, 0, true, true));
-      colorIndex(ESCAmount);
-      cell->SetSortValue(q.m_fAmountTotal);
-      return;
+      w.Plain(w.in.hk ? Float2MorvaneString(w.view.GetStyleIndex(), q.m_fAmountTotal, 0, true)
+                      : Number(q.m_fAmountTotal, 0, true, true));
+      w.ColorIndex(ESCAmount);
+      w.cell->SetSortValue(q.m_fAmountTotal);
+      return true;
     case 13:
-      if (!In.future) {
-        plain(u"-");
-        fixColor(ESCVolumn2);
-        return;
-      }
-      volume(q.m_fHoldCur, true, ESCVolumn2, false);
-      return;
-    case 14:
-    case 15: {
-      float base = q.m_fPriceNew;
-      if ((base == 0 || (iKind == 15 && ref == 0)) && q.m_astBuyLevels[0].m_fPrice != 0 && ref != 0)
-        base = q.m_astBuyLevels[0].m_fPrice;
-      if (base == 0 || ref == 0) {
-        symbol(u" -", 4, false, 0, true);
-        return;
-      }
-      const float d = base - ref;
-      if (iKind == 14) {
-        symbol(Signed(d, 0, dec, false, false), 4, false, d, true);
-      } else {
-        const float p = d / ref * 100;
-        symbol(Signed(p, 0, 2, false, false), 4, false, p, true);
-      }
-      return;
-    }
-    case 16: {
-      if (q.m_fPriceHigh == 0 || q.m_fPriceLow == 0 || ref == 0) {
-        symbol(u" -", 4, false, 0, true);
-        return;
-      }
-      const float a = (q.m_fPriceHigh - q.m_fPriceLow) * 100 / ref;
-      symbol(Signed(a, a, dec2, false, false), 4, false, a, true);
-      return;
-    }
-    case 17: symbol(Signed(q.m_fQuoteValue2, 1, dec2, units, true), 0, false, q.m_fQuoteValue2, true); return;
-    case 18: plain(u" -"); return;
-    case 24: {
-      float b = 0, a = 0;
-      for (int k = 0; k < 5; ++k) {
-        b += static_cast<float>(static_cast<int>(q.m_astBuyLevels[k].m_fVolume));
-        a += static_cast<float>(static_cast<int>(q.m_astSellLevels[k].m_fVolume));
-      }
-      const float v = a + b == 0 ? 0 : (b - a) * 100 / (a + b);
-      symbol(Signed(v, 0, dec2, false, true), 0, false, v, true);
-      return;
-    }
-    case 25: {
-      const float v = QuoteField(q, 26);
-      symbol(Signed(v, 0, dec2, true, true), bCustom ? 0 : 4, false, v, true);
-      return;
-    }
-    case 26: plain(Number(QuoteField(q, 24), dec2, true, true)), cell->SetSortValue(QuoteField(q, 24)); return;
-    case 27: plain(Number(QuoteField(q, 23), dec2, true, true)), cell->SetSortValue(QuoteField(q, 23)); return;
-    case 28:
-    case 29: {
-      const float v = iKind == 28 ? q.m_astBuyLevels[0].m_fPrice : q.m_astSellLevels[0].m_fPrice;
-      price(v);
-      cell->SetExtraValue(0);
-      return;
-    }
-    case 30: volume(q.m_astBuyLevels[0].m_fVolume, false, ESCVolumn2, true); return;
-    case 31: volume(q.m_astSellLevels[0].m_fVolume, false, ESCVolumn2, true); return;
+      if (!future)
+        w.Dash(ESCVolumn2);
+      else
+        w.Volume(q.m_fHoldCur, true, ESCVolumn2, false);
+      return true;
+    case 30: w.Volume(q.m_astBuyLevels[0].m_fVolume, false, ESCVolumn2, true); return true;
+    case 31: w.Volume(q.m_astSellLevels[0].m_fVolume, false, ESCVolumn2, true); return true;
     case 32: {
-      if (!In.future) {
-        plain(u"-");
-        fixColor(ESCVolumn2);
-        return;
+      if (!future) {
+        w.Dash(ESCVolumn2);
+        return true;
       }
       const float d = q.m_fHoldCur - q.m_fHoldPrev;
-      plain(Number(d, 0, units, true));
-      fixColor(ESCVolumn2);
-      cell->SetSortValue(d);
-      return;
-    }
-    case 33: {
-      const time_t t = static_cast<time_t>(q.m_TimeCurrent.m_time.m_time);
-      if (t == 0) {
-        plain(u"-");
-        return;
-      }
-      struct tm tmv {};
-      localtime_r(&t, &tmv);
-      CString s;
-      if (bCustom)
-        s.Format(u"%02d:%02d:%02d", tmv.tm_hour, tmv.tm_min, tmv.tm_sec);
-      else
-        s.Format(u"%02d/%02d %02d:%02d:%02d", tmv.tm_mon + 1, tmv.tm_mday, tmv.tm_hour, tmv.tm_min, tmv.tm_sec);
-      plain(s);
-      return;
+      w.Plain(Number(d, 0, w.units, true));
+      w.FixColor(ESCVolumn2);
+      w.cell->SetSortValue(d);
+      return true;
     }
     case 65:
     case 66:
     case 67:
     case 68:
     case 69: {
-      if (!In.future) {
-        plain(u"-");
-        fixColor(ESCVolumn2);
-        return;
+      if (!future) {
+        w.Dash(ESCVolumn2);
+        return true;
       }
       const float dh = q.m_fHoldCur - q.m_fHoldPrev;
       const float v = iKind == 65   ? (q.m_fVolumeTotal + dh) * 0.5f
@@ -445,16 +356,62 @@ void CIoViewReport::WriteCell(CGridCtrl& Grid, int iRow, int iCol, int iKind, CM
                       : iKind == 67 ? (q.m_fVolumeCur + q.m_fQuoteValue1) * 0.5f
                       : iKind == 68 ? (q.m_fVolumeCur - q.m_fQuoteValue1) * 0.5f
                                     : q.m_fQuoteValue1;
-      volume(v, true, ESCVolumn2, false);
-      return;
+      w.Volume(v, true, ESCVolumn2, false);
+      return true;
     }
-    case 70: volume(q.m_fVolumeTotal - q.m_fVolumeExtra2, true, ESCVolumn2, true); return;
-    case 71: volume(q.m_fVolumeExtra2, true, ESCVolumn2, true); return;
-    case 75: {
-      const float v = QuoteField(q, 25);
-      symbol(Signed(v, 0, dec2, true, true), 4, false, v, true);
-      return;
+    case 70: w.Volume(q.m_fVolumeTotal - q.m_fVolumeExtra2, true, ESCVolumn2, true); return true;
+    case 71: w.Volume(q.m_fVolumeExtra2, true, ESCVolumn2, true); return true;
+    default: break;
+  }
+  if (iKind >= 95 && iKind <= 99)
+    return w.Volume(q.m_astSellLevels[99 - iKind].m_fVolume, false, ESCVolumn2, false), true;
+  if (iKind >= 105 && iKind <= 109)
+    return w.Volume(q.m_astBuyLevels[109 - iKind].m_fVolume, false, ESCVolumn2, false), true;
+  return false;
+}
+
+// The quote's further figures: ratios, the bid-ask balance, the time.
+bool WriteQuoteFigureCell(T_ReportCellWriter& w, int iKind) {
+  const CRealtimePrice& q = w.in.q;
+  const int dec2 = w.dec2;
+  switch (iKind) {
+    case 17: w.Symbol(Signed(q.m_fQuoteValue2, 1, dec2, w.units, true), 0, false, q.m_fQuoteValue2, true); return true;
+    case 18: w.Plain(u" -"); return true;
+    case 24: {
+      float b = 0, a = 0;
+      for (int k = 0; k < 5; ++k) {
+        b += static_cast<float>(static_cast<int>(q.m_astBuyLevels[k].m_fVolume));
+        a += static_cast<float>(static_cast<int>(q.m_astSellLevels[k].m_fVolume));
+      }
+      const float v = a + b == 0 ? 0 : (b - a) * 100 / (a + b);
+      w.Symbol(Signed(v, 0, dec2, false, true), 0, false, v, true);
+      return true;
     }
+    case 25: {
+      const float v = QuoteField(q, 26);
+      w.Symbol(Signed(v, 0, dec2, true, true), w.custom ? 0 : 4, false, v, true);
+      return true;
+    }
+    case 26: w.PlainValue(Number(QuoteField(q, 24), dec2, true, true), QuoteField(q, 24)); return true;
+    case 27: w.PlainValue(Number(QuoteField(q, 23), dec2, true, true), QuoteField(q, 23)); return true;
+    case 33: w.Plain(QuoteTimeText(q, !w.custom)); return true;
+    case 75: w.SignedValue(QuoteField(q, 25), dec2); return true;
+    case 89: {
+      const float v = q.m_fVolumeExtra2 == 0 ? 0 : q.m_fVolumeExtra1 / q.m_fVolumeExtra2;
+      w.PlainValue(Number(v, dec2, w.units, true), v);
+      return true;
+    }
+    case 152: w.Plain(QuoteTimeText(q, false)); return true;
+    default: return false;
+  }
+}
+
+// Share capital, values per share and market values from the finance record.
+bool WriteFinanceCell(T_ReportCellWriter& w, int iKind) {
+  const CFinanceDataNew& f = w.in.f;
+  const int dec = w.in.dec, dec2 = w.dec2;
+  const bool custom = w.custom;
+  switch (iKind) {
     case 76:
     case 77:
     case 78: {
@@ -462,17 +419,17 @@ void CIoViewReport::WriteCell(CGridCtrl& Grid, int iRow, int iCol, int iKind, CM
                        : iKind == 77 ? f.GetCirculatingShares()
                                      : FinanceValue(f, 6)) /
                       10000;
-      const int d = iKind == 76 ? 2 : iKind == 77 ? (bCustom ? 2 : 0) : dec2;
-      plain(In.hk ? Float2MorvaneString(GetStyleIndex(), v, bCustom ? 2 : dec, true) : Number(v, d, false, true));
-      cell->SetSortValue(v);
-      return;
+      const int d = iKind == 76 ? 2 : iKind == 77 ? (custom ? 2 : 0) : dec2;
+      w.PlainValue(
+          w.in.hk ? Float2MorvaneString(w.view.GetStyleIndex(), v, custom ? 2 : dec, true) : Number(v, d, false, true),
+          v);
+      return true;
     }
     case 79:
     case 81: {
       const float v = FinanceValue(f, iKind == 79 ? 7 : 9) / 10000;
-      plain(Number(v, dec2, false, true));
-      cell->SetSortValue(v);
-      return;
+      w.PlainValue(Number(v, dec2, false, true), v);
+      return true;
     }
     case 80:
     case 82:
@@ -481,50 +438,50 @@ void CIoViewReport::WriteCell(CGridCtrl& Grid, int iRow, int iCol, int iKind, CM
     case 86: {
       const float v = iKind == 84 ? f.GetNetAssetsPerShare() : FinanceValue(f, iKind - 72);
       const bool u = iKind == 80 || iKind == 82 || iKind == 84;
-      plain(Number(v, dec2, u, iKind != 85));
-      cell->SetSortValue(v);
-      return;
+      w.PlainValue(Number(v, dec2, u, iKind != 85), v);
+      return true;
     }
     case 83: {
       const float v = FinanceValue(f, 11);
       CString s = Number(v, dec2, true, true);
-      const int quarter = static_cast<int>(QuoteField(q, 28));
+      const int quarter = static_cast<int>(QuoteField(w.in.q, 28));
       if (quarter >= 0 && quarter <= 3) s.AppendChar(static_cast<char16_t>(0x3220 + quarter));
-      plain(s);
-      cell->SetSortValue(v);
-      return;
+      w.PlainValue(s, v);
+      return true;
     }
     case 87:
     case 88: {
-      const float p = q.m_fPriceNew != 0 ? q.m_fPriceNew : ref;
+      const float p = w.in.q.m_fPriceNew != 0 ? w.in.q.m_fPriceNew : w.in.ref;
       const float v = (iKind == 87 ? f.GetCirculatingShares() : f.GetTotalShares()) * p / 10000;
-      plain(In.hk ? Float2MorvaneString(GetStyleIndex(), v, bCustom ? 2 : dec, true) : Number(v, dec2, false, true));
-      cell->SetSortValue(v);
-      return;
+      w.PlainValue(w.in.hk ? Float2MorvaneString(w.view.GetStyleIndex(), v, custom ? 2 : dec, true)
+                           : Number(v, dec2, false, true),
+                   v);
+      return true;
     }
-    case 89: {
-      const float v = q.m_fVolumeExtra2 == 0 ? 0 : q.m_fVolumeExtra1 / q.m_fVolumeExtra2;
-      plain(Number(v, dec2, units, true));
-      cell->SetSortValue(v);
-      return;
-    }
+    default: return false;
+  }
+}
+
+// The signal pictures, the user block button and the industry.
+bool WriteMarkCell(T_ReportCellWriter& w, int iKind, CMerch* pMerch, int iTabKind) {
+  switch (iKind) {
     case 73:
     case 74: {
       // the main grid's signal keeps the right-aligned format it is given before it becomes an image
-      cell->SetFormat(bCustom ? 2085 : 2086);
-      const int state = !In.hasIndex ? -1 : iKind == 73 ? In.index.m_iAttr1 : In.index.m_iAttr2;
+      w.cell->SetFormat(w.custom ? 2085 : 2086);
+      const int state = !w.in.hasIndex ? -1 : iKind == 73 ? w.in.index.m_iAttr1 : w.in.index.m_iAttr2;
       const T_SignalPicture* pic = SignalPicture(state);
-      SetImageCell(Grid, iRow, iCol, pic ? pic->id : 0, 1, 0, pic ? CString(pic->text) : CString());
-      return;
+      SetImageCell(w.grid, w.row, w.col, pic ? pic->id : 0, 1, 0, pic ? CString(pic->text) : CString());
+      return true;
     }
     case 126:
-      if (!bCustom && iTabKind == T_BlockDesc::EBTUser)
-        SetImageCell(Grid, iRow, iCol, 0, 1, 0, CString());
-      else if (!bCustom && CUserBlockManager::Instance()->GetBlock(pMerch))
-        SetImageCell(Grid, iRow, iCol, 730, 1, 2, CString());
+      if (!w.custom && iTabKind == T_BlockDesc::EBTUser)
+        SetImageCell(w.grid, w.row, w.col, 0, 1, 0, CString());
+      else if (!w.custom && CUserBlockManager::Instance()->GetBlock(pMerch))
+        SetImageCell(w.grid, w.row, w.col, 730, 1, 2, CString());
       else
-        SetImageCell(Grid, iRow, iCol, 731, 3, 1, CString());
-      return;
+        SetImageCell(w.grid, w.row, w.col, 731, 3, 1, CString());
+      return true;
     case 125: {
       CArray<CBlockLikeMarket*, CBlockLikeMarket*> blocks;
       CBlockConfig::Instance()->GetBlocksByMerch(pMerch, blocks);
@@ -533,86 +490,196 @@ void CIoViewReport::WriteCell(CGridCtrl& Grid, int iRow, int iCol, int iKind, CM
       for (INT_PTR i = 0; i < blocks.GetSize() && text.IsEmpty(); ++i)
         if (blocks[i]->m_pCollection && LgConvertTS(blocks[i]->m_pCollection->m_StrName).Find(key) >= 0)
           text = LgConvertTS(blocks[i]->m_blockInfo.m_StrBlockName);
-      plain(text);
-      if (bCustom) cell->SetTextClr(RGB(255, 255, 255));
-      return;
+      w.Plain(text);
+      if (w.custom) w.cell->SetTextClr(RGB(255, 255, 255));
+      return true;
     }
-    case 152: {
-      const time_t t = static_cast<time_t>(q.m_TimeCurrent.m_time.m_time);
-      if (t == 0) {
-        plain(u"-");
-        return;
-      }
-      struct tm tmv {};
-      localtime_r(&t, &tmv);
+    default: return false;
+  }
+}
+
+}  // namespace
+
+void CIoViewReport::WriteCell(CGridCtrl& Grid, int iRow, int iCol, int iKind, CMerch* pMerch, const T_RowInputs& In,
+                              bool bCustom, int iTabKind, bool bMarkChange) {
+  T_ReportCellWriter w(*this, Grid, iRow, iCol, In, bCustom, bMarkChange);
+  if (WriteRowHeadCell(w, iKind, pMerch, iTabKind) || WritePriceCell(w, iKind, pMerch) || WriteVolumeCell(w, iKind) ||
+      WriteQuoteFigureCell(w, iKind) || WriteFinanceCell(w, iKind) || WriteMarkCell(w, iKind, pMerch, iTabKind) ||
+      WritePlugInCell(w, iKind))
+    return;
+  // a column whose record is absent (or of a kind not shown here) writes "-", never the text of the merch before
+  w.Symbol(Signed(0, 0, In.dec, false, true), 0, false, 0, false);
+}
+
+// The row's number, the merch's code and its name with the user's mark.
+bool CIoViewReport::WriteRowHeadCell(T_ReportCellWriter& w, int iKind, CMerch* pMerch, int iTabKind) {
+  const bool bCustom = w.custom;
+  switch (iKind) {
+    case 0: {
       CString s;
-      s.Format(u"%02d:%02d:%02d", tmv.tm_hour, tmv.tm_min, tmv.tm_sec);
-      plain(s);
-      return;
+      s.Format(u"%d", std::max(Tab(bCustom).m_iFirstRow, 0) + w.row);
+      w.Plain(s, 2084);
+      w.FixColor(ESCText);
+      w.cell->SetSortValue(static_cast<float>(w.row));
+      return true;
     }
+    case 1:
+      w.Plain(pMerch->m_StrMerchCode, 2084);
+      w.FixColor(ESCProductCode);
+      return true;
+    case 2: break;
+    default: return false;
+  }
+  CString name = CUtilTool::GetInistance().GetMerchNameUseLanguage(*pMerch);
+  if (bCustom && !pMerch->m_StrMerchDispName.IsEmpty()) name = pMerch->m_StrMerchDispName;
+  w.Plain(name, 2084);
+  CGridCellBase* cell = w.cell;
+  COLORREF clr = GetIoViewColor(ESCProductName);
+  if (!bCustom && iTabKind != T_BlockDesc::EBTUser)
+    if (T_Block* b = CUserBlockManager::Instance()->GetBlock(pMerch))
+      clr = b->m_clrBlock == 0xFF000000 ? GetIoViewColor(ESCText) : b->m_clrBlock;
+  cell->SetTextClr(clr);
+  // the user's mark beside the name; a text mark ("T") also carries its
+  // text as the cell's tip, with the hint to change it
+  T_MarkData mark;
+  T_MarkDisplay shown;
+  T_MarkShowInfo show;
+  DWORD state = cell->GetState() & ~static_cast<DWORD>(GVIS_HASTIP);
+  if (QueryMerchMark(pMerch, mark) && GetMarkDisplay(mark, shown)) {
+    show.m_eMarkType = 1;
+    show.m_clrMark = shown.m_clr;
+    show.m_StrTip = shown.m_StrText;
+    if (mark.m_iMarkType == 0) {
+      state |= GVIS_HASTIP;
+      cell->SetTipText(mark.m_StrTip);
+      CString hint;
+      hint.Format(LgTranslateText(u"IoViewReport_4756_0", u"%s(%s) CTRL+Q修改标记文字").GetString(),
+                  CUtilTool::GetInistance().GetMerchNameUseLanguage(*pMerch).GetString(),
+                  pMerch->m_StrMerchCode.GetString());
+      cell->SetTipTitle(hint);
+    }
+  }
+  cell->SetState(state);
+  cell->SetMarkShowInfo(show);
+  return true;
+}
+
+// Prices against the reference, their change and the day's range; the five levels' prices.
+bool CIoViewReport::WritePriceCell(T_ReportCellWriter& w, int iKind, CMerch* pMerch) {
+  const CRealtimePrice& q = w.in.q;
+  const float ref = w.in.ref;
+  const int dec = w.in.dec;
+  switch (iKind) {
+    case 3:
+      w.Symbol(Signed(q.m_fPricePrevClose, q.m_fPricePrevClose, dec, false, true), 0, true, q.m_fPricePrevClose, true);
+      return true;
+    case 4: {
+      if (!w.in.future) {
+        w.Symbol(u"--", 0, true, 0, false);
+        return true;
+      }
+      float v = q.GetPreSettle();
+      if (GetMerchReportType(pMerch) == 2 && CSysConfig::Instance() && CSysConfig::Instance()->m_iBuySellType == 2)
+        v = q.m_fPricePrevClose;
+      w.Symbol(Signed(v, v, dec, false, true), 0, true, v, true);
+      return true;
+    }
+    case 5: w.Price(q.m_fPriceOpen); return true;
+    case 6: w.Price(q.m_fPriceNew); return true;
+    case 7: w.Price(q.m_fPriceAvg); return true;
+    case 8: w.Price(q.m_fPriceHigh); return true;
+    case 9: w.Price(q.m_fPriceLow); return true;
+    case 14:
+    case 15: {
+      float base = q.m_fPriceNew;
+      if ((base == 0 || (iKind == 15 && ref == 0)) && q.m_astBuyLevels[0].m_fPrice != 0 && ref != 0)
+        base = q.m_astBuyLevels[0].m_fPrice;
+      if (base == 0 || ref == 0) {
+        w.Symbol(u" -", 4, false, 0, true);
+        return true;
+      }
+      const float d = base - ref;
+      if (iKind == 14) {
+        w.Symbol(Signed(d, 0, dec, false, false), 4, false, d, true);
+      } else {
+        const float p = d / ref * 100;
+        w.Symbol(Signed(p, 0, 2, false, false), 4, false, p, true);
+      }
+      return true;
+    }
+    case 16: {
+      if (q.m_fPriceHigh == 0 || q.m_fPriceLow == 0 || ref == 0) {
+        w.Symbol(u" -", 4, false, 0, true);
+        return true;
+      }
+      const float a = (q.m_fPriceHigh - q.m_fPriceLow) * 100 / ref;
+      w.Symbol(Signed(a, a, w.dec2, false, false), 4, false, a, true);
+      return true;
+    }
+    case 28:
+    case 29:
+      w.Price(iKind == 28 ? q.m_astBuyLevels[0].m_fPrice : q.m_astSellLevels[0].m_fPrice);
+      w.cell->SetExtraValue(0);
+      return true;
+    default: break;
+  }
+  if (iKind >= 90 && iKind <= 94) return w.Price(q.m_astSellLevels[94 - iKind].m_fPrice), true;
+  if (iKind >= 100 && iKind <= 104) return w.Price(q.m_astBuyLevels[104 - iKind].m_fPrice), true;
+  return false;
+}
+
+// The plug-ins' records: the index values, the main force, the capital flow.
+bool CIoViewReport::WritePlugInCell(T_ReportCellWriter& w, int iKind) {
+  const T_RowInputs& in = w.in;
+  const bool bCustom = w.custom;
+  const int dec = in.dec;
+  switch (iKind) {
     case 170:
     case 171:
     case 172:
     case 173:
-    case 174:
-      plain(u"-");
-      fixColor(ESCText);
-      return;
+    case 174: w.Dash(ESCText); return true;
     case 175: {
-      const float shares = f.GetCirculatingShares();
-      if (bCustom || !In.hasIndex || shares == 0) break;
-      const float v = (In.index.m_afIndex[4] + In.index.m_afIndex[10]) / shares * 100;
-      symbol(Signed(v, 0, dec, true, true), 4, false, v, true);
-      return;
+      const float shares = in.f.GetCirculatingShares();
+      if (bCustom || !in.hasIndex || shares == 0) return false;
+      w.SignedValue((in.index.m_afIndex[4] + in.index.m_afIndex[10]) / shares * 100, dec);
+      return true;
     }
-    case 176: {
-      if (bCustom || !In.hasCapitalFlow) break;
-      const float v = In.capitalFlow.m_afValues[1];
-      plain(Number(v, dec, false, true));
-      cell->SetSortValue(v);
-      return;
-    }
-    case 177: {
-      if (bCustom || !In.hasCapitalFlow || m_iCapitalFlowPeriod < 1 || m_iCapitalFlowPeriod > 3) break;
-      const float v = In.capitalFlow.m_afValues[2 * m_iCapitalFlowPeriod - 2];
-      symbol(Signed(v, 0, dec, true, true), 4, false, v, true);
-      return;
-    }
+    case 176:
+      if (bCustom || !in.hasCapitalFlow) return false;
+      w.PlainValue(Number(in.capitalFlow.m_afValues[1], dec, false, true), in.capitalFlow.m_afValues[1]);
+      return true;
+    case 177:
+      if (bCustom || !in.hasCapitalFlow || m_iCapitalFlowPeriod < 1 || m_iCapitalFlowPeriod > 3) return false;
+      w.SignedValue(in.capitalFlow.m_afValues[2 * m_iCapitalFlowPeriod - 2], dec);
+      return true;
     default: break;
   }
   if (iKind >= 127 && iKind <= 151) {
     // index record values 2 to 26; the custom grid shows four of them, also without a record
     if (bCustom) {
       if (iKind == 130 || iKind == 136 || iKind == 142 || iKind == 148) {
-        const float v = In.hasIndex ? In.index.m_afIndex[iKind - 126] : 0;
-        symbol(Signed(v, 0, 2, true, true), 4, false, v, true);
-        return;
+        w.SignedValue(in.hasIndex ? in.index.m_afIndex[iKind - 126] : 0, 2);
+        return true;
       }
-    } else if (In.hasIndex) {
-      const float v = In.index.m_afIndex[iKind - 126];
-      symbol(Signed(v, 0, dec, true, true), 4, false, v, true);
-      return;
+    } else if (in.hasIndex) {
+      w.SignedValue(in.index.m_afIndex[iKind - 126], dec);
+      return true;
     }
   }
-  if (iKind >= 155 && iKind <= 169 && !bCustom && In.hasMainForce) {
+  if (iKind >= 155 && iKind <= 169 && !bCustom && in.hasMainForce) {
     // main-force values 1 to 15: five groups of (value, count, value)
     const int n = iKind - 155;
-    const T_MasukuraGroup& g = In.mainForce.m_aGroups[n / 3];
+    const T_MasukuraGroup& g = in.mainForce.m_aGroups[n / 3];
     if (n % 3 == 1) {
       const float v = static_cast<float>(g.m_iValue2);
-      symbol(Number(v, 0, true, true), 0, false, v, true);
-      return;
+      w.Symbol(Number(v, 0, true, true), 0, false, v, true);
+      return true;
     }
-    const float v = n % 3 == 0 ? g.m_fValue1 : g.m_fValue3;
-    symbol(Signed(v, 0, dec, true, true), 4, false, v, true);
-    return;
+    w.SignedValue(n % 3 == 0 ? g.m_fValue1 : g.m_fValue3, dec);
+    return true;
   }
-  if (iKind >= 90 && iKind <= 94) return price(q.m_astSellLevels[94 - iKind].m_fPrice);
-  if (iKind >= 100 && iKind <= 104) return price(q.m_astBuyLevels[104 - iKind].m_fPrice);
-  if (iKind >= 95 && iKind <= 99) return volume(q.m_astSellLevels[99 - iKind].m_fVolume, false, ESCVolumn2, false);
-  if (iKind >= 105 && iKind <= 109) return volume(q.m_astBuyLevels[109 - iKind].m_fVolume, false, ESCVolumn2, false);
-  // a column whose record is absent (or of a kind not shown here) writes "-", never the text of the merch before
-  symbol(Signed(0, 0, dec, false, true), 0, false, 0, false);
+  return false;
 }
 
 const T_TabInfo& CIoViewReport::Tab(bool bCustom) const {
@@ -870,6 +937,17 @@ void CIoViewReport::MoveMerchInUserBlock(bool bUp) {
   }
 }
 
+namespace {
+// The grid's cell under the mouse cursor.
+CCellID CellUnderCursor(CGridCtrl& Grid) {
+  POINT pt;
+  ::GetCursorPos(&pt);
+  CPoint p = pt;
+  Grid.ScreenToClient(&p);
+  return Grid.GetCellFromPt(p);
+}
+}  // namespace
+
 bool CIoViewReport::CanDragRows() {
   T_BlockDesc* d = GetCurrentTabBlock();
   return d && (d->m_eType == T_BlockDesc::EBTUser || InCustomGrid());
@@ -882,11 +960,7 @@ void CIoViewReport::BeginRowDrag(bool bCancel) {
   }
   const bool custom = InCustomGrid();
   CGridCtrl& g = custom ? static_cast<CGridCtrl&>(m_GridCtrlCustom) : m_GridCtrl;
-  POINT pt;
-  ::GetCursorPos(&pt);
-  CPoint p = pt;
-  g.ScreenToClient(&p);
-  const CCellID c = g.GetCellFromPt(p);
+  const CCellID c = CellUnderCursor(g);
   if (c.row > 0 && c.row < g.GetRowCount()) {
     m_pDragMerch = reinterpret_cast<CMerch*>(g.GetItemData(c.row, 0));
     m_iDragRow = c.row;
@@ -900,11 +974,7 @@ void CIoViewReport::DropDraggedRow() {
   const bool custom = InCustomGrid();
   if (custom != (m_bDragInCustomGrid != 0)) return;
   CGridCtrl& g = custom ? static_cast<CGridCtrl&>(m_GridCtrlCustom) : m_GridCtrl;
-  POINT pt;
-  ::GetCursorPos(&pt);
-  CPoint p = pt;
-  g.ScreenToClient(&p);
-  const CCellID c = g.GetCellFromPt(p);
+  const CCellID c = CellUnderCursor(g);
   if (c.row <= 0 || c.row >= g.GetRowCount() || m_iDragRow <= 0 || c.row == m_iDragRow) return;
   auto* target = reinterpret_cast<CMerch*>(g.GetItemData(c.row, 0));
   if (!target) return;
