@@ -16,6 +16,7 @@
 #include "BlockManager.h"
 #include "FileSystem.h"
 #include "FloatFormat.h"
+#include "GridQuoteCells.h"
 #include "IoViewTypes.h"
 #include "Language.h"
 #include "MainFrm.h"

@@ -11,6 +11,7 @@
 #include "FaceScheme.h"
 #include "FloatFormat.h"
 #include "GridQuoteCells.h"
+#include "HKViewParts.h"
 #include "IoViewBigLucky.h"
 #include "Language.h"
 #include "Market.h"
@@ -385,16 +386,8 @@ void CIoViewBigLucky::Update52WeekStats() {
             true, 0x26);
   m_GridPage.RedrawCell(mh, 3);
   m_GridPage.RedrawCell(ml, 3);
-  CMerchKLineNode* day = nullptr;
-  if (!m->FindMerchKLineNode(EKTBDay, index, day) || !day) return;
-  CArray<CKLine> weeks;
-  if (!CMerchKLineNode::CombinWeek(day->m_KLines, weeks) || weeks.GetSize() == 0) return;
-  const int w = static_cast<int>(weeks.GetSize());
-  float high = FLT_MIN, low = FLT_MAX;
-  for (int i = w - 1; i >= std::max(0, w - 52); --i) {
-    if (weeks[i].m_fPriceHigh > high) high = weeks[i].m_fPriceHigh;
-    if (weeks[i].m_fPriceLow < low) low = weeks[i].m_fPriceLow;
-  }
+  float high = 0.f, low = 0.f;
+  if (!hkview::Week52HighLow(*m, high, low)) return;
   const int hr = stock ? 10 : 11, lr = stock ? 11 : 12;
   ValueCell(hr, 3, Float2String(high, d, 0, 1, 0), f, true);
   ValueCell(lr, 3, Float2String(low, d, 0, 1, 0), f, true);
@@ -427,32 +420,11 @@ void CIoViewBigLucky::UpdateSummaryLine(bool bRedraw) {
     if (len >= fit) limit = fit;
   }
   const COLORREF other = Colour(ESCOtherFilds);
-  if (len > limit) {
+  if (len > limit)
     SetMergedCellText(27, 0, summary.Left(limit) + u"...", other, kFmtLeft, 0);
-    CString tip = summary;
-    for (int pos = 80; pos < tip.GetLength(); pos += 80) tip.Insert(pos, u"\r\n");
-    if (link) {
-      // a copy of the scheme's small font: the scheme's own stays as it is
-      LOGFONT lf{};
-      if (CFaceScheme::Instance())
-        if (const LOGFONT* small = CFaceScheme::Instance()->GetSysFont(ESFSmall)) lf = *small;
-      lf.lfHeight = -12;
-      link->SetFont(&lf);
-      link->SetTextClr(other);
-      link->SetFormat(kFmtCentred);
-      link->SetText(LgTranslateText(u"IoViewSingleReport_2467_1", u"[详细]"));
-      link->SetTipText(tip);
-      link->SetCoords(last, 0);
-    }
-  } else {
+  else
     SetMergedCellText(27, 0, summary, other, kFmtLeft, 0);
-    if (link) {
-      link->SetTextClr(other);
-      link->SetFormat(kFmtRight);
-      link->SetText(u" ");
-      link->SetTipText(u"");
-    }
-  }
+  hkview::SetSummaryLink(link, last, summary, len > limit, other, kFmtCentred, kFmtRight);
   if (bRedraw) m_GridPage.RedrawCellRange(CCellID(27, 0), CCellID(27, 12), TRUE);
 }
 

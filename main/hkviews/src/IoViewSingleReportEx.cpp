@@ -13,6 +13,7 @@
 #include "FaceScheme.h"
 #include "FloatFormat.h"
 #include "GridQuoteCells.h"
+#include "HKViewParts.h"
 #include "IoViewTypes.h"
 #include "Language.h"
 #include "Market.h"
@@ -707,17 +708,8 @@ void CIoViewSingleReportEx::UpdateFinanceCells(bool bRedraw) {
 void CIoViewSingleReportEx::Update52WeekStats() {
   CMerch* m = m_pMerchXml;
   if (!m || !m_GridPage.GetSafeHwnd()) return;
-  long index = -1;
-  CMerchKLineNode* day = nullptr;
-  if (!m->FindMerchKLineNode(EKTBDay, index, day) || !day) return;
-  CArray<CKLine> weeks;
-  if (!CMerchKLineNode::CombinWeek(day->m_KLines, weeks) || weeks.GetSize() == 0) return;
-  const int w = static_cast<int>(weeks.GetSize());
-  float high = FLT_MIN, low = FLT_MAX;
-  for (int i = w - 1; i >= std::max(0, w - 52); --i) {
-    if (weeks[i].m_fPriceHigh > high) high = weeks[i].m_fPriceHigh;
-    if (weeks[i].m_fPriceLow < low) low = weeks[i].m_fPriceLow;
-  }
+  float high = 0.f, low = 0.f;
+  if (!hkview::Week52HighLow(*m, high, low)) return;
   const COLORREF other = Colour(ESCOtherFilds);
   if (IsHKMarketMerch()) {
     const bool f = m->m_pFinanceDataNew != nullptr;
@@ -757,32 +749,11 @@ void CIoViewSingleReportEx::UpdateSummaryLine(bool bRedraw) {
   limit = std::min(limit, 36);
   if (len >= limit) len = std::max(0, limit);
   const COLORREF other = Colour(ESCOtherFilds);
-  if (len < summary.GetLength()) {
+  if (len < summary.GetLength())
     MergedText(17, 0, summary.Left(len) + u"...", other, kFmtLeft);
-    CString tip = summary;
-    for (int pos = 80; pos < tip.GetLength(); pos += 80) tip.Insert(pos, u"\r\n");
-    if (link) {
-      // a copy of the scheme's small font: the scheme's own stays as it is
-      LOGFONT lf{};
-      if (CFaceScheme::Instance())
-        if (const LOGFONT* small = CFaceScheme::Instance()->GetSysFont(ESFSmall)) lf = *small;
-      lf.lfHeight = -12;
-      link->SetFont(&lf);
-      link->SetTextClr(other);
-      link->SetFormat(kFmtRight);
-      link->SetText(LgTranslateText(u"IoViewSingleReport_2467_1", u"[详细]"));
-      link->SetTipText(tip);
-      link->SetCoords(last, 0);
-    }
-  } else {
+  else
     MergedText(17, 0, summary, other, kFmtLeft);
-    if (link) {
-      link->SetTextClr(other);
-      link->SetFormat(kFmtRight);
-      link->SetText(u" ");
-      link->SetTipText(u"");
-    }
-  }
+  hkview::SetSummaryLink(link, last, summary, len < summary.GetLength(), other, kFmtRight, kFmtRight);
   if (bRedraw) m_GridPage.RedrawCellRange(CCellID(17, 0), CCellID(17, 12), TRUE);
 }
 
