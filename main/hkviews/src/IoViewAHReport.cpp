@@ -17,6 +17,7 @@
 #include "FileSystem.h"
 #include "FloatFormat.h"
 #include "GridQuoteCells.h"
+#include "HKViewParts.h"
 #include "IoViewTypes.h"
 #include "Language.h"
 #include "MainFrm.h"
@@ -659,17 +660,9 @@ bool CIoViewAHReport::FromXml(TiXmlElement* pElement) {
     FontsFromXml(pElement);
   }
   if (m_Grid.GetSafeHwnd()) m_Grid.AutoSizeRows();
-  if (!pElement || std::string(pElement->Value()) != GetXmlElementValue()) return false;
-  const char* type = pElement->Attribute(GetXmlElmAttrIoViewType());
-  if (!type || CString(_Utf8ToUnicode(type).c_str()) != GetXmlTypeName()) return false;
+  if (!hkview::IsOwnElement(*this, pElement, true)) return false;
   m_aBindViewIds.RemoveAll();
   if (const char* bind = pElement->Attribute("BindViewID")) ParseBindViewIds(CString(_Utf8ToUnicode(bind).c_str()));
-  const char* market = pElement->Attribute(GetXmlElmAttrMarketId());
-  const char* code = pElement->Attribute(GetXmlElmAttrMerchCode());
-  const int iMarket = market ? std::atoi(market) : -1;
-  const CString StrCode = code ? CString(_Utf8ToUnicode(code).c_str()) : CString();
-  CMerch* merch = nullptr;
-  if (CAbsCenterManager* c = GetCenterManager()) c->GetMerchManager().FindMerch(StrCode, iMarket, merch);
-  OnVDataMerchChanged(iMarket, StrCode, merch);
+  hkview::MerchFromXml(*this, pElement);
   return true;
 }
