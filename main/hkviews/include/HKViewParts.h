@@ -49,6 +49,27 @@ void OpenSearchSpirit(CIoViewBase& View, CSpecialCEdit& Edit, const CRect& Rect)
 // deleted; 1 when the merch was found.
 LRESULT TakeSpiritChoice(CIoViewBase& View, WPARAM wParam);
 
+// The opening of a view's WM_PAINT: false when the view is hidden or held
+// (while its pane is sized: its redraw is locked then); otherwise its redraw
+// is unlocked and the painting goes on.
+bool PaintGate(CIoViewBase& View, bool bHeld);
+
+// A picture of the client area off the screen, compatible with the paint DC;
+// its bitmap leaves the memory DC when the buffer goes.
+class CBackBuffer {
+ public:
+  CBackBuffer(CDC& Target, const CRect& Rect);
+  ~CBackBuffer();
+  CBackBuffer(const CBackBuffer&) = delete;
+  CBackBuffer& operator=(const CBackBuffer&) = delete;
+  CDC& dc() { return m_Mem; }
+
+ private:
+  CDC m_Mem;
+  CBitmap m_Bitmap;
+  CBitmap* m_pOld = nullptr;
+};
+
 // The grid's default cells take the view's colours (CLR_DEFAULT), the format and the font.
 void PlainGridDefaults(CGridCtrl& Grid, UINT nFormat, const LOGFONT* pFont);
 // A grid of fixed size in the view's colours and font: no selection, no grid lines, no resizing.

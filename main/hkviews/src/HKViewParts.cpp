@@ -122,6 +122,24 @@ LRESULT TakeSpiritChoice(CIoViewBase& View, WPARAM wParam) {
   return found;
 }
 
+bool PaintGate(CIoViewBase& View, bool bHeld) {
+  if (!View.IsWindowVisible()) return false;
+  if (bHeld) {
+    View.LockRedraw();
+    return false;
+  }
+  View.UnlockRedraw();
+  return true;
+}
+
+CBackBuffer::CBackBuffer(CDC& Target, const CRect& Rect) {
+  m_Mem.CreateCompatibleDC(&Target);
+  m_Bitmap.CreateCompatibleBitmap(&Target, std::max(1, Rect.Width()), std::max(1, Rect.Height()));
+  m_pOld = m_Mem.SelectObject(&m_Bitmap);
+}
+
+CBackBuffer::~CBackBuffer() { m_Mem.SelectObject(m_pOld); }
+
 void PlainGridDefaults(CGridCtrl& Grid, UINT nFormat, const LOGFONT* pFont) {
   for (BOOL f : {FALSE, TRUE}) {
     Grid.GetDefaultCell(f, FALSE)->SetTextClr(CLR_DEFAULT);

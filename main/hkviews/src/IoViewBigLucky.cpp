@@ -12,6 +12,7 @@
 #include "AbsCenterManager.h"
 #include "BigLuckyQuote.h"
 #include "FloatFormat.h"
+#include "HKViewParts.h"
 #include "IoViewTypeLookup.h"
 #include "IoViewTypes.h"
 #include "Language.h"
@@ -353,12 +354,7 @@ void CIoViewBigLucky::FixPageRowHeights() {
 
 void CIoViewBigLucky::OnPaint() {
   CPaintDC dc(this);
-  if (!IsWindowVisible()) return;
-  if (IsInViewSizing() || m_bFrozen) {
-    LockRedraw();
-    return;
-  }
-  UnlockRedraw();
+  if (!hkview::PaintGate(*this, IsInViewSizing() || m_bFrozen)) return;
   const UINT f = RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW;
   if (m_bTracking) {
     for (CGridCtrlSys* g : {&m_GridBuyTrack, &m_GridSellTrack})

@@ -122,21 +122,13 @@ void CIoViewBrokerIO::RecalcLayout() {
 
 void CIoViewBrokerIO::OnPaint() {
   CPaintDC dc(this);
-  if (!IsWindowVisible()) return;
-  if (IsInViewSizing()) {
-    LockRedraw();
-    return;
-  }
-  UnlockRedraw();
+  if (!hkview::PaintGate(*this, IsInViewSizing())) return;
   CRect rc;
   GetClientRect(&rc);
   if (m_Grid.GetSafeHwnd()) dc.ExcludeClipRect(&m_RectGrid);
   if (m_EditSearch.GetSafeHwnd()) dc.ExcludeClipRect(&m_RectSearch);
-  CDC mem;
-  mem.CreateCompatibleDC(&dc);
-  CBitmap bmp;
-  bmp.CreateCompatibleBitmap(&dc, std::max(1, rc.Width()), std::max(1, rc.Height()));
-  CBitmap* oldBmp = mem.SelectObject(&bmp);
+  hkview::CBackBuffer buffer(dc, rc);
+  CDC& mem = buffer.dc();
   mem.FillSolidRect(&rc, Colour(ESCBackground));
   unsigned long strip = 0;
   CSkinManager::Ins().GetOneColor(23, strip);
@@ -163,7 +155,6 @@ void CIoViewBrokerIO::OnPaint() {
   }
   dc.BitBlt(0, 0, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
   mem.SelectObject(oldFont);
-  mem.SelectObject(oldBmp);
   if (m_Grid.GetSafeHwnd()) m_Grid.Invalidate();
   if (m_EditSearch.GetSafeHwnd()) m_EditSearch.Invalidate();
 }

@@ -212,21 +212,13 @@ void CIoViewFinanceData::RecalcLayout() {
 
 void CIoViewFinanceData::OnPaint() {
   CPaintDC dc(this);
-  if (!IsWindowVisible()) return;
-  if (IsInViewSizing()) {
-    LockRedraw();
-    return;
-  }
-  UnlockRedraw();
+  if (!hkview::PaintGate(*this, IsInViewSizing())) return;
   CRect rc;
   GetClientRect(&rc);
   rc.bottom = std::max(rc.top, static_cast<LONG>(m_RectGrid.top));
   if (m_EditSearch.GetSafeHwnd()) dc.ExcludeClipRect(&m_RectSearch);
-  CDC mem;
-  mem.CreateCompatibleDC(&dc);
-  CBitmap bmp;
-  bmp.CreateCompatibleBitmap(&dc, std::max(1, rc.Width()), std::max(1, rc.Height()));
-  CBitmap* oldBmp = mem.SelectObject(&bmp);
+  hkview::CBackBuffer buffer(dc, rc);
+  CDC& mem = buffer.dc();
   mem.FillSolidRect(&rc, GetIoViewColor(ESCBackground));
   CPen pen(PS_SOLID, 1, GetIoViewColor(ESCSpliter));
   CPen* oldPen = mem.SelectObject(&pen);
@@ -234,7 +226,6 @@ void CIoViewFinanceData::OnPaint() {
   mem.LineTo(m_RectGrid.right, m_RectGrid.top - 2);
   mem.SelectObject(oldPen);
   dc.BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
-  mem.SelectObject(oldBmp);
   if (m_GridCtrl.GetSafeHwnd()) m_GridCtrl.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
   if (m_EditSearch.GetSafeHwnd())
     m_EditSearch.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);

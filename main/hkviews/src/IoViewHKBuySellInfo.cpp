@@ -201,19 +201,11 @@ void CIoViewHKBuySellInfo::ClearBrokerGrid() {
 
 void CIoViewHKBuySellInfo::OnPaint() {
   CPaintDC dc(this);
-  if (!IsWindowVisible()) return;
-  if (IsInViewSizing()) {
-    LockRedraw();
-    return;
-  }
-  UnlockRedraw();
+  if (!hkview::PaintGate(*this, IsInViewSizing())) return;
   CRect rc;
   GetClientRect(&rc);
-  CDC mem;
-  mem.CreateCompatibleDC(&dc);
-  CBitmap bmp;
-  bmp.CreateCompatibleBitmap(&dc, std::max(1, rc.Width()), std::max(1, rc.Height()));
-  CBitmap* oldBmp = mem.SelectObject(&bmp);
+  hkview::CBackBuffer buffer(dc, rc);
+  CDC& mem = buffer.dc();
   mem.FillSolidRect(&rc, Colour(ESCBackground));
   mem.SetBkMode(TRANSPARENT);
   mem.SetTextColor(Colour(ESCText));
@@ -239,7 +231,6 @@ void CIoViewHKBuySellInfo::OnPaint() {
   }
   dc.BitBlt(0, 0, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
   mem.SelectObject(oldFont);
-  mem.SelectObject(oldBmp);
   dc.SelectClipRgn(nullptr);
 }
 

@@ -17,6 +17,7 @@
 #include "Breed.h"
 #include "FinanceData.h"
 #include "FloatFormat.h"
+#include "HKViewParts.h"
 #include "HotKey.h"
 #include "IoViewTypes.h"
 #include "KeySpiritLink.h"
@@ -367,21 +368,13 @@ CString CIoViewHKFuturesReport::GetNameText() {
 
 void CIoViewHKFuturesReport::OnPaint() {
   CPaintDC dc(this);
-  if (!IsWindowVisible()) return;
-  if (IsInViewSizing()) {
-    LockRedraw();
-    return;
-  }
-  UnlockRedraw();
+  if (!hkview::PaintGate(*this, IsInViewSizing())) return;
   CRect rc;
   GetClientRect(&rc);
   rc.bottom = std::min(rc.bottom, static_cast<LONG>(rc.top + m_iBandHeight));
   if (m_Box.GetSafeHwnd()) dc.ExcludeClipRect(&m_RectBox);
-  CDC mem;
-  mem.CreateCompatibleDC(&dc);
-  CBitmap bmp;
-  bmp.CreateCompatibleBitmap(&dc, std::max(1, rc.Width()), std::max(1, rc.Height()));
-  CBitmap* oldBmp = mem.SelectObject(&bmp);
+  hkview::CBackBuffer buffer(dc, rc);
+  CDC& mem = buffer.dc();
   mem.FillSolidRect(&rc, GetIoViewColor(ESCBackground));
   mem.SetBkMode(TRANSPARENT);
   mem.SetTextColor(GetIoViewColor(ESCText));
@@ -407,7 +400,6 @@ void CIoViewHKFuturesReport::OnPaint() {
   }
   dc.BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
   mem.SelectObject(oldFont);
-  mem.SelectObject(oldBmp);
   for (CWnd* w : {static_cast<CWnd*>(&m_List), static_cast<CWnd*>(&m_XSBSpot), static_cast<CWnd*>(&m_Spot),
                   static_cast<CWnd*>(&m_Box)})
     if (w->GetSafeHwnd()) w->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);

@@ -219,19 +219,11 @@ bool CIoViewHKPrice::IsDrawHeld() { return IsInViewSizing(); }
 
 void CIoViewHKPrice::OnPaint() {
   CPaintDC dc(this);
-  if (!IsWindowVisible()) return;
-  if (IsDrawHeld()) {
-    LockRedraw();
-    return;
-  }
-  UnlockRedraw();
+  if (!hkview::PaintGate(*this, IsDrawHeld())) return;
   CRect rc;
   GetClientRect(&rc);
-  CDC mem;
-  mem.CreateCompatibleDC(&dc);
-  CBitmap bmp;
-  bmp.CreateCompatibleBitmap(&dc, std::max(1, rc.Width()), std::max(1, rc.Height()));
-  CBitmap* oldBmp = mem.SelectObject(&bmp);
+  hkview::CBackBuffer buffer(dc, rc);
+  CDC& mem = buffer.dc();
   mem.SetBkMode(TRANSPARENT);
   mem.FillSolidRect(&rc, GetIoViewColor(ESCBackground));
   {
@@ -239,7 +231,6 @@ void CIoViewHKPrice::OnPaint() {
     m_BtnExpand.DrawButton(&g);
   }
   dc.BitBlt(0, 0, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
-  mem.SelectObject(oldBmp);
   dc.SelectClipRgn(nullptr);
   for (CWnd* w : {static_cast<CWnd*>(&m_GridCtrl), static_cast<CWnd*>(&m_StaticTitle)})
     if (w->GetSafeHwnd()) w->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
