@@ -60,21 +60,15 @@ namespace {
 
 const bool s_bAHReportRegistered = SetIoViewTypeClass(33421, RUNTIME_CLASS(CIoViewAHReport));
 
-// the 14 columns: caption and its key, column id, width, format
-struct T_AHColumnRow {
-  const char16_t* text;
-  const char16_t* key;
-  int id, width;
-  UINT format;
-};
-const T_AHColumnRow kAHColumns[CIoViewAHReport::kColumns] = {
-    {u"H股代码", u"IoViewAHReport_70_0", 0, 90, 2084},      {u"名称", u"IoViewAHReport_71_0", 1, 160, 2084},
-    {u"H股现价", u"IoViewAHReport_72_0", 2, 107, 2085},     {u"H涨跌", u"IoViewAHReport_73_0", 3, 79, 2085},
-    {u"H涨跌幅%", u"IoViewAHReport_74_0", 4, 86, 2085},     {u"H成交量(股)", u"IoViewAHReport_75_0", 5, 126, 2085},
-    {u"A股代码", u"IoViewAHReport_78_0", 6, 90, 2085},      {u"A股现价", u"IoViewAHReport_79_0", 7, 106, 2085},
-    {u"A涨跌", u"IoViewAHReport_80_0", 8, 79, 2085},        {u"A涨跌幅%", u"IoViewAHReport_81_0", 9, 86, 2085},
+// the 14 columns
+const hklist::T_ListColumn kAHColumns[CIoViewAHReport::kColumns] = {
+    {u"H股代码", u"IoViewAHReport_70_0", 0, 90, 2084},       {u"名称", u"IoViewAHReport_71_0", 1, 160, 2084},
+    {u"H股现价", u"IoViewAHReport_72_0", 2, 107, 2085},      {u"H涨跌", u"IoViewAHReport_73_0", 3, 79, 2085},
+    {u"H涨跌幅%", u"IoViewAHReport_74_0", 4, 86, 2085},      {u"H成交量(股)", u"IoViewAHReport_75_0", 5, 126, 2085},
+    {u"A股代码", u"IoViewAHReport_78_0", 6, 90, 2085},       {u"A股现价", u"IoViewAHReport_79_0", 7, 106, 2085},
+    {u"A涨跌", u"IoViewAHReport_80_0", 8, 79, 2085},         {u"A涨跌幅%", u"IoViewAHReport_81_0", 9, 86, 2085},
     {u"A成交量(股)", u"IoViewAHReport_82_0", 10, 126, 2085}, {u"H折让价", u"IoViewAHReport_84_0", 11, 116, 2085},
-    {u"H折让%", u"IoViewAHReport_85_0", 12, 116, 2085},     {u"时间", u"IoViewAHReport_95_1", 18, 100, 2085},
+    {u"H折让%", u"IoViewAHReport_85_0", 12, 116, 2085},      {u"时间", u"IoViewAHReport_95_1", 18, 100, 2085},
 };
 constexpr int kAHBar = 12;
 
@@ -171,7 +165,7 @@ void CIoViewAHReport::OnPaint() {
 void CIoViewAHReport::TranslateCaptions() {
   CLanguage& lg = CLanguage::GetInistance();
   m_aColumns.clear();
-  for (const T_AHColumnRow& r : kAHColumns)
+  for (const hklist::T_ListColumn& r : kAHColumns)
     m_aColumns.push_back({lg.TranslateText(r.key, r.text), r.id, r.width, r.format});
 }
 
@@ -440,20 +434,7 @@ void CIoViewAHReport::FillCell(int iRow, int iCol, T_GridItem& Item) {
     Item.strText.Empty();
     return;
   }
-  if (const T_GridItem* cached = m_Cache.Find(line, col.m_iId)) {
-    Item.strText = cached->strText;
-    Item.nFormat = cached->nFormat;
-    Item.crBkClr = cached->crBkClr;
-    Item.crFgClr = cached->crFgClr;
-  } else {
-    T_GridItem built = Item;
-    BuildCell(m_aLines[line], col.m_iId, built);
-    m_Cache.Update(line, col.m_iId, built);
-    Item.strText = built.strText;
-    Item.nFormat = built.nFormat;
-    Item.crBkClr = built.crBkClr;
-    Item.crFgClr = built.crFgClr;
-  }
+  m_Cache.Fill(line, col.m_iId, Item, [&](T_GridItem& built) { BuildCell(m_aLines[line], col.m_iId, built); });
   // the signed texts draw by their sign; a leading "-" stays on the changes and the discount
   const int id = col.m_iId;
   const DWORD mask = (id == 3 || id == 4 || id == 8 || id == 9 || id == 11 || id == 12) ? 4 : 0;

@@ -66,13 +66,7 @@ namespace {
 
 const bool s_bFuturesRegistered = SetIoViewTypeClass(33364, RUNTIME_CLASS(CIoViewHKFuturesReport));
 
-struct T_SpotColumn {
-  const char16_t* text;
-  const char16_t* key;
-  int id, width;
-  UINT format;
-};
-const T_SpotColumn kSpotTable[CIoViewHKFuturesReport::kSpotColumns] = {
+const hklist::T_ListColumn kSpotTable[CIoViewHKFuturesReport::kSpotColumns] = {
     {u"", nullptr, 0, 60, 2085},
     {u"开市价", u"IoViewHKFuturesReport_88_0", 1, 90, 2085},
     {u"最高", u"IoViewHKFuturesReport_89_0", 2, 90, 2085},
@@ -882,20 +876,7 @@ void CIoViewHKFuturesReport::FillCell(int iRow, int iCol, T_GridItem& Item) {
     return;
   }
   CMerch* c = m_Selection.m_aContracts[index];
-  if (const T_GridItem* cached = m_Cache.Find(c, id)) {
-    Item.strText = cached->strText;
-    Item.nFormat = cached->nFormat;
-    Item.crBkClr = cached->crBkClr;
-    Item.crFgClr = cached->crFgClr;
-  } else {
-    T_GridItem built = Item;
-    BuildCell(c, id, built, iRow);
-    m_Cache.Update(c, id, built);
-    Item.strText = built.strText;
-    Item.nFormat = built.nFormat;
-    Item.crBkClr = built.crBkClr;
-    Item.crFgClr = built.crFgClr;
-  }
+  m_Cache.Fill(c, id, Item, [&](T_GridItem& built) { BuildCell(c, id, built, iRow); });
   const DWORD mask = (id == 14 || id == 15 || id == 16 || id == 75) ? 4 : 0;
   if (m_Flash.Check(c, id, Item.strText, iRow)) Item.crFgClr = GetIoViewColor(ESCRealtimeUpdates);
   hklist::ApplySign(*this, Item, mask);
