@@ -78,6 +78,13 @@ void SetupFixedGrid(CGridCtrl& Grid, int iRows, int iCols, COLORREF clrBack, COL
 // The view's two scroll bars move the grid and wear the face colour.
 void AttachScrollBars(CGridCtrl& Grid, CXScrollBar& Vert, CXScrollBar& Horz, COLORREF clrFace);
 
+// The grid fills the area but for a bar's width on the right and at the
+// bottom, where the vertical and the horizontal scroll bar go.
+void PlaceGridWithBars(CWnd& Grid, CXScrollBar& Horz, CXScrollBar& Vert, const CRect& Area, int iBar);
+// Two grids side by side at their rectangles, sized to their cells and
+// stretched to fill where the left one's cells fall short of its rectangle.
+void PlaceTwinGrids(CGridCtrl& Left, CGridCtrl& Right, const CRect& rcLeft, const CRect& rcRight);
+
 // The 400 day bars up to the server's time, asked for through the view.
 void RequestDayBars(CIoViewBase& View, const CMerch& Merch, bool bForced);
 // The highest and lowest price of the last 52 weeks of the merch's day bars;

@@ -178,6 +178,30 @@ void AttachScrollBars(CGridCtrl& Grid, CXScrollBar& Vert, CXScrollBar& Horz, COL
   Grid.SetXScrollBars(&Horz, &Vert);
 }
 
+void PlaceGridWithBars(CWnd& Grid, CXScrollBar& Horz, CXScrollBar& Vert, const CRect& Area, int iBar) {
+  CRect hb(Area.left, Area.bottom - iBar, Area.right - iBar, Area.bottom);
+  CRect vb(Area.right - iBar, Area.top, Area.right, Area.bottom - iBar);
+  CRect g(Area.left, Area.top, Area.right - iBar, Area.bottom - iBar);
+  if (Grid.GetSafeHwnd()) Grid.MoveWindow(&g);
+  if (Horz.GetSafeHwnd()) Horz.SetSBRect(&hb, TRUE);
+  if (Vert.GetSafeHwnd()) Vert.SetSBRect(&vb, TRUE);
+}
+
+void PlaceTwinGrids(CGridCtrl& Left, CGridCtrl& Right, const CRect& rcLeft, const CRect& rcRight) {
+  Left.MoveWindow(&rcLeft);
+  Right.MoveWindow(&rcRight);
+  Left.AutoSize(0);
+  Right.AutoSize(0);
+  if (rcLeft.Width() >= Left.GetVirtualWidth()) {
+    Left.ExpandColumnsToFit(TRUE);
+    Right.ExpandColumnsToFit(TRUE);
+  }
+  if (rcLeft.Height() >= Left.GetVirtualHeight()) {
+    Left.ExpandRowsToFit(TRUE);
+    Right.ExpandRowsToFit(TRUE);
+  }
+}
+
 void RequestDayBars(CIoViewBase& View, const CMerch& Merch, bool bForced) {
   CAbsCenterManager* c = View.GetCenterManager();
   if (!c) return;

@@ -144,12 +144,7 @@ void CIoViewAHReport::RecalcLayout() {
   }
   const int before = m_iRowsPerPage;
   m_iRowsPerPage = std::max(0, static_cast<int>(c.Height()) / h + 1);
-  CRect hb(c.left, c.bottom - kAHBar, c.right - kAHBar, c.bottom);
-  CRect vb(c.right - kAHBar, c.top, c.right, c.bottom - kAHBar);
-  CRect g(c.left, c.top, c.right - kAHBar, c.bottom - kAHBar);
-  if (m_Grid.GetSafeHwnd()) m_Grid.MoveWindow(&g);
-  if (m_XSBHorz.GetSafeHwnd()) m_XSBHorz.SetSBRect(&hb, TRUE);
-  if (m_XSBVert.GetSafeHwnd()) m_XSBVert.SetSBRect(&vb, TRUE);
+  hkview::PlaceGridWithBars(m_Grid, m_XSBHorz, m_XSBVert, c, kAHBar);
   if (m_iRowsPerPage > before && m_iOpened) RequestVisible();
 }
 

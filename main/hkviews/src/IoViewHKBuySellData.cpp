@@ -174,20 +174,8 @@ void CIoViewHKBuySellData::RecalcLayout() {
   } else {
     m_rcBuyStock = CRect(rc.left, m_rcTitle.bottom + 1, rc.left + rc.Width() / 2 - 1, rc.bottom);
     m_rcSellStock = CRect(m_rcBuyStock.right + 2, m_rcTitle.bottom + 1, rc.right, rc.bottom);
-    if (m_GridBuyStock.GetSafeHwnd()) {
-      m_GridBuyStock.MoveWindow(&m_rcBuyStock);
-      m_GridSellStock.MoveWindow(&m_rcSellStock);
-      m_GridBuyStock.AutoSize(0);
-      m_GridSellStock.AutoSize(0);
-      if (m_rcBuyStock.Width() >= m_GridBuyStock.GetVirtualWidth()) {
-        m_GridBuyStock.ExpandColumnsToFit(TRUE);
-        m_GridSellStock.ExpandColumnsToFit(TRUE);
-      }
-      if (m_rcBuyStock.Height() >= m_GridBuyStock.GetVirtualHeight()) {
-        m_GridBuyStock.ExpandRowsToFit(TRUE);
-        m_GridSellStock.ExpandRowsToFit(TRUE);
-      }
-    }
+    if (m_GridBuyStock.GetSafeHwnd())
+      hkview::PlaceTwinGrids(m_GridBuyStock, m_GridSellStock, m_rcBuyStock, m_rcSellStock);
   }
   Invalidate();
 }

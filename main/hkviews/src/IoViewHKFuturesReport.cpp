@@ -328,12 +328,7 @@ void CIoViewHKFuturesReport::RecalcLayout() {
   CRect list(c.left, c.top + m_iBandHeight, c.right, std::max(c.bottom, c.top + m_iBandHeight));
   const int before = m_iRowsPerPage;
   m_iRowsPerPage = std::max(0, static_cast<int>(list.Height()) / h + 1);
-  CRect hb(list.left, list.bottom - kFtBar, list.right - kFtBar, list.bottom);
-  CRect vb(list.right - kFtBar, list.top, list.right, list.bottom - kFtBar);
-  CRect g(list.left, list.top, list.right - kFtBar, list.bottom - kFtBar);
-  if (m_List.GetSafeHwnd()) m_List.MoveWindow(&g);
-  if (m_XSBHorz.GetSafeHwnd()) m_XSBHorz.SetSBRect(&hb, TRUE);
-  if (m_XSBVert.GetSafeHwnd()) m_XSBVert.SetSBRect(&vb, TRUE);
+  hkview::PlaceGridWithBars(m_List, m_XSBHorz, m_XSBVert, list, kFtBar);
   if (m_iRowsPerPage > before && m_iOpened) RequestContracts();
 }
 
