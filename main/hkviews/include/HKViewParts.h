@@ -1,7 +1,8 @@
 // The pieces the Hong Kong views share: taking a merch and attending to it,
 // the merch of a saved element, the search box with the keyboard spirit, the
-// plain grid's default cells, the day bars and their 52 weeks, and the
-// summary line's "[详细]" link cell.
+// opening of WM_PAINT and its off-screen buffer, the grids' defaults and
+// places, the day bars and their 52 weeks, and the summary line's "[详细]"
+// link cell.
 //
 // Threads: UI thread only, as the views that call them.
 #pragma once
