@@ -53,6 +53,21 @@ void ReadCodes(const TiXmlElement* e, T_AdvsCodes& codes) {
   NonEmptyText(e, "LoginLeft", codes.m_StrLoginLeft);
   NonEmptyText(e, "HomeBottomAdvst", codes.m_StrHomeBottomAdvst);
 }
+// The code of a tool-bar item or sub-item (given, perhaps empty) and its two names.
+template <class Item>
+void ReadCodeAndNames(const TiXmlElement* e, Item& item) {
+  if (e->Attribute("Code")) {
+    item.m_StrCode = _A2W(e->Attribute("Code"));
+    item.m_bCodeGiven = true;
+  }
+  PresentText(e, "SimpleName", item.m_StrSimpleName);
+  PresentText(e, "TraditionalName", item.m_StrTraditionalName);
+}
+// A code given empty is the simple name's pinyin.
+template <class Item>
+void CodeFromName(Item& item) {
+  if (item.m_bCodeGiven && item.m_StrCode.IsEmpty()) item.m_StrCode = ConvertHZToPY(item.m_StrSimpleName);
+}
 // Through the layer's files, which find a file whatever the case of its name.
 bool ReadWhole(const CString& StrPath, std::string& out) {
   FILE* f = _wfopen(StrPath.GetString(), u"rb");
@@ -359,12 +374,7 @@ int CSysConfig::LoadToolBarItems(CString StrUserCode) {
   for (const TiXmlElement* e = root->FirstChildElement("Item"); e; e = e->NextSiblingElement("Item")) {
     T_ToolBarItem item;
     item.m_iId = itemId;
-    if (e->Attribute("Code")) {
-      item.m_StrCode = _A2W(e->Attribute("Code"));
-      item.m_bCodeGiven = true;
-    }
-    PresentText(e, "SimpleName", item.m_StrSimpleName);
-    PresentText(e, "TraditionalName", item.m_StrTraditionalName);
+    ReadCodeAndNames(e, item);
     if (e->Attribute("Hide")) item.m_bHide = AtoiLike(e->Attribute("Hide")) > 0;
     item.m_iX = IntOr(e, "iX", item.m_iX);
     item.m_iY = IntOr(e, "iY", item.m_iY);
@@ -373,18 +383,13 @@ int CSysConfig::LoadToolBarItems(CString StrUserCode) {
     for (const TiXmlElement* s = e->FirstChildElement("SubItem"); s; s = s->NextSiblingElement("SubItem")) {
       T_ToolBarSubItem sub;
       sub.m_iId = subId;
-      if (s->Attribute("Code")) {
-        sub.m_StrCode = _A2W(s->Attribute("Code"));
-        sub.m_bCodeGiven = true;
-      }
-      PresentText(s, "SimpleName", sub.m_StrSimpleName);
+      ReadCodeAndNames(s, sub);
       sub.m_iPic = IntOr(s, "Pic", sub.m_iPic);
-      PresentText(s, "TraditionalName", sub.m_StrTraditionalName);
-      if (sub.m_bCodeGiven && sub.m_StrCode.IsEmpty()) sub.m_StrCode = ConvertHZToPY(sub.m_StrSimpleName);
+      CodeFromName(sub);
       item.m_aSubItems.push_back(sub);
       ++subId;
     }
-    if (item.m_bCodeGiven && item.m_StrCode.IsEmpty()) item.m_StrCode = ConvertHZToPY(item.m_StrSimpleName);
+    CodeFromName(item);
     m_aToolBarItems.push_back(item);
     ++itemId;
   }

@@ -19,6 +19,7 @@
 #include "XScrollBar.h"
 
 class CRealtimePrice;
+struct T_RealtimeLevel;
 
 class CIoViewBigLucky : public CIoViewBase, public CGridCtrlCB, public CBrokerFollowNotify {
   DECLARE_DYNCREATE(CIoViewBigLucky)
@@ -273,6 +274,19 @@ class CIoViewBigLucky : public CIoViewBase, public CGridCtrlCB, public CBrokerFo
   void ValueCell(int iRow, int iCol, const CString& StrText, COLORREF clrText, bool bMark, bool bBack = true,
                  DWORD dwFormat = 0x826);
   void PaintStrip(CDC* pDC, bool bVcm);
+  // A quote fill counted, the VCM and CAS cells refreshed while their panel is open.
+  void CountQuoteFill();
+  // The price the change is measured from: the previous settlement of a future, else the previous close.
+  static float ReferencePrice(CMerch* pMerch, const CRealtimePrice& Quote);
+  // The width of the order counts of ten levels: 3 when one passes 99, else 2.
+  static int LevelCountWidth(const T_RealtimeLevel* pLevels);
+  // The ten bid and ask levels from iFirstRow down, in the bid and ask colours;
+  // fBid and fAsk take their summed volumes.
+  void FillLevelCells(const CRealtimePrice& Quote, int iFirstRow, int iBidCol, int iAskCol, float& fBid, float& fAsk);
+  // The bid/ask scale cell at iRow, iCol shows the two sums.
+  void SetBidAskScale(int iRow, int iCol, float fBid, float fAsk);
+  // The day of the month of the merch's recent trading day (-1 when unknown).
+  int RecentTradingDayOfMonth(CMerch& Merch);
   CMerch* FindIndex(const char16_t* code);
 
   CGridCtrlSys m_GridPage;

@@ -36,6 +36,23 @@ class CReportCellCache {
     c->second = Item;
     return changed;
   }
+  // The item takes the cached cell's text, format and colours; without one
+  // the cell is built from a copy of the item (Build(T_GridItem&)) and cached.
+  template <class Build>
+  void Fill(const Key& key, int iColumn, T_GridItem& Item, Build&& build) {
+    T_GridItem built;
+    const T_GridItem* from = Find(key, iColumn);
+    if (!from) {
+      built = Item;
+      build(built);
+      Update(key, iColumn, built);
+      from = &built;
+    }
+    Item.strText = from->strText;
+    Item.nFormat = from->nFormat;
+    Item.crBkClr = from->crBkClr;
+    Item.crFgClr = from->crFgClr;
+  }
   bool Remove(const Key& key, int iColumn) {
     auto r = m_map.find(key);
     return r != m_map.end() && r->second.erase(iColumn) > 0;
@@ -47,6 +64,14 @@ class CReportCellCache {
 };
 
 namespace hklist {
+
+// A column of a list report's table: the caption and its translation key, the column id, the width and the format.
+struct T_ListColumn {
+  const char16_t* text;
+  const char16_t* key;
+  int id, width;
+  UINT format;
+};
 
 // A signed cell text ("+", "-" or a blank first) as the list shows it: the
 // sign picks the rise, fall or keep colour and is removed unless the mask

@@ -16,6 +16,8 @@
 #include "BlockManager.h"
 #include "FileSystem.h"
 #include "FloatFormat.h"
+#include "GridQuoteCells.h"
+#include "HKViewParts.h"
 #include "IoViewTypes.h"
 #include "Language.h"
 #include "MainFrm.h"
@@ -58,21 +60,15 @@ namespace {
 
 const bool s_bAHReportRegistered = SetIoViewTypeClass(33421, RUNTIME_CLASS(CIoViewAHReport));
 
-// the 14 columns: caption and its key, column id, width, format
-struct T_AHColumnRow {
-  const char16_t* text;
-  const char16_t* key;
-  int id, width;
-  UINT format;
-};
-const T_AHColumnRow kAHColumns[CIoViewAHReport::kColumns] = {
-    {u"H股代码", u"IoViewAHReport_70_0", 0, 90, 2084},      {u"名称", u"IoViewAHReport_71_0", 1, 160, 2084},
-    {u"H股现价", u"IoViewAHReport_72_0", 2, 107, 2085},     {u"H涨跌", u"IoViewAHReport_73_0", 3, 79, 2085},
-    {u"H涨跌幅%", u"IoViewAHReport_74_0", 4, 86, 2085},     {u"H成交量(股)", u"IoViewAHReport_75_0", 5, 126, 2085},
-    {u"A股代码", u"IoViewAHReport_78_0", 6, 90, 2085},      {u"A股现价", u"IoViewAHReport_79_0", 7, 106, 2085},
-    {u"A涨跌", u"IoViewAHReport_80_0", 8, 79, 2085},        {u"A涨跌幅%", u"IoViewAHReport_81_0", 9, 86, 2085},
+// the 14 columns
+const hklist::T_ListColumn kAHColumns[CIoViewAHReport::kColumns] = {
+    {u"H股代码", u"IoViewAHReport_70_0", 0, 90, 2084},       {u"名称", u"IoViewAHReport_71_0", 1, 160, 2084},
+    {u"H股现价", u"IoViewAHReport_72_0", 2, 107, 2085},      {u"H涨跌", u"IoViewAHReport_73_0", 3, 79, 2085},
+    {u"H涨跌幅%", u"IoViewAHReport_74_0", 4, 86, 2085},      {u"H成交量(股)", u"IoViewAHReport_75_0", 5, 126, 2085},
+    {u"A股代码", u"IoViewAHReport_78_0", 6, 90, 2085},       {u"A股现价", u"IoViewAHReport_79_0", 7, 106, 2085},
+    {u"A涨跌", u"IoViewAHReport_80_0", 8, 79, 2085},         {u"A涨跌幅%", u"IoViewAHReport_81_0", 9, 86, 2085},
     {u"A成交量(股)", u"IoViewAHReport_82_0", 10, 126, 2085}, {u"H折让价", u"IoViewAHReport_84_0", 11, 116, 2085},
-    {u"H折让%", u"IoViewAHReport_85_0", 12, 116, 2085},     {u"时间", u"IoViewAHReport_95_1", 18, 100, 2085},
+    {u"H折让%", u"IoViewAHReport_85_0", 12, 116, 2085},      {u"时间", u"IoViewAHReport_95_1", 18, 100, 2085},
 };
 constexpr int kAHBar = 12;
 
@@ -148,12 +144,7 @@ void CIoViewAHReport::RecalcLayout() {
   }
   const int before = m_iRowsPerPage;
   m_iRowsPerPage = std::max(0, static_cast<int>(c.Height()) / h + 1);
-  CRect hb(c.left, c.bottom - kAHBar, c.right - kAHBar, c.bottom);
-  CRect vb(c.right - kAHBar, c.top, c.right, c.bottom - kAHBar);
-  CRect g(c.left, c.top, c.right - kAHBar, c.bottom - kAHBar);
-  if (m_Grid.GetSafeHwnd()) m_Grid.MoveWindow(&g);
-  if (m_XSBHorz.GetSafeHwnd()) m_XSBHorz.SetSBRect(&hb, TRUE);
-  if (m_XSBVert.GetSafeHwnd()) m_XSBVert.SetSBRect(&vb, TRUE);
+  hkview::PlaceGridWithBars(m_Grid, m_XSBHorz, m_XSBVert, c, kAHBar);
   if (m_iRowsPerPage > before && m_iOpened) RequestVisible();
 }
 
@@ -169,7 +160,7 @@ void CIoViewAHReport::OnPaint() {
 void CIoViewAHReport::TranslateCaptions() {
   CLanguage& lg = CLanguage::GetInistance();
   m_aColumns.clear();
-  for (const T_AHColumnRow& r : kAHColumns)
+  for (const hklist::T_ListColumn& r : kAHColumns)
     m_aColumns.push_back({lg.TranslateText(r.key, r.text), r.id, r.width, r.format});
 }
 
@@ -438,20 +429,7 @@ void CIoViewAHReport::FillCell(int iRow, int iCol, T_GridItem& Item) {
     Item.strText.Empty();
     return;
   }
-  if (const T_GridItem* cached = m_Cache.Find(line, col.m_iId)) {
-    Item.strText = cached->strText;
-    Item.nFormat = cached->nFormat;
-    Item.crBkClr = cached->crBkClr;
-    Item.crFgClr = cached->crFgClr;
-  } else {
-    T_GridItem built = Item;
-    BuildCell(m_aLines[line], col.m_iId, built);
-    m_Cache.Update(line, col.m_iId, built);
-    Item.strText = built.strText;
-    Item.nFormat = built.nFormat;
-    Item.crBkClr = built.crBkClr;
-    Item.crFgClr = built.crFgClr;
-  }
+  m_Cache.Fill(line, col.m_iId, Item, [&](T_GridItem& built) { BuildCell(m_aLines[line], col.m_iId, built); });
   // the signed texts draw by their sign; a leading "-" stays on the changes and the discount
   const int id = col.m_iId;
   const DWORD mask = (id == 3 || id == 4 || id == 8 || id == 9 || id == 11 || id == 12) ? 4 : 0;
@@ -658,17 +636,9 @@ bool CIoViewAHReport::FromXml(TiXmlElement* pElement) {
     FontsFromXml(pElement);
   }
   if (m_Grid.GetSafeHwnd()) m_Grid.AutoSizeRows();
-  if (!pElement || std::string(pElement->Value()) != GetXmlElementValue()) return false;
-  const char* type = pElement->Attribute(GetXmlElmAttrIoViewType());
-  if (!type || CString(_Utf8ToUnicode(type).c_str()) != GetXmlTypeName()) return false;
+  if (!hkview::IsOwnElement(*this, pElement, true)) return false;
   m_aBindViewIds.RemoveAll();
   if (const char* bind = pElement->Attribute("BindViewID")) ParseBindViewIds(CString(_Utf8ToUnicode(bind).c_str()));
-  const char* market = pElement->Attribute(GetXmlElmAttrMarketId());
-  const char* code = pElement->Attribute(GetXmlElmAttrMerchCode());
-  const int iMarket = market ? std::atoi(market) : -1;
-  const CString StrCode = code ? CString(_Utf8ToUnicode(code).c_str()) : CString();
-  CMerch* merch = nullptr;
-  if (CAbsCenterManager* c = GetCenterManager()) c->GetMerchManager().FindMerch(StrCode, iMarket, merch);
-  OnVDataMerchChanged(iMarket, StrCode, merch);
+  hkview::MerchFromXml(*this, pElement);
   return true;
 }

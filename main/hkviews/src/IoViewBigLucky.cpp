@@ -12,6 +12,7 @@
 #include "AbsCenterManager.h"
 #include "BigLuckyQuote.h"
 #include "FloatFormat.h"
+#include "HKViewParts.h"
 #include "IoViewTypeLookup.h"
 #include "IoViewTypes.h"
 #include "Language.h"
@@ -285,20 +286,8 @@ void CIoViewBigLucky::RecalcLayout(int bKeepPage) {
     m_rcTrackRight = R;
     m_rcTrackRight.top = m_rcTrackHeader.bottom + 1;
     m_rcTrackRight.left = m_rcTrackLeft.right + 2;
-    if (m_GridBuyTrack.GetSafeHwnd() && m_GridSellTrack.GetSafeHwnd()) {
-      m_GridBuyTrack.MoveWindow(&m_rcTrackLeft);
-      m_GridSellTrack.MoveWindow(&m_rcTrackRight);
-      m_GridBuyTrack.AutoSize(0);
-      m_GridSellTrack.AutoSize(0);
-      if (m_rcTrackLeft.Width() >= m_GridBuyTrack.GetVirtualWidth()) {
-        m_GridBuyTrack.ExpandColumnsToFit(TRUE);
-        m_GridSellTrack.ExpandColumnsToFit(TRUE);
-      }
-      if (m_rcTrackLeft.Height() >= m_GridBuyTrack.GetVirtualHeight()) {
-        m_GridBuyTrack.ExpandRowsToFit(TRUE);
-        m_GridSellTrack.ExpandRowsToFit(TRUE);
-      }
-    }
+    if (m_GridBuyTrack.GetSafeHwnd() && m_GridSellTrack.GetSafeHwnd())
+      hkview::PlaceTwinGrids(m_GridBuyTrack, m_GridSellTrack, m_rcTrackLeft, m_rcTrackRight);
   } else {
     CRect V = R, H = R;
     V.left = V.right - 12;
@@ -353,12 +342,7 @@ void CIoViewBigLucky::FixPageRowHeights() {
 
 void CIoViewBigLucky::OnPaint() {
   CPaintDC dc(this);
-  if (!IsWindowVisible()) return;
-  if (IsInViewSizing() || m_bFrozen) {
-    LockRedraw();
-    return;
-  }
-  UnlockRedraw();
+  if (!hkview::PaintGate(*this, IsInViewSizing() || m_bFrozen)) return;
   const UINT f = RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW;
   if (m_bTracking) {
     for (CGridCtrlSys* g : {&m_GridBuyTrack, &m_GridSellTrack})

@@ -11,6 +11,7 @@
 #include "FaceScheme.h"
 #include "FloatFormat.h"
 #include "GridQuoteCells.h"
+#include "HKViewParts.h"
 #include "IoViewBigLucky.h"
 #include "Language.h"
 #include "Market.h"
@@ -70,6 +71,60 @@ void CIoViewBigLucky::UpdateNameCells() {
 
 // ---- realtime cells ----
 
+void CIoViewBigLucky::CountQuoteFill() {
+  ++m_iQuoteFills;
+  if (m_bPanelAvailable && m_bPanelOpen) {
+    UpdateVcmCasCells(false);
+    if (m_bCasOn) InvalidateRect(&m_rcCas, TRUE);
+  }
+}
+
+float CIoViewBigLucky::ReferencePrice(CMerch* pMerch, const CRealtimePrice& Quote) {
+  return CReportScheme::IsFuture(GetMerchReportType(pMerch)) ? Quote.GetPreSettle() : Quote.m_fPricePrevClose;
+}
+
+int CIoViewBigLucky::LevelCountWidth(const T_RealtimeLevel* pLevels) {
+  for (int i = 0; i < 10; ++i)
+    if (pLevels[i].m_iCount > 99) return 3;
+  return 2;
+}
+
+void CIoViewBigLucky::FillLevelCells(const CRealtimePrice& Quote, int iFirstRow, int iBidCol, int iAskCol, float& fBid,
+                                     float& fAsk) {
+  const DWORD S = m_iStyleIndex;
+  const int wb = LevelCountWidth(Quote.m_astBuyLevels), wa = LevelCountWidth(Quote.m_astSellLevels);
+  fBid = fAsk = 0;
+  for (int k = 0; k < 10; ++k) {
+    const T_RealtimeLevel& bid = Quote.m_astBuyLevels[k];
+    const T_RealtimeLevel& ask = Quote.m_astSellLevels[k];
+    ValueCell(iFirstRow + k, iBidCol, LevelText(Float2MorvaneString(S, bid.m_fVolume, 0, 1), bid.m_iCount, wb, true),
+              Colour(ESCBuyBrokerage), true);
+    fBid += bid.m_fVolume;
+    ValueCell(iFirstRow + k, iAskCol, LevelText(Float2MorvaneString(S, ask.m_fVolume, 0, 1), ask.m_iCount, wa, false),
+              Colour(ESCSellBrokerage), true);
+    fAsk += ask.m_fVolume;
+  }
+}
+
+void CIoViewBigLucky::SetBidAskScale(int iRow, int iCol, float fBid, float fAsk) {
+  if (auto* bar = dynamic_cast<CGridCellIndexScale*>(m_GridPage.GetCell(iRow, iCol))) {
+    bar->m_clrLeft = Colour(ESCBuyBrokerage);
+    bar->m_clrRight = Colour(ESCSellBrokerage);
+    bar->m_fLeft = fBid;
+    bar->m_fRight = fAsk;
+  }
+}
+
+int CIoViewBigLucky::RecentTradingDayOfMonth(CMerch& Merch) {
+  int dayOfMonth = -1;
+  if (CAbsCenterManager* c = GetCenterManager(); c && Merch.m_pMarket) {
+    CMarketIOCTimeInfo day;
+    if (Merch.m_pMarket->GetRecentTradingDay(c->GetServerTime(), day, Merch))
+      dayOfMonth = day.m_TimeOpen.m_time.GetDay();
+  }
+  return dayOfMonth;
+}
+
 bool CIoViewBigLucky::UpdateQuoteCells(bool bRedraw, bool) {
   if (m_bTracking || !m_GridPage.GetSafeHwnd() || m_GridPage.GetRowCount() < 1 || m_GridPage.GetColumnCount() < 1)
     return false;
@@ -82,14 +137,10 @@ bool CIoViewBigLucky::UpdateQuoteCells(bool bRedraw, bool) {
     }
     return false;
   }
-  ++m_iQuoteFills;
-  if (m_bPanelAvailable && m_bPanelOpen) {
-    UpdateVcmCasCells(false);
-    if (m_bCasOn) InvalidateRect(&m_rcCas, TRUE);
-  }
+  CountQuoteFill();
   const CRealtimePrice P = *m->m_pRealtimePrice;
   const int d = m->m_iSaveDec;
-  const float pc = CReportScheme::IsFuture(GetMerchReportType(m)) ? P.GetPreSettle() : P.m_fPricePrevClose;
+  const float pc = ReferencePrice(m, P);
   const DWORD S = m_iStyleIndex;
   const COLORREF field = Colour(ESCPriceField);
   // IEP/IEV
@@ -125,12 +176,6 @@ bool CIoViewBigLucky::UpdateQuoteCells(bool bRedraw, bool) {
               field, true);
   }
   UpdateSpreadCell(bRedraw);
-  auto width = [](const T_RealtimeLevel* lv) {
-    for (int i = 0; i < 10; ++i)
-      if (lv[i].m_iCount > 99) return 3;
-    return 2;
-  };
-  const int wb = width(P.m_astBuyLevels), wa = width(P.m_astSellLevels);
   if (auto* bar = dynamic_cast<CGridCellPercent*>(m_GridPage.GetCell(0, 5))) {
     bar->m_clrA = Colour(ESCBuyBrokerage);
     bar->m_clrB = Colour(ESCSellBrokerage);
@@ -142,22 +187,8 @@ bool CIoViewBigLucky::UpdateQuoteCells(bool bRedraw, bool) {
   SetMergedCellText(3, 6, Float2String(P.GetBuyPrice(), d, 0, 1, 0), Colour(ESCBuyBrokerage), kFmtCentred, 1);
   SetMergedCellText(3, 7, Float2String(P.GetSellPrice(), d, 0, 1, 0), Colour(ESCSellBrokerage), kFmtCentred, 1);
   float B = 0, A = 0;
-  for (int k = 1; k <= 10; ++k) {
-    const T_RealtimeLevel& bid = P.m_astBuyLevels[k - 1];
-    const T_RealtimeLevel& ask = P.m_astSellLevels[k - 1];
-    ValueCell(k + 4, 6, LevelText(Float2MorvaneString(S, bid.m_fVolume, 0, 1), bid.m_iCount, wb, true),
-              Colour(ESCBuyBrokerage), true);
-    B += bid.m_fVolume;
-    ValueCell(k + 4, 7, LevelText(Float2MorvaneString(S, ask.m_fVolume, 0, 1), ask.m_iCount, wa, false),
-              Colour(ESCSellBrokerage), true);
-    A += ask.m_fVolume;
-  }
-  if (auto* bar = dynamic_cast<CGridCellIndexScale*>(m_GridPage.GetCell(1, 5))) {
-    bar->m_clrLeft = Colour(ESCBuyBrokerage);
-    bar->m_clrRight = Colour(ESCSellBrokerage);
-    bar->m_fLeft = B;
-    bar->m_fRight = A;
-  }
+  FillLevelCells(P, 5, 6, 7, B, A);
+  SetBidAskScale(1, 5, B, A);
   if (bRedraw) {
     m_GridPage.RedrawCellRange(CCellID(1, 1), CCellID(1, 1), TRUE);
     m_GridPage.RedrawCellRange(CCellID(2, 1), CCellID(12, 1), TRUE);
@@ -265,11 +296,7 @@ void CIoViewBigLucky::UpdateTradeRecords(bool bRedraw) {
     return;
   const CArray<CTick>& ticks = m->m_pMerchTimeSales->m_Ticks;
   const int n = static_cast<int>(ticks.GetSize());
-  int dayOfMonth = -1;
-  if (CAbsCenterManager* c = GetCenterManager(); c && m->m_pMarket) {
-    CMarketIOCTimeInfo day;
-    if (m->m_pMarket->GetRecentTradingDay(c->GetServerTime(), day, *m)) dayOfMonth = day.m_TimeOpen.m_time.GetDay();
-  }
+  const int dayOfMonth = RecentTradingDayOfMonth(*m);
   int s = n - 1;
   while (s > 0 && s >= n - 10) {
     if (ticks[s].m_TimeCurrent.m_time.GetDay() != dayOfMonth) {
@@ -385,16 +412,8 @@ void CIoViewBigLucky::Update52WeekStats() {
             true, 0x26);
   m_GridPage.RedrawCell(mh, 3);
   m_GridPage.RedrawCell(ml, 3);
-  CMerchKLineNode* day = nullptr;
-  if (!m->FindMerchKLineNode(EKTBDay, index, day) || !day) return;
-  CArray<CKLine> weeks;
-  if (!CMerchKLineNode::CombinWeek(day->m_KLines, weeks) || weeks.GetSize() == 0) return;
-  const int w = static_cast<int>(weeks.GetSize());
-  float high = FLT_MIN, low = FLT_MAX;
-  for (int i = w - 1; i >= std::max(0, w - 52); --i) {
-    if (weeks[i].m_fPriceHigh > high) high = weeks[i].m_fPriceHigh;
-    if (weeks[i].m_fPriceLow < low) low = weeks[i].m_fPriceLow;
-  }
+  float high = 0.f, low = 0.f;
+  if (!hkview::Week52HighLow(*m, high, low)) return;
   const int hr = stock ? 10 : 11, lr = stock ? 11 : 12;
   ValueCell(hr, 3, Float2String(high, d, 0, 1, 0), f, true);
   ValueCell(lr, 3, Float2String(low, d, 0, 1, 0), f, true);
@@ -427,32 +446,11 @@ void CIoViewBigLucky::UpdateSummaryLine(bool bRedraw) {
     if (len >= fit) limit = fit;
   }
   const COLORREF other = Colour(ESCOtherFilds);
-  if (len > limit) {
+  if (len > limit)
     SetMergedCellText(27, 0, summary.Left(limit) + u"...", other, kFmtLeft, 0);
-    CString tip = summary;
-    for (int pos = 80; pos < tip.GetLength(); pos += 80) tip.Insert(pos, u"\r\n");
-    if (link) {
-      // a copy of the scheme's small font: the scheme's own stays as it is
-      LOGFONT lf{};
-      if (CFaceScheme::Instance())
-        if (const LOGFONT* small = CFaceScheme::Instance()->GetSysFont(ESFSmall)) lf = *small;
-      lf.lfHeight = -12;
-      link->SetFont(&lf);
-      link->SetTextClr(other);
-      link->SetFormat(kFmtCentred);
-      link->SetText(LgTranslateText(u"IoViewSingleReport_2467_1", u"[详细]"));
-      link->SetTipText(tip);
-      link->SetCoords(last, 0);
-    }
-  } else {
+  else
     SetMergedCellText(27, 0, summary, other, kFmtLeft, 0);
-    if (link) {
-      link->SetTextClr(other);
-      link->SetFormat(kFmtRight);
-      link->SetText(u" ");
-      link->SetTipText(u"");
-    }
-  }
+  hkview::SetSummaryLink(link, last, summary, len > limit, other, kFmtCentred, kFmtRight);
   if (bRedraw) m_GridPage.RedrawCellRange(CCellID(27, 0), CCellID(27, 12), TRUE);
 }
 

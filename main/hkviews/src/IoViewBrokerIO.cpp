@@ -12,7 +12,7 @@
 #include "BrokerQueue.h"
 #include "FloatFormat.h"
 #include "GridQuoteCells.h"
-#include "HotKey.h"
+#include "HKViewParts.h"
 #include "IoViewTypeLookup.h"
 #include "IoViewTypes.h"
 #include "KeySpiritLink.h"
@@ -52,23 +52,13 @@ const bool s_bBrokerIORegistered = SetIoViewTypeClass(33381, RUNTIME_CLASS(CIoVi
 constexpr int kGroups = 3, kColumns = 9, kBarWidth = 12;
 constexpr COLORREF kTotalColours[kGroups] = {0x000A60F3, 0x00F3BB3E, 0x00BF7AFE};
 
-Gdiplus::Image* LoadImageFile(const CString& StrPath) {
-  if (StrPath.IsEmpty()) return nullptr;
-  Gdiplus::Image* p = Gdiplus::Image::FromFile(StrPath, FALSE);
-  if (p && p->GetLastStatus() != Gdiplus::Ok) {
-    delete p;
-    p = nullptr;
-  }
-  return p;
-}
-
 }  // namespace
 
 CIoViewBrokerIO::CIoViewBrokerIO() {
   (void)s_bBrokerIORegistered;
   CString path;
-  if (CSkinManager::Ins().GetImagePath(79, path, CString())) m_pImgSearch = LoadImageFile(path);
-  m_pImgTitle = LoadImageFile(u".//image//BrokerIO_Title.png");
+  if (CSkinManager::Ins().GetImagePath(79, path, CString())) m_pImgSearch = hkview::LoadImageFile(path);
+  m_pImgTitle = hkview::LoadImageFile(u".//image//BrokerIO_Title.png");
 }
 
 CIoViewBrokerIO::~CIoViewBrokerIO() {
@@ -92,16 +82,7 @@ int CIoViewBrokerIO::OnCreate(LPCREATESTRUCT lpcs) {
   CRect rc(0, 0, 0, 0);
   if (!m_Grid.GetSafeHwnd()) {
     if (!m_Grid.Create(rc, this, kGridId, 0x50010000)) return -1;
-    for (BOOL f : {FALSE, TRUE}) {
-      m_Grid.GetDefaultCell(f, FALSE)->SetTextClr(CLR_DEFAULT);
-      m_Grid.GetDefaultCell(f, FALSE)->SetBackClr(CLR_DEFAULT);
-    }
-    m_Grid.SetGridBkColor(CLR_DEFAULT);
-    for (BOOL r : {FALSE, TRUE})
-      for (BOOL c : {FALSE, TRUE}) {
-        m_Grid.GetDefaultCell(r, c)->SetFormat(DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        m_Grid.GetDefaultCell(r, c)->SetFont(GetIoViewFont(ESFNormal));
-      }
+    hkview::PlainGridDefaults(m_Grid, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, GetIoViewFont(ESFNormal));
     m_Grid.SetHeaderSort(FALSE);
     m_Grid.EnableSelection(FALSE);
     m_Grid.ShowGridLines(FALSE);
@@ -109,25 +90,11 @@ int CIoViewBrokerIO::OnCreate(LPCREATESTRUCT lpcs) {
   }
   m_XSBVert.Create(0x50000101, this, &rc, kVScrollId);
   m_XSBHorz.Create(0x50000100, this, &rc, kHScrollId);
-  COLORREF bk = Colour(ESCBackground);
-  for (CXScrollBar* b : {&m_XSBVert, &m_XSBHorz}) {
-    b->SetScrollRange(0, 10);
-    b->SetOwner(&m_Grid);
-    b->SetFaceChemeColor(bk);
-  }
-  m_Grid.SetXScrollBars(&m_XSBHorz, &m_XSBVert);
+  hkview::AttachScrollBars(m_Grid, m_XSBVert, m_XSBHorz, Colour(ESCBackground));
   SetTimer(kRefreshTimerId, kRefreshPeriod, nullptr);
   SetGridHeader();
   m_Grid.AutoSizeRows();
-  m_EditSearch.Create(0x50810004, rc, this, kSearchId);
-  m_EditSearch.SetImage(m_pImgSearch);
-  m_EditSearch.SetButtonClickedMessageId(kSearchClickMessage);
-  m_EditSearch.SetOwner(this);
-  m_EditSearch.SetTipText(CLanguage::GetInistance().TranslateText(u"Search_Edit", u"股票名称/代码/首字母"));
-  m_EditSearch.SetTipColor(RGB(137, 142, 148));
-  unsigned long edit = 0;
-  CSkinManager::Ins().GetOneColor(47, edit);
-  m_EditSearch.SetBkColorref(edit);
+  hkview::CreateSearchBox(m_EditSearch, this, 0x50810004, kSearchId, m_pImgSearch, kSearchClickMessage);
   MakeFont();
   return 0;
 }
@@ -141,17 +108,11 @@ void CIoViewBrokerIO::RecalcLayout() {
   CRect r;
   GetClientRect(&r);
   if (r.IsRectEmpty()) return;
-  m_RectSearch.left = (r.Width() - 200) / 2;
-  m_RectSearch.top = r.top + 15;
-  m_RectSearch.right = m_RectSearch.left + 200;
-  m_RectSearch.bottom = m_RectSearch.top + 26;
+  m_RectSearch = hkview::SearchBoxRect(r);
   m_RectImage = CRect(r.left, m_RectSearch.bottom + 15, r.right - kBarWidth, m_RectSearch.bottom + 15 + 65);
   m_RectGrid = CRect(r.left, m_RectImage.bottom, r.right - kBarWidth, std::max(m_RectImage.bottom, r.bottom - 35));
   m_RectStrip = CRect(m_RectGrid.left, m_RectGrid.bottom, m_RectGrid.right + kBarWidth, r.bottom);
-  if (m_EditSearch.GetSafeHwnd()) {
-    m_EditSearch.SetEditArea(30, 0, 15, 0, m_RectSearch.Width() - 2, m_RectSearch.Height() - 2);
-    m_EditSearch.MoveWindow(&m_RectSearch);
-  }
+  hkview::PlaceSearchBox(m_EditSearch, m_RectSearch);
   if (m_Grid.GetSafeHwnd()) m_Grid.MoveWindow(&m_RectGrid);
   if (m_XSBVert.GetSafeHwnd()) m_XSBVert.MoveWindow(m_RectGrid.right, m_RectGrid.top, kBarWidth, m_RectGrid.Height());
   Invalidate();
@@ -161,21 +122,13 @@ void CIoViewBrokerIO::RecalcLayout() {
 
 void CIoViewBrokerIO::OnPaint() {
   CPaintDC dc(this);
-  if (!IsWindowVisible()) return;
-  if (IsInViewSizing()) {
-    LockRedraw();
-    return;
-  }
-  UnlockRedraw();
+  if (!hkview::PaintGate(*this, IsInViewSizing())) return;
   CRect rc;
   GetClientRect(&rc);
   if (m_Grid.GetSafeHwnd()) dc.ExcludeClipRect(&m_RectGrid);
   if (m_EditSearch.GetSafeHwnd()) dc.ExcludeClipRect(&m_RectSearch);
-  CDC mem;
-  mem.CreateCompatibleDC(&dc);
-  CBitmap bmp;
-  bmp.CreateCompatibleBitmap(&dc, std::max(1, rc.Width()), std::max(1, rc.Height()));
-  CBitmap* oldBmp = mem.SelectObject(&bmp);
+  hkview::CBackBuffer buffer(dc, rc);
+  CDC& mem = buffer.dc();
   mem.FillSolidRect(&rc, Colour(ESCBackground));
   unsigned long strip = 0;
   CSkinManager::Ins().GetOneColor(23, strip);
@@ -202,7 +155,6 @@ void CIoViewBrokerIO::OnPaint() {
   }
   dc.BitBlt(0, 0, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
   mem.SelectObject(oldFont);
-  mem.SelectObject(oldBmp);
   if (m_Grid.GetSafeHwnd()) m_Grid.Invalidate();
   if (m_EditSearch.GetSafeHwnd()) m_EditSearch.Invalidate();
 }
@@ -232,20 +184,14 @@ void CIoViewBrokerIO::UnlockRedraw() {
 
 void CIoViewBrokerIO::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) {
   if (!pMerch || pMerch == m_pMerchXml) return;
-  m_pMerchXml = pMerch;
-  m_iMarketIdXml = pMerch->m_iMarketId;
-  m_StrMerchCodeXml = pMerch->m_StrMerchCode;
+  hkview::TakeMerch(*this, pMerch);
   RequestViewData();
   m_EditSearch.SetTipText(CUtilTool::GetInistance().GetMerchNameUseLanguage(*pMerch, EGMMDispFirst));
   if (m_EditSearch.GetSafeHwnd()) m_EditSearch.Invalidate();
   UpdateFrameTitle();
 }
 
-void CIoViewBrokerIO::OpenSpirit() {
-  // a multi-line edit sends no EN_CHANGE for this
-  if (m_EditSearch.GetSafeHwnd()) m_EditSearch.SetWindowText(u"");
-  if (ShowKeySpirit(m_RectSearch)) SetKeySpiritOwner(true, 0);
-}
+void CIoViewBrokerIO::OpenSpirit() { hkview::OpenSearchSpirit(*this, m_EditSearch, m_RectSearch); }
 
 void CIoViewBrokerIO::OnSearchEditChange() { OpenSpirit(); }
 
@@ -254,19 +200,7 @@ LRESULT CIoViewBrokerIO::OnSearchButtonClicked(WPARAM, LPARAM) {
   return 1;
 }
 
-LRESULT CIoViewBrokerIO::OnKeySpiritResult(WPARAM wParam, LPARAM) {
-  auto* key = reinterpret_cast<CHotKey*>(wParam);
-  if (!key) return 0;
-  LRESULT found = 0;
-  CMerch* merch = nullptr;
-  if (CAbsCenterManager* c = GetCenterManager();
-      c && c->GetMerchManager().FindMerch(key->m_StrKey, key->m_iParam1, merch) && merch) {
-    OnVDataMerchChanged(merch->m_iMarketId, merch->m_StrMerchCode, merch);
-    found = 1;
-  }
-  delete key;
-  return found;
-}
+LRESULT CIoViewBrokerIO::OnKeySpiritResult(WPARAM wParam, LPARAM) { return hkview::TakeSpiritChoice(*this, wParam); }
 
 LRESULT CIoViewBrokerIO::OnKeySpiritClosed(WPARAM, LPARAM) {
   SetKeySpiritOwner(false, 6);
@@ -500,31 +434,14 @@ CString CIoViewBrokerIO::ToXml() {
   return FinishXml(e);
 }
 
-CString CIoViewBrokerIO::GetDefaultXml() {
-  TiXmlElement e(GetXmlElementValue());
-  e.SetAttribute(GetXmlElmAttrIoViewType(), _UnicodeToUtf8(GetXmlTypeName().GetString()).c_str());
-  e.SetAttribute(GetXmlElmAttrMerchCode(), "");
-  e.SetAttribute(GetXmlElmAttrMarketId(), "-1");
-  TiXmlPrinter printer;
-  e.Accept(&printer);
-  return CString(_Utf8ToUnicode(printer.CStr()).c_str());
-}
+CString CIoViewBrokerIO::GetDefaultXml() { return hkview::DefaultXml(*this); }
 
 bool CIoViewBrokerIO::FromXml(TiXmlElement* pElement) {
-  if (!pElement || std::string(pElement->Value()) != GetXmlElementValue()) return false;
-  if (const char* type = pElement->Attribute(GetXmlElmAttrIoViewType());
-      type && CString(_Utf8ToUnicode(type).c_str()) != GetXmlTypeName())
-    return false;
+  if (!hkview::IsOwnElement(*this, pElement, false)) return false;
   ColorsFromXml(pElement);
   FontsFromXml(pElement);
   m_Grid.AutoSizeRows();
-  const char* market = pElement->Attribute(GetXmlElmAttrMarketId());
-  const char* code = pElement->Attribute(GetXmlElmAttrMerchCode());
-  const int iMarket = market ? std::atoi(market) : -1;
-  const CString StrCode = code ? CString(_Utf8ToUnicode(code).c_str()) : CString();
-  CMerch* merch = nullptr;
-  if (CAbsCenterManager* c = GetCenterManager()) c->GetMerchManager().FindMerch(StrCode, iMarket, merch);
-  OnVDataMerchChanged(iMarket, StrCode, merch);
+  hkview::MerchFromXml(*this, pElement);
   COLORREF bk = Colour(ESCBackground);
   m_XSBVert.SetFaceChemeColor(bk);
   m_XSBHorz.SetFaceChemeColor(bk);

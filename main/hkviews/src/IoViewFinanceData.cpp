@@ -13,7 +13,7 @@
 #include "AbsCenterManager.h"
 #include "FloatFormat.h"
 #include "HKFinanceSlots.h"
-#include "HotKey.h"
+#include "HKViewParts.h"
 #include "IoViewTypes.h"
 #include "KeySpiritLink.h"
 #include "Language.h"
@@ -149,23 +149,13 @@ CString FdTr(const T_Caption& c) { return CLanguage::GetInistance().TranslateTex
 
 CString FdF2S(float v, int d, int units) { return Float2String(v, d, units, 1, 0); }
 
-Gdiplus::Image* LoadFdImage(const CString& StrPath) {
-  if (StrPath.IsEmpty()) return nullptr;
-  Gdiplus::Image* p = Gdiplus::Image::FromFile(StrPath, FALSE);
-  if (p && p->GetLastStatus() != Gdiplus::Ok) {
-    delete p;
-    p = nullptr;
-  }
-  return p;
-}
-
 }  // namespace
 
 
 CIoViewFinanceData::CIoViewFinanceData() {
   (void)s_bFinanceDataRegistered;
   CString path;
-  if (CSkinManager::Ins().GetImagePath(79, path, CString())) m_pImgSearch = LoadFdImage(path);
+  if (CSkinManager::Ins().GetImagePath(79, path, CString())) m_pImgSearch = hkview::LoadImageFile(path);
 }
 
 CIoViewFinanceData::~CIoViewFinanceData() {
@@ -185,38 +175,17 @@ int CIoViewFinanceData::OnCreate(LPCREATESTRUCT lpcs) {
   CRect rc(0, 0, 0, 0);
   if (!m_GridCtrl.GetSafeHwnd()) {
     if (!m_GridCtrl.Create(rc, this, kGridId, WS_CHILD | WS_VISIBLE | WS_TABSTOP)) return -1;
-    for (BOOL f : {FALSE, TRUE}) {
-      m_GridCtrl.GetDefaultCell(f, FALSE)->SetTextClr(CLR_DEFAULT);
-      m_GridCtrl.GetDefaultCell(f, FALSE)->SetBackClr(CLR_DEFAULT);
-    }
-    m_GridCtrl.SetGridBkColor(CLR_DEFAULT);
-    for (BOOL r : {FALSE, TRUE})
-      for (BOOL c : {FALSE, TRUE}) {
-        m_GridCtrl.GetDefaultCell(r, c)->SetFormat(DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        m_GridCtrl.GetDefaultCell(r, c)->SetFont(GetIoViewFont(ESFNormal));
-      }
+    hkview::PlainGridDefaults(m_GridCtrl, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX,
+                              GetIoViewFont(ESFNormal));
     m_GridCtrl.EnableSelection(FALSE);
     m_GridCtrl.ShowGridLines(FALSE);
     m_XSBVert.Create(WS_CHILD | WS_VISIBLE | SS_NOTIFY | 1, this, &rc, kVScrollId);
     m_XSBHorz.Create(WS_CHILD | WS_VISIBLE | SS_NOTIFY, this, &rc, kHScrollId);
-    COLORREF bk = GetIoViewColor(ESCBackground);
-    for (CXScrollBar* b : {&m_XSBVert, &m_XSBHorz}) {
-      b->SetScrollRange(0, 10);
-      b->SetOwner(&m_GridCtrl);
-      b->SetFaceChemeColor(bk);
-    }
-    m_GridCtrl.SetXScrollBars(&m_XSBHorz, &m_XSBVert);
+    hkview::AttachScrollBars(m_GridCtrl, m_XSBVert, m_XSBHorz, GetIoViewColor(ESCBackground));
   }
   SetupTitleRow();
-  m_EditSearch.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_WANTRETURN | WS_TABSTOP, rc, this, kSearchId);
-  m_EditSearch.SetImage(m_pImgSearch);
-  m_EditSearch.SetButtonClickedMessageId(kSearchClickMessage);
-  m_EditSearch.SetOwner(this);
-  m_EditSearch.SetTipText(CLanguage::GetInistance().TranslateText(u"Search_Edit", u"股票名称/代码/首字母"));
-  m_EditSearch.SetTipColor(RGB(137, 142, 148));
-  unsigned long edit = 0;
-  CSkinManager::Ins().GetOneColor(47, edit);
-  m_EditSearch.SetBkColorref(edit);
+  hkview::CreateSearchBox(m_EditSearch, this, WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_WANTRETURN | WS_TABSTOP,
+                          kSearchId, m_pImgSearch, kSearchClickMessage);
   if (const LOGFONT* lf = GetIoViewFont(ESFNormal)) m_Font.CreateFontIndirect(lf);
   if (m_Font.GetSafeHandle()) m_EditSearch.SetFont(&m_Font);
   return 0;
@@ -231,17 +200,9 @@ void CIoViewFinanceData::RecalcLayout() {
   CRect c;
   GetClientRect(&c);
   if (c.IsRectEmpty()) return;
-  CRect s;
-  s.top = c.top + 15;
-  s.bottom = s.top + 26;
-  s.left = (c.Width() - 200) / 2;
-  s.right = s.left + 200;
-  m_RectSearch = s;
-  if (m_EditSearch.GetSafeHwnd()) {
-    m_EditSearch.SetEditArea(30, 0, 15, 0, s.Width() - 2, s.Height() - 2);
-    m_EditSearch.MoveWindow(&s, TRUE);
-  }
-  m_RectGrid = CRect(c.left, s.bottom + 15, c.right - kFdBarWidth, c.bottom);
+  m_RectSearch = hkview::SearchBoxRect(c);
+  hkview::PlaceSearchBox(m_EditSearch, m_RectSearch);
+  m_RectGrid = CRect(c.left, m_RectSearch.bottom + 15, c.right - kFdBarWidth, c.bottom);
   if (m_GridCtrl.GetSafeHwnd()) m_GridCtrl.MoveWindow(&m_RectGrid, TRUE);
   CRect bar(m_RectGrid.right, m_RectGrid.top, m_RectGrid.right + kFdBarWidth, m_RectGrid.bottom);
   if (m_XSBVert.GetSafeHwnd()) m_XSBVert.SetSBRect(&bar, TRUE);
@@ -251,21 +212,13 @@ void CIoViewFinanceData::RecalcLayout() {
 
 void CIoViewFinanceData::OnPaint() {
   CPaintDC dc(this);
-  if (!IsWindowVisible()) return;
-  if (IsInViewSizing()) {
-    LockRedraw();
-    return;
-  }
-  UnlockRedraw();
+  if (!hkview::PaintGate(*this, IsInViewSizing())) return;
   CRect rc;
   GetClientRect(&rc);
   rc.bottom = std::max(rc.top, static_cast<LONG>(m_RectGrid.top));
   if (m_EditSearch.GetSafeHwnd()) dc.ExcludeClipRect(&m_RectSearch);
-  CDC mem;
-  mem.CreateCompatibleDC(&dc);
-  CBitmap bmp;
-  bmp.CreateCompatibleBitmap(&dc, std::max(1, rc.Width()), std::max(1, rc.Height()));
-  CBitmap* oldBmp = mem.SelectObject(&bmp);
+  hkview::CBackBuffer buffer(dc, rc);
+  CDC& mem = buffer.dc();
   mem.FillSolidRect(&rc, GetIoViewColor(ESCBackground));
   CPen pen(PS_SOLID, 1, GetIoViewColor(ESCSpliter));
   CPen* oldPen = mem.SelectObject(&pen);
@@ -273,7 +226,6 @@ void CIoViewFinanceData::OnPaint() {
   mem.LineTo(m_RectGrid.right, m_RectGrid.top - 2);
   mem.SelectObject(oldPen);
   dc.BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
-  mem.SelectObject(oldBmp);
   if (m_GridCtrl.GetSafeHwnd()) m_GridCtrl.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
   if (m_EditSearch.GetSafeHwnd())
     m_EditSearch.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
@@ -459,17 +411,8 @@ void CIoViewFinanceData::FillFigures(bool bPriceOnly) {
 void CIoViewFinanceData::Update52WeekHighLow() {
   CMerch* m = m_pMerchXml;
   if (!m || !m_GridCtrl.GetSafeHwnd()) return;
-  long index = -1;
-  CMerchKLineNode* day = nullptr;
-  if (!m->FindMerchKLineNode(EKTBDay, index, day) || !day) return;
-  CArray<CKLine> weeks;
-  if (!CMerchKLineNode::CombinWeek(day->m_KLines, weeks) || weeks.GetSize() == 0) return;
-  const int n = static_cast<int>(weeks.GetSize());
-  float high = FLT_MIN, low = FLT_MAX;
-  for (int i = n - 1; i >= std::max(0, n - 52); --i) {
-    high = std::max(high, weeks[i].m_fPriceHigh);
-    low = std::min(low, weeks[i].m_fPriceLow);
-  }
+  float high = 0.f, low = 0.f;
+  if (!hkview::Week52HighLow(*m, high, low)) return;
   CString t;
   t.Format(u"%.2f/%.2f", high, low);
   ValueCell(3, 1, t);
@@ -483,14 +426,8 @@ void CIoViewFinanceData::OnVDataMerchChanged(int, const CString&, CMerch* pMerch
   const int kind = FinanceKind(*pMerch);
   if (kind != 1 && kind != 2) return;
   const int previous = m_pMerchXml ? FinanceKind(*m_pMerchXml) : -1;
-  m_pMerchXml = pMerch;
-  m_iMarketIdXml = pMerch->m_iMarketId;
-  m_StrMerchCodeXml = pMerch->m_StrMerchCode;
-  ClearAttendMerchs();
-  CSmartAttendMerch attend;
-  attend.m_pMerch = pMerch;
-  attend.m_uiDataKinds = 11;
-  AddAttendMerch(attend);
+  hkview::TakeMerch(*this, pMerch);
+  hkview::AttendOnly(*this, pMerch, 11);
   if (kind != previous) BuildCaptions(kind);
   RequestFinanceData(true);
   SetupTitleRow();
@@ -512,14 +449,7 @@ void CIoViewFinanceData::RequestFinanceData(bool bForced) {
   file.m_StrMerchCode = m->m_StrMerchCode;
   file.m_ePublicFileType = EPFTFinance;
   DoRequestViewData(&file, bForced, true);
-  CMmiReqMerchKLine bars;
-  bars.m_iMarketId = m->m_iMarketId;
-  bars.m_StrMerchCode = m->m_StrMerchCode;
-  bars.m_eKLineType = EKTBDay;
-  bars.m_eReqTimeType = ERTYCountBefore;
-  bars.m_TimeSpecify = c->GetServerTime();
-  bars.m_iCount = 400;
-  DoRequestViewData(&bars, bForced, true);
+  hkview::RequestDayBars(*this, *m, bForced);
 }
 
 void CIoViewFinanceData::OnVDataPublicFileUpdate(CMerch*, int) {
@@ -582,10 +512,7 @@ void CIoViewFinanceData::OnSkinUpdateMsg(int iKind) {
 
 // ---- the search box ----
 
-void CIoViewFinanceData::OpenSpirit() {
-  if (m_EditSearch.GetSafeHwnd()) m_EditSearch.SetWindowText(u"");
-  if (ShowKeySpirit(m_RectSearch)) SetKeySpiritOwner(true, 0);
-}
+void CIoViewFinanceData::OpenSpirit() { hkview::OpenSearchSpirit(*this, m_EditSearch, m_RectSearch); }
 
 void CIoViewFinanceData::OnSearchEditChange() { OpenSpirit(); }
 
@@ -594,19 +521,7 @@ LRESULT CIoViewFinanceData::OnSearchButtonClicked(WPARAM, LPARAM) {
   return 1;
 }
 
-LRESULT CIoViewFinanceData::OnKeySpiritResult(WPARAM wParam, LPARAM) {
-  auto* key = reinterpret_cast<CHotKey*>(wParam);
-  if (!key) return 0;
-  LRESULT found = 0;
-  CMerch* merch = nullptr;
-  if (CAbsCenterManager* c = GetCenterManager();
-      c && c->GetMerchManager().FindMerch(key->m_StrKey, key->m_iParam1, merch) && merch) {
-    OnVDataMerchChanged(merch->m_iMarketId, merch->m_StrMerchCode, merch);
-    found = 1;
-  }
-  delete key;
-  return found;
-}
+LRESULT CIoViewFinanceData::OnKeySpiritResult(WPARAM wParam, LPARAM) { return hkview::TakeSpiritChoice(*this, wParam); }
 
 LRESULT CIoViewFinanceData::OnKeySpiritClosed(WPARAM, LPARAM) {
   SetKeySpiritOwner(false, 6);
@@ -626,18 +541,10 @@ CString CIoViewFinanceData::ToXml() {
 }
 
 bool CIoViewFinanceData::FromXml(TiXmlElement* pElement) {
-  if (!pElement || std::string(pElement->Value()) != GetXmlElementValue()) return false;
-  const char* type = pElement->Attribute(GetXmlElmAttrIoViewType());
-  if (!type || CString(_Utf8ToUnicode(type).c_str()) != GetXmlTypeName()) return false;
+  if (!hkview::IsOwnElement(*this, pElement, true)) return false;
   FontsFromXml(pElement);
   ColorsFromXml(pElement);
-  const char* market = pElement->Attribute(GetXmlElmAttrMarketId());
-  const char* code = pElement->Attribute(GetXmlElmAttrMerchCode());
-  const int iMarket = market ? std::atoi(market) : -1;
-  const CString StrCode = code ? CString(_Utf8ToUnicode(code).c_str()) : CString();
-  CMerch* merch = nullptr;
-  if (CAbsCenterManager* c = GetCenterManager()) c->GetMerchManager().FindMerch(StrCode, iMarket, merch);
-  OnVDataMerchChanged(iMarket, StrCode, merch);
+  hkview::MerchFromXml(*this, pElement);
   return true;
 }
 

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "AbsCenterManager.h"
+#include "GridCellSys.h"
+#include "HKViewParts.h"
 #include "IoViewTypeLookup.h"
 #include "Language.h"
 #include "IoViewTypes.h"
@@ -68,18 +70,8 @@ CIoViewHKBuySellData::~CIoViewHKBuySellData() { CFavBrokerManager::Instance()->R
 // ---- creation and layout ----
 
 void CIoViewHKBuySellData::SetupGrid(CGridCtrlSys& Grid, int iRows, int iCols) {
-  CGridDefaultCell* d = Grid.GetDefaultCell(FALSE, FALSE);
-  d->SetBackClr(Colour(ESCBackground));
-  d->SetTextClr(Colour(ESCText));
-  d->SetFormat(kCentredText);
-  Grid.SetColumnCount(iCols);
-  Grid.SetRowCount(iRows);
-  for (BOOL r : {FALSE, TRUE})
-    for (BOOL c : {FALSE, TRUE}) Grid.GetDefaultCell(r, c)->SetFont(GetIoViewFont(ESFNormal));
-  Grid.EnableSelection(FALSE);
-  Grid.ShowGridLines(FALSE);
-  Grid.SetColumnResize(FALSE);
-  Grid.SetRowResize(FALSE);
+  hkview::SetupFixedGrid(Grid, iRows, iCols, Colour(ESCBackground), Colour(ESCText), kCentredText,
+                         GetIoViewFont(ESFNormal));
   Grid.SetTitleTipsEnabled(FALSE);
 }
 
@@ -182,20 +174,8 @@ void CIoViewHKBuySellData::RecalcLayout() {
   } else {
     m_rcBuyStock = CRect(rc.left, m_rcTitle.bottom + 1, rc.left + rc.Width() / 2 - 1, rc.bottom);
     m_rcSellStock = CRect(m_rcBuyStock.right + 2, m_rcTitle.bottom + 1, rc.right, rc.bottom);
-    if (m_GridBuyStock.GetSafeHwnd()) {
-      m_GridBuyStock.MoveWindow(&m_rcBuyStock);
-      m_GridSellStock.MoveWindow(&m_rcSellStock);
-      m_GridBuyStock.AutoSize(0);
-      m_GridSellStock.AutoSize(0);
-      if (m_rcBuyStock.Width() >= m_GridBuyStock.GetVirtualWidth()) {
-        m_GridBuyStock.ExpandColumnsToFit(TRUE);
-        m_GridSellStock.ExpandColumnsToFit(TRUE);
-      }
-      if (m_rcBuyStock.Height() >= m_GridBuyStock.GetVirtualHeight()) {
-        m_GridBuyStock.ExpandRowsToFit(TRUE);
-        m_GridSellStock.ExpandRowsToFit(TRUE);
-      }
-    }
+    if (m_GridBuyStock.GetSafeHwnd())
+      hkview::PlaceTwinGrids(m_GridBuyStock, m_GridSellStock, m_rcBuyStock, m_rcSellStock);
   }
   Invalidate();
 }
@@ -342,16 +322,10 @@ BOOL CIoViewHKBuySellData::OnEraseBkgnd(CDC* pDC) {
 
 void CIoViewHKBuySellData::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) {
   if (!pMerch || pMerch == m_pMerchXml || !(pMerch->m_uiMerchFlags & kHongKongMerch)) return;
-  m_pMerchXml = pMerch;
-  m_iMarketIdXml = pMerch->m_iMarketId;
-  m_StrMerchCodeXml = pMerch->m_StrMerchCode;
+  hkview::TakeMerch(*this, pMerch);
   m_mapFavColors = CFavBrokerManager::Instance()->GetBrokerColors(pMerch);
   ClearGrids();
-  ClearAttendMerchs();
-  CSmartAttendMerch attend;
-  attend.m_pMerch = pMerch;
-  attend.m_uiDataKinds = 61;
-  AddAttendMerch(attend);
+  hkview::AttendOnly(*this, pMerch, 61);
   m_QueueThrottle.Reset(this, hkbroker::kQueueTimerId);
   FillBrokerGrid(1, 0);
   FillBrokerGrid(0, 0);
@@ -596,21 +570,12 @@ CString CIoViewHKBuySellData::ToXml() {
 }
 
 bool CIoViewHKBuySellData::FromXml(TiXmlElement* pElement) {
-  if (!pElement || std::string(pElement->Value()) != GetXmlElementValue()) return false;
-  if (const char* type = pElement->Attribute(GetXmlElmAttrIoViewType());
-      type && CString(_Utf8ToUnicode(type).c_str()) != GetXmlTypeName())
-    return false;
+  if (!hkview::IsOwnElement(*this, pElement, false)) return false;
   ColorsFromXml(pElement);
   FontsFromXml(pElement);
   FitGridRows();
   MeasureTitleHeight();
-  const char* market = pElement->Attribute(GetXmlElmAttrMarketId());
-  const char* code = pElement->Attribute(GetXmlElmAttrMerchCode());
-  const int iMarket = market ? std::atoi(market) : -1;
-  const CString StrCode = code ? CString(_Utf8ToUnicode(code).c_str()) : CString();
-  CMerch* merch = nullptr;
-  if (CAbsCenterManager* c = GetCenterManager()) c->GetMerchManager().FindMerch(StrCode, iMarket, merch);
-  OnVDataMerchChanged(iMarket, StrCode, merch);
+  hkview::MerchFromXml(*this, pElement);
   return true;
 }
 

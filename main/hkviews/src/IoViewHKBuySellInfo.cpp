@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "AbsCenterManager.h"
+#include "HKViewParts.h"
 #include "BlockManager.h"
 #include "DlgBuySellBrokerData.h"
 #include "FloatFormat.h"
@@ -77,19 +78,9 @@ CIoViewHKBuySellInfo::~CIoViewHKBuySellInfo() {
 // ---- creation and layout ----
 
 void CIoViewHKBuySellInfo::SetupGrid(CGridCtrlSys& Grid, int iRows, int iCols) {
-  CGridDefaultCell* d = Grid.GetDefaultCell(FALSE, FALSE);
-  d->SetBackClr(Colour(ESCBackground));
-  d->SetTextClr(Colour(ESCText));
-  d->SetFormat(kCentred);
-  Grid.SetColumnCount(iCols);
-  Grid.SetRowCount(iRows);
-  for (BOOL r : {FALSE, TRUE})
-    for (BOOL c : {FALSE, TRUE}) Grid.GetDefaultCell(r, c)->SetFont(GetIoViewFont(ESFNormal));
-  Grid.EnableSelection(FALSE);
-  Grid.ShowGridLines(FALSE);
+  hkview::SetupFixedGrid(Grid, iRows, iCols, Colour(ESCBackground), Colour(ESCText), kCentred,
+                         GetIoViewFont(ESFNormal));
   Grid.SetGridLineColor(RGB(3, 3, 3));
-  Grid.SetColumnResize(FALSE);
-  Grid.SetRowResize(FALSE);
 }
 
 int CIoViewHKBuySellInfo::OnCreate(LPCREATESTRUCT lpcs) {
@@ -210,19 +201,11 @@ void CIoViewHKBuySellInfo::ClearBrokerGrid() {
 
 void CIoViewHKBuySellInfo::OnPaint() {
   CPaintDC dc(this);
-  if (!IsWindowVisible()) return;
-  if (IsInViewSizing()) {
-    LockRedraw();
-    return;
-  }
-  UnlockRedraw();
+  if (!hkview::PaintGate(*this, IsInViewSizing())) return;
   CRect rc;
   GetClientRect(&rc);
-  CDC mem;
-  mem.CreateCompatibleDC(&dc);
-  CBitmap bmp;
-  bmp.CreateCompatibleBitmap(&dc, std::max(1, rc.Width()), std::max(1, rc.Height()));
-  CBitmap* oldBmp = mem.SelectObject(&bmp);
+  hkview::CBackBuffer buffer(dc, rc);
+  CDC& mem = buffer.dc();
   mem.FillSolidRect(&rc, Colour(ESCBackground));
   mem.SetBkMode(TRANSPARENT);
   mem.SetTextColor(Colour(ESCText));
@@ -248,7 +231,6 @@ void CIoViewHKBuySellInfo::OnPaint() {
   }
   dc.BitBlt(0, 0, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
   mem.SelectObject(oldFont);
-  mem.SelectObject(oldBmp);
   dc.SelectClipRgn(nullptr);
 }
 
@@ -272,16 +254,10 @@ void CIoViewHKBuySellInfo::UnlockRedraw() {
 
 void CIoViewHKBuySellInfo::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) {
   if (!pMerch || pMerch == m_pMerchXml || !(pMerch->m_uiMerchFlags & kHongKongFlag)) return;
-  m_pMerchXml = pMerch;
-  m_iMarketIdXml = pMerch->m_iMarketId;
-  m_StrMerchCodeXml = pMerch->m_StrMerchCode;
+  hkview::TakeMerch(*this, pMerch);
   m_mapFavColors = CFavBrokerManager::Instance()->GetBrokerColors(pMerch);
   ClearGrids();
-  ClearAttendMerchs();
-  CSmartAttendMerch attend;
-  attend.m_pMerch = pMerch;
-  attend.m_uiDataKinds = 61;
-  AddAttendMerch(attend);
+  hkview::AttendOnly(*this, pMerch, 61);
   ResetPriceDeferral();
   ResetQueueDeferral();
   ClearBrokerGrid();
@@ -616,20 +592,11 @@ CString CIoViewHKBuySellInfo::ToXml() {
 }
 
 bool CIoViewHKBuySellInfo::FromXml(TiXmlElement* pElement) {
-  if (!pElement || std::string(pElement->Value()) != GetXmlElementValue()) return false;
-  if (const char* type = pElement->Attribute(GetXmlElmAttrIoViewType());
-      type && CString(_Utf8ToUnicode(type).c_str()) != GetXmlTypeName())
-    return false;
+  if (!hkview::IsOwnElement(*this, pElement, false)) return false;
   ColorsFromXml(pElement);
   FontsFromXml(pElement);
   FitGridRows();
-  const char* market = pElement->Attribute(GetXmlElmAttrMarketId());
-  const char* code = pElement->Attribute(GetXmlElmAttrMerchCode());
-  const int iMarket = market ? std::atoi(market) : -1;
-  const CString StrCode = code ? CString(_Utf8ToUnicode(code).c_str()) : CString();
-  CMerch* merch = nullptr;
-  if (CAbsCenterManager* c = GetCenterManager()) c->GetMerchManager().FindMerch(StrCode, iMarket, merch);
-  OnVDataMerchChanged(iMarket, StrCode, merch);
+  hkview::MerchFromXml(*this, pElement);
   return true;
 }
 

@@ -17,6 +17,7 @@
 #include "Breed.h"
 #include "FinanceData.h"
 #include "FloatFormat.h"
+#include "HKViewParts.h"
 #include "HotKey.h"
 #include "IoViewTypes.h"
 #include "KeySpiritLink.h"
@@ -65,13 +66,7 @@ namespace {
 
 const bool s_bFuturesRegistered = SetIoViewTypeClass(33364, RUNTIME_CLASS(CIoViewHKFuturesReport));
 
-struct T_SpotColumn {
-  const char16_t* text;
-  const char16_t* key;
-  int id, width;
-  UINT format;
-};
-const T_SpotColumn kSpotTable[CIoViewHKFuturesReport::kSpotColumns] = {
+const hklist::T_ListColumn kSpotTable[CIoViewHKFuturesReport::kSpotColumns] = {
     {u"", nullptr, 0, 60, 2085},
     {u"开市价", u"IoViewHKFuturesReport_88_0", 1, 90, 2085},
     {u"最高", u"IoViewHKFuturesReport_89_0", 2, 90, 2085},
@@ -333,12 +328,7 @@ void CIoViewHKFuturesReport::RecalcLayout() {
   CRect list(c.left, c.top + m_iBandHeight, c.right, std::max(c.bottom, c.top + m_iBandHeight));
   const int before = m_iRowsPerPage;
   m_iRowsPerPage = std::max(0, static_cast<int>(list.Height()) / h + 1);
-  CRect hb(list.left, list.bottom - kFtBar, list.right - kFtBar, list.bottom);
-  CRect vb(list.right - kFtBar, list.top, list.right, list.bottom - kFtBar);
-  CRect g(list.left, list.top, list.right - kFtBar, list.bottom - kFtBar);
-  if (m_List.GetSafeHwnd()) m_List.MoveWindow(&g);
-  if (m_XSBHorz.GetSafeHwnd()) m_XSBHorz.SetSBRect(&hb, TRUE);
-  if (m_XSBVert.GetSafeHwnd()) m_XSBVert.SetSBRect(&vb, TRUE);
+  hkview::PlaceGridWithBars(m_List, m_XSBHorz, m_XSBVert, list, kFtBar);
   if (m_iRowsPerPage > before && m_iOpened) RequestContracts();
 }
 
@@ -367,21 +357,13 @@ CString CIoViewHKFuturesReport::GetNameText() {
 
 void CIoViewHKFuturesReport::OnPaint() {
   CPaintDC dc(this);
-  if (!IsWindowVisible()) return;
-  if (IsInViewSizing()) {
-    LockRedraw();
-    return;
-  }
-  UnlockRedraw();
+  if (!hkview::PaintGate(*this, IsInViewSizing())) return;
   CRect rc;
   GetClientRect(&rc);
   rc.bottom = std::min(rc.bottom, static_cast<LONG>(rc.top + m_iBandHeight));
   if (m_Box.GetSafeHwnd()) dc.ExcludeClipRect(&m_RectBox);
-  CDC mem;
-  mem.CreateCompatibleDC(&dc);
-  CBitmap bmp;
-  bmp.CreateCompatibleBitmap(&dc, std::max(1, rc.Width()), std::max(1, rc.Height()));
-  CBitmap* oldBmp = mem.SelectObject(&bmp);
+  hkview::CBackBuffer buffer(dc, rc);
+  CDC& mem = buffer.dc();
   mem.FillSolidRect(&rc, GetIoViewColor(ESCBackground));
   mem.SetBkMode(TRANSPARENT);
   mem.SetTextColor(GetIoViewColor(ESCText));
@@ -407,7 +389,6 @@ void CIoViewHKFuturesReport::OnPaint() {
   }
   dc.BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
   mem.SelectObject(oldFont);
-  mem.SelectObject(oldBmp);
   for (CWnd* w : {static_cast<CWnd*>(&m_List), static_cast<CWnd*>(&m_XSBSpot), static_cast<CWnd*>(&m_Spot),
                   static_cast<CWnd*>(&m_Box)})
     if (w->GetSafeHwnd()) w->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
@@ -890,20 +871,7 @@ void CIoViewHKFuturesReport::FillCell(int iRow, int iCol, T_GridItem& Item) {
     return;
   }
   CMerch* c = m_Selection.m_aContracts[index];
-  if (const T_GridItem* cached = m_Cache.Find(c, id)) {
-    Item.strText = cached->strText;
-    Item.nFormat = cached->nFormat;
-    Item.crBkClr = cached->crBkClr;
-    Item.crFgClr = cached->crFgClr;
-  } else {
-    T_GridItem built = Item;
-    BuildCell(c, id, built, iRow);
-    m_Cache.Update(c, id, built);
-    Item.strText = built.strText;
-    Item.nFormat = built.nFormat;
-    Item.crBkClr = built.crBkClr;
-    Item.crFgClr = built.crFgClr;
-  }
+  m_Cache.Fill(c, id, Item, [&](T_GridItem& built) { BuildCell(c, id, built, iRow); });
   const DWORD mask = (id == 14 || id == 15 || id == 16 || id == 75) ? 4 : 0;
   if (m_Flash.Check(c, id, Item.strText, iRow)) Item.crFgClr = GetIoViewColor(ESCRealtimeUpdates);
   hklist::ApplySign(*this, Item, mask);

@@ -14,6 +14,7 @@
 #include "FinanceData.h"
 #include "FloatFormat.h"
 #include "GridQuoteCells.h"
+#include "HKViewParts.h"
 #include "IoViewTypeLookup.h"
 #include "IoViewTypes.h"
 #include "Language.h"
@@ -218,19 +219,11 @@ bool CIoViewHKPrice::IsDrawHeld() { return IsInViewSizing(); }
 
 void CIoViewHKPrice::OnPaint() {
   CPaintDC dc(this);
-  if (!IsWindowVisible()) return;
-  if (IsDrawHeld()) {
-    LockRedraw();
-    return;
-  }
-  UnlockRedraw();
+  if (!hkview::PaintGate(*this, IsDrawHeld())) return;
   CRect rc;
   GetClientRect(&rc);
-  CDC mem;
-  mem.CreateCompatibleDC(&dc);
-  CBitmap bmp;
-  bmp.CreateCompatibleBitmap(&dc, std::max(1, rc.Width()), std::max(1, rc.Height()));
-  CBitmap* oldBmp = mem.SelectObject(&bmp);
+  hkview::CBackBuffer buffer(dc, rc);
+  CDC& mem = buffer.dc();
   mem.SetBkMode(TRANSPARENT);
   mem.FillSolidRect(&rc, GetIoViewColor(ESCBackground));
   {
@@ -238,7 +231,6 @@ void CIoViewHKPrice::OnPaint() {
     m_BtnExpand.DrawButton(&g);
   }
   dc.BitBlt(0, 0, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
-  mem.SelectObject(oldBmp);
   dc.SelectClipRgn(nullptr);
   for (CWnd* w : {static_cast<CWnd*>(&m_GridCtrl), static_cast<CWnd*>(&m_StaticTitle)})
     if (w->GetSafeHwnd()) w->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
@@ -429,17 +421,8 @@ void CIoViewHKPrice::UpdateTitleTexts() {
 void CIoViewHKPrice::Update52WeekStats() {
   CMerch* m = m_pMerchXml;
   if (!m || !m_GridCtrl.GetSafeHwnd()) return;
-  long index = -1;
-  CMerchKLineNode* day = nullptr;
-  if (!m->FindMerchKLineNode(EKTBDay, index, day) || !day) return;
-  CArray<CKLine> weeks;
-  if (!CMerchKLineNode::CombinWeek(day->m_KLines, weeks) || weeks.GetSize() == 0) return;
-  const int n = static_cast<int>(weeks.GetSize());
-  float high = FLT_MIN, low = FLT_MAX;
-  for (int i = n - 1; i >= std::max(0, n - 52); --i) {
-    high = std::max(high, weeks[i].m_fPriceHigh);
-    low = std::min(low, weeks[i].m_fPriceLow);
-  }
+  float high = 0.f, low = 0.f;
+  if (!hkview::Week52HighLow(*m, high, low)) return;
   const LOGFONT* font = GetIoViewFont(ESFNormal);
   PlainCell(5, 1, Float2String(high, m->m_iSaveDec, 0, 1, 0), font);
   m_GridCtrl.RedrawCellRC(5, 1);
@@ -492,14 +475,8 @@ void CIoViewHKPrice::OnSkinUpdateMsg(int iKind) {
 void CIoViewHKPrice::OnVDataMerchChanged(int, const CString&, CMerch* pMerch) {
   if (!pMerch || pMerch == m_pMerchXml) return;
   CMerch* previous = m_pMerchXml;
-  m_pMerchXml = pMerch;
-  m_iMarketIdXml = pMerch->m_iMarketId;
-  m_StrMerchCodeXml = pMerch->m_StrMerchCode;
-  ClearAttendMerchs();
-  CSmartAttendMerch attend;
-  attend.m_pMerch = pMerch;
-  attend.m_uiDataKinds = 11;
-  AddAttendMerch(attend);
+  hkview::TakeMerch(*this, pMerch);
+  hkview::AttendOnly(*this, pMerch, 11);
   UpdateTitleTexts();
   // the 52-week figures of the previous merch go until the new merch's bars arrive
   if (m_GridCtrl.GetSafeHwnd())
@@ -526,14 +503,7 @@ void CIoViewHKPrice::RequestViewData() {
   file.m_StrMerchCode = m_StrMerchCodeXml;
   file.m_ePublicFileType = EPFTFinance;
   DoRequestViewData(&file, false, true);
-  CMmiReqMerchKLine bars;
-  bars.m_iMarketId = m->m_iMarketId;
-  bars.m_StrMerchCode = m->m_StrMerchCode;
-  bars.m_eKLineType = EKTBDay;
-  bars.m_eReqTimeType = ERTYCountBefore;
-  bars.m_TimeSpecify = c->GetServerTime();
-  bars.m_iCount = 400;
-  DoRequestViewData(&bars, false, true);
+  hkview::RequestDayBars(*this, *m, false);
   c->CommitRequests();
 }
 
@@ -704,15 +674,7 @@ CString CIoViewHKPrice::ToXml() {
   return FinishXml(e);
 }
 
-CString CIoViewHKPrice::GetDefaultXml() {
-  TiXmlElement e(GetXmlElementValue());
-  e.SetAttribute(GetXmlElmAttrIoViewType(), _UnicodeToUtf8(GetXmlTypeName().GetString()).c_str());
-  e.SetAttribute(GetXmlElmAttrMerchCode(), "");
-  e.SetAttribute(GetXmlElmAttrMarketId(), "-1");
-  TiXmlPrinter p;
-  e.Accept(&p);
-  return CString(_Utf8ToUnicode(p.CStr()).c_str());
-}
+CString CIoViewHKPrice::GetDefaultXml() { return hkview::DefaultXml(*this); }
 
 bool CIoViewHKPrice::FromXml(TiXmlElement* pElement) {
   if (pElement) {
@@ -720,15 +682,7 @@ bool CIoViewHKPrice::FromXml(TiXmlElement* pElement) {
     ColorsFromXml(pElement);
   }
   CalcRowHeight();
-  if (!pElement || std::string(pElement->Value()) != GetXmlElementValue()) return false;
-  const char* type = pElement->Attribute(GetXmlElmAttrIoViewType());
-  if (!type || CString(_Utf8ToUnicode(type).c_str()) != GetXmlTypeName()) return false;
-  const char* market = pElement->Attribute(GetXmlElmAttrMarketId());
-  const char* code = pElement->Attribute(GetXmlElmAttrMerchCode());
-  const int iMarket = market ? std::atoi(market) : -1;
-  const CString StrCode = code ? CString(_Utf8ToUnicode(code).c_str()) : CString();
-  CMerch* merch = nullptr;
-  if (CAbsCenterManager* c = GetCenterManager()) c->GetMerchManager().FindMerch(StrCode, iMarket, merch);
-  OnVDataMerchChanged(iMarket, StrCode, merch);
+  if (!hkview::IsOwnElement(*this, pElement, true)) return false;
+  hkview::MerchFromXml(*this, pElement);
   return true;
 }

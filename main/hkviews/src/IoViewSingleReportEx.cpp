@@ -13,6 +13,7 @@
 #include "FaceScheme.h"
 #include "FloatFormat.h"
 #include "GridQuoteCells.h"
+#include "HKViewParts.h"
 #include "IoViewTypes.h"
 #include "Language.h"
 #include "Market.h"
@@ -443,14 +444,10 @@ bool CIoViewSingleReportEx::UpdateQuoteCells(bool bRedraw, bool) {
     UpdateIndexBar();
     return false;
   }
-  ++m_iQuoteFills;
-  if (m_bPanelAvailable && m_bPanelOpen) {
-    UpdateVcmCasCells(false);
-    if (m_bCasOn) InvalidateRect(&m_rcCas, TRUE);
-  }
+  CountQuoteFill();
   const CRealtimePrice P = *m->m_pRealtimePrice;
   const int d = m->m_iSaveDec;
-  const float pc = CReportScheme::IsFuture(GetMerchReportType(m)) ? P.GetPreSettle() : P.m_fPricePrevClose;
+  const float pc = ReferencePrice(m, P);
   const DWORD S = m_iStyleIndex;
   const COLORREF field = Colour(ESCPriceField), name = Colour(ESCStock_Name);
   const float iep = biglucky::Iep(P), iev = biglucky::Iev(P);
@@ -485,15 +482,8 @@ bool CIoViewSingleReportEx::UpdateQuoteCells(bool bRedraw, bool) {
   }
   UpdateSpreadCell(bRedraw);
   ValueCell(2, 4, (L == 0 ? CString(u"-") : Float2SymbolString(L - pc, 0, d, 0, 1, 0, 1)) + u"  ", field, true);
-  ValueCell(3, 4,
-            ((pc == 0 || L == 0) ? CString() : Float2SymbolString((L - pc) * 100 / pc, 0, d, 0, 1, 1, 0)) + u"  ",
+  ValueCell(3, 4, ((pc == 0 || L == 0) ? CString() : Float2SymbolString((L - pc) * 100 / pc, 0, d, 0, 1, 1, 0)) + u"  ",
             field, true);
-  auto width = [](const T_RealtimeLevel* lv) {
-    for (int i = 0; i < 10; ++i)
-      if (lv[i].m_iCount > 99) return 3;
-    return 2;
-  };
-  const int wb = width(P.m_astBuyLevels), wa = width(P.m_astSellLevels);
   auto selection = [&](int col, float price, COLORREF clr) {
     if (auto* sel = dynamic_cast<CGridCellSelBuy*>(m_GridPage.GetCell(4, col))) {
       sel->SetTextClr(clr);
@@ -507,23 +497,9 @@ bool CIoViewSingleReportEx::UpdateQuoteCells(bool bRedraw, bool) {
     // the index merchs found at creation, the same the view attends; drawn at the next paint
     FillIndexBarTexts();
     float B = 0, A = 0;
-    for (int k = 1; k <= 10; ++k) {
-      const T_RealtimeLevel& bid = P.m_astBuyLevels[k - 1];
-      const T_RealtimeLevel& ask = P.m_astSellLevels[k - 1];
-      ValueCell(k + 6, 3, LevelText(Float2MorvaneString(S, bid.m_fVolume, 0, 1), bid.m_iCount, wb, true),
-                Colour(ESCBuyBrokerage), true);
-      B += bid.m_fVolume;
-      ValueCell(k + 6, 4, LevelText(Float2MorvaneString(S, ask.m_fVolume, 0, 1), ask.m_iCount, wa, false),
-                Colour(ESCSellBrokerage), true);
-      A += ask.m_fVolume;
-    }
+    FillLevelCells(P, 7, 3, 4, B, A);
     MergedText(9, 2, Float2String(biglucky::PeRatio(P), d, 0, 1, 0), Colour(ESCStockMvPE), kFmtRight);
-    if (auto* bar = dynamic_cast<CGridCellIndexScale*>(m_GridPage.GetCell(3, 5))) {
-      bar->m_clrLeft = Colour(ESCBuyBrokerage);
-      bar->m_clrRight = Colour(ESCSellBrokerage);
-      bar->m_fLeft = B;
-      bar->m_fRight = A;
-    }
+    SetBidAskScale(3, 5, B, A);
     if (bRedraw) {
       m_GridPage.RedrawCellRange(CCellID(0, 9), CCellID(1, 9), TRUE);
       m_GridPage.RedrawCellRange(CCellID(2, 2), CCellID(11, 2), TRUE);
@@ -537,6 +513,7 @@ bool CIoViewSingleReportEx::UpdateQuoteCells(bool bRedraw, bool) {
     return true;
   }
   m_GridPage.RedrawCellRange(CCellID(4, 3), CCellID(4, 4), TRUE);
+  const int wb = LevelCountWidth(P.m_astBuyLevels), wa = LevelCountWidth(P.m_astSellLevels);
   for (int k = 1; k <= 10; ++k) {
     const T_RealtimeLevel& bid = P.m_astBuyLevels[k - 1];
     const T_RealtimeLevel& ask = P.m_astSellLevels[k - 1];
@@ -597,11 +574,7 @@ void CIoViewSingleReportEx::UpdateTradeRecords(bool bRedraw) {
       if (CGridCellBase* cell = m_GridPage.GetCell(r, c)) cell->SetBackClr(Colour(ESCBackground));
   int s = n - 1;
   if (n > 0) {
-    int dayOfMonth = -1;
-    if (CAbsCenterManager* c = GetCenterManager(); c && m->m_pMarket) {
-      CMarketIOCTimeInfo day;
-      if (m->m_pMarket->GetRecentTradingDay(c->GetServerTime(), day, *m)) dayOfMonth = day.m_TimeOpen.m_time.GetDay();
-    }
+    const int dayOfMonth = RecentTradingDayOfMonth(*m);
     while (s > 0 && s >= n - 4) {
       if ((*ticks)[s].m_TimeCurrent.m_time.GetDay() != dayOfMonth) {
         s = s + 1;
@@ -707,17 +680,8 @@ void CIoViewSingleReportEx::UpdateFinanceCells(bool bRedraw) {
 void CIoViewSingleReportEx::Update52WeekStats() {
   CMerch* m = m_pMerchXml;
   if (!m || !m_GridPage.GetSafeHwnd()) return;
-  long index = -1;
-  CMerchKLineNode* day = nullptr;
-  if (!m->FindMerchKLineNode(EKTBDay, index, day) || !day) return;
-  CArray<CKLine> weeks;
-  if (!CMerchKLineNode::CombinWeek(day->m_KLines, weeks) || weeks.GetSize() == 0) return;
-  const int w = static_cast<int>(weeks.GetSize());
-  float high = FLT_MIN, low = FLT_MAX;
-  for (int i = w - 1; i >= std::max(0, w - 52); --i) {
-    if (weeks[i].m_fPriceHigh > high) high = weeks[i].m_fPriceHigh;
-    if (weeks[i].m_fPriceLow < low) low = weeks[i].m_fPriceLow;
-  }
+  float high = 0.f, low = 0.f;
+  if (!hkview::Week52HighLow(*m, high, low)) return;
   const COLORREF other = Colour(ESCOtherFilds);
   if (IsHKMarketMerch()) {
     const bool f = m->m_pFinanceDataNew != nullptr;
@@ -757,32 +721,11 @@ void CIoViewSingleReportEx::UpdateSummaryLine(bool bRedraw) {
   limit = std::min(limit, 36);
   if (len >= limit) len = std::max(0, limit);
   const COLORREF other = Colour(ESCOtherFilds);
-  if (len < summary.GetLength()) {
+  if (len < summary.GetLength())
     MergedText(17, 0, summary.Left(len) + u"...", other, kFmtLeft);
-    CString tip = summary;
-    for (int pos = 80; pos < tip.GetLength(); pos += 80) tip.Insert(pos, u"\r\n");
-    if (link) {
-      // a copy of the scheme's small font: the scheme's own stays as it is
-      LOGFONT lf{};
-      if (CFaceScheme::Instance())
-        if (const LOGFONT* small = CFaceScheme::Instance()->GetSysFont(ESFSmall)) lf = *small;
-      lf.lfHeight = -12;
-      link->SetFont(&lf);
-      link->SetTextClr(other);
-      link->SetFormat(kFmtRight);
-      link->SetText(LgTranslateText(u"IoViewSingleReport_2467_1", u"[详细]"));
-      link->SetTipText(tip);
-      link->SetCoords(last, 0);
-    }
-  } else {
+  else
     MergedText(17, 0, summary, other, kFmtLeft);
-    if (link) {
-      link->SetTextClr(other);
-      link->SetFormat(kFmtRight);
-      link->SetText(u" ");
-      link->SetTipText(u"");
-    }
-  }
+  hkview::SetSummaryLink(link, last, summary, len < summary.GetLength(), other, kFmtRight, kFmtRight);
   if (bRedraw) m_GridPage.RedrawCellRange(CCellID(17, 0), CCellID(17, 12), TRUE);
 }
 

@@ -458,19 +458,8 @@ void BCMenu::LoadCheckmarkBitmap(int unselect, int select) {
   if (unselect <= 0 || select <= 0) return;
   m_nCheckmarkSelectedBmp = select;
   m_nCheckmarkNormalBmp = unselect;
-  if (m_pCheckmarkImages && !m_bCheckmarkImagesShared) {
-    m_pCheckmarkImages->DeleteImageList();
-  } else {
-    m_pCheckmarkImages = new CImageList;
-    m_bCheckmarkImagesShared = FALSE;
-  }
-  m_pCheckmarkImages->Create(m_nIconX, m_nIconY, ILC_MASK, 2, 1);
-  const BOOL a = AddBitmapToImageList(m_pCheckmarkImages, UINT(unselect));
-  const BOOL b = AddBitmapToImageList(m_pCheckmarkImages, UINT(select));
-  if (!a || !b) {
-    delete m_pCheckmarkImages;
-    m_pCheckmarkImages = nullptr;
-  }
+  LoadCheckmarkList(m_pCheckmarkImages, m_bCheckmarkImagesShared, m_nIconX, m_nIconY, UINT(unselect), UINT(select),
+                    [this](CImageList* pList, UINT nId) { return AddBitmapToImageList(pList, nId); });
 }
 
 // ---- searching ----------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // image-list copies, coloured rectangles and tool-bar strips.
 #include "BCMenu.h"
 
+#include "MenuSystem.h"
 #include "NewMenu.h"
 #include "ToolBarResource.h"
 
@@ -104,17 +105,7 @@ void BCMenu::ColorBitmap(CDC* pDC, CBitmap& bmp, CSize bitmap_size, CSize icon_s
     mem.FillSolidRect(0, 0, icon_size.cx, icon_size.cy, ::GetSysColor(IsWinXPLuna() ? COLOR_BTNFACE : COLOR_MENU));
     at = CPoint((icon_size.cx - bitmap_size.cx) / 2, (icon_size.cy - bitmap_size.cy) / 2);
   }
-  CPen pen(PS_SOLID, 1, border);
-  CBrush brush;
-  if (hatchstyle == -1)
-    brush.CreateSolidBrush(fill);
-  else
-    brush.CreateHatchBrush(hatchstyle, fill);
-  CPen* oldPen = mem.SelectObject(&pen);
-  CBrush* oldBrush = mem.SelectObject(&brush);
-  mem.Rectangle(at.x, at.y, at.x + bitmap_size.cx, at.y + bitmap_size.cy);
-  mem.SelectObject(oldBrush);
-  mem.SelectObject(oldPen);
+  FramedRect(mem, at.x, at.y, at.x + bitmap_size.cx, at.y + bitmap_size.cy, fill, border, hatchstyle);
   mem.SelectObject(oldBmp);
 }
 

@@ -6,6 +6,7 @@
 #include "MenuTheme.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -83,41 +84,17 @@ UINT CNewMenu::SetMenuDrawMode(UINT mode) {
 
 UINT CNewMenu::GetMenuDrawMode() { return m_pActMenuDrawing ? m_pActMenuDrawing->m_nDrawMode : 0; }
 
-BOOL CNewMenu::SetSelectDisableMode(BOOL b) {
-  const BOOL old = m_bSelectDisable;
-  m_bSelectDisable = b;
-  return old;
-}
+BOOL CNewMenu::SetSelectDisableMode(BOOL b) { return std::exchange(m_bSelectDisable, b); }
 
-BOOL CNewMenu::SetXpBlending(BOOL b) {
-  const BOOL old = m_bEnableXpBlending;
-  m_bEnableXpBlending = b;
-  return old;
-}
+BOOL CNewMenu::SetXpBlending(BOOL b) { return std::exchange(m_bEnableXpBlending, b); }
 
-int CNewMenu::SetGloomFactor(int n) {
-  const int old = m_nGloomFactor;
-  m_nGloomFactor = n;
-  return old;
-}
+int CNewMenu::SetGloomFactor(int n) { return std::exchange(m_nGloomFactor, n); }
 
-BOOL CNewMenu::SetNewMenuBorderAllMenu(BOOL b) {
-  const BOOL old = m_bNewMenuBorderAllMenu;
-  m_bNewMenuBorderAllMenu = b;
-  return old;
-}
+BOOL CNewMenu::SetNewMenuBorderAllMenu(BOOL b) { return std::exchange(m_bNewMenuBorderAllMenu, b); }
 
-BOOL CNewMenu::SetAcceleratorsDraw(BOOL b) {
-  const BOOL old = m_bDrawAccelerators;
-  m_bDrawAccelerators = b;
-  return old;
-}
+BOOL CNewMenu::SetAcceleratorsDraw(BOOL b) { return std::exchange(m_bDrawAccelerators, b); }
 
-BYTE CNewMenu::SetAlpha(BYTE n) {
-  const BYTE old = m_bAlpha;
-  m_bAlpha = n;
-  return old;
-}
+BYTE CNewMenu::SetAlpha(BYTE n) { return std::exchange(m_bAlpha, n); }
 
 void CNewMenu::SetMenuTitleFont(CFont* pFont) {
   if (pFont && pFont->GetSafeHandle()) pFont->GetLogFont(&m_MenuTitleFont);

@@ -485,25 +485,104 @@ struct XpColors {
 
 }  // namespace
 
-// Both XP styles; b2003 picks the colours and details of DrawItem_XP_2003.
+// One owner-drawn item of the XP and classic styles: the record, the target
+// and the state after the grayed-selection and menu-bar rules that every style
+// reads, and the steps of each style in painting order.
 struct NewMenuDrawing {
+  // Both XP styles; b2003 picks the colours and details of DrawItem_XP_2003.
   static void XP(CNewMenu* menu, LPDRAWITEMSTRUCT lpDIS, BOOL bIsMenuBar, bool b2003);
+  // The classic, special, icy and icy-without-text styles.
   static void Classic(CNewMenu* menu, LPDRAWITEMSTRUCT lpDIS, BOOL bIsMenuBar, int style);
+
+  NewMenuDrawing(CNewMenu* pMenu, LPDRAWITEMSTRUCT pDIS, BOOL bBar, CNewMenuItemData* pData);
+
+  // ---- XP and 2003 ----
+  void XpColours();
+  void XpBackground();
+  void XpSeparator();
+  void XpSelection();
+  COLORREF XpTextColour() const;
+  void XpIconColumn();
+  void XpText(COLORREF clrText);
+
+  // ---- classic, special and icy ----
+  void ClassicColours();
+  void SpecialBarItem();
+  void ClassicLayout();
+  void ClassicSeparator();
+  void ClassicBackground();
+  void ClassicSelection();
+  void ClassicIconBox();
+  void ClassicText();
+
+  CNewMenu* menu;
+  LPDRAWITEMSTRUCT lpDIS;
+  BOOL bIsMenuBar;
+  CNewMenuItemData* d;
+  CDC* target;
+  CRect rcItem;
+  UINT state;
+  bool quiet = false, hc = false, separator = false, vertical = false;
+  CDC* pDC = nullptr;  // the item's buffer, or the target
+  bool rtl = false, selected = false, grayed = false;
+  CRect rcText, rcColumn;
+  // XP and 2003
+  bool b2003 = false, few = false;
+  XpColors c{};
+  COLORREF light = 0, c1 = 0, c2 = 0;
+  CRect rcSel;
+  CPen* borderPen = nullptr;
+  // classic, special and icy
+  int style = 0;
+  bool icy = false, hot = false, hasImage = false, checked = false, checkImages = false;
+  COLORREF back = 0, dark = 0, lightC = 0, disabled = 0, inactiveText = 0;
+  CRect rcFrame;
 };
+
+NewMenuDrawing::NewMenuDrawing(CNewMenu* pMenu, LPDRAWITEMSTRUCT pDIS, BOOL bBar, CNewMenuItemData* pData)
+    : menu(pMenu),
+      lpDIS(pDIS),
+      bIsMenuBar(bBar),
+      d(pData),
+      target(CDC::FromHandle(pDIS->hDC)),
+      rcItem(pDIS->rcItem),
+      state(pDIS->itemState) {
+  quiet = QuietMarker(state, CNewMenuHook::m_dwMsgPos);
+  hc = HighContrast();
+  separator = (d->m_nItemFlags & MF_SEPARATOR) != 0;
+  vertical = (state & 0x8000) != 0;
+  if (bIsMenuBar) BarState(state, lpDIS->itemID, menu->m_bPopupOpen);
+}
 
 void NewMenuDrawing::XP(CNewMenu* menu, LPDRAWITEMSTRUCT lpDIS, BOOL bIsMenuBar, bool b2003) {
   auto* d = reinterpret_cast<CNewMenuItemData*>(lpDIS->itemData);
   if (!d) return;
-  CDC* target = CDC::FromHandle(lpDIS->hDC);
-  const CRect rcItem(lpDIS->rcItem);
-  UINT state = lpDIS->itemState;
-  const bool quiet = QuietMarker(state, CNewMenuHook::m_dwMsgPos);
-  const bool hc = HighContrast();
-  const bool few = NumScreenColors() <= 256;
-  const bool separator = (d->m_nItemFlags & MF_SEPARATOR) != 0;
-  const bool rtl = b2003 && (d->m_nItemFlags & MFT_RIGHTORDER);
-  XpColors c{};
-  COLORREF light = GuiDrawLayer::DarkenColor(10, Sys(COLOR_WINDOW)), c1 = 0, c2 = 0;
+  NewMenuDrawing item(menu, lpDIS, bIsMenuBar, d);
+  item.b2003 = b2003;
+  item.few = NumScreenColors() <= 256;
+  item.rtl = b2003 && (d->m_nItemFlags & MFT_RIGHTORDER);
+  item.XpColours();
+  CPen borderPen(PS_SOLID, 0, item.c.border);
+  item.borderPen = &borderPen;
+  if (bIsMenuBar && !(item.state & ODS_HOTLIGHT) && !b2003) item.c.sel = item.c.column;
+  item.selected = (item.state & (ODS_SELECTED | ODS_HOTLIGHT | ODS_INACTIVE)) != 0;
+  ItemBuffer buffer(item.target, item.rcItem, !bIsMenuBar && !item.separator);
+  item.pDC = buffer.dc();
+  item.XpBackground();
+  if (item.separator) {
+    item.XpSeparator();
+    return;
+  }
+  item.grayed = (item.state & ODS_GRAYED) != 0;
+  item.XpSelection();
+  const COLORREF clrText = item.XpTextColour();
+  if (!bIsMenuBar) item.XpIconColumn();
+  item.XpText(clrText);
+}
+
+// the bar, back, column, selection, border and check-frame colours
+void NewMenuDrawing::XpColours() {
+  light = GuiDrawLayer::DarkenColor(10, Sys(COLOR_WINDOW));
   if (b2003) {
     CNewMenu::GetMenuBarColor2003(c1, c2, TRUE);
     c.bar = bIsMenuBar ? CNewMenu::GetMenuBarColor(menu->m_hMenu) : CNewMenu::GetMenuColor(menu->m_hMenu);
@@ -533,17 +612,11 @@ void NewMenuDrawing::XP(CNewMenu* menu, LPDRAWITEMSTRUCT lpDIS, BOOL bIsMenuBar,
     c.checkFrame = MixedColor(c.column, Sys(COLOR_HIGHLIGHT));
     c.checkFrameSel = few ? c.sel : MixedColor(c.sel, Sys(COLOR_HIGHLIGHT));
   }
-  CPen borderPen(PS_SOLID, 0, c.border);
-  const bool vertical = (state & 0x8000) != 0;
-  if (bIsMenuBar) {
-    BarState(state, lpDIS->itemID, menu->m_bPopupOpen);
-    if (!(state & ODS_HOTLIGHT) && !b2003) c.sel = c.column;
-  }
-  const bool selected = (state & (ODS_SELECTED | ODS_HOTLIGHT | ODS_INACTIVE)) != 0;
-  ItemBuffer buffer(target, rcItem, !bIsMenuBar && !separator);
-  CDC* pDC = buffer.dc();
+}
 
-  CRect rcSel = rcItem, rcText = rcItem, rcColumn = rcItem;
+// the bar item's or the pop-up item's ground and its icon column
+void NewMenuDrawing::XpBackground() {
+  rcSel = rcText = rcColumn = rcItem;
   if (bIsMenuBar) {
     if (vertical)
       rcSel.bottom -= 4;
@@ -583,19 +656,20 @@ void NewMenuDrawing::XP(CNewMenu* menu, LPDRAWITEMSTRUCT lpDIS, BOOL bIsMenuBar,
     else
       pDC->FillSolidRect(&rcColumn, c.column);
   }
+}
 
-  if (separator) {
-    if (d->m_nTitleStyle & MFT_TITLE) {
-      menu->DrawTitle(lpDIS, bIsMenuBar);
-    } else {
-      const int y = (rcItem.top + rcItem.bottom) / 2;
-      const int from = rtl ? rcItem.left : rcText.left, to = rtl ? rcText.right : rcItem.right;
-      pDC->FillSolidRect(from, y, to - from, 1, Sys(COLOR_GRAYTEXT));
-    }
-    return;
+void NewMenuDrawing::XpSeparator() {
+  if (d->m_nTitleStyle & MFT_TITLE) {
+    menu->DrawTitle(lpDIS, bIsMenuBar);
+  } else {
+    const int y = (rcItem.top + rcItem.bottom) / 2;
+    const int from = rtl ? rcItem.left : rcText.left, to = rtl ? rcText.right : rcItem.right;
+    pDC->FillSolidRect(from, y, to - from, 1, Sys(COLOR_GRAYTEXT));
   }
+}
 
-  const bool grayed = (state & ODS_GRAYED) != 0;
+// the selected bar item with its shadow, or the selected (or quietly marked) pop-up item
+void NewMenuDrawing::XpSelection() {
   if (bIsMenuBar) {
     if (selected && !(state & ODS_INACTIVE)) {
       CRect last = rcSel;
@@ -610,7 +684,7 @@ void NewMenuDrawing::XP(CNewMenu* menu, LPDRAWITEMSTRUCT lpDIS, BOOL bIsMenuBar,
       } else {
         pDC->FillSolidRect(&rcSel, c.sel);
       }
-      CPen* oldPen = pDC->SelectObject(&borderPen);
+      CPen* oldPen = pDC->SelectObject(borderPen);
       CGdiObject* oldBrush = pDC->SelectStockObject(HOLLOW_BRUSH);
       pDC->Rectangle(&rcSel);
       pDC->SelectObject(oldBrush);
@@ -623,14 +697,15 @@ void NewMenuDrawing::XP(CNewMenu* menu, LPDRAWITEMSTRUCT lpDIS, BOOL bIsMenuBar,
     }
   } else if (selected || quiet) {
     CBrush selBrush(quiet ? c.back : c.sel);
-    CPen* oldPen = pDC->SelectObject(&borderPen);
+    CPen* oldPen = pDC->SelectObject(borderPen);
     CBrush* oldBrush = pDC->SelectObject(&selBrush);
     pDC->Rectangle(&rcItem);
     pDC->SelectObject(oldBrush);
     pDC->SelectObject(oldPen);
   }
+}
 
-  // text colour
+COLORREF NewMenuDrawing::XpTextColour() const {
   COLORREF clrText;
   if (b2003) {
     if (grayed || (bIsMenuBar && (state & ODS_INACTIVE)))
@@ -647,72 +722,74 @@ void NewMenuDrawing::XP(CNewMenu* menu, LPDRAWITEMSTRUCT lpDIS, BOOL bIsMenuBar,
     else
       clrText = CNewMenu::m_clrMenuItemNorText;
   }
+  return clrText;
+}
 
-  // the icon column
-  if (!bIsMenuBar) {
-    const bool checked = (state & ODS_CHECKED) != 0;
-    const bool hasImage = d->m_pIcons && d->m_nImageIndex >= 0;
-    CRect frame = rcColumn;
-    frame.DeflateRect(1, 1, 2, 1);
-    auto checkFrame = [&](COLORREF fill) {
-      CBrush brush(fill);
-      CPen* oldPen = pDC->SelectObject(&borderPen);
-      CBrush* oldBrush = pDC->SelectObject(&brush);
-      pDC->Rectangle(&frame);
-      pDC->SelectObject(oldBrush);
-      pDC->SelectObject(oldPen);
-    };
-    const bool useCheckImages =
-        !hasImage && checked && menu->m_pCheckmarkImages &&
-        (selected ? menu->m_nCheckmarkSelectedBmp > 0 : menu->m_nCheckmarkNormalBmp > 0);
-    if (useCheckImages) {
-      menu->m_pCheckmarkImages->Draw(pDC, selected ? 1 : 0, CPoint(rcColumn.left + 3, rcItem.top + 4), ILD_TRANSPARENT);
-    } else if (hasImage) {
-      const CSize sz = d->m_pIcons->GetIconSize();
-      int x = rcColumn.left + (sz.cx >= menu->m_nIconX ? 3 : (menu->m_nIconX - sz.cx) / 2 + 4);
-      if (b2003) x = rcColumn.left + 3 + (sz.cx < menu->m_nIconX ? (menu->m_nIconX - sz.cx) / 2 : 0);
-      const int y = rcItem.top + (rcItem.Height() - sz.cy) / 2;
-      if (checked) checkFrame(selected ? c.checkFrameSel : c.checkFrame);
-      const int normal = d->m_nImageIndex;
-      if (state & (ODS_DISABLED | ODS_GRAYED)) {
-        if (b2003 || CNewMenu::GetXpBlending())
-          DrawImage(pDC, d->m_pIcons, normal + 2, CPoint(x, y));
-        else
-          DrawIconMono(pDC, d->m_pIcons, normal, CPoint(x, y), GuiDrawLayer::DarkenColor(70, c.column));
-      } else if (selected && !b2003) {
-        if (checked) {
-          DrawImage(pDC, d->m_pIcons, normal, CPoint(x, y));
-        } else {
-          DrawIconMono(pDC, d->m_pIcons, normal, CPoint(x + 1, y + 1), DarkenColorXP(c.sel));
-          DrawImage(pDC, d->m_pIcons, normal, CPoint(x - 1, y - 1));
-        }
-      } else if (selected || !CNewMenu::GetXpBlending()) {
+// the image, the check-mark image or the check mark in the icon column
+void NewMenuDrawing::XpIconColumn() {
+  const bool checked = (state & ODS_CHECKED) != 0;
+  const bool hasImage = d->m_pIcons && d->m_nImageIndex >= 0;
+  CRect frame = rcColumn;
+  frame.DeflateRect(1, 1, 2, 1);
+  auto checkFrame = [&](COLORREF fill) {
+    CBrush brush(fill);
+    CPen* oldPen = pDC->SelectObject(borderPen);
+    CBrush* oldBrush = pDC->SelectObject(&brush);
+    pDC->Rectangle(&frame);
+    pDC->SelectObject(oldBrush);
+    pDC->SelectObject(oldPen);
+  };
+  const bool useCheckImages = !hasImage && checked && menu->m_pCheckmarkImages &&
+                              (selected ? menu->m_nCheckmarkSelectedBmp > 0 : menu->m_nCheckmarkNormalBmp > 0);
+  if (useCheckImages) {
+    menu->m_pCheckmarkImages->Draw(pDC, selected ? 1 : 0, CPoint(rcColumn.left + 3, rcItem.top + 4), ILD_TRANSPARENT);
+  } else if (hasImage) {
+    const CSize sz = d->m_pIcons->GetIconSize();
+    int x = rcColumn.left + (sz.cx >= menu->m_nIconX ? 3 : (menu->m_nIconX - sz.cx) / 2 + 4);
+    if (b2003) x = rcColumn.left + 3 + (sz.cx < menu->m_nIconX ? (menu->m_nIconX - sz.cx) / 2 : 0);
+    const int y = rcItem.top + (rcItem.Height() - sz.cy) / 2;
+    if (checked) checkFrame(selected ? c.checkFrameSel : c.checkFrame);
+    const int normal = d->m_nImageIndex;
+    if (state & (ODS_DISABLED | ODS_GRAYED)) {
+      if (b2003 || CNewMenu::GetXpBlending())
+        DrawImage(pDC, d->m_pIcons, normal + 2, CPoint(x, y));
+      else
+        DrawIconMono(pDC, d->m_pIcons, normal, CPoint(x, y), GuiDrawLayer::DarkenColor(70, c.column));
+    } else if (selected && !b2003) {
+      if (checked) {
         DrawImage(pDC, d->m_pIcons, normal, CPoint(x, y));
       } else {
-        DrawImage(pDC, d->m_pIcons, normal + 1, CPoint(x, y));
+        DrawIconMono(pDC, d->m_pIcons, normal, CPoint(x + 1, y + 1), DarkenColorXP(c.sel));
+        DrawImage(pDC, d->m_pIcons, normal, CPoint(x - 1, y - 1));
       }
+    } else if (selected || !CNewMenu::GetXpBlending()) {
+      DrawImage(pDC, d->m_pIcons, normal, CPoint(x, y));
     } else {
-      HBITMAP bmChecked, bmUnchecked;
-      CheckBitmaps(menu->m_hMenu, lpDIS->itemID, bmChecked, bmUnchecked);
-      if (checked || bmUnchecked) checkFrame(selected ? c.checkFrameSel : (b2003 ? c.checkFrame : CNewMenu::m_clrMenuBitmapBk));
-      CRect box = rcColumn;
-      box.InflateRect(2, 0);
-      box.top = rcItem.top + (rcItem.Height() - menu->m_nIconY) / 2;
-      box.bottom = box.top + menu->m_nIconY;
-      if (checked) {
-        if (bmChecked && bmUnchecked)
-          DrawBitmapCentered(pDC, bmChecked, box, false);
-        else
-          menu->DrawSpecialCharStyle(pDC, &box, bmChecked ? 105 : 98, state);
-      } else if (bmUnchecked) {
-        DrawBitmapCentered(pDC, bmUnchecked, box, (state & ODS_DISABLED) != 0);
-      } else if (IsSystemCommand(lpDIS->itemID)) {
-        menu->DrawSpecial_WinXP(pDC, &rcColumn, lpDIS->itemID, state);
-      }
+      DrawImage(pDC, d->m_pIcons, normal + 1, CPoint(x, y));
+    }
+  } else {
+    HBITMAP bmChecked, bmUnchecked;
+    CheckBitmaps(menu->m_hMenu, lpDIS->itemID, bmChecked, bmUnchecked);
+    if (checked || bmUnchecked)
+      checkFrame(selected ? c.checkFrameSel : (b2003 ? c.checkFrame : CNewMenu::m_clrMenuBitmapBk));
+    CRect box = rcColumn;
+    box.InflateRect(2, 0);
+    box.top = rcItem.top + (rcItem.Height() - menu->m_nIconY) / 2;
+    box.bottom = box.top + menu->m_nIconY;
+    if (checked) {
+      if (bmChecked && bmUnchecked)
+        DrawBitmapCentered(pDC, bmChecked, box, false);
+      else
+        menu->DrawSpecialCharStyle(pDC, &box, bmChecked ? 105 : 98, state);
+    } else if (bmUnchecked) {
+      DrawBitmapCentered(pDC, bmUnchecked, box, (state & ODS_DISABLED) != 0);
+    } else if (IsSystemCommand(lpDIS->itemID)) {
+      menu->DrawSpecial_WinXP(pDC, &rcColumn, lpDIS->itemID, state);
     }
   }
+}
 
-  // the text
+void NewMenuDrawing::XpText(COLORREF clrText) {
   ItemFont font((state & ODS_DEFAULT) != 0, vertical);
   CFont* oldFont = pDC->SelectObject(&font.font);
   const int oldMode = pDC->SetBkMode(TRANSPARENT);
@@ -742,53 +819,66 @@ enum { kOld = 0, kSpecial = 1, kIcy = 2, kIcyNoText = 3 };
 void NewMenuDrawing::Classic(CNewMenu* menu, LPDRAWITEMSTRUCT lpDIS, BOOL bIsMenuBar, int style) {
   auto* d = reinterpret_cast<CNewMenuItemData*>(lpDIS->itemData);
   if (!d) return;
-  CDC* target = CDC::FromHandle(lpDIS->hDC);
-  const CRect rcItem(lpDIS->rcItem);
-  UINT state = lpDIS->itemState;
-  const bool quiet = QuietMarker(state, CNewMenuHook::m_dwMsgPos);
-  const bool hc = HighContrast();
-  const bool icy = style == kIcy || style == kIcyNoText;
-  const bool separator = (d->m_nItemFlags & MF_SEPARATOR) != 0;
-  const bool rtl = (d->m_nItemFlags & MFT_RIGHTORDER) != 0;
-  const bool vertical = (state & 0x8000) != 0;
-  if (bIsMenuBar) BarState(state, lpDIS->itemID, menu->m_bPopupOpen);
-
-  const COLORREF base = MenuBase();
-  const COLORREF back = bIsMenuBar ? CNewMenu::GetMenuBarColor(menu->m_hMenu) : (icy ? base : Sys(COLOR_MENU));
-  const COLORREF dark = hc ? Sys(COLOR_BTNTEXT) : GuiDrawLayer::DarkenColor(60, base);
-  const COLORREF lightC = hc ? Sys(COLOR_BTNTEXT) : LightenColor(60, base);
-  const COLORREF disabled = hc ? Sys(COLOR_BTNSHADOW) : GuiDrawLayer::DarkenColor(70, target->GetNearestColor(dark));
-  const COLORREF inactiveText = GuiDrawLayer::DarkenColor(100, base);
-
-  const bool selected = (state & ODS_SELECTED) != 0;
-  const bool hot = (state & ODS_HOTLIGHT) != 0 && !(state & ODS_INACTIVE);
-  const bool grayed = (state & ODS_GRAYED) != 0;
-
-  // menu-bar items of the special style: a flat rectangle
+  NewMenuDrawing item(menu, lpDIS, bIsMenuBar, d);
+  item.style = style;
+  item.icy = style == kIcy || style == kIcyNoText;
+  item.rtl = (d->m_nItemFlags & MFT_RIGHTORDER) != 0;
+  item.ClassicColours();
+  item.selected = (item.state & ODS_SELECTED) != 0;
+  item.hot = (item.state & ODS_HOTLIGHT) != 0 && !(item.state & ODS_INACTIVE);
+  item.grayed = (item.state & ODS_GRAYED) != 0;
   if (bIsMenuBar && style == kSpecial) {
-    const bool on = selected || hot;
-    target->FillSolidRect(&rcItem, on ? Sys(COLOR_HIGHLIGHT) : CNewMenu::GetMenuBarColor(menu->m_hMenu));
-    if (on) {
-      CRect last = rcItem;
-      menu->SetLastMenuRect(lpDIS->hDC, &last);
-    }
-    ItemFont font((state & ODS_DEFAULT) != 0, vertical);
-    CFont* oldFont = target->SelectObject(&font.font);
-    const int oldMode = target->SetBkMode(TRANSPARENT);
-    const COLORREF oldColor =
-        target->SetTextColor(grayed ? Sys(COLOR_GRAYTEXT) : on ? Sys(COLOR_HIGHLIGHTTEXT) : Sys(COLOR_MENUTEXT));
-    CRect r = rcItem;
-    MenuDrawText(target->GetSafeHdc(), d->GetString(CNewMenu::GetAcceleratorsDraw() ? menu->m_hAccelerator : nullptr),
-                 -1, &r, 0x25 | PrefixFlag(state, false));
-    target->SetTextColor(oldColor);
-    target->SetBkMode(oldMode);
-    target->SelectObject(oldFont);
+    item.SpecialBarItem();
     return;
   }
+  ItemBuffer buffer(item.target, item.rcItem, !bIsMenuBar && !item.separator);
+  item.pDC = buffer.dc();
+  item.ClassicLayout();
+  if (item.separator) {
+    item.ClassicSeparator();
+    return;
+  }
+  item.ClassicBackground();
+  item.ClassicSelection();
+  if (style == kIcyNoText) return;
+  if (!bIsMenuBar) item.ClassicIconBox();
+  item.ClassicText();
+}
 
-  ItemBuffer buffer(target, rcItem, !bIsMenuBar && !separator);
-  CDC* pDC = buffer.dc();
-  CRect rcColumn = rcItem, rcText = rcItem, rcFrame = rcItem;
+void NewMenuDrawing::ClassicColours() {
+  const COLORREF base = MenuBase();
+  back = bIsMenuBar ? CNewMenu::GetMenuBarColor(menu->m_hMenu) : (icy ? base : Sys(COLOR_MENU));
+  dark = hc ? Sys(COLOR_BTNTEXT) : GuiDrawLayer::DarkenColor(60, base);
+  lightC = hc ? Sys(COLOR_BTNTEXT) : LightenColor(60, base);
+  disabled = hc ? Sys(COLOR_BTNSHADOW) : GuiDrawLayer::DarkenColor(70, target->GetNearestColor(dark));
+  inactiveText = GuiDrawLayer::DarkenColor(100, base);
+}
+
+// a menu-bar item of the special style: a flat rectangle
+void NewMenuDrawing::SpecialBarItem() {
+  const bool on = selected || hot;
+  target->FillSolidRect(&rcItem, on ? Sys(COLOR_HIGHLIGHT) : CNewMenu::GetMenuBarColor(menu->m_hMenu));
+  if (on) {
+    CRect last = rcItem;
+    menu->SetLastMenuRect(lpDIS->hDC, &last);
+  }
+  ItemFont font((state & ODS_DEFAULT) != 0, vertical);
+  CFont* oldFont = target->SelectObject(&font.font);
+  const int oldMode = target->SetBkMode(TRANSPARENT);
+  const COLORREF oldColor = target->SetTextColor(grayed ? Sys(COLOR_GRAYTEXT)
+                                                 : on   ? Sys(COLOR_HIGHLIGHTTEXT)
+                                                        : Sys(COLOR_MENUTEXT));
+  CRect r = rcItem;
+  MenuDrawText(target->GetSafeHdc(), d->GetString(CNewMenu::GetAcceleratorsDraw() ? menu->m_hAccelerator : nullptr), -1,
+               &r, 0x25 | PrefixFlag(state, false));
+  target->SetTextColor(oldColor);
+  target->SetBkMode(oldMode);
+  target->SelectObject(oldFont);
+}
+
+// the icon column, the text and the bar item's frame
+void NewMenuDrawing::ClassicLayout() {
+  rcColumn = rcText = rcFrame = rcItem;
   if (bIsMenuBar) {
     rcText.right += 6;
     if (icy) {
@@ -808,30 +898,30 @@ void NewMenuDrawing::Classic(CNewMenu* menu, LPDRAWITEMSTRUCT lpDIS, BOOL bIsMen
     rcText.left = rcColumn.right;
     rcText.DeflateRect(4, 0, 15, 0);
   }
+}
 
-  if (separator) {
-    if (d->m_nTitleStyle & MFT_TITLE) {
-      menu->DrawTitle(lpDIS, bIsMenuBar);
-      return;
-    }
-    CRect line = rcItem;
-    if (style == kIcyNoText) {
-      pDC->FillSolidRect(&rcItem, lightC);
-      pDC->FillSolidRect(rcItem.left + 1, (rcItem.top + rcItem.bottom) / 2, rcItem.Width() - 2, 1, 0x008E9FA4);
-      return;
-    }
-    if (icy) {
-      pDC->FillSolidRect(&rcItem, lightC);
-      line.DeflateRect(1, 0);
-    } else {
-      pDC->FillSolidRect(&rcItem, back);
-      line.OffsetRect(1, 1);
-    }
-    pDC->DrawEdge(&line, EDGE_ETCHED, BF_TOP);
+void NewMenuDrawing::ClassicSeparator() {
+  if (d->m_nTitleStyle & MFT_TITLE) {
+    menu->DrawTitle(lpDIS, bIsMenuBar);
     return;
   }
+  CRect line = rcItem;
+  if (style == kIcyNoText) {
+    pDC->FillSolidRect(&rcItem, lightC);
+    pDC->FillSolidRect(rcItem.left + 1, (rcItem.top + rcItem.bottom) / 2, rcItem.Width() - 2, 1, 0x008E9FA4);
+    return;
+  }
+  if (icy) {
+    pDC->FillSolidRect(&rcItem, lightC);
+    line.DeflateRect(1, 0);
+  } else {
+    pDC->FillSolidRect(&rcItem, back);
+    line.OffsetRect(1, 1);
+  }
+  pDC->DrawEdge(&line, EDGE_ETCHED, BF_TOP);
+}
 
-  // backgrounds
+void NewMenuDrawing::ClassicBackground() {
   if (icy) {
     if (bIsMenuBar) {
       if ((selected || hot) && !(state & ODS_INACTIVE) && !hc) {
@@ -856,11 +946,14 @@ void NewMenuDrawing::Classic(CNewMenu* menu, LPDRAWITEMSTRUCT lpDIS, BOOL bIsMen
   } else {
     pDC->FillSolidRect(&rcItem, back);
   }
+}
 
-  const bool hasImage = d->m_pIcons && d->m_nImageIndex >= 0;
-  const bool checked = (state & ODS_CHECKED) != 0;
-  const bool checkImages = menu->m_pCheckmarkImages &&
-                           (selected ? menu->m_nCheckmarkSelectedBmp > 0 : menu->m_nCheckmarkNormalBmp > 0);
+// the bar item's raised or sunken frame, the pop-up item's highlight and the quiet marker
+void NewMenuDrawing::ClassicSelection() {
+  hasImage = d->m_pIcons && d->m_nImageIndex >= 0;
+  checked = (state & ODS_CHECKED) != 0;
+  checkImages =
+      menu->m_pCheckmarkImages && (selected ? menu->m_nCheckmarkSelectedBmp > 0 : menu->m_nCheckmarkNormalBmp > 0);
   const bool showsMark = hasImage || (checked && checkImages) || checked;
   if (bIsMenuBar) {
     if (selected || hot) {
@@ -886,42 +979,43 @@ void NewMenuDrawing::Classic(CNewMenu* menu, LPDRAWITEMSTRUCT lpDIS, BOOL bIsMen
     }
   }
   if (quiet) pDC->DrawFocusRect(&rcItem);
-  if (style == kIcyNoText) return;
+}
 
-  // icon box
-  if (!bIsMenuBar) {
-    CRect box(0, 0, menu->m_nIconX, menu->m_nIconY);
-    box.OffsetRect(rcColumn.left + (rcColumn.Width() - box.Width()) / 2, rcItem.top + (rcItem.Height() - box.Height()) / 2);
-    box.InflateRect(1, 1);
-    if (!hasImage && checked && checkImages) {
-      menu->m_pCheckmarkImages->Draw(pDC, selected ? 1 : 0, box.TopLeft(), ILD_TRANSPARENT);
-    } else if (hasImage) {
-      if (g_Shell > WinNT3) {
-        if (checked)
-          pDC->Draw3dRect(&box, icy ? dark : Sys(COLOR_BTNSHADOW), icy ? lightC : Sys(COLOR_BTNHIGHLIGHT));
-        else if (selected && !grayed)
-          pDC->Draw3dRect(&box, icy ? lightC : Sys(COLOR_BTNHIGHLIGHT), icy ? dark : Sys(COLOR_BTNSHADOW));
-      }
-      const CSize sz = d->m_pIcons->GetIconSize();
-      const CPoint at(box.left + (box.Width() - sz.cx) / 2, box.top + (box.Height() - sz.cy) / 2);
-      if (state & (ODS_DISABLED | ODS_GRAYED)) {
-        if (icy)
-          DrawIconMono(pDC, d->m_pIcons, d->m_nImageIndex, at, disabled);
-        else
-          DrawImage(pDC, d->m_pIcons, d->m_nImageIndex + 2, at);
-      } else {
-        DrawImage(pDC, d->m_pIcons, d->m_nImageIndex, at);
-      }
-    } else if (IsSystemCommand(lpDIS->itemID)) {
-      menu->DrawSpecial_OldStyle(pDC, &box, lpDIS->itemID, state);
-    } else {
-      HBITMAP bmChecked, bmUnchecked;
-      CheckBitmaps(menu->m_hMenu, lpDIS->itemID, bmChecked, bmUnchecked);
-      menu->Draw3DCheckmark(pDC, box, bmChecked, bmUnchecked, state);
+// the image, the check-mark image, the system glyph or the 3D check mark
+void NewMenuDrawing::ClassicIconBox() {
+  CRect box(0, 0, menu->m_nIconX, menu->m_nIconY);
+  box.OffsetRect(rcColumn.left + (rcColumn.Width() - box.Width()) / 2,
+                 rcItem.top + (rcItem.Height() - box.Height()) / 2);
+  box.InflateRect(1, 1);
+  if (!hasImage && checked && checkImages) {
+    menu->m_pCheckmarkImages->Draw(pDC, selected ? 1 : 0, box.TopLeft(), ILD_TRANSPARENT);
+  } else if (hasImage) {
+    if (g_Shell > WinNT3) {
+      if (checked)
+        pDC->Draw3dRect(&box, icy ? dark : Sys(COLOR_BTNSHADOW), icy ? lightC : Sys(COLOR_BTNHIGHLIGHT));
+      else if (selected && !grayed)
+        pDC->Draw3dRect(&box, icy ? lightC : Sys(COLOR_BTNHIGHLIGHT), icy ? dark : Sys(COLOR_BTNSHADOW));
     }
+    const CSize sz = d->m_pIcons->GetIconSize();
+    const CPoint at(box.left + (box.Width() - sz.cx) / 2, box.top + (box.Height() - sz.cy) / 2);
+    if (state & (ODS_DISABLED | ODS_GRAYED)) {
+      if (icy)
+        DrawIconMono(pDC, d->m_pIcons, d->m_nImageIndex, at, disabled);
+      else
+        DrawImage(pDC, d->m_pIcons, d->m_nImageIndex + 2, at);
+    } else {
+      DrawImage(pDC, d->m_pIcons, d->m_nImageIndex, at);
+    }
+  } else if (IsSystemCommand(lpDIS->itemID)) {
+    menu->DrawSpecial_OldStyle(pDC, &box, lpDIS->itemID, state);
+  } else {
+    HBITMAP bmChecked, bmUnchecked;
+    CheckBitmaps(menu->m_hMenu, lpDIS->itemID, bmChecked, bmUnchecked);
+    menu->Draw3DCheckmark(pDC, box, bmChecked, bmUnchecked, state);
   }
+}
 
-  // text
+void NewMenuDrawing::ClassicText() {
   COLORREF clrText = Sys(COLOR_MENUTEXT);
   if (bIsMenuBar && (state & ODS_INACTIVE)) clrText = icy ? inactiveText : Sys(COLOR_GRAYTEXT);
   if (!bIsMenuBar && selected) clrText = Sys(COLOR_HIGHLIGHTTEXT);

@@ -2,6 +2,7 @@
 // and the menu's icon sources: image-list entries, bitmap resources, bitmap
 // objects and tool-bar resources; check-mark bitmaps.
 #include "GuiDrawLayer.h"
+#include "MenuSystem.h"
 #include "NewMenu.h"
 #include "ToolBarResource.h"
 
@@ -464,21 +465,8 @@ void CNewMenu::LoadCheckmarkBitmap(int unselect, int select) {
   if (unselect <= 0 || select <= 0) return;
   m_nCheckmarkSelectedBmp = select;
   m_nCheckmarkNormalBmp = unselect;
-  // a list shared with the parent menu stays the parent's: this menu gets its own
-  if (m_pCheckmarkImages && !m_bCheckmarkImagesShared) {
-    m_pCheckmarkImages->DeleteImageList();
-  } else {
-    m_pCheckmarkImages = new CImageList;
-    m_bCheckmarkImagesShared = FALSE;
-  }
-  m_pCheckmarkImages->Create(m_nIconX, m_nIconY, ILC_MASK, 2, 1);
-  const BOOL a = AddBitmapToImageList(m_pCheckmarkImages, UINT(unselect));
-  const BOOL b = AddBitmapToImageList(m_pCheckmarkImages, UINT(select));
-  if (!a || !b) {
-    m_pCheckmarkImages->DeleteImageList();
-    delete m_pCheckmarkImages;
-    m_pCheckmarkImages = nullptr;
-  }
+  LoadCheckmarkList(m_pCheckmarkImages, m_bCheckmarkImagesShared, m_nIconX, m_nIconY, UINT(unselect), UINT(select),
+                    [this](CImageList* pList, UINT nId) { return AddBitmapToImageList(pList, nId); });
 }
 
 void CNewMenu::ColorBitmap(CDC* pDC, CBitmap& bmp, CSize size, COLORREF fill, COLORREF border, int hatchstyle) {
@@ -488,16 +476,6 @@ void CNewMenu::ColorBitmap(CDC* pDC, CBitmap& bmp, CSize size, COLORREF fill, CO
   bmp.DeleteObject();
   bmp.CreateCompatibleBitmap(pDC, size.cx, size.cy);
   CBitmap* oldBmp = mem.SelectObject(&bmp);
-  CPen pen(PS_SOLID, 1, border);
-  CBrush brush;
-  if (hatchstyle == -1)
-    brush.CreateSolidBrush(fill);
-  else
-    brush.CreateHatchBrush(hatchstyle, fill);
-  CPen* oldPen = mem.SelectObject(&pen);
-  CBrush* oldBrush = mem.SelectObject(&brush);
-  mem.Rectangle(0, 0, size.cx, size.cy);
-  mem.SelectObject(oldBrush);
-  mem.SelectObject(oldPen);
+  FramedRect(mem, 0, 0, size.cx, size.cy, fill, border, hatchstyle);
   mem.SelectObject(oldBmp);
 }

@@ -50,24 +50,15 @@ void DrawPart(CDC& dc, Part part, int w, int h, const T_ScrollColors& c) {
 HBITMAP MakeBitmap(Part part, int w, int h, bool vertical, const T_ScrollColors& c) {
   // vertical parts are the horizontal ones mirrored over the diagonal
   const int hw = vertical ? h : w, hh = vertical ? w : h;
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bi.bmiHeader.biWidth = hw;
-  bi.bmiHeader.biHeight = hh;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 24;
   void* bits = nullptr;
-  HBITMAP hbm = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP hbm = Create24BitDib(nullptr, hw, hh, &bits);
   CDC dc;
   dc.CreateCompatibleDC(nullptr);
   HGDIOBJ old = ::SelectObject(dc, hbm);
   DrawPart(dc, part, hw, hh, c);
   ::SelectObject(dc, old);
   if (!vertical) return hbm;
-  BITMAPINFO vi = bi;
-  vi.bmiHeader.biWidth = w;
-  vi.bmiHeader.biHeight = h;
-  HBITMAP out = ::CreateDIBSection(nullptr, &vi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP out = Create24BitDib(nullptr, w, h, &bits);
   CDC src, dst;
   src.CreateCompatibleDC(nullptr);
   dst.CreateCompatibleDC(nullptr);
@@ -89,14 +80,8 @@ void Register(UINT id, Part part, int w, int h, bool vertical, const T_ScrollCol
 }  // namespace
 
 void RegisterDrawnBitmap(UINT id, int w, int h, const std::function<void(CDC&)>& draw) {
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bi.bmiHeader.biWidth = w;
-  bi.bmiHeader.biHeight = h;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 24;
   void* bits = nullptr;
-  HBITMAP hbm = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP hbm = Create24BitDib(nullptr, w, h, &bits);
   if (!hbm) return;
   {
     // the drawing reaches the bitmap when the DC goes
@@ -108,6 +93,16 @@ void RegisterDrawnBitmap(UINT id, int w, int h, const std::function<void(CDC&)>&
   }
   QtRegisterBitmapResource(nullptr, MAKEINTRESOURCEW(id), hbm);
   ::DeleteObject(hbm);
+}
+
+HBITMAP Create24BitDib(HDC hdc, int w, int h, void** bits) {
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = h;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 24;
+  return ::CreateDIBSection(hdc, &bi, DIB_RGB_COLORS, bits, nullptr, 0);
 }
 
 void RegisterWidgetryPictures() {

@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "WidgetryPictures.h"
+
 BEGIN_MESSAGE_MAP(CXPTabCtrl, CTabCtrl)
   ON_WM_PAINT()
   ON_NOTIFY_REFLECT_EX(TCN_SELCHANGING, OnTabSelChanging)
@@ -78,14 +80,8 @@ void CXPTabCtrl::DrawThemesXpTabItem(CDC* pDC, int iItem, const CRect& rcItem, U
   const int h = turned ? rcItem.Width() : rcItem.Height();
   CDC mem;
   mem.CreateCompatibleDC(pDC);
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bi.bmiHeader.biWidth = w;
-  bi.bmiHeader.biHeight = h;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 24;
   void* bits = nullptr;
-  HBITMAP dib = ::CreateDIBSection(pDC->GetSafeHdc(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP dib = Create24BitDib(pDC->GetSafeHdc(), w, h, &bits);
   if (!dib || !bits) return;
   HGDIOBJ old = ::SelectObject(mem.GetSafeHdc(), dib);
   mem.FillSolidRect(0, 0, w, h, ::GetSysColor(COLOR_3DFACE));
