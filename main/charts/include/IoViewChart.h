@@ -326,11 +326,38 @@ class CIoViewChart : public CIoViewBase,
   CGridCtrlSys& GetDataWindow() { return m_GridDataWindow; }
   // The top of the data window at its default place (client coordinates).
   int GetDataWindowDefaultTop() const;
+  // Hides the data window and stops the clip of its place.
+  void HideDataWindow();
+  // Shows a hidden data window (its place clipped from the chart), then redraws it.
+  void RevealDataWindow();
+  // The cross cursor's text in the first row, the other values blank.
+  void ShowDataWindowCursorText(const CString& StrText, bool bShow);
+  // Rows 1 to 4 of the value column: price and average against the reference,
+  // the change and the change in percent (dashes without a price).
+  void SetDataWindowPriceRows(const CKLine& Bar, float fRefer, int iDec, int iWidth);
 
   // ---- layout helpers for derived views ----
   // The usual region objects: main, separator, X axis with its corners, the
   // Y axes (the left ones in minute-trend charts only).
   void CreateStandardRegions(uint32_t uiMainFlags);
+  // The seven regions of the trend and tick charts, each told to the view's
+  // draw notify: main, X axis, separator, both Y axes and both corners.
+  struct T_TrendRegionKinds {
+    CString m_StrMainTitle{u"Trend"};
+    uint32_t m_uiMainFlags = 0x8041;
+    uint32_t m_uiXAxisFlags = 0x20002;
+    uint32_t m_uiYLeftFlags = 0x11204;
+    uint32_t m_uiYRightFlags = 0x10204;
+    int m_iYAxisNotify = 1;  // CHART_DRAW_NOTIFY_BEFORE
+    bool m_bMainLevelOne = true;
+    // the view draws the backgrounds, grids and axis texts in its notifies
+    bool m_bViewDrawsGrid = true;
+  };
+  void CreateTrendRegions(const T_TrendRegionKinds& Kinds);
+  // The joined value range of a region's curves; false when none has one.
+  static bool JoinCurvesYRange(CChartRegion* pRegion, float& fMin, float& fMax);
+  // Each sub-region's curves get the joined range of that region's curves.
+  void SetSubRegionsYRange();
   // The height the X axis' texts need and the width a Y axis' texts need.
   virtual int GetXAxisTextHeight();
   virtual int GetYAxisTextWidth(CChartRegion* pAxis);

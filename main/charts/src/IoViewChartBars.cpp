@@ -141,62 +141,59 @@ void CIoViewChart::LayoutBars() {
   if (m_bShowIndexToolBar) LayoutIndexTabs();
 }
 
+namespace {
+
+// A bar button with its caption (the traditional one when given) in the bar's face.
+CNCButton BarButton(CWnd* pOwner, LPRECT pRect, Gdiplus::Image* pImage, UINT nCount, UINT nId,
+                    const char16_t* pszCaption, const char16_t* pszTradCaption, float fSize) {
+  CNCButton b;
+  b.CreateButton(pszCaption, pRect, pOwner, pImage, nCount, nId);
+  b.SetCaption(pszTradCaption ? pszTradCaption : pszCaption, FALSE, FALSE);
+  b.SetFont(ArialFace(), fSize);
+  b.SetTextOffPos(CPoint(0, 1));
+  return b;
+}
+
+// The framed kind of the general, K-line and trend groups: on the view's
+// background, its picture inset by a pixel.
+CNCButton FramedBarButton(CWnd* pOwner, LPRECT pRect, Gdiplus::Image* pImage, UINT nCount, UINT nId,
+                          const char16_t* pszCaption, const char16_t* pszTradCaption, COLORREF clrBkg) {
+  CNCButton b = BarButton(pOwner, pRect, pImage, nCount, nId, pszCaption, pszTradCaption, 9.0f);
+  b.SetBtnBkgColor(clrBkg);
+  b.SetAreaOffset(CRect(1, 1, 1, 1));
+  b.EnableDrawEx(1);
+  return b;
+}
+
+}  // namespace
+
 void CIoViewChart::AddGeneralButton(LPRECT pRect, Gdiplus::Image* pImage, UINT nCount, UINT nId,
                                     const char16_t* pszCaption, const char16_t* pszTradCaption) {
-  CNCButton b;
-  b.CreateButton(pszCaption, pRect, this, pImage, nCount, nId);
-  b.SetCaption(pszTradCaption ? pszTradCaption : pszCaption, FALSE, FALSE);
-  b.SetFont(ArialFace(), 9.0f);
-  b.SetBtnBkgColor(GetIoViewColor(ESCBackground));
-  b.SetAreaOffset(CRect(1, 1, 1, 1));
-  b.SetTextOffPos(CPoint(0, 1));
-  b.EnableDrawEx(1);
-  m_mapBtnGeneral[static_cast<int>(nId)] = b;
+  m_mapBtnGeneral[static_cast<int>(nId)] =
+      FramedBarButton(this, pRect, pImage, nCount, nId, pszCaption, pszTradCaption, GetIoViewColor(ESCBackground));
 }
 
 void CIoViewChart::AddKLineGroupButton(LPRECT pRect, Gdiplus::Image* pImage, UINT nCount, UINT nId,
                                        const char16_t* pszCaption, const char16_t* pszTradCaption) {
-  CNCButton b;
-  b.CreateButton(pszCaption, pRect, this, pImage, nCount, nId);
-  b.SetCaption(pszTradCaption ? pszTradCaption : pszCaption, FALSE, FALSE);
-  b.SetFont(ArialFace(), 9.0f);
-  b.SetBtnBkgColor(GetIoViewColor(ESCBackground));
-  b.SetAreaOffset(CRect(1, 1, 1, 1));
-  b.SetTextOffPos(CPoint(0, 1));
-  b.EnableDrawEx(1);
-  m_mapBtnKLine[static_cast<int>(nId)] = b;
+  m_mapBtnKLine[static_cast<int>(nId)] =
+      FramedBarButton(this, pRect, pImage, nCount, nId, pszCaption, pszTradCaption, GetIoViewColor(ESCBackground));
 }
 
 void CIoViewChart::AddTrendGroupButton(LPRECT pRect, Gdiplus::Image* pImage, UINT nCount, UINT nId,
                                        const char16_t* pszCaption, const char16_t* pszTradCaption) {
-  CNCButton b;
-  b.CreateButton(pszCaption, pRect, this, pImage, nCount, nId);
-  b.SetCaption(pszTradCaption ? pszTradCaption : pszCaption, FALSE, FALSE);
-  b.SetFont(ArialFace(), 9.0f);
-  b.SetBtnBkgColor(GetIoViewColor(ESCBackground));
-  b.SetAreaOffset(CRect(1, 1, 1, 1));
-  b.SetTextOffPos(CPoint(0, 1));
-  b.EnableDrawEx(1);
-  m_mapBtnTrend[static_cast<int>(nId)] = b;
+  m_mapBtnTrend[static_cast<int>(nId)] =
+      FramedBarButton(this, pRect, pImage, nCount, nId, pszCaption, pszTradCaption, GetIoViewColor(ESCBackground));
 }
 
 void CIoViewChart::AddSecondGroupButton(LPRECT pRect, Gdiplus::Image* pImage, UINT nCount, UINT nId,
                                         const char16_t* pszCaption, const char16_t* pszTradCaption) {
-  CNCButton b;
-  b.CreateButton(pszCaption, pRect, this, pImage, nCount, nId);
-  b.SetCaption(pszTradCaption ? pszTradCaption : pszCaption, FALSE, FALSE);
-  b.SetFont(ArialFace(), 11.8f);
-  b.SetTextOffPos(CPoint(0, 1));
-  m_mapBtnSecond[static_cast<int>(nId)] = b;
+  m_mapBtnSecond[static_cast<int>(nId)] =
+      BarButton(this, pRect, pImage, nCount, nId, pszCaption, pszTradCaption, 11.8f);
 }
 
 void CIoViewChart::AddMerchListButton(LPRECT pRect, Gdiplus::Image* pImage, UINT nCount, UINT nId,
                                       const char16_t* pszCaption, const char16_t* pszTradCaption) {
-  CNCButton b;
-  b.CreateButton(pszCaption, pRect, this, pImage, nCount, nId);
-  b.SetCaption(pszTradCaption ? pszTradCaption : pszCaption, FALSE, FALSE);
-  b.SetFont(ArialFace(), 9.0f);
-  b.SetTextOffPos(CPoint(0, 1));
+  CNCButton b = BarButton(this, pRect, pImage, nCount, nId, pszCaption, pszTradCaption, 9.0f);
   b.EnableDrawEx(1);
   m_mapBtnMerchList[static_cast<int>(nId)] = b;
 }

@@ -143,33 +143,7 @@ CGmtTime CIoViewExpTrend::ServerTime() {
 void CIoViewExpTrend::CreateRegions() {
   CIoViewChart::CreateRegions();
   UpdateGDIObject();
-  CRegionViewParam* vp = this;
-  new CChartRegion(vp, &m_pRegionMain, u"Trend", 0x8041);
-  m_pRegionMain->SetLevel(1);
-  m_pRegionMain->SetTopSkip(18);
-  m_pRegionMain->SetBottomSkip(0);
-  m_pRegionMain->AddDrawNotify(this, CHART_DRAW_NOTIFY_BEFORE | CHART_DRAW_NOTIFY_AFTER | CHART_DRAW_NOTIFY_OVERLAY);
-  new CChartRegion(vp, &m_pRegionXBottom, u"x轴", 0x20002);
-  m_pRegionXBottom->AddDrawNotify(this, CHART_DRAW_NOTIFY_BEFORE);
-  m_pRegionXBottom->SetDataSourceRegion(m_pRegionMain);
-  m_pRegionSeparator = new CRegion(vp, u"split", 0x8);
-  m_pRegionSeparator->AddDrawNotify(this, CHART_DRAW_NOTIFY_AFTER);
-  for (auto [pp, name, flag] :
-       {std::tuple{&m_pRegionYLeft, u"左y轴", 0x11204u}, {&m_pRegionYRight, u"右y轴", 0x10204u}}) {
-    new CChartRegion(vp, pp, name, flag);
-    (*pp)->SetTopSkip(18);
-    (*pp)->SetBottomSkip(0);
-    m_pRegionMain->AddYDependentRegion(*pp);
-    (*pp)->AddDrawNotify(this, CHART_DRAW_NOTIFY_BEFORE);
-    (*pp)->SetDataSourceRegion(m_pRegionMain);
-  }
-  new CChartRegion(vp, &m_pRegionLeftBottom, u"左下角", 0x30008);
-  m_pRegionLeftBottom->AddDrawNotify(this, CHART_DRAW_NOTIFY_BEFORE | CHART_DRAW_NOTIFY_AFTER);
-  new CChartRegion(vp, &m_pRegionRightBottom, u"右下角", 0x30008);
-  m_pRegionRightBottom->AddDrawNotify(this, CHART_DRAW_NOTIFY_BEFORE | CHART_DRAW_NOTIFY_AFTER);
-  for (CChartRegion* r :
-       {m_pRegionMain, m_pRegionXBottom, m_pRegionYLeft, m_pRegionYRight, m_pRegionLeftBottom, m_pRegionRightBottom})
-    r->SetViewDrawsGrid(true);
+  CreateTrendRegions({});
 }
 
 void CIoViewExpTrend::InitRegions() {
@@ -697,20 +671,7 @@ bool CIoViewExpTrend::CalcYRange(bool bSkipSub) {
     for (int i = 0; i < m_pRegionMain->GetCurveNum(); ++i) m_pRegionMain->GetCurve(i)->SetYMinMax(lo, hi, any);
   }
   if (bSkipSub) return any;
-  for (INT_PTR s = 0; s < m_SubRegions.GetSize(); ++s) {
-    CChartRegion* r = m_SubRegions[s].m_pSubRegionMain;
-    if (!r) continue;
-    bool sub = false;
-    float a0 = 0.f, b0 = 0.f;
-    for (int i = 0; i < r->GetCurveNum(); ++i) {
-      float a = 0.f, b = 0.f;
-      if (!r->GetCurve(i)->CalcY(a, b)) continue;
-      a0 = sub ? std::min(a0, a) : a;
-      b0 = sub ? std::max(b0, b) : b;
-      sub = true;
-    }
-    for (int i = 0; i < r->GetCurveNum(); ++i) r->GetCurve(i)->SetYMinMax(a0, b0, sub);
-  }
+  SetSubRegionsYRange();
   return any;
 }
 
@@ -1147,8 +1108,7 @@ void CIoViewExpTrend::FillDataWindow(const CKLine& Point, const CString& StrDate
 
 void CIoViewExpTrend::OnCrossCursorMove(CChartRegion* pRegion, int iNodeIndex, CNodeData* pNode, float, bool bShow) {
   if (!bShow) {
-    if (::IsWindow(m_GridDataWindow.m_hWnd)) m_GridDataWindow.ShowWindow(SW_HIDE);
-    EnableClipDiff(false);
+    HideDataWindow();
     return;
   }
   T_MerchNodeUserData* main = GetMainNode();

@@ -19,6 +19,7 @@
 #include "GridQuoteCells.h"
 #include "IndexParam.h"
 #include "IoViewManager.h"
+#include "IoViewShare.h"
 #include "IoViewTypes.h"
 #include "Language.h"
 #include "Market.h"
@@ -132,34 +133,7 @@ void CIoViewTrend::OnDestroy() {
 void CIoViewTrend::CreateRegions() {
   m_uiChartFlag |= kFlagRegionsCreated;
   UpdateGDIObject();
-  CRegionViewParam* vp = this;
-  new CChartRegion(vp, &m_pRegionMain, u"Trend", 0x8041);
-  m_pRegionMain->SetLevel(1);
-  m_pRegionMain->SetTopSkip(18);
-  m_pRegionMain->SetBottomSkip(0);
-  m_pRegionMain->AddDrawNotify(this, CHART_DRAW_NOTIFY_BEFORE | CHART_DRAW_NOTIFY_AFTER | CHART_DRAW_NOTIFY_OVERLAY);
-  new CChartRegion(vp, &m_pRegionXBottom, u"x轴", 0x20002);
-  m_pRegionXBottom->AddDrawNotify(this, CHART_DRAW_NOTIFY_BEFORE);
-  m_pRegionXBottom->SetDataSourceRegion(m_pRegionMain);
-  m_pRegionSeparator = new CRegion(vp, u"split", 0x8);
-  m_pRegionSeparator->AddDrawNotify(this, CHART_DRAW_NOTIFY_AFTER);
-  for (auto [pp, name, flag] :
-       {std::tuple{&m_pRegionYLeft, u"左y轴", 0x11204u}, {&m_pRegionYRight, u"右y轴", 0x10204u}}) {
-    new CChartRegion(vp, pp, name, flag);
-    (*pp)->SetTopSkip(18);
-    (*pp)->SetBottomSkip(0);
-    m_pRegionMain->AddYDependentRegion(*pp);
-    (*pp)->AddDrawNotify(this, CHART_DRAW_NOTIFY_BEFORE);
-    (*pp)->SetDataSourceRegion(m_pRegionMain);
-  }
-  new CChartRegion(vp, &m_pRegionLeftBottom, u"左下角", 0x30008);
-  m_pRegionLeftBottom->AddDrawNotify(this, CHART_DRAW_NOTIFY_BEFORE | CHART_DRAW_NOTIFY_AFTER);
-  new CChartRegion(vp, &m_pRegionRightBottom, u"右下角", 0x30008);
-  m_pRegionRightBottom->AddDrawNotify(this, CHART_DRAW_NOTIFY_BEFORE | CHART_DRAW_NOTIFY_AFTER);
-  // this view draws the backgrounds, grids and axis texts in its notifies
-  for (CChartRegion* r :
-       {m_pRegionMain, m_pRegionXBottom, m_pRegionYLeft, m_pRegionYRight, m_pRegionLeftBottom, m_pRegionRightBottom})
-    r->SetViewDrawsGrid(true);
+  CreateTrendRegions({});
 }
 
 void CIoViewTrend::InitRegions() {
@@ -806,20 +780,7 @@ void CIoViewTrend::UpdateDataWindow(const CKLine& Bar, float fRefer, const CStri
   const bool future = m && CReportScheme::IsFuture(m);
   CString s;
   g.SetItemText(0, 1, StrDate + StrTime);
-  Float2SymbolStringLimitMaxLength(s, Bar.m_fPriceClose, fRefer, iDec, 8, 1);
-  g.SetItemText(1, 1, s);
-  Float2SymbolStringLimitMaxLength(s, Bar.m_fPriceAvg, fRefer, iDec, 8, 1);
-  g.SetItemText(2, 1, s);
-  if (Bar.m_fPriceClose == 0.f) {
-    g.SetItemText(3, 1, u" -");
-  } else {
-    Float2SymbolStringLimitMaxLength(s, Bar.m_fPriceClose - fRefer, 0.f, iDec, 8, 1);
-    g.SetItemText(3, 1, s);
-  }
-  if (Bar.m_fPriceClose == 0.f || fRefer == 0.f)
-    g.SetItemText(4, 1, u" -");
-  else
-    g.SetItemText(4, 1, Float2SymbolString((Bar.m_fPriceClose - fRefer) / fRefer * 100.f, 0.f, 2, 0, 0, 1));
+  SetDataWindowPriceRows(Bar, fRefer, iDec, 8);
   if (hk) {
     g.SetItemText(5, 1, Float2MorvaneString(1, Bar.m_fVolume, 0));
   } else {
@@ -834,34 +795,21 @@ void CIoViewTrend::UpdateDataWindow(const CKLine& Bar, float fRefer, const CStri
     Float2StringLimitMaxLength(s, Bar.m_fAmount, 0, 6, 1, 1);
   }
   g.SetItemText(6, 1, s);
-  if (!g.IsWindowVisible()) {
-    g.ShowWindow(SW_SHOW);
-    EnableClipDiff(true);
-  }
-  g.RedrawWindow();
+  RevealDataWindow();
 }
 
 void CIoViewTrend::OnCrossCursorMove(CChartRegion* pRegion, int iNodeIndex, CNodeData* pNode, float fValue,
                                      bool bShow) {
   if (m_MerchParamArray.GetSize() == 0) return;
   if (!bShow) {
-    if (::IsWindow(m_GridDataWindow.m_hWnd)) m_GridDataWindow.ShowWindow(SW_HIDE);
-    EnableClipDiff(false);
+    HideDataWindow();
     return;
   }
   if (pRegion != m_pRegionMain || !pNode) return;
   T_MerchNodeUserData* main = GetMainNode();
   const int dec = main && main->m_pMerchNode ? main->m_pMerchNode->m_iSaveDec : 2;
   CKLine bar;
-  bar.m_TimeCurrent = CGmtTime(int64_t(pNode->m_iID));
-  bar.m_fPriceOpen = pNode->m_fOpen;
-  bar.m_fPriceClose = pNode->m_fClose;
-  bar.m_fPriceAvg = pNode->m_fAvg;
-  bar.m_fPriceHigh = pNode->m_fHigh;
-  bar.m_fPriceLow = pNode->m_fLow;
-  bar.m_fVolume = pNode->m_fVolume;
-  bar.m_fAmount = pNode->m_fAmount;
-  bar.m_fHold = pNode->m_fHold;
+  NodeDataToKLine(*pNode, bar);
   CString StrDate, StrTime;
   StrDate.Format(u"%02d/%02d ", bar.m_TimeCurrent.GetMonth(), bar.m_TimeCurrent.GetDay());
   StrTime.Format(u"%02d:%02d", bar.m_TimeCurrent.GetHour(), bar.m_TimeCurrent.GetMinute());
@@ -872,12 +820,7 @@ void CIoViewTrend::OnCrossCursorMove(CChartRegion* pRegion, int iNodeIndex, CNod
 
 void CIoViewTrend::OnCrossCursorText(const CString& StrText, bool bShow) {
   InitDataWindow();
-  CGridCtrlSys& g = m_GridDataWindow;
-  if (!::IsWindow(g.m_hWnd)) return;
-  g.SetItemText(0, 1, StrText + u" ");
-  for (int r = 1; r < g.GetRowCount(); ++r) g.SetItemText(r, 1, u" ");
-  g.ShowWindow(bShow ? SW_SHOW : SW_HIDE);
-  EnableClipDiff(bShow);
+  ShowDataWindowCursorText(StrText, bShow);
 }
 
 void CIoViewTrend::OnGetNodeTips(CChartCurve* pCurve, CNodeSequence* pNodes, CNodeData* pNode, CPoint pt) {

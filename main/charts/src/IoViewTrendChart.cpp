@@ -362,15 +362,8 @@ bool CIoViewTrend::CalcYRange(bool bMainOnly) {
   for (INT_PTR s = 0; s < m_SubRegions.GetSize(); ++s) {
     CChartRegion* r = m_SubRegions[s].m_pSubRegionMain;
     if (!r) continue;
-    bool sub = false;
     float a0 = 0.f, b0 = 0.f;
-    for (int i = 0; i < r->GetCurveNum(); ++i) {
-      float a = 0.f, b = 0.f;
-      if (!r->GetCurve(i)->CalcY(a, b)) continue;
-      a0 = sub ? std::min(a0, a) : a;
-      b0 = sub ? std::max(b0, b) : b;
-      sub = true;
-    }
+    const bool sub = JoinCurvesYRange(r, a0, b0);
     float a = 0.f, b = 0.f;
     if (s == 0 && sub && IsAuctionBtnSelected() && !m_aTrendBtns.empty() && CalcAuctionVolumeRange(1, a, b))
       a0 = std::min(a0, a), b0 = std::max(b0, b);
