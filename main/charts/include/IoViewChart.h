@@ -39,6 +39,7 @@ class CChartCurve;
 class CIoViewManager;
 class CChartRegion;
 class CDlgPullDown;
+class CFormulaLib;
 class CFormularContent;
 class CMemDCEx;
 class CNewMenu;
@@ -696,6 +697,25 @@ class CIoViewChart : public CIoViewBase,
   void RecreateIndexCurves(T_IndexParam* pParam, T_MerchNodeUserData* pNode);
 
  private:
+  // ---- the workspace element, by part ----
+  void IndexLayoutToXml(TiXmlElement& e);
+  void SelfDrawsToXml(TiXmlElement& e);
+  void IndexToolBarToXml(TiXmlElement& e);
+  // The browse list, the special-merch buttons and the overlaid merchs.
+  void MerchListsToXml(TiXmlElement& e);
+  // The merch a stored element names: by market and code, else the link
+  // group's, else the first one known.
+  CMerch* MerchOfXml(int iMarketId, const CString& StrCode);
+  // The element's attributes: the saved view state, the axis and the bars.
+  void SettingsFromXml(TiXmlElement* e);
+  void IndexLayoutFromXml(TiXmlElement* c);
+  void SelfDrawsFromXml(TiXmlElement* c);
+  void LimitMerchsFromXml(TiXmlElement* c);
+  void SpecialMerchsFromXml(TiXmlElement* c);
+  void IndexToolBarFromXml(TiXmlElement* c, CFormulaLib* lib);
+  // A stored tab's own font and colours (the default colour where one is not given).
+  void ApplyIndexTabStyle(int iId, const T_IndexBtnStyle& st);
+
   bool DispatchBarsDown(CPoint pt);
   bool DispatchBarsUp(CPoint pt);
   void HoverBars(CPoint pt);

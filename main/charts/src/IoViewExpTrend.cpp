@@ -71,18 +71,6 @@ int DayUnits(const CMarketIOCTimeInfo& Day) {
   return n;
 }
 
-CAxisDivide Divide(int iPos, int iLevel, int iStyle, const CString& StrText, UINT uiAlign, COLORREF clr) {
-  CAxisDivide d;
-  d.m_iPosPixel = iPos;
-  d.m_eLevelLine = iLevel;
-  d.m_eLineStyle = iStyle;
-  d.m_DivideText1.m_StrText = StrText;
-  d.m_DivideText1.m_uiTextAlign = uiAlign;
-  d.m_DivideText1.m_lTextColor = clr;
-  d.m_DivideText2 = d.m_DivideText1;
-  return d;
-}
-
 void HLine(CDC* pDC, int x1, int x2, int y, COLORREF c, bool bDotted) {
   if (!bDotted) {
     pDC->FillSolidRect(std::min(x1, x2), y, std::abs(x2 - x1) + 1, 1, c);
@@ -97,13 +85,6 @@ void VLine(CDC* pDC, int x, int y1, int y2, COLORREF c, bool bDotted) {
     return;
   }
   for (int y = std::min(y1, y2); y <= std::max(y1, y2); y += 3) pDC->SetPixel(x, y, c);
-}
-
-CString HourMinuteText(int64_t t) {
-  const CGmtTime g(t);
-  CString s;
-  s.Format(u"%02d:%02d", g.GetHour(), g.GetMinute());
-  return s;
 }
 
 }  // namespace
@@ -703,17 +684,17 @@ bool CIoViewExpTrend::CalcTimeAxis(CArray<CAxisNode>& aNodes, CArray<CAxisDivide
       node.m_iWidth = node.m_iEndPixel - node.m_iStartPixel + 1;
       aNodes.Add(node);
       const int x = m_pRegionMain->ClientXToRegion(node.m_iCenterPixel);
-      const CString text = HourMinuteText(t);
+      const CString text = AxisHourMinuteText(t);
       if (t == open) {
         if (t % 1800 == 0)
-          aDivides.Add(s == 0 ? Divide(x, EADLOne, 1, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE, clr)
-                              : Divide(x, EADLThree, 1, text, DT_CENTER | DT_VCENTER | DT_SINGLELINE, clr));
+          aDivides.Add(s == 0 ? MakeAxisDivide(x, EADLOne, 1, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE, clr)
+                              : MakeAxisDivide(x, EADLThree, 1, text, DT_CENTER | DT_VCENTER | DT_SINGLELINE, clr));
       } else if (s + 1 == sessions.size() && t == close) {
-        aDivides.Add(Divide(x, EADLOne, 1, text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE, clr));
+        aDivides.Add(MakeAxisDivide(x, EADLOne, 1, text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE, clr));
       } else if (t % 3600 == 0) {
-        aDivides.Add(Divide(x, EADLSeven, 1, text, DT_CENTER | DT_VCENTER | DT_SINGLELINE, clr));
+        aDivides.Add(MakeAxisDivide(x, EADLSeven, 1, text, DT_CENTER | DT_VCENTER | DT_SINGLELINE, clr));
       } else if (t % 1800 == 0) {
-        aDivides.Add(Divide(x, EADLFifteen, 4, text, DT_CENTER | DT_VCENTER | DT_SINGLELINE, clr));
+        aDivides.Add(MakeAxisDivide(x, EADLFifteen, 4, text, DT_CENTER | DT_VCENTER | DT_SINGLELINE, clr));
       }
     }
   }
@@ -752,7 +733,7 @@ void EmptyDivides(const CRect& rc, int h, CArray<CAxisDivide>& aDivides) {
   if (q <= 0) return;
   const int spacing = rc.Height() / q;
   for (int k = 0; k <= q; ++k) {
-    CAxisDivide d = Divide(rc.Height() - k * spacing, EADLOne, k == q / 2 ? 2 : 1, CString(), 0, 0);
+    CAxisDivide d = MakeAxisDivide(rc.Height() - k * spacing, EADLOne, k == q / 2 ? 2 : 1, CString(), 0, 0);
     aDivides.Add(d);
   }
   const int gap = std::min(static_cast<int>(aDivides.GetSize()), aDivides[aDivides.GetSize() - 1].m_iPosPixel);
@@ -823,7 +804,7 @@ void CIoViewExpTrend::CalcSubValueAxis(CChartRegion* pRegion, CDC* pDC, CArray<C
       if (v >= 1000.f || v <= -1000.f) dec = 0;
       CString text;
       Float2StringLimitMaxLength(text, v, dec, len, 1, 0);
-      CAxisDivide d = Divide(y, EADLOne, 4, text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE, GetIoViewColor(ESCVolume));
+      CAxisDivide d = MakeAxisDivide(y, EADLOne, 4, text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE, GetIoViewColor(ESCVolume));
       d.m_DivideText2.m_uiTextAlign = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
       aDivides.Add(d);
     }

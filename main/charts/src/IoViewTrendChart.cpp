@@ -26,13 +26,6 @@ constexpr COLORREF kLatestLineColor = 0xFD9930;
 constexpr COLORREF kDateTextColor = 0x817C7D;
 constexpr int64_t kMinute = 60;
 
-CString HourMinute(int64_t t) {
-  const CGmtTime g(t);
-  CString s;
-  s.Format(u"%02d:%02d", g.GetHour(), g.GetMinute());
-  return s;
-}
-
 // One point of the time axis: its minute and where it stands.
 struct T_TrendPoint {
   int64_t time = 0;
@@ -89,19 +82,6 @@ void DayPoints(const CMarketIOCTimeInfo& Day, int iDay, std::vector<T_TrendPoint
       aOut.push_back(p);
     }
   }
-}
-
-CAxisDivide MakeDivide(int iPos, int iLevel, int iStyle, const CString& StrText, UINT uiAlign, COLORREF clr) {
-  CAxisDivide d;
-  d.m_iPosPixel = iPos;
-  d.m_eLevelLine = iLevel;
-  d.m_eLineStyle = iStyle;
-  d.m_DivideText1.m_StrText = StrText;
-  d.m_DivideText1.m_uiTextAlign = uiAlign;
-  d.m_DivideText1.m_lTextColor = clr;
-  d.m_DivideText2 = d.m_DivideText1;
-  d.m_bShowText = 1;
-  return d;
 }
 
 bool IsMultiple(int64_t t, int64_t v) { return v > 0 && t % v == 0; }
@@ -187,13 +167,13 @@ bool CIoViewTrend::CalcTimeAxis(CArray<CAxisNode>& aNodes, CArray<CAxisDivide>& 
     const bool last = i == count - 1;
     if (m_iSessionMode) {
       if (i == 0) {
-        if (IsMultiple(t, 1800)) aDivides.Add(MakeDivide(x, 1, 1, HourMinute(t), 36, clr));
+        if (IsMultiple(t, 1800)) aDivides.Add(MakeAxisDivide(x, 1, 1, AxisHourMinuteText(t), 36, clr));
       } else if (last) {
-        aDivides.Add(MakeDivide(x, 1, 1, HourMinute(t), 38, clr));
+        aDivides.Add(MakeAxisDivide(x, 1, 1, AxisHourMinuteText(t), 38, clr));
       } else if (IsMultiple(t, 2 * interval)) {
-        aDivides.Add(MakeDivide(x, 7, 1, HourMinute(t), 37, clr));
+        aDivides.Add(MakeAxisDivide(x, 7, 1, AxisHourMinuteText(t), 37, clr));
       } else if (IsMultiple(t, interval)) {
-        aDivides.Add(MakeDivide(x, 15, 4, HourMinute(t), 37, clr));
+        aDivides.Add(MakeAxisDivide(x, 15, 4, AxisHourMinuteText(t), 37, clr));
       }
       continue;
     }
@@ -201,14 +181,14 @@ bool CIoViewTrend::CalcTimeAxis(CArray<CAxisNode>& aNodes, CArray<CAxisDivide>& 
       const bool atOpen = pt.sessionFirst && t == pt.sessionOpen;
       if (atOpen) {
         if (IsMultiple(t, 1800))
-          aDivides.Add(pt.session == 0 ? MakeDivide(x, 1, 1, HourMinute(t), 36, clr)
-                                       : MakeDivide(x, 3, 2, HourMinute(t), 37, clr));
+          aDivides.Add(pt.session == 0 ? MakeAxisDivide(x, 1, 1, AxisHourMinuteText(t), 36, clr)
+                                       : MakeAxisDivide(x, 3, 2, AxisHourMinuteText(t), 37, clr));
       } else if (last) {
-        aDivides.Add(MakeDivide(x, 1, 1, HourMinute(t), 38, clr));
+        aDivides.Add(MakeAxisDivide(x, 1, 1, AxisHourMinuteText(t), 38, clr));
       } else if (IsMultiple(t, 2 * interval)) {
-        aDivides.Add(MakeDivide(x, 7, 1, HourMinute(t), 37, clr));
+        aDivides.Add(MakeAxisDivide(x, 7, 1, AxisHourMinuteText(t), 37, clr));
       } else if (IsMultiple(t, interval)) {
-        aDivides.Add(MakeDivide(x, 15, 4, HourMinute(t), 37, clr));
+        aDivides.Add(MakeAxisDivide(x, 15, 4, AxisHourMinuteText(t), 37, clr));
       }
       continue;
     }
@@ -221,14 +201,14 @@ bool CIoViewTrend::CalcTimeAxis(CArray<CAxisNode>& aNodes, CArray<CAxisDivide>& 
         s.Format(u"%02d/%02d", g.GetMonth(), g.GetDay());
       else
         s.Format(u"%02d/%02d  [前%d 天]", g.GetMonth(), g.GetDay(), pt.day);
-      aDivides.Add(MakeDivide(x, pt.day == dayCount - 1 ? 1 : 3, 1, s, 36, clr));
+      aDivides.Add(MakeAxisDivide(x, pt.day == dayCount - 1 ? 1 : 3, 1, s, 36, clr));
     } else if (pt.sessionFirst && t == pt.sessionOpen) {
-      aDivides.Add(MakeDivide(x, 15, hourly ? 1 : 4, dayCount < 8 ? HourMinute(t) : CString(), 37, clr));
+      aDivides.Add(MakeAxisDivide(x, 15, hourly ? 1 : 4, dayCount < 8 ? AxisHourMinuteText(t) : CString(), 37, clr));
     } else if (!pt.sessionFirst || t != pt.sessionOpen) {
       if (hourly && !pt.sessionFirst && IsMultiple(t - pt.sessionOpen, 3600))
-        aDivides.Add(MakeDivide(x, 15, 4, CString(), 37, clr));
+        aDivides.Add(MakeAxisDivide(x, 15, 4, CString(), 37, clr));
       else if (pt.day == 0 && last)
-        aDivides.Add(MakeDivide(x, 1, 1, HourMinute(t), 38, clr));
+        aDivides.Add(MakeAxisDivide(x, 1, 1, AxisHourMinuteText(t), 38, clr));
     }
   }
   return true;
