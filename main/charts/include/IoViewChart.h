@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "ChartRegionData.h"
@@ -429,6 +430,14 @@ class CIoViewChart : public CIoViewBase,
   void SetAxisYType(int iType);
   void SetEnableRightY(bool bOn);
   void DrawAxisFrames(CDC* pDC);
+  // The rows of an axis label at y, h high, by its vertical alignment.
+  static void PlaceAxisLabelRows(CRect& rc, int y, int h, UINT uiAlign);
+  // The columns a time label at x, w wide, takes by its alignment, with a
+  // margin of 5 pixels on each side.
+  static std::pair<int, int> TimeLabelColumns(int x, int w, UINT uiAlign);
+  // Takes [l, r] out of the first free span that holds it; the rests wider
+  // than 10 pixels stay free. False where no span holds it.
+  static bool TakeLabelSpan(std::vector<std::pair<int, int>>& aSpans, int l, int r);
   void DrawXAxisTopLine(CDC*) {}
   bool OffsetNodeId(uint32_t& iId, int iOffset);
   static bool IsShowVolBuySellColor();

@@ -865,12 +865,7 @@ void CIoViewExpTrend::DrawValueLabels(CDC* pDC, CChartRegion* pAxis, const CArra
     if (t.m_StrText.IsEmpty()) continue;
     const int y = src->RegionYToClient(aDivides[i].m_iPosPixel);
     CRect rc = A;
-    if (t.m_uiTextAlign & DT_VCENTER)
-      rc.top = y - h / 2, rc.bottom = y + h / 2 + 1;
-    else if (t.m_uiTextAlign & DT_BOTTOM)
-      rc.top = y - h, rc.bottom = y;
-    else
-      rc.top = y, rc.bottom = y + h;
+    PlaceAxisLabelRows(rc, y, h, t.m_uiTextAlign);
     if (rc.bottom > A.bottom + 3) continue;
     pDC->SetTextColor(t.m_lTextColor);
     CString s = t.m_StrText;
@@ -890,23 +885,12 @@ void CIoViewExpTrend::DrawTimeLabels(CDC* pDC, CChartRegion* pAxis) {
     const CAxisDivide& d = xd[i];
     const int x = m_pRegionMain->RegionXToClient(d.m_iPosPixel);
     const int w = pDC->GetTextExtent(d.m_DivideText1.m_StrText).cx;
-    int l = x - 5, r = x + w + 5;
-    if (d.m_DivideText1.m_uiTextAlign & DT_CENTER)
-      l = x - w / 2 - 5, r = x + w / 2 + 5;
-    else if (d.m_DivideText1.m_uiTextAlign & DT_RIGHT)
-      l = x - w - 5, r = x + 5;
-    for (size_t k = 0; k < spans.size(); ++k) {
-      if (l < spans[k].first || r > spans[k].second) continue;
-      CRect rc(l, band.top, r, band.bottom);
-      pDC->SetTextColor(d.m_DivideText1.m_lTextColor);
-      CString s = d.m_DivideText1.m_StrText;
-      pDC->DrawText(s, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-      const auto old = spans[k];
-      spans.erase(spans.begin() + long(k));
-      if (l - 1 - old.first > 10) spans.emplace_back(old.first, l - 1);
-      if (old.second - (r + 1) > 10) spans.emplace_back(r + 1, old.second);
-      break;
-    }
+    const auto [l, r] = TimeLabelColumns(x, w, d.m_DivideText1.m_uiTextAlign);
+    if (!TakeLabelSpan(spans, l, r)) continue;
+    CRect rc(l, band.top, r, band.bottom);
+    pDC->SetTextColor(d.m_DivideText1.m_lTextColor);
+    CString s = d.m_DivideText1.m_StrText;
+    pDC->DrawText(s, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   }
 }
 
