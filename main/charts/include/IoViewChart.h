@@ -368,6 +368,15 @@ class CIoViewChart : public CIoViewBase,
   int GetSubRegionCount() const { return static_cast<int>(m_SubRegions.GetSize()); }
   // The sub-region record of a region (-1 when none).
   int FindSubRegion(const CRegion* pRegion) const;
+  // The indicator added to a region now (bNow), else kept waiting for the merch.
+  void AddIndexNowOrLater(CRegion* pRegion, const CString& StrName, bool bNow);
+  // Adds the waiting indicator, once.
+  void AddPendingIndex();
+  // Drops the waiting indicator when its region is pRegion.
+  void ForgetPendingIndexRegion(const CRegion* pRegion);
+  // Deletes the picked sub-region with its curves (DeleteSubRegion's
+  // bUseCurrent); false when the pick is no sub-region.
+  bool DeletePickedSubRegionNow(bool bUseCurrent);
 
   // ---- indicators ----
   void RecomputeIndex(const CString& StrName);

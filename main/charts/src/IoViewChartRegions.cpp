@@ -93,6 +93,38 @@ void CIoViewChart::SetSubRegionsYRange() {
   }
 }
 
+void CIoViewChart::AddIndexNowOrLater(CRegion* pRegion, const CString& StrName, bool bNow) {
+  if (bNow) {
+    AddIndexToRegion(pRegion, StrName, 1);
+    return;
+  }
+  m_StrPendingIndex = StrName;
+  m_pPendingIndexRegion = pRegion;
+  m_iPendingIndexMark = 0;
+}
+
+void CIoViewChart::AddPendingIndex() {
+  if (m_iPendingIndexMark < 0 || !m_pPendingIndexRegion) return;
+  m_iPendingIndexMark = -1;
+  AddIndexToRegion(m_pPendingIndexRegion, m_StrPendingIndex, 1);
+}
+
+void CIoViewChart::ForgetPendingIndexRegion(const CRegion* pRegion) {
+  if (m_pPendingIndexRegion != pRegion) return;
+  m_pPendingIndexRegion = nullptr;
+  m_iPendingIndexMark = -1;
+}
+
+bool CIoViewChart::DeletePickedSubRegionNow(bool bUseCurrent) {
+  auto* r = dynamic_cast<CChartRegion*>(m_pRegionPick);
+  if (!r || FindSubRegion(r) < 0) return false;
+  DeleteRegionCurves(r);
+  DeleteSubRegion(r, bUseCurrent);
+  ForgetPendingIndexRegion(r);
+  m_pRegionPick = nullptr;
+  return true;
+}
+
 int CIoViewChart::FindSubRegion(const CRegion* pRegion) const {
   for (INT_PTR i = 0; i < m_SubRegions.GetSize(); ++i)
     if (m_SubRegions[i].m_pSubRegionMain == pRegion) return static_cast<int>(i);

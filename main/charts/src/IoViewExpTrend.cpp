@@ -152,14 +152,7 @@ void CIoViewExpTrend::RestoreRegionLayout() {
   m_aStoredRegionRatios.RemoveAll();
   m_aStoredMainIndexFlags.RemoveAll();
   if (m_SubRegions.GetSize() > 0) {
-    CChartRegion* first = m_SubRegions[0].m_pSubRegionMain;
-    if (m_pMerchXml) {
-      AddIndexToRegion(first, u"VOLFS", 1);
-    } else {
-      m_StrPendingIndex = u"VOLFS";
-      m_pPendingIndexRegion = first;
-      m_iPendingIndexMark = 0;
-    }
+    AddIndexNowOrLater(m_SubRegions[0].m_pSubRegionMain, u"VOLFS", m_pMerchXml != nullptr);
   }
   m_bFirstLayoutPending = 0;
   OnVDataForceUpdate();
@@ -207,9 +200,7 @@ bool CIoViewExpTrend::FindTradingDay(CMerch* pMerch, T_MerchNodeUserData* pNode)
   if (!idx || !idx->m_pMarket || !pMerch) return false;
   CMarketIOCTimeInfo info;
   if (!idx->m_pMarket->GetRecentTradingDay(ServerTime(), info, *pMerch)) return false;
-  pNode->m_TrendTradingDayInfo.Set(idx, info);
-  pNode->m_TrendTradingDayInfo.RecalcPrice(idx);
-  pNode->m_TrendTradingDayInfo.RecalcHold(idx);
+  pNode->m_TrendTradingDayInfo.SetAndRecalc(idx, info);
   return true;
 }
 
@@ -260,10 +251,7 @@ void CIoViewExpTrend::OnVDataMerchChanged(int iMarketId, const CString& StrMerch
       avg->AttatchNodes(node->m_pKLinesShow);
     }
   }
-  if (m_iPendingIndexMark >= 0 && m_pPendingIndexRegion) {
-    m_iPendingIndexMark = -1;
-    AddIndexToRegion(m_pPendingIndexRegion, m_StrPendingIndex, 1);
-  }
+  AddPendingIndex();
   OnVDataMerchKLineUpdate(idx, 0);
   if (m_hWnd) {
     KillTimer(kTimerMinute);
@@ -574,20 +562,11 @@ LRESULT CIoViewExpTrend::OnTitleButton(WPARAM wParam, LPARAM) {
     case -7: SwitchIndex(false); break;
     case -8: SwitchIndex(true); break;
     case -5: AddSubRegion(false, true); break;
-    case -6: {
-      auto* r = dynamic_cast<CChartRegion*>(m_pRegionPick);
-      if (!r || FindSubRegion(r) < 0) break;
-      DeleteRegionCurves(r);
-      DeleteSubRegion(r, true);
-      if (m_pPendingIndexRegion == r) {
-        m_pPendingIndexRegion = nullptr;
-        m_iPendingIndexMark = -1;
-      }
-      m_pRegionPick = nullptr;
+    case -6:
+      if (!DeletePickedSubRegionNow(true)) break;
       if (m_pRegionMain) m_pRegionMain->SetDrawFlag(kDrawAll);
       if (m_hWnd) Invalidate();
       break;
-    }
     default: break;
   }
   return 0;

@@ -106,13 +106,7 @@ void CIoViewTick::RestoreRegionLayout() {
   if (m_pRegionMain) m_pRegionMain->NestSizeAll();
   CRegion* first = m_SubRegions.GetSize() > 0 ? m_SubRegions[0].m_pSubRegionMain : nullptr;
   if (!first) return;
-  if (m_pMerchXml && GetMainNode()) {
-    AddIndexToRegion(first, u"VOLFS", 1);
-  } else {
-    m_StrPendingIndex = u"VOLFS";
-    m_pPendingIndexRegion = first;
-    m_iPendingIndexMark = 0;
-  }
+  AddIndexNowOrLater(first, u"VOLFS", m_pMerchXml && GetMainNode());
   m_bFirstLayoutPending = 0;
 }
 
@@ -146,9 +140,7 @@ void CIoViewTick::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode
   node->m_pMerchNode = pMerch;
   node->m_eTimeIntervalFull = node->m_eTimeIntervalCompare = ENTIMinute;
   if (found) {
-    node->m_TrendTradingDayInfo.Set(pMerch, Info);
-    node->m_TrendTradingDayInfo.RecalcPrice(pMerch);
-    node->m_TrendTradingDayInfo.RecalcHold(pMerch);
+    node->m_TrendTradingDayInfo.SetAndRecalc(pMerch, Info);
   }
   if (!bReused && m_pRegionMain) {
     if (!node->m_pKLinesShow) {
@@ -171,10 +163,7 @@ void CIoViewTick::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode
   if (::IsWindow(m_GridDataWindow.m_hWnd) && m_GridDataWindow.GetRowCount() > 6)
     m_GridDataWindow.SetItemText(6, 0, CReportScheme::IsFuture(pMerch) ? T(u"IoViewTick_417_0", u"持仓量")
                                                                        : T(u"IoViewTick_421_0", u" 金额"));
-  if (m_iPendingIndexMark >= 0 && m_pPendingIndexRegion) {
-    m_iPendingIndexMark = -1;
-    AddIndexToRegion(m_pPendingIndexRegion, m_StrPendingIndex, 1);
-  }
+  AddPendingIndex();
   UpdateMainTitle();
   OnVDataMerchTimeSalesUpdate(pMerch, 0);
   UpdateMerchTitle(node);
@@ -663,15 +652,7 @@ void CIoViewTick::SwitchSubRegionIndex(int iIndex) {
 }
 
 void CIoViewTick::DeleteSelectedSubRegion() {
-  auto* region = dynamic_cast<CChartRegion*>(m_pRegionPick);
-  if (!region || FindSubRegion(region) < 0) return;
-  DeleteRegionCurves(region);
-  DeleteSubRegion(region, false);
-  if (m_pPendingIndexRegion == region) {
-    m_pPendingIndexRegion = nullptr;
-    m_iPendingIndexMark = -1;
-  }
-  m_pRegionPick = nullptr;
+  if (!DeletePickedSubRegionNow(false)) return;
   SetDrawFlagAll(kDrawAll);
   if (m_hWnd) Invalidate();
 }

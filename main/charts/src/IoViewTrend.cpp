@@ -210,15 +210,7 @@ void CIoViewTrend::RestoreRegionLayout() {
   AdjustRegionLayout(false);
   if (m_pRegionMain) m_pRegionMain->NestSizeAll();
   CRegion* first = m_SubRegions.GetSize() > 0 ? m_SubRegions[0].m_pSubRegionMain : nullptr;
-  if (first) {
-    if (m_pMerchXml && GetMainNode()) {
-      AddIndexToRegion(first, u"VOLFS", 1);
-    } else {
-      m_StrPendingIndex = u"VOLFS";
-      m_pPendingIndexRegion = first;
-      m_iPendingIndexMark = 0;
-    }
-  }
+  if (first) AddIndexNowOrLater(first, u"VOLFS", m_pMerchXml && GetMainNode());
   if (!m_pMerchXml && m_hWnd) SetTimer(kTimerApplyMode, 20, nullptr);
   m_bRestoreLayout = false;
   m_bFirstLayoutPending = 0;
@@ -252,9 +244,7 @@ void CIoViewTrend::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
     CMarketIOCTimeInfo Info;
     pNode->m_TrendTradingDayInfo.Clear();
     if (FindTradingDay(pMerch, GetServerTimeNow(), Info)) {
-      pNode->m_TrendTradingDayInfo.Set(pMerch, Info);
-      pNode->m_TrendTradingDayInfo.RecalcPrice(pMerch);
-      pNode->m_TrendTradingDayInfo.RecalcHold(pMerch);
+      pNode->m_TrendTradingDayInfo.SetAndRecalc(pMerch, Info);
     }
     if (m_pRegionMain) m_pRegionMain->SetTitle(CString());  // the price line names the merch
     m_aTrendDays.RemoveAll();
@@ -279,10 +269,7 @@ void CIoViewTrend::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
       m_pAvgNodes->SetName(TrendText(u"IoViewTrend_89_0", u"均线"));
       avg->AttatchNodes(m_pAvgNodes);
     }
-    if (m_iPendingIndexMark >= 0 && m_pPendingIndexRegion) {
-      m_iPendingIndexMark = -1;
-      AddIndexToRegion(m_pPendingIndexRegion, m_StrPendingIndex, 1);
-    }
+    AddPendingIndex();
     ChooseTrendIndex();
     UpdateTrendTitle();
     BuildTrendButtons();

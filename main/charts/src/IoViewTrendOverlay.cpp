@@ -50,9 +50,7 @@ bool CIoViewTrend::AddSubMerch(CMerch* pMerch, bool bPrompt, bool bRequest) {
     const bool found = m_bHistoryTrend ? market->GetSpecialTradingDayTime(m_TimeHistory, Info, *pMerch) != 0
                                        : market->GetRecentTradingDay(GetServerTimeNow(), Info, *pMerch) != 0;
     if (found) {
-      node->m_TrendTradingDayInfo.Set(pMerch, Info);
-      node->m_TrendTradingDayInfo.RecalcPrice(pMerch);
-      node->m_TrendTradingDayInfo.RecalcHold(pMerch);
+      node->m_TrendTradingDayInfo.SetAndRecalc(pMerch, Info);
     }
   }
   if (!bReused && m_pRegionMain) {
