@@ -339,6 +339,12 @@ class CIoViewChart : public CIoViewBase,
   void SetDataWindowPriceRows(const CKLine& Bar, float fRefer, int iDec, int iWidth);
 
   // ---- layout helpers for derived views ----
+  // The derived view's own region parameters and draw notify, with the
+  // view as their window (in its constructor).
+  void UseRegionView(CRegionViewParam* pParam, CRegionDrawNotify* pNotify);
+  // Destroys the window and frees the region parameters' memory DC (in the
+  // derived view's destructor).
+  void CloseRegionView();
   // The usual region objects: main, separator, X axis with its corners, the
   // Y axes (the left ones in minute-trend charts only).
   void CreateStandardRegions(uint32_t uiMainFlags);
@@ -531,14 +537,11 @@ class CIoViewChart : public CIoViewBase,
   void CreateTrendGroup();
   void CreateMerchListGroup();
   void CreateMorePeriodItems();
-  void AddGeneralButton(LPRECT pRect, Gdiplus::Image* pImage, UINT nCount, UINT nId, const char16_t* pszCaption,
-                        const char16_t* pszTradCaption);
+  // A button of the general, K-line or trend group: framed, on the view's background.
+  void AddFramedButton(std::map<int, CNCButton>& aGroup, LPRECT pRect, Gdiplus::Image* pImage, UINT nCount, UINT nId,
+                       const char16_t* pszCaption, const char16_t* pszTradCaption);
   void AddSecondGroupButton(LPRECT pRect, Gdiplus::Image* pImage, UINT nCount, UINT nId, const char16_t* pszCaption,
                             const char16_t* pszTradCaption);
-  void AddKLineGroupButton(LPRECT pRect, Gdiplus::Image* pImage, UINT nCount, UINT nId, const char16_t* pszCaption,
-                           const char16_t* pszTradCaption);
-  void AddTrendGroupButton(LPRECT pRect, Gdiplus::Image* pImage, UINT nCount, UINT nId, const char16_t* pszCaption,
-                           const char16_t* pszTradCaption);
   void AddMerchListButton(LPRECT pRect, Gdiplus::Image* pImage, UINT nCount, UINT nId, const char16_t* pszCaption,
                           const char16_t* pszTradCaption);
   void LayoutKLineGroup();

@@ -167,21 +167,9 @@ CNCButton FramedBarButton(CWnd* pOwner, LPRECT pRect, Gdiplus::Image* pImage, UI
 
 }  // namespace
 
-void CIoViewChart::AddGeneralButton(LPRECT pRect, Gdiplus::Image* pImage, UINT nCount, UINT nId,
-                                    const char16_t* pszCaption, const char16_t* pszTradCaption) {
-  m_mapBtnGeneral[static_cast<int>(nId)] =
-      FramedBarButton(this, pRect, pImage, nCount, nId, pszCaption, pszTradCaption, GetIoViewColor(ESCBackground));
-}
-
-void CIoViewChart::AddKLineGroupButton(LPRECT pRect, Gdiplus::Image* pImage, UINT nCount, UINT nId,
-                                       const char16_t* pszCaption, const char16_t* pszTradCaption) {
-  m_mapBtnKLine[static_cast<int>(nId)] =
-      FramedBarButton(this, pRect, pImage, nCount, nId, pszCaption, pszTradCaption, GetIoViewColor(ESCBackground));
-}
-
-void CIoViewChart::AddTrendGroupButton(LPRECT pRect, Gdiplus::Image* pImage, UINT nCount, UINT nId,
-                                       const char16_t* pszCaption, const char16_t* pszTradCaption) {
-  m_mapBtnTrend[static_cast<int>(nId)] =
+void CIoViewChart::AddFramedButton(std::map<int, CNCButton>& aGroup, LPRECT pRect, Gdiplus::Image* pImage, UINT nCount,
+                                   UINT nId, const char16_t* pszCaption, const char16_t* pszTradCaption) {
+  aGroup[static_cast<int>(nId)] =
       FramedBarButton(this, pRect, pImage, nCount, nId, pszCaption, pszTradCaption, GetIoViewColor(ESCBackground));
 }
 
@@ -205,7 +193,7 @@ void CIoViewChart::CreateGeneralGroup() {
   int x = 0;
   for (const T_BtnRow& r : kGeneralRows) {
     CRect rc(x, top, x + r.width, top + 22);
-    AddGeneralButton(&rc, nullptr, r.count, r.id, r.caption, r.trad);
+    AddFramedButton(m_mapBtnGeneral, &rc, nullptr, r.count, r.id, r.caption, r.trad);
     x = rc.right - 1;
   }
   CNCButton& first = m_mapBtnGeneral[0];
@@ -215,7 +203,7 @@ void CIoViewChart::CreateGeneralGroup() {
   // the user-block button 5 pixels after the last one, 14 x 14
   const int left = x + 1 + 5;
   CRect rc(left, top + 4, left + 14, top + 18);
-  AddGeneralButton(&rc, m_apBarImages[0], 1, 25, u"", u"");
+  AddFramedButton(m_mapBtnGeneral, &rc, m_apBarImages[0], 1, 25, u"", u"");
   m_iUserBlockImage = kUserBlockNotIn;
   m_iGeneralEnd = rc.right;
 }
@@ -230,16 +218,16 @@ void CIoViewChart::CreateSecondGroup() {
 
 void CIoViewChart::CreateKLineGroup() {
   CRect rc(0, 0, 0, 0);
-  AddKLineGroupButton(&rc, nullptr, 0, 17, u"复权", u"復權");
-  AddKLineGroupButton(&rc, nullptr, 0, 11, u"全屏", u"全屏");
-  AddKLineGroupButton(&rc, nullptr, 0, 10, u"隐藏主图指标", u"隱藏主圖指標");
-  AddKLineGroupButton(&rc, nullptr, 0, 12, u"画线", u"畫線");
+  AddFramedButton(m_mapBtnKLine, &rc, nullptr, 0, 17, u"复权", u"復權");
+  AddFramedButton(m_mapBtnKLine, &rc, nullptr, 0, 11, u"全屏", u"全屏");
+  AddFramedButton(m_mapBtnKLine, &rc, nullptr, 0, 10, u"隐藏主图指标", u"隱藏主圖指標");
+  AddFramedButton(m_mapBtnKLine, &rc, nullptr, 0, 12, u"画线", u"畫線");
 }
 
 void CIoViewChart::CreateTrendGroup() {
   CRect rc(0, 0, 0, 0);
-  AddTrendGroupButton(&rc, nullptr, 0, 2, u"竞价", u"競價");
-  AddTrendGroupButton(&rc, nullptr, 0, 1, u"全屏", u"全屏");
+  AddFramedButton(m_mapBtnTrend, &rc, nullptr, 0, 2, u"竞价", u"競價");
+  AddFramedButton(m_mapBtnTrend, &rc, nullptr, 0, 1, u"全屏", u"全屏");
 }
 
 void CIoViewChart::CreateMerchListGroup() {

@@ -21,6 +21,17 @@ constexpr uint32_t kProportional = 0x40;
 
 }  // namespace
 
+void CIoViewChart::UseRegionView(CRegionViewParam* pParam, CRegionDrawNotify* pNotify) {
+  m_pRegionViewData = pParam;
+  m_pRegionDrawNotify = pNotify;
+  pParam->SetParentWnd(this);
+}
+
+void CIoViewChart::CloseRegionView() {
+  if (::IsWindow(m_hWnd)) DestroyWindow();
+  if (m_pRegionViewData) m_pRegionViewData->ReleaseMemDC();
+}
+
 void CIoViewChart::CreateStandardRegions(uint32_t uiMainFlags) {
   CRegionViewParam* vp = m_pRegionViewData;
   new CChartRegion(vp, &m_pRegionMain, u"Main", uiMainFlags);

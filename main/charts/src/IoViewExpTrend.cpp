@@ -93,16 +93,11 @@ CIoViewExpTrend::CIoViewExpTrend() : CChartRegionViewParam(nullptr) {
   m_eChartKind = ECKExpTrend;
   m_iAttendKinds = 10;
   m_iAxisYType = 0;
-  m_pRegionViewData = this;
-  m_pRegionDrawNotify = this;
-  SetParentWnd(this);
+  UseRegionView(this, this);
   m_StrAmountCaption = ExpText(u"IoViewExpTrend_amount", u" 金额");
 }
 
-CIoViewExpTrend::~CIoViewExpTrend() {
-  if (::IsWindow(m_hWnd)) DestroyWindow();
-  ReleaseMemDC();
-}
+CIoViewExpTrend::~CIoViewExpTrend() { CloseRegionView(); }
 
 const T_KeySpiritCommand* CIoViewExpTrend::GetExtraItem(int i) {
   return i >= 0 && i < 2 ? &g_aTrendSpiritCommands[i] : nullptr;

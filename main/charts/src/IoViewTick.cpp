@@ -55,16 +55,11 @@ CIoViewTick::CIoViewTick() : CChartRegionViewParam(nullptr) {
   m_RectClient = CRect(-1, -1, -1, -1);
   m_iAttendKinds = 38;
   m_iAxisYType = 1;
-  m_pRegionViewData = this;
-  m_pRegionDrawNotify = this;
-  SetParentWnd(this);
+  UseRegionView(this, this);
   m_iTrendDays = 1;
 }
 
-CIoViewTick::~CIoViewTick() {
-  if (::IsWindow(m_hWnd)) DestroyWindow();
-  ReleaseMemDC();
-}
+CIoViewTick::~CIoViewTick() { CloseRegionView(); }
 
 int CIoViewTick::OnCreate(LPCREATESTRUCT lpcs) { return CIoViewChart::OnCreate(lpcs) == -1 ? -1 : 0; }
 

@@ -80,16 +80,11 @@ CIoViewTrend::CIoViewTrend() : CChartRegionViewParam(nullptr) {
   m_bEnableRightY = 1;
   m_bWantAdvertise = 1;
   m_bOwnAdvertise = 0;
-  m_pRegionViewData = this;
-  m_pRegionDrawNotify = this;
-  SetParentWnd(this);
+  UseRegionView(this, this);
   m_iTrendDays = 1;
 }
 
-CIoViewTrend::~CIoViewTrend() {
-  if (::IsWindow(m_hWnd)) DestroyWindow();
-  ReleaseMemDC();
-}
+CIoViewTrend::~CIoViewTrend() { CloseRegionView(); }
 
 const T_KeySpiritCommand* CIoViewTrend::GetKeySpiritCommand(int i) {
   return i >= 0 && i < 2 ? &g_aTrendSpiritCommands[i] : nullptr;
