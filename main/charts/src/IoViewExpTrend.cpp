@@ -231,10 +231,7 @@ void CIoViewExpTrend::OnVDataMerchChanged(int iMarketId, const CString& StrMerch
   if (::IsWindow(m_GridDataWindow.m_hWnd) && m_GridDataWindow.GetRowCount() > 12)
     m_GridDataWindow.SetItemText(12, 0, m_StrAmountCaption);
   if (!bReused) {
-    if (!node->m_pKLinesShow) {
-      node->m_pKLinesShow = CreateNodes();
-      node->m_pKLinesShow->SetUserData(node);
-    }
+    ShownNodesOf(node);
     if (m_pRegionMain) {
       CChartCurve* price = m_pRegionMain->CreateCurve(0x20403);
       price->SetTitle(ExpText(u"IoViewExpTrend_price", u" 分时走势"));

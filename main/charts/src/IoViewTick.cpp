@@ -134,14 +134,9 @@ void CIoViewTick::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode
   if (!node) return;
   node->m_pMerchNode = pMerch;
   node->m_eTimeIntervalFull = node->m_eTimeIntervalCompare = ENTIMinute;
-  if (found) {
-    node->m_TrendTradingDayInfo.SetAndRecalc(pMerch, Info);
-  }
+  if (found) node->m_TrendTradingDayInfo.SetAndRecalc(pMerch, Info);
   if (!bReused && m_pRegionMain) {
-    if (!node->m_pKLinesShow) {
-      node->m_pKLinesShow = CreateNodes();
-      node->m_pKLinesShow->SetUserData(node);
-    }
+    ShownNodesOf(node);
     CChartCurve* price = m_pRegionMain->CreateCurve(0x210803);
     price->SetTitle(T(u"IoViewTick_377_0", u"闪电图 "));
     price->AttatchDrawer(new CChartDrawer(this, CChartDrawer::EKDSTrendPrice));

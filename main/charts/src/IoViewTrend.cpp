@@ -247,10 +247,7 @@ void CIoViewTrend::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
     if (m_pLastLabelCell)
       m_pLastLabelCell->SetText(CReportScheme::IsFuture(pMerch) ? TrendText(u"IoViewTrend_690_0", u" 持仓量")
                                                                 : TrendText(u"IoViewTrend_694_0", u" 成交额"));
-    if (!pNode->m_pKLinesShow) {
-      pNode->m_pKLinesShow = CreateNodes();
-      pNode->m_pKLinesShow->SetUserData(pNode);
-    }
+    ShownNodesOf(pNode);
     if (m_pRegionMain && !bReused) {
       CChartCurve* price = m_pRegionMain->CreateCurve(0x220403);
       price->SetTitle(TrendText(u"IoViewTrend_88_0", u" 分时走势"));

@@ -49,15 +49,10 @@ bool CIoViewTrend::AddSubMerch(CMerch* pMerch, bool bPrompt, bool bRequest) {
     CMarketIOCTimeInfo Info;
     const bool found = m_bHistoryTrend ? market->GetSpecialTradingDayTime(m_TimeHistory, Info, *pMerch) != 0
                                        : market->GetRecentTradingDay(GetServerTimeNow(), Info, *pMerch) != 0;
-    if (found) {
-      node->m_TrendTradingDayInfo.SetAndRecalc(pMerch, Info);
-    }
+    if (found) node->m_TrendTradingDayInfo.SetAndRecalc(pMerch, Info);
   }
   if (!bReused && m_pRegionMain) {
-    if (!node->m_pKLinesShow) {
-      node->m_pKLinesShow = CreateNodes();
-      node->m_pKLinesShow->SetUserData(node);
-    }
+    ShownNodesOf(node);
     CChartCurve* c = m_pRegionMain->CreateCurve(0x21482);
     CArray<COLORREF> colours;
     colours.Add(clr);
