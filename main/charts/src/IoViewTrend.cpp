@@ -314,25 +314,29 @@ void CIoViewTrend::RequestViewData() {
     if (!p) continue;
     CMerch* m = p->m_pMerchNode;
     if (!m) return;
-    CMmiReqRealtimePrice price;
-    price.m_iMarketId = m->m_iMarketId;
-    price.m_StrMerchCode = m->m_StrMerchCode;
-    DoRequestViewData(&price);
-    if (m_iTrendDays < 1) m_iTrendDays = 1;
-    CMmiReqMerchKLine days;
-    days.m_iMarketId = m->m_iMarketId;
-    days.m_StrMerchCode = m->m_StrMerchCode;
-    days.m_eKLineType = EKTBDay;
-    days.m_eReqTimeType = ERTYCountBefore;
-    const CGmtTime close = p->m_TrendTradingDayInfo.m_MarketIOCTime.m_TimeClose.m_time;
-    days.m_TimeSpecify = CGmtTime(close.GetTime() - close.GetTime() % 86400);
-    days.m_iCount = m_iTrendDays + 1;
-    DoRequestViewData(&days);
-    RequestNodeMinuteKLines(p);
+    RequestQuoteAndBars(m, p, p->m_TrendTradingDayInfo);
     if (p->IsMainNode() && p->m_TrendTradingDayInfo.IsInit()) SendLandMineRequest();
   }
   RequestSpecialData();
   RequestMinuteBS();
+}
+
+void CIoViewTrend::RequestQuoteAndBars(CMerch* pMerch, T_MerchNodeUserData* pNode, const CTrendTradingDayInfo& Day) {
+  CMmiReqRealtimePrice price;
+  price.m_iMarketId = pMerch->m_iMarketId;
+  price.m_StrMerchCode = pMerch->m_StrMerchCode;
+  DoRequestViewData(&price);
+  if (m_iTrendDays < 1) m_iTrendDays = 1;
+  CMmiReqMerchKLine days;
+  days.m_iMarketId = pMerch->m_iMarketId;
+  days.m_StrMerchCode = pMerch->m_StrMerchCode;
+  days.m_eKLineType = EKTBDay;
+  days.m_eReqTimeType = ERTYCountBefore;
+  const int64_t close = Day.m_MarketIOCTime.m_TimeClose.m_time.GetTime();
+  days.m_TimeSpecify = CGmtTime(close - close % 86400);
+  days.m_iCount = m_iTrendDays + 1;
+  DoRequestViewData(&days);
+  RequestNodeMinuteKLines(pNode);
 }
 
 void CIoViewTrend::SendLandMineRequest() {

@@ -165,31 +165,30 @@ bool CIoViewTrend::CalcTimeAxis(CArray<CAxisNode>& aNodes, CArray<CAxisDivide>& 
     const int x = aNodes[i].m_iCenterPixel;
     const int64_t t = pt.time;
     const bool last = i == count - 1;
-    if (m_iSessionMode) {
-      if (i == 0) {
-        if (IsMultiple(t, 1800)) aDivides.Add(MakeAxisDivide(x, 1, 1, AxisHourMinuteText(t), 36, clr));
-      } else if (last) {
+    // past a day's first mark: the last minute, then the marks of two
+    // intervals and of one
+    auto addLater = [&] {
+      if (last)
         aDivides.Add(MakeAxisDivide(x, 1, 1, AxisHourMinuteText(t), 38, clr));
-      } else if (IsMultiple(t, 2 * interval)) {
+      else if (IsMultiple(t, 2 * interval))
         aDivides.Add(MakeAxisDivide(x, 7, 1, AxisHourMinuteText(t), 37, clr));
-      } else if (IsMultiple(t, interval)) {
+      else if (IsMultiple(t, interval))
         aDivides.Add(MakeAxisDivide(x, 15, 4, AxisHourMinuteText(t), 37, clr));
-      }
+    };
+    if (m_iSessionMode) {
+      if (i != 0)
+        addLater();
+      else if (IsMultiple(t, 1800))
+        aDivides.Add(MakeAxisDivide(x, 1, 1, AxisHourMinuteText(t), 36, clr));
       continue;
     }
     if (!several) {
       const bool atOpen = pt.sessionFirst && t == pt.sessionOpen;
-      if (atOpen) {
-        if (IsMultiple(t, 1800))
-          aDivides.Add(pt.session == 0 ? MakeAxisDivide(x, 1, 1, AxisHourMinuteText(t), 36, clr)
-                                       : MakeAxisDivide(x, 3, 2, AxisHourMinuteText(t), 37, clr));
-      } else if (last) {
-        aDivides.Add(MakeAxisDivide(x, 1, 1, AxisHourMinuteText(t), 38, clr));
-      } else if (IsMultiple(t, 2 * interval)) {
-        aDivides.Add(MakeAxisDivide(x, 7, 1, AxisHourMinuteText(t), 37, clr));
-      } else if (IsMultiple(t, interval)) {
-        aDivides.Add(MakeAxisDivide(x, 15, 4, AxisHourMinuteText(t), 37, clr));
-      }
+      if (!atOpen)
+        addLater();
+      else if (IsMultiple(t, 1800))
+        aDivides.Add(pt.session == 0 ? MakeAxisDivide(x, 1, 1, AxisHourMinuteText(t), 36, clr)
+                                     : MakeAxisDivide(x, 3, 2, AxisHourMinuteText(t), 37, clr));
       continue;
     }
     // several days

@@ -85,21 +85,8 @@ bool CIoViewTrend::RequestSubMerchData(CMerch* pMerch) {
   for (INT_PTR i = 0; i < m_MerchParamArray.GetSize(); ++i)
     if (m_MerchParamArray[i] && m_MerchParamArray[i]->m_pMerchNode == pMerch) node = m_MerchParamArray[i];
   if (!node) return false;
-  CMmiReqRealtimePrice price;
-  price.m_iMarketId = pMerch->m_iMarketId;
-  price.m_StrMerchCode = pMerch->m_StrMerchCode;
-  DoRequestViewData(&price);
-  if (m_iTrendDays < 1) m_iTrendDays = 1;
-  CMmiReqMerchKLine days;
-  days.m_iMarketId = pMerch->m_iMarketId;
-  days.m_StrMerchCode = pMerch->m_StrMerchCode;
-  days.m_eKLineType = EKTBDay;
-  days.m_eReqTimeType = ERTYCountBefore;
-  const int64_t close = main->m_TrendTradingDayInfo.m_MarketIOCTime.m_TimeClose.m_time.GetTime();
-  days.m_TimeSpecify = CGmtTime(close - close % 86400);
-  days.m_iCount = m_iTrendDays + 1;
-  DoRequestViewData(&days);
-  RequestNodeMinuteKLines(node);
+  // the day bars up to the main merch's day
+  RequestQuoteAndBars(pMerch, node, main->m_TrendTradingDayInfo);
   return true;
 }
 
