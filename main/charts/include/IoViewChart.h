@@ -362,6 +362,10 @@ class CIoViewChart : public CIoViewBase,
     bool m_bViewDrawsGrid = true;
   };
   void CreateTrendRegions(const T_TrendRegionKinds& Kinds);
+  // A curve of the region with its title, drawn by a price drawer of the
+  // style, over the nodes (none: attached later).
+  CChartCurve* AddPriceCurve(CChartRegion* pRegion, uint32_t uiFlags, const CString& StrTitle, int iDrawStyle,
+                             CNodeSequence* pNodes);
   // The joined value range of a region's curves; false when none has one.
   static bool JoinCurvesYRange(CChartRegion* pRegion, float& fMin, float& fMax);
   // Each sub-region's curves get the joined range of that region's curves.

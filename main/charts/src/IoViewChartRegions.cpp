@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ChartCurve.h"
+#include "ChartDrawer.h"
 #include "ChartRegion.h"
 #include "IndexParam.h"
 #include "IoViewChart.h"
@@ -80,6 +81,15 @@ void CIoViewChart::CreateTrendRegions(const T_TrendRegionKinds& Kinds) {
   for (CChartRegion* r :
        {m_pRegionMain, m_pRegionXBottom, m_pRegionYLeft, m_pRegionYRight, m_pRegionLeftBottom, m_pRegionRightBottom})
     r->SetViewDrawsGrid(true);
+}
+
+CChartCurve* CIoViewChart::AddPriceCurve(CChartRegion* pRegion, uint32_t uiFlags, const CString& StrTitle,
+                                          int iDrawStyle, CNodeSequence* pNodes) {
+  CChartCurve* c = pRegion->CreateCurve(uiFlags);
+  c->SetTitle(StrTitle);
+  c->AttatchDrawer(new CChartDrawer(this, iDrawStyle));
+  if (pNodes) c->AttatchNodes(pNodes);
+  return c;
 }
 
 bool CIoViewChart::JoinCurvesYRange(CChartRegion* pRegion, float& fMin, float& fMax) {

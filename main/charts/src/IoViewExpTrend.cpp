@@ -233,14 +233,10 @@ void CIoViewExpTrend::OnVDataMerchChanged(int iMarketId, const CString& StrMerch
   if (!bReused) {
     ShownNodesOf(node);
     if (m_pRegionMain) {
-      CChartCurve* price = m_pRegionMain->CreateCurve(0x20403);
-      price->SetTitle(ExpText(u"IoViewExpTrend_price", u" 分时走势"));
-      price->AttatchDrawer(new CChartDrawer(this, CChartDrawer::EKDSTrendPrice));
-      price->AttatchNodes(node->m_pKLinesShow);
-      CChartCurve* avg = m_pRegionMain->CreateCurve(0x100400);
-      avg->SetTitle(ExpText(u"IoViewExpTrend_avg", u"均线"));
-      avg->AttatchDrawer(new CChartDrawer(this, CChartDrawer::EKDSAvgPrice));
-      avg->AttatchNodes(node->m_pKLinesShow);
+      AddPriceCurve(m_pRegionMain, 0x20403, ExpText(u"IoViewExpTrend_price", u" 分时走势"),
+                    CChartDrawer::EKDSTrendPrice, node->m_pKLinesShow);
+      AddPriceCurve(m_pRegionMain, 0x100400, ExpText(u"IoViewExpTrend_avg", u"均线"),
+                    CChartDrawer::EKDSAvgPrice, node->m_pKLinesShow);
     }
   }
   AddPendingIndex();

@@ -137,13 +137,10 @@ void CIoViewTick::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode
   if (found) node->m_TrendTradingDayInfo.SetAndRecalc(pMerch, Info);
   if (!bReused && m_pRegionMain) {
     ShownNodesOf(node);
-    CChartCurve* price = m_pRegionMain->CreateCurve(0x210803);
-    price->SetTitle(T(u"IoViewTick_377_0", u"闪电图 "));
-    price->AttatchDrawer(new CChartDrawer(this, CChartDrawer::EKDSTrendPrice));
-    price->AttatchNodes(node->m_pKLinesShow);
-    CChartCurve* avg = m_pRegionMain->CreateCurve(0x300800);
-    avg->SetTitle(T(u"IoViewTick_392_0", u"均线 "));
-    avg->AttatchDrawer(new CChartDrawer(this, CChartDrawer::EKDSAvgPrice));
+    AddPriceCurve(m_pRegionMain, 0x210803, T(u"IoViewTick_377_0", u"闪电图 "),
+                  CChartDrawer::EKDSTrendPrice, node->m_pKLinesShow);
+    CChartCurve* avg = AddPriceCurve(m_pRegionMain, 0x300800, T(u"IoViewTick_392_0", u"均线 "),
+                                     CChartDrawer::EKDSAvgPrice, nullptr);
     if (!m_pAvgNodes) m_pAvgNodes = CreateNodes();
     m_pAvgNodes->SetUserData(node);
     m_pAvgNodes->SetName(T(u"IoViewTick_392_0", u"均线 "));

@@ -249,13 +249,10 @@ void CIoViewTrend::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
                                                                 : TrendText(u"IoViewTrend_694_0", u" 成交额"));
     ShownNodesOf(pNode);
     if (m_pRegionMain && !bReused) {
-      CChartCurve* price = m_pRegionMain->CreateCurve(0x220403);
-      price->SetTitle(TrendText(u"IoViewTrend_88_0", u" 分时走势"));
-      price->AttatchDrawer(new CChartDrawer(this, CChartDrawer::EKDSTrendPrice));
-      price->AttatchNodes(pNode->m_pKLinesShow);
-      CChartCurve* avg = m_pRegionMain->CreateCurve(0x300400);
-      avg->SetTitle(TrendText(u"IoViewTrend_89_0", u"均线"));
-      avg->AttatchDrawer(new CChartDrawer(this, CChartDrawer::EKDSAvgPrice));
+      AddPriceCurve(m_pRegionMain, 0x220403, TrendText(u"IoViewTrend_88_0", u" 分时走势"),
+                    CChartDrawer::EKDSTrendPrice, pNode->m_pKLinesShow);
+      CChartCurve* avg = AddPriceCurve(m_pRegionMain, 0x300400, TrendText(u"IoViewTrend_89_0", u"均线"),
+                                       CChartDrawer::EKDSAvgPrice, nullptr);
       if (!m_pAvgNodes) m_pAvgNodes = CreateNodes();
       m_pAvgNodes->SetUserData(pNode);
       m_pAvgNodes->SetName(TrendText(u"IoViewTrend_89_0", u"均线"));
