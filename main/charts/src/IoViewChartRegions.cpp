@@ -84,7 +84,7 @@ void CIoViewChart::CreateTrendRegions(const T_TrendRegionKinds& Kinds) {
 }
 
 CChartCurve* CIoViewChart::AddPriceCurve(CChartRegion* pRegion, uint32_t uiFlags, const CString& StrTitle,
-                                          int iDrawStyle, CNodeSequence* pNodes) {
+                                         int iDrawStyle, CNodeSequence* pNodes) {
   CChartCurve* c = pRegion->CreateCurve(uiFlags);
   c->SetTitle(StrTitle);
   c->AttatchDrawer(new CChartDrawer(this, iDrawStyle));

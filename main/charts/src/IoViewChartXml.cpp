@@ -72,9 +72,11 @@ struct T_SavedStateAttr {
   int slot;
   int missing;
 };
-const T_SavedStateAttr kSavedStateAttrs[] = {
-    {KIoViewChartKLineInterval, 0, -1}, {KIoViewChartKLineDrawType, 3, -1}, {KIoViewChartNodeNumber, 4, 0},
-    {KIoViewChartDrawTrendIndex, 1, 0}, {KIoViewChartDrawSaneIndex, 2, 0}};
+const T_SavedStateAttr kSavedStateAttrs[] = {{KIoViewChartKLineInterval, 0, -1},
+                                             {KIoViewChartKLineDrawType, 3, -1},
+                                             {KIoViewChartNodeNumber, 4, 0},
+                                             {KIoViewChartDrawTrendIndex, 1, 0},
+                                             {KIoViewChartDrawSaneIndex, 2, 0}};
 
 // The settings written as they are, in the order they are written.
 const std::pair<const char16_t*, int CIoViewChart::*> kSettingAttrs[] = {

@@ -235,8 +235,8 @@ void CIoViewExpTrend::OnVDataMerchChanged(int iMarketId, const CString& StrMerch
     if (m_pRegionMain) {
       AddPriceCurve(m_pRegionMain, 0x20403, ExpText(u"IoViewExpTrend_price", u" 分时走势"),
                     CChartDrawer::EKDSTrendPrice, node->m_pKLinesShow);
-      AddPriceCurve(m_pRegionMain, 0x100400, ExpText(u"IoViewExpTrend_avg", u"均线"),
-                    CChartDrawer::EKDSAvgPrice, node->m_pKLinesShow);
+      AddPriceCurve(m_pRegionMain, 0x100400, ExpText(u"IoViewExpTrend_avg", u"均线"), CChartDrawer::EKDSAvgPrice,
+                    node->m_pKLinesShow);
     }
   }
   AddPendingIndex();
@@ -771,7 +771,8 @@ void CIoViewExpTrend::CalcSubValueAxis(CChartRegion* pRegion, CDC* pDC, CArray<C
       if (v >= 1000.f || v <= -1000.f) dec = 0;
       CString text;
       Float2StringLimitMaxLength(text, v, dec, len, 1, 0);
-      CAxisDivide d = MakeAxisDivide(y, EADLOne, 4, text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE, GetIoViewColor(ESCVolume));
+      CAxisDivide d =
+          MakeAxisDivide(y, EADLOne, 4, text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE, GetIoViewColor(ESCVolume));
       d.m_DivideText2.m_uiTextAlign = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
       aDivides.Add(d);
     }

@@ -137,10 +137,10 @@ void CIoViewTick::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode
   if (found) node->m_TrendTradingDayInfo.SetAndRecalc(pMerch, Info);
   if (!bReused && m_pRegionMain) {
     ShownNodesOf(node);
-    AddPriceCurve(m_pRegionMain, 0x210803, T(u"IoViewTick_377_0", u"闪电图 "),
-                  CChartDrawer::EKDSTrendPrice, node->m_pKLinesShow);
-    CChartCurve* avg = AddPriceCurve(m_pRegionMain, 0x300800, T(u"IoViewTick_392_0", u"均线 "),
-                                     CChartDrawer::EKDSAvgPrice, nullptr);
+    AddPriceCurve(m_pRegionMain, 0x210803, T(u"IoViewTick_377_0", u"闪电图 "), CChartDrawer::EKDSTrendPrice,
+                  node->m_pKLinesShow);
+    CChartCurve* avg =
+        AddPriceCurve(m_pRegionMain, 0x300800, T(u"IoViewTick_392_0", u"均线 "), CChartDrawer::EKDSAvgPrice, nullptr);
     if (!m_pAvgNodes) m_pAvgNodes = CreateNodes();
     m_pAvgNodes->SetUserData(node);
     m_pAvgNodes->SetName(T(u"IoViewTick_392_0", u"均线 "));

@@ -485,17 +485,20 @@ bool CIoViewTick::CalcXAxis(CArray<CAxisNode>& aNodes, CArray<CAxisDivide>& aDiv
       if ((s > 0 || (days == 1 && !zoomed)) && open >= spanBegin)
         if (const int i = nodeOf(open); i >= 0) {
           const bool first = aDivides.GetSize() == 0;
-          aDivides.Add(Divide(aNodes[i].m_iCenterPixel, 3, first || days >= 4 ? 4 : 1, days < 4 ? AxisHourMinuteText(open) : CString(),
-                              first ? DT_SINGLELINE | DT_VCENTER : 37, text));
+          aDivides.Add(Divide(aNodes[i].m_iCenterPixel, 3, first || days >= 4 ? 4 : 1,
+                              days < 4 ? AxisHourMinuteText(open) : CString(), first ? DT_SINGLELINE | DT_VCENTER : 37,
+                              text));
         }
       if (di == 0 && s + 1 == sessions.size() && !zoomed)
         if (const int i = nodeOf(close); i >= 0)
-          aDivides.Add(Divide(aNodes[i].m_iCenterPixel, 1, 4, AxisHourMinuteText(close), DT_SINGLELINE | DT_VCENTER | DT_RIGHT, text));
+          aDivides.Add(Divide(aNodes[i].m_iCenterPixel, 1, 4, AxisHourMinuteText(close),
+                              DT_SINGLELINE | DT_VCENTER | DT_RIGHT, text));
       const int64_t step = days == 1 ? 1800 : days <= 3 ? 3600 : 0;
       for (int64_t t = open + step; step > 0 && t < close && t <= spanEnd; t += step)
         if (t >= spanBegin)
           if (const int i = nodeOf(t); i >= 0)
-            aDivides.Add(Divide(aNodes[i].m_iCenterPixel, 7, 4, days == 1 ? AxisHourMinuteText(t) : CString(), 37, text));
+            aDivides.Add(
+                Divide(aNodes[i].m_iCenterPixel, 7, 4, days == 1 ? AxisHourMinuteText(t) : CString(), 37, text));
     }
   }
   return true;

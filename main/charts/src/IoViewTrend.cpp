@@ -249,8 +249,8 @@ void CIoViewTrend::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
                                                                 : TrendText(u"IoViewTrend_694_0", u" 成交额"));
     ShownNodesOf(pNode);
     if (m_pRegionMain && !bReused) {
-      AddPriceCurve(m_pRegionMain, 0x220403, TrendText(u"IoViewTrend_88_0", u" 分时走势"),
-                    CChartDrawer::EKDSTrendPrice, pNode->m_pKLinesShow);
+      AddPriceCurve(m_pRegionMain, 0x220403, TrendText(u"IoViewTrend_88_0", u" 分时走势"), CChartDrawer::EKDSTrendPrice,
+                    pNode->m_pKLinesShow);
       CChartCurve* avg = AddPriceCurve(m_pRegionMain, 0x300400, TrendText(u"IoViewTrend_89_0", u"均线"),
                                        CChartDrawer::EKDSAvgPrice, nullptr);
       if (!m_pAvgNodes) m_pAvgNodes = CreateNodes();

@@ -496,7 +496,8 @@ struct T_IndexPaint {
 void IndexLine(const T_IndexPaint& p, bool bBreak, bool bDotted) {
   p.tools.Pen(p.clr, p.thick, bDotted);
   CPolyline line(p.dc);
-  LinePoints(line, p.g, p.n, [&p](int i, float& v) { return p.Close(i, v); }, bBreak);
+  auto close = [&p](int i, float& v) { return p.Close(i, v); };
+  LinePoints(line, p.g, p.n, close, bBreak);
 }
 
 void IndexSticks(const T_IndexPaint& p, int style) {
@@ -640,8 +641,8 @@ void IndexCandles(const T_IndexPaint& p, bool bOpenCloseOnly) {
       yh = std::min(yo, yc);
       yl = std::max(yo, yc);
     }
-    Candle(p.dc, p.g.X(i), p.g.Width(i), yo, yh, yl, yc, p.drawer.BarColor(nd, i, true), form,
-           nd.m_fClose > nd.m_fOpen, !bOpenCloseOnly);
+    Candle(p.dc, p.g.X(i), p.g.Width(i), yo, yh, yl, yc, p.drawer.BarColor(nd, i, true), form, nd.m_fClose > nd.m_fOpen,
+           !bOpenCloseOnly);
   }
 }
 
@@ -743,8 +744,8 @@ void CIndexDrawer::DrawNodes(CDC* pDC, CChartCurve& Curve) {
   // sticks of a curve with a base of its own grow from it
   float base = 0.f;
   if (Curve.GetPriceBaseY(base) && g.Y(base, y0)) y0 = std::clamp(y0, int(rc.top) - 1, int(rc.bottom));
-  const T_IndexPaint p{pDC, tools, *this, g, nodes.GetData(), n, LineColor(Curve), GetLineThick(), y0,
-                       seq->GetUserData()};
+  const T_IndexPaint p{
+      pDC, tools, *this, g, nodes.GetData(), n, LineColor(Curve), GetLineThick(), y0, seq->GetUserData()};
 
   switch (style) {
     case EIDSColorStick:

@@ -359,8 +359,8 @@ struct T_ShapeBuild {
   const CSelfDrawNode& n;
   std::vector<T_Shape>& out;
   CPoint p1, p2, p3;
-  double pos1 = 0, pos2 = 0;           // the first two anchors' bar positions
-  std::vector<int> labelRows;          // a label only where it does not cover another
+  double pos1 = 0, pos2 = 0;   // the first two anchors' bar positions
+  std::vector<int> labelRows;  // a label only where it does not cover another
 
   void Line(CPoint a, CPoint b, bool dot = false) { out.push_back({T_Shape::ELine, a, b, CString(), dot}); }
   void Text(CPoint a, const CString& s) { out.push_back({T_Shape::EText, a, a, s, false}); }
@@ -497,8 +497,10 @@ bool BuildPriceMark(T_ShapeBuild& s) {
   CNodeData node;
   float v = n.m_fPrice1;
   if (s.m.Node(int(std::lround(s.pos1)), node) && node.IsValid())
-    v = n.m_eType == ESDTHigh ? node.m_fHigh : n.m_eType == ESDTLow ? node.m_fLow
-        : n.m_eType == ESDTOpen ? node.m_fOpen : node.m_fClose;
+    v = n.m_eType == ESDTHigh   ? node.m_fHigh
+        : n.m_eType == ESDTLow  ? node.m_fLow
+        : n.m_eType == ESDTOpen ? node.m_fOpen
+                                : node.m_fClose;
   int y = 0;
   if (!s.m.Y(v, y)) return false;
   s.Line(CPoint(s.p1.x, y), CPoint(std::min(int(s.r.right) - 1, int(s.p1.x) + 40), y));
