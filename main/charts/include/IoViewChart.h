@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "ChartRegionData.h"
@@ -39,6 +40,7 @@ class CChartCurve;
 class CIoViewManager;
 class CChartRegion;
 class CDlgPullDown;
+class CFormulaLib;
 class CFormularContent;
 class CMemDCEx;
 class CNewMenu;
@@ -326,11 +328,48 @@ class CIoViewChart : public CIoViewBase,
   CGridCtrlSys& GetDataWindow() { return m_GridDataWindow; }
   // The top of the data window at its default place (client coordinates).
   int GetDataWindowDefaultTop() const;
+  // Hides the data window and stops the clip of its place.
+  void HideDataWindow();
+  // Shows a hidden data window (its place clipped from the chart), then redraws it.
+  void RevealDataWindow();
+  // The cross cursor's text in the first row, the other values blank.
+  void ShowDataWindowCursorText(const CString& StrText, bool bShow);
+  // Rows 1 to 4 of the value column: price and average against the reference,
+  // the change and the change in percent (dashes without a price).
+  void SetDataWindowPriceRows(const CKLine& Bar, float fRefer, int iDec, int iWidth);
 
   // ---- layout helpers for derived views ----
+  // The derived view's own region parameters and draw notify, with the
+  // view as their window (in its constructor).
+  void UseRegionView(CRegionViewParam* pParam, CRegionDrawNotify* pNotify);
+  // Destroys the window and frees the region parameters' memory DC (in the
+  // derived view's destructor).
+  void CloseRegionView();
   // The usual region objects: main, separator, X axis with its corners, the
   // Y axes (the left ones in minute-trend charts only).
   void CreateStandardRegions(uint32_t uiMainFlags);
+  // The seven regions of the trend and tick charts, each told to the view's
+  // draw notify: main, X axis, separator, both Y axes and both corners.
+  struct T_TrendRegionKinds {
+    CString m_StrMainTitle{u"Trend"};
+    uint32_t m_uiMainFlags = 0x8041;
+    uint32_t m_uiXAxisFlags = 0x20002;
+    uint32_t m_uiYLeftFlags = 0x11204;
+    uint32_t m_uiYRightFlags = 0x10204;
+    int m_iYAxisNotify = 1;  // CHART_DRAW_NOTIFY_BEFORE
+    bool m_bMainLevelOne = true;
+    // the view draws the backgrounds, grids and axis texts in its notifies
+    bool m_bViewDrawsGrid = true;
+  };
+  void CreateTrendRegions(const T_TrendRegionKinds& Kinds);
+  // A curve of the region with its title, drawn by a price drawer of the
+  // style, over the nodes (none: attached later).
+  CChartCurve* AddPriceCurve(CChartRegion* pRegion, uint32_t uiFlags, const CString& StrTitle, int iDrawStyle,
+                             CNodeSequence* pNodes);
+  // The joined value range of a region's curves; false when none has one.
+  static bool JoinCurvesYRange(CChartRegion* pRegion, float& fMin, float& fMax);
+  // Each sub-region's curves get the joined range of that region's curves.
+  void SetSubRegionsYRange();
   // The height the X axis' texts need and the width a Y axis' texts need.
   virtual int GetXAxisTextHeight();
   virtual int GetYAxisTextWidth(CChartRegion* pAxis);
@@ -339,6 +378,15 @@ class CIoViewChart : public CIoViewBase,
   int GetSubRegionCount() const { return static_cast<int>(m_SubRegions.GetSize()); }
   // The sub-region record of a region (-1 when none).
   int FindSubRegion(const CRegion* pRegion) const;
+  // The indicator added to a region now (bNow), else kept waiting for the merch.
+  void AddIndexNowOrLater(CRegion* pRegion, const CString& StrName, bool bNow);
+  // Adds the waiting indicator, once.
+  void AddPendingIndex();
+  // Drops the waiting indicator when its region is pRegion.
+  void ForgetPendingIndexRegion(const CRegion* pRegion);
+  // Deletes the picked sub-region with its curves (DeleteSubRegion's
+  // bUseCurrent); false when the pick is no sub-region.
+  bool DeletePickedSubRegionNow(bool bUseCurrent);
 
   // ---- indicators ----
   void RecomputeIndex(const CString& StrName);
@@ -401,6 +449,14 @@ class CIoViewChart : public CIoViewBase,
   void SetAxisYType(int iType);
   void SetEnableRightY(bool bOn);
   void DrawAxisFrames(CDC* pDC);
+  // The rows of an axis label at y, h high, by its vertical alignment.
+  static void PlaceAxisLabelRows(CRect& rc, int y, int h, UINT uiAlign);
+  // The columns a time label at x, w wide, takes by its alignment, with a
+  // margin of 5 pixels on each side.
+  static std::pair<int, int> TimeLabelColumns(int x, int w, UINT uiAlign);
+  // Takes [l, r] out of the first free span that holds it; the rests wider
+  // than 10 pixels stay free. False where no span holds it.
+  static bool TakeLabelSpan(std::vector<std::pair<int, int>>& aSpans, int l, int r);
   void DrawXAxisTopLine(CDC*) {}
   bool OffsetNodeId(uint32_t& iId, int iOffset);
   static bool IsShowVolBuySellColor();
@@ -485,14 +541,11 @@ class CIoViewChart : public CIoViewBase,
   void CreateTrendGroup();
   void CreateMerchListGroup();
   void CreateMorePeriodItems();
-  void AddGeneralButton(LPRECT pRect, Gdiplus::Image* pImage, UINT nCount, UINT nId, const char16_t* pszCaption,
-                        const char16_t* pszTradCaption);
+  // A button of the general, K-line or trend group: framed, on the view's background.
+  void AddFramedButton(std::map<int, CNCButton>& aGroup, LPRECT pRect, Gdiplus::Image* pImage, UINT nCount, UINT nId,
+                       const char16_t* pszCaption, const char16_t* pszTradCaption);
   void AddSecondGroupButton(LPRECT pRect, Gdiplus::Image* pImage, UINT nCount, UINT nId, const char16_t* pszCaption,
                             const char16_t* pszTradCaption);
-  void AddKLineGroupButton(LPRECT pRect, Gdiplus::Image* pImage, UINT nCount, UINT nId, const char16_t* pszCaption,
-                           const char16_t* pszTradCaption);
-  void AddTrendGroupButton(LPRECT pRect, Gdiplus::Image* pImage, UINT nCount, UINT nId, const char16_t* pszCaption,
-                           const char16_t* pszTradCaption);
   void AddMerchListButton(LPRECT pRect, Gdiplus::Image* pImage, UINT nCount, UINT nId, const char16_t* pszCaption,
                           const char16_t* pszTradCaption);
   void LayoutKLineGroup();
@@ -669,6 +722,25 @@ class CIoViewChart : public CIoViewBase,
   void RecreateIndexCurves(T_IndexParam* pParam, T_MerchNodeUserData* pNode);
 
  private:
+  // ---- the workspace element, by part ----
+  void IndexLayoutToXml(TiXmlElement& e);
+  void SelfDrawsToXml(TiXmlElement& e);
+  void IndexToolBarToXml(TiXmlElement& e);
+  // The browse list, the special-merch buttons and the overlaid merchs.
+  void MerchListsToXml(TiXmlElement& e);
+  // The merch a stored element names: by market and code, else the link
+  // group's, else the first one known.
+  CMerch* MerchOfXml(int iMarketId, const CString& StrCode);
+  // The element's attributes: the saved view state, the axis and the bars.
+  void SettingsFromXml(TiXmlElement* e);
+  void IndexLayoutFromXml(TiXmlElement* c);
+  void SelfDrawsFromXml(TiXmlElement* c);
+  void LimitMerchsFromXml(TiXmlElement* c);
+  void SpecialMerchsFromXml(TiXmlElement* c);
+  void IndexToolBarFromXml(TiXmlElement* c, CFormulaLib* lib);
+  // A stored tab's own font and colours (the default colour where one is not given).
+  void ApplyIndexTabStyle(int iId, const T_IndexBtnStyle& st);
+
   bool DispatchBarsDown(CPoint pt);
   bool DispatchBarsUp(CPoint pt);
   void HoverBars(CPoint pt);

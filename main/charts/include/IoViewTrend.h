@@ -198,6 +198,9 @@ class CIoViewTrend : public CIoViewChart, public CChartRegionViewParam, public C
   bool HasMainMerch();
   void UpdateTrendTitle();
   void RequestNodeMinuteKLines(T_MerchNodeUserData* pNode);
+  // A merch's realtime price, its day bars up to the day (as many as the
+  // trend shows, and the one before) and the node's minute bars.
+  void RequestQuoteAndBars(CMerch* pMerch, T_MerchNodeUserData* pNode, const CTrendTradingDayInfo& Day);
   void RequestMultiDayHistory();
   bool NeedFlatMinutes();
   void AppendFlatMinuteBars();

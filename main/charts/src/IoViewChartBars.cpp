@@ -141,62 +141,47 @@ void CIoViewChart::LayoutBars() {
   if (m_bShowIndexToolBar) LayoutIndexTabs();
 }
 
-void CIoViewChart::AddGeneralButton(LPRECT pRect, Gdiplus::Image* pImage, UINT nCount, UINT nId,
-                                    const char16_t* pszCaption, const char16_t* pszTradCaption) {
+namespace {
+
+// A bar button with its caption (the traditional one when given) in the bar's face.
+CNCButton BarButton(CWnd* pOwner, LPRECT pRect, Gdiplus::Image* pImage, UINT nCount, UINT nId,
+                    const char16_t* pszCaption, const char16_t* pszTradCaption, float fSize) {
   CNCButton b;
-  b.CreateButton(pszCaption, pRect, this, pImage, nCount, nId);
+  b.CreateButton(pszCaption, pRect, pOwner, pImage, nCount, nId);
   b.SetCaption(pszTradCaption ? pszTradCaption : pszCaption, FALSE, FALSE);
-  b.SetFont(ArialFace(), 9.0f);
-  b.SetBtnBkgColor(GetIoViewColor(ESCBackground));
-  b.SetAreaOffset(CRect(1, 1, 1, 1));
+  b.SetFont(ArialFace(), fSize);
   b.SetTextOffPos(CPoint(0, 1));
-  b.EnableDrawEx(1);
-  m_mapBtnGeneral[static_cast<int>(nId)] = b;
+  return b;
 }
 
-void CIoViewChart::AddKLineGroupButton(LPRECT pRect, Gdiplus::Image* pImage, UINT nCount, UINT nId,
-                                       const char16_t* pszCaption, const char16_t* pszTradCaption) {
-  CNCButton b;
-  b.CreateButton(pszCaption, pRect, this, pImage, nCount, nId);
-  b.SetCaption(pszTradCaption ? pszTradCaption : pszCaption, FALSE, FALSE);
-  b.SetFont(ArialFace(), 9.0f);
-  b.SetBtnBkgColor(GetIoViewColor(ESCBackground));
+// The framed kind of the general, K-line and trend groups: on the view's
+// background, its picture inset by a pixel.
+CNCButton FramedBarButton(CWnd* pOwner, LPRECT pRect, Gdiplus::Image* pImage, UINT nCount, UINT nId,
+                          const char16_t* pszCaption, const char16_t* pszTradCaption, COLORREF clrBkg) {
+  CNCButton b = BarButton(pOwner, pRect, pImage, nCount, nId, pszCaption, pszTradCaption, 9.0f);
+  b.SetBtnBkgColor(clrBkg);
   b.SetAreaOffset(CRect(1, 1, 1, 1));
-  b.SetTextOffPos(CPoint(0, 1));
   b.EnableDrawEx(1);
-  m_mapBtnKLine[static_cast<int>(nId)] = b;
+  return b;
 }
 
-void CIoViewChart::AddTrendGroupButton(LPRECT pRect, Gdiplus::Image* pImage, UINT nCount, UINT nId,
-                                       const char16_t* pszCaption, const char16_t* pszTradCaption) {
-  CNCButton b;
-  b.CreateButton(pszCaption, pRect, this, pImage, nCount, nId);
-  b.SetCaption(pszTradCaption ? pszTradCaption : pszCaption, FALSE, FALSE);
-  b.SetFont(ArialFace(), 9.0f);
-  b.SetBtnBkgColor(GetIoViewColor(ESCBackground));
-  b.SetAreaOffset(CRect(1, 1, 1, 1));
-  b.SetTextOffPos(CPoint(0, 1));
-  b.EnableDrawEx(1);
-  m_mapBtnTrend[static_cast<int>(nId)] = b;
+}  // namespace
+
+void CIoViewChart::AddFramedButton(std::map<int, CNCButton>& aGroup, LPRECT pRect, Gdiplus::Image* pImage, UINT nCount,
+                                   UINT nId, const char16_t* pszCaption, const char16_t* pszTradCaption) {
+  aGroup[static_cast<int>(nId)] =
+      FramedBarButton(this, pRect, pImage, nCount, nId, pszCaption, pszTradCaption, GetIoViewColor(ESCBackground));
 }
 
 void CIoViewChart::AddSecondGroupButton(LPRECT pRect, Gdiplus::Image* pImage, UINT nCount, UINT nId,
                                         const char16_t* pszCaption, const char16_t* pszTradCaption) {
-  CNCButton b;
-  b.CreateButton(pszCaption, pRect, this, pImage, nCount, nId);
-  b.SetCaption(pszTradCaption ? pszTradCaption : pszCaption, FALSE, FALSE);
-  b.SetFont(ArialFace(), 11.8f);
-  b.SetTextOffPos(CPoint(0, 1));
-  m_mapBtnSecond[static_cast<int>(nId)] = b;
+  m_mapBtnSecond[static_cast<int>(nId)] =
+      BarButton(this, pRect, pImage, nCount, nId, pszCaption, pszTradCaption, 11.8f);
 }
 
 void CIoViewChart::AddMerchListButton(LPRECT pRect, Gdiplus::Image* pImage, UINT nCount, UINT nId,
                                       const char16_t* pszCaption, const char16_t* pszTradCaption) {
-  CNCButton b;
-  b.CreateButton(pszCaption, pRect, this, pImage, nCount, nId);
-  b.SetCaption(pszTradCaption ? pszTradCaption : pszCaption, FALSE, FALSE);
-  b.SetFont(ArialFace(), 9.0f);
-  b.SetTextOffPos(CPoint(0, 1));
+  CNCButton b = BarButton(this, pRect, pImage, nCount, nId, pszCaption, pszTradCaption, 9.0f);
   b.EnableDrawEx(1);
   m_mapBtnMerchList[static_cast<int>(nId)] = b;
 }
@@ -208,7 +193,7 @@ void CIoViewChart::CreateGeneralGroup() {
   int x = 0;
   for (const T_BtnRow& r : kGeneralRows) {
     CRect rc(x, top, x + r.width, top + 22);
-    AddGeneralButton(&rc, nullptr, r.count, r.id, r.caption, r.trad);
+    AddFramedButton(m_mapBtnGeneral, &rc, nullptr, r.count, r.id, r.caption, r.trad);
     x = rc.right - 1;
   }
   CNCButton& first = m_mapBtnGeneral[0];
@@ -218,7 +203,7 @@ void CIoViewChart::CreateGeneralGroup() {
   // the user-block button 5 pixels after the last one, 14 x 14
   const int left = x + 1 + 5;
   CRect rc(left, top + 4, left + 14, top + 18);
-  AddGeneralButton(&rc, m_apBarImages[0], 1, 25, u"", u"");
+  AddFramedButton(m_mapBtnGeneral, &rc, m_apBarImages[0], 1, 25, u"", u"");
   m_iUserBlockImage = kUserBlockNotIn;
   m_iGeneralEnd = rc.right;
 }
@@ -233,16 +218,16 @@ void CIoViewChart::CreateSecondGroup() {
 
 void CIoViewChart::CreateKLineGroup() {
   CRect rc(0, 0, 0, 0);
-  AddKLineGroupButton(&rc, nullptr, 0, 17, u"复权", u"復權");
-  AddKLineGroupButton(&rc, nullptr, 0, 11, u"全屏", u"全屏");
-  AddKLineGroupButton(&rc, nullptr, 0, 10, u"隐藏主图指标", u"隱藏主圖指標");
-  AddKLineGroupButton(&rc, nullptr, 0, 12, u"画线", u"畫線");
+  AddFramedButton(m_mapBtnKLine, &rc, nullptr, 0, 17, u"复权", u"復權");
+  AddFramedButton(m_mapBtnKLine, &rc, nullptr, 0, 11, u"全屏", u"全屏");
+  AddFramedButton(m_mapBtnKLine, &rc, nullptr, 0, 10, u"隐藏主图指标", u"隱藏主圖指標");
+  AddFramedButton(m_mapBtnKLine, &rc, nullptr, 0, 12, u"画线", u"畫線");
 }
 
 void CIoViewChart::CreateTrendGroup() {
   CRect rc(0, 0, 0, 0);
-  AddTrendGroupButton(&rc, nullptr, 0, 2, u"竞价", u"競價");
-  AddTrendGroupButton(&rc, nullptr, 0, 1, u"全屏", u"全屏");
+  AddFramedButton(m_mapBtnTrend, &rc, nullptr, 0, 2, u"竞价", u"競價");
+  AddFramedButton(m_mapBtnTrend, &rc, nullptr, 0, 1, u"全屏", u"全屏");
 }
 
 void CIoViewChart::CreateMerchListGroup() {

@@ -254,3 +254,32 @@ int CIoViewChart::RunBoundedSteps(const std::function<bool()>& done, const std::
   }
   return n;
 }
+
+// ---- axis labels ----
+
+void CIoViewChart::PlaceAxisLabelRows(CRect& rc, int y, int h, UINT uiAlign) {
+  if (uiAlign & DT_VCENTER)
+    rc.top = y - h / 2, rc.bottom = y + h / 2 + 1;
+  else if (uiAlign & DT_BOTTOM)
+    rc.top = y - h, rc.bottom = y;
+  else
+    rc.top = y, rc.bottom = y + h;
+}
+
+std::pair<int, int> CIoViewChart::TimeLabelColumns(int x, int w, UINT uiAlign) {
+  if (uiAlign & DT_CENTER) return {x - w / 2 - 5, x + w / 2 + 5};
+  if (uiAlign & DT_RIGHT) return {x - w - 5, x + 5};
+  return {x - 5, x + w + 5};
+}
+
+bool CIoViewChart::TakeLabelSpan(std::vector<std::pair<int, int>>& aSpans, int l, int r) {
+  for (size_t k = 0; k < aSpans.size(); ++k) {
+    if (l < aSpans[k].first || r > aSpans[k].second) continue;
+    const auto old = aSpans[k];
+    aSpans.erase(aSpans.begin() + long(k));
+    if (l - 1 - old.first > 10) aSpans.emplace_back(old.first, l - 1);
+    if (old.second - (r + 1) > 10) aSpans.emplace_back(r + 1, old.second);
+    return true;
+  }
+  return false;
+}

@@ -3,6 +3,7 @@
 // the timers of the view and the floating data window.
 #include "BiSplitterWnd.h"
 #include "ChartRegion.h"
+#include "FloatFormat.h"
 #include "IoViewChart.h"
 #include "MPIChildFrame.h"
 #include "RegionViewParam.h"
@@ -162,4 +163,46 @@ void CIoViewChart::OnDataWindowMoved(int x, int y) {
   m_GridDataWindow.GetClientRect(&rc);
   rc.OffsetRect(m_PtDataWindow);
   SetDataWindowClipRect(rc);
+}
+
+void CIoViewChart::HideDataWindow() {
+  if (::IsWindow(m_GridDataWindow.m_hWnd)) m_GridDataWindow.ShowWindow(SW_HIDE);
+  if (m_pRegionViewData) m_pRegionViewData->EnableClipDiff(false);
+}
+
+void CIoViewChart::RevealDataWindow() {
+  CGridCtrlSys& g = m_GridDataWindow;
+  if (!g.IsWindowVisible()) {
+    g.ShowWindow(SW_SHOW);
+    if (m_pRegionViewData) m_pRegionViewData->EnableClipDiff(true);
+  }
+  g.RedrawWindow();
+}
+
+void CIoViewChart::ShowDataWindowCursorText(const CString& StrText, bool bShow) {
+  CGridCtrlSys& g = m_GridDataWindow;
+  if (!::IsWindow(g.m_hWnd)) return;
+  g.SetItemText(0, 1, StrText + u" ");
+  for (int r = 1; r < g.GetRowCount(); ++r) g.SetItemText(r, 1, u" ");
+  g.ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+  if (m_pRegionViewData) m_pRegionViewData->EnableClipDiff(bShow);
+}
+
+void CIoViewChart::SetDataWindowPriceRows(const CKLine& Bar, float fRefer, int iDec, int iWidth) {
+  CGridCtrlSys& g = m_GridDataWindow;
+  CString s;
+  Float2SymbolStringLimitMaxLength(s, Bar.m_fPriceClose, fRefer, iDec, iWidth, 1);
+  g.SetItemText(1, 1, s);
+  Float2SymbolStringLimitMaxLength(s, Bar.m_fPriceAvg, fRefer, iDec, iWidth, 1);
+  g.SetItemText(2, 1, s);
+  if (Bar.m_fPriceClose == 0.f) {
+    g.SetItemText(3, 1, u" -");
+  } else {
+    Float2SymbolStringLimitMaxLength(s, Bar.m_fPriceClose - fRefer, 0.f, iDec, iWidth, 1);
+    g.SetItemText(3, 1, s);
+  }
+  if (Bar.m_fPriceClose == 0.f || fRefer == 0.f)
+    g.SetItemText(4, 1, u" -");
+  else
+    g.SetItemText(4, 1, Float2SymbolString((Bar.m_fPriceClose - fRefer) / fRefer * 100.f, 0.f, 2, 0, 0, 1));
 }

@@ -1,8 +1,11 @@
 // The chart's regions: the first split, sub-regions added and removed, skips,
 // axis heights and widths, and the layout saved in the workspace.
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 #include "ChartCurve.h"
+#include "ChartDrawer.h"
 #include "ChartRegion.h"
 #include "IndexParam.h"
 #include "IoViewChart.h"
@@ -18,6 +21,17 @@ constexpr uint32_t kSubAxisFlags = 0x10004;
 constexpr uint32_t kProportional = 0x40;
 
 }  // namespace
+
+void CIoViewChart::UseRegionView(CRegionViewParam* pParam, CRegionDrawNotify* pNotify) {
+  m_pRegionViewData = pParam;
+  m_pRegionDrawNotify = pNotify;
+  pParam->SetParentWnd(this);
+}
+
+void CIoViewChart::CloseRegionView() {
+  if (::IsWindow(m_hWnd)) DestroyWindow();
+  if (m_pRegionViewData) m_pRegionViewData->ReleaseMemDC();
+}
 
 void CIoViewChart::CreateStandardRegions(uint32_t uiMainFlags) {
   CRegionViewParam* vp = m_pRegionViewData;
@@ -35,6 +49,101 @@ void CIoViewChart::CreateStandardRegions(uint32_t uiMainFlags) {
   if (m_pRegionYLeft) m_pRegionMain->AddYDependentRegion(m_pRegionYLeft);
   if (m_pRegionYRight) m_pRegionMain->AddYDependentRegion(m_pRegionYRight);
   m_uiChartFlag |= kFlagRegionsCreated;
+}
+
+void CIoViewChart::CreateTrendRegions(const T_TrendRegionKinds& Kinds) {
+  CRegionViewParam* vp = m_pRegionViewData;
+  CRegionDrawNotify* notify = m_pRegionDrawNotify;
+  new CChartRegion(vp, &m_pRegionMain, Kinds.m_StrMainTitle, Kinds.m_uiMainFlags);
+  if (Kinds.m_bMainLevelOne) m_pRegionMain->SetLevel(1);
+  m_pRegionMain->SetTopSkip(18);
+  m_pRegionMain->SetBottomSkip(0);
+  m_pRegionMain->AddDrawNotify(notify, CHART_DRAW_NOTIFY_BEFORE | CHART_DRAW_NOTIFY_AFTER | CHART_DRAW_NOTIFY_OVERLAY);
+  new CChartRegion(vp, &m_pRegionXBottom, u"x轴", Kinds.m_uiXAxisFlags);
+  m_pRegionXBottom->AddDrawNotify(notify, CHART_DRAW_NOTIFY_BEFORE);
+  m_pRegionXBottom->SetDataSourceRegion(m_pRegionMain);
+  m_pRegionSeparator = new CRegion(vp, u"split", 0x8);
+  m_pRegionSeparator->AddDrawNotify(notify, CHART_DRAW_NOTIFY_AFTER);
+  for (auto [pp, name, flag] : {std::tuple{&m_pRegionYLeft, u"左y轴", Kinds.m_uiYLeftFlags},
+                                {&m_pRegionYRight, u"右y轴", Kinds.m_uiYRightFlags}}) {
+    new CChartRegion(vp, pp, name, flag);
+    (*pp)->SetTopSkip(18);
+    (*pp)->SetBottomSkip(0);
+    m_pRegionMain->AddYDependentRegion(*pp);
+    (*pp)->AddDrawNotify(notify, Kinds.m_iYAxisNotify);
+    (*pp)->SetDataSourceRegion(m_pRegionMain);
+  }
+  for (auto [pp, name] : {std::pair{&m_pRegionLeftBottom, u"左下角"}, {&m_pRegionRightBottom, u"右下角"}}) {
+    new CChartRegion(vp, pp, name, 0x30008);
+    (*pp)->AddDrawNotify(notify, CHART_DRAW_NOTIFY_BEFORE | CHART_DRAW_NOTIFY_AFTER);
+  }
+  if (!Kinds.m_bViewDrawsGrid) return;
+  for (CChartRegion* r :
+       {m_pRegionMain, m_pRegionXBottom, m_pRegionYLeft, m_pRegionYRight, m_pRegionLeftBottom, m_pRegionRightBottom})
+    r->SetViewDrawsGrid(true);
+}
+
+CChartCurve* CIoViewChart::AddPriceCurve(CChartRegion* pRegion, uint32_t uiFlags, const CString& StrTitle,
+                                         int iDrawStyle, CNodeSequence* pNodes) {
+  CChartCurve* c = pRegion->CreateCurve(uiFlags);
+  c->SetTitle(StrTitle);
+  c->AttatchDrawer(new CChartDrawer(this, iDrawStyle));
+  if (pNodes) c->AttatchNodes(pNodes);
+  return c;
+}
+
+bool CIoViewChart::JoinCurvesYRange(CChartRegion* pRegion, float& fMin, float& fMax) {
+  bool any = false;
+  for (int i = 0; i < pRegion->GetCurveNum(); ++i) {
+    float a = 0.f, b = 0.f;
+    if (!pRegion->GetCurve(i)->CalcY(a, b)) continue;
+    fMin = any ? std::min(fMin, a) : a;
+    fMax = any ? std::max(fMax, b) : b;
+    any = true;
+  }
+  return any;
+}
+
+void CIoViewChart::SetSubRegionsYRange() {
+  for (INT_PTR s = 0; s < m_SubRegions.GetSize(); ++s) {
+    CChartRegion* r = m_SubRegions[s].m_pSubRegionMain;
+    if (!r) continue;
+    float lo = 0.f, hi = 0.f;
+    const bool any = JoinCurvesYRange(r, lo, hi);
+    for (int i = 0; i < r->GetCurveNum(); ++i) r->GetCurve(i)->SetYMinMax(lo, hi, any);
+  }
+}
+
+void CIoViewChart::AddIndexNowOrLater(CRegion* pRegion, const CString& StrName, bool bNow) {
+  if (bNow) {
+    AddIndexToRegion(pRegion, StrName, 1);
+    return;
+  }
+  m_StrPendingIndex = StrName;
+  m_pPendingIndexRegion = pRegion;
+  m_iPendingIndexMark = 0;
+}
+
+void CIoViewChart::AddPendingIndex() {
+  if (m_iPendingIndexMark < 0 || !m_pPendingIndexRegion) return;
+  m_iPendingIndexMark = -1;
+  AddIndexToRegion(m_pPendingIndexRegion, m_StrPendingIndex, 1);
+}
+
+void CIoViewChart::ForgetPendingIndexRegion(const CRegion* pRegion) {
+  if (m_pPendingIndexRegion != pRegion) return;
+  m_pPendingIndexRegion = nullptr;
+  m_iPendingIndexMark = -1;
+}
+
+bool CIoViewChart::DeletePickedSubRegionNow(bool bUseCurrent) {
+  auto* r = dynamic_cast<CChartRegion*>(m_pRegionPick);
+  if (!r || FindSubRegion(r) < 0) return false;
+  DeleteRegionCurves(r);
+  DeleteSubRegion(r, bUseCurrent);
+  ForgetPendingIndexRegion(r);
+  m_pRegionPick = nullptr;
+  return true;
 }
 
 int CIoViewChart::FindSubRegion(const CRegion* pRegion) const {

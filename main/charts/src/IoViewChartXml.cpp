@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "ChartAttributes.h"
 #include "ChartRegion.h"
@@ -62,6 +63,69 @@ CString CIoViewChart::GetDefaultXml() {
   return qtstr::FromUtf8(printer.CStr());
 }
 
+namespace {
+
+// The saved view state's slots kept as attributes, in the order they are
+// written, with the value a missing attribute leaves.
+struct T_SavedStateAttr {
+  const char16_t* name;
+  int slot;
+  int missing;
+};
+const T_SavedStateAttr kSavedStateAttrs[] = {{KIoViewChartKLineInterval, 0, -1},
+                                             {KIoViewChartKLineDrawType, 3, -1},
+                                             {KIoViewChartNodeNumber, 4, 0},
+                                             {KIoViewChartDrawTrendIndex, 1, 0},
+                                             {KIoViewChartDrawSaneIndex, 2, 0}};
+
+// The settings written as they are, in the order they are written.
+const std::pair<const char16_t*, int CIoViewChart::*> kSettingAttrs[] = {
+    {KIoViewChartAxisYType, &CIoViewChart::m_iAxisYType},
+    {KIoViewChartEnableRightY, &CIoViewChart::m_bEnableRightY},
+    {KIoViewChartAutoAddCmpExp, &CIoViewChart::m_bAutoAddExpCmp},
+    {KIoViewChartTopToolBar, &CIoViewChart::m_bShowTopToolBar},
+    {KIoViewChartShowTopMerchBar, &CIoViewChart::m_bShowTopMerchBar},
+    {KIoViewChartIndexToolBar, &CIoViewChart::m_bShowIndexToolBar},
+    {KIoViewChartHelpBtn, &CIoViewChart::m_iHelpButtons},
+    {KIoViewChartShowExpBtn, &CIoViewChart::m_bShowExpBtn},
+    {KIoViewChartRegionBtnStyle, &CIoViewChart::m_iRegionBtnStyle},
+    {KIoViewChartShowKlineOutline, &CIoViewChart::m_bShowKlineOutline}};
+
+// The colours of an index tab's own style, in the order they are written.
+const std::pair<const char16_t*, CString T_IndexBtnStyle::*> kTabColourAttrs[] = {
+    {KIoViewChartIndexNomarlBkColor, &T_IndexBtnStyle::m_StrNormalBk},
+    {KIoViewChartIndexPressBkColor, &T_IndexBtnStyle::m_StrPressBk},
+    {KIoViewChartIndexHotBkColor, &T_IndexBtnStyle::m_StrHotBk},
+    {KIoViewChartIndexNomarlTextColor, &T_IndexBtnStyle::m_StrNormalText},
+    {KIoViewChartIndexPressTextColor, &T_IndexBtnStyle::m_StrPressText},
+    {KIoViewChartIndexHotTextColor, &T_IndexBtnStyle::m_StrHotText}};
+
+// The children of a text of elements, read back and handed to take.
+template <class F>
+void ForEachTextElement(const CString& StrElements, F take) {
+  TiXmlDocument d;
+  const std::string body = "<x>" + ChartU8(StrElements) + "</x>";
+  ReadXmlText(d, body, TIXML_ENCODING_UTF8);
+  if (TiXmlElement* x = d.RootElement())
+    for (TiXmlElement* g = x->FirstChildElement(); g; g = g->NextSiblingElement()) take(*g);
+}
+
+// One element per item of a list (none for an empty list), its attributes
+// set by fill.
+template <class List, class F>
+void AppendListXml(TiXmlElement& e, const char16_t* listName, const char16_t* itemName, const List& items, F fill) {
+  if (items.empty()) return;
+  TiXmlElement list(ChartU8(listName).c_str());
+  for (const auto& m : items) {
+    TiXmlElement c(ChartU8(itemName).c_str());
+    fill(c, m);
+    list.InsertEndChild(c);
+  }
+  e.InsertEndChild(list);
+}
+
+}  // namespace
+
 CString CIoViewChart::ToXml() {
   T_MerchNodeUserData* main = m_MerchParamArray.GetSize() > 0 ? m_MerchParamArray[0] : nullptr;
   const int userMinutes = main ? static_cast<int>(main->m_iTimeUserMultipleMinutes) : 10;
@@ -73,21 +137,8 @@ CString CIoViewChart::ToXml() {
   SetIntAttr(e, KIoViewChartUserDays, userDays);
   SetIntAttr(e, KIoViewChartSubRegion, GetSubRegionCount());
   SetIntAttr(e, KIoViewChartVolRegion, 0);
-  SetIntAttr(e, KIoViewChartKLineInterval, m_aSavedViewState[0]);
-  SetIntAttr(e, KIoViewChartKLineDrawType, m_aSavedViewState[3]);
-  SetIntAttr(e, KIoViewChartNodeNumber, m_aSavedViewState[4]);
-  SetIntAttr(e, KIoViewChartDrawTrendIndex, m_aSavedViewState[1]);
-  SetIntAttr(e, KIoViewChartDrawSaneIndex, m_aSavedViewState[2]);
-  SetIntAttr(e, KIoViewChartAxisYType, m_iAxisYType);
-  SetIntAttr(e, KIoViewChartEnableRightY, m_bEnableRightY);
-  SetIntAttr(e, KIoViewChartAutoAddCmpExp, m_bAutoAddExpCmp);
-  SetIntAttr(e, KIoViewChartTopToolBar, m_bShowTopToolBar);
-  SetIntAttr(e, KIoViewChartShowTopMerchBar, m_bShowTopMerchBar);
-  SetIntAttr(e, KIoViewChartIndexToolBar, m_bShowIndexToolBar);
-  SetIntAttr(e, KIoViewChartHelpBtn, m_iHelpButtons);
-  SetIntAttr(e, KIoViewChartShowExpBtn, m_bShowExpBtn);
-  SetIntAttr(e, KIoViewChartRegionBtnStyle, m_iRegionBtnStyle);
-  SetIntAttr(e, KIoViewChartShowKlineOutline, m_bShowKlineOutline);
+  for (const T_SavedStateAttr& a : kSavedStateAttrs) SetIntAttr(e, a.name, m_aSavedViewState[a.slot]);
+  for (const auto& [name, member] : kSettingAttrs) SetIntAttr(e, name, this->*member);
   if (GetChartKind() == ECKKLine) e.SetAttribute(GetXmlElmAttrWeightType(), GetWeightMode());
   // the derived view's attributes come as text: name="value" pairs
   if (const CString extra = GetXmlExtraAttributes(); !extra.IsEmpty()) {
@@ -97,8 +148,18 @@ CString CIoViewChart::ToXml() {
     if (TiXmlElement* x = d.RootElement())
       for (const TiXmlAttribute* a = x->FirstAttribute(); a; a = a->Next()) e.SetAttribute(a->Name(), a->Value());
   }
+  IndexLayoutToXml(e);
+  SelfDrawsToXml(e);
+  IndexToolBarToXml(e);
+  MerchListsToXml(e);
+  // the derived view's own elements: as text, then as elements
+  if (const CString extra = GetXmlExtraElements(); !extra.IsEmpty())
+    ForEachTextElement(extra, [&](TiXmlElement& g) { e.InsertEndChild(g); });
+  AppendXmlExtraElements(e);
+  return FinishXml(e);
+}
 
-  // the indicator layout
+void CIoViewChart::IndexLayoutToXml(TiXmlElement& e) {
   TiXmlElement indexs(ChartU8(KIoViewChartIndexs).c_str());
   CRect client(0, 0, 0, 0);
   if (m_hWnd) GetClientRect(&client);
@@ -126,8 +187,10 @@ CString CIoViewChart::ToXml() {
     }
   }
   e.InsertEndChild(indexs);
+}
 
-  // the user drawings, one child per region with its id
+void CIoViewChart::SelfDrawsToXml(TiXmlElement& e) {
+  // one child per region with its id
   TiXmlElement draws(ChartU8(KIoViewChartSelfDraws).c_str());
   SetIntAttr(draws, KIoViewChartSelfDrawDefClr, static_cast<int>(CSelfDrawCurve::s_clrDefault));
   SetIntAttr(draws, KIoViewChartSelfDrawDefLineStyle, CSelfDrawCurve::s_siDefaultStyle);
@@ -137,18 +200,16 @@ CString CIoViewChart::ToXml() {
     TiXmlElement c(ChartU8(KIoViewChart).c_str());
     SetIntAttr(c, KIoViewChartSelfDrawRgnID, id);
     SetIntAttr(c, KIoViewChartSelfDrawNum, r->GetSelfDrawCurveNum());
-    TiXmlDocument d;
-    const std::string body = "<x>" + ChartU8(r->GetSelfDrawXmlString()) + "</x>";
-    ReadXmlText(d, body, TIXML_ENCODING_UTF8);
-    if (TiXmlElement* x = d.RootElement())
-      for (TiXmlElement* g = x->FirstChildElement(); g; g = g->NextSiblingElement()) c.InsertEndChild(*g);
+    ForEachTextElement(r->GetSelfDrawXmlString(), [&](TiXmlElement& g) { c.InsertEndChild(g); });
     draws.InsertEndChild(c);
   };
   appendRegion(m_pRegionMain, 0);
   for (INT_PTR k = 0; k < m_SubRegions.GetSize(); ++k) appendRegion(m_SubRegions[k].m_pSubRegionMain, int(k + 1));
   e.InsertEndChild(draws);
+}
 
-  // the index tool-bar buttons, left to right
+void CIoViewChart::IndexToolBarToXml(TiXmlElement& e) {
+  // the buttons left to right
   TiXmlElement bar(ChartU8(KIoViewChartToolBarIndex).c_str());
   for (auto& [id, b] : m_mapBottomBtn) {
     TiXmlElement c(ChartU8(KIoViewChartIndex).c_str());
@@ -162,12 +223,8 @@ CString CIoViewChart::ToXml() {
       char size[32];
       std::snprintf(size, sizeof size, "%.2f", double(s.m_fTextSize));
       c.SetAttribute(ChartU8(KIoViewChartIndexTextSize).c_str(), size);
-      const std::pair<const char16_t*, const CString*> colours[] = {
-          {KIoViewChartIndexNomarlBkColor, &s.m_StrNormalBk},   {KIoViewChartIndexPressBkColor, &s.m_StrPressBk},
-          {KIoViewChartIndexHotBkColor, &s.m_StrHotBk},         {KIoViewChartIndexNomarlTextColor, &s.m_StrNormalText},
-          {KIoViewChartIndexPressTextColor, &s.m_StrPressText}, {KIoViewChartIndexHotTextColor, &s.m_StrHotText}};
-      for (const auto& [name, text] : colours)
-        if (!text->IsEmpty()) SetTextAttr(c, name, *text);
+      for (const auto& [name, member] : kTabColourAttrs)
+        if (!(s.*member).IsEmpty()) SetTextAttr(c, name, s.*member);
     } else {
       SetTextAttr(c, KIoViewChartIndexName, b.GetCaption());
     }
@@ -175,52 +232,33 @@ CString CIoViewChart::ToXml() {
     bar.InsertEndChild(c);
   }
   e.InsertEndChild(bar);
+}
 
-  if (!m_aLimitMerchs.empty()) {
-    TiXmlElement list(ChartU8(KIoViewChartLimitMerch).c_str());
-    for (const T_LimitMerch& m : m_aLimitMerchs) {
-      TiXmlElement c(ChartU8(KIoViewChartLimitMerchItem).c_str());
-      SetTextAttr(c, KIoViewChartLimitMerchName, m.m_StrName);
-      SetIntAttr(c, KIoViewCharttLimitMarketId, m.m_iMarketId);
-      SetTextAttr(c, KIoViewCharttLimitMerchCode, m.m_StrMerchCode);
-      list.InsertEndChild(c);
-    }
-    e.InsertEndChild(list);
+void CIoViewChart::MerchListsToXml(TiXmlElement& e) {
+  AppendListXml(e, KIoViewChartLimitMerch, KIoViewChartLimitMerchItem, m_aLimitMerchs,
+                [](TiXmlElement& c, const T_LimitMerch& m) {
+                  SetTextAttr(c, KIoViewChartLimitMerchName, m.m_StrName);
+                  SetIntAttr(c, KIoViewCharttLimitMarketId, m.m_iMarketId);
+                  SetTextAttr(c, KIoViewCharttLimitMerchCode, m.m_StrMerchCode);
+                });
+  AppendListXml(e, KIoViewChartSpecialMerchBtn, KIoViewChartSpecialMerchBtnItem, m_aSpecialMerchs,
+                [](TiXmlElement& c, const T_SpecialMerchBtn& m) {
+                  SetTextAttr(c, KIoViewChartSpecialMerchBtnName, m.m_StrCaption);
+                  SetIntAttr(c, KIoViewChartSpecialMerchBtnMarket, m.m_iMarketId);
+                  SetTextAttr(c, KIoViewChartSpecialMerchBtnMerchCode, m.m_StrMerchCode);
+                });
+  // the overlaid merchs
+  if (m_MerchParamArray.GetSize() <= 1) return;
+  TiXmlElement list(ChartU8(KIoViewChartCmpMerchs).c_str());
+  for (INT_PTR n = 1; n < m_MerchParamArray.GetSize(); ++n) {
+    T_MerchNodeUserData* p = m_MerchParamArray[n];
+    if (!p || !p->m_pMerchNode) continue;
+    TiXmlElement c(ChartU8(KIoViewChartCmpMerch).c_str());
+    c.SetAttribute(GetXmlElmAttrMarketId(), p->m_pMerchNode->m_iMarketId);
+    c.SetAttribute(GetXmlElmAttrMerchCode(), ChartU8(p->m_pMerchNode->m_StrMerchCode).c_str());
+    list.InsertEndChild(c);
   }
-  if (!m_aSpecialMerchs.empty()) {
-    TiXmlElement list(ChartU8(KIoViewChartSpecialMerchBtn).c_str());
-    for (const T_SpecialMerchBtn& m : m_aSpecialMerchs) {
-      TiXmlElement c(ChartU8(KIoViewChartSpecialMerchBtnItem).c_str());
-      SetTextAttr(c, KIoViewChartSpecialMerchBtnName, m.m_StrCaption);
-      SetIntAttr(c, KIoViewChartSpecialMerchBtnMarket, m.m_iMarketId);
-      SetTextAttr(c, KIoViewChartSpecialMerchBtnMerchCode, m.m_StrMerchCode);
-      list.InsertEndChild(c);
-    }
-    e.InsertEndChild(list);
-  }
-  if (m_MerchParamArray.GetSize() > 1) {
-    TiXmlElement list(ChartU8(KIoViewChartCmpMerchs).c_str());
-    for (INT_PTR n = 1; n < m_MerchParamArray.GetSize(); ++n) {
-      T_MerchNodeUserData* p = m_MerchParamArray[n];
-      if (!p || !p->m_pMerchNode) continue;
-      TiXmlElement c(ChartU8(KIoViewChartCmpMerch).c_str());
-      c.SetAttribute(GetXmlElmAttrMarketId(), p->m_pMerchNode->m_iMarketId);
-      c.SetAttribute(GetXmlElmAttrMerchCode(), ChartU8(p->m_pMerchNode->m_StrMerchCode).c_str());
-      list.InsertEndChild(c);
-    }
-    e.InsertEndChild(list);
-  }
-
-  // the derived view's own elements: as text, then as elements
-  if (const CString extra = GetXmlExtraElements(); !extra.IsEmpty()) {
-    TiXmlDocument d;
-    const std::string body = "<x>" + ChartU8(extra) + "</x>";
-    ReadXmlText(d, body, TIXML_ENCODING_UTF8);
-    if (TiXmlElement* x = d.RootElement())
-      for (TiXmlElement* g = x->FirstChildElement(); g; g = g->NextSiblingElement()) e.InsertEndChild(*g);
-  }
-  AppendXmlExtraElements(e);
-  return FinishXml(e);
+  e.InsertEndChild(list);
 }
 
 bool CIoViewChart::FromXml(TiXmlElement* pElement) {
@@ -231,11 +269,51 @@ bool CIoViewChart::FromXml(TiXmlElement* pElement) {
   FontsFromXml(e);
   ColorsFromXml(e);
 
-  // the merch: by market and code, else the link group's, else the first
   int iMarketId = 0;
   if (const char* m = e->Attribute(GetXmlElmAttrMarketId())) iMarketId = std::atoi(m);
   const char* code = e->Attribute(GetXmlElmAttrMerchCode());
   const CString StrCode = code ? qtstr::FromUtf8(code) : CString();
+  CMerch* pMerch = MerchOfXml(iMarketId, StrCode);
+  SettingsFromXml(e);
+
+  std::vector<CMerch*> overlays;
+  CFormulaLib* lib = CFormulaLib::instance();
+  for (TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement()) {
+    const std::string name = c->Value();
+    if (name == ChartU8(KIoViewChartIndexs)) {
+      IndexLayoutFromXml(c);
+    } else if (name == ChartU8(KIoViewChartCmpMerchs)) {
+      for (TiXmlElement* x = c->FirstChildElement(); x; x = x->NextSiblingElement()) {
+        const char* m = x->Attribute(GetXmlElmAttrMarketId());
+        const char* cd = x->Attribute(GetXmlElmAttrMerchCode());
+        if (!m || !cd) continue;
+        if (CMerch* p = FindMerchByKey(std::atoi(m), qtstr::FromUtf8(cd))) overlays.push_back(p);
+      }
+    } else if (name == ChartU8(KIoViewChartSelfDraws)) {
+      SelfDrawsFromXml(c);
+    } else if (name == ChartU8(KIoViewChartLimitMerch)) {
+      LimitMerchsFromXml(c);
+    } else if (name == ChartU8(KIoViewChartSpecialMerchBtn)) {
+      SpecialMerchsFromXml(c);
+    } else if (name == ChartU8(KIoViewChartToolBarIndex)) {
+      IndexToolBarFromXml(c, lib);
+    }
+  }
+  ApplyBarColors();
+  if (!FromXmlExtra(e)) return false;
+  if (m_pRegionMain) {
+    if (m_iRegionBtnStyle == 1) m_pRegionMain->InitIndexBtn();
+    if (m_iRegionBtnStyle == 2) m_pRegionMain->InitOverlayMerchBtn();
+  }
+  InitNodeCount();
+  OnVDataMerchChanged(pMerch ? pMerch->m_iMarketId : iMarketId, pMerch ? pMerch->m_StrMerchCode : StrCode, pMerch);
+  if (pMerch)
+    for (CMerch* p : overlays) AddSubMerch(p, false, false);
+  return true;
+}
+
+CMerch* CIoViewChart::MerchOfXml(int iMarketId, const CString& StrCode) {
+  // by market and code, else the link group's, else the first
   CMerch* pMerch = FindMerchByKey(iMarketId, StrCode);
   if (!pMerch)
     if (CViewFrameHost* h = CViewFrameHost::Get()) pMerch = h->GetGroupMerch(GetGroupId());
@@ -245,18 +323,16 @@ bool CIoViewChart::FromXml(TiXmlElement* pElement) {
       if (CMarket* mk = mm.m_BreedListPtr[0]->m_MarketListPtr[0]; mk && mk->m_MerchsPtr.GetSize() > 0)
         pMerch = mk->m_MerchsPtr[0];
   }
+  return pMerch;
+}
 
-  m_aSavedViewState[0] = -1;
-  TakeIntAttr(e, KIoViewChartKLineInterval, m_aSavedViewState[0]);
+void CIoViewChart::SettingsFromXml(TiXmlElement* e) {
+  for (const T_SavedStateAttr& a : kSavedStateAttrs) {
+    m_aSavedViewState[a.slot] = a.missing;
+    TakeIntAttr(e, a.name, m_aSavedViewState[a.slot]);
+  }
   TakeIntAttr(e, KIoViewChartUserMinutes, m_aSavedViewState[5]);
   TakeIntAttr(e, KIoViewChartUserDays, m_aSavedViewState[6]);
-  m_aSavedViewState[3] = -1;
-  TakeIntAttr(e, KIoViewChartKLineDrawType, m_aSavedViewState[3]);
-  m_aSavedViewState[4] = 0;
-  TakeIntAttr(e, KIoViewChartNodeNumber, m_aSavedViewState[4]);
-  m_aSavedViewState[1] = m_aSavedViewState[2] = 0;
-  TakeIntAttr(e, KIoViewChartDrawTrendIndex, m_aSavedViewState[1]);
-  TakeIntAttr(e, KIoViewChartDrawSaneIndex, m_aSavedViewState[2]);
   if (const char* v = ChartAttr(e, KIoViewChartAxisYType)) {
     // outside 0..2 the type stays
     const int t = std::atoi(v);
@@ -295,152 +371,134 @@ bool CIoViewChart::FromXml(TiXmlElement* pElement) {
   TakeIntAttr(e, KIoViewChartRegionBtnStyle, m_iRegionBtnStyle);
   if (const char* r = e->Attribute(GetXmlElmAttrRelativeId())) SetRelativeId(qtstr::FromUtf8(r));
   if (const char* b = e->Attribute(GetXmlElmAttrBindViewId())) ParseBindViewIds(qtstr::FromUtf8(b));
+}
 
-  std::vector<CMerch*> overlays;
-  CFormulaLib* lib = CFormulaLib::instance();
-  for (TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement()) {
-    const std::string name = c->Value();
-    if (name == ChartU8(KIoViewChartIndexs)) {
-      for (TiXmlElement* x = c->FirstChildElement(); x; x = x->NextSiblingElement()) {
-        const char* n = ChartAttr(x, KIoViewChartIndexName);
-        const char* id = ChartAttr(x, KIoViewChartRegionId);
-        const char* h = ChartAttr(x, KIoViewChartRegionHeight);
-        if (!n || !id || !h) continue;
-        m_aStoredIndexNames.Add(qtstr::FromUtf8(n));
-        m_aStoredIndexRegions.Add(std::atol(id));
-        m_aStoredRegionHeights.Add(std::atol(h));
-        const char* ratio = ChartAttr(x, KIoViewChartRegionHeightRatio);
-        m_aStoredRegionRatios.Add(ratio ? std::atof(ratio) : 0.0);
-        const char* mainFlag = ChartAttr(x, KIoViewChartRegionMainIndex);
-        m_aStoredMainIndexFlags.Add(mainFlag ? std::atol(mainFlag) : 1);
-      }
-    } else if (name == ChartU8(KIoViewChartCmpMerchs)) {
-      for (TiXmlElement* x = c->FirstChildElement(); x; x = x->NextSiblingElement()) {
-        const char* m = x->Attribute(GetXmlElmAttrMarketId());
-        const char* cd = x->Attribute(GetXmlElmAttrMerchCode());
-        if (!m || !cd) continue;
-        if (CMerch* p = FindMerchByKey(std::atoi(m), qtstr::FromUtf8(cd))) overlays.push_back(p);
-      }
-    } else if (name == ChartU8(KIoViewChartSelfDraws)) {
-      if (const char* v = ChartAttr(c, KIoViewChartSelfDrawDefClr))
-        CSelfDrawCurve::s_clrDefault = static_cast<COLORREF>(std::strtoul(v, nullptr, 10) & 0xFFFFFFu);
-      if (const char* v = ChartAttr(c, KIoViewChartSelfDrawDefLineStyle)) {
-        const int st = std::atoi(v);
-        if (st == 0 || st == 1) CSelfDrawCurve::s_siDefaultStyle = static_cast<int16_t>(st);
-      }
-      if (const char* v = ChartAttr(c, KIoViewChartSelfDrawDefLineThick)) {
-        const int th = std::atoi(v);
-        if (th >= 1 && th <= 3) CSelfDrawCurve::s_siDefaultThick = static_cast<int16_t>(th);
-      }
-      for (TiXmlElement* x = c->FirstChildElement(); x; x = x->NextSiblingElement()) {
-        const char* rid = ChartAttr(x, KIoViewChartSelfDrawRgnID);
-        const char* num = ChartAttr(x, KIoViewChartSelfDrawNum);
-        if (!rid || !num) continue;
-        const int region = std::atoi(rid);
-        // the lines belong to the region their id names (0 the main region)
-        if (region < 0 || std::atoi(num) < 0 || region > kMaxSubRegions) continue;
-        std::vector<CSelfDrawNode> nodes;
-        ReadSelfDrawNodes(x, nodes);
-        if (m_aPendingSelfDraws.size() <= size_t(region)) m_aPendingSelfDraws.resize(size_t(region) + 1);
-        auto& list = m_aPendingSelfDraws[size_t(region)];
-        list.insert(list.end(), nodes.begin(), nodes.end());
-      }
-    } else if (name == ChartU8(KIoViewChartLimitMerch)) {
-      if (!c->FirstChildElement()) continue;
-      m_aLimitMerchs.clear();
-      for (TiXmlElement* x = c->FirstChildElement(); x; x = x->NextSiblingElement()) {
-        T_LimitMerch m;
-        m.m_iMarketId = 0;
-        TakeIntAttr(x, KIoViewCharttLimitMarketId, m.m_iMarketId);
-        if (const char* v = ChartAttr(x, KIoViewCharttLimitMerchCode)) m.m_StrMerchCode = qtstr::FromUtf8(v);
-        if (const char* v = ChartAttr(x, KIoViewChartLimitMerchName)) m.m_StrName = qtstr::FromUtf8(v);
-        m_aLimitMerchs.push_back(m);
-      }
-    } else if (name == ChartU8(KIoViewChartSpecialMerchBtn)) {
-      if (!c->FirstChildElement()) continue;
-      m_aSpecialMerchs.clear();
-      for (TiXmlElement* x = c->FirstChildElement(); x; x = x->NextSiblingElement()) {
-        T_SpecialMerchBtn m;
-        m.m_iMarketId = 0;
-        if (const char* v = ChartAttr(x, KIoViewChartSpecialMerchBtnName)) m.m_StrCaption = qtstr::FromUtf8(v);
-        TakeIntAttr(x, KIoViewChartSpecialMerchBtnMarket, m.m_iMarketId);
-        if (const char* v = ChartAttr(x, KIoViewChartSpecialMerchBtnMerchCode)) m.m_StrMerchCode = qtstr::FromUtf8(v);
-        m_aSpecialMerchs.push_back(m);
-      }
-      m_bShowExpBtn = 1;
-      CreateMerchListGroup();
-    } else if (name == ChartU8(KIoViewChartToolBarIndex)) {
-      if (!m_bShowIndexToolBar) continue;
-      if (!c->FirstChildElement()) {
-        BuildIndexTabs();
-        continue;
-      }
-      m_mapBottomBtn.clear();
-      m_mapIndexBtnStyle.clear();
-      m_aDefaultIndexNames.RemoveAll();
-      int x0 = 0, n = 0;
-      auto known = [&](const CString& s) { return lib && lib->GetFomular(s) != nullptr; };
-      for (TiXmlElement* x = c->FirstChildElement(); x && n < kMaxIndexTabs; x = x->NextSiblingElement()) {
-        T_IndexBtnStyle st;
-        const char* nm = ChartAttr(x, KIoViewChartIndexName);
-        if (!nm) continue;
-        st.m_StrName = qtstr::FromUtf8(nm);
-        const char* pgf = ChartAttr(x, KIoViewChartIndexOpenPgf);
-        const bool own = pgf != nullptr;
-        if (own) st.m_iOpenPgf = std::atoi(pgf);
-        if (!known(st.m_StrName) && st.m_iOpenPgf <= 0) continue;
-        if (const char* d = ChartAttr(x, KIoViewChartIndexDefName)) {
-          st.m_StrDefName = qtstr::FromUtf8(d);
-          if (!known(st.m_StrDefName) && st.m_iOpenPgf <= 0) continue;
-        }
-        if (const char* w = ChartAttr(x, KIoViewChartIndexWidth)) st.m_iWidth = std::max(st.m_iWidth, std::atoi(w));
-        if (const char* f = ChartAttr(x, KIoViewChartIndexCharacter)) st.m_StrFont = qtstr::FromUtf8(f);
-        if (const char* b = ChartAttr(x, KIoViewChartIndexBlod)) st.m_bBold = std::atoi(b) != 0;
-        if (const char* s = ChartAttr(x, KIoViewChartIndexTextSize)) {
-          const double z = std::atof(s);
-          if (z > 0 && z < 100) st.m_fTextSize = static_cast<float>(z);
-        }
-        const std::pair<const char16_t*, CString*> colours[] = {
-            {KIoViewChartIndexNomarlBkColor, &st.m_StrNormalBk},   {KIoViewChartIndexHotBkColor, &st.m_StrHotBk},
-            {KIoViewChartIndexPressBkColor, &st.m_StrPressBk},     {KIoViewChartIndexNomarlTextColor, &st.m_StrNormalText},
-            {KIoViewChartIndexHotTextColor, &st.m_StrHotText},     {KIoViewChartIndexPressTextColor, &st.m_StrPressText}};
-        for (const auto& [cname, text] : colours)
-          if (const char* v = ChartAttr(x, cname)) *text = qtstr::FromUtf8(v);
-        const int id = kFirstTabId + n;
-        CRect rc(x0, 0, x0 + st.m_iWidth, 0);
-        AddIndexTab(&rc, static_cast<UINT>(id), st.m_StrName, st.m_StrDefName);
-        m_aDefaultIndexNames.Add(st.m_StrName);
-        if (own) {
-          CPolygonButton& b = m_mapBottomBtn[id];
-          b.SetFont(st.m_StrFont.GetString(), st.m_fTextSize,
-                    st.m_bBold ? Gdiplus::FontStyleBold : Gdiplus::FontStyleRegular);
-          auto clr = [](const CString& t, COLORREF def) { return ParseColorText(ChartU8(t).c_str(), def); };
-          const COLORREF nb = clr(st.m_StrNormalBk, 0x2A2A32), hb = clr(st.m_StrHotBk, 0x2A2A32),
-                         pb = clr(st.m_StrPressBk, 0x18181E);
-          b.SetTextBkgColor(nb, hb, pb);
-          b.SetTextFrameColor(nb, hb, pb);
-          b.SetTextColor(clr(st.m_StrNormalText, 0xC8C8C8), clr(st.m_StrHotText, 0xC8C8C8),
-                         clr(st.m_StrPressText, 0xE64646));
-          b.SetOpenPgf(st.m_iOpenPgf);
-          if (st.m_iOpenPgf > 0) b.SetTextOffPos(CPoint(0, 2));
-          m_mapIndexBtnStyle[id] = st;
-        }
-        ++n;
-        x0 += st.m_iWidth - 1;
-      }
+void CIoViewChart::IndexLayoutFromXml(TiXmlElement* c) {
+  for (TiXmlElement* x = c->FirstChildElement(); x; x = x->NextSiblingElement()) {
+    const char* n = ChartAttr(x, KIoViewChartIndexName);
+    const char* id = ChartAttr(x, KIoViewChartRegionId);
+    const char* h = ChartAttr(x, KIoViewChartRegionHeight);
+    if (!n || !id || !h) continue;
+    m_aStoredIndexNames.Add(qtstr::FromUtf8(n));
+    m_aStoredIndexRegions.Add(std::atol(id));
+    m_aStoredRegionHeights.Add(std::atol(h));
+    const char* ratio = ChartAttr(x, KIoViewChartRegionHeightRatio);
+    m_aStoredRegionRatios.Add(ratio ? std::atof(ratio) : 0.0);
+    const char* mainFlag = ChartAttr(x, KIoViewChartRegionMainIndex);
+    m_aStoredMainIndexFlags.Add(mainFlag ? std::atol(mainFlag) : 1);
+  }
+}
+
+void CIoViewChart::SelfDrawsFromXml(TiXmlElement* c) {
+  if (const char* v = ChartAttr(c, KIoViewChartSelfDrawDefClr))
+    CSelfDrawCurve::s_clrDefault = static_cast<COLORREF>(std::strtoul(v, nullptr, 10) & 0xFFFFFFu);
+  if (const char* v = ChartAttr(c, KIoViewChartSelfDrawDefLineStyle)) {
+    const int st = std::atoi(v);
+    if (st == 0 || st == 1) CSelfDrawCurve::s_siDefaultStyle = static_cast<int16_t>(st);
+  }
+  if (const char* v = ChartAttr(c, KIoViewChartSelfDrawDefLineThick)) {
+    const int th = std::atoi(v);
+    if (th >= 1 && th <= 3) CSelfDrawCurve::s_siDefaultThick = static_cast<int16_t>(th);
+  }
+  for (TiXmlElement* x = c->FirstChildElement(); x; x = x->NextSiblingElement()) {
+    const char* rid = ChartAttr(x, KIoViewChartSelfDrawRgnID);
+    const char* num = ChartAttr(x, KIoViewChartSelfDrawNum);
+    if (!rid || !num) continue;
+    const int region = std::atoi(rid);
+    // the lines belong to the region their id names (0 the main region)
+    if (region < 0 || std::atoi(num) < 0 || region > kMaxSubRegions) continue;
+    std::vector<CSelfDrawNode> nodes;
+    ReadSelfDrawNodes(x, nodes);
+    if (m_aPendingSelfDraws.size() <= size_t(region)) m_aPendingSelfDraws.resize(size_t(region) + 1);
+    auto& list = m_aPendingSelfDraws[size_t(region)];
+    list.insert(list.end(), nodes.begin(), nodes.end());
+  }
+}
+
+void CIoViewChart::LimitMerchsFromXml(TiXmlElement* c) {
+  // an empty list keeps the one there is
+  if (!c->FirstChildElement()) return;
+  m_aLimitMerchs.clear();
+  for (TiXmlElement* x = c->FirstChildElement(); x; x = x->NextSiblingElement()) {
+    T_LimitMerch m;
+    m.m_iMarketId = 0;
+    TakeIntAttr(x, KIoViewCharttLimitMarketId, m.m_iMarketId);
+    if (const char* v = ChartAttr(x, KIoViewCharttLimitMerchCode)) m.m_StrMerchCode = qtstr::FromUtf8(v);
+    if (const char* v = ChartAttr(x, KIoViewChartLimitMerchName)) m.m_StrName = qtstr::FromUtf8(v);
+    m_aLimitMerchs.push_back(m);
+  }
+}
+
+void CIoViewChart::SpecialMerchsFromXml(TiXmlElement* c) {
+  if (!c->FirstChildElement()) return;
+  m_aSpecialMerchs.clear();
+  for (TiXmlElement* x = c->FirstChildElement(); x; x = x->NextSiblingElement()) {
+    T_SpecialMerchBtn m;
+    m.m_iMarketId = 0;
+    if (const char* v = ChartAttr(x, KIoViewChartSpecialMerchBtnName)) m.m_StrCaption = qtstr::FromUtf8(v);
+    TakeIntAttr(x, KIoViewChartSpecialMerchBtnMarket, m.m_iMarketId);
+    if (const char* v = ChartAttr(x, KIoViewChartSpecialMerchBtnMerchCode)) m.m_StrMerchCode = qtstr::FromUtf8(v);
+    m_aSpecialMerchs.push_back(m);
+  }
+  m_bShowExpBtn = 1;
+  CreateMerchListGroup();
+}
+
+void CIoViewChart::IndexToolBarFromXml(TiXmlElement* c, CFormulaLib* lib) {
+  if (!m_bShowIndexToolBar) return;
+  if (!c->FirstChildElement()) {
+    BuildIndexTabs();
+    return;
+  }
+  m_mapBottomBtn.clear();
+  m_mapIndexBtnStyle.clear();
+  m_aDefaultIndexNames.RemoveAll();
+  int x0 = 0, n = 0;
+  auto known = [&](const CString& s) { return lib && lib->GetFomular(s) != nullptr; };
+  for (TiXmlElement* x = c->FirstChildElement(); x && n < kMaxIndexTabs; x = x->NextSiblingElement()) {
+    T_IndexBtnStyle st;
+    const char* nm = ChartAttr(x, KIoViewChartIndexName);
+    if (!nm) continue;
+    st.m_StrName = qtstr::FromUtf8(nm);
+    const char* pgf = ChartAttr(x, KIoViewChartIndexOpenPgf);
+    const bool own = pgf != nullptr;
+    if (own) st.m_iOpenPgf = std::atoi(pgf);
+    if (!known(st.m_StrName) && st.m_iOpenPgf <= 0) continue;
+    if (const char* d = ChartAttr(x, KIoViewChartIndexDefName)) {
+      st.m_StrDefName = qtstr::FromUtf8(d);
+      if (!known(st.m_StrDefName) && st.m_iOpenPgf <= 0) continue;
     }
+    if (const char* w = ChartAttr(x, KIoViewChartIndexWidth)) st.m_iWidth = std::max(st.m_iWidth, std::atoi(w));
+    if (const char* f = ChartAttr(x, KIoViewChartIndexCharacter)) st.m_StrFont = qtstr::FromUtf8(f);
+    if (const char* b = ChartAttr(x, KIoViewChartIndexBlod)) st.m_bBold = std::atoi(b) != 0;
+    if (const char* s = ChartAttr(x, KIoViewChartIndexTextSize)) {
+      const double z = std::atof(s);
+      if (z > 0 && z < 100) st.m_fTextSize = static_cast<float>(z);
+    }
+    for (const auto& [cname, member] : kTabColourAttrs)
+      if (const char* v = ChartAttr(x, cname)) st.*member = qtstr::FromUtf8(v);
+    const int id = kFirstTabId + n;
+    CRect rc(x0, 0, x0 + st.m_iWidth, 0);
+    AddIndexTab(&rc, static_cast<UINT>(id), st.m_StrName, st.m_StrDefName);
+    m_aDefaultIndexNames.Add(st.m_StrName);
+    if (own) ApplyIndexTabStyle(id, st);
+    ++n;
+    x0 += st.m_iWidth - 1;
   }
-  ApplyBarColors();
-  if (!FromXmlExtra(e)) return false;
-  if (m_pRegionMain) {
-    if (m_iRegionBtnStyle == 1) m_pRegionMain->InitIndexBtn();
-    if (m_iRegionBtnStyle == 2) m_pRegionMain->InitOverlayMerchBtn();
-  }
-  InitNodeCount();
-  OnVDataMerchChanged(pMerch ? pMerch->m_iMarketId : iMarketId, pMerch ? pMerch->m_StrMerchCode : StrCode, pMerch);
-  if (pMerch)
-    for (CMerch* p : overlays) AddSubMerch(p, false, false);
-  return true;
+}
+
+void CIoViewChart::ApplyIndexTabStyle(int iId, const T_IndexBtnStyle& st) {
+  CPolygonButton& b = m_mapBottomBtn[iId];
+  b.SetFont(st.m_StrFont.GetString(), st.m_fTextSize, st.m_bBold ? Gdiplus::FontStyleBold : Gdiplus::FontStyleRegular);
+  auto clr = [](const CString& t, COLORREF def) { return ParseColorText(ChartU8(t).c_str(), def); };
+  const COLORREF nb = clr(st.m_StrNormalBk, 0x2A2A32), hb = clr(st.m_StrHotBk, 0x2A2A32),
+                 pb = clr(st.m_StrPressBk, 0x18181E);
+  b.SetTextBkgColor(nb, hb, pb);
+  b.SetTextFrameColor(nb, hb, pb);
+  b.SetTextColor(clr(st.m_StrNormalText, 0xC8C8C8), clr(st.m_StrHotText, 0xC8C8C8), clr(st.m_StrPressText, 0xE64646));
+  b.SetOpenPgf(st.m_iOpenPgf);
+  if (st.m_iOpenPgf > 0) b.SetTextOffPos(CPoint(0, 2));
+  m_mapIndexBtnStyle[iId] = st;
 }
 
 void CIoViewChart::AttachLoadedSelfDraws() {

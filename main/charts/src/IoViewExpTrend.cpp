@@ -71,18 +71,6 @@ int DayUnits(const CMarketIOCTimeInfo& Day) {
   return n;
 }
 
-CAxisDivide Divide(int iPos, int iLevel, int iStyle, const CString& StrText, UINT uiAlign, COLORREF clr) {
-  CAxisDivide d;
-  d.m_iPosPixel = iPos;
-  d.m_eLevelLine = iLevel;
-  d.m_eLineStyle = iStyle;
-  d.m_DivideText1.m_StrText = StrText;
-  d.m_DivideText1.m_uiTextAlign = uiAlign;
-  d.m_DivideText1.m_lTextColor = clr;
-  d.m_DivideText2 = d.m_DivideText1;
-  return d;
-}
-
 void HLine(CDC* pDC, int x1, int x2, int y, COLORREF c, bool bDotted) {
   if (!bDotted) {
     pDC->FillSolidRect(std::min(x1, x2), y, std::abs(x2 - x1) + 1, 1, c);
@@ -99,29 +87,17 @@ void VLine(CDC* pDC, int x, int y1, int y2, COLORREF c, bool bDotted) {
   for (int y = std::min(y1, y2); y <= std::max(y1, y2); y += 3) pDC->SetPixel(x, y, c);
 }
 
-CString HourMinuteText(int64_t t) {
-  const CGmtTime g(t);
-  CString s;
-  s.Format(u"%02d:%02d", g.GetHour(), g.GetMinute());
-  return s;
-}
-
 }  // namespace
 
 CIoViewExpTrend::CIoViewExpTrend() : CChartRegionViewParam(nullptr) {
   m_eChartKind = ECKExpTrend;
   m_iAttendKinds = 10;
   m_iAxisYType = 0;
-  m_pRegionViewData = this;
-  m_pRegionDrawNotify = this;
-  SetParentWnd(this);
+  UseRegionView(this, this);
   m_StrAmountCaption = ExpText(u"IoViewExpTrend_amount", u" 金额");
 }
 
-CIoViewExpTrend::~CIoViewExpTrend() {
-  if (::IsWindow(m_hWnd)) DestroyWindow();
-  ReleaseMemDC();
-}
+CIoViewExpTrend::~CIoViewExpTrend() { CloseRegionView(); }
 
 const T_KeySpiritCommand* CIoViewExpTrend::GetExtraItem(int i) {
   return i >= 0 && i < 2 ? &g_aTrendSpiritCommands[i] : nullptr;
@@ -143,33 +119,7 @@ CGmtTime CIoViewExpTrend::ServerTime() {
 void CIoViewExpTrend::CreateRegions() {
   CIoViewChart::CreateRegions();
   UpdateGDIObject();
-  CRegionViewParam* vp = this;
-  new CChartRegion(vp, &m_pRegionMain, u"Trend", 0x8041);
-  m_pRegionMain->SetLevel(1);
-  m_pRegionMain->SetTopSkip(18);
-  m_pRegionMain->SetBottomSkip(0);
-  m_pRegionMain->AddDrawNotify(this, CHART_DRAW_NOTIFY_BEFORE | CHART_DRAW_NOTIFY_AFTER | CHART_DRAW_NOTIFY_OVERLAY);
-  new CChartRegion(vp, &m_pRegionXBottom, u"x轴", 0x20002);
-  m_pRegionXBottom->AddDrawNotify(this, CHART_DRAW_NOTIFY_BEFORE);
-  m_pRegionXBottom->SetDataSourceRegion(m_pRegionMain);
-  m_pRegionSeparator = new CRegion(vp, u"split", 0x8);
-  m_pRegionSeparator->AddDrawNotify(this, CHART_DRAW_NOTIFY_AFTER);
-  for (auto [pp, name, flag] :
-       {std::tuple{&m_pRegionYLeft, u"左y轴", 0x11204u}, {&m_pRegionYRight, u"右y轴", 0x10204u}}) {
-    new CChartRegion(vp, pp, name, flag);
-    (*pp)->SetTopSkip(18);
-    (*pp)->SetBottomSkip(0);
-    m_pRegionMain->AddYDependentRegion(*pp);
-    (*pp)->AddDrawNotify(this, CHART_DRAW_NOTIFY_BEFORE);
-    (*pp)->SetDataSourceRegion(m_pRegionMain);
-  }
-  new CChartRegion(vp, &m_pRegionLeftBottom, u"左下角", 0x30008);
-  m_pRegionLeftBottom->AddDrawNotify(this, CHART_DRAW_NOTIFY_BEFORE | CHART_DRAW_NOTIFY_AFTER);
-  new CChartRegion(vp, &m_pRegionRightBottom, u"右下角", 0x30008);
-  m_pRegionRightBottom->AddDrawNotify(this, CHART_DRAW_NOTIFY_BEFORE | CHART_DRAW_NOTIFY_AFTER);
-  for (CChartRegion* r :
-       {m_pRegionMain, m_pRegionXBottom, m_pRegionYLeft, m_pRegionYRight, m_pRegionLeftBottom, m_pRegionRightBottom})
-    r->SetViewDrawsGrid(true);
+  CreateTrendRegions({});
 }
 
 void CIoViewExpTrend::InitRegions() {
@@ -197,14 +147,7 @@ void CIoViewExpTrend::RestoreRegionLayout() {
   m_aStoredRegionRatios.RemoveAll();
   m_aStoredMainIndexFlags.RemoveAll();
   if (m_SubRegions.GetSize() > 0) {
-    CChartRegion* first = m_SubRegions[0].m_pSubRegionMain;
-    if (m_pMerchXml) {
-      AddIndexToRegion(first, u"VOLFS", 1);
-    } else {
-      m_StrPendingIndex = u"VOLFS";
-      m_pPendingIndexRegion = first;
-      m_iPendingIndexMark = 0;
-    }
+    AddIndexNowOrLater(m_SubRegions[0].m_pSubRegionMain, u"VOLFS", m_pMerchXml != nullptr);
   }
   m_bFirstLayoutPending = 0;
   OnVDataForceUpdate();
@@ -252,9 +195,7 @@ bool CIoViewExpTrend::FindTradingDay(CMerch* pMerch, T_MerchNodeUserData* pNode)
   if (!idx || !idx->m_pMarket || !pMerch) return false;
   CMarketIOCTimeInfo info;
   if (!idx->m_pMarket->GetRecentTradingDay(ServerTime(), info, *pMerch)) return false;
-  pNode->m_TrendTradingDayInfo.Set(idx, info);
-  pNode->m_TrendTradingDayInfo.RecalcPrice(idx);
-  pNode->m_TrendTradingDayInfo.RecalcHold(idx);
+  pNode->m_TrendTradingDayInfo.SetAndRecalc(idx, info);
   return true;
 }
 
@@ -290,25 +231,15 @@ void CIoViewExpTrend::OnVDataMerchChanged(int iMarketId, const CString& StrMerch
   if (::IsWindow(m_GridDataWindow.m_hWnd) && m_GridDataWindow.GetRowCount() > 12)
     m_GridDataWindow.SetItemText(12, 0, m_StrAmountCaption);
   if (!bReused) {
-    if (!node->m_pKLinesShow) {
-      node->m_pKLinesShow = CreateNodes();
-      node->m_pKLinesShow->SetUserData(node);
-    }
+    ShownNodesOf(node);
     if (m_pRegionMain) {
-      CChartCurve* price = m_pRegionMain->CreateCurve(0x20403);
-      price->SetTitle(ExpText(u"IoViewExpTrend_price", u" 分时走势"));
-      price->AttatchDrawer(new CChartDrawer(this, CChartDrawer::EKDSTrendPrice));
-      price->AttatchNodes(node->m_pKLinesShow);
-      CChartCurve* avg = m_pRegionMain->CreateCurve(0x100400);
-      avg->SetTitle(ExpText(u"IoViewExpTrend_avg", u"均线"));
-      avg->AttatchDrawer(new CChartDrawer(this, CChartDrawer::EKDSAvgPrice));
-      avg->AttatchNodes(node->m_pKLinesShow);
+      AddPriceCurve(m_pRegionMain, 0x20403, ExpText(u"IoViewExpTrend_price", u" 分时走势"),
+                    CChartDrawer::EKDSTrendPrice, node->m_pKLinesShow);
+      AddPriceCurve(m_pRegionMain, 0x100400, ExpText(u"IoViewExpTrend_avg", u"均线"), CChartDrawer::EKDSAvgPrice,
+                    node->m_pKLinesShow);
     }
   }
-  if (m_iPendingIndexMark >= 0 && m_pPendingIndexRegion) {
-    m_iPendingIndexMark = -1;
-    AddIndexToRegion(m_pPendingIndexRegion, m_StrPendingIndex, 1);
-  }
+  AddPendingIndex();
   OnVDataMerchKLineUpdate(idx, 0);
   if (m_hWnd) {
     KillTimer(kTimerMinute);
@@ -619,20 +550,11 @@ LRESULT CIoViewExpTrend::OnTitleButton(WPARAM wParam, LPARAM) {
     case -7: SwitchIndex(false); break;
     case -8: SwitchIndex(true); break;
     case -5: AddSubRegion(false, true); break;
-    case -6: {
-      auto* r = dynamic_cast<CChartRegion*>(m_pRegionPick);
-      if (!r || FindSubRegion(r) < 0) break;
-      DeleteRegionCurves(r);
-      DeleteSubRegion(r, true);
-      if (m_pPendingIndexRegion == r) {
-        m_pPendingIndexRegion = nullptr;
-        m_iPendingIndexMark = -1;
-      }
-      m_pRegionPick = nullptr;
+    case -6:
+      if (!DeletePickedSubRegionNow(true)) break;
       if (m_pRegionMain) m_pRegionMain->SetDrawFlag(kDrawAll);
       if (m_hWnd) Invalidate();
       break;
-    }
     default: break;
   }
   return 0;
@@ -697,20 +619,7 @@ bool CIoViewExpTrend::CalcYRange(bool bSkipSub) {
     for (int i = 0; i < m_pRegionMain->GetCurveNum(); ++i) m_pRegionMain->GetCurve(i)->SetYMinMax(lo, hi, any);
   }
   if (bSkipSub) return any;
-  for (INT_PTR s = 0; s < m_SubRegions.GetSize(); ++s) {
-    CChartRegion* r = m_SubRegions[s].m_pSubRegionMain;
-    if (!r) continue;
-    bool sub = false;
-    float a0 = 0.f, b0 = 0.f;
-    for (int i = 0; i < r->GetCurveNum(); ++i) {
-      float a = 0.f, b = 0.f;
-      if (!r->GetCurve(i)->CalcY(a, b)) continue;
-      a0 = sub ? std::min(a0, a) : a;
-      b0 = sub ? std::max(b0, b) : b;
-      sub = true;
-    }
-    for (int i = 0; i < r->GetCurveNum(); ++i) r->GetCurve(i)->SetYMinMax(a0, b0, sub);
-  }
+  SetSubRegionsYRange();
   return any;
 }
 
@@ -742,17 +651,17 @@ bool CIoViewExpTrend::CalcTimeAxis(CArray<CAxisNode>& aNodes, CArray<CAxisDivide
       node.m_iWidth = node.m_iEndPixel - node.m_iStartPixel + 1;
       aNodes.Add(node);
       const int x = m_pRegionMain->ClientXToRegion(node.m_iCenterPixel);
-      const CString text = HourMinuteText(t);
+      const CString text = AxisHourMinuteText(t);
       if (t == open) {
         if (t % 1800 == 0)
-          aDivides.Add(s == 0 ? Divide(x, EADLOne, 1, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE, clr)
-                              : Divide(x, EADLThree, 1, text, DT_CENTER | DT_VCENTER | DT_SINGLELINE, clr));
+          aDivides.Add(s == 0 ? MakeAxisDivide(x, EADLOne, 1, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE, clr)
+                              : MakeAxisDivide(x, EADLThree, 1, text, DT_CENTER | DT_VCENTER | DT_SINGLELINE, clr));
       } else if (s + 1 == sessions.size() && t == close) {
-        aDivides.Add(Divide(x, EADLOne, 1, text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE, clr));
+        aDivides.Add(MakeAxisDivide(x, EADLOne, 1, text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE, clr));
       } else if (t % 3600 == 0) {
-        aDivides.Add(Divide(x, EADLSeven, 1, text, DT_CENTER | DT_VCENTER | DT_SINGLELINE, clr));
+        aDivides.Add(MakeAxisDivide(x, EADLSeven, 1, text, DT_CENTER | DT_VCENTER | DT_SINGLELINE, clr));
       } else if (t % 1800 == 0) {
-        aDivides.Add(Divide(x, EADLFifteen, 4, text, DT_CENTER | DT_VCENTER | DT_SINGLELINE, clr));
+        aDivides.Add(MakeAxisDivide(x, EADLFifteen, 4, text, DT_CENTER | DT_VCENTER | DT_SINGLELINE, clr));
       }
     }
   }
@@ -791,7 +700,7 @@ void EmptyDivides(const CRect& rc, int h, CArray<CAxisDivide>& aDivides) {
   if (q <= 0) return;
   const int spacing = rc.Height() / q;
   for (int k = 0; k <= q; ++k) {
-    CAxisDivide d = Divide(rc.Height() - k * spacing, EADLOne, k == q / 2 ? 2 : 1, CString(), 0, 0);
+    CAxisDivide d = MakeAxisDivide(rc.Height() - k * spacing, EADLOne, k == q / 2 ? 2 : 1, CString(), 0, 0);
     aDivides.Add(d);
   }
   const int gap = std::min(static_cast<int>(aDivides.GetSize()), aDivides[aDivides.GetSize() - 1].m_iPosPixel);
@@ -862,7 +771,8 @@ void CIoViewExpTrend::CalcSubValueAxis(CChartRegion* pRegion, CDC* pDC, CArray<C
       if (v >= 1000.f || v <= -1000.f) dec = 0;
       CString text;
       Float2StringLimitMaxLength(text, v, dec, len, 1, 0);
-      CAxisDivide d = Divide(y, EADLOne, 4, text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE, GetIoViewColor(ESCVolume));
+      CAxisDivide d =
+          MakeAxisDivide(y, EADLOne, 4, text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE, GetIoViewColor(ESCVolume));
       d.m_DivideText2.m_uiTextAlign = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
       aDivides.Add(d);
     }
@@ -923,12 +833,7 @@ void CIoViewExpTrend::DrawValueLabels(CDC* pDC, CChartRegion* pAxis, const CArra
     if (t.m_StrText.IsEmpty()) continue;
     const int y = src->RegionYToClient(aDivides[i].m_iPosPixel);
     CRect rc = A;
-    if (t.m_uiTextAlign & DT_VCENTER)
-      rc.top = y - h / 2, rc.bottom = y + h / 2 + 1;
-    else if (t.m_uiTextAlign & DT_BOTTOM)
-      rc.top = y - h, rc.bottom = y;
-    else
-      rc.top = y, rc.bottom = y + h;
+    PlaceAxisLabelRows(rc, y, h, t.m_uiTextAlign);
     if (rc.bottom > A.bottom + 3) continue;
     pDC->SetTextColor(t.m_lTextColor);
     CString s = t.m_StrText;
@@ -948,23 +853,12 @@ void CIoViewExpTrend::DrawTimeLabels(CDC* pDC, CChartRegion* pAxis) {
     const CAxisDivide& d = xd[i];
     const int x = m_pRegionMain->RegionXToClient(d.m_iPosPixel);
     const int w = pDC->GetTextExtent(d.m_DivideText1.m_StrText).cx;
-    int l = x - 5, r = x + w + 5;
-    if (d.m_DivideText1.m_uiTextAlign & DT_CENTER)
-      l = x - w / 2 - 5, r = x + w / 2 + 5;
-    else if (d.m_DivideText1.m_uiTextAlign & DT_RIGHT)
-      l = x - w - 5, r = x + 5;
-    for (size_t k = 0; k < spans.size(); ++k) {
-      if (l < spans[k].first || r > spans[k].second) continue;
-      CRect rc(l, band.top, r, band.bottom);
-      pDC->SetTextColor(d.m_DivideText1.m_lTextColor);
-      CString s = d.m_DivideText1.m_StrText;
-      pDC->DrawText(s, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-      const auto old = spans[k];
-      spans.erase(spans.begin() + long(k));
-      if (l - 1 - old.first > 10) spans.emplace_back(old.first, l - 1);
-      if (old.second - (r + 1) > 10) spans.emplace_back(r + 1, old.second);
-      break;
-    }
+    const auto [l, r] = TimeLabelColumns(x, w, d.m_DivideText1.m_uiTextAlign);
+    if (!TakeLabelSpan(spans, l, r)) continue;
+    CRect rc(l, band.top, r, band.bottom);
+    pDC->SetTextColor(d.m_DivideText1.m_lTextColor);
+    CString s = d.m_DivideText1.m_StrText;
+    pDC->DrawText(s, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   }
 }
 
@@ -1147,8 +1041,7 @@ void CIoViewExpTrend::FillDataWindow(const CKLine& Point, const CString& StrDate
 
 void CIoViewExpTrend::OnCrossCursorMove(CChartRegion* pRegion, int iNodeIndex, CNodeData* pNode, float, bool bShow) {
   if (!bShow) {
-    if (::IsWindow(m_GridDataWindow.m_hWnd)) m_GridDataWindow.ShowWindow(SW_HIDE);
-    EnableClipDiff(false);
+    HideDataWindow();
     return;
   }
   T_MerchNodeUserData* main = GetMainNode();

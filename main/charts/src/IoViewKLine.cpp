@@ -80,9 +80,7 @@ END_MESSAGE_MAP()
 
 CIoViewKLine::CIoViewKLine() {
   (void)g_bRegistered;
-  m_pRegionViewData = this;
-  m_pRegionDrawNotify = this;
-  SetParentWnd(this);
+  UseRegionView(this, this);
   m_RectClient = CRect(-1, -1, -1, -1);
   m_iAttendKinds = 11;
   m_eChartKind = ECKKLine;

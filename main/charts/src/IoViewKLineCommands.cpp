@@ -239,10 +239,7 @@ void CIoViewKLine::DeletePickedSubRegion() {
   auto* region = dynamic_cast<CChartRegion*>(m_pRegionPick);
   if (!region || FindSubRegion(region) < 0) return;
   DeleteRegionCurves(region);
-  if (m_pPendingIndexRegion == region) {
-    m_pPendingIndexRegion = nullptr;
-    m_iPendingIndexMark = -1;
-  }
+  ForgetPendingIndexRegion(region);
   DeleteSubRegion(region, false);  // the curves' removal may have moved the current region
   m_pRegionPick = nullptr;
   const int n = GetSubRegionCount();

@@ -224,15 +224,13 @@ void CIoViewKLine::SetDataWindowTitle(const CString& StrText, bool bShow) {
     SetDataWindowClipRect(rc);
     g.RedrawWindow();
   } else {
-    g.ShowWindow(SW_HIDE);
-    EnableClipDiff(false);
+    HideDataWindow();
   }
 }
 
 void CIoViewKLine::OnCrossNotify(CChartRegion* pRegion, CNodeData* pNode, float fPrevClose, float fValue, bool bShow) {
   if (!bShow) {
-    if (::IsWindow(m_GridDataWindow.m_hWnd)) m_GridDataWindow.ShowWindow(SW_HIDE);
-    EnableClipDiff(false);
+    HideDataWindow();
     return;
   }
   T_MerchNodeUserData* p = GetMainNode();

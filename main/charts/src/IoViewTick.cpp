@@ -55,16 +55,11 @@ CIoViewTick::CIoViewTick() : CChartRegionViewParam(nullptr) {
   m_RectClient = CRect(-1, -1, -1, -1);
   m_iAttendKinds = 38;
   m_iAxisYType = 1;
-  m_pRegionViewData = this;
-  m_pRegionDrawNotify = this;
-  SetParentWnd(this);
+  UseRegionView(this, this);
   m_iTrendDays = 1;
 }
 
-CIoViewTick::~CIoViewTick() {
-  if (::IsWindow(m_hWnd)) DestroyWindow();
-  ReleaseMemDC();
-}
+CIoViewTick::~CIoViewTick() { CloseRegionView(); }
 
 int CIoViewTick::OnCreate(LPCREATESTRUCT lpcs) { return CIoViewChart::OnCreate(lpcs) == -1 ? -1 : 0; }
 
@@ -83,29 +78,16 @@ LRESULT CIoViewTick::OnVolColorChanged(WPARAM, LPARAM) {
 void CIoViewTick::CreateRegions() {
   m_uiChartFlag |= kFlagRegionsCreated;
   UpdateGDIObject();
-  CRegionViewParam* vp = this;
-  new CChartRegion(vp, &m_pRegionMain, T(u"IoViewTick_198_0", u"k线"), 0x8071);
-  m_pRegionMain->SetTopSkip(18);
-  m_pRegionMain->SetBottomSkip(0);
-  m_pRegionMain->AddDrawNotify(this, CHART_DRAW_NOTIFY_BEFORE | CHART_DRAW_NOTIFY_AFTER | CHART_DRAW_NOTIFY_OVERLAY);
-  new CChartRegion(vp, &m_pRegionXBottom, u"x轴", 0x20082);
-  m_pRegionXBottom->AddDrawNotify(this, CHART_DRAW_NOTIFY_BEFORE);
-  m_pRegionXBottom->SetDataSourceRegion(m_pRegionMain);
-  m_pRegionSeparator = new CRegion(vp, u"split", 8);
-  m_pRegionSeparator->AddDrawNotify(this, CHART_DRAW_NOTIFY_AFTER);
-  new CChartRegion(vp, &m_pRegionLeftBottom, u"左下角", 0x30008);
-  new CChartRegion(vp, &m_pRegionRightBottom, u"右下角", 0x30008);
-  for (CChartRegion* r : {m_pRegionLeftBottom, m_pRegionRightBottom})
-    r->AddDrawNotify(this, CHART_DRAW_NOTIFY_BEFORE | CHART_DRAW_NOTIFY_AFTER);
-  for (auto [pp, name, flag] :
-       {std::tuple{&m_pRegionYLeft, u"左y轴", 0x11004u}, {&m_pRegionYRight, u"右y轴", 0x10004u}}) {
-    new CChartRegion(vp, pp, name, flag);
-    (*pp)->SetTopSkip(18);
-    (*pp)->SetBottomSkip(0);
-    m_pRegionMain->AddYDependentRegion(*pp);
-    (*pp)->AddDrawNotify(this, CHART_DRAW_NOTIFY_BEFORE | CHART_DRAW_NOTIFY_AFTER);
-    (*pp)->SetDataSourceRegion(m_pRegionMain);
-  }
+  T_TrendRegionKinds Kinds;
+  Kinds.m_StrMainTitle = T(u"IoViewTick_198_0", u"k线");
+  Kinds.m_uiMainFlags = 0x8071;
+  Kinds.m_uiXAxisFlags = 0x20082;
+  Kinds.m_uiYLeftFlags = 0x11004;
+  Kinds.m_uiYRightFlags = 0x10004;
+  Kinds.m_iYAxisNotify = CHART_DRAW_NOTIFY_BEFORE | CHART_DRAW_NOTIFY_AFTER;
+  Kinds.m_bMainLevelOne = false;
+  Kinds.m_bViewDrawsGrid = false;
+  CreateTrendRegions(Kinds);
 }
 
 void CIoViewTick::InitRegions() {
@@ -119,13 +101,7 @@ void CIoViewTick::RestoreRegionLayout() {
   if (m_pRegionMain) m_pRegionMain->NestSizeAll();
   CRegion* first = m_SubRegions.GetSize() > 0 ? m_SubRegions[0].m_pSubRegionMain : nullptr;
   if (!first) return;
-  if (m_pMerchXml && GetMainNode()) {
-    AddIndexToRegion(first, u"VOLFS", 1);
-  } else {
-    m_StrPendingIndex = u"VOLFS";
-    m_pPendingIndexRegion = first;
-    m_iPendingIndexMark = 0;
-  }
+  AddIndexNowOrLater(first, u"VOLFS", m_pMerchXml && GetMainNode());
   m_bFirstLayoutPending = 0;
 }
 
@@ -158,23 +134,13 @@ void CIoViewTick::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode
   if (!node) return;
   node->m_pMerchNode = pMerch;
   node->m_eTimeIntervalFull = node->m_eTimeIntervalCompare = ENTIMinute;
-  if (found) {
-    node->m_TrendTradingDayInfo.Set(pMerch, Info);
-    node->m_TrendTradingDayInfo.RecalcPrice(pMerch);
-    node->m_TrendTradingDayInfo.RecalcHold(pMerch);
-  }
+  if (found) node->m_TrendTradingDayInfo.SetAndRecalc(pMerch, Info);
   if (!bReused && m_pRegionMain) {
-    if (!node->m_pKLinesShow) {
-      node->m_pKLinesShow = CreateNodes();
-      node->m_pKLinesShow->SetUserData(node);
-    }
-    CChartCurve* price = m_pRegionMain->CreateCurve(0x210803);
-    price->SetTitle(T(u"IoViewTick_377_0", u"闪电图 "));
-    price->AttatchDrawer(new CChartDrawer(this, CChartDrawer::EKDSTrendPrice));
-    price->AttatchNodes(node->m_pKLinesShow);
-    CChartCurve* avg = m_pRegionMain->CreateCurve(0x300800);
-    avg->SetTitle(T(u"IoViewTick_392_0", u"均线 "));
-    avg->AttatchDrawer(new CChartDrawer(this, CChartDrawer::EKDSAvgPrice));
+    ShownNodesOf(node);
+    AddPriceCurve(m_pRegionMain, 0x210803, T(u"IoViewTick_377_0", u"闪电图 "), CChartDrawer::EKDSTrendPrice,
+                  node->m_pKLinesShow);
+    CChartCurve* avg =
+        AddPriceCurve(m_pRegionMain, 0x300800, T(u"IoViewTick_392_0", u"均线 "), CChartDrawer::EKDSAvgPrice, nullptr);
     if (!m_pAvgNodes) m_pAvgNodes = CreateNodes();
     m_pAvgNodes->SetUserData(node);
     m_pAvgNodes->SetName(T(u"IoViewTick_392_0", u"均线 "));
@@ -184,10 +150,7 @@ void CIoViewTick::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode
   if (::IsWindow(m_GridDataWindow.m_hWnd) && m_GridDataWindow.GetRowCount() > 6)
     m_GridDataWindow.SetItemText(6, 0, CReportScheme::IsFuture(pMerch) ? T(u"IoViewTick_417_0", u"持仓量")
                                                                        : T(u"IoViewTick_421_0", u" 金额"));
-  if (m_iPendingIndexMark >= 0 && m_pPendingIndexRegion) {
-    m_iPendingIndexMark = -1;
-    AddIndexToRegion(m_pPendingIndexRegion, m_StrPendingIndex, 1);
-  }
+  AddPendingIndex();
   UpdateMainTitle();
   OnVDataMerchTimeSalesUpdate(pMerch, 0);
   UpdateMerchTitle(node);
@@ -676,15 +639,7 @@ void CIoViewTick::SwitchSubRegionIndex(int iIndex) {
 }
 
 void CIoViewTick::DeleteSelectedSubRegion() {
-  auto* region = dynamic_cast<CChartRegion*>(m_pRegionPick);
-  if (!region || FindSubRegion(region) < 0) return;
-  DeleteRegionCurves(region);
-  DeleteSubRegion(region, false);
-  if (m_pPendingIndexRegion == region) {
-    m_pPendingIndexRegion = nullptr;
-    m_iPendingIndexMark = -1;
-  }
-  m_pRegionPick = nullptr;
+  if (!DeletePickedSubRegionNow(false)) return;
   SetDrawFlagAll(kDrawAll);
   if (m_hWnd) Invalidate();
 }
@@ -746,52 +701,25 @@ void CIoViewTick::UpdateTickDataWindow(const CKLine& Bar, float fRefer, int iDec
   CString StrDate, StrTime, s;
   FormatKLineDateTime(Bar.m_TimeCurrent, 0, StrDate, StrTime, FALSE);
   g.SetItemText(0, 1, StrDate + StrTime);
-  const int w = GetValueTextMaxLength(0) + 1;
-  Float2SymbolStringLimitMaxLength(s, Bar.m_fPriceClose, fRefer, iDec, w, 1);
-  g.SetItemText(1, 1, s);
-  Float2SymbolStringLimitMaxLength(s, Bar.m_fPriceAvg, fRefer, iDec, w, 1);
-  g.SetItemText(2, 1, s);
-  if (Bar.m_fPriceClose == 0.f) {
-    g.SetItemText(3, 1, u" -");
-  } else {
-    Float2SymbolStringLimitMaxLength(s, Bar.m_fPriceClose - fRefer, 0.f, iDec, w, 1);
-    g.SetItemText(3, 1, s);
-  }
-  if (Bar.m_fPriceClose == 0.f || fRefer == 0.f)
-    g.SetItemText(4, 1, u" -");
-  else
-    g.SetItemText(4, 1, Float2SymbolString((Bar.m_fPriceClose - fRefer) / fRefer * 100.f, 0.f, 2, 0, 0, 1));
+  SetDataWindowPriceRows(Bar, fRefer, iDec, GetValueTextMaxLength(0) + 1);
   Float2StringLimitMaxLength(s, Bar.m_fVolume, 0, GetValueTextMaxLength(1), 1);
   g.SetItemText(5, 1, s);
   Float2StringLimitMaxLength(s, future ? Bar.m_fHold : Bar.m_fPriceClose * Bar.m_fVolume, 0, GetValueTextMaxLength(1),
                              1);
   g.SetItemText(6, 1, s);
-  if (!g.IsWindowVisible()) {
-    g.ShowWindow(SW_SHOW);
-    EnableClipDiff(true);
-  }
-  g.RedrawWindow();
+  RevealDataWindow();
 }
 
 void CIoViewTick::OnCrossCursorMove(CChartRegion* pRegion, int, CNodeData* pNode, float fValue, bool bShow) {
   if (m_MerchParamArray.GetSize() == 0) return;
   if (!bShow) {
-    if (::IsWindow(m_GridDataWindow.m_hWnd)) m_GridDataWindow.ShowWindow(SW_HIDE);
-    EnableClipDiff(false);
+    HideDataWindow();
     return;
   }
   if (!pNode) return;
   if (pRegion == m_pRegionMain) {
     CKLine bar;
-    bar.m_TimeCurrent = CGmtTime(int64_t(pNode->m_iID));
-    bar.m_fPriceOpen = pNode->m_fOpen;
-    bar.m_fPriceClose = pNode->m_fClose;
-    bar.m_fPriceAvg = pNode->m_fAvg;
-    bar.m_fPriceHigh = pNode->m_fHigh;
-    bar.m_fPriceLow = pNode->m_fLow;
-    bar.m_fVolume = pNode->m_fVolume;
-    bar.m_fAmount = pNode->m_fAmount;
-    bar.m_fHold = pNode->m_fHold;
+    NodeDataToKLine(*pNode, bar);
     UpdateTickDataWindow(bar, GetReferPrice(), m_pMerchXml ? m_pMerchXml->m_iSaveDec : 2);
   } else if (fValue > 0.f && ::IsWindow(m_GridDataWindow.m_hWnd)) {
     if (!m_bDataWindowFilled) FillDataWindowLabels();
@@ -802,10 +730,5 @@ void CIoViewTick::OnCrossCursorMove(CChartRegion* pRegion, int, CNodeData* pNode
 
 void CIoViewTick::OnCrossCursorText(const CString& StrText, bool bShow) {
   if (!m_bDataWindowFilled) FillDataWindowLabels();
-  CGridCtrlSys& g = m_GridDataWindow;
-  if (!::IsWindow(g.m_hWnd)) return;
-  g.SetItemText(0, 1, StrText + u" ");
-  for (int r = 1; r < g.GetRowCount(); ++r) g.SetItemText(r, 1, u" ");
-  g.ShowWindow(bShow ? SW_SHOW : SW_HIDE);
-  EnableClipDiff(bShow);
+  ShowDataWindowCursorText(StrText, bShow);
 }

@@ -43,24 +43,11 @@ CKLine Placeholder(int64_t t) {
   return k;
 }
 
+// A division whose text shows only when it has one.
 CAxisDivide Divide(int iPos, int iLevel, int iStyle, const CString& StrText, UINT uiAlign, COLORREF clr) {
-  CAxisDivide d;
-  d.m_iPosPixel = iPos;
-  d.m_eLevelLine = iLevel;
-  d.m_eLineStyle = iStyle;
-  d.m_DivideText1.m_StrText = StrText;
-  d.m_DivideText1.m_uiTextAlign = uiAlign;
-  d.m_DivideText1.m_lTextColor = clr;
-  d.m_DivideText2 = d.m_DivideText1;
+  CAxisDivide d = MakeAxisDivide(iPos, iLevel, iStyle, StrText, uiAlign, clr);
   d.m_bShowText = StrText.IsEmpty() ? 0 : 1;
   return d;
-}
-
-CString Hm(int64_t t) {
-  const CGmtTime g(t);
-  CString s;
-  s.Format(u"%02d:%02d", g.GetHour(), g.GetMinute());
-  return s;
 }
 
 }  // namespace
@@ -498,17 +485,20 @@ bool CIoViewTick::CalcXAxis(CArray<CAxisNode>& aNodes, CArray<CAxisDivide>& aDiv
       if ((s > 0 || (days == 1 && !zoomed)) && open >= spanBegin)
         if (const int i = nodeOf(open); i >= 0) {
           const bool first = aDivides.GetSize() == 0;
-          aDivides.Add(Divide(aNodes[i].m_iCenterPixel, 3, first || days >= 4 ? 4 : 1, days < 4 ? Hm(open) : CString(),
-                              first ? DT_SINGLELINE | DT_VCENTER : 37, text));
+          aDivides.Add(Divide(aNodes[i].m_iCenterPixel, 3, first || days >= 4 ? 4 : 1,
+                              days < 4 ? AxisHourMinuteText(open) : CString(), first ? DT_SINGLELINE | DT_VCENTER : 37,
+                              text));
         }
       if (di == 0 && s + 1 == sessions.size() && !zoomed)
         if (const int i = nodeOf(close); i >= 0)
-          aDivides.Add(Divide(aNodes[i].m_iCenterPixel, 1, 4, Hm(close), DT_SINGLELINE | DT_VCENTER | DT_RIGHT, text));
+          aDivides.Add(Divide(aNodes[i].m_iCenterPixel, 1, 4, AxisHourMinuteText(close),
+                              DT_SINGLELINE | DT_VCENTER | DT_RIGHT, text));
       const int64_t step = days == 1 ? 1800 : days <= 3 ? 3600 : 0;
       for (int64_t t = open + step; step > 0 && t < close && t <= spanEnd; t += step)
         if (t >= spanBegin)
           if (const int i = nodeOf(t); i >= 0)
-            aDivides.Add(Divide(aNodes[i].m_iCenterPixel, 7, 4, days == 1 ? Hm(t) : CString(), 37, text));
+            aDivides.Add(
+                Divide(aNodes[i].m_iCenterPixel, 7, 4, days == 1 ? AxisHourMinuteText(t) : CString(), 37, text));
     }
   }
   return true;
@@ -608,20 +598,7 @@ bool CIoViewTick::CalcYRange(bool bMainOnly) {
   }
   for (int i = 0; i < m_pRegionMain->GetCurveNum(); ++i) m_pRegionMain->GetCurve(i)->SetYMinMax(lo, hi, any);
   if (bMainOnly) return any;
-  for (INT_PTR s = 0; s < m_SubRegions.GetSize(); ++s) {
-    CChartRegion* r = m_SubRegions[s].m_pSubRegionMain;
-    if (!r) continue;
-    bool sub = false;
-    float a0 = 0.f, b0 = 0.f;
-    for (int i = 0; i < r->GetCurveNum(); ++i) {
-      float a = 0.f, b = 0.f;
-      if (!r->GetCurve(i)->CalcY(a, b)) continue;
-      a0 = sub ? std::min(a0, a) : a;
-      b0 = sub ? std::max(b0, b) : b;
-      sub = true;
-    }
-    for (int i = 0; i < r->GetCurveNum(); ++i) r->GetCurve(i)->SetYMinMax(a0, b0, sub);
-  }
+  SetSubRegionsYRange();
   return any;
 }
 

@@ -19,6 +19,7 @@
 #include "GridQuoteCells.h"
 #include "IndexParam.h"
 #include "IoViewManager.h"
+#include "IoViewShare.h"
 #include "IoViewTypes.h"
 #include "Language.h"
 #include "Market.h"
@@ -79,16 +80,11 @@ CIoViewTrend::CIoViewTrend() : CChartRegionViewParam(nullptr) {
   m_bEnableRightY = 1;
   m_bWantAdvertise = 1;
   m_bOwnAdvertise = 0;
-  m_pRegionViewData = this;
-  m_pRegionDrawNotify = this;
-  SetParentWnd(this);
+  UseRegionView(this, this);
   m_iTrendDays = 1;
 }
 
-CIoViewTrend::~CIoViewTrend() {
-  if (::IsWindow(m_hWnd)) DestroyWindow();
-  ReleaseMemDC();
-}
+CIoViewTrend::~CIoViewTrend() { CloseRegionView(); }
 
 const T_KeySpiritCommand* CIoViewTrend::GetKeySpiritCommand(int i) {
   return i >= 0 && i < 2 ? &g_aTrendSpiritCommands[i] : nullptr;
@@ -132,34 +128,7 @@ void CIoViewTrend::OnDestroy() {
 void CIoViewTrend::CreateRegions() {
   m_uiChartFlag |= kFlagRegionsCreated;
   UpdateGDIObject();
-  CRegionViewParam* vp = this;
-  new CChartRegion(vp, &m_pRegionMain, u"Trend", 0x8041);
-  m_pRegionMain->SetLevel(1);
-  m_pRegionMain->SetTopSkip(18);
-  m_pRegionMain->SetBottomSkip(0);
-  m_pRegionMain->AddDrawNotify(this, CHART_DRAW_NOTIFY_BEFORE | CHART_DRAW_NOTIFY_AFTER | CHART_DRAW_NOTIFY_OVERLAY);
-  new CChartRegion(vp, &m_pRegionXBottom, u"x轴", 0x20002);
-  m_pRegionXBottom->AddDrawNotify(this, CHART_DRAW_NOTIFY_BEFORE);
-  m_pRegionXBottom->SetDataSourceRegion(m_pRegionMain);
-  m_pRegionSeparator = new CRegion(vp, u"split", 0x8);
-  m_pRegionSeparator->AddDrawNotify(this, CHART_DRAW_NOTIFY_AFTER);
-  for (auto [pp, name, flag] :
-       {std::tuple{&m_pRegionYLeft, u"左y轴", 0x11204u}, {&m_pRegionYRight, u"右y轴", 0x10204u}}) {
-    new CChartRegion(vp, pp, name, flag);
-    (*pp)->SetTopSkip(18);
-    (*pp)->SetBottomSkip(0);
-    m_pRegionMain->AddYDependentRegion(*pp);
-    (*pp)->AddDrawNotify(this, CHART_DRAW_NOTIFY_BEFORE);
-    (*pp)->SetDataSourceRegion(m_pRegionMain);
-  }
-  new CChartRegion(vp, &m_pRegionLeftBottom, u"左下角", 0x30008);
-  m_pRegionLeftBottom->AddDrawNotify(this, CHART_DRAW_NOTIFY_BEFORE | CHART_DRAW_NOTIFY_AFTER);
-  new CChartRegion(vp, &m_pRegionRightBottom, u"右下角", 0x30008);
-  m_pRegionRightBottom->AddDrawNotify(this, CHART_DRAW_NOTIFY_BEFORE | CHART_DRAW_NOTIFY_AFTER);
-  // this view draws the backgrounds, grids and axis texts in its notifies
-  for (CChartRegion* r :
-       {m_pRegionMain, m_pRegionXBottom, m_pRegionYLeft, m_pRegionYRight, m_pRegionLeftBottom, m_pRegionRightBottom})
-    r->SetViewDrawsGrid(true);
+  CreateTrendRegions({});
 }
 
 void CIoViewTrend::InitRegions() {
@@ -236,15 +205,7 @@ void CIoViewTrend::RestoreRegionLayout() {
   AdjustRegionLayout(false);
   if (m_pRegionMain) m_pRegionMain->NestSizeAll();
   CRegion* first = m_SubRegions.GetSize() > 0 ? m_SubRegions[0].m_pSubRegionMain : nullptr;
-  if (first) {
-    if (m_pMerchXml && GetMainNode()) {
-      AddIndexToRegion(first, u"VOLFS", 1);
-    } else {
-      m_StrPendingIndex = u"VOLFS";
-      m_pPendingIndexRegion = first;
-      m_iPendingIndexMark = 0;
-    }
-  }
+  if (first) AddIndexNowOrLater(first, u"VOLFS", m_pMerchXml && GetMainNode());
   if (!m_pMerchXml && m_hWnd) SetTimer(kTimerApplyMode, 20, nullptr);
   m_bRestoreLayout = false;
   m_bFirstLayoutPending = 0;
@@ -278,9 +239,7 @@ void CIoViewTrend::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
     CMarketIOCTimeInfo Info;
     pNode->m_TrendTradingDayInfo.Clear();
     if (FindTradingDay(pMerch, GetServerTimeNow(), Info)) {
-      pNode->m_TrendTradingDayInfo.Set(pMerch, Info);
-      pNode->m_TrendTradingDayInfo.RecalcPrice(pMerch);
-      pNode->m_TrendTradingDayInfo.RecalcHold(pMerch);
+      pNode->m_TrendTradingDayInfo.SetAndRecalc(pMerch, Info);
     }
     if (m_pRegionMain) m_pRegionMain->SetTitle(CString());  // the price line names the merch
     m_aTrendDays.RemoveAll();
@@ -288,27 +247,18 @@ void CIoViewTrend::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
     if (m_pLastLabelCell)
       m_pLastLabelCell->SetText(CReportScheme::IsFuture(pMerch) ? TrendText(u"IoViewTrend_690_0", u" 持仓量")
                                                                 : TrendText(u"IoViewTrend_694_0", u" 成交额"));
-    if (!pNode->m_pKLinesShow) {
-      pNode->m_pKLinesShow = CreateNodes();
-      pNode->m_pKLinesShow->SetUserData(pNode);
-    }
+    ShownNodesOf(pNode);
     if (m_pRegionMain && !bReused) {
-      CChartCurve* price = m_pRegionMain->CreateCurve(0x220403);
-      price->SetTitle(TrendText(u"IoViewTrend_88_0", u" 分时走势"));
-      price->AttatchDrawer(new CChartDrawer(this, CChartDrawer::EKDSTrendPrice));
-      price->AttatchNodes(pNode->m_pKLinesShow);
-      CChartCurve* avg = m_pRegionMain->CreateCurve(0x300400);
-      avg->SetTitle(TrendText(u"IoViewTrend_89_0", u"均线"));
-      avg->AttatchDrawer(new CChartDrawer(this, CChartDrawer::EKDSAvgPrice));
+      AddPriceCurve(m_pRegionMain, 0x220403, TrendText(u"IoViewTrend_88_0", u" 分时走势"), CChartDrawer::EKDSTrendPrice,
+                    pNode->m_pKLinesShow);
+      CChartCurve* avg = AddPriceCurve(m_pRegionMain, 0x300400, TrendText(u"IoViewTrend_89_0", u"均线"),
+                                       CChartDrawer::EKDSAvgPrice, nullptr);
       if (!m_pAvgNodes) m_pAvgNodes = CreateNodes();
       m_pAvgNodes->SetUserData(pNode);
       m_pAvgNodes->SetName(TrendText(u"IoViewTrend_89_0", u"均线"));
       avg->AttatchNodes(m_pAvgNodes);
     }
-    if (m_iPendingIndexMark >= 0 && m_pPendingIndexRegion) {
-      m_iPendingIndexMark = -1;
-      AddIndexToRegion(m_pPendingIndexRegion, m_StrPendingIndex, 1);
-    }
+    AddPendingIndex();
     ChooseTrendIndex();
     UpdateTrendTitle();
     BuildTrendButtons();
@@ -361,25 +311,29 @@ void CIoViewTrend::RequestViewData() {
     if (!p) continue;
     CMerch* m = p->m_pMerchNode;
     if (!m) return;
-    CMmiReqRealtimePrice price;
-    price.m_iMarketId = m->m_iMarketId;
-    price.m_StrMerchCode = m->m_StrMerchCode;
-    DoRequestViewData(&price);
-    if (m_iTrendDays < 1) m_iTrendDays = 1;
-    CMmiReqMerchKLine days;
-    days.m_iMarketId = m->m_iMarketId;
-    days.m_StrMerchCode = m->m_StrMerchCode;
-    days.m_eKLineType = EKTBDay;
-    days.m_eReqTimeType = ERTYCountBefore;
-    const CGmtTime close = p->m_TrendTradingDayInfo.m_MarketIOCTime.m_TimeClose.m_time;
-    days.m_TimeSpecify = CGmtTime(close.GetTime() - close.GetTime() % 86400);
-    days.m_iCount = m_iTrendDays + 1;
-    DoRequestViewData(&days);
-    RequestNodeMinuteKLines(p);
+    RequestQuoteAndBars(m, p, p->m_TrendTradingDayInfo);
     if (p->IsMainNode() && p->m_TrendTradingDayInfo.IsInit()) SendLandMineRequest();
   }
   RequestSpecialData();
   RequestMinuteBS();
+}
+
+void CIoViewTrend::RequestQuoteAndBars(CMerch* pMerch, T_MerchNodeUserData* pNode, const CTrendTradingDayInfo& Day) {
+  CMmiReqRealtimePrice price;
+  price.m_iMarketId = pMerch->m_iMarketId;
+  price.m_StrMerchCode = pMerch->m_StrMerchCode;
+  DoRequestViewData(&price);
+  if (m_iTrendDays < 1) m_iTrendDays = 1;
+  CMmiReqMerchKLine days;
+  days.m_iMarketId = pMerch->m_iMarketId;
+  days.m_StrMerchCode = pMerch->m_StrMerchCode;
+  days.m_eKLineType = EKTBDay;
+  days.m_eReqTimeType = ERTYCountBefore;
+  const int64_t close = Day.m_MarketIOCTime.m_TimeClose.m_time.GetTime();
+  days.m_TimeSpecify = CGmtTime(close - close % 86400);
+  days.m_iCount = m_iTrendDays + 1;
+  DoRequestViewData(&days);
+  RequestNodeMinuteKLines(pNode);
 }
 
 void CIoViewTrend::SendLandMineRequest() {
@@ -806,20 +760,7 @@ void CIoViewTrend::UpdateDataWindow(const CKLine& Bar, float fRefer, const CStri
   const bool future = m && CReportScheme::IsFuture(m);
   CString s;
   g.SetItemText(0, 1, StrDate + StrTime);
-  Float2SymbolStringLimitMaxLength(s, Bar.m_fPriceClose, fRefer, iDec, 8, 1);
-  g.SetItemText(1, 1, s);
-  Float2SymbolStringLimitMaxLength(s, Bar.m_fPriceAvg, fRefer, iDec, 8, 1);
-  g.SetItemText(2, 1, s);
-  if (Bar.m_fPriceClose == 0.f) {
-    g.SetItemText(3, 1, u" -");
-  } else {
-    Float2SymbolStringLimitMaxLength(s, Bar.m_fPriceClose - fRefer, 0.f, iDec, 8, 1);
-    g.SetItemText(3, 1, s);
-  }
-  if (Bar.m_fPriceClose == 0.f || fRefer == 0.f)
-    g.SetItemText(4, 1, u" -");
-  else
-    g.SetItemText(4, 1, Float2SymbolString((Bar.m_fPriceClose - fRefer) / fRefer * 100.f, 0.f, 2, 0, 0, 1));
+  SetDataWindowPriceRows(Bar, fRefer, iDec, 8);
   if (hk) {
     g.SetItemText(5, 1, Float2MorvaneString(1, Bar.m_fVolume, 0));
   } else {
@@ -834,34 +775,21 @@ void CIoViewTrend::UpdateDataWindow(const CKLine& Bar, float fRefer, const CStri
     Float2StringLimitMaxLength(s, Bar.m_fAmount, 0, 6, 1, 1);
   }
   g.SetItemText(6, 1, s);
-  if (!g.IsWindowVisible()) {
-    g.ShowWindow(SW_SHOW);
-    EnableClipDiff(true);
-  }
-  g.RedrawWindow();
+  RevealDataWindow();
 }
 
 void CIoViewTrend::OnCrossCursorMove(CChartRegion* pRegion, int iNodeIndex, CNodeData* pNode, float fValue,
                                      bool bShow) {
   if (m_MerchParamArray.GetSize() == 0) return;
   if (!bShow) {
-    if (::IsWindow(m_GridDataWindow.m_hWnd)) m_GridDataWindow.ShowWindow(SW_HIDE);
-    EnableClipDiff(false);
+    HideDataWindow();
     return;
   }
   if (pRegion != m_pRegionMain || !pNode) return;
   T_MerchNodeUserData* main = GetMainNode();
   const int dec = main && main->m_pMerchNode ? main->m_pMerchNode->m_iSaveDec : 2;
   CKLine bar;
-  bar.m_TimeCurrent = CGmtTime(int64_t(pNode->m_iID));
-  bar.m_fPriceOpen = pNode->m_fOpen;
-  bar.m_fPriceClose = pNode->m_fClose;
-  bar.m_fPriceAvg = pNode->m_fAvg;
-  bar.m_fPriceHigh = pNode->m_fHigh;
-  bar.m_fPriceLow = pNode->m_fLow;
-  bar.m_fVolume = pNode->m_fVolume;
-  bar.m_fAmount = pNode->m_fAmount;
-  bar.m_fHold = pNode->m_fHold;
+  NodeDataToKLine(*pNode, bar);
   CString StrDate, StrTime;
   StrDate.Format(u"%02d/%02d ", bar.m_TimeCurrent.GetMonth(), bar.m_TimeCurrent.GetDay());
   StrTime.Format(u"%02d:%02d", bar.m_TimeCurrent.GetHour(), bar.m_TimeCurrent.GetMinute());
@@ -872,12 +800,7 @@ void CIoViewTrend::OnCrossCursorMove(CChartRegion* pRegion, int iNodeIndex, CNod
 
 void CIoViewTrend::OnCrossCursorText(const CString& StrText, bool bShow) {
   InitDataWindow();
-  CGridCtrlSys& g = m_GridDataWindow;
-  if (!::IsWindow(g.m_hWnd)) return;
-  g.SetItemText(0, 1, StrText + u" ");
-  for (int r = 1; r < g.GetRowCount(); ++r) g.SetItemText(r, 1, u" ");
-  g.ShowWindow(bShow ? SW_SHOW : SW_HIDE);
-  EnableClipDiff(bShow);
+  ShowDataWindowCursorText(StrText, bShow);
 }
 
 void CIoViewTrend::OnGetNodeTips(CChartCurve* pCurve, CNodeSequence* pNodes, CNodeData* pNode, CPoint pt) {

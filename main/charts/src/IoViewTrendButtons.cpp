@@ -160,10 +160,7 @@ void CIoViewTrend::RemoveModeIndicator() {
   for (INT_PTR i = main->aIndexs.GetSize() - 1; i >= 0; --i)
     if (main->aIndexs[i] && main->aIndexs[i]->pRegion == second) RemoveIndexParam(main->aIndexs[i]);
   DeleteSubRegion(second, false);
-  if (m_pPendingIndexRegion == second) {
-    m_pPendingIndexRegion = nullptr;
-    m_iPendingIndexMark = -1;
-  }
+  ForgetPendingIndexRegion(second);
   if (m_pRegionMain) m_pRegionMain->SetDrawFlag(kDrawAll);
   if (m_hWnd) Invalidate();
 }

@@ -26,13 +26,6 @@ constexpr COLORREF kLatestLineColor = 0xFD9930;
 constexpr COLORREF kDateTextColor = 0x817C7D;
 constexpr int64_t kMinute = 60;
 
-CString HourMinute(int64_t t) {
-  const CGmtTime g(t);
-  CString s;
-  s.Format(u"%02d:%02d", g.GetHour(), g.GetMinute());
-  return s;
-}
-
 // One point of the time axis: its minute and where it stands.
 struct T_TrendPoint {
   int64_t time = 0;
@@ -89,19 +82,6 @@ void DayPoints(const CMarketIOCTimeInfo& Day, int iDay, std::vector<T_TrendPoint
       aOut.push_back(p);
     }
   }
-}
-
-CAxisDivide MakeDivide(int iPos, int iLevel, int iStyle, const CString& StrText, UINT uiAlign, COLORREF clr) {
-  CAxisDivide d;
-  d.m_iPosPixel = iPos;
-  d.m_eLevelLine = iLevel;
-  d.m_eLineStyle = iStyle;
-  d.m_DivideText1.m_StrText = StrText;
-  d.m_DivideText1.m_uiTextAlign = uiAlign;
-  d.m_DivideText1.m_lTextColor = clr;
-  d.m_DivideText2 = d.m_DivideText1;
-  d.m_bShowText = 1;
-  return d;
 }
 
 bool IsMultiple(int64_t t, int64_t v) { return v > 0 && t % v == 0; }
@@ -185,31 +165,30 @@ bool CIoViewTrend::CalcTimeAxis(CArray<CAxisNode>& aNodes, CArray<CAxisDivide>& 
     const int x = aNodes[i].m_iCenterPixel;
     const int64_t t = pt.time;
     const bool last = i == count - 1;
+    // past a day's first mark: the last minute, then the marks of two
+    // intervals and of one
+    auto addLater = [&] {
+      if (last)
+        aDivides.Add(MakeAxisDivide(x, 1, 1, AxisHourMinuteText(t), 38, clr));
+      else if (IsMultiple(t, 2 * interval))
+        aDivides.Add(MakeAxisDivide(x, 7, 1, AxisHourMinuteText(t), 37, clr));
+      else if (IsMultiple(t, interval))
+        aDivides.Add(MakeAxisDivide(x, 15, 4, AxisHourMinuteText(t), 37, clr));
+    };
     if (m_iSessionMode) {
-      if (i == 0) {
-        if (IsMultiple(t, 1800)) aDivides.Add(MakeDivide(x, 1, 1, HourMinute(t), 36, clr));
-      } else if (last) {
-        aDivides.Add(MakeDivide(x, 1, 1, HourMinute(t), 38, clr));
-      } else if (IsMultiple(t, 2 * interval)) {
-        aDivides.Add(MakeDivide(x, 7, 1, HourMinute(t), 37, clr));
-      } else if (IsMultiple(t, interval)) {
-        aDivides.Add(MakeDivide(x, 15, 4, HourMinute(t), 37, clr));
-      }
+      if (i != 0)
+        addLater();
+      else if (IsMultiple(t, 1800))
+        aDivides.Add(MakeAxisDivide(x, 1, 1, AxisHourMinuteText(t), 36, clr));
       continue;
     }
     if (!several) {
       const bool atOpen = pt.sessionFirst && t == pt.sessionOpen;
-      if (atOpen) {
-        if (IsMultiple(t, 1800))
-          aDivides.Add(pt.session == 0 ? MakeDivide(x, 1, 1, HourMinute(t), 36, clr)
-                                       : MakeDivide(x, 3, 2, HourMinute(t), 37, clr));
-      } else if (last) {
-        aDivides.Add(MakeDivide(x, 1, 1, HourMinute(t), 38, clr));
-      } else if (IsMultiple(t, 2 * interval)) {
-        aDivides.Add(MakeDivide(x, 7, 1, HourMinute(t), 37, clr));
-      } else if (IsMultiple(t, interval)) {
-        aDivides.Add(MakeDivide(x, 15, 4, HourMinute(t), 37, clr));
-      }
+      if (!atOpen)
+        addLater();
+      else if (IsMultiple(t, 1800))
+        aDivides.Add(pt.session == 0 ? MakeAxisDivide(x, 1, 1, AxisHourMinuteText(t), 36, clr)
+                                     : MakeAxisDivide(x, 3, 2, AxisHourMinuteText(t), 37, clr));
       continue;
     }
     // several days
@@ -221,14 +200,14 @@ bool CIoViewTrend::CalcTimeAxis(CArray<CAxisNode>& aNodes, CArray<CAxisDivide>& 
         s.Format(u"%02d/%02d", g.GetMonth(), g.GetDay());
       else
         s.Format(u"%02d/%02d  [前%d 天]", g.GetMonth(), g.GetDay(), pt.day);
-      aDivides.Add(MakeDivide(x, pt.day == dayCount - 1 ? 1 : 3, 1, s, 36, clr));
+      aDivides.Add(MakeAxisDivide(x, pt.day == dayCount - 1 ? 1 : 3, 1, s, 36, clr));
     } else if (pt.sessionFirst && t == pt.sessionOpen) {
-      aDivides.Add(MakeDivide(x, 15, hourly ? 1 : 4, dayCount < 8 ? HourMinute(t) : CString(), 37, clr));
+      aDivides.Add(MakeAxisDivide(x, 15, hourly ? 1 : 4, dayCount < 8 ? AxisHourMinuteText(t) : CString(), 37, clr));
     } else if (!pt.sessionFirst || t != pt.sessionOpen) {
       if (hourly && !pt.sessionFirst && IsMultiple(t - pt.sessionOpen, 3600))
-        aDivides.Add(MakeDivide(x, 15, 4, CString(), 37, clr));
+        aDivides.Add(MakeAxisDivide(x, 15, 4, CString(), 37, clr));
       else if (pt.day == 0 && last)
-        aDivides.Add(MakeDivide(x, 1, 1, HourMinute(t), 38, clr));
+        aDivides.Add(MakeAxisDivide(x, 1, 1, AxisHourMinuteText(t), 38, clr));
     }
   }
   return true;
@@ -362,15 +341,8 @@ bool CIoViewTrend::CalcYRange(bool bMainOnly) {
   for (INT_PTR s = 0; s < m_SubRegions.GetSize(); ++s) {
     CChartRegion* r = m_SubRegions[s].m_pSubRegionMain;
     if (!r) continue;
-    bool sub = false;
     float a0 = 0.f, b0 = 0.f;
-    for (int i = 0; i < r->GetCurveNum(); ++i) {
-      float a = 0.f, b = 0.f;
-      if (!r->GetCurve(i)->CalcY(a, b)) continue;
-      a0 = sub ? std::min(a0, a) : a;
-      b0 = sub ? std::max(b0, b) : b;
-      sub = true;
-    }
+    const bool sub = JoinCurvesYRange(r, a0, b0);
     float a = 0.f, b = 0.f;
     if (s == 0 && sub && IsAuctionBtnSelected() && !m_aTrendBtns.empty() && CalcAuctionVolumeRange(1, a, b))
       a0 = std::min(a0, a), b0 = std::max(b0, b);
@@ -979,12 +951,7 @@ void CIoViewTrend::DrawYAxisLabels(CDC* pDC, CChartRegion* pAxis, const CArray<C
       rc.right -= 10;
     else
       rc.left += 10;
-    if (vflags & DT_VCENTER)
-      rc.top = y - h / 2, rc.bottom = y + h / 2 + 1;
-    else if (vflags & DT_BOTTOM)
-      rc.top = y - h, rc.bottom = y;
-    else
-      rc.top = y, rc.bottom = y + h;
+    PlaceAxisLabelRows(rc, y, h, vflags);
     if (rc.bottom > A.bottom + 4 || t.m_StrText.IsEmpty()) continue;
     pDC->SetTextColor(t.m_lTextColor);
     CString s = t.m_StrText;
@@ -1006,26 +973,13 @@ void CIoViewTrend::DrawXAxisLabels(CDC* pDC, CChartRegion* pAxis) {
     if (d.m_DivideText1.m_StrText.IsEmpty()) continue;
     const int x = m_pRegionMain->RegionXToClient(d.m_iPosPixel);
     const int w = pDC->GetTextExtent(d.m_DivideText1.m_StrText).cx;
-    int l = 0, r = 0;
-    if (d.m_DivideText1.m_uiTextAlign & DT_CENTER)
-      l = x - w / 2 - 5, r = x + w / 2 + 5;
-    else if (d.m_DivideText1.m_uiTextAlign & DT_RIGHT)
-      l = x - w - 5, r = x + 5;
-    else
-      l = x - 5, r = x + w + 5;
-    for (size_t k = 0; k < spans.size(); ++k) {
-      if (l < spans[k].first || r > spans[k].second) continue;
-      CRect rc(l, band.top, r, band.bottom);
-      pDC->SetTextColor(d.m_DivideText1.m_lTextColor);
-      CString s = d.m_DivideText1.m_StrText;
-      pDC->DrawText(s, &rc, 37);
-      if (GetMerchReportType(m_pMerchXml) == 2) AddAxisTimePos(rc.left + rc.Width() / 2, s);
-      const auto old = spans[k];
-      spans.erase(spans.begin() + long(k));
-      if (l - 1 - old.first > 10) spans.emplace_back(old.first, l - 1);
-      if (old.second - (r + 1) > 10) spans.emplace_back(r + 1, old.second);
-      break;
-    }
+    const auto [l, r] = TimeLabelColumns(x, w, d.m_DivideText1.m_uiTextAlign);
+    if (!TakeLabelSpan(spans, l, r)) continue;
+    CRect rc(l, band.top, r, band.bottom);
+    pDC->SetTextColor(d.m_DivideText1.m_lTextColor);
+    CString s = d.m_DivideText1.m_StrText;
+    pDC->DrawText(s, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    if (GetMerchReportType(m_pMerchXml) == 2) AddAxisTimePos(rc.left + rc.Width() / 2, s);
   }
 }
 

@@ -220,9 +220,7 @@ void CIoViewTrend::OnVDataTradingDayUpdate(CMerch*) {
                       ? m_pMerchXml->m_pMarket->GetSpecialTradingDayTime(m_TimeHistory, Info, *m_pMerchXml) != 0
                       : m_pMerchXml->m_pMarket->GetRecentTradingDay(GetServerTimeNow(), Info, *m_pMerchXml) != 0;
   if (ok) {
-    main->m_TrendTradingDayInfo.Set(m_pMerchXml, Info);
-    main->m_TrendTradingDayInfo.RecalcPrice(m_pMerchXml);
-    main->m_TrendTradingDayInfo.RecalcHold(m_pMerchXml);
+    main->m_TrendTradingDayInfo.SetAndRecalc(m_pMerchXml, Info);
   }
   m_aTrendDays.RemoveAll();
   if (main->m_TrendTradingDayInfo.IsInit()) m_aTrendDays.Add(main->m_TrendTradingDayInfo.m_MarketIOCTime);

@@ -49,17 +49,10 @@ bool CIoViewTrend::AddSubMerch(CMerch* pMerch, bool bPrompt, bool bRequest) {
     CMarketIOCTimeInfo Info;
     const bool found = m_bHistoryTrend ? market->GetSpecialTradingDayTime(m_TimeHistory, Info, *pMerch) != 0
                                        : market->GetRecentTradingDay(GetServerTimeNow(), Info, *pMerch) != 0;
-    if (found) {
-      node->m_TrendTradingDayInfo.Set(pMerch, Info);
-      node->m_TrendTradingDayInfo.RecalcPrice(pMerch);
-      node->m_TrendTradingDayInfo.RecalcHold(pMerch);
-    }
+    if (found) node->m_TrendTradingDayInfo.SetAndRecalc(pMerch, Info);
   }
   if (!bReused && m_pRegionMain) {
-    if (!node->m_pKLinesShow) {
-      node->m_pKLinesShow = CreateNodes();
-      node->m_pKLinesShow->SetUserData(node);
-    }
+    ShownNodesOf(node);
     CChartCurve* c = m_pRegionMain->CreateCurve(0x21482);
     CArray<COLORREF> colours;
     colours.Add(clr);
@@ -92,21 +85,8 @@ bool CIoViewTrend::RequestSubMerchData(CMerch* pMerch) {
   for (INT_PTR i = 0; i < m_MerchParamArray.GetSize(); ++i)
     if (m_MerchParamArray[i] && m_MerchParamArray[i]->m_pMerchNode == pMerch) node = m_MerchParamArray[i];
   if (!node) return false;
-  CMmiReqRealtimePrice price;
-  price.m_iMarketId = pMerch->m_iMarketId;
-  price.m_StrMerchCode = pMerch->m_StrMerchCode;
-  DoRequestViewData(&price);
-  if (m_iTrendDays < 1) m_iTrendDays = 1;
-  CMmiReqMerchKLine days;
-  days.m_iMarketId = pMerch->m_iMarketId;
-  days.m_StrMerchCode = pMerch->m_StrMerchCode;
-  days.m_eKLineType = EKTBDay;
-  days.m_eReqTimeType = ERTYCountBefore;
-  const int64_t close = main->m_TrendTradingDayInfo.m_MarketIOCTime.m_TimeClose.m_time.GetTime();
-  days.m_TimeSpecify = CGmtTime(close - close % 86400);
-  days.m_iCount = m_iTrendDays + 1;
-  DoRequestViewData(&days);
-  RequestNodeMinuteKLines(node);
+  // the day bars up to the main merch's day
+  RequestQuoteAndBars(pMerch, node, main->m_TrendTradingDayInfo);
   return true;
 }
 

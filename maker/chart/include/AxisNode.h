@@ -37,6 +37,11 @@ class CAxisDivide {
   int32_t m_bShowText = 1;
 };
 
+// A division with one text on both sides (shown, as by default).
+CAxisDivide MakeAxisDivide(int iPos, int iLevel, int iStyle, const CString& StrText, UINT uiAlign, COLORREF clr);
+// The hour and minute of a time ("09:35"), as the time axes write them.
+CString AxisHourMinuteText(int64_t tTime);
+
 // The text of a chart period ("日线", "5分钟", "15日" ...); user periods take
 // their minute or day count.
 CString TimeInterval2String(E_NodeTimeInterval eInterval, long lUserMinutes = 0, long lUserDays = 0);

@@ -19,6 +19,7 @@ class CChartRegion;
 class CChartCurve;
 class CNodeSequence;
 class CNodeData;
+class T_MerchNodeUserData;
 class CSelfDrawCurve;
 class IIoViewBase;
 class IChartRegionData;
@@ -158,6 +159,9 @@ class CChartRegionViewParam : public CRegionViewParam {
 
   // A node sequence kept (and deleted) by this view parameter.
   CNodeSequence* CreateNodes();
+  // A merch node's shown sequence, made here (and tied to the node) while it
+  // has none.
+  CNodeSequence* ShownNodesOf(T_MerchNodeUserData* pNode);
   // Deletes a sequence made by CreateNodes; false when it is not one.
   bool RemoveNodes(CNodeSequence* pNodes);
 

@@ -17,6 +17,8 @@ class CTrendTradingDayInfo {
   // quote); false while neither has it.
   bool RecalcPrice(CMerch* pMerch);
   bool RecalcHold(CMerch* pMerch);
+  // Set, then the reference price and the open interest looked up.
+  void SetAndRecalc(CMerch* pMerch, const CMarketIOCTimeInfo& MarketIOCTime);
   void Clear();
 
   bool IsInit() const { return m_bInit; }

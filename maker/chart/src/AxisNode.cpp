@@ -1,5 +1,24 @@
 #include "AxisNode.h"
 
+CAxisDivide MakeAxisDivide(int iPos, int iLevel, int iStyle, const CString& StrText, UINT uiAlign, COLORREF clr) {
+  CAxisDivide d;
+  d.m_iPosPixel = iPos;
+  d.m_eLevelLine = iLevel;
+  d.m_eLineStyle = iStyle;
+  d.m_DivideText1.m_StrText = StrText;
+  d.m_DivideText1.m_uiTextAlign = uiAlign;
+  d.m_DivideText1.m_lTextColor = clr;
+  d.m_DivideText2 = d.m_DivideText1;
+  return d;
+}
+
+CString AxisHourMinuteText(int64_t tTime) {
+  const CGmtTime g(tTime);
+  CString s;
+  s.Format(u"%02d:%02d", g.GetHour(), g.GetMinute());
+  return s;
+}
+
 CString TimeInterval2String(E_NodeTimeInterval eInterval, long lUserMinutes, long lUserDays) {
   CString s;
   switch (eInterval) {

@@ -461,6 +461,273 @@ bool CIndexDrawer::FindTexts(CChartCurve& Curve, CStringArray& aTexts) {
   return false;
 }
 
+namespace {
+
+// One indicator curve's drawing: the DC and its tools, the curve's geometry
+// and nodes, its colour and line width, and the row its sticks grow from.
+struct T_IndexPaint {
+  CDC* dc;
+  CToolBox& tools;
+  const CIndexDrawer& drawer;
+  const CCurveGeometry& g;
+  const CNodeData* all;
+  int n;
+  COLORREF clr;
+  int thick;
+  int y0;
+  // the merch node's shown bars, for the direction of volume sticks and the
+  // place of buy and sell marks
+  const T_MerchNodeUserData* user;
+
+  // Node i's value (false: none, or not drawable) and its row.
+  bool Close(int i, float& v) const {
+    v = all[i].m_fClose;
+    return all[i].IsValid() && Drawable(v);
+  }
+  bool Row(int i, int& y) const {
+    float v = 0.f;
+    return Close(i, v) && g.Y(v, y);
+  }
+  const CKLine* Bar(int i) const {
+    return user && i < user->m_aKLinesShow.GetSize() ? &user->m_aKLinesShow[i] : nullptr;
+  }
+};
+
+void IndexLine(const T_IndexPaint& p, bool bBreak, bool bDotted) {
+  p.tools.Pen(p.clr, p.thick, bDotted);
+  CPolyline line(p.dc);
+  auto close = [&p](int i, float& v) { return p.Close(i, v); };
+  LinePoints(line, p.g, p.n, close, bBreak);
+}
+
+void IndexSticks(const T_IndexPaint& p, int style) {
+  if (style == EIDSColorStick || p.thick == 1) {
+    const COLORREF rise = p.drawer.ViewColor(ECCRise), fall = p.drawer.ViewColor(ECCFall);
+    ColumnSticks(p.dc, p.g, p.n, p.y0, [&](int i, float& v, COLORREF& c) {
+      c = style != EIDSColorStick ? p.clr : p.all[i].m_fClose >= 0.f ? rise : fall;
+      return p.Close(i, v);
+    });
+    return;
+  }
+  for (int i = 0; i < p.n; ++i) {
+    int y = 0;
+    if (p.Row(i, y)) VLine(p.dc, p.g.X(i), p.y0, y, p.clr, p.thick);
+  }
+}
+
+void VolumeSticks(const T_IndexPaint& p) {
+  auto direction = [&](int i) {
+    const CNodeData& nd = p.all[i];
+    if (const CKLine* k = p.Bar(i))
+      return k->m_fPriceClose > k->m_fPriceOpen ? 1 : k->m_fPriceClose < k->m_fPriceOpen ? -1 : 0;
+    if (nd.m_iClrMode != 0 && IsColorCode(nd.m_clrNode))
+      return nd.m_clrNode == CHART_CLR_RISE ? 1 : nd.m_clrNode == CHART_CLR_FALL ? -1 : 0;
+    return 0;
+  };
+  const COLORREF colours[3] = {p.drawer.ViewColor(ECCKLineFall), p.drawer.ViewColor(ECCKLineKeep),
+                               p.drawer.ViewColor(ECCKLineRise)};
+  // sticks narrower than three pixels are one pixel wide, candles of one row else
+  bool narrow = true;
+  for (int i = 0; i < p.n && narrow; ++i) narrow = p.g.Width(i) < 3;
+  if (narrow) {
+    ColumnSticks(p.dc, p.g, p.n, p.y0, [&](int i, float& v, COLORREF& c) {
+      if (!p.Close(i, v)) return false;
+      c = colours[direction(i) + 1];
+      return true;
+    });
+    return;
+  }
+  for (int i = 0; i < p.n; ++i) {
+    int y = 0;
+    if (!p.Row(i, y)) continue;
+    const int dir = direction(i);
+    Candle(p.dc, p.g.X(i), p.g.Width(i), p.y0, y, p.y0, y, colours[dir + 1], ECFByDirection, dir >= 0, false);
+  }
+}
+
+void PointDots(const T_IndexPaint& p) {
+  for (int i = 0; i < p.n; ++i) {
+    int y = 0;
+    if (p.Row(i, y)) p.dc->FillSolidRect(p.g.X(i) - p.thick / 2, y - p.thick / 2, std::max(2, p.thick), 2, p.clr);
+  }
+}
+
+void CrossOrCircleDots(const T_IndexPaint& p, bool bCircle) {
+  p.tools.Pen(p.clr, 1);
+  p.tools.NoBrush();
+  for (int i = 0; i < p.n; ++i) {
+    int y = 0;
+    if (!p.Row(i, y)) continue;
+    const int x = p.g.X(i);
+    if (bCircle) {
+      p.dc->Ellipse(x - 2, y - 2, x + 3, y + 3);
+    } else {
+      p.dc->MoveTo(x - 2, y - 2);
+      p.dc->LineTo(x + 3, y + 3);
+      p.dc->MoveTo(x + 2, y - 2);
+      p.dc->LineTo(x - 3, y + 3);
+    }
+  }
+}
+
+void TradeMarks(const T_IndexPaint& p, CChartCurve& Curve, bool bBuy) {
+  // marks sit at the bars, on the region's price axis
+  CCurveGeometry priceAxis;
+  CChartCurve* dep = Curve.GetChartRegion().GetDependentCurve();
+  const bool onPrices = dep && dep != &Curve && priceAxis.Set(*dep, p.n);
+  for (int i = 0; i < p.n; ++i) {
+    const CNodeData& nd = p.all[i];
+    if (!nd.IsValid() || !Drawable(nd.m_fClose) || nd.m_fClose == 0.f) continue;
+    int y = 0;
+    const CKLine* k = p.Bar(i);
+    const float at = k ? (bBuy ? k->m_fPriceLow : k->m_fPriceHigh) : nd.m_fClose;
+    if (!(onPrices && k ? priceAxis.Y(at, y) : p.g.Y(at, y))) continue;
+    const int size = std::clamp(p.g.Width(i) / 2 + 1, 3, 6);
+    if (bBuy)
+      Triangle(p.dc, p.tools, p.g.X(i), y + 3, size, true, p.drawer.ViewColor(ECCKLineRise));
+    else
+      Triangle(p.dc, p.tools, p.g.X(i), y - 3, size, false, p.drawer.ViewColor(ECCKLineFall));
+  }
+}
+
+// STICKLINE between open and close on the curve's axis; RSTICKLINE on a
+// scale of 0-100 of the rectangle's height, from its bottom.
+void StickLines(const T_IndexPaint& p, bool bRelative) {
+  const long param = p.drawer.GetParam1();
+  const int widthParam = param < 0 ? 0 : int(param & 0xFFFF);
+  const bool hollow = param > 0 && (param & 0x10000) != 0;
+  const CRect& rc = p.g.Rect();
+  auto row = [&](float v, int& y) {
+    if (!bRelative) return p.g.Y(v, y);
+    y = int(rc.bottom) - 1 - int(std::lround(double(v) * (rc.Height() - 1) / 100.0));
+    return true;
+  };
+  for (int i = 0; i < p.n; ++i) {
+    const CNodeData& nd = p.all[i];
+    int y1 = 0, y2 = 0;
+    if (!nd.IsValid() || !Drawable(nd.m_fOpen) || !Drawable(nd.m_fClose) || !row(nd.m_fOpen, y1) ||
+        !row(nd.m_fClose, y2))
+      continue;
+    COLORREF c = p.clr;
+    if (nd.m_clrNode != 0 && (nd.m_clrNode & 0xFF000000u) == 0)
+      c = nd.m_clrNode;
+    else if (nd.m_iClrMode != 0)
+      c = p.drawer.BarColor(nd, i, true);
+    int w = widthParam > 0 ? std::min(widthParam, p.g.Width(i)) : p.g.Width(i);
+    if (w > 2 && w % 2 == 0) --w;
+    Candle(p.dc, p.g.X(i), std::max(1, w), y1, y1, y2, y2, c, hollow ? ECFHollow : ECFFilled, false, false);
+  }
+}
+
+// DRAWKLINE in the drawer's bar style; DRAWKLINE2 as plain candles of open
+// and close only.
+void IndexCandles(const T_IndexPaint& p, bool bOpenCloseOnly) {
+  const int barStyle = bOpenCloseOnly ? EIKDSNormal : p.drawer.GetBarStyle();
+  if (barStyle == EIKDSClose) {
+    IndexLine(p, true, false);
+    return;
+  }
+  const E_CandleForm form = barStyle == EIKDSFill       ? ECFFilled
+                            : barStyle == EIKDSEmpty    ? ECFHollow
+                            : barStyle == EIKDSAmerican ? ECFAmerican
+                                                        : ECFByDirection;
+  for (int i = 0; i < p.n; ++i) {
+    const CNodeData& nd = p.all[i];
+    int yo, yh, yl, yc;
+    if (!nd.IsValid() || !Drawable(nd.m_fOpen) || !Drawable(nd.m_fClose) || !p.g.Y(nd.m_fOpen, yo) ||
+        !p.g.Y(nd.m_fClose, yc))
+      continue;
+    if (bOpenCloseOnly || !p.g.Y(nd.m_fHigh, yh) || !p.g.Y(nd.m_fLow, yl)) {
+      yh = std::min(yo, yc);
+      yl = std::max(yo, yc);
+    }
+    Candle(p.dc, p.g.X(i), p.g.Width(i), yo, yh, yl, yc, p.drawer.BarColor(nd, i, true), form, nd.m_fClose > nd.m_fOpen,
+           !bOpenCloseOnly);
+  }
+}
+
+// DRAWTEXT (one text for every bar unless there is one per bar), DRAWTEXTEX
+// (one per bar) and DRAWNUMBER (the value itself).
+void IndexTexts(const T_IndexPaint& p, int style, const CStringArray& texts) {
+  CDC* pDC = p.dc;
+  CFont* font = p.drawer.GetIoView() ? p.drawer.GetIoView()->GetIoViewFontObject(1) : nullptr;
+  CFont* oldFont = font ? pDC->SelectObject(font) : nullptr;
+  pDC->SetBkMode(TRANSPARENT);
+  pDC->SetTextColor(p.clr);
+  const bool perBar = style == EIDSDrawTextEx || texts.GetSize() >= p.n;
+  for (int i = 0; i < p.n; ++i) {
+    int y = 0;
+    if (!p.Row(i, y)) continue;
+    CString text;
+    if (style == EIDSDrawNumber)
+      text.Format(u"%.2f", double(p.all[i].m_fClose));
+    else if (perBar)
+      text = i < texts.GetSize() ? texts[i] : CString();
+    else
+      text = texts.GetSize() > 0 ? texts[0] : CString();
+    if (text.IsEmpty()) continue;
+    // kept inside the curve rectangle: a text at the first or last bar
+    // would be cut by the clip otherwise
+    const CSize size = pDC->GetTextExtent(text);
+    const CRect& r = p.g.Rect();
+    const int tx = std::max(int(r.left), std::min(int(p.g.X(i) - size.cx / 2), int(r.right - size.cx)));
+    const int ty = std::max(int(r.top), std::min(int(y - size.cy), int(r.bottom - size.cy)));
+    pDC->TextOut(tx, ty, text);
+  }
+  if (oldFont) pDC->SelectObject(oldFont);
+}
+
+// A face of DRAWICON at x, y: 3 a smiling yellow one, 4 a sad blue one.
+void FaceIcon(const T_IndexPaint& p, int x, int y, bool bSmile) {
+  CDC* pDC = p.dc;
+  const COLORREF c = bSmile ? RGB(255, 220, 0) : RGB(120, 160, 255);
+  p.tools.Pen(c);
+  p.tools.Brush(c);
+  pDC->Ellipse(x - 5, y - 5, x + 6, y + 6);
+  pDC->FillSolidRect(x - 2, y - 2, 1, 2, RGB(0, 0, 0));
+  pDC->FillSolidRect(x + 2, y - 2, 1, 2, RGB(0, 0, 0));
+  HLine(pDC, x - 2, x + 2, bSmile ? y + 3 : y + 2, RGB(0, 0, 0));
+  if (bSmile) {
+    pDC->SetPixelV(x - 3, y + 2, RGB(0, 0, 0));
+    pDC->SetPixelV(x + 3, y + 2, RGB(0, 0, 0));
+  } else {
+    pDC->SetPixelV(x - 3, y + 3, RGB(0, 0, 0));
+    pDC->SetPixelV(x + 3, y + 3, RGB(0, 0, 0));
+  }
+}
+
+// DRAWICON: the icon lParam1 names at every bar with a value.
+void Icons(const T_IndexPaint& p) {
+  const long icon = p.drawer.GetParam1();
+  for (int i = 0; i < p.n; ++i) {
+    int y = 0;
+    if (!p.Row(i, y)) continue;
+    const int x = p.g.X(i);
+    switch (icon) {
+      case 1:  // up arrow
+        Triangle(p.dc, p.tools, x, y, 4, true, p.drawer.ViewColor(ECCKLineRise));
+        VLine(p.dc, x, y + 4, y + 9, p.drawer.ViewColor(ECCKLineRise), 2);
+        break;
+      case 2:  // down arrow
+        Triangle(p.dc, p.tools, x, y, 4, false, p.drawer.ViewColor(ECCKLineFall));
+        VLine(p.dc, x, y - 9, y - 4, p.drawer.ViewColor(ECCKLineFall), 2);
+        break;
+      case 3:
+      case 4: FaceIcon(p, x, y, icon == 3); break;
+      case 5:
+      case 6: {  // flags
+        const COLORREF c = p.drawer.ViewColor(icon == 5 ? ECCKLineRise : ECCKLineFall);
+        VLine(p.dc, x, y - 10, y, c);
+        p.dc->FillSolidRect(x + 1, y - 10, 6, 5, c);
+        break;
+      }
+      default: p.dc->FillSolidRect(x - 2, y - 2, 5, 5, p.clr); break;
+    }
+  }
+}
+
+}  // namespace
+
 void CIndexDrawer::DrawNodes(CDC* pDC, CChartCurve& Curve) {
   CNodeSequence* seq = Curve.GetNodes();
   const int style = GetDrawStyle();
@@ -470,270 +737,48 @@ void CIndexDrawer::DrawNodes(CDC* pDC, CChartCurve& Curve) {
   CCurveGeometry g;
   if (!g.Set(Curve, n)) return;
   const CRect& rc = g.Rect();
-  const COLORREF clr = LineColor(Curve);
-  const int thick = GetLineThick();
   CToolBox tools(pDC);
-  const CNodeData* all = nodes.GetData();
-  auto close = [all](int i, float& v) {
-    v = all[i].m_fClose;
-    return all[i].IsValid() && Drawable(v);
-  };
-  auto value = [&](int i, int& y) {
-    float v = 0.f;
-    return close(i, v) && g.Y(v, y);
-  };
   // the row of zero, kept near the rectangle
   int y0 = rc.bottom - 1;
   if (g.Y(0.f, y0)) y0 = std::clamp(y0, int(rc.top) - 1, int(rc.bottom));
   // sticks of a curve with a base of its own grow from it
   float base = 0.f;
   if (Curve.GetPriceBaseY(base) && g.Y(base, y0)) y0 = std::clamp(y0, int(rc.top) - 1, int(rc.bottom));
-  // the merch node's shown bars, for the direction of volume sticks and the
-  // place of buy and sell marks
-  const T_MerchNodeUserData* user = seq->GetUserData();
-  auto bar = [&](int i) -> const CKLine* {
-    return user && i < user->m_aKLinesShow.GetSize() ? &user->m_aKLinesShow[i] : nullptr;
-  };
+  const T_IndexPaint p{
+      pDC, tools, *this, g, nodes.GetData(), n, LineColor(Curve), GetLineThick(), y0, seq->GetUserData()};
 
   switch (style) {
     case EIDSColorStick:
     case EIDSStick:
     case EIDSLineStick:
-      if (style == EIDSColorStick || thick == 1) {
-        const COLORREF rise = ViewColor(ECCRise), fall = ViewColor(ECCFall);
-        ColumnSticks(pDC, g, n, y0, [&](int i, float& v, COLORREF& c) {
-          c = style != EIDSColorStick ? clr : all[i].m_fClose >= 0.f ? rise : fall;
-          return close(i, v);
-        });
-      } else {
-        for (int i = 0; i < n; ++i) {
-          int y = 0;
-          if (value(i, y)) VLine(pDC, g.X(i), y0, y, clr, thick);
-        }
-      }
-      if (style != EIDSLineStick) break;
-      [[fallthrough]];
+      IndexSticks(p, style);
+      if (style == EIDSLineStick) IndexLine(p, true, IsDotLine());
+      break;
     case EIDSLine:
     case EIDSNoTitle:
     case EIDSDotLine:
-    default: {
-      tools.Pen(clr, thick, IsDotLine());
-      CPolyline line(pDC);
-      LinePoints(line, g, n, close, true);
-      break;
-    }
+    default: IndexLine(p, true, IsDotLine()); break;
+    // straight segments between the bars that carry a value
     case EIDSDrawLine:
-    case EIDSPolyLine: {
-      // straight segments between the bars that carry a value
-      tools.Pen(clr, thick, IsDotLine());
-      CPolyline line(pDC);
-      LinePoints(line, g, n, close, false);
-      break;
-    }
-    case EIDSVolStick: {
-      auto direction = [&](int i) {
-        const CNodeData& nd = all[i];
-        if (const CKLine* k = bar(i))
-          return k->m_fPriceClose > k->m_fPriceOpen ? 1 : k->m_fPriceClose < k->m_fPriceOpen ? -1 : 0;
-        if (nd.m_iClrMode != 0 && IsColorCode(nd.m_clrNode))
-          return nd.m_clrNode == CHART_CLR_RISE ? 1 : nd.m_clrNode == CHART_CLR_FALL ? -1 : 0;
-        return 0;
-      };
-      const COLORREF colours[3] = {ViewColor(ECCKLineFall), ViewColor(ECCKLineKeep), ViewColor(ECCKLineRise)};
-      // sticks narrower than three pixels are one pixel wide, candles of one row else
-      bool narrow = true;
-      for (int i = 0; i < n && narrow; ++i) narrow = g.Width(i) < 3;
-      if (narrow) {
-        ColumnSticks(pDC, g, n, y0, [&](int i, float& v, COLORREF& c) {
-          if (!close(i, v)) return false;
-          c = colours[direction(i) + 1];
-          return true;
-        });
-        break;
-      }
-      for (int i = 0; i < n; ++i) {
-        int y = 0;
-        if (!value(i, y)) continue;
-        const int dir = direction(i);
-        Candle(pDC, g.X(i), g.Width(i), y0, y, y0, y, colours[dir + 1], ECFByDirection, dir >= 0, false);
-      }
-      break;
-    }
-    case EIDSPointDot:
-      for (int i = 0; i < n; ++i) {
-        int y = 0;
-        if (value(i, y)) pDC->FillSolidRect(g.X(i) - thick / 2, y - thick / 2, std::max(2, thick), 2, clr);
-      }
-      break;
+    case EIDSPolyLine: IndexLine(p, false, IsDotLine()); break;
+    case EIDSVolStick: VolumeSticks(p); break;
+    case EIDSPointDot: PointDots(p); break;
     case EIDSCrossDot:
-    case EIDSCircleDot:
-      tools.Pen(clr, 1);
-      tools.NoBrush();
-      for (int i = 0; i < n; ++i) {
-        int y = 0;
-        if (!value(i, y)) continue;
-        const int x = g.X(i);
-        if (style == EIDSCircleDot) {
-          pDC->Ellipse(x - 2, y - 2, x + 3, y + 3);
-        } else {
-          pDC->MoveTo(x - 2, y - 2);
-          pDC->LineTo(x + 3, y + 3);
-          pDC->MoveTo(x + 2, y - 2);
-          pDC->LineTo(x - 3, y + 3);
-        }
-      }
-      break;
+    case EIDSCircleDot: CrossOrCircleDots(p, style == EIDSCircleDot); break;
     case EIDSBuyCase:
-    case EIDSSellCase: {
-      const bool buy = style == EIDSBuyCase;
-      // marks sit at the bars, on the region's price axis
-      CCurveGeometry priceAxis;
-      CChartCurve* dep = Curve.GetChartRegion().GetDependentCurve();
-      const bool onPrices = dep && dep != &Curve && priceAxis.Set(*dep, n);
-      for (int i = 0; i < n; ++i) {
-        const CNodeData& nd = nodes[i];
-        if (!nd.IsValid() || !Drawable(nd.m_fClose) || nd.m_fClose == 0.f) continue;
-        int y = 0;
-        const CKLine* k = bar(i);
-        const float at = k ? (buy ? k->m_fPriceLow : k->m_fPriceHigh) : nd.m_fClose;
-        if (!(onPrices && k ? priceAxis.Y(at, y) : g.Y(at, y))) continue;
-        const int size = std::clamp(g.Width(i) / 2 + 1, 3, 6);
-        if (buy)
-          Triangle(pDC, tools, g.X(i), y + 3, size, true, ViewColor(ECCKLineRise));
-        else
-          Triangle(pDC, tools, g.X(i), y - 3, size, false, ViewColor(ECCKLineFall));
-      }
-      break;
-    }
+    case EIDSSellCase: TradeMarks(p, Curve, style == EIDSBuyCase); break;
     case EIDSStickLine:
-    case EIDSRStickLine: {
-      const int widthParam = m_lParam1 < 0 ? 0 : int(m_lParam1 & 0xFFFF);
-      const bool hollow = m_lParam1 > 0 && (m_lParam1 & 0x10000) != 0;
-      auto row = [&](float v, int& y) {
-        if (style == EIDSStickLine) return g.Y(v, y);
-        // RSTICKLINE: 0-100 of the rectangle's height, from its bottom
-        y = int(rc.bottom) - 1 - int(std::lround(double(v) * (rc.Height() - 1) / 100.0));
-        return true;
-      };
-      for (int i = 0; i < n; ++i) {
-        const CNodeData& nd = nodes[i];
-        int y1 = 0, y2 = 0;
-        if (!nd.IsValid() || !Drawable(nd.m_fOpen) || !Drawable(nd.m_fClose) || !row(nd.m_fOpen, y1) ||
-            !row(nd.m_fClose, y2))
-          continue;
-        COLORREF c = clr;
-        if (nd.m_clrNode != 0 && (nd.m_clrNode & 0xFF000000u) == 0)
-          c = nd.m_clrNode;
-        else if (nd.m_iClrMode != 0)
-          c = BarColor(nd, i, true);
-        int w = widthParam > 0 ? std::min(widthParam, g.Width(i)) : g.Width(i);
-        if (w > 2 && w % 2 == 0) --w;
-        Candle(pDC, g.X(i), std::max(1, w), y1, y1, y2, y2, c, hollow ? ECFHollow : ECFFilled, false, false);
-      }
-      break;
-    }
+    case EIDSRStickLine: StickLines(p, style == EIDSRStickLine); break;
     case EIDSDrawKLine:
-    case EIDSDrawKLine2: {
-      const bool two = style == EIDSDrawKLine2;
-      const int barStyle = two ? EIKDSNormal : m_iBarStyle;
-      if (barStyle == EIKDSClose) {
-        tools.Pen(clr, thick);
-        CPolyline line(pDC);
-        LinePoints(line, g, n, close, true);
-        break;
-      }
-      const E_CandleForm form = barStyle == EIKDSFill       ? ECFFilled
-                                : barStyle == EIKDSEmpty    ? ECFHollow
-                                : barStyle == EIKDSAmerican ? ECFAmerican
-                                                            : ECFByDirection;
-      for (int i = 0; i < n; ++i) {
-        const CNodeData& nd = nodes[i];
-        int yo, yh, yl, yc;
-        if (!nd.IsValid() || !Drawable(nd.m_fOpen) || !Drawable(nd.m_fClose) || !g.Y(nd.m_fOpen, yo) ||
-            !g.Y(nd.m_fClose, yc))
-          continue;
-        if (two || !g.Y(nd.m_fHigh, yh) || !g.Y(nd.m_fLow, yl)) {
-          yh = std::min(yo, yc);
-          yl = std::max(yo, yc);
-        }
-        Candle(pDC, g.X(i), g.Width(i), yo, yh, yl, yc, BarColor(nd, i, true), form, nd.m_fClose > nd.m_fOpen, !two);
-      }
-      break;
-    }
+    case EIDSDrawKLine2: IndexCandles(p, style == EIDSDrawKLine2); break;
     case EIDSDrawText:
     case EIDSDrawTextEx:
     case EIDSDrawNumber: {
       CStringArray texts;
       if (style != EIDSDrawNumber && !FindTexts(Curve, texts)) break;
-      CFont* font = GetIoView() ? GetIoView()->GetIoViewFontObject(1) : nullptr;
-      CFont* oldFont = font ? pDC->SelectObject(font) : nullptr;
-      pDC->SetBkMode(TRANSPARENT);
-      pDC->SetTextColor(clr);
-      const bool perBar = style == EIDSDrawTextEx || texts.GetSize() >= n;
-      for (int i = 0; i < n; ++i) {
-        int y = 0;
-        if (!value(i, y)) continue;
-        CString text;
-        if (style == EIDSDrawNumber)
-          text.Format(u"%.2f", double(nodes[i].m_fClose));
-        else if (perBar)
-          text = i < texts.GetSize() ? texts[i] : CString();
-        else
-          text = texts.GetSize() > 0 ? texts[0] : CString();
-        if (text.IsEmpty()) continue;
-        // kept inside the curve rectangle: a text at the first or last bar
-        // would be cut by the clip otherwise
-        const CSize size = pDC->GetTextExtent(text);
-        const CRect& r = g.Rect();
-        const int tx = std::max(int(r.left), std::min(int(g.X(i) - size.cx / 2), int(r.right - size.cx)));
-        const int ty = std::max(int(r.top), std::min(int(y - size.cy), int(r.bottom - size.cy)));
-        pDC->TextOut(tx, ty, text);
-      }
-      if (oldFont) pDC->SelectObject(oldFont);
+      IndexTexts(p, style, texts);
       break;
     }
-    case EIDSDrawIcon:
-      for (int i = 0; i < n; ++i) {
-        int y = 0;
-        if (!value(i, y)) continue;
-        const int x = g.X(i);
-        switch (m_lParam1) {
-          case 1:  // up arrow
-            Triangle(pDC, tools, x, y, 4, true, ViewColor(ECCKLineRise));
-            VLine(pDC, x, y + 4, y + 9, ViewColor(ECCKLineRise), 2);
-            break;
-          case 2:  // down arrow
-            Triangle(pDC, tools, x, y, 4, false, ViewColor(ECCKLineFall));
-            VLine(pDC, x, y - 9, y - 4, ViewColor(ECCKLineFall), 2);
-            break;
-          case 3:
-          case 4: {  // faces
-            const COLORREF c = m_lParam1 == 3 ? RGB(255, 220, 0) : RGB(120, 160, 255);
-            tools.Pen(c);
-            tools.Brush(c);
-            pDC->Ellipse(x - 5, y - 5, x + 6, y + 6);
-            pDC->FillSolidRect(x - 2, y - 2, 1, 2, RGB(0, 0, 0));
-            pDC->FillSolidRect(x + 2, y - 2, 1, 2, RGB(0, 0, 0));
-            HLine(pDC, x - 2, x + 2, m_lParam1 == 3 ? y + 3 : y + 2, RGB(0, 0, 0));
-            if (m_lParam1 == 3) {
-              pDC->SetPixelV(x - 3, y + 2, RGB(0, 0, 0));
-              pDC->SetPixelV(x + 3, y + 2, RGB(0, 0, 0));
-            } else {
-              pDC->SetPixelV(x - 3, y + 3, RGB(0, 0, 0));
-              pDC->SetPixelV(x + 3, y + 3, RGB(0, 0, 0));
-            }
-            break;
-          }
-          case 5:
-          case 6: {  // flags
-            const COLORREF c = ViewColor(m_lParam1 == 5 ? ECCKLineRise : ECCKLineFall);
-            VLine(pDC, x, y - 10, y, c);
-            pDC->FillSolidRect(x + 1, y - 10, 6, 5, c);
-            break;
-          }
-          default: pDC->FillSolidRect(x - 2, y - 2, 5, 5, clr); break;
-        }
-      }
-      break;
+    case EIDSDrawIcon: Icons(p); break;
   }
 }

@@ -2,6 +2,7 @@
 
 #include "ChartCurve.h"
 #include "ChartRegion.h"
+#include "MerchNodeUserData.h"
 #include "NodeSequence.h"
 
 #include "FloatFormat.h"
@@ -131,6 +132,14 @@ CNodeSequence* CChartRegionViewParam::CreateNodes() {
   auto* p = new CNodeSequence;
   m_aNodes.push_back(p);
   return p;
+}
+
+CNodeSequence* CChartRegionViewParam::ShownNodesOf(T_MerchNodeUserData* pNode) {
+  if (!pNode->m_pKLinesShow) {
+    pNode->m_pKLinesShow = CreateNodes();
+    pNode->m_pKLinesShow->SetUserData(pNode);
+  }
+  return pNode->m_pKLinesShow;
 }
 
 bool CChartRegionViewParam::RemoveNodes(CNodeSequence* pNodes) {

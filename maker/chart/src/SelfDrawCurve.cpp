@@ -351,200 +351,234 @@ const double kGolden[] = {0.0, 0.191, 0.382, 0.5, 0.618, 0.809, 1.0};
 const double kGoldenExt[] = {1.618, 2.618, 4.236};
 const double kPercent[] = {0.0, 0.25, 1.0 / 3, 0.5, 2.0 / 3, 0.75, 1.0};
 
+// The shapes of one drawing as they are built: its region's mapper and curve
+// rectangle, the drawing with its anchors in pixels, and the list so far.
+struct T_ShapeBuild {
+  const CMapper& m;
+  const CRect r;
+  const CSelfDrawNode& n;
+  std::vector<T_Shape>& out;
+  CPoint p1, p2, p3;
+  double pos1 = 0, pos2 = 0;   // the first two anchors' bar positions
+  std::vector<int> labelRows;  // a label only where it does not cover another
+
+  void Line(CPoint a, CPoint b, bool dot = false) { out.push_back({T_Shape::ELine, a, b, CString(), dot}); }
+  void Text(CPoint a, const CString& s) { out.push_back({T_Shape::EText, a, a, s, false}); }
+  void RayOf(CPoint a, CPoint b, bool both, bool dot = false) {
+    CPoint ra, rb;
+    if (Ray(a, b, r, both, ra, rb)) Line(ra, rb, dot);
+  }
+  void VLineAt(int x) { Line(CPoint(x, r.top), CPoint(x, r.bottom - 1)); }
+  // A level from x0 to the right edge, labelled where the label has room.
+  void Level(int x0, float price, const CString& label) {
+    int y = 0;
+    if (!m.Y(price, y)) return;
+    Line(CPoint(x0, y), CPoint(r.right - 1, y));
+    if (label.IsEmpty()) return;
+    for (int used : labelRows)
+      if (std::abs(used - y) < 13) return;
+    labelRows.push_back(y);
+    Text(CPoint(x0 + 2, y - 14), label);
+  }
+};
+
+void BuildArc(T_ShapeBuild& s) {
+  // an arch from the first anchor to the second
+  const CPoint p1 = s.p1, p2 = s.p2;
+  const double ry = std::max(10.0, std::fabs(p2.x - p1.x) / 4.0);
+  CPoint prev = p1;
+  for (int k = 1; k <= 24; ++k) {
+    const double u = k / 24.0;
+    const CPoint q(int(std::lround(p1.x + (p2.x - p1.x) * u)),
+                   int(std::lround(p1.y + (p2.y - p1.y) * u - ry * std::sin(3.14159265358979 * u))));
+    s.Line(prev, q);
+    prev = q;
+  }
+}
+
+void BuildGoldSection(T_ShapeBuild& s) {
+  const CSelfDrawNode& n = s.n;
+  // the later anchor is the base; levels run from it toward the other
+  const bool firstLater = !(n.m_iTime1 < n.m_iTime2);
+  const float base = firstLater ? n.m_fPrice1 : n.m_fPrice2, other = firstLater ? n.m_fPrice2 : n.m_fPrice1;
+  const int x0 = std::min(s.p1.x, s.p2.x);
+  CString label;
+  auto level = [&](double k) {
+    label.Format(u"%.1f%% %s", k * 100, PriceText(float(base + (other - base) * k)).GetString());
+    s.Level(x0, float(base + (other - base) * k), label);
+  };
+  for (double k : kGolden) level(k);
+  for (int lv = 0; lv < std::clamp(int(n.m_iExtend), 0, 3); ++lv) level(kGoldenExt[lv]);
+}
+
+void BuildPercent(T_ShapeBuild& s) {
+  const int x0 = std::min(s.p1.x, s.p2.x);
+  CString label;
+  for (double k : kPercent) {
+    const float price = float(s.n.m_fPrice2 + (s.n.m_fPrice1 - s.n.m_fPrice2) * k);
+    label.Format(u"%.1f%% %s", k * 100, PriceText(price).GetString());
+    s.Level(x0, price, label);
+  }
+}
+
+// The regression line with its parallels at the largest distance, or the
+// rectangle of the highest high, the lowest low and the mean close; dotted
+// from anchor to anchor while the bars between give no regression.
+void BuildRegress(T_ShapeBuild& s) {
+  const CSelfDrawNode& n = s.n;
+  const CMapper& m = s.m;
+  const int a = int(std::lround(std::min(s.pos1, s.pos2))), b = int(std::lround(std::max(s.pos1, s.pos2)));
+  const T_Regress g = Regress(m, a, b);
+  if (!g.ok) {
+    s.Line(s.p1, s.p2, true);
+    return;
+  }
+  const bool rect = n.m_eType == ESDTRectRegress;
+  const bool extend = n.m_eType == ESDTLineRegressEx || (rect && n.m_iExtend);
+  const int xa = m.XOfPos(a), xb = extend ? s.r.right - 1 : m.XOfPos(b);
+  const double posB = extend ? a + (xb - xa) / m.Column() : b;
+  auto at = [&](double pos, double off, CPoint& q) {
+    int y = 0;
+    const double v = rect ? (off > 0 ? g.high : off < 0 ? g.low : g.mean) : g.a + g.b * pos + off;
+    if (!m.Y(float(v), y)) return false;
+    q = CPoint(pos == a ? xa : xb, y);
+    return true;
+  };
+  const double offs[3] = {0.0, rect ? 1.0 : g.dev, rect ? -1.0 : -g.dev};
+  for (int k = 0; k < 3; ++k) {
+    CPoint qa, qb;
+    if (at(a, offs[k], qa) && at(posB, offs[k], qb)) s.Line(qa, qb, k == 0);
+  }
+}
+
+void BuildCycle(T_ShapeBuild& s) {
+  const double step = std::fabs(s.pos2 - s.pos1);
+  if (step < 1) {
+    s.VLineAt(s.p1.x);
+    return;
+  }
+  const double from = std::min(s.pos1, s.pos2);
+  for (int k = 0; k < 200; ++k) {
+    const int x = s.m.XOfPos(from + k * step);
+    if (x >= s.r.right) break;
+    if (x >= s.r.left) s.VLineAt(x);
+  }
+}
+
+void BuildFibonacci(T_ShapeBuild& s) {
+  int f0 = 0, f1 = 1;
+  for (int k = 0; k < 40; ++k) {
+    const int x = s.m.XOfPos(s.pos1 + f0);
+    if (x >= s.r.right) break;
+    if (x >= s.r.left && (k == 0 || f0 != 1 || k == 1)) s.VLineAt(x);
+    const int f2 = f0 + f1;
+    f0 = f1;
+    f1 = f2;
+  }
+}
+
+void BuildGann(T_ShapeBuild& s) {
+  static const double kSlopes[] = {1.0 / 8, 1.0 / 4, 1.0 / 3, 1.0 / 2, 1, 2, 3, 4, 8};
+  const CPoint p1 = s.p1, p2 = s.p2;
+  const double dx = p2.x - p1.x == 0 ? 1 : p2.x - p1.x, dy = p2.y - p1.y;
+  for (double k : kSlopes) {
+    const CPoint q(p1.x + int(std::lround(dx)), p1.y + int(std::lround(dy * k)));
+    if (s.n.m_iExtend == 0)
+      s.RayOf(p1, q, false, k != 1);
+    else
+      s.Line(p1, q, k != 1);
+  }
+}
+
+// The high, low, open or close of the bar at the first anchor (the anchor's
+// price without one), marked with its value; false when it has no row.
+bool BuildPriceMark(T_ShapeBuild& s) {
+  const CSelfDrawNode& n = s.n;
+  CNodeData node;
+  float v = n.m_fPrice1;
+  if (s.m.Node(int(std::lround(s.pos1)), node) && node.IsValid())
+    v = n.m_eType == ESDTHigh   ? node.m_fHigh
+        : n.m_eType == ESDTLow  ? node.m_fLow
+        : n.m_eType == ESDTOpen ? node.m_fOpen
+                                : node.m_fClose;
+  int y = 0;
+  if (!s.m.Y(v, y)) return false;
+  s.Line(CPoint(s.p1.x, y), CPoint(std::min(int(s.r.right) - 1, int(s.p1.x) + 40), y));
+  s.Text(CPoint(s.p1.x + 2, y - 14), PriceText(v));
+  return true;
+}
+
 // Builds the shapes of a node; false when the region cannot place it.
 bool BuildShapes(const CChartRegion& region, const CSelfDrawNode& n, std::vector<T_Shape>& out) {
   out.clear();
   const CMapper m(&region);
   if (!m.Valid()) return false;
-  const CRect r = region.GetRectCurves();
-  CPoint p1, p2, p3;
+  T_ShapeBuild s{m, region.GetRectCurves(), n, out};
+  CPoint &p1 = s.p1, &p2 = s.p2, &p3 = s.p3;
   if (!m.Point(n.m_iTime1, n.m_fPrice1, p1)) return false;
   const int anchors = CSelfDrawCurve::AnchorCount(n.m_eType);
   if (anchors >= 2 && !m.Point(n.m_iTime2, n.m_fPrice2, p2)) return false;
   if (anchors >= 3 && !m.Point(n.m_iTime3, n.m_fPrice3, p3)) return false;
-  auto line = [&](CPoint a, CPoint b, bool dot = false) { out.push_back({T_Shape::ELine, a, b, CString(), dot}); };
-  auto text = [&](CPoint a, const CString& s) { out.push_back({T_Shape::EText, a, a, s, false}); };
-  auto ray = [&](CPoint a, CPoint b, bool both, bool dot = false) {
-    CPoint ra, rb;
-    if (Ray(a, b, r, both, ra, rb)) line(ra, rb, dot);
-  };
-  std::vector<int> labelRows;  // a label only where it does not cover another
-  auto hline = [&](int x0, float price, const CString& label) {
-    int y = 0;
-    if (!m.Y(price, y)) return;
-    line(CPoint(x0, y), CPoint(r.right - 1, y));
-    if (label.IsEmpty()) return;
-    for (int used : labelRows)
-      if (std::abs(used - y) < 13) return;
-    labelRows.push_back(y);
-    text(CPoint(x0 + 2, y - 14), label);
-  };
-  const double pos1 = m.PosOfTime(n.m_iTime1), pos2 = anchors >= 2 ? m.PosOfTime(n.m_iTime2) : pos1;
+  s.pos1 = m.PosOfTime(n.m_iTime1);
+  s.pos2 = anchors >= 2 ? m.PosOfTime(n.m_iTime2) : s.pos1;
+  const CRect& r = s.r;
   switch (n.m_eType) {
     case ESDTLine:
       if (n.m_iExtend)
-        ray(p1, p2, false);
+        s.RayOf(p1, p2, false);
       else
-        line(p1, p2);
+        s.Line(p1, p2);
       if (n.m_bShowData) {
-        text(CPoint(p1.x + 2, p1.y - 14), PriceText(n.m_fPrice1));
-        text(CPoint(p2.x + 2, p2.y - 14), PriceText(n.m_fPrice2));
+        s.Text(CPoint(p1.x + 2, p1.y - 14), PriceText(n.m_fPrice1));
+        s.Text(CPoint(p2.x + 2, p2.y - 14), PriceText(n.m_fPrice2));
       }
       break;
-    case ESDTLineEx: ray(p1, p2, true); break;
+    case ESDTLineEx: s.RayOf(p1, p2, true); break;
     case ESDTChannel: {  // the line, its parallel through the third anchor, the middle dotted
-      ray(p1, p2, false);
+      s.RayOf(p1, p2, false);
       const CPoint d = p2 - p1;
-      ray(p3, p3 + d, false);
+      s.RayOf(p3, p3 + d, false);
       const CPoint mid((p1.x + p3.x) / 2, (p1.y + p3.y) / 2);
-      ray(mid, mid + d, false, true);
+      s.RayOf(mid, mid + d, false, true);
       break;
     }
     case ESDTPriceChannelSym: {  // two parallel lines across the chart
-      ray(p1, p2, true);
+      s.RayOf(p1, p2, true);
       const CPoint d = p2 - p1;
-      ray(p3, p3 + d, true);
+      s.RayOf(p3, p3 + d, true);
       break;
     }
-    case ESDTArc: {  // an arch from the first anchor to the second
-      const double ry = std::max(10.0, std::fabs(p2.x - p1.x) / 4.0);
-      CPoint prev = p1;
-      for (int k = 1; k <= 24; ++k) {
-        const double u = k / 24.0;
-        const CPoint q(int(std::lround(p1.x + (p2.x - p1.x) * u)),
-                       int(std::lround(p1.y + (p2.y - p1.y) * u - ry * std::sin(3.14159265358979 * u))));
-        line(prev, q);
-        prev = q;
-      }
-      break;
-    }
-    case ESDTGoldSection: {
-      // the later anchor is the base; levels run from it toward the other
-      const bool firstLater = !(n.m_iTime1 < n.m_iTime2);
-      const float base = firstLater ? n.m_fPrice1 : n.m_fPrice2, other = firstLater ? n.m_fPrice2 : n.m_fPrice1;
-      const int x0 = std::min(p1.x, p2.x);
-      CString label;
-      for (double k : kGolden) {
-        label.Format(u"%.1f%% %s", k * 100, PriceText(float(base + (other - base) * k)).GetString());
-        hline(x0, float(base + (other - base) * k), label);
-      }
-      for (int lv = 0; lv < std::clamp(int(n.m_iExtend), 0, 3); ++lv) {
-        const double k = kGoldenExt[lv];
-        label.Format(u"%.1f%% %s", k * 100, PriceText(float(base + (other - base) * k)).GetString());
-        hline(x0, float(base + (other - base) * k), label);
-      }
-      break;
-    }
-    case ESDTPercent: {
-      const int x0 = std::min(p1.x, p2.x);
-      CString label;
-      for (double k : kPercent) {
-        const float price = float(n.m_fPrice2 + (n.m_fPrice1 - n.m_fPrice2) * k);
-        label.Format(u"%.1f%% %s", k * 100, PriceText(price).GetString());
-        hline(x0, price, label);
-      }
-      break;
-    }
+    case ESDTArc: BuildArc(s); break;
+    case ESDTGoldSection: BuildGoldSection(s); break;
+    case ESDTPercent: BuildPercent(s); break;
     case ESDTWave:
-      line(p1, p2);
-      line(p2, p3);
+      s.Line(p1, p2);
+      s.Line(p2, p3);
       break;
-    case ESDTRect:
-      out.push_back({T_Shape::ERect, p1, p2, CString(), false});
-      break;
+    case ESDTRect: out.push_back({T_Shape::ERect, p1, p2, CString(), false}); break;
     case ESDTRectRegress:
     case ESDTLineRegressEx:
-    case ESDTLineRegress: {
-      const int a = int(std::lround(std::min(pos1, pos2))), b = int(std::lround(std::max(pos1, pos2)));
-      const T_Regress g = Regress(m, a, b);
-      if (!g.ok) {
-        line(p1, p2, true);
-        break;
-      }
-      const bool extend = n.m_eType == ESDTLineRegressEx || (n.m_eType == ESDTRectRegress && n.m_iExtend);
-      const int xa = m.XOfPos(a), xb = extend ? r.right - 1 : m.XOfPos(b);
-      const double posB = extend ? a + (xb - xa) / m.Column() : b;
-      auto at = [&](double pos, double off, CPoint& q) {
-        int y = 0;
-        const double v = n.m_eType == ESDTRectRegress ? (off > 0 ? g.high : off < 0 ? g.low : g.mean)
-                                                      : g.a + g.b * pos + off;
-        if (!m.Y(float(v), y)) return false;
-        q = CPoint(pos == a ? xa : xb, y);
-        return true;
-      };
-      const double offs[3] = {0.0, n.m_eType == ESDTRectRegress ? 1.0 : g.dev, n.m_eType == ESDTRectRegress ? -1.0 : -g.dev};
-      for (int k = 0; k < 3; ++k) {
-        CPoint qa, qb;
-        if (at(a, offs[k], qa) && at(posB, offs[k], qb)) line(qa, qb, k == 0);
-      }
-      break;
-    }
-    case ESDTCycle: {
-      const double step = std::fabs(pos2 - pos1);
-      if (step < 1) {
-        line(CPoint(p1.x, r.top), CPoint(p1.x, r.bottom - 1));
-        break;
-      }
-      const double from = std::min(pos1, pos2);
-      for (int k = 0; k < 200; ++k) {
-        const int x = m.XOfPos(from + k * step);
-        if (x >= r.right) break;
-        if (x >= r.left) line(CPoint(x, r.top), CPoint(x, r.bottom - 1));
-      }
-      break;
-    }
-    case ESDTFibonacci: {
-      int f0 = 0, f1 = 1;
-      for (int k = 0; k < 40; ++k) {
-        const int x = m.XOfPos(pos1 + f0);
-        if (x >= r.right) break;
-        if (x >= r.left && (k == 0 || f0 != 1 || k == 1)) line(CPoint(x, r.top), CPoint(x, r.bottom - 1));
-        const int f2 = f0 + f1;
-        f0 = f1;
-        f1 = f2;
-      }
-      break;
-    }
+    case ESDTLineRegress: BuildRegress(s); break;
+    case ESDTCycle: BuildCycle(s); break;
+    case ESDTFibonacci: BuildFibonacci(s); break;
     case ESDTSpeedResist:
-      for (int k = 1; k <= 3; ++k) ray(p1, CPoint(p2.x, p1.y + (p2.y - p1.y) * k / 3), false, k < 3);
+      for (int k = 1; k <= 3; ++k) s.RayOf(p1, CPoint(p2.x, p1.y + (p2.y - p1.y) * k / 3), false, k < 3);
       break;
-    case ESDTGann: {
-      static const double kSlopes[] = {1.0 / 8, 1.0 / 4, 1.0 / 3, 1.0 / 2, 1, 2, 3, 4, 8};
-      const double dx = p2.x - p1.x == 0 ? 1 : p2.x - p1.x, dy = p2.y - p1.y;
-      for (double s : kSlopes) {
-        const CPoint q(p1.x + int(std::lround(dx)), p1.y + int(std::lround(dy * s)));
-        if (n.m_iExtend == 0)
-          ray(p1, q, false, s != 1);
-        else
-          line(p1, q, s != 1);
-      }
-      break;
-    }
-    case ESDTUp45: ray(p1, CPoint(p1.x + 10, p1.y - 10), false); break;
-    case ESDTDown45: ray(p1, CPoint(p1.x + 10, p1.y + 10), false); break;
-    case ESDTVertical: line(CPoint(p1.x, r.top), CPoint(p1.x, r.bottom - 1)); break;
+    case ESDTGann: BuildGann(s); break;
+    case ESDTUp45: s.RayOf(p1, CPoint(p1.x + 10, p1.y - 10), false); break;
+    case ESDTDown45: s.RayOf(p1, CPoint(p1.x + 10, p1.y + 10), false); break;
+    case ESDTVertical: s.VLineAt(p1.x); break;
     case ESDTHorizontal:
-      line(CPoint(r.left, p1.y), CPoint(r.right - 1, p1.y));
-      text(CPoint(r.left + 2, p1.y - 14), PriceText(n.m_fPrice1));
+      s.Line(CPoint(r.left, p1.y), CPoint(r.right - 1, p1.y));
+      s.Text(CPoint(r.left + 2, p1.y - 14), PriceText(n.m_fPrice1));
       break;
     case ESDTRiseMark: out.push_back({T_Shape::EArrowUp, p1, p1, CString(), false}); break;
     case ESDTFallMark: out.push_back({T_Shape::EArrowDown, p1, p1, CString(), false}); break;
-    case ESDTText: text(p1, n.m_StrText.IsEmpty() ? CString(u"文字注释") : n.m_StrText); break;
+    case ESDTText: s.Text(p1, n.m_StrText.IsEmpty() ? CString(u"文字注释") : n.m_StrText); break;
     case ESDTHigh:
     case ESDTLow:
     case ESDTOpen:
-    case ESDTClose: {
-      CNodeData node;
-      float v = n.m_fPrice1;
-      if (m.Node(int(std::lround(pos1)), node) && node.IsValid())
-        v = n.m_eType == ESDTHigh ? node.m_fHigh : n.m_eType == ESDTLow ? node.m_fLow
-            : n.m_eType == ESDTOpen ? node.m_fOpen : node.m_fClose;
-      int y = 0;
-      if (!m.Y(v, y)) return false;
-      line(CPoint(p1.x, y), CPoint(std::min(int(r.right) - 1, int(p1.x) + 40), y));
-      text(CPoint(p1.x + 2, y - 14), PriceText(v));
-      break;
-    }
+    case ESDTClose: return BuildPriceMark(s);
     default: return false;
   }
   return true;

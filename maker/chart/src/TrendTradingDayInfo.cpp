@@ -34,6 +34,12 @@ bool CTrendTradingDayInfo::RecalcPrice(CMerch* pMerch) {
   return true;
 }
 
+void CTrendTradingDayInfo::SetAndRecalc(CMerch* pMerch, const CMarketIOCTimeInfo& MarketIOCTime) {
+  Set(pMerch, MarketIOCTime);
+  RecalcPrice(pMerch);
+  RecalcHold(pMerch);
+}
+
 bool CTrendTradingDayInfo::RecalcHold(CMerch* pMerch) {
   if (!m_bInit || !pMerch) return false;
   float prevHold = 0.f;

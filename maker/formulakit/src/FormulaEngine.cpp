@@ -1222,18 +1222,14 @@ void KWinner(CFormulaEngine::Impl& e, int, const Arg* a, int na, Slot& s, int, i
 float Field(int entry, const Kline& b);
 void KIndex(CFormulaEngine::Impl& e, int ins, const Arg*, int, Slot& s, int from, int to);
 
-void KDynaInfo(CFormulaEngine::Impl& e, int, const Arg* a, int, Slot& s, int from, int to) {
+// DYNAINFO(N) and FINANCE(N): item N (read at the newest bar) of the merch's
+// quote or finance data from the data source, one value for every bar.
+template <bool (CIndexDataSource::*Item)(CMerch*, int, float&)>
+void KSourceItem(CFormulaEngine::Impl& e, int, const Arg* a, int, Slot& s, int from, int to) {
   CIndexDataSource* src = e.Source();
   float v = kEmpty;
   const int item = e.n ? Count(a[0].at(e.n - 1)) : -1;
-  if (src && item >= 0 && !src->GetDynaInfo(e.merch, item, v)) v = kEmpty;
-  KPluginConstant(e, s, from, to, v);
-}
-void KFinance(CFormulaEngine::Impl& e, int, const Arg* a, int, Slot& s, int from, int to) {
-  CIndexDataSource* src = e.Source();
-  float v = kEmpty;
-  const int item = e.n ? Count(a[0].at(e.n - 1)) : -1;
-  if (src && item >= 0 && !src->GetFinance(e.merch, item, v)) v = kEmpty;
+  if (src && item >= 0 && !(src->*Item)(e.merch, item, v)) v = kEmpty;
   KPluginConstant(e, s, from, to, v);
 }
 // EXTDATA(1) is the open interest; the rest has no source.
@@ -1392,7 +1388,7 @@ const Binding kBindings[] = {
     {u"CAPITAL", KCapital}, {u"TOTALCAPITAL", KTotalCapital}, {u"HYZSCODE", KHyzsCode}, {u"HSL", KHsl},
     {u"TOPRANGE", KRangeFn<0>}, {u"LOWRANGE", KRangeFn<1>}, {u"FINDHIGH", KFind<true, false>},
     {u"FINDHIGHBARS", KFind<true, true>}, {u"FINDLOW", KFind<false, false>}, {u"FINDLOWBARS", KFind<false, true>},
-    {u"DYNAINFO", KDynaInfo}, {u"FINANCE", KFinance},
+    {u"DYNAINFO", KSourceItem<&CIndexDataSource::GetDynaInfo>}, {u"FINANCE", KSourceItem<&CIndexDataSource::GetFinance>},
     {u"DRAWICON", KDrawAt}, {u"DRAWTEXT", KDrawAt}, {u"POLYLINE", KDrawAt}, {u"DRAWNUMBER", KDrawNumber},
     {u"STICKLINE", KStickLine}, {u"RSTICKLINE", KStickLine}, {u"DRAWKLINE", KDrawKLine}, {u"DRAWKLINE2", KDrawKLine},
     {u"DRAWLINE", KDrawLine}, {u"DRAWBAND", KDrawBand}, {u"VERTLINE", KVertLine}, {u"PARTLINE", KPart<false>},

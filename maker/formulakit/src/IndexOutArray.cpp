@@ -92,34 +92,34 @@ class CCenterIndexDataSource : public CIndexDataSource {
 
 std::atomic<CIndexDataSource*> g_pOwnSource{nullptr};
 
-E_IndexDrawStyle StyleOfWord(const CString& StrWord) {
-  struct Row {
-    const char16_t* name;
-    E_IndexDrawStyle style;
-  };
-  static const Row kRows[] = {
-      {u"COLORSTICK", EIDSColorStick}, {u"STICK", EIDSStick},       {u"VOLSTICK", EIDSVolStick},
-      {u"LINESTICK", EIDSLineStick},   {u"CROSSDOT", EIDSCrossDot}, {u"CIRCLEDOT", EIDSCircleDot},
-      {u"BUYCASE", EIDSBuyCase},       {u"SELLCASE", EIDSSellCase}, {u"NODRAW", EIDSNoDraw}};
-  for (const Row& r : kRows)
-    if (StrWord == r.name) return r.style;
+// A style by its name; a line where the name is none of them.
+struct T_StyleName {
+  const char16_t* name;
+  E_IndexDrawStyle style;
+};
+template <size_t N>
+E_IndexDrawStyle StyleByName(const T_StyleName (&aRows)[N], const CString& StrName) {
+  for (const T_StyleName& r : aRows)
+    if (StrName == r.name) return r.style;
   return EIDSLine;
 }
 
+E_IndexDrawStyle StyleOfWord(const CString& StrWord) {
+  static const T_StyleName kRows[] = {
+      {u"COLORSTICK", EIDSColorStick}, {u"STICK", EIDSStick},       {u"VOLSTICK", EIDSVolStick},
+      {u"LINESTICK", EIDSLineStick},   {u"CROSSDOT", EIDSCrossDot}, {u"CIRCLEDOT", EIDSCircleDot},
+      {u"BUYCASE", EIDSBuyCase},       {u"SELLCASE", EIDSSellCase}, {u"NODRAW", EIDSNoDraw}};
+  return StyleByName(kRows, StrWord);
+}
+
 E_IndexDrawStyle StyleOfDrawing(const CString& StrName) {
-  struct Row {
-    const char16_t* name;
-    E_IndexDrawStyle style;
-  };
-  static const Row kRows[] = {
+  static const T_StyleName kRows[] = {
       {u"DRAWICON", EIDSDrawIcon},     {u"DRAWLINE", EIDSDrawLine},   {u"POLYLINE", EIDSPolyLine},
       {u"DRAWTEXT", EIDSDrawText},     {u"DRAWNUMBER", EIDSDrawText}, {u"DRAWKLINE", EIDSDrawKLine},
       {u"DRAWKLINE2", EIDSDrawKLine2}, {u"STICKLINE", EIDSStickLine}, {u"RSTICKLINE", EIDSRStickLine},
       {u"DRAWBAND", EIDSStickLine},    {u"FILLRGN", EIDSStickLine},   {u"VERTLINE", EIDSStickLine},
       {u"PARTLINE", EIDSLine}};
-  for (const Row& r : kRows)
-    if (StrName == r.name) return r.style;
-  return EIDSLine;
+  return StyleByName(kRows, StrName);
 }
 
 // A drawing argument as an integer, clamped (never an undefined conversion).
