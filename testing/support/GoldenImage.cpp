@@ -3,10 +3,13 @@
 #include "TempInstall.h"
 
 #include <png.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <system_error>
 
 namespace qtest {
@@ -46,7 +49,19 @@ bool WritePng(const std::filesystem::path& file, const RgbaImage& image) {
   img.width = png_uint_32(image.width);
   img.height = png_uint_32(image.height);
   img.format = PNG_FORMAT_RGBA;
-  return png_image_write_to_file(&img, file.string().c_str(), 0, image.pixels.data(), 0, nullptr) != 0;
+  // through a file of its own and a rename: the per-case and whole-program runs of one test
+  // may write (and read back) the same picture at once
+  static std::atomic<unsigned> s_serial{0};
+  std::filesystem::path part = file;
+  part += ".part" + std::to_string(::getpid()) + "-" + std::to_string(s_serial++);
+  if (png_image_write_to_file(&img, part.string().c_str(), 0, image.pixels.data(), 0, nullptr) == 0) {
+    std::filesystem::remove(part, ec);
+    return false;
+  }
+  std::filesystem::rename(part, file, ec);
+  if (!ec) return true;
+  std::filesystem::remove(part, ec);
+  return false;
 }
 
 std::filesystem::path GoldenPath(const std::string& name) {

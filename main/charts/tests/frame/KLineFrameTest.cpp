@@ -520,16 +520,25 @@ TEST_F(KLineFrame, PicturesOfTheKLinePageOnItsPeriodsAndAdjusted) {
         20000))
         << gap();
     mftest::Pump();
+    mftest::Pump();
+    // drawn and measured with no pumping in between: a late answer cannot move
+    // the bars between the picture and the figures it is checked against
     k->RedrawAll();
     k->UpdateWindow();
-    mftest::Pump();
+    const CRect c = k->m_pRegionMain->GetRectCurves();
+    const CArray<CKLine>& a = k->GetMainNode()->m_aKLinesCompare;
+    const CKLine& raw = k->GetMainNode()->m_aKLinesFull[k->GetMainNode()->m_aKLinesFull.GetSize() - 1];
+    const float quote = k->m_pMerchXml->m_pRealtimePrice->m_fPriceNew;
+    int want = 0;
+    ASSERT_TRUE(k->m_pRegionMain->GetDependentCurve()->PriceYToRegionY(
+        quote * a[a.GetSize() - 1].m_fPriceClose / raw.m_fPriceClose, want, true));
+    const int wantY = k->m_pRegionMain->RegionYToClient(want);
     const auto shot = dir / (std::string(s.name) + "_" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(QtSaveWindowImage(k->m_hWnd, shot.u16string().c_str()));
     EXPECT_TRUE(qtest::MatchesGolden(shot, std::string("term_charts/") + s.name, {16, 3000}));
     // the latest-price line goes through the newest bar's close, adjusted or not
     qtest::RgbaImage img;
     ASSERT_TRUE(qtest::ReadPng(shot, &img));
-    const CRect c = k->m_pRegionMain->GetRectCurves();
     int best = -1, most = 0;
     for (int y = c.top; y < c.bottom && y < img.height; ++y) {
       int n = 0;
@@ -539,14 +548,8 @@ TEST_F(KLineFrame, PicturesOfTheKLinePageOnItsPeriodsAndAdjusted) {
       }
       if (n > most) most = n, best = y;
     }
-    const CArray<CKLine>& a = k->GetMainNode()->m_aKLinesCompare;
-    const CKLine& raw = k->GetMainNode()->m_aKLinesFull[k->GetMainNode()->m_aKLinesFull.GetSize() - 1];
-    const float quote = k->m_pMerchXml->m_pRealtimePrice->m_fPriceNew;
-    int want = 0;
-    ASSERT_TRUE(k->m_pRegionMain->GetDependentCurve()->PriceYToRegionY(
-        quote * a[a.GetSize() - 1].m_fPriceClose / raw.m_fPriceClose, want, true));
     EXPECT_GT(most, c.Width() / 4);
-    EXPECT_NEAR(best, k->m_pRegionMain->RegionYToClient(want), 2) << "quote " << quote;
+    EXPECT_NEAR(best, wantY, 2) << "quote " << quote;
   }
   SetWeightMode(2);
 }
