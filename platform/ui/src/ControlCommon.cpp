@@ -16,6 +16,29 @@ LRESULT CommonControlMessage(HWND h, UINT msg, HFONT font) {
   }
 }
 
+int ThumbPosition(HWND h, int bar, WPARAM wParam) {
+  int thumb = static_cast<short>(HIWORD(wParam));
+  if (LOWORD(wParam) == SB_THUMBTRACK || LOWORD(wParam) == SB_THUMBPOSITION) {
+    SCROLLINFO si{sizeof(si), SIF_TRACKPOS, 0, 0, 0, 0, 0};
+    if (GetScrollInfo(h, bar, &si)) thumb = si.nTrackPos;
+  }
+  return thumb;
+}
+
+std::optional<int> ScrollTarget(UINT code, int pos, int line, int page, std::optional<int> end, int thumb) {
+  switch (code) {
+    case SB_LINEUP: return pos - line;
+    case SB_LINEDOWN: return pos + line;
+    case SB_PAGEUP: return pos - page;
+    case SB_PAGEDOWN: return pos + page;
+    case SB_TOP: return 0;
+    case SB_BOTTOM: return end;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: return thumb;
+    default: return std::nullopt;
+  }
+}
+
 HIMAGELIST MakeCheckStrip(CheckStrip kind) {
   const int sz = 16;
   const int first = kind == CheckStrip::BlankFirst ? 0 : 1;  // 0 blank, 1 cleared, 2 checked

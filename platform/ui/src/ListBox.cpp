@@ -511,23 +511,9 @@ LRESULT OnMouseAndKeys(HWND h, ListData* d, UINT msg, WPARAM wParam, LPARAM lPar
       return 0;
     }
     case WM_VSCROLL: {
-      int top = d->top, page = FullPage(h, d);
-      switch (LOWORD(wParam)) {
-        case SB_LINEUP: --top; break;
-        case SB_LINEDOWN: ++top; break;
-        case SB_PAGEUP: top -= page; break;
-        case SB_PAGEDOWN: top += page; break;
-        case SB_TOP: top = 0; break;
-        case SB_BOTTOM: top = Count(d); break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: {
-          SCROLLINFO si{sizeof(si), SIF_TRACKPOS, 0, 0, 0, 0, 0};
-          top = GetScrollInfo(h, SB_VERT, &si) ? si.nTrackPos : static_cast<short>(HIWORD(wParam));
-          break;
-        }
-        default: return 0;
-      }
-      SetTop(h, d, top);
+      std::optional<int> top =
+          ScrollTarget(LOWORD(wParam), d->top, 1, FullPage(h, d), Count(d), ThumbPosition(h, SB_VERT, wParam));
+      if (top) SetTop(h, d, *top);
       return 0;
     }
     case WM_KEYDOWN: {

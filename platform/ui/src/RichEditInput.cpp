@@ -295,19 +295,8 @@ void ContextMenu(HWND h, RichData* d, LPARAM lParam) {
 void Scroll(HWND h, RichData* d, int code, int thumb) {
   Layout(h, d);
   int line = d->lines.empty() ? 12 : d->lines[static_cast<size_t>(LineAtY(d, d->fmt.top))].height;
-  int y = d->scrollY, vis = VisibleHeight(d);
-  switch (code) {
-    case SB_LINEUP: y -= line; break;
-    case SB_LINEDOWN: y += line; break;
-    case SB_PAGEUP: y -= vis; break;
-    case SB_PAGEDOWN: y += vis; break;
-    case SB_TOP: y = 0; break;
-    case SB_BOTTOM: y = d->contentHeight; break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: y = thumb; break;
-    default: return;
-  }
-  SetScroll(h, d, y, d->scrollX);
+  std::optional<int> y = ScrollTarget(static_cast<UINT>(code), d->scrollY, line, VisibleHeight(d), d->contentHeight, thumb);
+  if (y) SetScroll(h, d, *y, d->scrollX);
 }
 
 int FirstVisibleLine(HWND h, RichData* d) {
@@ -357,14 +346,6 @@ LONG Find(RichData* d, DWORD flags, CHARRANGE chrg, LPCWSTR what, CHARRANGE* fou
   }
   if (found) *found = CHARRANGE{-1, -1};
   return -1;
-}
-
-LRESULT CopyOut(const std::u16string& s, LPWSTR buf, size_t room) {
-  if (!buf || room == 0) return 0;
-  size_t n = std::min(s.size(), room - 1);
-  std::copy_n(s.data(), n, reinterpret_cast<char16_t*>(buf));
-  buf[n] = 0;
-  return static_cast<LRESULT>(n);
 }
 
 void SetTextFrom(HWND h, RichData* d, const std::u16string& s, bool selection, bool keepUndo) {

@@ -77,4 +77,11 @@ bool SelectWithMouse(HWND h, Data* d, UINT msg, WPARAM wParam, LPARAM lParam, Po
   }
 }
 
+// A selection by the mouse ends with the focus: the button's release may go elsewhere.
+template <class Data>
+void EndMouseSelection(HWND h, Data* d) {
+  if (d->mouseDown && GetCapture() == h) ReleaseCapture();
+  d->mouseDown = false;
+}
+
 }  // namespace qtui::ctl

@@ -1319,25 +1319,12 @@ LRESULT OnScrollAndKeys(HWND h, TreeData* d, UINT msg, WPARAM wParam, LPARAM lPa
       EnsureLayout(h, d);
       RECT rc;
       GetClientRect(h, &rc);
-      int pos = v ? d->top : d->xOffset;
       int line = v ? 1 : 8, page = v ? std::max(1, RowsPerPage(h, d) - 1) : std::max(8, static_cast<int>(rc.right) - 8);
-      switch (LOWORD(wParam)) {
-        case SB_LINEUP: pos -= line; break;
-        case SB_LINEDOWN: pos += line; break;
-        case SB_PAGEUP: pos -= page; break;
-        case SB_PAGEDOWN: pos += page; break;
-        case SB_TOP: pos = 0; break;
-        case SB_BOTTOM: pos = 1 << 30; break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: {
-          SCROLLINFO si{sizeof(si), SIF_TRACKPOS, 0, 0, 0, 0, 0};
-          pos = GetScrollInfo(h, v ? SB_VERT : SB_HORZ, &si) ? si.nTrackPos : static_cast<short>(HIWORD(wParam));
-          break;
-        }
-        default: return 0;
-      }
-      if (v) SetTop(h, d, pos);
-      else SetXOffset(h, d, pos);
+      std::optional<int> pos = ScrollTarget(LOWORD(wParam), v ? d->top : d->xOffset, line, page, 1 << 30,
+                                            ThumbPosition(h, v ? SB_VERT : SB_HORZ, wParam));
+      if (!pos) return 0;
+      if (v) SetTop(h, d, *pos);
+      else SetXOffset(h, d, *pos);
       return 0;
     }
     case WM_KEYDOWN:
