@@ -2,6 +2,8 @@
 
 #include "ImageList.h"
 
+#include <algorithm>
+
 namespace qtui::ctl {
 
 LRESULT CommonControlMessage(HWND h, UINT msg, HFONT font) {
@@ -14,6 +16,17 @@ LRESULT CommonControlMessage(HWND h, UINT msg, HFONT font) {
     default:
       return 0;
   }
+}
+
+int CompareNoCase(const std::u16string& a, const std::u16string& b) {
+  size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    char16_t x = a[i], y = b[i];
+    if (x >= u'A' && x <= u'Z') x = static_cast<char16_t>(x - u'A' + u'a');
+    if (y >= u'A' && y <= u'Z') y = static_cast<char16_t>(y - u'A' + u'a');
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
 int ThumbPosition(HWND h, int bar, WPARAM wParam) {

@@ -7,11 +7,15 @@
 #include "Controls.h"
 
 #include <optional>
+#include <string>
 
 namespace qtui::ctl {
 
 // Answers WM_GETFONT with `font` and WM_ENABLE with a repaint of the client area.
 LRESULT CommonControlMessage(HWND h, UINT msg, HFONT font);
+
+// Orders two texts with the ASCII letters folded to lower case: negative, 0 or positive.
+int CompareNoCase(const std::u16string& a, const std::u16string& b);
 
 // The thumb's place of a WM_VSCROLL/WM_HSCROLL request: for a thumb code the
 // bar's tracked place (SIF_TRACKPOS), else and where the bar has none the high word.

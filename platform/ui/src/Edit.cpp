@@ -495,8 +495,6 @@ void ContextMenu(HWND h, EditData* d, LPARAM lParam) {
     SendMessageW(h, cmd, 0, 0);
 }
 
-int WordLeft(EditData* d, int p) { return WordLeftPos(d->text, p); }
-int WordRight(EditData* d, int p) { return WordRightPos(d->text, p); }
 int Prev(EditData* d, int p) { return PrevPos(d->text, p); }
 int Next(EditData* d, int p) { return NextPos(d->text, p); }
 
@@ -506,12 +504,8 @@ void KeyDown(HWND h, EditData* d, UINT vk) {
   bool keepX = false;
   switch (vk) {
     case VK_LEFT:
-      if (!shift && SelMin(d) != SelMax(d)) to = SelMin(d);
-      else to = ctrl ? WordLeft(d, d->caret) : Prev(d, d->caret);
-      break;
     case VK_RIGHT:
-      if (!shift && SelMin(d) != SelMax(d)) to = SelMax(d);
-      else to = ctrl ? WordRight(d, d->caret) : Next(d, d->caret);
+      to = ArrowTarget(d->text, d->caret, SelMin(d), SelMax(d), vk == VK_RIGHT, shift, ctrl);
       break;
     case VK_UP:
     case VK_DOWN:
@@ -548,17 +542,11 @@ void KeyDown(HWND h, EditData* d, UINT vk) {
         SendMessageW(h, WM_CUT, 0, 0);
         return;
       }
-      if (SelMin(d) == SelMax(d)) {
-        int e = ctrl ? WordRight(d, d->caret) : Next(d, d->caret);
-        if (e == d->caret) return;
-        d->anchor = d->caret;
-        d->caret = e;
-      }
+      if (!SelectForDelete(d, d->text, true, ctrl)) return;
       ReplaceSel(h, d, u"", true, false);
       return;
     case VK_INSERT:
-      if (ctrl) SendMessageW(h, WM_COPY, 0, 0);
-      else if (shift) SendMessageW(h, WM_PASTE, 0, 0);
+      InsertKey(h, ctrl, shift);
       return;
     default:
       return;
@@ -590,11 +578,7 @@ void Char(HWND h, EditData* d, char16_t c) {
   if (ReadOnly(h)) return;
   d->wantX = -1;
   if (c == 0x08 || c == 0x7F) {  // Backspace, Ctrl+Backspace
-    if (SelMin(d) == SelMax(d)) {
-      int s = c == 0x7F ? WordLeft(d, d->caret) : Prev(d, d->caret);
-      if (s == d->caret) return;
-      d->anchor = s;
-    }
+    if (!SelectForDelete(d, d->text, false, c == 0x7F)) return;
     ReplaceSel(h, d, u"", true, false);
     return;
   }
