@@ -900,12 +900,8 @@ LRESULT OnSelectionAndLines(HWND h, EditData* d, UINT msg, WPARAM wParam, LPARAM
       return d->limit;
     case EM_GETLINECOUNT:
       return Multi(h) ? static_cast<LRESULT>(d->lines.size()) : 1;
-    case EM_LINEINDEX: {
-      int line = static_cast<int>(wParam);
-      if (line < 0) line = LineOf(d, d->caret);
-      if (line >= static_cast<int>(d->lines.size())) return -1;
-      return d->lines[static_cast<size_t>(line)].start;
-    }
+    case EM_LINEINDEX:
+      return LineStart(d->lines, wParam, [&] { return LineOf(d, d->caret); });
     case EM_LINEFROMCHAR: {
       int p = static_cast<int>(wParam);
       if (p < 0) p = SelMin(d);

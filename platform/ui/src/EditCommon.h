@@ -73,6 +73,16 @@ inline int CopyLineOut(const char16_t* line, int len, LPARAM lParam) {
   return n;
 }
 
+// EM_LINEINDEX: where line wParam starts (negative: the caret's line,
+// caretLine()), -1 past the last line. The lines have start.
+template <class Lines, class CaretLine>
+LRESULT LineStart(const Lines& lines, WPARAM wParam, CaretLine caretLine) {
+  int line = static_cast<int>(wParam);
+  if (line < 0) line = caretLine();
+  if (line >= static_cast<int>(lines.size())) return -1;
+  return lines[static_cast<size_t>(line)].start;
+}
+
 // EM_POSFROMCHAR's packed answer: the point.
 inline LRESULT PackPoint(POINT pt) { return MAKELRESULT(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)); }
 // EM_CHARFROMPOS's: the character (at most 0xFFFF) and its line.

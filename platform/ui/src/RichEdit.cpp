@@ -316,13 +316,9 @@ LRESULT OnSelectionAndLines(HWND h, RichData* d, UINT msg, WPARAM wParam, LPARAM
     case EM_GETLINECOUNT:
       Layout(h, d);
       return std::max<LRESULT>(1, static_cast<LRESULT>(d->lines.size()));
-    case EM_LINEINDEX: {
+    case EM_LINEINDEX:
       Layout(h, d);
-      int line = static_cast<int>(wParam);
-      if (line < 0) line = LineOf(d, d->caret);
-      if (line >= static_cast<int>(d->lines.size())) return -1;
-      return d->lines[static_cast<size_t>(line)].start;
-    }
+      return LineStart(d->lines, wParam, [&] { return LineOf(d, d->caret); });
     case EM_LINEFROMCHAR:
     case EM_EXLINEFROMCHAR: {
       Layout(h, d);
