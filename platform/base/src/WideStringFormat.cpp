@@ -175,7 +175,7 @@ void EmitFloat(std::basic_string<C>& out, double v, C conv, unsigned flags, int 
 }
 
 // A conversion's flags, width, precision and length as the format gives them.
-struct Spec {
+struct Directive {
   unsigned flags = 0;
   int width = 0;
   int prec = -1;
@@ -214,25 +214,25 @@ int ParseCount(const C*& p) {
 
 // The width and the precision, each from the format or from the arguments ('*').
 template <class C>
-void ParseWidthAndPrecision(const C*& p, va_list& ap, Spec& spec) {
+void ParseWidthAndPrecision(const C*& p, va_list& ap, Directive& dir) {
   if (*p == C('*')) {
-    spec.width = va_arg(ap, int);
-    if (spec.width < 0) {
-      spec.flags |= kLeft;
-      spec.width = spec.width == INT_MIN ? INT_MAX : -spec.width;
+    dir.width = va_arg(ap, int);
+    if (dir.width < 0) {
+      dir.flags |= kLeft;
+      dir.width = dir.width == INT_MIN ? INT_MAX : -dir.width;
     }
     ++p;
   } else {
-    spec.width = ParseCount(p);
+    dir.width = ParseCount(p);
   }
   if (*p != C('.')) return;
   ++p;
   if (*p == C('*')) {
-    spec.prec = va_arg(ap, int);
-    if (spec.prec < 0) spec.prec = -1;
+    dir.prec = va_arg(ap, int);
+    if (dir.prec < 0) dir.prec = -1;
     ++p;
   } else {
-    spec.prec = ParseCount(p);
+    dir.prec = ParseCount(p);
   }
 }
 
@@ -297,39 +297,39 @@ bool WideArgument(bool own, bool wideFmt, Len len) {
 }
 
 template <class C>
-void EmitCharArg(std::basic_string<C>& out, int v, bool wideArg, const Spec& spec) {
+void EmitCharArg(std::basic_string<C>& out, int v, bool wideArg, const Directive& dir) {
   if (wideArg) {
     char16_t ch = static_cast<char16_t>(v);
     if constexpr (sizeof(C) == 2) {
-      Emit(out, &ch, 1, spec.width, spec.flags);
+      Emit(out, &ch, 1, dir.width, dir.flags);
     } else {
       std::string a = qtstr::WideToAnsi(&ch, 1);
-      Emit(out, a.data(), a.size(), spec.width, spec.flags);
+      Emit(out, a.data(), a.size(), dir.width, dir.flags);
     }
   } else {
     char ch = static_cast<char>(v);
     if constexpr (sizeof(C) == 1) {
-      Emit(out, &ch, 1, spec.width, spec.flags);
+      Emit(out, &ch, 1, dir.width, dir.flags);
     } else {
       std::u16string w = qtstr::AnsiToWide(&ch, 1);
-      Emit(out, w.data(), w.size(), spec.width, spec.flags);
+      Emit(out, w.data(), w.size(), dir.width, dir.flags);
     }
   }
 }
 
 // Writes one conversion, taking its argument; false for a conversion it does not know.
 template <class C>
-bool Convert(std::basic_string<C>& out, C conv, const Spec& spec, va_list& ap) {
+bool Convert(std::basic_string<C>& out, C conv, const Directive& dir, va_list& ap) {
   const bool wideFmt = sizeof(C) == 2;
-  const unsigned flags = spec.flags;
-  const int width = spec.width, prec = spec.prec;
+  const unsigned flags = dir.flags;
+  const int width = dir.width, prec = dir.prec;
   switch (conv) {
     case C('%'):
       out.push_back(C('%'));
       return true;
     case C('d'):
     case C('i'): {
-      int64_t v = SignedArg(ap, spec.len);
+      int64_t v = SignedArg(ap, dir.len);
       uint64_t mag = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
       EmitInt(out, mag, v < 0, true, 10, false, flags, width, prec);
       return true;
@@ -338,7 +338,7 @@ bool Convert(std::basic_string<C>& out, C conv, const Spec& spec, va_list& ap) {
     case C('x'):
     case C('X'):
     case C('o'): {
-      uint64_t v = UnsignedArg(ap, spec.len);
+      uint64_t v = UnsignedArg(ap, dir.len);
       unsigned base = conv == C('u') ? 10 : conv == C('o') ? 8 : 16;
       EmitInt(out, v, false, false, base, conv == C('X'), flags, width, prec);
       return true;
@@ -366,12 +366,12 @@ bool Convert(std::basic_string<C>& out, C conv, const Spec& spec, va_list& ap) {
     case C('c'):
     case C('C'): {
       int v = va_arg(ap, int);
-      EmitCharArg(out, v, WideArgument(conv == C('c'), wideFmt, spec.len), spec);
+      EmitCharArg(out, v, WideArgument(conv == C('c'), wideFmt, dir.len), dir);
       return true;
     }
     case C('s'):
     case C('S'):
-      if (WideArgument(conv == C('s'), wideFmt, spec.len))
+      if (WideArgument(conv == C('s'), wideFmt, dir.len))
         EmitWideString(out, va_arg(ap, const char16_t*), prec, width, flags);
       else
         EmitNarrowString(out, va_arg(ap, const char*), prec, width, flags);
@@ -403,10 +403,10 @@ void Engine(std::basic_string<C>& out, const C* fmt, va_list args) {
       continue;
     }
     const C* specStart = p++;
-    Spec spec;
-    spec.flags = ParseFlags(p);
-    ParseWidthAndPrecision(p, ap, spec);
-    spec.len = ParseLength(p);
+    Directive dir;
+    dir.flags = ParseFlags(p);
+    ParseWidthAndPrecision(p, ap, dir);
+    dir.len = ParseLength(p);
     C conv = *p;
     if (!conv) {  // a cut-off conversion is written as it stands
       out.append(specStart, static_cast<size_t>(p - specStart));
@@ -414,7 +414,7 @@ void Engine(std::basic_string<C>& out, const C* fmt, va_list args) {
     }
     ++p;
     // an unknown conversion is written as it stands, no argument taken
-    if (!Convert(out, conv, spec, ap)) out.append(specStart, static_cast<size_t>(p - specStart));
+    if (!Convert(out, conv, dir, ap)) out.append(specStart, static_cast<size_t>(p - specStart));
   }
   va_end(ap);
 }
