@@ -314,16 +314,21 @@ LRESULT CallWindow(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return proc(hwnd, msg, wParam, lParam);
 }
 
+// A direct call on the queue's receiving list (a null entry: no sender waits), for its length.
+struct DirectCall {
+  explicit DirectCall(MessageQueue& queue) : q(queue) { q.receiving.push_back(nullptr); }
+  ~DirectCall() {
+    if (!q.receiving.empty()) q.receiving.pop_back();
+  }
+  DirectCall(const DirectCall&) = delete;
+  DirectCall& operator=(const DirectCall&) = delete;
+  MessageQueue& q;
+};
+
 // A call on the owner thread (same-thread SendMessage, DispatchMessage).
 LRESULT CallDirect(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   MessageQueue& q = CurrentQueue();
-  q.receiving.push_back(nullptr);
-  struct Pop {
-    MessageQueue& q;
-    ~Pop() {
-      if (!q.receiving.empty()) q.receiving.pop_back();
-    }
-  } pop{q};
+  DirectCall direct(q);
   return CallWindow(hwnd, msg, wParam, lParam);
 }
 
@@ -1139,7 +1144,8 @@ bool WindowValue(WindowRecord& w, int index, LONG_PTR* value, const LONG_PTR* se
   }
 }
 
-LONG_PTR GetWindowValue(HWND hWnd, int nIndex, size_t size) {
+// The value before (set null: only reads it); 0 with the error for a bad window or index.
+LONG_PTR AccessWindowValue(HWND hWnd, int nIndex, const LONG_PTR* set, size_t size) {
   std::lock_guard<std::mutex> g(KernelLock());
   WindowRecord* w = FindWindowRawLocked(hWnd);
   if (!w) {
@@ -1147,12 +1153,14 @@ LONG_PTR GetWindowValue(HWND hWnd, int nIndex, size_t size) {
     return 0;
   }
   LONG_PTR v = 0;
-  if (!WindowValue(*w, nIndex, &v, nullptr, size)) {
+  if (!WindowValue(*w, nIndex, &v, set, size)) {
     SetLastError(ERROR_INVALID_INDEX);
     return 0;
   }
   return v;
 }
+
+LONG_PTR GetWindowValue(HWND hWnd, int nIndex, size_t size) { return AccessWindowValue(hWnd, nIndex, nullptr, size); }
 
 LONG_PTR SetWindowValue(HWND hWnd, int nIndex, LONG_PTR value, size_t size) {
   if (!IsWindow(hWnd)) {
@@ -1164,18 +1172,7 @@ LONG_PTR SetWindowValue(HWND hWnd, int nIndex, LONG_PTR value, size_t size) {
     LONG_PTR previous = 0;
     if (hook(hWnd, nIndex, value, &previous)) return previous;
   }
-  std::lock_guard<std::mutex> g(KernelLock());
-  WindowRecord* w = FindWindowRawLocked(hWnd);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
-  LONG_PTR v = 0;
-  if (!WindowValue(*w, nIndex, &v, &value, size)) {
-    SetLastError(ERROR_INVALID_INDEX);
-    return 0;
-  }
-  return v;
+  return AccessWindowValue(hWnd, nIndex, &value, size);
 }
 
 }  // namespace
@@ -1188,6 +1185,29 @@ LONG SetWindowLongW(HWND hWnd, int nIndex, LONG v) {
 }
 
 // ---- posting and sending --------------------------------------------------------------------------
+
+namespace {
+
+// Posts m to the queue of the thread owner() finds under the lock, and wakes
+// it once the lock is let go; FALSE with `missing` as the error where it finds none.
+template <class Owner>
+BOOL PostAndWake(const MSG& m, DWORD missing, Owner owner) {
+  PendingWake wake;
+  BOOL posted;
+  {
+    std::lock_guard<std::mutex> g(KernelLock());
+    ThreadRecord* rec = owner();
+    if (!rec) {
+      SetLastError(missing);
+      return FALSE;
+    }
+    posted = PostLocked(*rec, m, QS_POSTMESSAGE, &wake);
+  }
+  wake.Give();
+  return posted;
+}
+
+}  // namespace
 
 BOOL PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   if (!hWnd) return PostThreadMessageW(CurrentThreadIdFast(), Msg, wParam, lParam);
@@ -1202,38 +1222,19 @@ BOOL PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     }
     return TRUE;
   }
-  PendingWake wake;
-  BOOL posted;
-  {
-    std::lock_guard<std::mutex> g(KernelLock());
+  return PostAndWake(MSG{hWnd, Msg, wParam, lParam, now, pt}, ERROR_INVALID_WINDOW_HANDLE, [&]() -> ThreadRecord* {
     WindowRecord* w = FindWindowRawLocked(hWnd);
-    ThreadRecord* owner = !w ? nullptr : w->queue ? w->queue->thread : FindThreadRecordLocked(w->threadId);
-    if (!owner) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return FALSE;
-    }
-    posted = PostLocked(*owner, MSG{hWnd, Msg, wParam, lParam, now, pt}, QS_POSTMESSAGE, &wake);
-  }
-  wake.Give();
-  return posted;
+    return !w ? nullptr : w->queue ? w->queue->thread : FindThreadRecordLocked(w->threadId);
+  });
 }
 
 BOOL PostThreadMessageW(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam) {
   POINT pt = CursorPos();
   DWORD now = StampNow();
-  PendingWake wake;
-  BOOL posted;
-  {
-    std::lock_guard<std::mutex> g(KernelLock());
+  return PostAndWake(MSG{nullptr, Msg, wParam, lParam, now, pt}, ERROR_INVALID_THREAD_ID, [&]() -> ThreadRecord* {
     ThreadRecord* rec = FindThreadRecordLocked(idThread);
-    if (!rec || rec->exited) {
-      SetLastError(ERROR_INVALID_THREAD_ID);
-      return FALSE;
-    }
-    posted = PostLocked(*rec, MSG{nullptr, Msg, wParam, lParam, now, pt}, QS_POSTMESSAGE, &wake);
-  }
-  wake.Give();
-  return posted;
+    return rec && !rec->exited ? rec : nullptr;
+  });
 }
 
 LRESULT SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
@@ -1388,13 +1389,7 @@ LRESULT DispatchMessageW(const MSG* lpMsg) {
   if (!lpMsg->hwnd) return 0;
   // one look-up: the call finds the window under the lock it reads the procedure under
   MessageQueue& q = CurrentQueue();
-  q.receiving.push_back(nullptr);
-  struct Pop {
-    MessageQueue& q;
-    ~Pop() {
-      if (!q.receiving.empty()) q.receiving.pop_back();
-    }
-  } pop{q};
+  DirectCall direct(q);
   WNDPROC proc;
   {
     std::lock_guard<std::mutex> g(KernelLock());
@@ -1459,19 +1454,26 @@ UINT RegisterWindowMessageW(LPCWSTR lpString) {
 
 // ---- timers ---------------------------------------------------------------------------------------
 
+namespace {
+
+// The thread whose queue keeps a timer of hWnd (null: the calling thread's);
+// null with the error for a window that is gone. Under the lock.
+ThreadRecord* TimerOwnerLocked(HWND hWnd, ThreadRecord& self) {
+  if (!hWnd) return &self;
+  auto w = FindWindowLocked(hWnd);
+  ThreadRecord* owner = w ? FindThreadRecordLocked(w->threadId) : nullptr;
+  if (!owner) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+  return owner;
+}
+
+}  // namespace
+
 UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc) {
   uint64_t elapse = std::clamp<uint64_t>(uElapse, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
   ThreadRecord& self = CurrentThreadRecord();
   std::lock_guard<std::mutex> g(KernelLock());
-  ThreadRecord* owner = &self;
-  if (hWnd) {
-    auto w = FindWindowLocked(hWnd);
-    owner = w ? FindThreadRecordLocked(w->threadId) : nullptr;
-    if (!owner) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return 0;
-    }
-  }
+  ThreadRecord* owner = TimerOwnerLocked(hWnd, self);
+  if (!owner) return 0;
   MessageQueue& q = QueueLocked(*owner);
   uint64_t due = qtclock::NowMs() + elapse;
   for (Timer& t : q.timers) {
@@ -1501,15 +1503,8 @@ UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerF
 BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent) {
   ThreadRecord& self = CurrentThreadRecord();
   std::lock_guard<std::mutex> g(KernelLock());
-  ThreadRecord* owner = &self;
-  if (hWnd) {
-    auto w = FindWindowLocked(hWnd);
-    owner = w ? FindThreadRecordLocked(w->threadId) : nullptr;
-    if (!owner) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return FALSE;
-    }
-  }
+  ThreadRecord* owner = TimerOwnerLocked(hWnd, self);
+  if (!owner) return FALSE;
   if (!owner->queue) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;

@@ -16,15 +16,18 @@ extern char** environ;
 
 namespace qtbase {
 
-int SpawnDetached(const std::string& exe, const std::vector<std::string>& args, const std::string& folder) {
-  std::vector<std::string> all{exe};
-  all.insert(all.end(), args.begin(), args.end());
+namespace {
+
+// The argument vector of a spawn: pointers into all, which keeps the strings, and a null.
+std::vector<char*> ArgvOf(std::vector<std::string>& all) {
   std::vector<char*> argv;
   for (std::string& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  return argv;
+}
+
+// The child closes the descriptors above 2 it would otherwise inherit (those not close-on-exec).
+void CloseInheritedIn(posix_spawn_file_actions_t* actions) {
   // the descriptors are listed first: the listing's own descriptor is gone when they are looked at
   std::error_code ec;
   std::vector<int> fds;
@@ -34,8 +37,20 @@ int SpawnDetached(const std::string& exe, const std::vector<std::string>& args, 
   }
   for (int fd : fds) {
     const int flags = ::fcntl(fd, F_GETFD);
-    if (flags != -1 && !(flags & FD_CLOEXEC)) posix_spawn_file_actions_addclose(&actions, fd);
+    if (flags != -1 && !(flags & FD_CLOEXEC)) posix_spawn_file_actions_addclose(actions, fd);
   }
+}
+
+}  // namespace
+
+int SpawnDetached(const std::string& exe, const std::vector<std::string>& args, const std::string& folder) {
+  std::vector<std::string> all{exe};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv = ArgvOf(all);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  CloseInheritedIn(&actions);
   pid_t pid = 0;
   const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -61,23 +76,12 @@ int SpawnWithInput(const std::string& exe, const std::vector<std::string>& args,
   if (::pipe2(fds, O_CLOEXEC) != 0) return errno;
   std::vector<std::string> all{exe};
   all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = ArgvOf(all);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
   posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
-  std::error_code ec;
-  std::vector<int> open;
-  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
-    const int fd = std::atoi(e.path().filename().c_str());
-    if (fd > 2) open.push_back(fd);
-  }
-  for (int fd : open) {
-    const int flags = ::fcntl(fd, F_GETFD);
-    if (flags != -1 && !(flags & FD_CLOEXEC)) posix_spawn_file_actions_addclose(&actions, fd);
-  }
+  CloseInheritedIn(&actions);
   pid_t pid = 0;
   std::lock_guard<std::mutex> g(g_childLock);
   const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);

@@ -174,10 +174,225 @@ void EmitFloat(std::basic_string<C>& out, double v, C conv, unsigned flags, int 
   }
 }
 
+// A conversion's flags, width, precision and length as the format gives them.
+struct Directive {
+  unsigned flags = 0;
+  int width = 0;
+  int prec = -1;
+  Len len = Len::None;
+};
+
 template <class C>
-void Engine(std::basic_string<C>& out, const C* fmt, va_list ap) {
-  if (!fmt) return;
+unsigned ParseFlags(const C*& p) {
+  unsigned flags = 0;
+  for (;; ++p) {
+    if (*p == C('-'))
+      flags |= kLeft;
+    else if (*p == C('+'))
+      flags |= kPlus;
+    else if (*p == C(' '))
+      flags |= kSpace;
+    else if (*p == C('#'))
+      flags |= kAlt;
+    else if (*p == C('0'))
+      flags |= kZero;
+    else
+      return flags;
+  }
+}
+
+// A run of digits, kept from growing past nine of them.
+template <class C>
+int ParseCount(const C*& p) {
+  int v = 0;
+  while (*p >= C('0') && *p <= C('9')) {
+    if (v < 100000000) v = v * 10 + (*p - C('0'));
+    ++p;
+  }
+  return v;
+}
+
+// The width and the precision, each from the format or from the arguments ('*').
+template <class C>
+void ParseWidthAndPrecision(const C*& p, va_list& ap, Directive& dir) {
+  if (*p == C('*')) {
+    dir.width = va_arg(ap, int);
+    if (dir.width < 0) {
+      dir.flags |= kLeft;
+      dir.width = dir.width == INT_MIN ? INT_MAX : -dir.width;
+    }
+    ++p;
+  } else {
+    dir.width = ParseCount(p);
+  }
+  if (*p != C('.')) return;
+  ++p;
+  if (*p == C('*')) {
+    dir.prec = va_arg(ap, int);
+    if (dir.prec < 0) dir.prec = -1;
+    ++p;
+  } else {
+    dir.prec = ParseCount(p);
+  }
+}
+
+template <class C>
+Len ParseLength(const C*& p) {
+  Len len = Len::None;
+  if (*p == C('h')) {
+    ++p;
+    len = Len::H;
+    if (*p == C('h')) ++p, len = Len::HH;
+  } else if (*p == C('l')) {
+    ++p;
+    len = Len::L;
+    if (*p == C('l')) ++p, len = Len::LL;
+  } else if (*p == C('w')) {
+    ++p, len = Len::W;
+  } else if (*p == C('L')) {
+    ++p, len = Len::BigL;
+  } else if (*p == C('j') || *p == C('q')) {
+    ++p, len = Len::LL;
+  } else if (*p == C('z') || *p == C('t')) {
+    ++p, len = Len::I;
+  } else if (*p == C('I')) {
+    if (p[1] == C('6') && p[2] == C('4'))
+      p += 3, len = Len::I64;
+    else if (p[1] == C('3') && p[2] == C('2'))
+      p += 3, len = Len::I32;
+    else
+      ++p, len = Len::I;
+  }
+  return len;
+}
+
+bool WideLength(Len len) { return len == Len::LL || len == Len::I64 || len == Len::I; }
+
+int64_t SignedArg(va_list& ap, Len len) {
+  if (WideLength(len)) return va_arg(ap, long long);
+  int x = va_arg(ap, int);
+  if (len == Len::HH)
+    x = static_cast<signed char>(x);
+  else if (len == Len::H)
+    x = static_cast<short>(x);
+  return x;
+}
+
+uint64_t UnsignedArg(va_list& ap, Len len) {
+  if (WideLength(len)) return va_arg(ap, unsigned long long);
+  unsigned x = va_arg(ap, unsigned);
+  if (len == Len::HH)
+    x = static_cast<unsigned char>(x);
+  else if (len == Len::H)
+    x = static_cast<unsigned short>(x);
+  return x;
+}
+
+// Whether %c/%s (own: the lower-case form) takes a wide argument: the format's
+// own width for the lower case, the other for the upper, unless h or l says.
+bool WideArgument(bool own, bool wideFmt, Len len) {
+  if (len == Len::H || len == Len::HH) return false;
+  if (len == Len::L || len == Len::W) return true;
+  return own == wideFmt;
+}
+
+template <class C>
+void EmitCharArg(std::basic_string<C>& out, int v, bool wideArg, const Directive& dir) {
+  if (wideArg) {
+    char16_t ch = static_cast<char16_t>(v);
+    if constexpr (sizeof(C) == 2) {
+      Emit(out, &ch, 1, dir.width, dir.flags);
+    } else {
+      std::string a = qtstr::WideToAnsi(&ch, 1);
+      Emit(out, a.data(), a.size(), dir.width, dir.flags);
+    }
+  } else {
+    char ch = static_cast<char>(v);
+    if constexpr (sizeof(C) == 1) {
+      Emit(out, &ch, 1, dir.width, dir.flags);
+    } else {
+      std::u16string w = qtstr::AnsiToWide(&ch, 1);
+      Emit(out, w.data(), w.size(), dir.width, dir.flags);
+    }
+  }
+}
+
+// Writes one conversion, taking its argument; false for a conversion it does not know.
+template <class C>
+bool Convert(std::basic_string<C>& out, C conv, const Directive& dir, va_list& ap) {
   const bool wideFmt = sizeof(C) == 2;
+  const unsigned flags = dir.flags;
+  const int width = dir.width, prec = dir.prec;
+  switch (conv) {
+    case C('%'):
+      out.push_back(C('%'));
+      return true;
+    case C('d'):
+    case C('i'): {
+      int64_t v = SignedArg(ap, dir.len);
+      uint64_t mag = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+      EmitInt(out, mag, v < 0, true, 10, false, flags, width, prec);
+      return true;
+    }
+    case C('u'):
+    case C('x'):
+    case C('X'):
+    case C('o'): {
+      uint64_t v = UnsignedArg(ap, dir.len);
+      unsigned base = conv == C('u') ? 10 : conv == C('o') ? 8 : 16;
+      EmitInt(out, v, false, false, base, conv == C('X'), flags, width, prec);
+      return true;
+    }
+    case C('p'): {
+      void* v = va_arg(ap, void*);
+      EmitInt(out, static_cast<uint64_t>(reinterpret_cast<uintptr_t>(v)), false, false, 16, true, flags & ~kAlt,
+              width, prec < 0 ? static_cast<int>(2 * sizeof(void*)) : prec);
+      return true;
+    }
+    case C('e'):
+    case C('E'):
+    case C('f'):
+    case C('F'):
+    case C('g'):
+    case C('G'):
+    case C('a'):
+    case C('A'): {
+      double v = va_arg(ap, double);
+      int pr = prec;
+      if (pr < 0) pr = (conv == C('a') || conv == C('A')) ? 13 : 6;
+      EmitFloat(out, v, conv, flags, width, pr);
+      return true;
+    }
+    case C('c'):
+    case C('C'): {
+      int v = va_arg(ap, int);
+      EmitCharArg(out, v, WideArgument(conv == C('c'), wideFmt, dir.len), dir);
+      return true;
+    }
+    case C('s'):
+    case C('S'):
+      if (WideArgument(conv == C('s'), wideFmt, dir.len))
+        EmitWideString(out, va_arg(ap, const char16_t*), prec, width, flags);
+      else
+        EmitNarrowString(out, va_arg(ap, const char*), prec, width, flags);
+      return true;
+    case C('n'):
+      (void)va_arg(ap, void*);  // refused: nothing is stored
+      return true;
+    case C('Z'):
+      (void)va_arg(ap, void*);  // counted strings of the kernel: not supported
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The arguments are read through a reference to one list, so that every step takes the next.
+template <class C>
+void Engine(std::basic_string<C>& out, const C* fmt, va_list args) {
+  if (!fmt) return;
+  va_list ap;
+  va_copy(ap, args);
   const C* p = fmt;
   while (*p) {
     if (*p != C('%')) {
@@ -188,190 +403,20 @@ void Engine(std::basic_string<C>& out, const C* fmt, va_list ap) {
       continue;
     }
     const C* specStart = p++;
-    unsigned flags = 0;
-    for (;; ++p) {
-      if (*p == C('-'))
-        flags |= kLeft;
-      else if (*p == C('+'))
-        flags |= kPlus;
-      else if (*p == C(' '))
-        flags |= kSpace;
-      else if (*p == C('#'))
-        flags |= kAlt;
-      else if (*p == C('0'))
-        flags |= kZero;
-      else
-        break;
-    }
-    int width = 0;
-    if (*p == C('*')) {
-      width = va_arg(ap, int);
-      if (width < 0) {
-        flags |= kLeft;
-        width = width == INT_MIN ? INT_MAX : -width;
-      }
-      ++p;
-    } else {
-      while (*p >= C('0') && *p <= C('9')) {
-        if (width < 100000000) width = width * 10 + (*p - C('0'));
-        ++p;
-      }
-    }
-    int prec = -1;
-    if (*p == C('.')) {
-      ++p;
-      prec = 0;
-      if (*p == C('*')) {
-        prec = va_arg(ap, int);
-        if (prec < 0) prec = -1;
-        ++p;
-      } else {
-        while (*p >= C('0') && *p <= C('9')) {
-          if (prec < 100000000) prec = prec * 10 + (*p - C('0'));
-          ++p;
-        }
-      }
-    }
-    Len len = Len::None;
-    if (*p == C('h')) {
-      ++p;
-      len = Len::H;
-      if (*p == C('h')) ++p, len = Len::HH;
-    } else if (*p == C('l')) {
-      ++p;
-      len = Len::L;
-      if (*p == C('l')) ++p, len = Len::LL;
-    } else if (*p == C('w')) {
-      ++p, len = Len::W;
-    } else if (*p == C('L')) {
-      ++p, len = Len::BigL;
-    } else if (*p == C('j') || *p == C('q')) {
-      ++p, len = Len::LL;
-    } else if (*p == C('z') || *p == C('t')) {
-      ++p, len = Len::I;
-    } else if (*p == C('I')) {
-      if (p[1] == C('6') && p[2] == C('4'))
-        p += 3, len = Len::I64;
-      else if (p[1] == C('3') && p[2] == C('2'))
-        p += 3, len = Len::I32;
-      else
-        ++p, len = Len::I;
-    }
+    Directive dir;
+    dir.flags = ParseFlags(p);
+    ParseWidthAndPrecision(p, ap, dir);
+    dir.len = ParseLength(p);
     C conv = *p;
     if (!conv) {  // a cut-off conversion is written as it stands
       out.append(specStart, static_cast<size_t>(p - specStart));
       break;
     }
     ++p;
-    switch (conv) {
-      case C('%'):
-        out.push_back(C('%'));
-        break;
-      case C('d'):
-      case C('i'): {
-        int64_t v;
-        if (len == Len::LL || len == Len::I64 || len == Len::I)
-          v = va_arg(ap, long long);
-        else {
-          int x = va_arg(ap, int);
-          if (len == Len::HH)
-            x = static_cast<signed char>(x);
-          else if (len == Len::H)
-            x = static_cast<short>(x);
-          v = x;
-        }
-        uint64_t mag = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-        EmitInt(out, mag, v < 0, true, 10, false, flags, width, prec);
-        break;
-      }
-      case C('u'):
-      case C('x'):
-      case C('X'):
-      case C('o'): {
-        uint64_t v;
-        if (len == Len::LL || len == Len::I64 || len == Len::I)
-          v = va_arg(ap, unsigned long long);
-        else {
-          unsigned x = va_arg(ap, unsigned);
-          if (len == Len::HH)
-            x = static_cast<unsigned char>(x);
-          else if (len == Len::H)
-            x = static_cast<unsigned short>(x);
-          v = x;
-        }
-        unsigned base = conv == C('u') ? 10 : conv == C('o') ? 8 : 16;
-        EmitInt(out, v, false, false, base, conv == C('X'), flags, width, prec);
-        break;
-      }
-      case C('p'): {
-        void* v = va_arg(ap, void*);
-        EmitInt(out, static_cast<uint64_t>(reinterpret_cast<uintptr_t>(v)), false, false, 16, true, flags & ~kAlt,
-                width, prec < 0 ? static_cast<int>(2 * sizeof(void*)) : prec);
-        break;
-      }
-      case C('e'):
-      case C('E'):
-      case C('f'):
-      case C('F'):
-      case C('g'):
-      case C('G'):
-      case C('a'):
-      case C('A'): {
-        double v = va_arg(ap, double);
-        int pr = prec;
-        if (pr < 0) pr = (conv == C('a') || conv == C('A')) ? 13 : 6;
-        EmitFloat(out, v, conv, flags, width, pr);
-        break;
-      }
-      case C('c'):
-      case C('C'): {
-        int v = va_arg(ap, int);
-        // which width the argument has: the format's own for %c, the other for %C
-        bool wideArg = (conv == C('c')) == wideFmt;
-        if (len == Len::H || len == Len::HH) wideArg = false;
-        if (len == Len::L || len == Len::W) wideArg = true;
-        if (wideArg) {
-          char16_t ch = static_cast<char16_t>(v);
-          if constexpr (sizeof(C) == 2) {
-            Emit(out, &ch, 1, width, flags);
-          } else {
-            std::string a = qtstr::WideToAnsi(&ch, 1);
-            Emit(out, a.data(), a.size(), width, flags);
-          }
-        } else {
-          char ch = static_cast<char>(v);
-          if constexpr (sizeof(C) == 1) {
-            Emit(out, &ch, 1, width, flags);
-          } else {
-            std::u16string w = qtstr::AnsiToWide(&ch, 1);
-            Emit(out, w.data(), w.size(), width, flags);
-          }
-        }
-        break;
-      }
-      case C('s'):
-      case C('S'): {
-        bool wideArg = (conv == C('s')) == wideFmt;
-        if (len == Len::H || len == Len::HH) wideArg = false;
-        if (len == Len::L || len == Len::W) wideArg = true;
-        if (wideArg)
-          EmitWideString(out, va_arg(ap, const char16_t*), prec, width, flags);
-        else
-          EmitNarrowString(out, va_arg(ap, const char*), prec, width, flags);
-        break;
-      }
-      case C('n'):
-        (void)va_arg(ap, void*);  // refused: nothing is stored
-        break;
-      case C('Z'):
-        (void)va_arg(ap, void*);  // counted strings of the kernel: not supported
-        break;
-      default:
-        // unknown conversion: written as it stands, no argument taken
-        out.append(specStart, static_cast<size_t>(p - specStart));
-        break;
-    }
+    // an unknown conversion is written as it stands, no argument taken
+    if (!Convert(out, conv, dir, ap)) out.append(specStart, static_cast<size_t>(p - specStart));
   }
+  va_end(ap);
 }
 
 template <class C>
@@ -458,86 +503,84 @@ int DoPrintS(C* buf, size_t size, size_t maxCount, const C* fmt, va_list ap) {
   return cut ? -1 : static_cast<int>(s.size());
 }
 
+template <class C>
+void AppendArgs(std::basic_string<C>& out, const C* fmt, va_list ap) {
+  va_list aq;
+  va_copy(aq, ap);
+  Engine(out, fmt, aq);
+  va_end(aq);
+}
+
+template <class C>
+int PrintArgs(C* buf, size_t count, Fit fit, const C* fmt, va_list ap) {
+  va_list aq;
+  va_copy(aq, ap);
+  int r = DoPrint(buf, count, fit, fmt, aq);
+  va_end(aq);
+  return r;
+}
+
+template <class C>
+int PrintSArgs(C* buf, size_t size, size_t maxCount, const C* fmt, va_list ap) {
+  va_list aq;
+  va_copy(aq, ap);
+  int r = DoPrintS(buf, size, maxCount, fmt, aq);
+  va_end(aq);
+  return r;
+}
+
 }  // namespace
 
-void VAppend(std::u16string& out, const char16_t* fmt, va_list ap) {
-  va_list aq;
-  va_copy(aq, ap);
-  Engine(out, fmt, aq);
-  va_end(aq);
-}
-void VAppend(std::string& out, const char* fmt, va_list ap) {
-  va_list aq;
-  va_copy(aq, ap);
-  Engine(out, fmt, aq);
-  va_end(aq);
-}
+void VAppend(std::u16string& out, const char16_t* fmt, va_list ap) { AppendArgs(out, fmt, ap); }
+void VAppend(std::string& out, const char* fmt, va_list ap) { AppendArgs(out, fmt, ap); }
 void AppendV(std::u16string& out, const char16_t* fmt, ...) {
   va_list ap;
   va_start(ap, fmt);
-  Engine(out, fmt, ap);
+  AppendArgs(out, fmt, ap);
   va_end(ap);
 }
 void AppendV(std::string& out, const char* fmt, ...) {
   va_list ap;
   va_start(ap, fmt);
-  Engine(out, fmt, ap);
+  AppendArgs(out, fmt, ap);
   va_end(ap);
 }
 
 int VPrint(char16_t* buf, size_t count, Fit fit, const char16_t* fmt, va_list ap) {
-  va_list aq;
-  va_copy(aq, ap);
-  int r = DoPrint(buf, count, fit, fmt, aq);
-  va_end(aq);
-  return r;
+  return PrintArgs(buf, count, fit, fmt, ap);
 }
-int VPrint(char* buf, size_t count, Fit fit, const char* fmt, va_list ap) {
-  va_list aq;
-  va_copy(aq, ap);
-  int r = DoPrint(buf, count, fit, fmt, aq);
-  va_end(aq);
-  return r;
-}
+int VPrint(char* buf, size_t count, Fit fit, const char* fmt, va_list ap) { return PrintArgs(buf, count, fit, fmt, ap); }
 int PrintV(char16_t* buf, size_t count, Fit fit, const char16_t* fmt, ...) {
   va_list ap;
   va_start(ap, fmt);
-  int r = DoPrint(buf, count, fit, fmt, ap);
+  int r = PrintArgs(buf, count, fit, fmt, ap);
   va_end(ap);
   return r;
 }
 int PrintV(char* buf, size_t count, Fit fit, const char* fmt, ...) {
   va_list ap;
   va_start(ap, fmt);
-  int r = DoPrint(buf, count, fit, fmt, ap);
+  int r = PrintArgs(buf, count, fit, fmt, ap);
   va_end(ap);
   return r;
 }
 int VPrintS(char16_t* buf, size_t size, size_t maxCount, const char16_t* fmt, va_list ap) {
-  va_list aq;
-  va_copy(aq, ap);
-  int r = DoPrintS(buf, size, maxCount, fmt, aq);
-  va_end(aq);
-  return r;
+  return PrintSArgs(buf, size, maxCount, fmt, ap);
 }
 int VPrintS(char* buf, size_t size, size_t maxCount, const char* fmt, va_list ap) {
-  va_list aq;
-  va_copy(aq, ap);
-  int r = DoPrintS(buf, size, maxCount, fmt, aq);
-  va_end(aq);
-  return r;
+  return PrintSArgs(buf, size, maxCount, fmt, ap);
 }
 int PrintSV(char16_t* buf, size_t size, size_t maxCount, const char16_t* fmt, ...) {
   va_list ap;
   va_start(ap, fmt);
-  int r = DoPrintS(buf, size, maxCount, fmt, ap);
+  int r = PrintSArgs(buf, size, maxCount, fmt, ap);
   va_end(ap);
   return r;
 }
 int PrintSV(char* buf, size_t size, size_t maxCount, const char* fmt, ...) {
   va_list ap;
   va_start(ap, fmt);
-  int r = DoPrintS(buf, size, maxCount, fmt, ap);
+  int r = PrintSArgs(buf, size, maxCount, fmt, ap);
   va_end(ap);
   return r;
 }

@@ -5,6 +5,8 @@
 
 #include "WinDef.h"
 
+#include <cstddef>
+
 // ---- structures -----------------------------------------------------------------
 typedef struct tagRGBQUAD {
   BYTE rgbBlue;
@@ -113,57 +115,45 @@ typedef LOGFONTW LOGFONT;
 typedef LPLOGFONTW LPLOGFONT;
 static_assert(sizeof(LOGFONTW) == 92, "LOGFONTW layout");
 
-typedef struct tagTEXTMETRICW {
-  LONG tmHeight;
-  LONG tmAscent;
-  LONG tmDescent;
-  LONG tmInternalLeading;
-  LONG tmExternalLeading;
-  LONG tmAveCharWidth;
-  LONG tmMaxCharWidth;
-  LONG tmWeight;
-  LONG tmOverhang;
-  LONG tmDigitizedAspectX;
-  LONG tmDigitizedAspectY;
-  WCHAR tmFirstChar;
-  WCHAR tmLastChar;
-  WCHAR tmDefaultChar;
-  WCHAR tmBreakChar;
-  BYTE tmItalic;
-  BYTE tmUnderlined;
-  BYTE tmStruckOut;
-  BYTE tmPitchAndFamily;
+// The fields a TEXTMETRICW has and a NEWTEXTMETRICW starts with: a font's
+// metrics of either kind are read as a TEXTMETRICW.
+#define QT_TEXTMETRIC_FIELDS \
+  LONG tmHeight; \
+  LONG tmAscent; \
+  LONG tmDescent; \
+  LONG tmInternalLeading; \
+  LONG tmExternalLeading; \
+  LONG tmAveCharWidth; \
+  LONG tmMaxCharWidth; \
+  LONG tmWeight; \
+  LONG tmOverhang; \
+  LONG tmDigitizedAspectX; \
+  LONG tmDigitizedAspectY; \
+  WCHAR tmFirstChar; \
+  WCHAR tmLastChar; \
+  WCHAR tmDefaultChar; \
+  WCHAR tmBreakChar; \
+  BYTE tmItalic; \
+  BYTE tmUnderlined; \
+  BYTE tmStruckOut; \
+  BYTE tmPitchAndFamily; \
   BYTE tmCharSet;
+
+typedef struct tagTEXTMETRICW {
+  QT_TEXTMETRIC_FIELDS
 } TEXTMETRICW, *PTEXTMETRICW, *LPTEXTMETRICW;
 typedef TEXTMETRICW TEXTMETRIC;
 typedef LPTEXTMETRICW LPTEXTMETRIC;
 
 typedef struct tagNEWTEXTMETRICW {
-  LONG tmHeight;
-  LONG tmAscent;
-  LONG tmDescent;
-  LONG tmInternalLeading;
-  LONG tmExternalLeading;
-  LONG tmAveCharWidth;
-  LONG tmMaxCharWidth;
-  LONG tmWeight;
-  LONG tmOverhang;
-  LONG tmDigitizedAspectX;
-  LONG tmDigitizedAspectY;
-  WCHAR tmFirstChar;
-  WCHAR tmLastChar;
-  WCHAR tmDefaultChar;
-  WCHAR tmBreakChar;
-  BYTE tmItalic;
-  BYTE tmUnderlined;
-  BYTE tmStruckOut;
-  BYTE tmPitchAndFamily;
-  BYTE tmCharSet;
+  QT_TEXTMETRIC_FIELDS
   DWORD ntmFlags;
   UINT ntmSizeEM;
   UINT ntmCellHeight;
   UINT ntmAvgWidth;
 } NEWTEXTMETRICW;
+#undef QT_TEXTMETRIC_FIELDS
+static_assert(offsetof(NEWTEXTMETRICW, ntmFlags) == sizeof(TEXTMETRICW), "NEWTEXTMETRICW starts with a TEXTMETRICW");
 
 typedef struct tagFONTSIGNATURE {
   DWORD fsUsb[4];

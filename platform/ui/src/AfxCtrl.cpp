@@ -119,14 +119,22 @@ BOOL CListBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nI
   return CWnd::Create(WC_LISTBOX, nullptr, dwStyle, rect, pParentWnd, nID);
 }
 
-void CListBox::GetText(int nIndex, CString& rString) const {
-  int n = GetTextLen(nIndex);
-  if (n == LB_ERR) {
+namespace {
+// An item's text of n characters into rString through fill(buffer); empty
+// where the control has no such item (n is its error answer).
+template <class Fill>
+void ItemTextInto(CString& rString, int n, int error, Fill fill) {
+  if (n == error) {
     rString.Empty();
     return;
   }
-  GetText(nIndex, rString.GetBufferSetLength(n));
+  fill(rString.GetBufferSetLength(n));
   rString.ReleaseBuffer();
+}
+}  // namespace
+
+void CListBox::GetText(int nIndex, CString& rString) const {
+  ItemTextInto(rString, GetTextLen(nIndex), LB_ERR, [&](LPTSTR buf) { GetText(nIndex, buf); });
 }
 
 void CListBox::DrawItem(LPDRAWITEMSTRUCT) {}
@@ -136,16 +144,29 @@ void CListBox::DeleteItem(LPDELETEITEMSTRUCT) {}
 int CListBox::VKeyToItem(UINT, UINT) { return -1; }
 int CListBox::CharToItem(UINT, UINT) { return -1; }
 
+namespace {
+// The owner-draw messages the parent reflects back to a list or a combo box,
+// given to its virtual handlers; false for other messages.
+template <class Control>
+bool OwnerDrawNotify(Control& c, UINT message, LPARAM lParam, LRESULT* r) {
+  switch (message) {
+    case WM_DRAWITEM: c.DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam)); *r = TRUE; return true;
+    case WM_MEASUREITEM: c.MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam)); *r = TRUE; return true;
+    case WM_COMPAREITEM: *r = c.CompareItem(reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam)); return true;
+    case WM_DELETEITEM: c.DeleteItem(reinterpret_cast<LPDELETEITEMSTRUCT>(lParam)); *r = TRUE; return true;
+    default: return false;
+  }
+}
+}  // namespace
+
 BOOL CListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   LRESULT r = 0;
-  switch (message) {
-    case WM_DRAWITEM: DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam)); r = TRUE; break;
-    case WM_MEASUREITEM: MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam)); r = TRUE; break;
-    case WM_COMPAREITEM: r = CompareItem(reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam)); break;
-    case WM_DELETEITEM: DeleteItem(reinterpret_cast<LPDELETEITEMSTRUCT>(lParam)); r = TRUE; break;
-    case WM_VKEYTOITEM: r = VKeyToItem(LOWORD(wParam), HIWORD(wParam)); break;
-    case WM_CHARTOITEM: r = CharToItem(LOWORD(wParam), HIWORD(wParam)); break;
-    default: return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+  if (!OwnerDrawNotify(*this, message, lParam, &r)) {
+    switch (message) {
+      case WM_VKEYTOITEM: r = VKeyToItem(LOWORD(wParam), HIWORD(wParam)); break;
+      case WM_CHARTOITEM: r = CharToItem(LOWORD(wParam), HIWORD(wParam)); break;
+      default: return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+    }
   }
   if (pResult) *pResult = r;
   return TRUE;
@@ -158,13 +179,7 @@ BOOL CComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT n
 }
 
 void CComboBox::GetLBText(int nIndex, CString& rString) const {
-  int n = GetLBTextLen(nIndex);
-  if (n == CB_ERR) {
-    rString.Empty();
-    return;
-  }
-  GetLBText(nIndex, rString.GetBufferSetLength(n));
-  rString.ReleaseBuffer();
+  ItemTextInto(rString, GetLBTextLen(nIndex), CB_ERR, [&](LPTSTR buf) { GetLBText(nIndex, buf); });
 }
 
 void CComboBox::DrawItem(LPDRAWITEMSTRUCT) {}
@@ -174,13 +189,7 @@ void CComboBox::DeleteItem(LPDELETEITEMSTRUCT) {}
 
 BOOL CComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   LRESULT r = 0;
-  switch (message) {
-    case WM_DRAWITEM: DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam)); r = TRUE; break;
-    case WM_MEASUREITEM: MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam)); r = TRUE; break;
-    case WM_COMPAREITEM: r = CompareItem(reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam)); break;
-    case WM_DELETEITEM: DeleteItem(reinterpret_cast<LPDELETEITEMSTRUCT>(lParam)); r = TRUE; break;
-    default: return CWnd::OnChildNotify(message, wParam, lParam, pResult);
-  }
+  if (!OwnerDrawNotify(*this, message, lParam, &r)) return CWnd::OnChildNotify(message, wParam, lParam, pResult);
   if (pResult) *pResult = r;
   return TRUE;
 }

@@ -2,6 +2,8 @@
 
 #include "ImageList.h"
 
+#include <algorithm>
+
 namespace qtui::ctl {
 
 LRESULT CommonControlMessage(HWND h, UINT msg, HFONT font) {
@@ -13,6 +15,40 @@ LRESULT CommonControlMessage(HWND h, UINT msg, HFONT font) {
       return 0;
     default:
       return 0;
+  }
+}
+
+int CompareNoCase(const std::u16string& a, const std::u16string& b) {
+  size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    char16_t x = a[i], y = b[i];
+    if (x >= u'A' && x <= u'Z') x = static_cast<char16_t>(x - u'A' + u'a');
+    if (y >= u'A' && y <= u'Z') y = static_cast<char16_t>(y - u'A' + u'a');
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+int ThumbPosition(HWND h, int bar, WPARAM wParam) {
+  int thumb = static_cast<short>(HIWORD(wParam));
+  if (LOWORD(wParam) == SB_THUMBTRACK || LOWORD(wParam) == SB_THUMBPOSITION) {
+    SCROLLINFO si{sizeof(si), SIF_TRACKPOS, 0, 0, 0, 0, 0};
+    if (GetScrollInfo(h, bar, &si)) thumb = si.nTrackPos;
+  }
+  return thumb;
+}
+
+std::optional<int> ScrollTarget(UINT code, int pos, int line, int page, std::optional<int> end, int thumb) {
+  switch (code) {
+    case SB_LINEUP: return pos - line;
+    case SB_LINEDOWN: return pos + line;
+    case SB_PAGEUP: return pos - page;
+    case SB_PAGEDOWN: return pos + page;
+    case SB_TOP: return 0;
+    case SB_BOTTOM: return end;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: return thumb;
+    default: return std::nullopt;
   }
 }
 

@@ -348,6 +348,51 @@ COLORREF GetNearestColor(HDC hdc, COLORREF c) {
   return dc->Map(c);
 }
 
+namespace {
+BOOL SetPt(HDC hdc, POINT DcAttrs::*field, int x, int y, LPPOINT old, bool offset) {
+  DcPtr dc = DcOf(hdc);
+  if (!dc) return FALSE;
+  POINT& p = dc->a.*field;
+  if (old) *old = p;
+  if (offset)
+    p = POINT{p.x + x, p.y + y};
+  else
+    p = POINT{x, y};
+  dc->Touch();
+  return TRUE;
+}
+// A point or a size of the attributes into out.
+template <class T>
+BOOL GetAttr(HDC hdc, T DcAttrs::*field, T* out) {
+  DcPtr dc = DcOf(hdc);
+  if (!dc || !out) return FALSE;
+  *out = dc->a.*field;
+  return TRUE;
+}
+BOOL SetExt(HDC hdc, SIZE DcAttrs::*field, int x, int y, LPSIZE old) {
+  DcPtr dc = DcOf(hdc);
+  if (!dc) return FALSE;
+  if (old) *old = dc->a.*field;
+  if (dc->a.mapMode != MM_ISOTROPIC && dc->a.mapMode != MM_ANISOTROPIC) return TRUE;
+  if (x == 0 || y == 0) return FALSE;
+  dc->a.*field = SIZE{x, y};
+  dc->Touch();
+  return TRUE;
+}
+COLORREF SetColor(HDC hdc, COLORREF DcAttrs::*field, COLORREF c) {
+  DcPtr dc = DcOf(hdc);
+  if (!dc) return CLR_INVALID;
+  COLORREF old = dc->a.*field;
+  dc->a.*field = PlainColor(c);
+  dc->TouchStyle();
+  return old;
+}
+COLORREF GetColor(HDC hdc, COLORREF DcAttrs::*field) {
+  DcPtr dc = DcOf(hdc);
+  return dc ? dc->a.*field : CLR_INVALID;
+}
+}  // namespace
+
 // ---- attributes -----------------------------------------------------------------------------
 #define QT_DC_ATTR(Name, Type, field, Check)      \
   Type Set##Name(HDC hdc, Type v) {               \
@@ -372,76 +417,19 @@ QT_DC_ATTR(TextCharacterExtra, int, charExtra, true)
 QT_DC_ATTR(ArcDirection, int, arcDir, (v == AD_CLOCKWISE || v == AD_COUNTERCLOCKWISE))
 #undef QT_DC_ATTR
 
-COLORREF SetTextColor(HDC hdc, COLORREF c) {
-  DcPtr dc = DcOf(hdc);
-  if (!dc) return CLR_INVALID;
-  COLORREF old = dc->a.text;
-  dc->a.text = PlainColor(c);
-  dc->TouchStyle();
-  return old;
-}
-COLORREF GetTextColor(HDC hdc) {
-  DcPtr dc = DcOf(hdc);
-  return dc ? dc->a.text : CLR_INVALID;
-}
-COLORREF SetBkColor(HDC hdc, COLORREF c) {
-  DcPtr dc = DcOf(hdc);
-  if (!dc) return CLR_INVALID;
-  COLORREF old = dc->a.bk;
-  dc->a.bk = PlainColor(c);
-  dc->TouchStyle();
-  return old;
-}
-COLORREF GetBkColor(HDC hdc) {
-  DcPtr dc = DcOf(hdc);
-  return dc ? dc->a.bk : CLR_INVALID;
-}
-COLORREF SetDCBrushColor(HDC hdc, COLORREF c) {
-  DcPtr dc = DcOf(hdc);
-  if (!dc) return CLR_INVALID;
-  COLORREF old = dc->a.dcBrush;
-  dc->a.dcBrush = PlainColor(c);
-  dc->TouchStyle();
-  return old;
-}
-COLORREF GetDCBrushColor(HDC hdc) {
-  DcPtr dc = DcOf(hdc);
-  return dc ? dc->a.dcBrush : CLR_INVALID;
-}
-COLORREF SetDCPenColor(HDC hdc, COLORREF c) {
-  DcPtr dc = DcOf(hdc);
-  if (!dc) return CLR_INVALID;
-  COLORREF old = dc->a.dcPen;
-  dc->a.dcPen = PlainColor(c);
-  dc->TouchStyle();
-  return old;
-}
-COLORREF GetDCPenColor(HDC hdc) {
-  DcPtr dc = DcOf(hdc);
-  return dc ? dc->a.dcPen : CLR_INVALID;
-}
+COLORREF SetTextColor(HDC hdc, COLORREF c) { return SetColor(hdc, &DcAttrs::text, c); }
+COLORREF GetTextColor(HDC hdc) { return GetColor(hdc, &DcAttrs::text); }
+COLORREF SetBkColor(HDC hdc, COLORREF c) { return SetColor(hdc, &DcAttrs::bk, c); }
+COLORREF GetBkColor(HDC hdc) { return GetColor(hdc, &DcAttrs::bk); }
+COLORREF SetDCBrushColor(HDC hdc, COLORREF c) { return SetColor(hdc, &DcAttrs::dcBrush, c); }
+COLORREF GetDCBrushColor(HDC hdc) { return GetColor(hdc, &DcAttrs::dcBrush); }
+COLORREF SetDCPenColor(HDC hdc, COLORREF c) { return SetColor(hdc, &DcAttrs::dcPen, c); }
+COLORREF GetDCPenColor(HDC hdc) { return GetColor(hdc, &DcAttrs::dcPen); }
 
-BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT old) {
-  DcPtr dc = DcOf(hdc);
-  if (!dc) return FALSE;
-  if (old) *old = dc->a.brushOrg;
-  dc->a.brushOrg = POINT{x, y};
-  dc->Touch();
-  return TRUE;
-}
-BOOL GetBrushOrgEx(HDC hdc, LPPOINT p) {
-  DcPtr dc = DcOf(hdc);
-  if (!dc || !p) return FALSE;
-  *p = dc->a.brushOrg;
-  return TRUE;
-}
+BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT old) { return SetPt(hdc, &DcAttrs::brushOrg, x, y, old, false); }
+BOOL GetBrushOrgEx(HDC hdc, LPPOINT p) { return GetAttr(hdc, &DcAttrs::brushOrg, p); }
 
-BOOL GetCurrentPositionEx(HDC hdc, LPPOINT p) {
-  DcPtr dc = DcOf(hdc);
-  if (!dc || !p) return FALSE;
-  *p = dc->a.cur;
-  return TRUE;
-}
+BOOL GetCurrentPositionEx(HDC hdc, LPPOINT p) { return GetAttr(hdc, &DcAttrs::cur, p); }
 
 // ---- coordinate spaces -----------------------------------------------------------------------------
 int SetMapMode(HDC hdc, int mode) {
@@ -484,57 +472,17 @@ int GetMapMode(HDC hdc) {
   return dc ? dc->a.mapMode : 0;
 }
 
-namespace {
-BOOL SetPt(HDC hdc, POINT DcAttrs::*field, int x, int y, LPPOINT old, bool offset) {
-  DcPtr dc = DcOf(hdc);
-  if (!dc) return FALSE;
-  POINT& p = dc->a.*field;
-  if (old) *old = p;
-  if (offset)
-    p = POINT{p.x + x, p.y + y};
-  else
-    p = POINT{x, y};
-  dc->Touch();
-  return TRUE;
-}
-BOOL GetPt(HDC hdc, POINT DcAttrs::*field, LPPOINT out) {
-  DcPtr dc = DcOf(hdc);
-  if (!dc || !out) return FALSE;
-  *out = dc->a.*field;
-  return TRUE;
-}
-BOOL SetExt(HDC hdc, SIZE DcAttrs::*field, int x, int y, LPSIZE old) {
-  DcPtr dc = DcOf(hdc);
-  if (!dc) return FALSE;
-  if (old) *old = dc->a.*field;
-  if (dc->a.mapMode != MM_ISOTROPIC && dc->a.mapMode != MM_ANISOTROPIC) return TRUE;
-  if (x == 0 || y == 0) return FALSE;
-  dc->a.*field = SIZE{x, y};
-  dc->Touch();
-  return TRUE;
-}
-}  // namespace
 
 BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old) { return SetPt(hdc, &DcAttrs::vpOrg, x, y, old, false); }
 BOOL OffsetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old) { return SetPt(hdc, &DcAttrs::vpOrg, x, y, old, true); }
-BOOL GetViewportOrgEx(HDC hdc, LPPOINT p) { return GetPt(hdc, &DcAttrs::vpOrg, p); }
+BOOL GetViewportOrgEx(HDC hdc, LPPOINT p) { return GetAttr(hdc, &DcAttrs::vpOrg, p); }
 BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT old) { return SetPt(hdc, &DcAttrs::winOrg, x, y, old, false); }
 BOOL OffsetWindowOrgEx(HDC hdc, int x, int y, LPPOINT old) { return SetPt(hdc, &DcAttrs::winOrg, x, y, old, true); }
-BOOL GetWindowOrgEx(HDC hdc, LPPOINT p) { return GetPt(hdc, &DcAttrs::winOrg, p); }
+BOOL GetWindowOrgEx(HDC hdc, LPPOINT p) { return GetAttr(hdc, &DcAttrs::winOrg, p); }
 BOOL SetViewportExtEx(HDC hdc, int x, int y, LPSIZE old) { return SetExt(hdc, &DcAttrs::vpExt, x, y, old); }
 BOOL SetWindowExtEx(HDC hdc, int x, int y, LPSIZE old) { return SetExt(hdc, &DcAttrs::winExt, x, y, old); }
-BOOL GetViewportExtEx(HDC hdc, LPSIZE s) {
-  DcPtr dc = DcOf(hdc);
-  if (!dc || !s) return FALSE;
-  *s = dc->a.vpExt;
-  return TRUE;
-}
-BOOL GetWindowExtEx(HDC hdc, LPSIZE s) {
-  DcPtr dc = DcOf(hdc);
-  if (!dc || !s) return FALSE;
-  *s = dc->a.winExt;
-  return TRUE;
-}
+BOOL GetViewportExtEx(HDC hdc, LPSIZE s) { return GetAttr(hdc, &DcAttrs::vpExt, s); }
+BOOL GetWindowExtEx(HDC hdc, LPSIZE s) { return GetAttr(hdc, &DcAttrs::winExt, s); }
 
 BOOL LPtoDP(HDC hdc, LPPOINT pts, int n) {
   DcPtr dc = DcOf(hdc);
@@ -613,6 +561,11 @@ int ClipResult(DcObj& dc) {
 }
 }  // namespace
 
+namespace {
+// The clipping region, or without one the whole device.
+QRegion CurrentClip(DcObj& dc) { return dc.a.clip ? *dc.a.clip : QRegion(DeviceArea(dc)); }
+}  // namespace
+
 int ExtSelectClipRgn(HDC hdc, HRGN hrgn, int mode) {
   DcPtr dc = DcOf(hdc);
   if (!dc) return ERROR;
@@ -623,7 +576,7 @@ int ExtSelectClipRgn(HDC hdc, HRGN hrgn, int mode) {
   }
   auto r = RegionOf(hrgn);
   if (!r) return ERROR;
-  QRegion cur = dc->a.clip ? *dc->a.clip : QRegion(DeviceArea(*dc));
+  QRegion cur = CurrentClip(*dc);
   switch (mode) {
     case RGN_COPY:
       dc->a.clip = r->rgn;
@@ -663,7 +616,7 @@ int IntersectClipRect(HDC hdc, int l, int t, int r, int b) {
   DcPtr dc = DcOf(hdc);
   if (!dc) return ERROR;
   QRect d = LogicalToDevice(*dc, l, t, r, b);
-  QRegion cur = dc->a.clip ? *dc->a.clip : QRegion(DeviceArea(*dc));
+  QRegion cur = CurrentClip(*dc);
   dc->a.clip = cur.intersected(d);
   return ClipResult(*dc);
 }
@@ -672,7 +625,7 @@ int ExcludeClipRect(HDC hdc, int l, int t, int r, int b) {
   DcPtr dc = DcOf(hdc);
   if (!dc) return ERROR;
   QRect d = LogicalToDevice(*dc, l, t, r, b);
-  QRegion cur = dc->a.clip ? *dc->a.clip : QRegion(DeviceArea(*dc));
+  QRegion cur = CurrentClip(*dc);
   dc->a.clip = cur.subtracted(d);
   return ClipResult(*dc);
 }

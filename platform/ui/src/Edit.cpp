@@ -11,6 +11,7 @@
 // the length of the text. Widths come from the font, one character at a
 // time, and are cached per character.
 #include "ControlCommon.h"
+#include "EditCommon.h"
 #include "ControlsInternal.h"
 #include "Menu.h"
 #include "TextMotion.h"
@@ -494,8 +495,6 @@ void ContextMenu(HWND h, EditData* d, LPARAM lParam) {
     SendMessageW(h, cmd, 0, 0);
 }
 
-int WordLeft(EditData* d, int p) { return WordLeftPos(d->text, p); }
-int WordRight(EditData* d, int p) { return WordRightPos(d->text, p); }
 int Prev(EditData* d, int p) { return PrevPos(d->text, p); }
 int Next(EditData* d, int p) { return NextPos(d->text, p); }
 
@@ -505,12 +504,8 @@ void KeyDown(HWND h, EditData* d, UINT vk) {
   bool keepX = false;
   switch (vk) {
     case VK_LEFT:
-      if (!shift && SelMin(d) != SelMax(d)) to = SelMin(d);
-      else to = ctrl ? WordLeft(d, d->caret) : Prev(d, d->caret);
-      break;
     case VK_RIGHT:
-      if (!shift && SelMin(d) != SelMax(d)) to = SelMax(d);
-      else to = ctrl ? WordRight(d, d->caret) : Next(d, d->caret);
+      to = ArrowTarget(d->text, d->caret, SelMin(d), SelMax(d), vk == VK_RIGHT, shift, ctrl);
       break;
     case VK_UP:
     case VK_DOWN:
@@ -547,17 +542,11 @@ void KeyDown(HWND h, EditData* d, UINT vk) {
         SendMessageW(h, WM_CUT, 0, 0);
         return;
       }
-      if (SelMin(d) == SelMax(d)) {
-        int e = ctrl ? WordRight(d, d->caret) : Next(d, d->caret);
-        if (e == d->caret) return;
-        d->anchor = d->caret;
-        d->caret = e;
-      }
+      if (!SelectForDelete(d, d->text, true, ctrl)) return;
       ReplaceSel(h, d, u"", true, false);
       return;
     case VK_INSERT:
-      if (ctrl) SendMessageW(h, WM_COPY, 0, 0);
-      else if (shift) SendMessageW(h, WM_PASTE, 0, 0);
+      InsertKey(h, ctrl, shift);
       return;
     default:
       return;
@@ -589,11 +578,7 @@ void Char(HWND h, EditData* d, char16_t c) {
   if (ReadOnly(h)) return;
   d->wantX = -1;
   if (c == 0x08 || c == 0x7F) {  // Backspace, Ctrl+Backspace
-    if (SelMin(d) == SelMax(d)) {
-      int s = c == 0x7F ? WordLeft(d, d->caret) : Prev(d, d->caret);
-      if (s == d->caret) return;
-      d->anchor = s;
-    }
+    if (!SelectForDelete(d, d->text, false, c == 0x7F)) return;
     ReplaceSel(h, d, u"", true, false);
     return;
   }
@@ -685,36 +670,18 @@ void SetText(HWND h, EditData* d, LPCWSTR s) {
 void Scroll(HWND h, EditData* d, int bar, int code, int thumb) {
   if (bar == SB_VERT && Multi(h)) {
     int n = static_cast<int>(d->lines.size()), vis = VisibleLines(d);
-    int top = d->topLine;
-    switch (code) {
-      case SB_LINEUP: --top; break;
-      case SB_LINEDOWN: ++top; break;
-      case SB_PAGEUP: top -= vis; break;
-      case SB_PAGEDOWN: top += vis; break;
-      case SB_TOP: top = 0; break;
-      case SB_BOTTOM: top = n - vis; break;
-      case SB_THUMBTRACK:
-      case SB_THUMBPOSITION: top = thumb; break;
-      default: return;
-    }
-    top = std::clamp(top, 0, std::max(0, n - vis));
+    std::optional<int> to = ScrollTarget(static_cast<UINT>(code), d->topLine, 1, vis, n - vis, thumb);
+    if (!to) return;
+    int top = std::clamp(*to, 0, std::max(0, n - vis));
     if (top == d->topLine) return;
     d->topLine = top;
     NotifyParent(h, EN_VSCROLL);
   } else if (bar == SB_HORZ) {
-    int room = d->fmt.right - d->fmt.left, off = d->xOffset;
+    int room = d->fmt.right - d->fmt.left;
     int avg = std::max(1, CharWidth(d, u'x'));
-    switch (code) {
-      case SB_LINELEFT: off -= avg; break;
-      case SB_LINERIGHT: off += avg; break;
-      case SB_PAGELEFT: off -= room; break;
-      case SB_PAGERIGHT: off += room; break;
-      case SB_LEFT: off = 0; break;
-      case SB_THUMBTRACK:
-      case SB_THUMBPOSITION: off = thumb; break;
-      default: return;
-    }
-    off = std::max(0, off);
+    std::optional<int> to = ScrollTarget(static_cast<UINT>(code), d->xOffset, avg, room, std::nullopt, thumb);
+    if (!to) return;
+    int off = std::max(0, *to);
     if (off == d->xOffset) return;
     d->xOffset = off;
     NotifyParent(h, EN_HSCROLL);
@@ -759,17 +726,8 @@ LRESULT OnLifetime(HWND h, EditData* d, UINT msg, WPARAM wParam, LPARAM lParam) 
       UpdateScrollBars(h, d);
       InvalidateRect(h, nullptr, FALSE);
       return 0;
-    case WM_GETDLGCODE: {
-      UINT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-      if (Multi(h)) {
-        code |= DLGC_WANTALLKEYS;
-        auto* m = reinterpret_cast<MSG*>(lParam);
-        if (m && m->message == WM_KEYDOWN &&
-            (m->wParam == VK_ESCAPE || (m->wParam == VK_RETURN && !(StyleOf(h) & ES_WANTRETURN))))
-          code &= ~static_cast<UINT>(DLGC_WANTALLKEYS);
-      }
-      return code;
-    }
+    case WM_GETDLGCODE:
+      return EditDialogCode(h, lParam);
     default:
       return DefWindowProcW(h, msg, wParam, lParam);
   }
@@ -810,14 +768,9 @@ LRESULT OnWindowText(HWND h, EditData* d, UINT msg, WPARAM wParam, LPARAM lParam
       NotifyParent(h, EN_UPDATE);
       NotifyParent(h, EN_CHANGE);
       return TRUE;
-    case WM_GETTEXT: {
+    case WM_GETTEXT:
       if (!lParam || wParam == 0) return 0;
-      auto* buf = reinterpret_cast<LPWSTR>(lParam);
-      size_t n = std::min(d->text.size(), static_cast<size_t>(wParam) - 1);
-      std::copy_n(d->text.data(), n, buf);
-      buf[n] = 0;
-      return static_cast<LRESULT>(n);
-    }
+      return CopyOut(d->text, reinterpret_cast<LPWSTR>(lParam), wParam);
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(d->text.size());
     default:
@@ -838,9 +791,7 @@ LRESULT OnFocusMouseAndScrolling(HWND h, EditData* d, UINT msg, WPARAM wParam, L
       return 0;
     case WM_KILLFOCUS:
       d->focus = false;
-      // a selection by the mouse ends with the focus: the button's release may go elsewhere
-      if (d->mouseDown && GetCapture() == h) ReleaseCapture();
-      d->mouseDown = false;
+      EndMouseSelection(h, d);
       DestroyCaret();
       if (SelMin(d) != SelMax(d) && !(StyleOf(h) & ES_NOHIDESEL)) InvalidateRect(h, nullptr, FALSE);
       NotifyParent(h, EN_KILLFOCUS);
@@ -867,19 +818,14 @@ LRESULT OnFocusMouseAndScrolling(HWND h, EditData* d, UINT msg, WPARAM wParam, L
     }
     case WM_MOUSEWHEEL: {
       if (!Multi(h)) return 0;
-      int lines = -GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3;
+      int lines = WheelLines(wParam);
       for (int i = 0; i < std::abs(lines); ++i) Scroll(h, d, SB_VERT, lines < 0 ? SB_LINEUP : SB_LINEDOWN, 0);
       return 0;
     }
     case WM_VSCROLL:
     case WM_HSCROLL: {
       int bar = msg == WM_VSCROLL ? SB_VERT : SB_HORZ;
-      int thumb = static_cast<short>(HIWORD(wParam));
-      if (LOWORD(wParam) == SB_THUMBTRACK || LOWORD(wParam) == SB_THUMBPOSITION) {
-        SCROLLINFO si{sizeof(si), SIF_TRACKPOS, 0, 0, 0, 0, 0};
-        if (GetScrollInfo(h, bar, &si)) thumb = si.nTrackPos;
-      }
-      Scroll(h, d, bar, LOWORD(wParam), thumb);
+      Scroll(h, d, bar, LOWORD(wParam), ThumbPosition(h, bar, wParam));
       return 0;
     }
     default:
@@ -931,9 +877,7 @@ LRESULT OnKeysAndEditing(HWND h, EditData* d, UINT msg, WPARAM wParam, LPARAM lP
 LRESULT OnSelectionAndLines(HWND h, EditData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case EM_GETSEL:
-      if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(SelMin(d));
-      if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(SelMax(d));
-      return MAKELRESULT(std::min(SelMin(d), 0xFFFF), std::min(SelMax(d), 0xFFFF));
+      return AnswerGetSel(SelMin(d), SelMax(d), wParam, lParam);
     case EM_SETSEL: {
       int a = static_cast<int>(wParam), b = static_cast<int>(lParam);
       int n = static_cast<int>(d->text.size());
@@ -956,12 +900,8 @@ LRESULT OnSelectionAndLines(HWND h, EditData* d, UINT msg, WPARAM wParam, LPARAM
       return d->limit;
     case EM_GETLINECOUNT:
       return Multi(h) ? static_cast<LRESULT>(d->lines.size()) : 1;
-    case EM_LINEINDEX: {
-      int line = static_cast<int>(wParam);
-      if (line < 0) line = LineOf(d, d->caret);
-      if (line >= static_cast<int>(d->lines.size())) return -1;
-      return d->lines[static_cast<size_t>(line)].start;
-    }
+    case EM_LINEINDEX:
+      return LineStart(d->lines, wParam, [&] { return LineOf(d, d->caret); });
     case EM_LINEFROMCHAR: {
       int p = static_cast<int>(wParam);
       if (p < 0) p = SelMin(d);
@@ -984,13 +924,8 @@ LRESULT OnSelectionAndLines(HWND h, EditData* d, UINT msg, WPARAM wParam, LPARAM
       if (!lParam) return 0;
       int line = Multi(h) ? static_cast<int>(wParam) : 0;
       if (line < 0 || line >= static_cast<int>(d->lines.size())) return 0;
-      auto* buf = reinterpret_cast<LPWSTR>(lParam);
-      int max = static_cast<WORD>(buf[0]);
       const Line& l = d->lines[static_cast<size_t>(line)];
-      int n = std::min(max, l.len);
-      std::copy_n(d->text.data() + l.start, n, buf);
-      if (n < max) buf[n] = 0;
-      return n;
+      return CopyLineOut(d->text.data() + l.start, l.len, lParam);
     }
     case EM_GETFIRSTVISIBLELINE:
       return Multi(h) ? d->topLine : PosInLine(h, d, 0, d->fmt.left);
@@ -1033,18 +968,14 @@ LRESULT OnStateAndGeometry(HWND h, EditData* d, UINT msg, WPARAM wParam, LPARAM 
       d->modified = wParam != 0;
       return 0;
     case EM_SETREADONLY: {
-      DWORD s = StyleOf(h);
-      SetWindowLongW(h, GWL_STYLE, static_cast<LONG>(wParam ? (s | ES_READONLY) : (s & ~static_cast<DWORD>(ES_READONLY))));
+      SetStyleBit(h, ES_READONLY, wParam != 0);
       InvalidateRect(h, nullptr, FALSE);
       return TRUE;
     }
     case EM_SETPASSWORDCHAR:
       if (Multi(h)) return 0;
       d->pwChar = static_cast<WCHAR>(wParam);
-      {
-        DWORD s = StyleOf(h);
-        SetWindowLongW(h, GWL_STYLE, static_cast<LONG>(wParam ? (s | ES_PASSWORD) : (s & ~static_cast<DWORD>(ES_PASSWORD))));
-      }
+      SetStyleBit(h, ES_PASSWORD, wParam != 0);
       d->widths.clear();
       Relayout(h, d);
       InvalidateRect(h, nullptr, FALSE);
@@ -1068,13 +999,7 @@ LRESULT OnStateAndGeometry(HWND h, EditData* d, UINT msg, WPARAM wParam, LPARAM 
       return 0;
     case EM_SETRECT:
     case EM_SETRECTNP:
-      if (!lParam) {
-        d->fmtSet = false;
-        ComputeFormatRect(h, d);
-      } else {
-        d->fmt = *reinterpret_cast<const RECT*>(lParam);
-        d->fmtSet = true;
-      }
+      SetFormatRect(d, lParam, [&] { ComputeFormatRect(h, d); });
       Relayout(h, d);
       ScrollToCaret(h, d);
       if (msg == EM_SETRECT) InvalidateRect(h, nullptr, FALSE);
@@ -1082,13 +1007,12 @@ LRESULT OnStateAndGeometry(HWND h, EditData* d, UINT msg, WPARAM wParam, LPARAM 
     case EM_POSFROMCHAR: {
       int p = static_cast<int>(wParam);
       if (p < 0 || p > static_cast<int>(d->text.size())) return -1;
-      POINT pt = PosOf(h, d, p);
-      return MAKELRESULT(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y));
+      return PackPoint(PosOf(h, d, p));
     }
     case EM_CHARFROMPOS: {
       POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
       int p = PosFromPoint(h, d, pt);
-      return MAKELRESULT(static_cast<WORD>(std::min(p, 0xFFFF)), static_cast<WORD>(LineOf(d, p)));
+      return PackCharAndLine(p, LineOf(d, p));
     }
     default:
       return DefWindowProcW(h, msg, wParam, lParam);

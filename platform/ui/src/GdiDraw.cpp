@@ -406,15 +406,29 @@ BOOL Ellipse(HDC hdc, int l, int t, int r, int b) {
   return TRUE;
 }
 
+namespace {
+// The outlines an arc of the ellipse in l, t, r, b makes, from the radial through
+// (x1, y1) to the one through (x2, y2): open, from the current position, or closed
+// through the centre (a pie) or straight across (a chord).
+enum class ArcShape { Open, FromCurrent, Pie, Chord };
+QPainterPath ArcPath(DcObj& dc, ArcShape shape, int l, int t, int r, int b, int x1, int y1, int x2, int y2) {
+  QRectF rect = ShapeRect(dc, l, t, r, b);
+  double start, sweep;
+  ArcAngles(dc, rect, x1, y1, x2, y2, start, sweep);
+  QPainterPath path = shape == ArcShape::FromCurrent ? QPainterPath(QPointF(dc.a.cur.x, dc.a.cur.y))
+                      : shape == ArcShape::Pie       ? QPainterPath(rect.center())
+                                                     : QPainterPath();
+  if (shape == ArcShape::Open || shape == ArcShape::Chord) path.arcMoveTo(rect, start);
+  path.arcTo(rect, start, sweep);
+  if (shape == ArcShape::Pie || shape == ArcShape::Chord) path.closeSubpath();
+  return path;
+}
+}  // namespace
+
 BOOL Arc(HDC hdc, int l, int t, int r, int b, int x1, int y1, int x2, int y2) {
   DcPtr dc = DcOf(hdc);
   if (!dc) return FALSE;
-  QRectF rect = ShapeRect(*dc, l, t, r, b);
-  double start, sweep;
-  ArcAngles(*dc, rect, x1, y1, x2, y2, start, sweep);
-  QPainterPath path;
-  path.arcMoveTo(rect, start);
-  path.arcTo(rect, start, sweep);
+  QPainterPath path = ArcPath(*dc, ArcShape::Open, l, t, r, b, x1, y1, x2, y2);
   FillAndStroke(*dc, path, QRectF(l, t, r - l, b - t).normalized(), false, true);
   return TRUE;
 }
@@ -422,11 +436,7 @@ BOOL Arc(HDC hdc, int l, int t, int r, int b, int x1, int y1, int x2, int y2) {
 BOOL ArcTo(HDC hdc, int l, int t, int r, int b, int x1, int y1, int x2, int y2) {
   DcPtr dc = DcOf(hdc);
   if (!dc) return FALSE;
-  QRectF rect = ShapeRect(*dc, l, t, r, b);
-  double start, sweep;
-  ArcAngles(*dc, rect, x1, y1, x2, y2, start, sweep);
-  QPainterPath path(QPointF(dc->a.cur.x, dc->a.cur.y));
-  path.arcTo(rect, start, sweep);
+  QPainterPath path = ArcPath(*dc, ArcShape::FromCurrent, l, t, r, b, x1, y1, x2, y2);
   QPointF end = path.currentPosition();
   FillAndStroke(*dc, path, QRectF(l, t, r - l, b - t).normalized().united(QRectF(dc->a.cur.x, dc->a.cur.y, 1, 1)),
                 false, true);
@@ -449,12 +459,7 @@ BOOL AngleArc(HDC hdc, int x, int y, DWORD r, FLOAT startAngle, FLOAT sweepAngle
 BOOL Pie(HDC hdc, int l, int t, int r, int b, int x1, int y1, int x2, int y2) {
   DcPtr dc = DcOf(hdc);
   if (!dc) return FALSE;
-  QRectF rect = ShapeRect(*dc, l, t, r, b);
-  double start, sweep;
-  ArcAngles(*dc, rect, x1, y1, x2, y2, start, sweep);
-  QPainterPath path(rect.center());
-  path.arcTo(rect, start, sweep);
-  path.closeSubpath();
+  QPainterPath path = ArcPath(*dc, ArcShape::Pie, l, t, r, b, x1, y1, x2, y2);
   FillAndStroke(*dc, path, QRectF(l, t, r - l, b - t).normalized());
   return TRUE;
 }
@@ -462,13 +467,7 @@ BOOL Pie(HDC hdc, int l, int t, int r, int b, int x1, int y1, int x2, int y2) {
 BOOL Chord(HDC hdc, int l, int t, int r, int b, int x1, int y1, int x2, int y2) {
   DcPtr dc = DcOf(hdc);
   if (!dc) return FALSE;
-  QRectF rect = ShapeRect(*dc, l, t, r, b);
-  double start, sweep;
-  ArcAngles(*dc, rect, x1, y1, x2, y2, start, sweep);
-  QPainterPath path;
-  path.arcMoveTo(rect, start);
-  path.arcTo(rect, start, sweep);
-  path.closeSubpath();
+  QPainterPath path = ArcPath(*dc, ArcShape::Chord, l, t, r, b, x1, y1, x2, y2);
   FillAndStroke(*dc, path, QRectF(l, t, r - l, b - t).normalized());
   return TRUE;
 }

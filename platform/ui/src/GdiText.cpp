@@ -786,6 +786,128 @@ void PathEllipsis(const Layout& lay, Line& line, int avail) {
   line.underline.clear();
   line.width = lay.Width(s);
 }
+// The hard lines of the text (single: one), with the prefix marks taken out
+// and the positions of the characters they underline kept.
+std::vector<Line> HardLines(LPCWSTR text, int n, bool single, bool prefix) {
+  std::vector<Line> hard(1);
+  for (int i = 0; i < n; ++i) {
+    char16_t c = text[i];
+    if (!single && (c == u'\r' || c == u'\n')) {
+      if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
+      hard.emplace_back();
+      continue;
+    }
+    if (prefix && c == u'&') {
+      if (i + 1 < n && text[i + 1] == u'&') {
+        hard.back().text.push_back(u'&');
+        ++i;
+      } else if (i + 1 < n) {
+        hard.back().underline.push_back(int(hard.back().text.size()));
+      }
+      continue;
+    }
+    hard.back().text.push_back(c);
+  }
+  return hard;
+}
+
+// Breaks a hard line wider than avail after a space or beside a CJK character.
+void BreakLine(const Layout& lay, const Line& h, int avail, std::vector<Line>& lines) {
+  const std::u16string& s = h.text;
+  int start = 0;
+  while (start < int(s.size())) {
+    int lastBreak = -1, i = start, w = 0;
+    for (; i < int(s.size()); ++i) {
+      w = lay.Width(s, start, i + 1);
+      if (w > avail && i > start) break;
+      if (s[size_t(i)] == u' ') lastBreak = i + 1;
+      if (i + 1 < int(s.size()) && (IsCjk(s[size_t(i)]) || IsCjk(s[size_t(i + 1)])) && s[size_t(i + 1)] != u' ')
+        lastBreak = i + 1;
+    }
+    int end = i;
+    if (i < int(s.size()) && lastBreak > start) end = lastBreak;
+    Line l;
+    l.text = s.substr(size_t(start), size_t(end - start));
+    while (!l.text.empty() && l.text.back() == u' ' && end < int(s.size())) l.text.pop_back();
+    for (int p : h.underline)
+      if (p >= start && p < end) l.underline.push_back(p - start);
+    l.width = lay.Width(l.text);
+    lines.push_back(std::move(l));
+    start = end;
+    while (start < int(s.size()) && s[size_t(start)] == u' ') ++start;
+  }
+}
+
+// The lines as drawn: the hard lines measured, broken at words with DT_WORDBREAK.
+std::vector<Line> DrawnLines(const Layout& lay, std::vector<Line>& hard, UINT format, int avail) {
+  const bool single = (format & DT_SINGLELINE) != 0;
+  std::vector<Line> lines;
+  for (Line& h : hard) {
+    h.width = lay.Width(h.text);
+    if (!(format & DT_WORDBREAK) || single || h.width <= avail) {
+      lines.push_back(h);
+      continue;
+    }
+    BreakLine(lay, h, avail, lines);
+    if (lines.empty()) lines.emplace_back();
+  }
+  return lines;
+}
+
+// The ellipses the format asks for; DT_MODIFYSTRING writes a single cut line back into the text.
+void Ellipses(const Layout& lay, std::vector<Line>& lines, UINT format, int avail, LPWSTR text, int n, int cch) {
+  if (!(format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS))) return;
+  for (Line& l : lines) {
+    if (format & DT_PATH_ELLIPSIS)
+      PathEllipsis(lay, l, avail);
+    else
+      EndEllipsis(lay, l, avail);
+  }
+  if ((format & DT_MODIFYSTRING) && text && lines.size() == 1) {
+    const std::u16string& t = lines[0].text;
+    int m = std::min<int>(int(t.size()), n);
+    std::memcpy(text, t.data(), size_t(m) * 2);
+    if (cch < 0) text[m] = 0;
+  }
+}
+
+// One line's text at (x, y); with expanded tabs the pieces between tabs at their stops.
+void DrawLineText(DcObj& dc, const Layout& lay, const Line& l, int x, int y) {
+  if (!lay.expandTabs || l.text.find(u'\t') == std::u16string::npos) {
+    DrawTextRun(dc, x, y, l.text.data(), int(l.text.size()));
+    return;
+  }
+  size_t s0 = 0;
+  while (s0 <= l.text.size()) {
+    size_t t = l.text.find(u'\t', s0);
+    size_t e = t == std::u16string::npos ? l.text.size() : t;
+    int px = x + lay.Width(l.text, 0, int(s0));
+    DrawTextRun(dc, px, y, l.text.data() + s0, int(e - s0));
+    if (t == std::u16string::npos) break;
+    s0 = t + 1;
+  }
+}
+
+// The underlines of a line's prefixed characters, in the text colour.
+void DrawUnderlines(DcObj& dc, const Layout& lay, const Line& l, int x, int y) {
+  for (int pos : l.underline) {
+    if (pos >= int(l.text.size())) continue;
+    int ux = x + lay.Width(l.text, 0, pos);
+    int uw = lay.Width(l.text, pos, pos + 1);
+    BrushObj ink;
+    ink.color = dc.a.text;
+    int uy = y + lay.f->ascent + 1;
+    FillSurface(dc, ToSurface(dc, ux, uy, ux + uw, uy + 1), &ink);
+  }
+}
+
+// Where a line starts in rc: left, centred or right within the margins.
+int LineLeft(const RECT& rc, UINT format, int leftMargin, int rightMargin, int avail, int width) {
+  if (format & DT_CENTER) return rc.left + leftMargin + (avail - width) / 2;
+  if (format & DT_RIGHT) return rc.right - rightMargin - width;
+  return rc.left + leftMargin;
+}
+
 }  // namespace
 
 int DrawTextExW(HDC hdc, LPWSTR text, int cch, LPRECT rc, UINT format, LPDRAWTEXTPARAMS params) {
@@ -808,77 +930,9 @@ int DrawTextExW(HDC hdc, LPWSTR text, int cch, LPRECT rc, UINT format, LPDRAWTEX
   int lineH = f.height + ((format & DT_EXTERNALLEADING) ? f.externalLeading : 0);
   int avail = std::max(0, int(rc->right - rc->left) - leftMargin - rightMargin);
 
-  // Split into hard lines, taking out the prefix marks.
-  std::vector<Line> hard(1);
-  for (int i = 0; i < n; ++i) {
-    char16_t c = text[i];
-    if (!single && (c == u'\r' || c == u'\n')) {
-      if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
-      hard.emplace_back();
-      continue;
-    }
-    if (prefix && c == u'&') {
-      if (i + 1 < n && text[i + 1] == u'&') {
-        hard.back().text.push_back(u'&');
-        ++i;
-      } else if (i + 1 < n) {
-        hard.back().underline.push_back(int(hard.back().text.size()));
-      }
-      continue;
-    }
-    hard.back().text.push_back(c);
-  }
-
-  // Word breaking.
-  std::vector<Line> lines;
-  for (Line& h : hard) {
-    h.width = lay.Width(h.text);
-    if (!(format & DT_WORDBREAK) || single || h.width <= avail) {
-      lines.push_back(h);
-      continue;
-    }
-    const std::u16string& s = h.text;
-    int start = 0;
-    while (start < int(s.size())) {
-      int lastBreak = -1, i = start, w = 0;
-      for (; i < int(s.size()); ++i) {
-        w = lay.Width(s, start, i + 1);
-        if (w > avail && i > start) break;
-        if (s[size_t(i)] == u' ') lastBreak = i + 1;
-        if (i + 1 < int(s.size()) && (IsCjk(s[size_t(i)]) || IsCjk(s[size_t(i + 1)])) &&
-            s[size_t(i + 1)] != u' ')
-          lastBreak = i + 1;
-      }
-      int end = i;
-      if (i < int(s.size()) && lastBreak > start) end = lastBreak;
-      Line l;
-      l.text = s.substr(size_t(start), size_t(end - start));
-      while (!l.text.empty() && l.text.back() == u' ' && end < int(s.size())) l.text.pop_back();
-      for (int p : h.underline)
-        if (p >= start && p < end) l.underline.push_back(p - start);
-      l.width = lay.Width(l.text);
-      lines.push_back(std::move(l));
-      start = end;
-      while (start < int(s.size()) && s[size_t(start)] == u' ') ++start;
-    }
-    if (lines.empty()) lines.emplace_back();
-  }
-
-  // Ellipses.
-  if (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) {
-    for (Line& l : lines) {
-      if (format & DT_PATH_ELLIPSIS)
-        PathEllipsis(lay, l, avail);
-      else
-        EndEllipsis(lay, l, avail);
-    }
-    if ((format & DT_MODIFYSTRING) && text && lines.size() == 1) {
-      const std::u16string& t = lines[0].text;
-      int m = std::min<int>(int(t.size()), n);
-      std::memcpy(text, t.data(), size_t(m) * 2);
-      if (cch < 0) text[m] = 0;
-    }
-  }
+  std::vector<Line> hard = HardLines(text, n, single, prefix);
+  std::vector<Line> lines = DrawnLines(lay, hard, format, avail);
+  Ellipses(lay, lines, format, avail, text, n, cch);
 
   int maxW = 0;
   for (const Line& l : lines) maxW = std::max(maxW, l.width);
@@ -909,38 +963,9 @@ int DrawTextExW(HDC hdc, LPWSTR text, int cch, LPRECT rc, UINT format, LPDRAWTEX
   dc->a.align = TA_LEFT | TA_TOP;
   int y = top;
   for (const Line& l : lines) {
-    int x = rc->left + leftMargin;
-    if (format & DT_CENTER)
-      x = rc->left + leftMargin + (avail - l.width) / 2;
-    else if (format & DT_RIGHT)
-      x = rc->right - rightMargin - l.width;
-    if (!(format & DT_PREFIXONLY)) {
-      if (lay.expandTabs && l.text.find(u'\t') != std::u16string::npos) {
-        // Draw the pieces between tabs at their stops.
-        size_t s0 = 0;
-        while (s0 <= l.text.size()) {
-          size_t t = l.text.find(u'\t', s0);
-          size_t e = t == std::u16string::npos ? l.text.size() : t;
-          int px = x + lay.Width(l.text, 0, int(s0));
-          DrawTextRun(*dc, px, y, l.text.data() + s0, int(e - s0));
-          if (t == std::u16string::npos) break;
-          s0 = t + 1;
-        }
-      } else {
-        DrawTextRun(*dc, x, y, l.text.data(), int(l.text.size()));
-      }
-    }
-    if (showUnderline || (format & DT_PREFIXONLY)) {
-      for (int pos : l.underline) {
-        if (pos >= int(l.text.size())) continue;
-        int ux = x + lay.Width(l.text, 0, pos);
-        int uw = lay.Width(l.text, pos, pos + 1);
-        BrushObj ink;
-        ink.color = dc->a.text;
-        int uy = y + f.ascent + 1;
-        FillSurface(*dc, ToSurface(*dc, ux, uy, ux + uw, uy + 1), &ink);
-      }
-    }
+    int x = LineLeft(*rc, format, leftMargin, rightMargin, avail, l.width);
+    if (!(format & DT_PREFIXONLY)) DrawLineText(*dc, lay, l, x, y);
+    if (showUnderline || (format & DT_PREFIXONLY)) DrawUnderlines(*dc, lay, l, x, y);
     y += lineH;
   }
   dc->a.align = savedAlign;

@@ -115,19 +115,8 @@ void Notify(HWND h, int code) {
   if (StyleOf(h) & LBS_NOTIFY) NotifyParent(h, code);
 }
 
-int CompareText(const std::u16string& a, const std::u16string& b) {
-  size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    char16_t x = a[i], y = b[i];
-    if (x >= u'A' && x <= u'Z') x = static_cast<char16_t>(x - u'A' + u'a');
-    if (y >= u'A' && y <= u'Z') y = static_cast<char16_t>(y - u'A' + u'a');
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
-}
-
 int Compare(HWND h, ListData* d, const Item& a, int ia, const Item& b, int ib) {
-  if (HasStrings(h)) return CompareText(a.text, b.text);
+  if (HasStrings(h)) return CompareNoCase(a.text, b.text);
   COMPAREITEMSTRUCT cis{};
   cis.CtlType = (StyleOf(h) & LBS_COMBOBOX) ? ODT_COMBOBOX : ODT_LISTBOX;
   cis.CtlID = static_cast<UINT>(IdOf(h));
@@ -216,8 +205,8 @@ int Find(HWND h, ListData* d, int after, LPCWSTR s, bool exact) {
       if (it.data == reinterpret_cast<ULONG_PTR>(s)) return i;
       continue;
     }
-    if (exact ? CompareText(it.text, key) == 0
-              : it.text.size() >= key.size() && CompareText(it.text.substr(0, key.size()), key) == 0)
+    if (exact ? CompareNoCase(it.text, key) == 0
+              : it.text.size() >= key.size() && CompareNoCase(it.text.substr(0, key.size()), key) == 0)
       return i;
   }
   return LB_ERR;
@@ -511,23 +500,9 @@ LRESULT OnMouseAndKeys(HWND h, ListData* d, UINT msg, WPARAM wParam, LPARAM lPar
       return 0;
     }
     case WM_VSCROLL: {
-      int top = d->top, page = FullPage(h, d);
-      switch (LOWORD(wParam)) {
-        case SB_LINEUP: --top; break;
-        case SB_LINEDOWN: ++top; break;
-        case SB_PAGEUP: top -= page; break;
-        case SB_PAGEDOWN: top += page; break;
-        case SB_TOP: top = 0; break;
-        case SB_BOTTOM: top = Count(d); break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: {
-          SCROLLINFO si{sizeof(si), SIF_TRACKPOS, 0, 0, 0, 0, 0};
-          top = GetScrollInfo(h, SB_VERT, &si) ? si.nTrackPos : static_cast<short>(HIWORD(wParam));
-          break;
-        }
-        default: return 0;
-      }
-      SetTop(h, d, top);
+      std::optional<int> top =
+          ScrollTarget(LOWORD(wParam), d->top, 1, FullPage(h, d), Count(d), ThumbPosition(h, SB_VERT, wParam));
+      if (top) SetTop(h, d, *top);
       return 0;
     }
     case WM_KEYDOWN: {

@@ -163,7 +163,6 @@ BOOL SetColumnWidth(HWND h, LvData* d, int col, int cx);
 void ColumnWidthChanged(HWND h, LvData* d, int col, int cx);
 int HitTest(HWND h, LvData* d, POINT pt, UINT* flags, int* sub);
 void CopyText(const std::u16string& s, LPWSTR out, int cch);
-int CompareNoCase(const std::u16string& a, const std::u16string& b);
 void SetCell(LvItem& it, int col, LPCWSTR text);
 void ShiftIndex(int& idx, int at, int delta);
 POINT FreeSlot(HWND h, LvData* d);

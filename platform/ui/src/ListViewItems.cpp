@@ -321,17 +321,6 @@ void CopyText(const std::u16string& s, LPWSTR out, int cch) {
   out[n] = 0;
 }
 
-int CompareNoCase(const std::u16string& a, const std::u16string& b) {
-  size_t n = std::min(a.size(), b.size());
-  for (size_t k = 0; k < n; ++k) {
-    char16_t x = a[k], y = b[k];
-    if (x >= u'A' && x <= u'Z') x = static_cast<char16_t>(x - u'A' + u'a');
-    if (y >= u'A' && y <= u'Z') y = static_cast<char16_t>(y - u'A' + u'a');
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
-}
-
 void SetCell(LvItem& it, int col, LPCWSTR text) {
   if (static_cast<int>(it.cells.size()) <= col) it.cells.resize(static_cast<size_t>(col) + 1);
   LvCell& c = it.cells[static_cast<size_t>(col)];

@@ -150,6 +150,26 @@ UINT CdState(LvData* d, int i, UINT state) {
          (d->hot == i ? CDIS_HOT : 0);
 }
 
+// The item's pre-paint notice where the parent asked for them (pre), in bounds b:
+// the parent's answer, with the colours it chose taken into col (CDRF_DODEFAULT unasked).
+LRESULT ItemPrePaint(HWND h, HDC dc, LvData* d, int i, const LvShown& s, const RECT& b, LRESULT pre,
+                     NMLVCUSTOMDRAW& cd, Colours& col) {
+  if (!(pre & CDRF_NOTIFYITEMDRAW)) return CDRF_DODEFAULT;
+  cd.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
+  cd.nmcd.hdc = dc;
+  cd.nmcd.rc = b;
+  cd.nmcd.dwItemSpec = static_cast<DWORD_PTR>(i);
+  cd.nmcd.uItemState = CdState(d, i, s.state);
+  cd.nmcd.lItemlParam = s.param;
+  cd.clrText = col.text;
+  cd.clrTextBk = col.textBk;
+  LRESULT res = Cd(h, cd);
+  if (res & CDRF_SKIPDEFAULT) return res;
+  col.text = cd.clrText;
+  col.textBk = cd.clrTextBk;
+  return res;
+}
+
 void PaintReportRow(HWND h, HDC dc, LvData* d, int i, RECT b, LRESULT pre, const RECT& clip) {
   bool ownerDraw = (St(h) & LVS_OWNERDRAWFIXED) != 0;
   LvShown s = LvGetShown(h, d, i, !ownerDraw);
@@ -174,21 +194,8 @@ void PaintReportRow(HWND h, HDC dc, LvData* d, int i, RECT b, LRESULT pre, const
   }
   Colours col = ColoursFor(h, d, s.state);
   NMLVCUSTOMDRAW cd{};
-  LRESULT itemRes = CDRF_DODEFAULT;
-  if (pre & CDRF_NOTIFYITEMDRAW) {
-    cd.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
-    cd.nmcd.hdc = dc;
-    cd.nmcd.rc = b;
-    cd.nmcd.dwItemSpec = static_cast<DWORD_PTR>(i);
-    cd.nmcd.uItemState = CdState(d, i, s.state);
-    cd.nmcd.lItemlParam = s.param;
-    cd.clrText = col.text;
-    cd.clrTextBk = col.textBk;
-    itemRes = Cd(h, cd);
-    if (itemRes & CDRF_SKIPDEFAULT) return;
-    col.text = cd.clrText;
-    col.textBk = cd.clrTextBk;
-  }
+  LRESULT itemRes = ItemPrePaint(h, dc, d, i, s, b, pre, cd, col);
+  if (itemRes & CDRF_SKIPDEFAULT) return;
   bool full = (d->ex & LVS_EX_FULLROWSELECT) != 0;
   RECT stateR, iconR, labelR;
   LvParts(h, d, i, s.indent, &stateR, &iconR, &labelR);
@@ -283,21 +290,8 @@ void PaintIconItem(HWND h, HDC dc, LvData* d, int i, LRESULT pre) {
   RECT b = LvBounds(h, d, i);
   Colours col = ColoursFor(h, d, s.state);
   NMLVCUSTOMDRAW cd{};
-  LRESULT itemRes = CDRF_DODEFAULT;
-  if (pre & CDRF_NOTIFYITEMDRAW) {
-    cd.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
-    cd.nmcd.hdc = dc;
-    cd.nmcd.rc = b;
-    cd.nmcd.dwItemSpec = static_cast<DWORD_PTR>(i);
-    cd.nmcd.uItemState = CdState(d, i, s.state);
-    cd.nmcd.lItemlParam = s.param;
-    cd.clrText = col.text;
-    cd.clrTextBk = col.textBk;
-    itemRes = Cd(h, cd);
-    if (itemRes & CDRF_SKIPDEFAULT) return;
-    col.text = cd.clrText;
-    col.textBk = cd.clrTextBk;
-  }
+  LRESULT itemRes = ItemPrePaint(h, dc, d, i, s, b, pre, cd, col);
+  if (itemRes & CDRF_SKIPDEFAULT) return;
   RECT stateR, iconR, labelR;
   LvParts(h, d, i, 0, &stateR, &iconR, &labelR);
   bool icon = View(h) == LVS_ICON;

@@ -409,22 +409,12 @@ void Scroll(HWND h, LvData* d, UINT code, bool vertical) {
   GetClientRect(h, &rc);
   int page = lines ? LinesPerPage(h, d) : static_cast<int>(rc.right);
   int line = lines ? 1 : 16;
-  switch (code) {
-    case SB_LINEUP: pos -= line; break;
-    case SB_LINEDOWN: pos += line; break;
-    case SB_PAGEUP: pos -= page; break;
-    case SB_PAGEDOWN: pos += page; break;
-    case SB_TOP: pos = 0; break;
-    case SB_BOTTOM: pos = 1 << 30; break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: pos = si.nTrackPos; break;
-    case SB_ENDSCROLL: return;
-    default: return;
-  }
+  std::optional<int> to = ScrollTarget(code, pos, line, page, 1 << 30, si.nTrackPos);
+  if (!to) return;
   if (lines)
-    SetTop(h, d, pos);
+    SetTop(h, d, *to);
   else
-    SetScrollX(h, d, pos);
+    SetScrollX(h, d, *to);
 }
 
 void CreateHeader(HWND h, LvData* d) {

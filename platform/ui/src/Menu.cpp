@@ -365,19 +365,28 @@ BOOL InsertMenuItemW(HMENU hmenu, UINT item, BOOL fByPosition, LPCMENUITEMINFOW 
   return TRUE;
 }
 
-BOOL SetMenuItemInfoW(HMENU hmenu, UINT item, BOOL fByPosition, LPCMENUITEMINFOW lpmii) {
-  if (!lpmii || !GoodInfoSize(lpmii->cbSize)) {
+namespace {
+// A copy of the item a MENUITEMINFOW call names (info: its structure, checked
+// for its size), with the menu that holds it and its place; false where the
+// structure is bad (ERROR_INVALID_PARAMETER) or there is no such item.
+template <class Info>
+bool CopyOfItem(HMENU hmenu, UINT item, BOOL fByPosition, Info* info, MenuPtr* holder, int* at, Item* it) {
+  if (!info || !GoodInfoSize(info->cbSize)) {
     SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
+    return false;
   }
+  if (!Locate(hmenu, item, fByPosition ? MF_BYPOSITION : MF_BYCOMMAND, holder, at)) return false;
+  QTMENU_LOCK;
+  *it = (*holder)->items[*at];
+  return true;
+}
+}  // namespace
+
+BOOL SetMenuItemInfoW(HMENU hmenu, UINT item, BOOL fByPosition, LPCMENUITEMINFOW lpmii) {
   MenuPtr holder;
   int at;
-  if (!Locate(hmenu, item, fByPosition ? MF_BYPOSITION : MF_BYCOMMAND, &holder, &at)) return FALSE;
   Item it;
-  {
-    QTMENU_LOCK;
-    it = holder->items[at];
-  }
+  if (!CopyOfItem(hmenu, item, fByPosition, lpmii, &holder, &at, &it)) return FALSE;
   if (!ApplyInfo(holder->handle, &it, lpmii)) return FALSE;
   {
     QTMENU_LOCK;
@@ -389,18 +398,10 @@ BOOL SetMenuItemInfoW(HMENU hmenu, UINT item, BOOL fByPosition, LPCMENUITEMINFOW
 }
 
 BOOL GetMenuItemInfoW(HMENU hmenu, UINT item, BOOL fByPosition, LPMENUITEMINFOW mi) {
-  if (!mi || !GoodInfoSize(mi->cbSize)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
   MenuPtr holder;
   int at;
-  if (!Locate(hmenu, item, fByPosition ? MF_BYPOSITION : MF_BYCOMMAND, &holder, &at)) return FALSE;
   Item it;
-  {
-    QTMENU_LOCK;
-    it = holder->items[at];
-  }
+  if (!CopyOfItem(hmenu, item, fByPosition, mi, &holder, &at, &it)) return FALSE;
   if (mi->fMask & (MIIM_FTYPE | MIIM_TYPE)) mi->fType = it.type;
   if (mi->fMask & MIIM_TYPE) {
     if (it.type & MFT_BITMAP) {

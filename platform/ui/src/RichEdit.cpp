@@ -10,6 +10,7 @@
 #include "RichEditInternal.h"
 
 #include "ControlCommon.h"
+#include "EditCommon.h"
 #include "ControlsInternal.h"
 #include "GdiInternal.h"
 #include "ImageCodec.h"
@@ -69,17 +70,8 @@ LRESULT OnLifetime(HWND h, RichData* d, UINT msg, WPARAM wParam, LPARAM lParam) 
       InvalidateRect(h, nullptr, FALSE);
       UpdateScrollBars(h, d);
       return 0;
-    case WM_GETDLGCODE: {
-      UINT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-      if (Multi(h)) {
-        code |= DLGC_WANTALLKEYS;
-        auto* m = reinterpret_cast<MSG*>(lParam);
-        if (m && m->message == WM_KEYDOWN &&
-            (m->wParam == VK_ESCAPE || (m->wParam == VK_RETURN && !(StyleOf(h) & ES_WANTRETURN))))
-          code &= ~static_cast<UINT>(DLGC_WANTALLKEYS);
-      }
-      return code;
-    }
+    case WM_GETDLGCODE:
+      return EditDialogCode(h, lParam);
     default:
       return DefWindowProcW(h, msg, wParam, lParam);
   }
@@ -147,9 +139,7 @@ LRESULT OnFocusAndMouse(HWND h, RichData* d, UINT msg, WPARAM wParam, LPARAM lPa
       return 0;
     case WM_KILLFOCUS:
       d->focus = false;
-      // a selection by the mouse ends with the focus: the button's release may go elsewhere
-      if (d->mouseDown && GetCapture() == h) ReleaseCapture();
-      d->mouseDown = false;
+      EndMouseSelection(h, d);
       d->caretHeight = 0;
       DestroyCaret();
       if (SelMin(d) != SelMax(d)) InvalidateRect(h, nullptr, FALSE);
@@ -187,7 +177,7 @@ LRESULT OnFocusAndMouse(HWND h, RichData* d, UINT msg, WPARAM wParam, LPARAM lPa
       ContextMenu(h, d, lParam);
       return 0;
     case WM_MOUSEWHEEL: {
-      int lines = -GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3;
+      int lines = WheelLines(wParam);
       for (int i = 0; i < std::abs(lines); ++i) Scroll(h, d, lines < 0 ? SB_LINEUP : SB_LINEDOWN, 0);
       return 0;
     }
@@ -199,32 +189,14 @@ LRESULT OnFocusAndMouse(HWND h, RichData* d, UINT msg, WPARAM wParam, LPARAM lPa
 // Scroll bars, keys, the clipboard and undo.
 LRESULT OnKeysAndEditing(HWND h, RichData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_VSCROLL: {
-      int thumb = static_cast<short>(HIWORD(wParam));
-      if (LOWORD(wParam) == SB_THUMBTRACK || LOWORD(wParam) == SB_THUMBPOSITION) {
-        SCROLLINFO si{sizeof(si), SIF_TRACKPOS, 0, 0, 0, 0, 0};
-        if (GetScrollInfo(h, SB_VERT, &si)) thumb = si.nTrackPos;
-      }
-      Scroll(h, d, LOWORD(wParam), thumb);
+    case WM_VSCROLL:
+      Scroll(h, d, LOWORD(wParam), ThumbPosition(h, SB_VERT, wParam));
       return 0;
-    }
     case WM_HSCROLL: {
-      int room = d->fmt.right - d->fmt.left, x = d->scrollX;
-      switch (LOWORD(wParam)) {
-        case SB_LINELEFT: x -= 8; break;
-        case SB_LINERIGHT: x += 8; break;
-        case SB_PAGELEFT: x -= room; break;
-        case SB_PAGERIGHT: x += room; break;
-        case SB_LEFT: x = 0; break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: {
-          SCROLLINFO si{sizeof(si), SIF_TRACKPOS, 0, 0, 0, 0, 0};
-          x = GetScrollInfo(h, SB_HORZ, &si) ? si.nTrackPos : static_cast<short>(HIWORD(wParam));
-          break;
-        }
-        default: return 0;
-      }
-      SetScroll(h, d, d->scrollY, x);
+      // (no end to scroll to: SB_RIGHT is not answered)
+      std::optional<int> x = ScrollTarget(LOWORD(wParam), d->scrollX, 8, d->fmt.right - d->fmt.left, std::nullopt,
+                                          ThumbPosition(h, SB_HORZ, wParam));
+      if (x) SetScroll(h, d, d->scrollY, *x);
       return 0;
     }
     case WM_KEYDOWN:
@@ -288,9 +260,7 @@ LRESULT OnKeysAndEditing(HWND h, RichData* d, UINT msg, WPARAM wParam, LPARAM lP
 LRESULT OnSelectionAndLines(HWND h, RichData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case EM_GETSEL:
-      if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(SelMin(d));
-      if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(SelMax(d));
-      return MAKELRESULT(std::min(SelMin(d), 0xFFFF), std::min(SelMax(d), 0xFFFF));
+      return AnswerGetSel(SelMin(d), SelMax(d), wParam, lParam);
     case EM_EXGETSEL:
       if (lParam) *reinterpret_cast<CHARRANGE*>(lParam) = CHARRANGE{SelMin(d), SelMax(d)};
       return 0;
@@ -346,13 +316,9 @@ LRESULT OnSelectionAndLines(HWND h, RichData* d, UINT msg, WPARAM wParam, LPARAM
     case EM_GETLINECOUNT:
       Layout(h, d);
       return std::max<LRESULT>(1, static_cast<LRESULT>(d->lines.size()));
-    case EM_LINEINDEX: {
+    case EM_LINEINDEX:
       Layout(h, d);
-      int line = static_cast<int>(wParam);
-      if (line < 0) line = LineOf(d, d->caret);
-      if (line >= static_cast<int>(d->lines.size())) return -1;
-      return d->lines[static_cast<size_t>(line)].start;
-    }
+      return LineStart(d->lines, wParam, [&] { return LineOf(d, d->caret); });
     case EM_LINEFROMCHAR:
     case EM_EXLINEFROMCHAR: {
       Layout(h, d);
@@ -373,13 +339,8 @@ LRESULT OnSelectionAndLines(HWND h, RichData* d, UINT msg, WPARAM wParam, LPARAM
       if (!lParam) return 0;
       int line = static_cast<int>(wParam);
       if (line < 0 || line >= static_cast<int>(d->lines.size())) return 0;
-      auto* buf = reinterpret_cast<char16_t*>(lParam);
-      int max = static_cast<WORD>(buf[0]);
       const VLine& l = d->lines[static_cast<size_t>(line)];
-      int count = std::min(max, l.end - l.start);
-      std::copy_n(d->doc.Text().data() + l.start, count, buf);
-      if (count < max) buf[count] = 0;
-      return count;
+      return CopyLineOut(d->doc.Text().data() + l.start, l.end - l.start, lParam);
     }
     case EM_GETFIRSTVISIBLELINE:
       return FirstVisibleLine(h, d);
@@ -416,8 +377,7 @@ LRESULT OnOptionsAndFormats(HWND h, RichData* d, UINT msg, WPARAM wParam, LPARAM
       d->modified = wParam != 0;
       return 0;
     case EM_SETREADONLY: {
-      DWORD s = StyleOf(h);
-      SetWindowLongW(h, GWL_STYLE, static_cast<LONG>(wParam ? (s | ES_READONLY) : (s & ~static_cast<DWORD>(ES_READONLY))));
+      SetStyleBit(h, ES_READONLY, wParam != 0);
       d->options = wParam ? (d->options | ECO_READONLY) : (d->options & ~static_cast<DWORD>(ECO_READONLY));
       InvalidateRect(h, nullptr, FALSE);
       return TRUE;
@@ -472,13 +432,7 @@ LRESULT OnOptionsAndFormats(HWND h, RichData* d, UINT msg, WPARAM wParam, LPARAM
       return 0;
     case EM_SETRECT:
     case EM_SETRECTNP:
-      if (!lParam) {
-        d->fmtSet = false;
-        ComputeFormatRect(h, d);
-      } else {
-        d->fmt = *reinterpret_cast<const RECT*>(lParam);
-        d->fmtSet = true;
-      }
+      SetFormatRect(d, lParam, [&] { ComputeFormatRect(h, d); });
       Changed(h, d);
       return 0;
     case EM_SETCHARFORMAT:
@@ -597,8 +551,7 @@ LRESULT OnTextAndPositions(HWND h, RichData* d, UINT msg, WPARAM wParam, LPARAM 
       }
       int p = static_cast<int>(wParam);
       if (p < 0 || p > d->doc.Length()) return -1;
-      POINT q = PosOf(h, d, p);
-      return MAKELRESULT(static_cast<WORD>(q.x), static_cast<WORD>(q.y));
+      return PackPoint(PosOf(h, d, p));
     }
     case EM_CHARFROMPOS: {
       if (static_cast<ULONG_PTR>(lParam) > 0xFFFFFFFFull) {
@@ -607,7 +560,7 @@ LRESULT OnTextAndPositions(HWND h, RichData* d, UINT msg, WPARAM wParam, LPARAM 
       }
       POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
       int p = PosFromPoint(h, d, pt);
-      return MAKELRESULT(static_cast<WORD>(std::min(p, 0xFFFF)), static_cast<WORD>(LineOf(d, p)));
+      return PackCharAndLine(p, LineOf(d, p));
     }
     case EM_FINDWORDBREAK: {
       const auto& t = d->doc.Text();

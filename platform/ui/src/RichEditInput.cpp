@@ -123,16 +123,8 @@ void KeyDown(HWND h, RichData* d, UINT vk) {
   Layout(h, d);
   switch (vk) {
     case VK_LEFT:
-      if (!shift && SelMin(d) != SelMax(d))
-        to = SelMin(d);
-      else
-        to = ctrl ? WordLeftPos(t, d->caret) : PrevPos(t, d->caret);
-      break;
     case VK_RIGHT:
-      if (!shift && SelMin(d) != SelMax(d))
-        to = SelMax(d);
-      else
-        to = ctrl ? WordRightPos(t, d->caret) : NextPos(t, d->caret);
+      to = ArrowTarget(t, d->caret, SelMin(d), SelMax(d), vk == VK_RIGHT, shift, ctrl);
       break;
     case VK_UP:
     case VK_DOWN:
@@ -169,19 +161,11 @@ void KeyDown(HWND h, RichData* d, UINT vk) {
         SendMessageW(h, WM_CUT, 0, 0);
         return;
       }
-      if (SelMin(d) == SelMax(d)) {
-        int e = ctrl ? WordRightPos(t, d->caret) : NextPos(t, d->caret);
-        if (e == d->caret) return;
-        d->anchor = d->caret;
-        d->caret = e;
-      }
+      if (!SelectForDelete(d, t, true, ctrl)) return;
       ReplaceSel(h, d, Document(), true, false, false, WM_KEYDOWN, vk, 0);
       return;
     case VK_INSERT:
-      if (ctrl)
-        SendMessageW(h, WM_COPY, 0, 0);
-      else if (shift)
-        SendMessageW(h, WM_PASTE, 0, 0);
+      InsertKey(h, ctrl, shift);
       return;
     default: return;
   }
@@ -203,11 +187,7 @@ void Char(HWND h, RichData* d, char16_t c, LPARAM lParam) {
   d->wantX = -1;
   const auto& t = d->doc.Text();
   if (c == 0x08 || c == 0x7F) {
-    if (SelMin(d) == SelMax(d)) {
-      int s = c == 0x7F ? WordLeftPos(t, d->caret) : PrevPos(t, d->caret);
-      if (s == d->caret) return;
-      d->anchor = s;
-    }
+    if (!SelectForDelete(d, t, false, c == 0x7F)) return;
     ReplaceSel(h, d, Document(), true, false, false, WM_CHAR, c, lParam);
     return;
   }
@@ -295,19 +275,8 @@ void ContextMenu(HWND h, RichData* d, LPARAM lParam) {
 void Scroll(HWND h, RichData* d, int code, int thumb) {
   Layout(h, d);
   int line = d->lines.empty() ? 12 : d->lines[static_cast<size_t>(LineAtY(d, d->fmt.top))].height;
-  int y = d->scrollY, vis = VisibleHeight(d);
-  switch (code) {
-    case SB_LINEUP: y -= line; break;
-    case SB_LINEDOWN: y += line; break;
-    case SB_PAGEUP: y -= vis; break;
-    case SB_PAGEDOWN: y += vis; break;
-    case SB_TOP: y = 0; break;
-    case SB_BOTTOM: y = d->contentHeight; break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: y = thumb; break;
-    default: return;
-  }
-  SetScroll(h, d, y, d->scrollX);
+  std::optional<int> y = ScrollTarget(static_cast<UINT>(code), d->scrollY, line, VisibleHeight(d), d->contentHeight, thumb);
+  if (y) SetScroll(h, d, *y, d->scrollX);
 }
 
 int FirstVisibleLine(HWND h, RichData* d) {
@@ -357,14 +326,6 @@ LONG Find(RichData* d, DWORD flags, CHARRANGE chrg, LPCWSTR what, CHARRANGE* fou
   }
   if (found) *found = CHARRANGE{-1, -1};
   return -1;
-}
-
-LRESULT CopyOut(const std::u16string& s, LPWSTR buf, size_t room) {
-  if (!buf || room == 0) return 0;
-  size_t n = std::min(s.size(), room - 1);
-  std::copy_n(s.data(), n, reinterpret_cast<char16_t*>(buf));
-  buf[n] = 0;
-  return static_cast<LRESULT>(n);
 }
 
 void SetTextFrom(HWND h, RichData* d, const std::u16string& s, bool selection, bool keepUndo) {

@@ -188,7 +188,6 @@ void Scroll(HWND h, RichData* d, int code, int thumb);
 int FirstVisibleLine(HWND h, RichData* d);
 void LineScroll(HWND h, RichData* d, int lines);
 LONG Find(RichData* d, DWORD flags, CHARRANGE chrg, LPCWSTR what, CHARRANGE* found);
-LRESULT CopyOut(const std::u16string& s, LPWSTR buf, size_t room);
 void SetTextFrom(HWND h, RichData* d, const std::u16string& s, bool selection, bool keepUndo);
 
 }  // namespace qtui::ctl::richedit

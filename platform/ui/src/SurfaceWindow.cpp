@@ -153,114 +153,39 @@ class SurfaceWindow : public QWindow {
     switch (e->type()) {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease:
-      case QEvent::MouseMove: {
-        auto* m = static_cast<QMouseEvent*>(e);
-        RawInput in;
-        in.kind = RawInput::Mouse;
-        in.top = top;
-        POINT o = WindowOrigin(top);
-        o.x += overhang_.left(), o.y += overhang_.top();
-        QPointF lp = m->position();
-        in.pt = POINT{o.x + static_cast<LONG>(std::floor(lp.x())), o.y + static_cast<LONG>(std::floor(lp.y()))};
-        in.buttons = Buttons(m->buttons());
-        in.mods = Mods(m->modifiers());
-        if (e->type() == QEvent::MouseMove) {
-          in.message = WM_MOUSEMOVE;
-        } else {
-          bool down = e->type() == QEvent::MouseButtonPress;
-          switch (m->button()) {
-            case Qt::LeftButton: in.message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP; break;
-            case Qt::RightButton: in.message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP; break;
-            case Qt::MiddleButton: in.message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP; break;
-            default: return true;
-          }
-          NoteAsyncKey(m->button() == Qt::LeftButton ? VK_LBUTTON : m->button() == Qt::RightButton ? VK_RBUTTON : VK_MBUTTON,
-                       down);
-        }
-        SetCursorPosNow(in.pt);
-        QueueRawInput(std::move(in));
+      case QEvent::MouseMove:
+        QueueMouse(top, static_cast<QMouseEvent*>(e));
         return true;
-      }
       case QEvent::MouseButtonDblClick:
         return true;  // the layer makes its own double clicks
-      case QEvent::Wheel: {
-        auto* w = static_cast<QWheelEvent*>(e);
-        RawInput in;
-        in.kind = RawInput::Wheel;
-        in.top = top;
-        POINT o = WindowOrigin(top);
-        o.x += overhang_.left(), o.y += overhang_.top();
-        in.pt = POINT{o.x + static_cast<LONG>(w->position().x()), o.y + static_cast<LONG>(w->position().y())};
-        QPoint a = w->angleDelta();
-        in.horizontal = a.y() == 0 && a.x() != 0;
-        in.delta = in.horizontal ? a.x() : a.y();
-        in.buttons = Buttons(w->buttons());
-        in.mods = Mods(w->modifiers());
-        QueueRawInput(std::move(in));
+      case QEvent::Wheel:
+        QueueWheel(top, static_cast<QWheelEvent*>(e));
         return true;
-      }
-      case QEvent::Leave: {
-        RawInput in;
-        in.kind = RawInput::Leave;
-        in.top = top;
-        QueueRawInput(std::move(in));
+      case QEvent::Leave:
+        Queue(top, RawInput::Leave);
         return QWindow::event(e);
-      }
       case QEvent::KeyPress:
-      case QEvent::KeyRelease: {
-        auto* k = static_cast<QKeyEvent*>(e);
-        // auto-repeat comes as key-downs only
-        if (e->type() == QEvent::KeyRelease && k->isAutoRepeat()) return true;
-        RawInput in;
-        in.kind = RawInput::Key;
-        in.top = top;
-        in.down = e->type() == QEvent::KeyPress;
-        in.autoRepeat = k->isAutoRepeat();
-        in.vk = VkFromQtKey(k->key(), (k->modifiers() & Qt::KeypadModifier) != 0);
-        if (!in.vk) return true;
-        // X11 key codes of the right-hand modifier keys
-        quint32 sc = k->nativeScanCode();
-        in.right = (sc == 62 || sc == 105 || sc == 108) || k->key() == Qt::Key_AltGr;
-        in.keypad = (k->modifiers() & Qt::KeypadModifier) != 0;
-        in.text = k->text().toStdU16String();
-        UINT side = in.vk;
-        if (in.vk == VK_SHIFT) side = in.right ? VK_RSHIFT : VK_LSHIFT;
-        if (in.vk == VK_CONTROL) side = in.right ? VK_RCONTROL : VK_LCONTROL;
-        if (in.vk == VK_MENU) side = in.right ? VK_RMENU : VK_LMENU;
-        NoteAsyncKey(in.vk, in.down);
-        if (side != in.vk) NoteAsyncKey(side, in.down);
-        QueueRawInput(std::move(in));
+      case QEvent::KeyRelease:
+        QueueKey(top, static_cast<QKeyEvent*>(e));
         return true;
-      }
       case QEvent::InputMethod: {
         auto* im = static_cast<QInputMethodEvent*>(e);
         if (im->commitString().isEmpty()) return true;
-        RawInput in;
-        in.kind = RawInput::Ime;
-        in.top = top;
+        RawInput in = Input(top, RawInput::Ime);
         in.text = im->commitString().toStdU16String();
         QueueRawInput(std::move(in));
         return true;
       }
-      case QEvent::FocusIn: {
-        if (activationRequested_) {
+      case QEvent::FocusIn:
+        if (activationRequested_)
           activationRequested_ = false;
-          return QWindow::event(e);
-        }
-        RawInput in;
-        in.kind = RawInput::Activate;
-        in.top = top;
-        QueueRawInput(std::move(in));
+        else
+          Queue(top, RawInput::Activate);
         return QWindow::event(e);
-      }
-      case QEvent::Close: {
-        RawInput in;
-        in.kind = RawInput::Close;
-        in.top = top;
-        QueueRawInput(std::move(in));
+      case QEvent::Close:
+        Queue(top, RawInput::Close);
         e->ignore();
         return true;
-      }
       case QEvent::Expose: {
         QWindow::event(e);
         Flush(QRegion(QRect(Shift(), size())));
@@ -276,28 +201,7 @@ class SurfaceWindow : public QWindow {
       }
       case QEvent::WindowStateChange: {
         bool done = QWindow::event(e);
-        // the window manager iconified or restored it (its button, a task bar, a key)
-        const bool minimized = (windowStates() & Qt::WindowMinimized) != 0;
-        if (minimized != minimizedAsked_) {
-          minimizedAsked_ = minimized;
-          iconNews_ = true;
-          iconNewsDown_ = minimized;
-          RawInput in;
-          in.kind = RawInput::Iconify;
-          in.top = top;
-          in.down = minimized;
-          QueueRawInput(std::move(in));
-        }
-        // or maximised it, or restored it from maximised
-        const bool maximized = !minimized && (windowStates() & Qt::WindowMaximized) != 0;
-        if (!minimized && maximized != maximizedAsked_ && WindowSystemMaximizes()) {
-          maximizedAsked_ = maximized;
-          RawInput in;
-          in.kind = RawInput::Maximize;
-          in.top = top;
-          in.down = maximized;
-          QueueRawInput(std::move(in));
-        }
+        NoteOutsideState(top);
         NoteOutsidePlacement(top);
         return done;
       }
@@ -307,6 +211,101 @@ class SurfaceWindow : public QWindow {
   }
 
  private:
+  static RawInput Input(HWND top, RawInput::Kind kind) {
+    RawInput in;
+    in.kind = kind;
+    in.top = top;
+    return in;
+  }
+  static void Queue(HWND top, RawInput::Kind kind) { QueueRawInput(Input(top, kind)); }
+
+  // Where the layer's window has its (0, 0) on the screen: the surface's less the overhang.
+  POINT ScreenOrigin(HWND top) const {
+    POINT o = WindowOrigin(top);
+    o.x += overhang_.left(), o.y += overhang_.top();
+    return o;
+  }
+
+  // A press, a release or a move; a button the layer has no message for is dropped.
+  void QueueMouse(HWND top, QMouseEvent* m) {
+    RawInput in = Input(top, RawInput::Mouse);
+    POINT o = ScreenOrigin(top);
+    QPointF lp = m->position();
+    in.pt = POINT{o.x + static_cast<LONG>(std::floor(lp.x())), o.y + static_cast<LONG>(std::floor(lp.y()))};
+    in.buttons = Buttons(m->buttons());
+    in.mods = Mods(m->modifiers());
+    if (m->type() == QEvent::MouseMove) {
+      in.message = WM_MOUSEMOVE;
+    } else {
+      bool down = m->type() == QEvent::MouseButtonPress;
+      switch (m->button()) {
+        case Qt::LeftButton: in.message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP; break;
+        case Qt::RightButton: in.message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP; break;
+        case Qt::MiddleButton: in.message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP; break;
+        default: return;
+      }
+      NoteAsyncKey(m->button() == Qt::LeftButton ? VK_LBUTTON : m->button() == Qt::RightButton ? VK_RBUTTON : VK_MBUTTON,
+                   down);
+    }
+    SetCursorPosNow(in.pt);
+    QueueRawInput(std::move(in));
+  }
+
+  void QueueWheel(HWND top, QWheelEvent* w) {
+    RawInput in = Input(top, RawInput::Wheel);
+    POINT o = ScreenOrigin(top);
+    in.pt = POINT{o.x + static_cast<LONG>(w->position().x()), o.y + static_cast<LONG>(w->position().y())};
+    QPoint a = w->angleDelta();
+    in.horizontal = a.y() == 0 && a.x() != 0;
+    in.delta = in.horizontal ? a.x() : a.y();
+    in.buttons = Buttons(w->buttons());
+    in.mods = Mods(w->modifiers());
+    QueueRawInput(std::move(in));
+  }
+
+  // A key down or up (auto-repeat comes as key-downs only); a key the layer has no code for is dropped.
+  void QueueKey(HWND top, QKeyEvent* k) {
+    if (k->type() == QEvent::KeyRelease && k->isAutoRepeat()) return;
+    RawInput in = Input(top, RawInput::Key);
+    in.down = k->type() == QEvent::KeyPress;
+    in.autoRepeat = k->isAutoRepeat();
+    in.vk = VkFromQtKey(k->key(), (k->modifiers() & Qt::KeypadModifier) != 0);
+    if (!in.vk) return;
+    // X11 key codes of the right-hand modifier keys
+    quint32 sc = k->nativeScanCode();
+    in.right = (sc == 62 || sc == 105 || sc == 108) || k->key() == Qt::Key_AltGr;
+    in.keypad = (k->modifiers() & Qt::KeypadModifier) != 0;
+    in.text = k->text().toStdU16String();
+    UINT side = in.vk;
+    if (in.vk == VK_SHIFT) side = in.right ? VK_RSHIFT : VK_LSHIFT;
+    if (in.vk == VK_CONTROL) side = in.right ? VK_RCONTROL : VK_LCONTROL;
+    if (in.vk == VK_MENU) side = in.right ? VK_RMENU : VK_LMENU;
+    NoteAsyncKey(in.vk, in.down);
+    if (side != in.vk) NoteAsyncKey(side, in.down);
+    QueueRawInput(std::move(in));
+  }
+
+  // The window manager iconified or restored the window (its button, a task
+  // bar, a key), or maximised it or restored it from maximised.
+  void NoteOutsideState(HWND top) {
+    const bool minimized = (windowStates() & Qt::WindowMinimized) != 0;
+    if (minimized != minimizedAsked_) {
+      minimizedAsked_ = minimized;
+      iconNews_ = true;
+      iconNewsDown_ = minimized;
+      RawInput in = Input(top, RawInput::Iconify);
+      in.down = minimized;
+      QueueRawInput(std::move(in));
+    }
+    const bool maximized = !minimized && (windowStates() & Qt::WindowMaximized) != 0;
+    if (!minimized && maximized != maximizedAsked_ && WindowSystemMaximizes()) {
+      maximizedAsked_ = maximized;
+      RawInput in = Input(top, RawInput::Maximize);
+      in.down = maximized;
+      QueueRawInput(std::move(in));
+    }
+  }
+
   static UINT Buttons(Qt::MouseButtons b) {
     UINT v = 0;
     if (b & Qt::LeftButton) v |= MK_LBUTTON;
@@ -351,9 +350,7 @@ class SurfaceWindow : public QWindow {
   // for a state the layer has left since is old news)
   void QueuePlaced(HWND top, const QRect& g) {
     requested_ = g;
-    RawInput in;
-    in.kind = RawInput::Placed;
-    in.top = top;
+    RawInput in = Input(top, RawInput::Placed);
     in.rect = RECT{g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
     in.down = maximizedAsked_;
     QueueRawInput(std::move(in));

@@ -42,6 +42,40 @@ inline int WordRightPos(const std::u16string& t, int p) {
   return p;
 }
 
+// Where Left or Right (right) takes the caret: without Shift over a
+// selection lo..hi to its edge, else a character or with Ctrl a word on.
+inline int ArrowTarget(const std::u16string& t, int caret, int lo, int hi, bool right, bool shift, bool ctrl) {
+  if (!shift && lo != hi) return right ? hi : lo;
+  if (right) return ctrl ? WordRightPos(t, caret) : NextPos(t, caret);
+  return ctrl ? WordLeftPos(t, caret) : PrevPos(t, caret);
+}
+
+// What Delete (forward) or Backspace removes: the selection, else it selects
+// the character or the word (word) beside the caret. d has anchor and caret;
+// false where there is nothing to remove.
+template <class Data>
+bool SelectForDelete(Data* d, const std::u16string& t, bool forward, bool word) {
+  if (d->anchor != d->caret) return true;
+  int to = forward ? (word ? WordRightPos(t, d->caret) : NextPos(t, d->caret))
+                   : (word ? WordLeftPos(t, d->caret) : PrevPos(t, d->caret));
+  if (to == d->caret) return false;
+  if (forward) {
+    d->anchor = d->caret;
+    d->caret = to;
+  } else {
+    d->anchor = to;
+  }
+  return true;
+}
+
+// Ctrl+Insert copies, Shift+Insert pastes.
+inline void InsertKey(HWND h, bool ctrl, bool shift) {
+  if (ctrl)
+    SendMessageW(h, WM_COPY, 0, 0);
+  else if (shift)
+    SendMessageW(h, WM_PASTE, 0, 0);
+}
+
 // The mouse side of the selection: a press puts the caret (Shift extends
 // from the anchor) and captures, a drag extends, a release or a lost capture
 // ends it. d has anchor, wantX and mouseDown; pos(pt) gives the character at
@@ -75,6 +109,13 @@ bool SelectWithMouse(HWND h, Data* d, UINT msg, WPARAM wParam, LPARAM lParam, Po
     default:
       return false;
   }
+}
+
+// A selection by the mouse ends with the focus: the button's release may go elsewhere.
+template <class Data>
+void EndMouseSelection(HWND h, Data* d) {
+  if (d->mouseDown && GetCapture() == h) ReleaseCapture();
+  d->mouseDown = false;
 }
 
 }  // namespace qtui::ctl

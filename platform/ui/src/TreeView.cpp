@@ -482,17 +482,6 @@ bool DeleteItem(HWND h, TreeData* d, Node* n) {
   return true;
 }
 
-int CompareText(const std::u16string& a, const std::u16string& b) {
-  size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    char16_t x = a[i], y = b[i];
-    if (x >= u'A' && x <= u'Z') x = static_cast<char16_t>(x - u'A' + u'a');
-    if (y >= u'A' && y <= u'Z') y = static_cast<char16_t>(y - u'A' + u'a');
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
-}
-
 void CopyIn(HWND h, TreeData* d, Node* n, const TVITEMW* it, bool ex) {
   UINT m = it->mask;
   if (m & TVIF_TEXT) {
@@ -543,7 +532,7 @@ Node* Insert(HWND h, TreeData* d, const TVINSERTSTRUCTW* is) {
     Node* c = parent->first;
     Node* before = nullptr;
     for (; c; before = c, c = c->next)
-      if (CompareText(TextOf(h, c), t) > 0) break;
+      if (CompareNoCase(TextOf(h, c), t) > 0) break;
     afterNode = before;
     first = !before;
   }
@@ -1319,25 +1308,12 @@ LRESULT OnScrollAndKeys(HWND h, TreeData* d, UINT msg, WPARAM wParam, LPARAM lPa
       EnsureLayout(h, d);
       RECT rc;
       GetClientRect(h, &rc);
-      int pos = v ? d->top : d->xOffset;
       int line = v ? 1 : 8, page = v ? std::max(1, RowsPerPage(h, d) - 1) : std::max(8, static_cast<int>(rc.right) - 8);
-      switch (LOWORD(wParam)) {
-        case SB_LINEUP: pos -= line; break;
-        case SB_LINEDOWN: pos += line; break;
-        case SB_PAGEUP: pos -= page; break;
-        case SB_PAGEDOWN: pos += page; break;
-        case SB_TOP: pos = 0; break;
-        case SB_BOTTOM: pos = 1 << 30; break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: {
-          SCROLLINFO si{sizeof(si), SIF_TRACKPOS, 0, 0, 0, 0, 0};
-          pos = GetScrollInfo(h, v ? SB_VERT : SB_HORZ, &si) ? si.nTrackPos : static_cast<short>(HIWORD(wParam));
-          break;
-        }
-        default: return 0;
-      }
-      if (v) SetTop(h, d, pos);
-      else SetXOffset(h, d, pos);
+      std::optional<int> pos = ScrollTarget(LOWORD(wParam), v ? d->top : d->xOffset, line, page, 1 << 30,
+                                            ThumbPosition(h, v ? SB_VERT : SB_HORZ, wParam));
+      if (!pos) return 0;
+      if (v) SetTop(h, d, *pos);
+      else SetXOffset(h, d, *pos);
       return 0;
     }
     case WM_KEYDOWN:
@@ -1554,7 +1530,7 @@ LRESULT OnSelectionAndOrder(HWND h, TreeData* d, UINT msg, WPARAM wParam, LPARAM
         less = [fn, sortParam](Node* a, Node* b) { return fn(a->param, b->param, sortParam) < 0; };
       } else {
         parent = ParentOf(d, reinterpret_cast<HTREEITEM>(lParam));
-        less = [h](Node* a, Node* b) { return CompareText(TextOf(h, a), TextOf(h, b)) < 0; };
+        less = [h](Node* a, Node* b) { return CompareNoCase(TextOf(h, a), TextOf(h, b)) < 0; };
       }
       if (!parent) return FALSE;
       SortNodes(h, parent, less, msg == TVM_SORTCHILDREN && wParam);
