@@ -42,11 +42,7 @@ LRESULT CIoViewHourGlass::OnMsgUpdate(WPARAM w, LPARAM l) {
   return 1;
 }
 
-LRESULT CIoViewHourGlass::OnMsgPanel(WPARAM w, LPARAM) {
-  m_bPanelEnabled = w != 0;
-  m_Header.Enable(w != 0);
-  return m_Header.m_pPanel ? 1 : 0;
-}
+LRESULT CIoViewHourGlass::OnMsgPanel(WPARAM w, LPARAM) { return m_Header.OnPanelMessage(w); }
 
 void CIoViewHourGlass::CreateGrid() {
   if (m_Grid.m_hWnd || !m_bHasRight) return;

@@ -25,11 +25,7 @@ LRESULT CIoViewMarketProfile::OnMsgUpdate(WPARAM w, LPARAM) {
   return 0;
 }
 
-LRESULT CIoViewMarketProfile::OnMsgPanel(WPARAM w, LPARAM) {
-  m_bPanelEnabled = w != 0;
-  m_Header.Enable(w != 0);
-  return m_Header.m_pPanel ? 1 : 0;
-}
+LRESULT CIoViewMarketProfile::OnMsgPanel(WPARAM w, LPARAM) { return m_Header.OnPanelMessage(w); }
 
 void CIoViewMarketProfile::OnPaint() {
   CPaintDC dc(this);
