@@ -59,8 +59,10 @@ class iSignonGate;
 class IRightsTable;
 }  // namespace auth
 namespace Gdiplus {
+class Graphics;
 class Image;
-}
+}  // namespace Gdiplus
+struct T_CaptionPaint;
 
 struct T_RecentMerch {
   CMerch* m_pMerch = nullptr;
@@ -977,6 +979,16 @@ class CMainFrame : public CNewMDIFrameWnd,
   bool HandleCaptionCommand(UINT nId);
   bool HandleFaceMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
   void PlaceCompanions(bool bSize);
+  // The steps of DrawCaption, in their order (MainFrameCaption.cpp).
+  void DrawCaptionBrand(Gdiplus::Graphics& g, T_CaptionPaint& p);
+  void PlaceMenuButtons(T_CaptionPaint& p);
+  void PlaceSystemButtons(T_CaptionPaint& p);
+  void PlaceUserArea(Gdiplus::Graphics& g, T_CaptionPaint& p);
+  void PlaceOnlineButtonAndClock(T_CaptionPaint& p);
+  void PlaceConfigNotice(Gdiplus::Graphics& g, T_CaptionPaint& p);
+  void DrawCaptionButtons(Gdiplus::Graphics& g, HDC wdc);
+  void DrawDelayedQuoteNotice(T_CaptionPaint& p);
+  void DrawSystemButtons(Gdiplus::Graphics& g);
 
   int m_iBorderWidth = 4, m_iBorderHeight = 4;
   std::map<UINT, CNCButton> m_mapCaptionButtons, m_mapSystemButtons;
