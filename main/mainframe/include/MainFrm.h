@@ -975,6 +975,11 @@ class CMainFrame : public CNewMDIFrameWnd,
  protected:
   // The border, caption and non-client messages; false for other messages.
   bool HandleFrameChrome(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
+  bool HandleNcArea(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
+  bool HandleNcMouse(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
+  bool HandleFramePlacement(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
+  bool HandleTitleText(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
+  bool HandleCaptionRepaint(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
   // The caption buttons' part of OnCommand; true when it handled the id.
   bool HandleCaptionCommand(UINT nId);
   bool HandleFaceMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);

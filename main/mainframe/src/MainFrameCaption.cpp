@@ -242,6 +242,13 @@ void DrawArialText(HDC mem, const CString& StrText, RECT rc, LONG lHeight, LONG 
   ::DeleteObject(font);
 }
 
+// A point of a non-client mouse message in window coordinates.
+CPoint WindowPoint(CWnd* pWnd, LPARAM lParam) {
+  CRect wr;
+  pWnd->GetWindowRect(&wr);
+  return CPoint(GET_X_LPARAM(lParam) - wr.left, GET_Y_LPARAM(lParam) - wr.top);
+}
+
 // A plain mark for a system button when the skin has no picture of them.
 void DrawPlainSystemMark(Gdiplus::Graphics& g, CNCButton& b, UINT id) {
   const CRect r = b.GetRect();
@@ -506,6 +513,33 @@ void CMainFrame::PlaceCompanions(bool bSize) {
 
 bool CMainFrame::HandleFrameChrome(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult) {
   switch (message) {
+    case WM_NCCREATE:
+    case WM_NCCALCSIZE:
+    case WM_NCPAINT:
+    case WM_NCACTIVATE:
+    case WM_NCHITTEST: return HandleNcArea(message, wParam, lParam, lResult);
+    case WM_NCMOUSEMOVE:
+    case WM_NCMOUSELEAVE:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONUP:
+    case WM_NCLBUTTONDBLCLK: return HandleNcMouse(message, wParam, lParam, lResult);
+    case WM_SIZE:
+    case WM_MOVING:
+    case WM_MOVE:
+    case WM_GETMINMAXINFO: return HandleFramePlacement(message, wParam, lParam, lResult);
+    case WM_SETTEXT:
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH: return HandleTitleText(message, wParam, lParam, lResult);
+    case WM_UNINITMENUPOPUP:
+    case 0x63A:
+    case WM_TIMER: return HandleCaptionRepaint(message, wParam, lParam, lResult);
+    default: return false;
+  }
+}
+
+// The border and caption as the window system asks for them: made, sized, painted, hit.
+bool CMainFrame::HandleNcArea(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult) {
+  switch (message) {
     case WM_NCCREATE: {
       lResult = CNewMDIFrameWnd::WindowProc(message, wParam, lParam);
       if (!lResult) return true;
@@ -554,13 +588,18 @@ bool CMainFrame::HandleFrameChrome(UINT message, WPARAM wParam, LPARAM lParam, L
       }
       return true;
     }
+    default: return false;
+  }
+}
+
+// The mouse over the caption: hover, press and release of its buttons, a double click.
+bool CMainFrame::HandleNcMouse(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult) {
+  switch (message) {
     case WM_NCMOUSEMOVE: {
       TRACKMOUSEEVENT t{sizeof(TRACKMOUSEEVENT), TME_NONCLIENT | TME_LEAVE, m_hWnd, 0};
       ::TrackMouseEvent(&t);
       if (wParam >= HTLEFT && wParam <= HTBOTTOMRIGHT) CNewMDIFrameWnd::WindowProc(message, wParam, lParam);
-      CRect wr;
-      GetWindowRect(&wr);
-      const CPoint pt(GET_X_LPARAM(lParam) - wr.left, GET_Y_LPARAM(lParam) - wr.top);
+      const CPoint pt = WindowPoint(this, lParam);
       auto track = [&](std::map<UINT, CNCButton>& buttons, int& hovered, int now) {
         if (now == hovered) return;
         if (hovered != -1)
@@ -589,9 +628,7 @@ bool CMainFrame::HandleFrameChrome(UINT message, WPARAM wParam, LPARAM lParam, L
       return true;
     }
     case WM_NCLBUTTONDOWN: {
-      CRect wr;
-      GetWindowRect(&wr);
-      const CPoint pt(GET_X_LPARAM(lParam) - wr.left, GET_Y_LPARAM(lParam) - wr.top);
+      const CPoint pt = WindowPoint(this, lParam);
       lResult = 0;
       if (const int s = SystemButtonFromPoint(pt); s != -1) {
         m_mapSystemButtons[static_cast<UINT>(s)].LButtonDown(FALSE);
@@ -606,9 +643,7 @@ bool CMainFrame::HandleFrameChrome(UINT message, WPARAM wParam, LPARAM lParam, L
       return true;
     }
     case WM_NCLBUTTONUP: {
-      CRect wr;
-      GetWindowRect(&wr);
-      const CPoint pt(GET_X_LPARAM(lParam) - wr.left, GET_Y_LPARAM(lParam) - wr.top);
+      const CPoint pt = WindowPoint(this, lParam);
       lResult = 0;
       const int s = SystemButtonFromPoint(pt);
       if (s == static_cast<int>(kCloseButtonId)) {
@@ -631,9 +666,7 @@ bool CMainFrame::HandleFrameChrome(UINT message, WPARAM wParam, LPARAM lParam, L
       return true;
     }
     case WM_NCLBUTTONDBLCLK: {
-      CRect wr;
-      GetWindowRect(&wr);
-      const CPoint pt(GET_X_LPARAM(lParam) - wr.left, GET_Y_LPARAM(lParam) - wr.top);
+      const CPoint pt = WindowPoint(this, lParam);
       lResult = 0;
       if (pt.y < 0 || pt.y >= m_iBorderHeight + kCaptionHeight) return true;
       if (const int c = CaptionButtonFromPoint(pt); c != -1) {
@@ -647,6 +680,13 @@ bool CMainFrame::HandleFrameChrome(UINT message, WPARAM wParam, LPARAM lParam, L
       }
       return true;
     }
+    default: return false;
+  }
+}
+
+// The frame moved or sized: the companions follow, the size limits.
+bool CMainFrame::HandleFramePlacement(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult) {
+  switch (message) {
     case WM_SIZE: {
       lResult = CNewMDIFrameWnd::WindowProc(message, wParam, lParam);
       if (m_hWndMDIClient) ::SendMessageW(m_hWndMDIClient, WM_MDIICONARRANGE, 0, 0);
@@ -674,6 +714,13 @@ bool CMainFrame::HandleFrameChrome(UINT message, WPARAM wParam, LPARAM lParam, L
       }
       return true;
     }
+    default: return false;
+  }
+}
+
+// The frame's own copy of its title text.
+bool CMainFrame::HandleTitleText(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult) {
+  switch (message) {
     case WM_SETTEXT: {
       m_StrTitleCopy = lParam ? CString(reinterpret_cast<const char16_t*>(lParam)) : CString();
       m_bTitleSet = true;
@@ -699,6 +746,13 @@ bool CMainFrame::HandleFrameChrome(UINT message, WPARAM wParam, LPARAM lParam, L
       if (!m_bTitleSet) return false;
       lResult = m_StrTitleCopy.GetLength();
       return true;
+    default: return false;
+  }
+}
+
+// What repaints the caption: a closed menu, message 0x63A, the clock.
+bool CMainFrame::HandleCaptionRepaint(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult) {
+  switch (message) {
     case WM_UNINITMENUPOPUP: DrawCaption(); return false;
     case 0x63A:
       DrawCaption();
