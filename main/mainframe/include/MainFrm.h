@@ -776,6 +776,12 @@ class CMainFrame : public CNewMDIFrameWnd,
   // The private messages' table (MainFrmMessages.cpp); false when the
   // message is not one of them.
   bool HandlePrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
+  // Its groups (MainFrmMessages.cpp), each false for a message not its own.
+  bool HandleFrameAction(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
+  bool HandleServiceMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
+  bool HandleStatusMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
+  bool HandleFrameQuery(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
+  bool HandleServiceAnswer(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
   // The command table (MainFrmCommands.cpp); false when no row takes the id.
   bool RouteCommand(UINT nId);
   // 1 enabled, 0 disabled, -1 no rule; bCheck set for a checked item; 2 enabled with the check
@@ -899,6 +905,13 @@ class CMainFrame : public CNewMDIFrameWnd,
   // ---- main-menu and system commands (MainFrameMenuCommands*.cpp) ----
   // True when the id is one of these commands (it was carried out).
   bool RouteMenuCommand(UINT nId);
+  // Its parts (MainFrameMenuCommands.cpp).
+  bool RouteConfiguredMenu(UINT nId);
+  void OnDeleteOrRestorePage();
+  void OnSetDefaultPage();
+  void OnLanguageCommand(UINT nId);
+  void OnAddMerchToBlock();
+  void OnRemoveMerchFromBlock();
   // The commands that open a dialog of the log-in folder (MainFrameMenuDialogs.cpp).
   bool RouteMenuDialog(UINT nId);
   void OnOfflineDownload();
