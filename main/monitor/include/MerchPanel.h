@@ -1,8 +1,8 @@
-// What the single-merch panels share (the gauges, the capital flow, the
-// long/short money and the formula panels that follow a chart): the attended
-// merch, the plain "IoView" element of a view that keeps only its merch, the
-// message shown to a user without the view's right and the paint drawn off
-// screen.
+// What the panels share (the gauges, the capital flow, the long/short money
+// and the formula panels that follow a chart): the attended merch, the plain
+// "IoView" element of a view that keeps only its merch, the message shown to a
+// user without the view's right, the redraw gate of a paint and the paint
+// drawn off screen.
 //
 // Threads: UI thread only.
 #pragma once
@@ -39,6 +39,10 @@ CString NoRightText(int iRight);
 // That text in the font and colour, word-wrapped and centred from just above
 // the middle of rcClient down.
 void DrawNoRightText(CDC& dc, const CRect& rcClient, int iRight, CFont* pFont, COLORREF clrText);
+
+// The redraw gate of a view's paint: false, with the view's redrawing locked,
+// while it is sized or frozen; else its redrawing unlocked and true.
+bool PaintsNow(CIoViewBase& View);
 
 // The paint of a panel drawn off screen: nothing but the redraw lock while
 // the view is sized or frozen, nothing for an empty client; else the client

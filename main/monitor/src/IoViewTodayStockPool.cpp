@@ -9,6 +9,7 @@
 #include "MainFrm.h"
 #include "Merch.h"
 #include "MerchManager.h"
+#include "MerchPanel.h"
 #include "MmiReqQuote.h"
 #include "RealtimePrice.h"
 
@@ -369,11 +370,7 @@ void CIoViewTodayStockPool::RecalcLayout() {
 void CIoViewTodayStockPool::OnPaint() {
   CPaintDC dc(this);
   if (!IsWindowVisible()) return;
-  if (IsInViewSizing() || IsFrozen()) {
-    LockRedraw();
-    return;
-  }
-  UnlockRedraw();
+  if (!merchpanel::PaintsNow(*this)) return;
   CRect rc;
   GetClientRect(&rc);
   dc.FillSolidRect(&rc, GetIoViewColor(ESCBackground));

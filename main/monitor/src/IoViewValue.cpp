@@ -15,6 +15,7 @@
 #include "Language.h"
 #include "Merch.h"
 #include "MerchKLineNode.h"
+#include "MerchPanel.h"
 #include "MmiReqExtend.h"
 #include "MmiReqQuote.h"
 #include "RealtimePrice.h"
@@ -416,11 +417,7 @@ void CIoViewValue::RecalcLayout() {
 void CIoViewValue::OnPaint() {
   CPaintDC dc(this);
   if (!IsWindowVisible()) return;
-  if (IsInViewSizing() || IsFrozen()) {
-    LockRedraw();
-    return;
-  }
-  UnlockRedraw();
+  if (!merchpanel::PaintsNow(*this)) return;
   CRect rc;
   GetClientRect(&rc);
   dc.FillSolidRect(&rc, GetIoViewColor(ESCBackground));

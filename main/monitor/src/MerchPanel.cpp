@@ -75,13 +75,18 @@ void DrawNoRightText(CDC& dc, const CRect& rcClient, int iRight, CFont* pFont, C
   if (old) dc.SelectObject(old);
 }
 
-void PaintBuffered(CIoViewBase& View, COLORREF clrBack, const std::function<void(CDC&, const CRect&)>& Draw) {
-  CPaintDC paint(&View);
+bool PaintsNow(CIoViewBase& View) {
   if (View.IsInViewSizing() || View.IsFrozen()) {
     View.LockRedraw();
-    return;
+    return false;
   }
   View.UnlockRedraw();
+  return true;
+}
+
+void PaintBuffered(CIoViewBase& View, COLORREF clrBack, const std::function<void(CDC&, const CRect&)>& Draw) {
+  CPaintDC paint(&View);
+  if (!PaintsNow(View)) return;
   CRect rc;
   View.GetClientRect(&rc);
   if (rc.IsRectEmpty()) return;

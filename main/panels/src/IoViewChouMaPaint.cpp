@@ -10,6 +10,7 @@
 #include "Language.h"
 #include "MemDCEx.h"
 #include "Merch.h"
+#include "MerchPanel.h"
 #include "ReportScheme.h"
 
 namespace {
@@ -157,11 +158,7 @@ int CIoViewChouMa::PriceToY(float fPrice) const {
 void CIoViewChouMa::OnPaint() {
   CPaintDC dc(this);
   if (!IsWindowVisible()) return;
-  if (IsInViewSizing() || IsFrozen()) {
-    LockRedraw();
-    return;
-  }
-  UnlockRedraw();
+  if (!merchpanel::PaintsNow(*this)) return;
   CRect rc;
   GetClientRect(&rc);
   CMemDCEx mem(&dc, rc);

@@ -129,11 +129,7 @@ IGraph* CIoViewGraph::FindGraph(int iKind) {
 
 void CIoViewGraph::OnPaint() {
   CPaintDC dc(this);
-  if (IsInViewSizing() || IsFrozen()) {
-    LockRedraw();
-    return;
-  }
-  UnlockRedraw();
+  if (!merchpanel::PaintsNow(*this)) return;
   CRect rc;
   GetClientRect(&rc);
   if (!CPluginFuncRight::Instance().IsUserHasRight(kRight, false, false)) {
