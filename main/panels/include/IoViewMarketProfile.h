@@ -34,6 +34,8 @@ enum E_ProfileCalcState {
 float ProfileDefaultStepOf(CMerch* pMerch);
 
 // What the market profile and the hour glass share beside their header.
+// The merch's quote and its market's spread table asked for (forced).
+void ProfileRequestQuote(CIoViewBase* pView, CMerch* pMerch);
 // The spread table's steps at the merch's best bid (up) and ask (down);
 // false without a quote or a data centre.
 bool ProfileSpreadSteps(CIoViewBase* pView, CMerch* pMerch, float& fUp, float& fDown);

@@ -212,13 +212,7 @@ void CIoViewHourGlass::RequestViewData() {
   CMerch* m = m_pMerchXml;
   // the right is asked again here: it may have been withdrawn since creation
   if (!m || !m_bHasRight || !CPluginFuncRight::Instance().IsUserHasRight(kRight)) return;
-  CMmiReqRealtimePrice price;
-  price.m_iMarketId = m->m_iMarketId;
-  price.m_StrMerchCode = m->m_StrMerchCode;
-  DoRequestViewData(&price, true, true);
-  CMmiReqSpreatTable spread;
-  spread.m_iMarketId = m->m_iMarketId;
-  DoRequestViewData(&spread, true, true);
+  ProfileRequestQuote(this, m);
   CMmiReqMerchKLine req;
   if (!NeedRequest(req)) {
     m_iCalcState.store(EHGBarsComplete);

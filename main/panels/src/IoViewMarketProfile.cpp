@@ -305,13 +305,7 @@ void CIoViewMarketProfile::SendHistoryRequest(const CGmtTime& Time, bool bForce)
 void CIoViewMarketProfile::RequestViewData() {
   CMerch* m = m_pMerchXml;
   if (!m) return;
-  CMmiReqRealtimePrice price;
-  price.m_iMarketId = m->m_iMarketId;
-  price.m_StrMerchCode = m->m_StrMerchCode;
-  DoRequestViewData(&price, true, true);
-  CMmiReqSpreatTable spread;
-  spread.m_iMarketId = m->m_iMarketId;
-  DoRequestViewData(&spread, true, true);
+  ProfileRequestQuote(this, m);
   CGmtTime now;
   GetServerTime(now);
   if (m->m_pMerchTimeSales && m->m_pMerchTimeSales->m_Ticks.GetSize() > 0) {
@@ -427,6 +421,16 @@ void CIoViewMarketProfile::EnsurePriceStep() {
 
 bool CIoViewMarketProfile::SpreadSteps(float& fUp, float& fDown) {
   return ProfileSpreadSteps(this, m_pMerchXml, fUp, fDown);
+}
+
+void ProfileRequestQuote(CIoViewBase* pView, CMerch* m) {
+  CMmiReqRealtimePrice price;
+  price.m_iMarketId = m->m_iMarketId;
+  price.m_StrMerchCode = m->m_StrMerchCode;
+  pView->DoRequestViewData(&price, true, true);
+  CMmiReqSpreatTable spread;
+  spread.m_iMarketId = m->m_iMarketId;
+  pView->DoRequestViewData(&spread, true, true);
 }
 
 bool ProfileSpreadSteps(CIoViewBase* pView, CMerch* m, float& fUp, float& fDown) {
