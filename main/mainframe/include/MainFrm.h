@@ -990,6 +990,9 @@ class CMainFrame : public CNewMDIFrameWnd,
   bool HandleFrameChrome(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
   bool HandleNcArea(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
   bool HandleNcMouse(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
+  // Presses the system or caption button under a window point (the caption's
+  // first when asked) and repaints; false when there is none.
+  bool PressCaptionButtonAt(CPoint pt, bool bCaptionFirst);
   bool HandleFramePlacement(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
   bool HandleTitleText(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
   bool HandleCaptionRepaint(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);

@@ -135,6 +135,18 @@ int CMainFrame::SystemButtonFromPoint(CPoint pt) {
   return -1;
 }
 
+bool CMainFrame::PressCaptionButtonAt(CPoint pt, bool bCaptionFirst) {
+  const int s = SystemButtonFromPoint(pt), c = CaptionButtonFromPoint(pt);
+  const bool caption = c != -1 && (bCaptionFirst || s == -1);
+  if (!caption && s == -1) return false;
+  if (caption)
+    m_mapCaptionButtons[static_cast<UINT>(c)].LButtonDown(FALSE);
+  else
+    m_mapSystemButtons[static_cast<UINT>(s)].LButtonDown(FALSE);
+  DrawCaption();
+  return true;
+}
+
 // ---- the user's name ----
 
 CString CMainFrame::CutCaptionUserName(const CString& StrName) {
@@ -630,16 +642,9 @@ bool CMainFrame::HandleNcMouse(UINT message, WPARAM wParam, LPARAM lParam, LRESU
     case WM_NCLBUTTONDOWN: {
       const CPoint pt = WindowPoint(this, lParam);
       lResult = 0;
-      if (const int s = SystemButtonFromPoint(pt); s != -1) {
-        m_mapSystemButtons[static_cast<UINT>(s)].LButtonDown(FALSE);
-        DrawCaption();
-      } else if (const int c = CaptionButtonFromPoint(pt); c != -1) {
-        m_mapCaptionButtons[static_cast<UINT>(c)].LButtonDown(FALSE);
-        DrawCaption();
-      } else if (wParam == HTSYSMENU || wParam == HTMINBUTTON || wParam == HTMAXBUTTON || wParam == HTCLOSE) {
-      } else {
+      const bool systemHit = wParam == HTSYSMENU || wParam == HTMINBUTTON || wParam == HTMAXBUTTON || wParam == HTCLOSE;
+      if (!PressCaptionButtonAt(pt, false) && !systemHit)
         lResult = CNewMDIFrameWnd::WindowProc(message, wParam, lParam);
-      }
       return true;
     }
     case WM_NCLBUTTONUP: {
@@ -669,15 +674,7 @@ bool CMainFrame::HandleNcMouse(UINT message, WPARAM wParam, LPARAM lParam, LRESU
       const CPoint pt = WindowPoint(this, lParam);
       lResult = 0;
       if (pt.y < 0 || pt.y >= m_iBorderHeight + kCaptionHeight) return true;
-      if (const int c = CaptionButtonFromPoint(pt); c != -1) {
-        m_mapCaptionButtons[static_cast<UINT>(c)].LButtonDown(FALSE);
-        DrawCaption();
-      } else if (const int s = SystemButtonFromPoint(pt); s != -1) {
-        m_mapSystemButtons[static_cast<UINT>(s)].LButtonDown(FALSE);
-        DrawCaption();
-      } else {
-        PostMessage(WM_SYSCOMMAND, IsZoomed() ? SC_RESTORE : SC_MAXIMIZE, 0);
-      }
+      if (!PressCaptionButtonAt(pt, true)) PostMessage(WM_SYSCOMMAND, IsZoomed() ? SC_RESTORE : SC_MAXIMIZE, 0);
       return true;
     }
     default: return false;
