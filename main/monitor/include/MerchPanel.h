@@ -50,4 +50,9 @@ bool PaintsNow(CIoViewBase& View);
 // and copied to the screen.
 void PaintBuffered(CIoViewBase& View, COLORREF clrBack, const std::function<void(CDC&, const CRect&)>& Draw);
 
+// A paint through a memory picture of rc that starts from the target's
+// pixels: Paint(memory, rc), then copied onto the target; true. Without the
+// picture (an empty rectangle) Paint(Target, rc) and false.
+bool PaintThroughMemory(CDC& Target, const CRect& rc, const std::function<void(CDC&, const CRect&)>& Paint);
+
 }  // namespace merchpanel

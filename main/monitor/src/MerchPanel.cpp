@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "IoViewBase.h"
+#include "MemDCEx.h"
 #include "Merch.h"
 #include "PluginFuncRight.h"
 #include "StringHelper.h"
@@ -100,6 +101,17 @@ void PaintBuffered(CIoViewBase& View, COLORREF clrBack, const std::function<void
   if (Draw) Draw(dc, rc);
   paint.BitBlt(0, 0, rc.Width(), rc.Height(), &dc, 0, 0, SRCCOPY);
   dc.SelectObject(oldBmp);
+}
+
+bool PaintThroughMemory(CDC& Target, const CRect& rc, const std::function<void(CDC&, const CRect&)>& Paint) {
+  CMemDCEx mem(&Target, rc);
+  if (!mem.IsValid()) {
+    Paint(Target, rc);
+    return false;
+  }
+  Paint(mem, rc);
+  mem.Swap();
+  return true;
 }
 
 }  // namespace merchpanel

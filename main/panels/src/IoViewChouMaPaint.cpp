@@ -8,7 +8,6 @@
 #include "FaceScheme.h"
 #include "IoViewChouMa.h"
 #include "Language.h"
-#include "MemDCEx.h"
 #include "Merch.h"
 #include "MerchPanel.h"
 #include "ReportScheme.h"
@@ -161,13 +160,7 @@ void CIoViewChouMa::OnPaint() {
   if (!merchpanel::PaintsNow(*this)) return;
   CRect rc;
   GetClientRect(&rc);
-  CMemDCEx mem(&dc, rc);
-  if (!mem.IsValid()) {
-    PaintAll(dc, rc);
-    return;
-  }
-  PaintAll(mem, rc);
-  mem.Swap();
+  merchpanel::PaintThroughMemory(dc, rc, [this](CDC& d, const CRect& r) { PaintAll(d, r); });
 }
 
 void CIoViewChouMa::DrawButtons(CDC& dc) {

@@ -8,9 +8,9 @@
 #include "FloatFormat.h"
 #include "IoViewHourGlass.h"
 #include "Language.h"
-#include "MemDCEx.h"
 #include "GridCellSys.h"
 #include "Merch.h"
+#include "MerchPanel.h"
 #include "SkinManager.h"
 
 namespace hourclass {
@@ -194,13 +194,7 @@ void CIoViewHourGlass::OnPaint() {
   CPaintDC dc(this);
   CRect rc;
   GetClientRect(&rc);
-  CMemDCEx mem(&dc, rc);
-  if (!mem.IsValid()) {
-    PaintAll(dc, rc);
-  } else {
-    PaintAll(mem, rc);
-    mem.Swap();
-  }
+  merchpanel::PaintThroughMemory(dc, rc, [this](CDC& d, const CRect& r) { PaintAll(d, r); });
   m_Header.InvalidateEdit();
 }
 
