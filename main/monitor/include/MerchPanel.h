@@ -44,6 +44,10 @@ void DrawNoRightText(CDC& dc, const CRect& rcClient, int iRight, CFont* pFont, C
 // while it is sized or frozen; else its redrawing unlocked and true.
 bool PaintsNow(CIoViewBase& View);
 
+// The paint of a view its children cover: the client filled with clrBack
+// while the view is visible and passes the redraw gate.
+void PaintBackground(CIoViewBase& View, COLORREF clrBack);
+
 // The paint of a panel drawn off screen: nothing but the redraw lock while
 // the view is sized or frozen, nothing for an empty client; else the client
 // filled with clrBack, drawn by Draw(dc, client) on a transparent background

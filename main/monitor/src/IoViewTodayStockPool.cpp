@@ -367,11 +367,5 @@ void CIoViewTodayStockPool::RecalcLayout() {
   if (m_VBar.m_hWnd) m_VBar.MoveWindow(&v);
 }
 
-void CIoViewTodayStockPool::OnPaint() {
-  CPaintDC dc(this);
-  if (!IsWindowVisible()) return;
-  if (!merchpanel::PaintsNow(*this)) return;
-  CRect rc;
-  GetClientRect(&rc);
-  dc.FillSolidRect(&rc, GetIoViewColor(ESCBackground));
-}
+// the grid covers the rest
+void CIoViewTodayStockPool::OnPaint() { merchpanel::PaintBackground(*this, GetIoViewColor(ESCBackground)); }

@@ -414,14 +414,8 @@ void CIoViewValue::RecalcLayout() {
   m_Grid.ExpandColumnsToFit(TRUE);
 }
 
-void CIoViewValue::OnPaint() {
-  CPaintDC dc(this);
-  if (!IsWindowVisible()) return;
-  if (!merchpanel::PaintsNow(*this)) return;
-  CRect rc;
-  GetClientRect(&rc);
-  dc.FillSolidRect(&rc, GetIoViewColor(ESCBackground));
-}
+// the grid covers the rest
+void CIoViewValue::OnPaint() { merchpanel::PaintBackground(*this, GetIoViewColor(ESCBackground)); }
 
 void CIoViewValue::OnIoViewActive() {
   CIoViewBase::OnIoViewActive();

@@ -85,6 +85,14 @@ bool PaintsNow(CIoViewBase& View) {
   return true;
 }
 
+void PaintBackground(CIoViewBase& View, COLORREF clrBack) {
+  CPaintDC dc(&View);
+  if (!View.IsWindowVisible() || !PaintsNow(View)) return;
+  CRect rc;
+  View.GetClientRect(&rc);
+  dc.FillSolidRect(&rc, clrBack);
+}
+
 void PaintBuffered(CIoViewBase& View, COLORREF clrBack, const std::function<void(CDC&, const CRect&)>& Draw) {
   CPaintDC paint(&View);
   if (!PaintsNow(View)) return;
