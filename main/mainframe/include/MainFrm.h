@@ -59,8 +59,10 @@ class iSignonGate;
 class IRightsTable;
 }  // namespace auth
 namespace Gdiplus {
+class Graphics;
 class Image;
-}
+}  // namespace Gdiplus
+struct T_CaptionPaint;
 
 struct T_RecentMerch {
   CMerch* m_pMerch = nullptr;
@@ -774,6 +776,12 @@ class CMainFrame : public CNewMDIFrameWnd,
   // The private messages' table (MainFrmMessages.cpp); false when the
   // message is not one of them.
   bool HandlePrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
+  // Its groups (MainFrmMessages.cpp), each false for a message not its own.
+  bool HandleFrameAction(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
+  bool HandleServiceMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
+  bool HandleStatusMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
+  bool HandleFrameQuery(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
+  bool HandleServiceAnswer(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
   // The command table (MainFrmCommands.cpp); false when no row takes the id.
   bool RouteCommand(UINT nId);
   // 1 enabled, 0 disabled, -1 no rule; bCheck set for a checked item; 2 enabled with the check
@@ -897,6 +905,13 @@ class CMainFrame : public CNewMDIFrameWnd,
   // ---- main-menu and system commands (MainFrameMenuCommands*.cpp) ----
   // True when the id is one of these commands (it was carried out).
   bool RouteMenuCommand(UINT nId);
+  // Its parts (MainFrameMenuCommands.cpp).
+  bool RouteConfiguredMenu(UINT nId);
+  void OnDeleteOrRestorePage();
+  void OnSetDefaultPage();
+  void OnLanguageCommand(UINT nId);
+  void OnAddMerchToBlock();
+  void OnRemoveMerchFromBlock();
   // The commands that open a dialog of the log-in folder (MainFrameMenuDialogs.cpp).
   bool RouteMenuDialog(UINT nId);
   void OnOfflineDownload();
@@ -973,10 +988,28 @@ class CMainFrame : public CNewMDIFrameWnd,
  protected:
   // The border, caption and non-client messages; false for other messages.
   bool HandleFrameChrome(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
+  bool HandleNcArea(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
+  bool HandleNcMouse(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
+  // Presses the system or caption button under a window point (the caption's
+  // first when asked) and repaints; false when there is none.
+  bool PressCaptionButtonAt(CPoint pt, bool bCaptionFirst);
+  bool HandleFramePlacement(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
+  bool HandleTitleText(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
+  bool HandleCaptionRepaint(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
   // The caption buttons' part of OnCommand; true when it handled the id.
   bool HandleCaptionCommand(UINT nId);
   bool HandleFaceMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
   void PlaceCompanions(bool bSize);
+  // The steps of DrawCaption, in their order (MainFrameCaption.cpp).
+  void DrawCaptionBrand(Gdiplus::Graphics& g, T_CaptionPaint& p);
+  void PlaceMenuButtons(T_CaptionPaint& p);
+  void PlaceSystemButtons(T_CaptionPaint& p);
+  void PlaceUserArea(Gdiplus::Graphics& g, T_CaptionPaint& p);
+  void PlaceOnlineButtonAndClock(T_CaptionPaint& p);
+  void PlaceConfigNotice(Gdiplus::Graphics& g, T_CaptionPaint& p);
+  void DrawCaptionButtons(Gdiplus::Graphics& g, HDC wdc);
+  void DrawDelayedQuoteNotice(T_CaptionPaint& p);
+  void DrawSystemButtons(Gdiplus::Graphics& g);
 
   int m_iBorderWidth = 4, m_iBorderHeight = 4;
   std::map<UINT, CNCButton> m_mapCaptionButtons, m_mapSystemButtons;

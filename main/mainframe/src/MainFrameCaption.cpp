@@ -135,6 +135,18 @@ int CMainFrame::SystemButtonFromPoint(CPoint pt) {
   return -1;
 }
 
+bool CMainFrame::PressCaptionButtonAt(CPoint pt, bool bCaptionFirst) {
+  const int s = SystemButtonFromPoint(pt), c = CaptionButtonFromPoint(pt);
+  const bool caption = c != -1 && (bCaptionFirst || s == -1);
+  if (!caption && s == -1) return false;
+  if (caption)
+    m_mapCaptionButtons[static_cast<UINT>(c)].LButtonDown(FALSE);
+  else
+    m_mapSystemButtons[static_cast<UINT>(s)].LButtonDown(FALSE);
+  DrawCaption();
+  return true;
+}
+
 // ---- the user's name ----
 
 CString CMainFrame::CutCaptionUserName(const CString& StrName) {
@@ -193,190 +205,267 @@ int CMainFrame::CaptionToolHitTest(CPoint ptScreen, CString& StrText, CRect& rcT
 
 // ---- painting ----
 
+// What the steps of one caption paint pass on: the off-screen bitmap, the
+// frame's size and the places the earlier steps found.
+struct T_CaptionPaint {
+  HDC mem = nullptr;
+  int W = 0, H = 0, bw = 0;
+  int titleLeft = 0, titleW = 0;
+  int top = 0, menuH = 0;
+  CRect rc2006{0, 0, 0, 0};
+  int sysTop = 0, sysH = 0;
+  int anchor = 0;
+  int areaLeft = 0;
+  CNCButton* user = nullptr;
+};
+
+namespace {
+
+void DrawFrameBorder(HDC mem, int W, int H, int bw) {
+  HPEN pen = ::CreatePen(
+      PS_SOLID, 2 * bw,
+      CFaceScheme::Instance() ? CFaceScheme::Instance()->GetSysColor(static_cast<E_SysColor>(15)) : RGB(40, 40, 48));
+  HGDIOBJ oldPen = ::SelectObject(mem, pen);
+  auto line = [&](int x1, int y1, int x2, int y2) {
+    ::MoveToEx(mem, x1, y1, nullptr);
+    ::LineTo(mem, x2, y2);
+  };
+  line(0, 0, W, 0);
+  line(0, H, W, H);
+  line(0, 0, 0, 45);
+  line(0, 45, 0, H);
+  line(W, 0, W, 45);
+  line(W, 45, W, H);
+  ::SelectObject(mem, oldPen);
+  ::DeleteObject(pen);
+}
+
+// Text in an Arial font of the height (and weight), drawn with the flags.
+void DrawArialText(HDC mem, const CString& StrText, RECT rc, LONG lHeight, LONG lWeight, COLORREF clr, UINT uFlags) {
+  LOGFONTW lf{};
+  lf.lfHeight = lHeight;
+  lf.lfWeight = lWeight;
+  std::memcpy(lf.lfFaceName, u"Arial", 6 * sizeof(char16_t));
+  HFONT font = ::CreateFontIndirectW(&lf);
+  HGDIOBJ oldFont = ::SelectObject(mem, font);
+  ::SetTextColor(mem, clr);
+  ::DrawTextW(mem, StrText.GetString(), StrText.GetLength(), &rc, uFlags);
+  ::SelectObject(mem, oldFont);
+  ::DeleteObject(font);
+}
+
+// A point of a non-client mouse message in window coordinates.
+CPoint WindowPoint(CWnd* pWnd, LPARAM lParam) {
+  CRect wr;
+  pWnd->GetWindowRect(&wr);
+  return CPoint(GET_X_LPARAM(lParam) - wr.left, GET_Y_LPARAM(lParam) - wr.top);
+}
+
+// A plain mark for a system button when the skin has no picture of them.
+void DrawPlainSystemMark(Gdiplus::Graphics& g, CNCButton& b, UINT id) {
+  const CRect r = b.GetRect();
+  if (!b.IsNormal()) {
+    Gdiplus::SolidBrush hot(id == CMainFrame::kCloseButtonId ? Gdiplus::Color(255, 200, 48, 48)
+                                                             : Gdiplus::Color(255, 70, 80, 110));
+    g.FillRectangle(&hot, r.left, r.top, r.Width(), r.Height());
+  }
+  Gdiplus::Pen ink(Gdiplus::Color(255, 208, 208, 208), 1.4f);
+  const float cx = r.left + r.Width() / 2.f, cy = r.top + r.Height() / 2.f;
+  if (id == CMainFrame::kCloseButtonId) {
+    g.DrawLine(&ink, cx - 5, cy - 5, cx + 5, cy + 5);
+    g.DrawLine(&ink, cx - 5, cy + 5, cx + 5, cy - 5);
+  } else if (id == CMainFrame::kMaxButtonId) {
+    g.DrawRectangle(&ink, Gdiplus::RectF(cx - 5, cy - 5, 10, 10));
+  } else {
+    g.DrawLine(&ink, cx - 5, cy + 4, cx + 5, cy + 4);
+  }
+}
+
+}  // namespace
+
 void CMainFrame::DrawCaption() {
   if (!m_hWnd || !::IsWindow(m_hWnd)) return;
   CRect wr;
   GetWindowRect(&wr);
-  const int W = wr.Width(), H = wr.Height();
-  const int bw = m_iBorderWidth, bh = m_iBorderHeight;
-  m_rcCaption = CRect(bw, bh, W - bw, bh + kCaptionHeight);
-  if (W <= 0 || H <= 0) return;
+  T_CaptionPaint p;
+  p.W = wr.Width(), p.H = wr.Height();
+  p.bw = m_iBorderWidth;
+  m_rcCaption = CRect(p.bw, m_iBorderHeight, p.W - p.bw, m_iBorderHeight + kCaptionHeight);
+  if (p.W <= 0 || p.H <= 0) return;
   // without the sign-on client the frame and its buttons are painted all the same
 
   HDC wdc = ::GetWindowDC(m_hWnd);
   if (!wdc) return;
   CRect client;
   GetClientRect(&client);
-  client.OffsetRect(bw, kCaptionHeight + bw);
+  client.OffsetRect(p.bw, kCaptionHeight + p.bw);
   ::ExcludeClipRect(wdc, client.left, client.top, client.right, client.bottom);
-  HDC mem = ::CreateCompatibleDC(wdc);
-  HBITMAP bmp = ::CreateCompatibleBitmap(wdc, W, H);
-  HGDIOBJ oldBmp = ::SelectObject(mem, bmp);
-  ::SetBkMode(mem, TRANSPARENT);
-  {
-    // the border
-    HPEN pen = ::CreatePen(
-        PS_SOLID, 2 * bw,
-        CFaceScheme::Instance() ? CFaceScheme::Instance()->GetSysColor(static_cast<E_SysColor>(15)) : RGB(40, 40, 48));
-    HGDIOBJ oldPen = ::SelectObject(mem, pen);
-    auto line = [&](int x1, int y1, int x2, int y2) {
-      ::MoveToEx(mem, x1, y1, nullptr);
-      ::LineTo(mem, x2, y2);
-    };
-    line(0, 0, W, 0);
-    line(0, H, W, H);
-    line(0, 0, 0, 45);
-    line(0, 45, 0, H);
-    line(W, 0, W, 45);
-    line(W, 45, W, H);
-    ::SelectObject(mem, oldPen);
-    ::DeleteObject(pen);
-  }
+  p.mem = ::CreateCompatibleDC(wdc);
+  HBITMAP bmp = ::CreateCompatibleBitmap(wdc, p.W, p.H);
+  HGDIOBJ oldBmp = ::SelectObject(p.mem, bmp);
+  ::SetBkMode(p.mem, TRANSPARENT);
+  DrawFrameBorder(p.mem, p.W, p.H, p.bw);
+  Gdiplus::Graphics g(p.mem);
+  DrawCaptionBrand(g, p);
+  PlaceMenuButtons(p);
+  PlaceSystemButtons(p);
+  PlaceUserArea(g, p);
+  PlaceOnlineButtonAndClock(p);
+  PlaceConfigNotice(g, p);
+  DrawCaptionButtons(g, wdc);
+  DrawDelayedQuoteNotice(p);
+  DrawSystemButtons(g);
+  ::BitBlt(wdc, 0, 0, p.W, p.H, p.mem, 0, 0, SRCCOPY);
+  ::SelectClipRgn(wdc, nullptr);
+  ::SelectObject(p.mem, oldBmp);
+  ::DeleteObject(bmp);
+  ::DeleteDC(p.mem);
+  ::ReleaseDC(m_hWnd, wdc);
+}
 
-  Gdiplus::Graphics g(mem);
+// The caption's background, the logo and the title picture.
+void CMainFrame::DrawCaptionBrand(Gdiplus::Graphics& g, T_CaptionPaint& p) {
   Gdiplus::Image* bk = Picture(m_menuImages, 3);
   Gdiplus::Image* logo = Picture(m_menuImages, 4);
   Gdiplus::Image* title = Picture(m_menuImages, 5);
-  Gdiplus::Image* menu6 = Picture(m_menuImages, 6);
-  Gdiplus::Image* online = Picture(m_menuImages, 8);
-  Gdiplus::Image* guest = Picture(m_menuImages, 9);
-  Gdiplus::Image* sys = Picture(m_menuImages, 10);
-  Gdiplus::Image* guestSep = Picture(m_menuImages, 12);
-
   if (bk) {
     g.DrawImage(bk, Gdiplus::Rect(m_rcCaption.left, m_rcCaption.top, m_rcCaption.Width(), m_rcCaption.Height()), 0, 0,
                 static_cast<INT>(bk->GetWidth()), static_cast<INT>(bk->GetHeight()), Gdiplus::UnitPixel);
   }
   const int logoW = Width(logo, 0), logoH = Height(logo, 0);
-  if (logo) g.DrawImage(logo, bw + 10, m_rcCaption.top + (kCaptionHeight - logoH) / 2, logoW, logoH);
-  const int titleW = Width(title, 1), titleH = Height(title, 14);
-  const int titleLeft = bw + logoW + 20;
-  if (title) g.DrawImage(title, titleLeft, bw + (kCaptionHeight - titleH) / 2 + 1, titleW, titleH);
+  if (logo) g.DrawImage(logo, p.bw + 10, m_rcCaption.top + (kCaptionHeight - logoH) / 2, logoW, logoH);
+  p.titleW = Width(title, 1);
+  const int titleH = Height(title, 14);
+  p.titleLeft = p.bw + logoW + 20;
+  if (title) g.DrawImage(title, p.titleLeft, p.bw + (kCaptionHeight - titleH) / 2 + 1, p.titleW, titleH);
+}
 
-  // the menu buttons
-  const int menuH = menu6 ? Height(menu6, 87) / 3 : 29;
-  const int top = bw + (kCaptionHeight - menuH) / 2 - 1;
-  int x = titleLeft + titleW + 10;
-  int menuRight = x;
-  CRect rc2006(0, 0, 0, 0);
+// The menu buttons in a row after the title.
+void CMainFrame::PlaceMenuButtons(T_CaptionPaint& p) {
+  Gdiplus::Image* menu6 = Picture(m_menuImages, 6);
+  p.menuH = menu6 ? Height(menu6, 87) / 3 : 29;
+  p.top = p.bw + (kCaptionHeight - p.menuH) / 2 - 1;
+  int x = p.titleLeft + p.titleW + 10;
   for (const T_ButtonRow& r : kMenuButtons) {
     CNCButton* b = FindCaptionButton(r.id);
     if (!b) continue;
     Gdiplus::Image* img = b->GetImage();
     const int w = img ? static_cast<int>(img->GetWidth()) : 64;
     const int h = img ? static_cast<int>(img->GetHeight()) / 3 : 29;
-    CRect rc(x, top, x + w, top + h);
+    CRect rc(x, p.top, x + w, p.top + h);
     b->SetRect(&rc);
     b->SetCreate();
     x += w;
-    menuRight = x;
-    if (r.id == 2006) rc2006 = rc;
+    if (r.id == 2006) p.rc2006 = rc;
   }
+}
 
-  // the system buttons
+// Close, maximise and minimise from the right edge.
+void CMainFrame::PlaceSystemButtons(T_CaptionPaint& p) {
+  Gdiplus::Image* sys = Picture(m_menuImages, 10);
   const int sysW = sys ? static_cast<int>(sys->GetWidth()) / 4 : 29;
-  const int sysH = sys ? static_cast<int>(sys->GetHeight()) / 2 : 29;
-  const int sysTop = top + (kCaptionHeight - sysH) / 2;
-  const int closeLeft = W - bw - sysW - 6;
-  m_rcCloseBtn = CRect(closeLeft, sysTop, closeLeft + sysW, sysTop + sysH);
-  m_rcMaxBtn = CRect(closeLeft - sysW, sysTop, closeLeft, sysTop + sysH);
-  m_rcMinBtn = CRect(closeLeft - 2 * sysW, sysTop, closeLeft - sysW, sysTop + sysH);
+  p.sysH = sys ? static_cast<int>(sys->GetHeight()) / 2 : 29;
+  p.sysTop = p.top + (kCaptionHeight - p.sysH) / 2;
+  const int closeLeft = p.W - p.bw - sysW - 6;
+  m_rcCloseBtn = CRect(closeLeft, p.sysTop, closeLeft + sysW, p.sysTop + p.sysH);
+  m_rcMaxBtn = CRect(closeLeft - sysW, p.sysTop, closeLeft, p.sysTop + p.sysH);
+  m_rcMinBtn = CRect(closeLeft - 2 * sysW, p.sysTop, closeLeft - sysW, p.sysTop + p.sysH);
   if (CNCButton* b = FindSystemButton(kCloseButtonId)) b->SetRect(&m_rcCloseBtn);
   if (CNCButton* b = FindSystemButton(kMaxButtonId)) b->SetRect(&m_rcMaxBtn);
   if (CNCButton* b = FindSystemButton(kMinButtonId)) b->SetRect(&m_rcMinBtn);
-  const int anchor = m_rcMinBtn.left - titleW - 3;
+  p.anchor = m_rcMinBtn.left - p.titleW - 3;
+}
 
-  // the right part: guest buttons or the user's button and picture
-  int areaLeft = anchor - 50;
+// The right part: the guest's log-in and register buttons, or the user's
+// name button and picture.
+void CMainFrame::PlaceUserArea(Gdiplus::Graphics& g, T_CaptionPaint& p) {
+  Gdiplus::Image* guest = Picture(m_menuImages, 9);
+  Gdiplus::Image* guestSep = Picture(m_menuImages, 12);
+  p.areaLeft = p.anchor - 50;
   CNCButton* login = FindCaptionButton(49008);
   CNCButton* reg = FindCaptionButton(49009);
-  CNCButton* user = FindCaptionButton(49007);
+  p.user = FindCaptionButton(49007);
   const bool guestLogin = IsGuestLogin();
   if (login) login->SetNotCreate();
   if (reg) reg->SetNotCreate();
-  if (user) user->SetNotCreate();
+  if (p.user) p.user->SetNotCreate();
   if (guestLogin && login && reg) {
     const int gw = Width(guest, 72);
-    CRect rcLogin(anchor - 48 - gw, sysTop, anchor - 48, sysTop + sysH);
+    CRect rcLogin(p.anchor - 48 - gw, p.sysTop, p.anchor - 48, p.sysTop + p.sysH);
     login->SetRect(&rcLogin);
     login->SetCreate();
     const int sepW = Width(guestSep, 0);
-    if (guestSep) g.DrawImage(guestSep, rcLogin.left - sepW, top + 3, sepW, Height(guestSep, 0));
-    CRect rcReg(rcLogin.left - sepW - gw, sysTop, rcLogin.left - sepW, sysTop + sysH);
+    if (guestSep) g.DrawImage(guestSep, rcLogin.left - sepW, p.top + 3, sepW, Height(guestSep, 0));
+    CRect rcReg(rcLogin.left - sepW - gw, p.sysTop, rcLogin.left - sepW, p.sysTop + p.sysH);
     reg->SetRect(&rcReg);
     reg->SetCreate();
-    areaLeft = rcReg.left;
-  } else {
-    const CString name = GetCaptionUserName();
-    if (!name.IsEmpty()) {
-      Gdiplus::Font font(gFontFactory.GetExistFontName(u"SimSun"), 8.7f);
-      Gdiplus::RectF measured;
-      g.MeasureString(name.GetString(), name.GetLength(), &font, Gdiplus::PointF(0, 0), &measured);
-      const int nameW = static_cast<int>(measured.Width);
-      CRect rcUser(anchor - nameW - 20 - 10, top + 2, anchor - 10, top + menuH + 2);
-      if (user) {
-        user->SetRect(&rcUser);
-        user->SetCreate();
-      }
-      areaLeft = rcUser.left;
-      if (m_pUserPhoto && m_pUserPhoto->GetWidth() > 0) {
-        const Gdiplus::Rect circle(areaLeft - 2 - 20, top + (menuH - 20) / 2, 20, 20);
-        Gdiplus::GraphicsPath path;
-        path.AddEllipse(circle);
-        g.SetClip(&path);
-        g.DrawImage(m_pUserPhoto, circle);
-        g.ResetClip();
-        g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-        Gdiplus::Pen white(Gdiplus::Color(255, 255, 255, 255), 1.f);
-        g.DrawEllipse(&white, circle);
-        g.SetSmoothingMode(Gdiplus::SmoothingModeDefault);
-        areaLeft = circle.X;
-      }
-    }
+    p.areaLeft = rcReg.left;
+    return;
   }
-
-  // the online-service button and the clock
-  if (CNCButton* b = FindCaptionButton(49093)) {
-    b->SetNotCreate();
-    if (online) {
-      const int ow = static_cast<int>(online->GetWidth()), oh = static_cast<int>(online->GetHeight()) / 3;
-      const int otop = bw + (kCaptionHeight - oh) / 2;
-      CRect rc(areaLeft - 20 - ow, otop, areaLeft - 20, otop + oh);
-      b->SetRect(&rc);
-      b->SetCaption(CString(), FALSE);
-      b->SetCreate();
-      RECT clock{rc.left - 170, m_rcCaption.top, rc.left - 20, m_rcCaption.bottom};
-      LOGFONTW lf{};
-      lf.lfHeight = -20;  // 15 points
-      lf.lfWeight = 800;
-      std::memcpy(lf.lfFaceName, u"Arial", 6 * sizeof(char16_t));
-      HFONT font = ::CreateFontIndirectW(&lf);
-      HGDIOBJ oldFont = ::SelectObject(mem, font);
-      unsigned long c1 = 0xFFFFFF, c2 = 0, c3 = 0;
-      CSkinManager::Ins().GetThreeColor(7, c1, c2, c3);
-      ::SetTextColor(mem, c1);
-      ::DrawTextW(mem, m_strClock.GetString(), m_strClock.GetLength(), &clock, 0x26);
-      ::SelectObject(mem, oldFont);
-      ::DeleteObject(font);
-    }
+  const CString name = GetCaptionUserName();
+  if (name.IsEmpty()) return;
+  Gdiplus::Font font(gFontFactory.GetExistFontName(u"SimSun"), 8.7f);
+  Gdiplus::RectF measured;
+  g.MeasureString(name.GetString(), name.GetLength(), &font, Gdiplus::PointF(0, 0), &measured);
+  const int nameW = static_cast<int>(measured.Width);
+  CRect rcUser(p.anchor - nameW - 20 - 10, p.top + 2, p.anchor - 10, p.top + p.menuH + 2);
+  if (p.user) {
+    p.user->SetRect(&rcUser);
+    p.user->SetCreate();
   }
+  p.areaLeft = rcUser.left;
+  if (!m_pUserPhoto || m_pUserPhoto->GetWidth() == 0) return;
+  const Gdiplus::Rect circle(p.areaLeft - 2 - 20, p.top + (p.menuH - 20) / 2, 20, 20);
+  Gdiplus::GraphicsPath path;
+  path.AddEllipse(circle);
+  g.SetClip(&path);
+  g.DrawImage(m_pUserPhoto, circle);
+  g.ResetClip();
+  g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+  Gdiplus::Pen white(Gdiplus::Color(255, 255, 255, 255), 1.f);
+  g.DrawEllipse(&white, circle);
+  g.SetSmoothingMode(Gdiplus::SmoothingModeDefault);
+  p.areaLeft = circle.X;
+}
 
-  // the configuration notice sits after the delayed-quote notice
-  if (CNCButton* b = FindCaptionButton(49011)) {
-    b->SetNotCreate();
-    const CString notice = NoticeText();
-    if (user && !notice.IsEmpty()) {
-      Gdiplus::Font font(gFontFactory.GetExistFontName(u"SimSun"), 14.f);
-      Gdiplus::RectF measured;
-      g.MeasureString(notice.GetString(), notice.GetLength(), &font, Gdiplus::PointF(0, 0), &measured);
-      const int left = rc2006.right + 20 + 250;
-      CRect rc(left, m_rcCaption.top, left + static_cast<int>(measured.Width) + 10, m_rcCaption.bottom - 2);
-      b->SetRect(&rc);
-      b->SetCreate();
-    }
-  }
+// The online-service button left of the user area, and the clock before it.
+void CMainFrame::PlaceOnlineButtonAndClock(T_CaptionPaint& p) {
+  CNCButton* b = FindCaptionButton(49093);
+  if (!b) return;
+  b->SetNotCreate();
+  Gdiplus::Image* online = Picture(m_menuImages, 8);
+  if (!online) return;
+  const int ow = static_cast<int>(online->GetWidth()), oh = static_cast<int>(online->GetHeight()) / 3;
+  const int otop = p.bw + (kCaptionHeight - oh) / 2;
+  CRect rc(p.areaLeft - 20 - ow, otop, p.areaLeft - 20, otop + oh);
+  b->SetRect(&rc);
+  b->SetCaption(CString(), FALSE);
+  b->SetCreate();
+  unsigned long c1 = 0xFFFFFF, c2 = 0, c3 = 0;
+  CSkinManager::Ins().GetThreeColor(7, c1, c2, c3);
+  // 15 points, bold
+  DrawArialText(p.mem, m_strClock, RECT{rc.left - 170, m_rcCaption.top, rc.left - 20, m_rcCaption.bottom}, -20, 800,
+                c1, 0x26);
+}
 
-  // every created button that meets the clip box draws itself
+// The configuration notice sits after the delayed-quote notice.
+void CMainFrame::PlaceConfigNotice(Gdiplus::Graphics& g, T_CaptionPaint& p) {
+  CNCButton* b = FindCaptionButton(49011);
+  if (!b) return;
+  b->SetNotCreate();
+  const CString notice = NoticeText();
+  if (!p.user || notice.IsEmpty()) return;
+  Gdiplus::Font font(gFontFactory.GetExistFontName(u"SimSun"), 14.f);
+  Gdiplus::RectF measured;
+  g.MeasureString(notice.GetString(), notice.GetLength(), &font, Gdiplus::PointF(0, 0), &measured);
+  const int left = p.rc2006.right + 20 + 250;
+  CRect rc(left, m_rcCaption.top, left + static_cast<int>(measured.Width) + 10, m_rcCaption.bottom - 2);
+  b->SetRect(&rc);
+  b->SetCreate();
+}
+
+// Every created caption button that meets the clip box draws itself.
+void CMainFrame::DrawCaptionButtons(Gdiplus::Graphics& g, HDC wdc) {
   RECT clip{};
   const bool anyClip = ::GetClipBox(wdc, &clip) != NULLREGION && !::IsRectEmpty(&clip);
   for (auto& [id, b] : m_mapCaptionButtons) {
@@ -384,27 +473,23 @@ void CMainFrame::DrawCaption() {
     RECT br = b.GetRect(), out{};
     if (!anyClip || ::IntersectRect(&out, &br, &clip)) b.DrawButton(&g);
   }
+}
 
-  // the delayed-quote notice
-  if (CAbsCenterManager* c = GetCenterManager()) {
-    const T_LoginUser* u = c->GetLoginUserInfo();
-    if (u && u->m_iServiceType == 2 && rc2006.right > 0) {
-      const CString text = CLanguage::GetInistance().TranslateText(u"MainFrm_10901_0", u"您正在使用延时行情服务...");
-      RECT rc{rc2006.right + 20, rc2006.top + 10, rc2006.right + 270, rc2006.bottom + 10};
-      LOGFONTW lf{};
-      lf.lfHeight = -12;  // 9.2 points
-      std::memcpy(lf.lfFaceName, u"Arial", 6 * sizeof(char16_t));
-      HFONT font = ::CreateFontIndirectW(&lf);
-      HGDIOBJ oldFont = ::SelectObject(mem, font);
-      ::SetTextColor(mem, RGB(255, 0, 0));
-      ::DrawTextW(mem, text.GetString(), text.GetLength(), &rc, 0x24);
-      ::SelectObject(mem, oldFont);
-      ::DeleteObject(font);
-    }
-  }
-  (void)menuRight;
+// The delayed-quote notice after the help button, for a delayed service.
+void CMainFrame::DrawDelayedQuoteNotice(T_CaptionPaint& p) {
+  CAbsCenterManager* c = GetCenterManager();
+  if (!c) return;
+  const T_LoginUser* u = c->GetLoginUserInfo();
+  if (!u || u->m_iServiceType != 2 || p.rc2006.right <= 0) return;
+  const CString text = CLanguage::GetInistance().TranslateText(u"MainFrm_10901_0", u"您正在使用延时行情服务...");
+  // 9.2 points
+  DrawArialText(p.mem, text, RECT{p.rc2006.right + 20, p.rc2006.top + 10, p.rc2006.right + 270, p.rc2006.bottom + 10},
+                -12, 0, RGB(255, 0, 0), 0x24);
+}
 
-  // the system buttons with their state
+// The system buttons with their state; plain marks without the skin's picture.
+void CMainFrame::DrawSystemButtons(Gdiplus::Graphics& g) {
+  const bool plain = Picture(m_menuImages, 10) == nullptr;
   for (auto& [id, b] : m_mapSystemButtons) {
     if (id == kCloseButtonId) {
       b.SetSysIndex(4);
@@ -419,33 +504,8 @@ void CMainFrame::DrawCaption() {
     } else {
       b.DrawButton(&g);
     }
-    if (!sys) {
-      // without the skin's picture the buttons are drawn as plain marks
-      const CRect r = b.GetRect();
-      if (!b.IsNormal()) {
-        Gdiplus::SolidBrush hot(id == kCloseButtonId ? Gdiplus::Color(255, 200, 48, 48)
-                                                     : Gdiplus::Color(255, 70, 80, 110));
-        g.FillRectangle(&hot, r.left, r.top, r.Width(), r.Height());
-      }
-      Gdiplus::Pen ink(Gdiplus::Color(255, 208, 208, 208), 1.4f);
-      const float cx = r.left + r.Width() / 2.f, cy = r.top + r.Height() / 2.f;
-      if (id == kCloseButtonId) {
-        g.DrawLine(&ink, cx - 5, cy - 5, cx + 5, cy + 5);
-        g.DrawLine(&ink, cx - 5, cy + 5, cx + 5, cy - 5);
-      } else if (id == kMaxButtonId) {
-        g.DrawRectangle(&ink, Gdiplus::RectF(cx - 5, cy - 5, 10, 10));
-      } else {
-        g.DrawLine(&ink, cx - 5, cy + 4, cx + 5, cy + 4);
-      }
-    }
+    if (plain) DrawPlainSystemMark(g, b, id);
   }
-
-  ::BitBlt(wdc, 0, 0, W, H, mem, 0, 0, SRCCOPY);
-  ::SelectClipRgn(wdc, nullptr);
-  ::SelectObject(mem, oldBmp);
-  ::DeleteObject(bmp);
-  ::DeleteDC(mem);
-  ::ReleaseDC(m_hWnd, wdc);
 }
 
 // ---- the companions ----
@@ -464,6 +524,33 @@ void CMainFrame::PlaceCompanions(bool bSize) {
 // ---- the non-client messages ----
 
 bool CMainFrame::HandleFrameChrome(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult) {
+  switch (message) {
+    case WM_NCCREATE:
+    case WM_NCCALCSIZE:
+    case WM_NCPAINT:
+    case WM_NCACTIVATE:
+    case WM_NCHITTEST: return HandleNcArea(message, wParam, lParam, lResult);
+    case WM_NCMOUSEMOVE:
+    case WM_NCMOUSELEAVE:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONUP:
+    case WM_NCLBUTTONDBLCLK: return HandleNcMouse(message, wParam, lParam, lResult);
+    case WM_SIZE:
+    case WM_MOVING:
+    case WM_MOVE:
+    case WM_GETMINMAXINFO: return HandleFramePlacement(message, wParam, lParam, lResult);
+    case WM_SETTEXT:
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH: return HandleTitleText(message, wParam, lParam, lResult);
+    case WM_UNINITMENUPOPUP:
+    case 0x63A:
+    case WM_TIMER: return HandleCaptionRepaint(message, wParam, lParam, lResult);
+    default: return false;
+  }
+}
+
+// The border and caption as the window system asks for them: made, sized, painted, hit.
+bool CMainFrame::HandleNcArea(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult) {
   switch (message) {
     case WM_NCCREATE: {
       lResult = CNewMDIFrameWnd::WindowProc(message, wParam, lParam);
@@ -513,13 +600,18 @@ bool CMainFrame::HandleFrameChrome(UINT message, WPARAM wParam, LPARAM lParam, L
       }
       return true;
     }
+    default: return false;
+  }
+}
+
+// The mouse over the caption: hover, press and release of its buttons, a double click.
+bool CMainFrame::HandleNcMouse(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult) {
+  switch (message) {
     case WM_NCMOUSEMOVE: {
       TRACKMOUSEEVENT t{sizeof(TRACKMOUSEEVENT), TME_NONCLIENT | TME_LEAVE, m_hWnd, 0};
       ::TrackMouseEvent(&t);
       if (wParam >= HTLEFT && wParam <= HTBOTTOMRIGHT) CNewMDIFrameWnd::WindowProc(message, wParam, lParam);
-      CRect wr;
-      GetWindowRect(&wr);
-      const CPoint pt(GET_X_LPARAM(lParam) - wr.left, GET_Y_LPARAM(lParam) - wr.top);
+      const CPoint pt = WindowPoint(this, lParam);
       auto track = [&](std::map<UINT, CNCButton>& buttons, int& hovered, int now) {
         if (now == hovered) return;
         if (hovered != -1)
@@ -548,26 +640,15 @@ bool CMainFrame::HandleFrameChrome(UINT message, WPARAM wParam, LPARAM lParam, L
       return true;
     }
     case WM_NCLBUTTONDOWN: {
-      CRect wr;
-      GetWindowRect(&wr);
-      const CPoint pt(GET_X_LPARAM(lParam) - wr.left, GET_Y_LPARAM(lParam) - wr.top);
+      const CPoint pt = WindowPoint(this, lParam);
       lResult = 0;
-      if (const int s = SystemButtonFromPoint(pt); s != -1) {
-        m_mapSystemButtons[static_cast<UINT>(s)].LButtonDown(FALSE);
-        DrawCaption();
-      } else if (const int c = CaptionButtonFromPoint(pt); c != -1) {
-        m_mapCaptionButtons[static_cast<UINT>(c)].LButtonDown(FALSE);
-        DrawCaption();
-      } else if (wParam == HTSYSMENU || wParam == HTMINBUTTON || wParam == HTMAXBUTTON || wParam == HTCLOSE) {
-      } else {
+      const bool systemHit = wParam == HTSYSMENU || wParam == HTMINBUTTON || wParam == HTMAXBUTTON || wParam == HTCLOSE;
+      if (!PressCaptionButtonAt(pt, false) && !systemHit)
         lResult = CNewMDIFrameWnd::WindowProc(message, wParam, lParam);
-      }
       return true;
     }
     case WM_NCLBUTTONUP: {
-      CRect wr;
-      GetWindowRect(&wr);
-      const CPoint pt(GET_X_LPARAM(lParam) - wr.left, GET_Y_LPARAM(lParam) - wr.top);
+      const CPoint pt = WindowPoint(this, lParam);
       lResult = 0;
       const int s = SystemButtonFromPoint(pt);
       if (s == static_cast<int>(kCloseButtonId)) {
@@ -590,22 +671,19 @@ bool CMainFrame::HandleFrameChrome(UINT message, WPARAM wParam, LPARAM lParam, L
       return true;
     }
     case WM_NCLBUTTONDBLCLK: {
-      CRect wr;
-      GetWindowRect(&wr);
-      const CPoint pt(GET_X_LPARAM(lParam) - wr.left, GET_Y_LPARAM(lParam) - wr.top);
+      const CPoint pt = WindowPoint(this, lParam);
       lResult = 0;
       if (pt.y < 0 || pt.y >= m_iBorderHeight + kCaptionHeight) return true;
-      if (const int c = CaptionButtonFromPoint(pt); c != -1) {
-        m_mapCaptionButtons[static_cast<UINT>(c)].LButtonDown(FALSE);
-        DrawCaption();
-      } else if (const int s = SystemButtonFromPoint(pt); s != -1) {
-        m_mapSystemButtons[static_cast<UINT>(s)].LButtonDown(FALSE);
-        DrawCaption();
-      } else {
-        PostMessage(WM_SYSCOMMAND, IsZoomed() ? SC_RESTORE : SC_MAXIMIZE, 0);
-      }
+      if (!PressCaptionButtonAt(pt, true)) PostMessage(WM_SYSCOMMAND, IsZoomed() ? SC_RESTORE : SC_MAXIMIZE, 0);
       return true;
     }
+    default: return false;
+  }
+}
+
+// The frame moved or sized: the companions follow, the size limits.
+bool CMainFrame::HandleFramePlacement(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult) {
+  switch (message) {
     case WM_SIZE: {
       lResult = CNewMDIFrameWnd::WindowProc(message, wParam, lParam);
       if (m_hWndMDIClient) ::SendMessageW(m_hWndMDIClient, WM_MDIICONARRANGE, 0, 0);
@@ -633,6 +711,13 @@ bool CMainFrame::HandleFrameChrome(UINT message, WPARAM wParam, LPARAM lParam, L
       }
       return true;
     }
+    default: return false;
+  }
+}
+
+// The frame's own copy of its title text.
+bool CMainFrame::HandleTitleText(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult) {
+  switch (message) {
     case WM_SETTEXT: {
       m_StrTitleCopy = lParam ? CString(reinterpret_cast<const char16_t*>(lParam)) : CString();
       m_bTitleSet = true;
@@ -658,6 +743,13 @@ bool CMainFrame::HandleFrameChrome(UINT message, WPARAM wParam, LPARAM lParam, L
       if (!m_bTitleSet) return false;
       lResult = m_StrTitleCopy.GetLength();
       return true;
+    default: return false;
+  }
+}
+
+// What repaints the caption: a closed menu, message 0x63A, the clock.
+bool CMainFrame::HandleCaptionRepaint(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult) {
+  switch (message) {
     case WM_UNINITMENUPOPUP: DrawCaption(); return false;
     case 0x63A:
       DrawCaption();

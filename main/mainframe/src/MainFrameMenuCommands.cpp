@@ -171,7 +171,9 @@ void CMainFrame::OnUserButton() {
 
 // ---- the menu commands ----
 
-bool CMainFrame::RouteMenuCommand(UINT nId) {
+// The configured pages and menus: a page of its own, the quote menus' entries
+// (2100-2298), the index menu and the caption's items; false for other ids.
+bool CMainFrame::RouteConfiguredMenu(UINT nId) {
   if (const char16_t* page = PageOfCommand(nId)) {
     OpenPage(page);
     return true;
@@ -196,6 +198,11 @@ bool CMainFrame::RouteMenuCommand(UINT nId) {
     PostMessage(WM_COMMAND, command, 0);
     return true;
   }
+  return false;
+}
+
+bool CMainFrame::RouteMenuCommand(UINT nId) {
+  if (RouteConfiguredMenu(nId)) return true;
   switch (nId) {
     case 2327: SendKLineCommand(46052); return true;  // the K-line's back test
     case 2328:
@@ -229,50 +236,10 @@ bool CMainFrame::RouteMenuCommand(UINT nId) {
     case 2512: OnOpenPage(); return true;
     case 2513: OnSavePage(); return true;
     case 2514: OnSavePageAs(); return true;
-    case 2515: {
-      // the active page: the user's own is deleted, the user's copy of a shipped page gives the
-      // shipped one back, each after a question; a shipped page is refused
-      CPgfManager& pages = *CPgfManager::Instance();
-      CMPIChildFrame* f = pages.GetActivePgfChildFrame();
-      if (!f || f->GetPgfName().IsEmpty()) return true;
-      const CString name = f->GetPgfName();
-      const int bits = pages.GetPgfStateFlagsByName(name);
-      CString text;
-      if (bits & KPgfDeletable)
-        text.Format(u"确认删除页面: %s", name.GetString());
-      else if (bits & KPgfRestorable)
-        text.Format(u"确认恢复页面: %s\r\n确认将丢弃您以前对该页面所做的修改！", name.GetString());
-      if (text.IsEmpty()) {
-        text.Format(u"不能删除或者恢复工作页面: %s", name.GetString());
-        LgMessageBox(text, u"提示", MB_OK | MB_ICONWARNING);
-        return true;
-      }
-      if (LgMessageBox(text, u"提示", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return true;
-      if (!pages.DeleteUserPgf(name, false)) return true;
-      f->SendMessage(WM_CLOSE);
-      if (!(bits & KPgfDeletable)) pages.OpenPgf(name, 0, 0, CString(), 0);
-      return true;
-    }
-    case 2516: {
-      CPgfManager& pages = *CPgfManager::Instance();
-      if (CMPIChildFrame* f = pages.GetActivePgfChildFrame(); f && !f->GetPgfName().IsEmpty())
-        pages.SetCurrentUserDefaultPgf(f->GetPgfName());
-      return true;
-    }
+    case 2515: OnDeleteOrRestorePage(); return true;
+    case 2516: OnSetDefaultPage(); return true;
     case 2520:
-    case 2521: {
-      CLanguage& l = CLanguage::GetInistance();
-      l.Set(nullptr, nId);
-      const bool chinese = l.IsChinese() != 0;
-      CNCButton::SetLanguageStatus(chinese);
-      SetLanguageType(chinese);
-      CGuiTabWnd::SetLanguageStatus(chinese);
-      SetChineseFlag(chinese);
-      ApplyIoViewLanguage(chinese);
-      RepaintCaption();
-      CUiNotifyCenter::GetInistance().SendUiUpdateMsg();
-      return true;
-    }
+    case 2521: OnLanguageCommand(nId); return true;
     case 2523:
     case 2524:
       ChangeSkin(nId == 2523 ? 0 : 1);
@@ -284,25 +251,8 @@ bool CMainFrame::RouteMenuCommand(UINT nId) {
     case 2529: PostMessage(WM_COMMAND, 32780, 0); return true;
     case 2531: PostMessage(WM_COMMAND, 33529, 0); return true;
     case 46023: OnAutoPageTurnTime(); return true;
-    case 46026: {
-      CIoViewBase* v = GetActiveIoView();
-      if (v && v->GetCurrentMerch())
-        RelayCommand(v, 35149);
-      else
-        LgMessageBox(u"没有选定的商品", u"提示", MB_OK);
-      return true;
-    }
-    case 46027: {
-      CIoViewBase* v = GetActiveIoView();
-      CMerch* merch = v ? v->GetCurrentMerch() : nullptr;
-      if (!merch)
-        LgMessageBox(u"没有选定的商品", u"提示", MB_OK);
-      else if (!CUserBlockManager::Instance()->GetBlock(merch))
-        LgMessageBox(u"该商品不属于任何自选板块", u"提示", MB_OK);
-      else
-        RelayCommand(v, 35148);
-      return true;
-    }
+    case 46026: OnAddMerchToBlock(); return true;
+    case 46027: OnRemoveMerchFromBlock(); return true;
     case 46035:
       if (CQintorDoc* doc = GetDocument()) SetAutoStart(doc->m_bMenuFlag == 0);
       return true;
@@ -322,6 +272,72 @@ bool CMainFrame::RouteMenuCommand(UINT nId) {
     case 46073: return true;
     default: return RouteMenuDialog(nId);
   }
+}
+
+// The active page: the user's own is deleted, the user's copy of a shipped
+// page gives the shipped one back, each after a question; a shipped page is refused.
+void CMainFrame::OnDeleteOrRestorePage() {
+  CPgfManager& pages = *CPgfManager::Instance();
+  CMPIChildFrame* f = pages.GetActivePgfChildFrame();
+  if (!f || f->GetPgfName().IsEmpty()) return;
+  const CString name = f->GetPgfName();
+  const int bits = pages.GetPgfStateFlagsByName(name);
+  CString text;
+  if (bits & KPgfDeletable)
+    text.Format(u"确认删除页面: %s", name.GetString());
+  else if (bits & KPgfRestorable)
+    text.Format(u"确认恢复页面: %s\r\n确认将丢弃您以前对该页面所做的修改！", name.GetString());
+  if (text.IsEmpty()) {
+    text.Format(u"不能删除或者恢复工作页面: %s", name.GetString());
+    LgMessageBox(text, u"提示", MB_OK | MB_ICONWARNING);
+    return;
+  }
+  if (LgMessageBox(text, u"提示", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
+  if (!pages.DeleteUserPgf(name, false)) return;
+  f->SendMessage(WM_CLOSE);
+  if (!(bits & KPgfDeletable)) pages.OpenPgf(name, 0, 0, CString(), 0);
+}
+
+// The active page becomes the user's default page.
+void CMainFrame::OnSetDefaultPage() {
+  CPgfManager& pages = *CPgfManager::Instance();
+  if (CMPIChildFrame* f = pages.GetActivePgfChildFrame(); f && !f->GetPgfName().IsEmpty())
+    pages.SetCurrentUserDefaultPgf(f->GetPgfName());
+}
+
+// Simplified (2520) or traditional (2521) texts everywhere.
+void CMainFrame::OnLanguageCommand(UINT nId) {
+  CLanguage& l = CLanguage::GetInistance();
+  l.Set(nullptr, nId);
+  const bool chinese = l.IsChinese() != 0;
+  CNCButton::SetLanguageStatus(chinese);
+  SetLanguageType(chinese);
+  CGuiTabWnd::SetLanguageStatus(chinese);
+  SetChineseFlag(chinese);
+  ApplyIoViewLanguage(chinese);
+  RepaintCaption();
+  CUiNotifyCenter::GetInistance().SendUiUpdateMsg();
+}
+
+// The active view's merch into a user block (the view's command).
+void CMainFrame::OnAddMerchToBlock() {
+  CIoViewBase* v = GetActiveIoView();
+  if (v && v->GetCurrentMerch())
+    RelayCommand(v, 35149);
+  else
+    LgMessageBox(u"没有选定的商品", u"提示", MB_OK);
+}
+
+// The active view's merch out of its user block (the view's command).
+void CMainFrame::OnRemoveMerchFromBlock() {
+  CIoViewBase* v = GetActiveIoView();
+  CMerch* merch = v ? v->GetCurrentMerch() : nullptr;
+  if (!merch)
+    LgMessageBox(u"没有选定的商品", u"提示", MB_OK);
+  else if (!CUserBlockManager::Instance()->GetBlock(merch))
+    LgMessageBox(u"该商品不属于任何自选板块", u"提示", MB_OK);
+  else
+    RelayCommand(v, 35148);
 }
 
 int CMainFrame::MenuCommandEnableRule(UINT nId, bool& bCheck) {

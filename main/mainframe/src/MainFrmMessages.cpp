@@ -110,13 +110,18 @@ bool CMainFrame::HandlePrivateMessage(UINT message, WPARAM wParam, LPARAM lParam
     }
   if (HandleSessionMessage(message, wParam, lParam, lResult)) return true;
   if (HandleDataNotice(message, wParam, lParam, lResult)) return true;
+  return HandleFrameAction(message, wParam, lParam, lResult) ||
+         HandleServiceMessage(message, wParam, lParam, lResult) ||
+         HandleStatusMessage(message, wParam, lParam, lResult) || HandleFrameQuery(message, wParam, lParam, lResult) ||
+         HandleServiceAnswer(message, wParam, lParam, lResult);
+}
+
+// The frame's own steps: the keyboard spirit's answer, a restart, the server
+// choice, refreshes, prices, windows and messages to show.
+bool CMainFrame::HandleFrameAction(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult) {
   CAbsCenterManager* center = GetCenterManager();
   switch (message) {
     case UM_KEYSPIRIT_RESULT: lResult = OnKeySpiritResult(reinterpret_cast<CHotKey*>(wParam), lParam); return true;
-    case 0x601:
-      if (m_pStatusPort) m_pStatusPort->UpdateTickerValues();
-      lResult = 1;
-      return true;
     case 0x603:
       if (auto* text = reinterpret_cast<CString*>(wParam)) {
         const CString notice = *text;
@@ -133,6 +138,41 @@ bool CMainFrame::HandlePrivateMessage(UINT message, WPARAM wParam, LPARAM lParam
       }
       return true;
     case 0x605: BroadcastGlobalRefresh(static_cast<int>(wParam)); return true;
+    case UM_REALTIME_PRICE:
+      lResult = OnRealtimePriceMsg(reinterpret_cast<CMerch*>(wParam), static_cast<int>(lParam));
+      return true;
+    case 0x642:
+    case 0x643:
+    case 0x644: {
+      const int kind = message == 0x642 ? 21 : message == 0x643 ? 20 : 19;
+      if (center) center->DispatchDataNotify(kind, reinterpret_cast<CMerch*>(wParam), static_cast<int>(lParam));
+      if (m_dataNotifyTap) m_dataNotifyTap(kind, reinterpret_cast<CMerch*>(wParam), static_cast<int>(lParam));
+      return true;
+    }
+    case 0x64A: lResult = OnUserActionMsg(reinterpret_cast<CString*>(wParam)); return true;
+    case 0x510:
+      if (HWND h = reinterpret_cast<HWND>(wParam); h && ::IsWindow(h) && !::IsWindowVisible(h))
+        ::ShowWindow(h, SW_SHOW);
+      lResult = 1;
+      return true;
+    case 0xBC2:
+      if (wParam) ProcessKeySpiritKey(reinterpret_cast<MSG*>(wParam));
+      return true;
+    case 0x629:
+      if (auto* text = reinterpret_cast<CString*>(wParam)) {
+        const CString shown = *text;
+        delete text;
+        LgMessageBox(shown, u"", MB_OK);
+      }
+      return true;
+    default: return false;
+  }
+}
+
+// The data centre's service messages, handed back to it.
+bool CMainFrame::HandleServiceMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult) {
+  CAbsCenterManager* center = GetCenterManager();
+  switch (message) {
     case 0x60C:
       if (center) center->OnServiceMsg60C(wParam);
       return true;
@@ -158,24 +198,24 @@ bool CMainFrame::HandlePrivateMessage(UINT message, WPARAM wParam, LPARAM lParam
         delete text;
       }
       return true;
-    case UM_REALTIME_PRICE:
-      lResult = OnRealtimePriceMsg(reinterpret_cast<CMerch*>(wParam), static_cast<int>(lParam));
+    case 0x63C:
+      if (center) center->OnServiceMsg63C();
+      return true;
+    default: return false;
+  }
+}
+
+// Notices for the status bar and the tool bars.
+bool CMainFrame::HandleStatusMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult) {
+  switch (message) {
+    case 0x601:
+      if (m_pStatusPort) m_pStatusPort->UpdateTickerValues();
+      lResult = 1;
       return true;
     case 0x622:
       if (GetStatusBar().m_hWnd) GetStatusBar().Invalidate(FALSE);
       ForwardDataNotify(17, reinterpret_cast<CMerch*>(wParam), static_cast<int>(lParam));
       return true;
-    case 0x63C:
-      if (center) center->OnServiceMsg63C();
-      return true;
-    case 0x642:
-    case 0x643:
-    case 0x644: {
-      const int kind = message == 0x642 ? 21 : message == 0x643 ? 20 : 19;
-      if (center) center->DispatchDataNotify(kind, reinterpret_cast<CMerch*>(wParam), static_cast<int>(lParam));
-      if (m_dataNotifyTap) m_dataNotifyTap(kind, reinterpret_cast<CMerch*>(wParam), static_cast<int>(lParam));
-      return true;
-    }
     case 0x647:
     case 0x648:
       if (m_pStatusPort) {
@@ -187,7 +227,18 @@ bool CMainFrame::HandlePrivateMessage(UINT message, WPARAM wParam, LPARAM lParam
         m_wndStatusBar.SetPaneText(0, message == 0x647 ? u"与服务器连接不流畅!" : u"网络状况不稳定");
       }
       return true;
-    case 0x64A: lResult = OnUserActionMsg(reinterpret_cast<CString*>(wParam)); return true;
+    case 0x902:
+      if (s_pBarsPort) s_pBarsPort->EnableDrawLineButtons();
+      lResult = 1;
+      return true;
+    default: return false;
+  }
+}
+
+// Questions to the frame, answered in lResult.
+bool CMainFrame::HandleFrameQuery(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult) {
+  CAbsCenterManager* center = GetCenterManager();
+  switch (message) {
     case 0x702: {
       CWnd* root = CWnd::FromHandlePermanent(reinterpret_cast<HWND>(wParam));
       CWnd* target = CWnd::FromHandlePermanent(reinterpret_cast<HWND>(lParam));
@@ -208,18 +259,14 @@ bool CMainFrame::HandlePrivateMessage(UINT message, WPARAM wParam, LPARAM lParam
       return true;
     case 0x713: lResult = 128; return true;
     case 0x909: lResult = reinterpret_cast<LRESULT>(center); return true;
-    case 0x902:
-      if (s_pBarsPort) s_pBarsPort->EnableDrawLineButtons();
-      lResult = 1;
-      return true;
-    case 0x510:
-      if (HWND h = reinterpret_cast<HWND>(wParam); h && ::IsWindow(h) && !::IsWindowVisible(h))
-        ::ShowWindow(h, SW_SHOW);
-      lResult = 1;
-      return true;
-    case 0xBC2:
-      if (wParam) ProcessKeySpiritKey(reinterpret_cast<MSG*>(wParam));
-      return true;
+    default: return false;
+  }
+}
+
+// Answers of the services with a payload: handed on where this build has a
+// taker, then freed.
+bool CMainFrame::HandleServiceAnswer(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult) {
+  switch (message) {
     case 0xBCC: {
       // a new-share list answer: the data centre's multi-byte text, lParam the list flag
       CStringA* text = reinterpret_cast<CStringA*>(wParam);
@@ -227,13 +274,6 @@ bool CMainFrame::HandlePrivateMessage(UINT message, WPARAM wParam, LPARAM lParam
       CalchubFree(text);
       return true;
     }
-    case 0x629:
-      if (auto* text = reinterpret_cast<CString*>(wParam)) {
-        const CString shown = *text;
-        delete text;
-        LgMessageBox(shown, u"", MB_OK);
-      }
-      return true;
     case 0x64C:
       // no indicator table of rights in this build: the indicator may be used
       CalchubFree(reinterpret_cast<void*>(wParam));

@@ -11,9 +11,9 @@
 #include "IoViewTypes.h"
 #include "Merch.h"
 #include "MerchManager.h"
+#include "MerchPanel.h"
 #include "MmiReqPlugIn.h"
 #include "PluginFuncRight.h"
-#include "SysConfig.h"
 
 IMPLEMENT_DYNCREATE(CIoViewCapitalFlow, CIoViewBase)
 
@@ -192,36 +192,14 @@ void CIoViewCapitalFlow::OnVDataMerchChanged(int iMarketId, const CString& StrMe
   }
 }
 
-bool CIoViewCapitalFlow::FromXml(TiXmlElement* pElement) {
-  if (!pElement || std::strcmp(pElement->Value(), GetXmlElementValue()) != 0) return false;
-  const char* type = pElement->Attribute(GetXmlElmAttrIoViewType());
-  if (!type || qtstr::FromUtf8(type) != GetXmlTypeName()) return false;
-  FontsFromXml(pElement);
-  ColorsFromXml(pElement);
-  int iMarketId = -1;
-  pElement->QueryIntAttribute(GetXmlElmAttrMarketId(), &iMarketId);
-  const char* code = pElement->Attribute(GetXmlElmAttrMerchCode());
-  const CString StrCode = code ? qtstr::FromUtf8(code) : CString();
-  OnVDataMerchChanged(iMarketId, StrCode, FindMerchByKey(iMarketId, StrCode));
-  OnVDataForceUpdate();
-  return true;
-}
+bool CIoViewCapitalFlow::FromXml(TiXmlElement* pElement) { return merchpanel::MerchFromXml(this, pElement); }
 
 CString CIoViewCapitalFlow::ToXml() {
   TiXmlElement e = StartXml();
   return FinishXml(e) + u"\n";
 }
 
-CString CIoViewCapitalFlow::GetDefaultXml() {
-  TiXmlElement e(GetXmlElementValue());
-  e.SetAttribute(GetXmlElmAttrIoViewType(), "IoViewCapitalFlow");
-  e.SetAttribute(GetXmlElmAttrMerchCode(), "");
-  e.SetAttribute(GetXmlElmAttrMarketId(), -1);
-  TiXmlPrinter printer;
-  printer.SetIndent("");
-  e.Accept(&printer);
-  return qtstr::FromUtf8(printer.CStr());
-}
+CString CIoViewCapitalFlow::GetDefaultXml() { return merchpanel::MerchElement(this, "IoViewCapitalFlow", true); }
 
 void CIoViewCapitalFlow::UpdateFrameTitle() {}
 
@@ -296,35 +274,11 @@ void CIoViewCapitalFlow::RecalcLayout() {
 // ---- painting ----
 
 void CIoViewCapitalFlow::OnPaint() {
-  CPaintDC paint(this);
-  if (IsInViewSizing() || IsFrozen()) {
-    LockRedraw();
-    return;
-  }
-  UnlockRedraw();
-  CRect rc;
-  GetClientRect(&rc);
-  if (rc.IsRectEmpty()) return;
-  CDC dc;
-  dc.CreateCompatibleDC(&paint);
-  CBitmap bmp;
-  bmp.CreateCompatibleBitmap(&paint, rc.Width(), rc.Height());
-  CBitmap* oldBmp = dc.SelectObject(&bmp);
-  dc.FillSolidRect(&rc, GetIoViewColor(ESCBackground));
-  dc.SetBkMode(TRANSPARENT);
-  if (!HasRight()) {
-    CFont* old = dc.SelectObject(GetIoViewFontObject(1));
-    dc.SetTextColor(GetIoViewColor(ESCText));
-    CRect t = rc;
-    t.top = rc.CenterPoint().y - 15;
-    t.DeflateRect(2, 0);
-    CString text = u"不具备[";
-    text += CPluginFuncRight::Instance().GetUserRightName(kRight);
-    text += u"]权限, ";
-    text += CSysConfig::Instance()->GetRightPromptText();
-    dc.DrawText(text, &t, DT_CENTER | DT_WORDBREAK);
-    if (old) dc.SelectObject(old);
-  } else {
+  merchpanel::PaintBuffered(*this, GetIoViewColor(ESCBackground), [this](CDC& dc, const CRect& rc) {
+    if (!HasRight()) {
+      merchpanel::DrawNoRightText(dc, rc, kRight, GetIoViewFontObject(1), GetIoViewColor(ESCText));
+      return;
+    }
     CFont* old = dc.SelectObject(GetIoViewFontObject(0));
     if (!m_RectTitle.IsRectEmpty()) {
       dc.SetTextColor(GetIoViewColor(ESCVolumn2));
@@ -355,9 +309,7 @@ void CIoViewCapitalFlow::OnPaint() {
     if (!m_RectDetail.IsRectEmpty() && m_RectDetail.Height() > 0) DrawDetail(dc);
     if (!m_RectNet.IsRectEmpty() && m_RectNet.Height() > 0) DrawNet(dc);
     if (old) dc.SelectObject(old);
-  }
-  paint.BitBlt(0, 0, rc.Width(), rc.Height(), &dc, 0, 0, SRCCOPY);
-  dc.SelectObject(oldBmp);
+  });
 }
 
 void CIoViewCapitalFlow::DrawComparison(CDC& dc) {

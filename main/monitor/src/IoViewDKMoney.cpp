@@ -9,10 +9,10 @@
 #include "IoViewTypes.h"
 #include "Merch.h"
 #include "MerchManager.h"
+#include "MerchPanel.h"
 #include "MmiReqPlugIn.h"
 #include "MmiRespPlugIn.h"
 #include "PluginFuncRight.h"
-#include "SysConfig.h"
 
 IMPLEMENT_DYNCREATE(CIoViewDKMoney, CIoViewBase)
 
@@ -76,13 +76,7 @@ int CIoViewDKMoney::OnCreate(LPCREATESTRUCT lpcs) {
 
 bool CIoViewDKMoney::HasRight() const { return CPluginFuncRight::Instance().IsUserHasRight(kRight, false, false); }
 
-CString CIoViewDKMoney::GetRightText() const {
-  CString text = u"不具备[";
-  text += CPluginFuncRight::Instance().GetUserRightName(kRight);
-  text += u"]权限, ";
-  text += CSysConfig::Instance()->GetRightPromptText();
-  return text;
-}
+CString CIoViewDKMoney::GetRightText() const { return merchpanel::NoRightText(kRight); }
 
 // ---- requests and answers ----
 
@@ -110,16 +104,7 @@ void CIoViewDKMoney::OnVDataPlugInResp(const CMmiCommBase* pMsg) {
 // ---- the view ----
 
 void CIoViewDKMoney::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) {
-  if (!pMerch || pMerch == m_pMerchXml) return;
-  m_pMerchXml = pMerch;
-  m_iMarketIdXml = iMarketId;
-  m_StrMerchCodeXml = StrMerchCode;
-  CArray<CSmartAttendMerch, CSmartAttendMerch&> attends;
-  CSmartAttendMerch a;
-  a.m_pMerch = pMerch;
-  a.m_uiDataKinds = 2;
-  attends.Add(a);
-  SetAttendMerchs(attends);
+  if (!merchpanel::AttendMerch(this, iMarketId, StrMerchCode, pMerch, 2)) return;
   for (float& v : m_afValues) v = 0.f;
   RequestViewData();
   if (m_hWnd) Invalidate(FALSE);
@@ -131,23 +116,8 @@ bool CIoViewDKMoney::FromXml(TiXmlElement* pElement) {
   return true;
 }
 
-CString CIoViewDKMoney::ToXml() {
-  TiXmlElement e = StartXml();
-  e.RemoveAttribute(GetXmlElmAttrTabName());
-  e.RemoveAttribute(GetXmlElmAttrTabTradName());
-  return FinishXml(e) + u"\n";
-}
-
-CString CIoViewDKMoney::GetDefaultXml() {
-  TiXmlElement e(GetXmlElementValue());
-  e.SetAttribute(GetXmlElmAttrIoViewType(), "IoViewDKMoney");
-  e.SetAttribute(GetXmlElmAttrMerchCode(), "");
-  e.SetAttribute(GetXmlElmAttrMarketId(), -1);
-  TiXmlPrinter printer;
-  printer.SetIndent("");
-  e.Accept(&printer);
-  return CString(qtstr::FromUtf8(printer.CStr()));
-}
+CString CIoViewDKMoney::ToXml() { return merchpanel::MerchElement(this, "IoViewDKMoney", false); }
+CString CIoViewDKMoney::GetDefaultXml() { return merchpanel::MerchElement(this, "IoViewDKMoney", true); }
 
 void CIoViewDKMoney::UpdateFrameTitle() {
   m_StrTitle = u"多空资金";
@@ -294,33 +264,12 @@ void CIoViewDKMoney::DrawLegend(CDC& dc) {
 }
 
 void CIoViewDKMoney::OnPaint() {
-  CPaintDC paint(this);
-  if (IsInViewSizing() || IsFrozen()) {
-    LockRedraw();
-    return;
-  }
-  UnlockRedraw();
-  CRect rc;
-  GetClientRect(&rc);
-  if (rc.IsRectEmpty()) return;
-  CDC mem;
-  mem.CreateCompatibleDC(&paint);
-  CBitmap bmp;
-  bmp.CreateCompatibleBitmap(&paint, rc.Width(), rc.Height());
-  CBitmap* oldBmp = mem.SelectObject(&bmp);
-  mem.FillSolidRect(&rc, GetIoViewColor(ESCBackground));
-  mem.SetBkMode(TRANSPARENT);
-  if (!HasRight()) {
-    CFont* small = GetIoViewFontObject(1);
-    CFont* old = small ? mem.SelectObject(small) : nullptr;
-    mem.SetTextColor(GetIoViewColor(ESCText));
-    CRect t = rc;
-    t.top = rc.CenterPoint().y - 15;
-    t.DeflateRect(2, 0);
-    const CString text = GetRightText();
-    mem.DrawText(text, &t, DT_CENTER | DT_WORDBREAK);
-    if (old) mem.SelectObject(old);
-  } else if (m_pMerchXml) {
+  merchpanel::PaintBuffered(*this, GetIoViewColor(ESCBackground), [this](CDC& mem, const CRect& rc) {
+    if (!HasRight()) {
+      merchpanel::DrawNoRightText(mem, rc, kRight, GetIoViewFontObject(1), GetIoViewColor(ESCText));
+      return;
+    }
+    if (!m_pMerchXml) return;
     const CSize ch = DkMeasureChar(mem, &m_FontBold);
     auto label = [&](const CRect& bar, float p, bool bLong) {
       CRect l;
@@ -347,7 +296,5 @@ void CIoViewDKMoney::OnPaint() {
     mem.LineTo(9 * tenth, m_RectLong.bottom);
     mem.SelectObject(op);
     DrawLegend(mem);
-  }
-  paint.BitBlt(0, 0, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
-  mem.SelectObject(oldBmp);
+  });
 }

@@ -8,6 +8,7 @@
 #include "IoViewTypes.h"
 #include "Language.h"
 #include "Merch.h"
+#include "MerchPanel.h"
 
 IMPLEMENT_DYNCREATE(CIoViewDaDanPaiHang, CIoViewBase)
 
@@ -225,11 +226,7 @@ void CIoViewDaDanPaiHang::OnSize(UINT nType, int cx, int cy) {
 
 void CIoViewDaDanPaiHang::OnPaint() {
   CPaintDC paint(this);
-  if (IsInViewSizing() || IsFrozen()) {
-    LockRedraw();
-    return;
-  }
-  UnlockRedraw();
+  if (!merchpanel::PaintsNow(*this)) return;
   CRect rc;
   GetClientRect(&rc);
   const int h = std::max<LONG>(0, g_sizeDaDanTabs.cy) + 25;

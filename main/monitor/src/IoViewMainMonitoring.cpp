@@ -8,6 +8,7 @@
 #include "IoViewTypes.h"
 #include "Language.h"
 #include "Merch.h"
+#include "MerchPanel.h"
 #include "MmiReqQuote.h"
 #include "MmiRespPlugIn.h"
 #include "QintorDoc.h"
@@ -63,10 +64,7 @@ void CIoViewMainMonitoring::OnSize(UINT nType, int cx, int cy) {
 void CIoViewMainMonitoring::OnPaint() {
   CPaintDC dc(this);
   if (!IsWindowVisible()) return;
-  if (IsInViewSizing() || IsFrozen())
-    LockRedraw();
-  else
-    UnlockRedraw();
+  merchpanel::PaintsNow(*this);
 }
 
 BOOL CIoViewMainMonitoring::OnEraseBkgnd(CDC* pDC) {

@@ -13,6 +13,7 @@
 #include "MainFrm.h"
 #include "Merch.h"
 #include "MerchManager.h"
+#include "MerchPanel.h"
 #include "ReportScheme.h"
 #include "SkinManager.h"
 #include "TextCoding.h"
@@ -284,11 +285,7 @@ void CIoViewMostLucky::DrawCellFrame(CDC* pDC, const CRect& rc, COLORREF clr) {
 void CIoViewMostLucky::OnPaint() {
   CPaintDC dc(this);
   if (!IsWindowVisible()) return;
-  if (IsInViewSizing() || IsFrozen()) {
-    LockRedraw();
-    return;
-  }
-  UnlockRedraw();
+  if (!merchpanel::PaintsNow(*this)) return;
   CRect rc;
   GetClientRect(&rc);
   dc.FillSolidRect(&rc, GetIoViewColor(ESCSpliter));

@@ -3,7 +3,6 @@
 
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 
 #include "FormulaLib.h"
 #include "ImageHelper.h"
@@ -12,8 +11,8 @@
 #include "KLine.h"
 #include "Merch.h"
 #include "MerchKLineNode.h"
+#include "MerchPanel.h"
 #include "PluginFuncRight.h"
-#include "SysConfig.h"
 
 IMPLEMENT_DYNCREATE(CIoViewSuggestPosition, CIoViewBase)
 
@@ -137,49 +136,13 @@ void CIoViewSuggestPosition::OnVDataMerchKLineUpdate(CMerch* pMerch, int) {
 // ---- the view ----
 
 void CIoViewSuggestPosition::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) {
-  if (!pMerch || pMerch == m_pMerchXml) return;
-  m_pMerchXml = pMerch;
-  m_iMarketIdXml = iMarketId;
-  m_StrMerchCodeXml = StrMerchCode;
-  CArray<CSmartAttendMerch, CSmartAttendMerch&> attends;
-  CSmartAttendMerch a;
-  a.m_pMerch = pMerch;
-  a.m_uiDataKinds = 1;
-  attends.Add(a);
-  SetAttendMerchs(attends);
+  merchpanel::AttendMerch(this, iMarketId, StrMerchCode, pMerch, 1);
 }
 
-bool CIoViewSuggestPosition::FromXml(TiXmlElement* pElement) {
-  if (!pElement || std::strcmp(pElement->Value(), GetXmlElementValue()) != 0) return false;
-  const char* type = pElement->Attribute(GetXmlElmAttrIoViewType());
-  if (!type || qtstr::FromUtf8(type) != GetXmlTypeName()) return false;
-  FontsFromXml(pElement);
-  ColorsFromXml(pElement);
-  int iMarketId = -1;
-  pElement->QueryIntAttribute(GetXmlElmAttrMarketId(), &iMarketId);
-  const char* code = pElement->Attribute(GetXmlElmAttrMerchCode());
-  const CString StrCode = code ? qtstr::FromUtf8(code) : CString();
-  OnVDataMerchChanged(iMarketId, StrCode, m_pCenterManager ? FindMerchByKey(iMarketId, StrCode) : nullptr);
-  OnVDataForceUpdate();
-  return true;
-}
-
-CString CIoViewSuggestPosition::ToXml() {
-  TiXmlElement e = StartXml();
-  e.RemoveAttribute(GetXmlElmAttrTabName());
-  e.RemoveAttribute(GetXmlElmAttrTabTradName());
-  return FinishXml(e) + u"\n";
-}
-
+bool CIoViewSuggestPosition::FromXml(TiXmlElement* pElement) { return merchpanel::MerchFromXml(this, pElement); }
+CString CIoViewSuggestPosition::ToXml() { return merchpanel::MerchElement(this, "IoViewSuggestPosition", false); }
 CString CIoViewSuggestPosition::GetDefaultXml() {
-  TiXmlElement e(GetXmlElementValue());
-  e.SetAttribute(GetXmlElmAttrIoViewType(), "IoViewSuggestPosition");
-  e.SetAttribute(GetXmlElmAttrMerchCode(), "");
-  e.SetAttribute(GetXmlElmAttrMarketId(), -1);
-  TiXmlPrinter printer;
-  printer.SetIndent("");
-  e.Accept(&printer);
-  return qtstr::FromUtf8(printer.CStr());
+  return merchpanel::MerchElement(this, "IoViewSuggestPosition", true);
 }
 
 void CIoViewSuggestPosition::OnIoViewActive() {
@@ -226,40 +189,14 @@ void CIoViewSuggestPosition::RecalcLayout() {
 }
 
 void CIoViewSuggestPosition::OnPaint() {
-  CPaintDC paint(this);
-  if (IsInViewSizing() || IsFrozen()) {
-    LockRedraw();
-    return;
-  }
-  UnlockRedraw();
-  CRect rc;
-  GetClientRect(&rc);
-  if (rc.IsRectEmpty()) return;
-  CDC dc;
-  dc.CreateCompatibleDC(&paint);
-  CBitmap bmp;
-  bmp.CreateCompatibleBitmap(&paint, rc.Width(), rc.Height());
-  CBitmap* oldBmp = dc.SelectObject(&bmp);
-  dc.FillSolidRect(&rc, GetIoViewColor(0));
-  dc.SetBkMode(TRANSPARENT);
-  if (!CPluginFuncRight::Instance().IsUserHasRight(kRight, false, false)) {
-    CFont* old = dc.SelectObject(GetIoViewFontObject(1));
-    dc.SetTextColor(GetIoViewColor(1));
-    CRect t = rc;
-    t.top = rc.CenterPoint().y - 15;
-    t.DeflateRect(2, 0);
-    CString text = u"不具备[";
-    text += CPluginFuncRight::Instance().GetUserRightName(kRight);
-    text += u"]权限, ";
-    text += CSysConfig::Instance()->GetRightPromptText();
-    dc.DrawText(text, &t, DT_CENTER | DT_WORDBREAK);
-    if (old) dc.SelectObject(old);
-  } else if (m_eCurrent != EPNone && m_apPictures[m_eCurrent]) {
-    Gdiplus::Graphics g(dc.GetSafeHdc());
-    DrawImage(g, m_apPictures[m_eCurrent],
-              Gdiplus::Rect(m_RectPicture.left, m_RectPicture.top, m_RectPicture.Width(), m_RectPicture.Height()), 1,
-              0, 0);
-  }
-  paint.BitBlt(0, 0, rc.Width(), rc.Height(), &dc, 0, 0, SRCCOPY);
-  dc.SelectObject(oldBmp);
+  merchpanel::PaintBuffered(*this, GetIoViewColor(0), [this](CDC& dc, const CRect& rc) {
+    if (!CPluginFuncRight::Instance().IsUserHasRight(kRight, false, false)) {
+      merchpanel::DrawNoRightText(dc, rc, kRight, GetIoViewFontObject(1), GetIoViewColor(1));
+    } else if (m_eCurrent != EPNone && m_apPictures[m_eCurrent]) {
+      Gdiplus::Graphics g(dc.GetSafeHdc());
+      DrawImage(g, m_apPictures[m_eCurrent],
+                Gdiplus::Rect(m_RectPicture.left, m_RectPicture.top, m_RectPicture.Width(), m_RectPicture.Height()), 1,
+                0, 0);
+    }
+  });
 }

@@ -9,6 +9,7 @@
 #include "MainFrm.h"
 #include "Merch.h"
 #include "MerchManager.h"
+#include "MerchPanel.h"
 #include "MmiReqQuote.h"
 #include "RealtimePrice.h"
 
@@ -366,15 +367,5 @@ void CIoViewTodayStockPool::RecalcLayout() {
   if (m_VBar.m_hWnd) m_VBar.MoveWindow(&v);
 }
 
-void CIoViewTodayStockPool::OnPaint() {
-  CPaintDC dc(this);
-  if (!IsWindowVisible()) return;
-  if (IsInViewSizing() || IsFrozen()) {
-    LockRedraw();
-    return;
-  }
-  UnlockRedraw();
-  CRect rc;
-  GetClientRect(&rc);
-  dc.FillSolidRect(&rc, GetIoViewColor(ESCBackground));
-}
+// the grid covers the rest
+void CIoViewTodayStockPool::OnPaint() { merchpanel::PaintBackground(*this, GetIoViewColor(ESCBackground)); }

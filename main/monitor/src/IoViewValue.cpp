@@ -15,6 +15,7 @@
 #include "Language.h"
 #include "Merch.h"
 #include "MerchKLineNode.h"
+#include "MerchPanel.h"
 #include "MmiReqExtend.h"
 #include "MmiReqQuote.h"
 #include "RealtimePrice.h"
@@ -413,18 +414,8 @@ void CIoViewValue::RecalcLayout() {
   m_Grid.ExpandColumnsToFit(TRUE);
 }
 
-void CIoViewValue::OnPaint() {
-  CPaintDC dc(this);
-  if (!IsWindowVisible()) return;
-  if (IsInViewSizing() || IsFrozen()) {
-    LockRedraw();
-    return;
-  }
-  UnlockRedraw();
-  CRect rc;
-  GetClientRect(&rc);
-  dc.FillSolidRect(&rc, GetIoViewColor(ESCBackground));
-}
+// the grid covers the rest
+void CIoViewValue::OnPaint() { merchpanel::PaintBackground(*this, GetIoViewColor(ESCBackground)); }
 
 void CIoViewValue::OnIoViewActive() {
   CIoViewBase::OnIoViewActive();

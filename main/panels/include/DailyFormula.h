@@ -1,6 +1,6 @@
 // What the formula-driven panels share: the last valid value of a named line
 // of a formula evaluated over a merch's daily bars, the request of those bars,
-// and the plain "IoView" element of a view that keeps only its merch.
+// and the base of the panels that show one merch that way.
 //
 // Threads: UI thread only.
 #pragma once
@@ -9,10 +9,9 @@
 #include <optional>
 
 #include "AfxString.h"
+#include "IoViewBase.h"
 
-class CIoViewBase;
 class CMerch;
-class TiXmlElement;
 struct T_IndexOutArray;
 
 namespace dailyformula {
@@ -32,10 +31,39 @@ T_IndexOutArray* EvaluateDaily(CMerch* pMerch, const char16_t* pszFormula);
 // Asks the data centre for the merch's daily bars through the view.
 void RequestDailyBars(CIoViewBase* pView, CMerch* pMerch);
 
-// The element of a view that keeps only its merch: "IoView", "IoViewType",
-// "MerchCode", "MakretId", then the face (bFace) or nothing.
-CString MerchElement(CIoViewBase* pView, const char* pszType, bool bDefault);
-// Reads that element back into the view (false unless it is the view's).
-bool MerchFromXml(CIoViewBase* pView, TiXmlElement* pElement);
-
 }  // namespace dailyformula
+
+// The base of a panel that shows one merch through a formula over its daily
+// bars (the institutional cost, the position gauge): it asks for the bars,
+// attends their kind (2), saves the plain element of its type, titles itself
+// "<menu text> <merch name>" and locks its redrawing only (not its children).
+class CIoViewDailyFormula : public CIoViewBase {
+  DECLARE_DYNAMIC(CIoViewDailyFormula)
+
+ public:
+  bool FromXml(TiXmlElement* pElement) override;
+  CString ToXml() override;
+  CString GetDefaultXml() override;
+  void UpdateFrameTitle() override;
+  void OnIoViewActive() override;
+  void OnIoViewDeactive() override;
+  void LockRedraw() override;
+  void UnlockRedraw() override;
+  void RequestViewData() override;
+  void OnSkinUpdateMsg(int iKind) override;
+  bool OnUiUpdateMsg() override { return false; }
+
+  bool IsAttendMerchData(CMerch*, DWORD uiDataKinds) override { return (uiDataKinds & m_uiAttendMask) != 0; }
+  void OnVDataForceUpdate() override { RequestViewData(); }
+
+ protected:
+  // pszXmlType: the view's "IoViewType" (a literal).
+  explicit CIoViewDailyFormula(const char* pszXmlType) : m_pszXmlType(pszXmlType) {}
+
+  CString m_StrTitle;
+
+ private:
+  const char* m_pszXmlType;
+  DWORD m_uiAttendMask = 2;
+  bool m_bLocked = false;
+};

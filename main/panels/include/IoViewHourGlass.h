@@ -99,7 +99,7 @@ class CIoViewHourGlass : public CIoViewBase, public CDlgMarketProfileNotify {
   float GetPriceStep();
   // the columns as last built (days or merged groups)
   std::vector<T_HourGlassColumn> GetColumns();
-  bool IsPanelEnabled() const { return m_bPanelEnabled != 0; }
+  bool IsPanelEnabled() const { return m_Header.IsEnabled(); }
   const CString& GetStatusText() const { return m_StrStatus; }
   bool HasRight() const { return m_bHasRight != 0; }
   CDlgMarketProfile* GetPanel() const { return m_Header.m_pPanel; }
@@ -150,7 +150,6 @@ class CIoViewHourGlass : public CIoViewBase, public CDlgMarketProfileNotify {
   int m_iMergeDays = 1;
   int m_iRequests = 0;
   int m_iAskedType = -1;  // the bar type of the last request
-  int m_bPanelEnabled = 1;
   CString m_StrStatus;
   int m_iDecimals = 2;
 

@@ -9,9 +9,9 @@
 // Threads: UI thread only.
 #pragma once
 
-#include "IoViewBase.h"
+#include "DailyFormula.h"
 
-class CIoViewMainCost : public CIoViewBase {
+class CIoViewMainCost : public CIoViewDailyFormula {
   DECLARE_DYNCREATE(CIoViewMainCost)
 
  public:
@@ -27,21 +27,7 @@ class CIoViewMainCost : public CIoViewBase {
   static float RelativeHeight(float fCost, float fPrice, float fSpread);
 
   void OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) override;
-  bool FromXml(TiXmlElement* pElement) override;
-  CString ToXml() override;
-  CString GetDefaultXml() override;
-  void UpdateFrameTitle() override;
-  void OnIoViewActive() override;
-  void OnIoViewDeactive() override;
-  void LockRedraw() override;
-  void UnlockRedraw() override;
-  void RequestViewData() override;
-  void OnSkinUpdateMsg(int iKind) override;
-  bool OnUiUpdateMsg() override { return false; }
-
-  bool IsAttendMerchData(CMerch*, DWORD uiDataKinds) override { return (uiDataKinds & m_uiAttendMask) != 0; }
   void OnVDataMerchKLineUpdate(CMerch* pMerch, int iFlag) override;
-  void OnVDataForceUpdate() override { RequestViewData(); }
 
   // ---- for tests ----
   bool HasValues() const { return m_bEvaluated; }
@@ -71,8 +57,5 @@ class CIoViewMainCost : public CIoViewBase {
   CRect m_RectChart;
   CPoint m_aptCost[4];
   CFont m_FontTitle;
-  DWORD m_uiAttendMask = 2;
-  bool m_bLocked = false;
   bool m_bEvaluated = false;
-  CString m_StrTitle;
 };

@@ -33,6 +33,33 @@ enum E_ProfileCalcState {
 // 10 in the last digit; 10 for an index; -1 when there is no range.
 float ProfileDefaultStepOf(CMerch* pMerch);
 
+// What the market profile and the hour glass share beside their header.
+// The merch's quote and its market's spread table asked for (forced).
+void ProfileRequestQuote(CIoViewBase* pView, CMerch* pMerch);
+// The spread table's steps at the merch's best bid (up) and ask (down);
+// false without a quote or a data centre.
+bool ProfileSpreadSteps(CIoViewBase* pView, CMerch* pMerch, float& fUp, float& fDown);
+// The smaller of them: 0 without a quote, -0.1 without a data centre.
+float ProfileMinPriceStep(CIoViewBase* pView, CMerch* pMerch);
+// The first step of a merch: the step at the best bid when both are known,
+// else its default step (ProfileDefaultStepOf).
+float ProfileFirstStep(CIoViewBase* pView, CMerch* pMerch);
+
+// A profile view's element: its merch key and the settings as written
+// ("sgment" the period, "range" the value area, "skip" the step), null when absent.
+struct T_ProfileElement {
+  int iMarketId = -1;
+  CString StrMerchCode;
+  const char* pszPeriod = nullptr;
+  const char* pszRange = nullptr;
+  const char* pszStep = nullptr;
+};
+// Checks the element is of the type, reads the face into the view and the
+// rest into Out; false (nothing read) when it is not the view's.
+bool ReadProfileElement(CIoViewBase* pView, TiXmlElement* pElement, const char* pszType, T_ProfileElement& Out);
+// The element with the settings, printed.
+CString WriteProfileElement(CIoViewBase* pView, int iPeriod, float fStep, int iValueArea);
+
 class CIoViewMarketProfile : public CIoViewBase, public CDlgMarketProfileNotify {
   DECLARE_DYNCREATE(CIoViewMarketProfile)
 
@@ -83,7 +110,7 @@ class CIoViewMarketProfile : public CIoViewBase, public CDlgMarketProfileNotify 
   int GetValueAreaPercent() const { return m_iValueArea; }
   T_ProfileLevels GetLevels();
   int GetHistoryRequests() const { return m_iHistoryRequests; }
-  bool IsPanelEnabled() const { return m_bPanelEnabled != 0; }
+  bool IsPanelEnabled() const { return m_Header.IsEnabled(); }
   // the status text last painted ("" when the levels were drawn)
   const CString& GetStatusText() const { return m_StrStatus; }
   // the value area's share of the volume last painted, 0 without one
@@ -135,7 +162,6 @@ class CIoViewMarketProfile : public CIoViewBase, public CDlgMarketProfileNotify 
   CGmtTime m_TimeEarliest{-1};
   int m_iHistoryRequests = 0;
   long m_lFirstAnswered = -1;  // the first tick held after the last answer
-  int m_bPanelEnabled = 1;
   CString m_StrStatus;
   float m_fPaintedShare = 0.f;
   int m_iDecimals = 2;

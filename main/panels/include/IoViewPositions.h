@@ -7,10 +7,10 @@
 // Threads: UI thread only.
 #pragma once
 
-#include "IoViewBase.h"
+#include "DailyFormula.h"
 #include "Meter.h"
 
-class CIoViewPositions : public CIoViewBase {
+class CIoViewPositions : public CIoViewDailyFormula {
   DECLARE_DYNCREATE(CIoViewPositions)
 
  public:
@@ -25,21 +25,7 @@ class CIoViewPositions : public CIoViewBase {
   static float NeedleFor(float fValue) { return fValue > kCap ? kCap : fValue; }
 
   void OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) override;
-  bool FromXml(TiXmlElement* pElement) override;
-  CString ToXml() override;
-  CString GetDefaultXml() override;
-  void UpdateFrameTitle() override;
-  void OnIoViewActive() override;
-  void OnIoViewDeactive() override;
-  void LockRedraw() override;
-  void UnlockRedraw() override;
-  void RequestViewData() override;
-  void OnSkinUpdateMsg(int iKind) override;
-  bool OnUiUpdateMsg() override { return false; }
-
-  bool IsAttendMerchData(CMerch*, DWORD uiDataKinds) override { return (uiDataKinds & m_uiAttendMask) != 0; }
   void OnVDataMerchKLineUpdate(CMerch* pMerch, int iFlag) override;
-  void OnVDataForceUpdate() override { RequestViewData(); }
 
   // ---- for tests ----
   bool HasValue() const { return m_bHasValue; }
@@ -59,9 +45,6 @@ class CIoViewPositions : public CIoViewBase {
 
   CMeter m_Meter;
   CRect m_RectMeter{0, 0, 0, 0};
-  DWORD m_uiAttendMask = 2;
-  bool m_bLocked = false;
   bool m_bHasValue = false;
   float m_fNeedle = 0.f;
-  CString m_StrTitle;
 };

@@ -41,11 +41,21 @@ class CProfileHeader {
   void UpdateTexts(CMerch* pMerch);
   void RebuildFont(CIoViewBase* pView);
   void Enable(bool bEnable);
+  // The view's panel message (kMsgPanel): the strip enabled (wParam) or not
+  // while a pass runs; 1 when there is a strip.
+  LRESULT OnPanelMessage(WPARAM wParam);
+  bool IsEnabled() const { return m_bEnabled; }
+  // The settings read from the view's element, shown in the strip.
+  void ShowSettings(float fStep, int iPeriod, int iValueArea);
   // The edit's text changed or its button was clicked: the keyboard spirit
   // opens at the edit.
   void OnSearch(CIoViewBase* pView);
   // The keyboard spirit's choice (0x600): the merch, null when unknown.
   CMerch* OnChosen(CIoViewBase* pView, WPARAM wParam);
+  // That merch shown in the view: 1 when there was one.
+  LRESULT ChooseMerch(CIoViewBase* pView, WPARAM wParam);
+  // The keyboard spirit closed (0x601): the view no longer owns it.
+  static void OnSpiritClosed(CIoViewBase* pView);
   void InvalidateEdit();
 
   CDlgMarketProfile* m_pPanel = nullptr;
@@ -56,4 +66,5 @@ class CProfileHeader {
   CFont m_FontEdit;
   std::unique_ptr<Gdiplus::Image> m_pIcon;
   bool m_bClearing = false;
+  bool m_bEnabled = true;
 };

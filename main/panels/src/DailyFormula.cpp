@@ -6,9 +6,11 @@
 #include "FormulaLib.h"
 #include "IndexOutArray.h"
 #include "IoViewBase.h"
+#include "IoViewTypeLookup.h"
 #include "KLine.h"
 #include "Merch.h"
 #include "MerchKLineNode.h"
+#include "MerchPanel.h"
 #include "MmiReqQuote.h"
 #include "StringHelper.h"
 #include "tinyxml.h"
@@ -57,36 +59,46 @@ void RequestDailyBars(CIoViewBase* pView, CMerch* pMerch) {
   pView->DoRequestViewData(&req);
 }
 
-CString MerchElement(CIoViewBase* pView, const char* pszType, bool bDefault) {
-  if (bDefault) {
-    TiXmlElement e(CIoViewBase::GetXmlElementValue());
-    e.SetAttribute(CIoViewBase::GetXmlElmAttrIoViewType(), pszType);
-    e.SetAttribute(CIoViewBase::GetXmlElmAttrMerchCode(), "");
-    e.SetAttribute(CIoViewBase::GetXmlElmAttrMarketId(), -1);
-    TiXmlPrinter printer;
-    printer.SetIndent("");
-    e.Accept(&printer);
-    return qtstr::FromUtf8(printer.CStr());
-  }
-  TiXmlElement e = pView->StartXml();
-  e.RemoveAttribute(CIoViewBase::GetXmlElmAttrTabName());
-  e.RemoveAttribute(CIoViewBase::GetXmlElmAttrTabTradName());
-  return pView->FinishXml(e) + u"\n";
-}
-
-bool MerchFromXml(CIoViewBase* pView, TiXmlElement* pElement) {
-  if (!pElement || std::strcmp(pElement->Value(), CIoViewBase::GetXmlElementValue()) != 0) return false;
-  const char* type = pElement->Attribute(CIoViewBase::GetXmlElmAttrIoViewType());
-  if (!type || qtstr::FromUtf8(type) != pView->GetXmlTypeName()) return false;
-  pView->FontsFromXml(pElement);
-  pView->ColorsFromXml(pElement);
-  int iMarketId = -1;
-  pElement->QueryIntAttribute(CIoViewBase::GetXmlElmAttrMarketId(), &iMarketId);
-  const char* code = pElement->Attribute(CIoViewBase::GetXmlElmAttrMerchCode());
-  const CString StrCode = code ? qtstr::FromUtf8(code) : CString();
-  pView->OnVDataMerchChanged(iMarketId, StrCode, pView->FindMerchByKey(iMarketId, StrCode));
-  pView->OnVDataForceUpdate();
-  return true;
-}
-
 }  // namespace dailyformula
+
+IMPLEMENT_DYNAMIC(CIoViewDailyFormula, CIoViewBase)
+
+bool CIoViewDailyFormula::FromXml(TiXmlElement* pElement) { return merchpanel::MerchFromXml(this, pElement); }
+CString CIoViewDailyFormula::ToXml() { return merchpanel::MerchElement(this, m_pszXmlType, false); }
+CString CIoViewDailyFormula::GetDefaultXml() { return merchpanel::MerchElement(this, m_pszXmlType, true); }
+
+void CIoViewDailyFormula::UpdateFrameTitle() {
+  m_StrTitle = GetIoViewMenuText(this);
+  if (m_pMerchXml) m_StrTitle += u" " + m_pMerchXml->m_StrMerchName;
+}
+
+void CIoViewDailyFormula::OnIoViewActive() {
+  SetFocus();
+  m_bActive = IsActiveIoView() ? 1 : 0;
+  UpdateFrameTitle();
+  Invalidate();
+}
+
+void CIoViewDailyFormula::OnIoViewDeactive() {
+  m_bActive = 0;
+  Invalidate();
+}
+
+void CIoViewDailyFormula::LockRedraw() {
+  if (m_bLocked) return;
+  m_bLocked = true;
+  SendMessage(WM_SETREDRAW, FALSE, 0);
+}
+
+void CIoViewDailyFormula::UnlockRedraw() {
+  if (!m_bLocked) return;
+  m_bLocked = false;
+  SendMessage(WM_SETREDRAW, TRUE, 0);
+}
+
+void CIoViewDailyFormula::RequestViewData() { dailyformula::RequestDailyBars(this, m_pMerchXml); }
+
+void CIoViewDailyFormula::OnSkinUpdateMsg(int iKind) {
+  CIoViewBase::OnSkinUpdateMsg(iKind);
+  if (m_hWnd) Invalidate();
+}

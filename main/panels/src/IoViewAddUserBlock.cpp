@@ -8,6 +8,7 @@
 #include "IoViewManager.h"
 #include "IoViewTypes.h"
 #include "Language.h"
+#include "MerchPanel.h"
 #include "SkinManager.h"
 #include "StringHelper.h"
 #include "tinyxml.h"
@@ -201,11 +202,7 @@ void CIoViewAddUserBlock::OnVDataMerchChanged(int, const CString&, CMerch* pMerc
 void CIoViewAddUserBlock::OnPaint() {
   CPaintDC paint(this);
   if (!IsWindowVisible()) return;
-  if (IsInViewSizing() || IsFrozen()) {
-    LockRedraw();
-    return;
-  }
-  UnlockRedraw();
+  if (!merchpanel::PaintsNow(*this)) return;
   if (m_Grid.GetSafeHwnd()) m_Grid.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
   CRect c;
   GetClientRect(&c);

@@ -17,6 +17,7 @@
 #include "MarketIOCTimeInfo.h"
 #include "Merch.h"
 #include "MerchManager.h"
+#include "MerchPanel.h"
 #include "PgfManager.h"
 #include "ReportBlockDesc.h"
 #include "SkinManager.h"
@@ -232,11 +233,7 @@ void CIoViewBlockReport::ApplyTabSkin() { ApplySkinTabColors(m_tabWnd); }
 void CIoViewBlockReport::OnPaint() {
   CPaintDC paint(this);
   if (!IsWindowVisible()) return;
-  if (IsInViewSizing() || IsFrozen()) {
-    LockRedraw();
-    return;
-  }
-  UnlockRedraw();
+  if (!merchpanel::PaintsNow(*this)) return;
   CRect rc;
   GetClientRect(&rc);
   if (rc.IsRectEmpty()) return;

@@ -8,8 +8,8 @@
 #include "FaceScheme.h"
 #include "IoViewChouMa.h"
 #include "Language.h"
-#include "MemDCEx.h"
 #include "Merch.h"
+#include "MerchPanel.h"
 #include "ReportScheme.h"
 
 namespace {
@@ -157,20 +157,10 @@ int CIoViewChouMa::PriceToY(float fPrice) const {
 void CIoViewChouMa::OnPaint() {
   CPaintDC dc(this);
   if (!IsWindowVisible()) return;
-  if (IsInViewSizing() || IsFrozen()) {
-    LockRedraw();
-    return;
-  }
-  UnlockRedraw();
+  if (!merchpanel::PaintsNow(*this)) return;
   CRect rc;
   GetClientRect(&rc);
-  CMemDCEx mem(&dc, rc);
-  if (!mem.IsValid()) {
-    PaintAll(dc, rc);
-    return;
-  }
-  PaintAll(mem, rc);
-  mem.Swap();
+  merchpanel::PaintThroughMemory(dc, rc, [this](CDC& d, const CRect& r) { PaintAll(d, r); });
 }
 
 void CIoViewChouMa::DrawButtons(CDC& dc) {

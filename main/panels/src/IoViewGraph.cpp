@@ -12,6 +12,7 @@
 #include "IoViewTypes.h"
 #include "Merch.h"
 #include "MerchKLineNode.h"
+#include "MerchPanel.h"
 #include "MmiReqPlugIn.h"
 #include "MmiRespPlugIn.h"
 #include "PluginFuncRight.h"
@@ -128,11 +129,7 @@ IGraph* CIoViewGraph::FindGraph(int iKind) {
 
 void CIoViewGraph::OnPaint() {
   CPaintDC dc(this);
-  if (IsInViewSizing() || IsFrozen()) {
-    LockRedraw();
-    return;
-  }
-  UnlockRedraw();
+  if (!merchpanel::PaintsNow(*this)) return;
   CRect rc;
   GetClientRect(&rc);
   if (!CPluginFuncRight::Instance().IsUserHasRight(kRight, false, false)) {
@@ -269,16 +266,7 @@ void CIoViewGraph::OnVDataPlugInResp(const CMmiCommBase* pMsg) {
 // ---- the view ----
 
 void CIoViewGraph::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) {
-  if (!pMerch || pMerch == GetIoViewMerch()) return;
-  CArray<CSmartAttendMerch, CSmartAttendMerch&> attends;
-  CSmartAttendMerch a;
-  a.m_pMerch = pMerch;
-  a.m_uiDataKinds = 2;
-  attends.Add(a);
-  SetAttendMerchs(attends);
-  m_pMerchXml = pMerch;
-  m_iMarketIdXml = iMarketId;
-  m_StrMerchCodeXml = StrMerchCode;
+  if (!merchpanel::AttendMerch(this, iMarketId, StrMerchCode, pMerch, 2)) return;
   // the earlier merch's money is not this one's
   for (float& f : m_afMoney) f = 0.f;
   if (auto* g = static_cast<CDKMoneyGraph*>(FindGraph(EGKMoney))) g->SetData(0.f, 0.f, 0.f, 0.f);
@@ -287,8 +275,8 @@ void CIoViewGraph::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
   OnVDataMerchKLineUpdate(pMerch, 0);
 }
 
-bool CIoViewGraph::FromXml(TiXmlElement* pElement) { return dailyformula::MerchFromXml(this, pElement); }
-CString CIoViewGraph::ToXml() { return dailyformula::MerchElement(this, "IoViewGraph", false); }
+bool CIoViewGraph::FromXml(TiXmlElement* pElement) { return merchpanel::MerchFromXml(this, pElement); }
+CString CIoViewGraph::ToXml() { return merchpanel::MerchElement(this, "IoViewGraph", false); }
 
 void CIoViewGraph::UpdateFrameTitle() {
   m_StrTitle = GetIoViewMenuText(this);

@@ -212,13 +212,7 @@ void CIoViewHourGlass::RequestViewData() {
   CMerch* m = m_pMerchXml;
   // the right is asked again here: it may have been withdrawn since creation
   if (!m || !m_bHasRight || !CPluginFuncRight::Instance().IsUserHasRight(kRight)) return;
-  CMmiReqRealtimePrice price;
-  price.m_iMarketId = m->m_iMarketId;
-  price.m_StrMerchCode = m->m_StrMerchCode;
-  DoRequestViewData(&price, true, true);
-  CMmiReqSpreatTable spread;
-  spread.m_iMarketId = m->m_iMarketId;
-  DoRequestViewData(&spread, true, true);
+  ProfileRequestQuote(this, m);
   CMmiReqMerchKLine req;
   if (!NeedRequest(req)) {
     m_iCalcState.store(EHGBarsComplete);
@@ -514,59 +508,31 @@ LRESULT CIoViewHourGlass::OnMsgRequest(WPARAM, LPARAM) {
 // ---- the workspace element ----
 
 bool CIoViewHourGlass::FromXml(TiXmlElement* pElement) {
-  if (!pElement || std::strcmp(pElement->Value(), GetXmlElementValue()) != 0) return false;
-  const char* type = pElement->Attribute(GetXmlElmAttrIoViewType());
-  if (!type || std::strcmp(type, "IoViewHourGlass") != 0) return false;
-  FontsFromXml(pElement);
-  ColorsFromXml(pElement);
-  int iMarketId = -1;
-  pElement->QueryIntAttribute(GetXmlElmAttrMarketId(), &iMarketId);
-  const char* code = pElement->Attribute(GetXmlElmAttrMerchCode());
-  if (const char* s = pElement->Attribute("sgment")) m_iPeriod = std::atoi(s) > 0 ? std::atoi(s) : 15;
-  if (const char* s = pElement->Attribute("range")) m_iValueArea = std::atoi(s);
-  if (const char* s = pElement->Attribute("skip")) {
+  T_ProfileElement x;
+  if (!ReadProfileElement(this, pElement, "IoViewHourGlass", x)) return false;
+  if (x.pszPeriod) m_iPeriod = std::atoi(x.pszPeriod) > 0 ? std::atoi(x.pszPeriod) : 15;
+  if (x.pszRange) m_iValueArea = std::atoi(x.pszRange);
+  if (x.pszStep) {
     std::lock_guard<std::mutex> lk(m_Lock);
-    m_fStep = static_cast<float>(std::atof(s));
+    m_fStep = static_cast<float>(std::atof(x.pszStep));
   }
-  if (CDlgMarketProfile* panel = m_Header.m_pPanel) {
-    const float step = GetPriceStep();
-    if (step > 0.f) panel->SetPriceInterval(step);
-    if (m_iPeriod > 0) panel->SelectPeriod(m_iPeriod);
-    panel->SetVolumeRangePercent(m_iValueArea);
-  }
-  const CString StrCode = code ? qtstr::FromUtf8(code) : CString();
-  if (CMerch* m = FindMerchByKey(iMarketId, StrCode)) OnVDataMerchChanged(iMarketId, StrCode, m);
+  m_Header.ShowSettings(GetPriceStep(), m_iPeriod, m_iValueArea);
+  if (CMerch* m = FindMerchByKey(x.iMarketId, x.StrMerchCode)) OnVDataMerchChanged(x.iMarketId, x.StrMerchCode, m);
   return true;
 }
 
-CString CIoViewHourGlass::ToXml() {
-  TiXmlElement e = StartXml();
-  float step = GetPriceStep();
-  char skip[48];
-  std::snprintf(skip, sizeof skip, "%f", static_cast<double>(step));
-  e.SetAttribute("sgment", m_iPeriod);
-  e.SetAttribute("skip", skip);
-  e.SetAttribute("range", m_iValueArea);
-  return FinishXml(e) + u"\n";
-}
+CString CIoViewHourGlass::ToXml() { return WriteProfileElement(this, m_iPeriod, GetPriceStep(), m_iValueArea); }
 
 // ---- the price step ----
 
 void CIoViewHourGlass::EnsurePriceStep() {
   CMerch* m = m_pMerchXml;
-  CAbsCenterManager* c = GetCenterManager();
   if (!m || !m->m_pRealtimePrice) return;
   {
     std::lock_guard<std::mutex> lk(m_Lock);
     if (m_fStep > 0.f) return;
   }
-  float step = -1.f;
-  if (c) {
-    const float up = c->GetSpreadStep(m->m_iMarketId, m->m_StrMerchText4, m->m_pRealtimePrice->GetBuyPrice(), 1);
-    const float down = c->GetSpreadStep(m->m_iMarketId, m->m_StrMerchText4, m->m_pRealtimePrice->GetSellPrice(), 0);
-    if (std::min(up, down) > 0.f) step = up;
-  }
-  if (step <= 0.f) step = ProfileDefaultStepOf(m);
+  const float step = ProfileFirstStep(this, m);
   if (step <= 0.f) return;
   bool known = false;
   {
@@ -582,14 +548,7 @@ void CIoViewHourGlass::EnsurePriceStep() {
   if (known) m_Wake.notify_all();
 }
 
-float CIoViewHourGlass::GetMinPriceStep() {
-  CMerch* m = m_pMerchXml;
-  if (!m || !m->m_pRealtimePrice) return 0.f;
-  CAbsCenterManager* c = GetCenterManager();
-  if (!c) return -0.1f;
-  return std::min(c->GetSpreadStep(m->m_iMarketId, m->m_StrMerchText4, m->m_pRealtimePrice->GetBuyPrice(), 1),
-                  c->GetSpreadStep(m->m_iMarketId, m->m_StrMerchText4, m->m_pRealtimePrice->GetSellPrice(), 0));
-}
+float CIoViewHourGlass::GetMinPriceStep() { return ProfileMinPriceStep(this, m_pMerchXml); }
 
 void CIoViewHourGlass::OnVDataRealtimePriceUpdate(CMerch* pMerch) {
   if (pMerch && pMerch == m_pMerchXml && pMerch->m_pRealtimePrice) EnsurePriceStep();
@@ -608,15 +567,10 @@ LRESULT CIoViewHourGlass::OnSearchButton(WPARAM, LPARAM) {
   return 0;
 }
 
-LRESULT CIoViewHourGlass::OnSpiritChosen(WPARAM w, LPARAM) {
-  CMerch* m = m_Header.OnChosen(this, w);
-  if (!m) return 0;
-  OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
-  return 1;
-}
+LRESULT CIoViewHourGlass::OnSpiritChosen(WPARAM w, LPARAM) { return m_Header.ChooseMerch(this, w); }
 
 LRESULT CIoViewHourGlass::OnSpiritClosed(WPARAM, LPARAM) {
-  SetKeySpiritOwner(false, 6);
+  CProfileHeader::OnSpiritClosed(this);
   return 0;
 }
 

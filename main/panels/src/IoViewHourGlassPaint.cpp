@@ -8,9 +8,9 @@
 #include "FloatFormat.h"
 #include "IoViewHourGlass.h"
 #include "Language.h"
-#include "MemDCEx.h"
 #include "GridCellSys.h"
 #include "Merch.h"
+#include "MerchPanel.h"
 #include "SkinManager.h"
 
 namespace hourclass {
@@ -42,11 +42,7 @@ LRESULT CIoViewHourGlass::OnMsgUpdate(WPARAM w, LPARAM l) {
   return 1;
 }
 
-LRESULT CIoViewHourGlass::OnMsgPanel(WPARAM w, LPARAM) {
-  m_bPanelEnabled = w != 0;
-  m_Header.Enable(w != 0);
-  return m_Header.m_pPanel ? 1 : 0;
-}
+LRESULT CIoViewHourGlass::OnMsgPanel(WPARAM w, LPARAM) { return m_Header.OnPanelMessage(w); }
 
 void CIoViewHourGlass::CreateGrid() {
   if (m_Grid.m_hWnd || !m_bHasRight) return;
@@ -198,13 +194,7 @@ void CIoViewHourGlass::OnPaint() {
   CPaintDC dc(this);
   CRect rc;
   GetClientRect(&rc);
-  CMemDCEx mem(&dc, rc);
-  if (!mem.IsValid()) {
-    PaintAll(dc, rc);
-  } else {
-    PaintAll(mem, rc);
-    mem.Swap();
-  }
+  merchpanel::PaintThroughMemory(dc, rc, [this](CDC& d, const CRect& r) { PaintAll(d, r); });
   m_Header.InvalidateEdit();
 }
 

@@ -9,13 +9,13 @@
 #include "IoViewTypes.h"
 #include "Merch.h"
 #include "MerchKLineNode.h"
+#include "MerchPanel.h"
 #include "PluginFuncRight.h"
 #include "RealtimePrice.h"
-#include "SysConfig.h"
 
-IMPLEMENT_DYNCREATE(CIoViewMainCost, CIoViewBase)
+IMPLEMENT_DYNCREATE(CIoViewMainCost, CIoViewDailyFormula)
 
-BEGIN_MESSAGE_MAP(CIoViewMainCost, CIoViewBase)
+BEGIN_MESSAGE_MAP(CIoViewMainCost, CIoViewDailyFormula)
 ON_WM_CREATE()
 ON_WM_SIZE()
 ON_WM_PAINT()
@@ -40,7 +40,7 @@ void Dot(CDC& dc, int x, int y, int size, COLORREF c) {
 }
 }  // namespace
 
-CIoViewMainCost::CIoViewMainCost() {
+CIoViewMainCost::CIoViewMainCost() : CIoViewDailyFormula("IoViewMainCost") {
   m_FontTitle.CreateFont(14, 0, 0, 0, 400, FALSE, FALSE, 0, DEFAULT_CHARSET, OUT_CHARACTER_PRECIS,
                          CLIP_CHARACTER_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, u"Arial");
 }
@@ -124,19 +124,8 @@ void CIoViewMainCost::OnVDataMerchKLineUpdate(CMerch* pMerch, int) {
   if (m_hWnd) RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
-void CIoViewMainCost::RequestViewData() { dailyformula::RequestDailyBars(this, m_pMerchXml); }
-
 void CIoViewMainCost::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) {
-  if (!pMerch || pMerch == m_pMerchXml) return;
-  m_pMerchXml = pMerch;
-  m_iMarketIdXml = iMarketId;
-  m_StrMerchCodeXml = StrMerchCode;
-  CArray<CSmartAttendMerch, CSmartAttendMerch&> attends;
-  CSmartAttendMerch a;
-  a.m_pMerch = pMerch;
-  a.m_uiDataKinds = 2;
-  attends.Add(a);
-  SetAttendMerchs(attends);
+  if (!merchpanel::AttendMerch(this, iMarketId, StrMerchCode, pMerch, 2)) return;
   // the previous merch's levels are not this one's
   m_bEvaluated = false;
   UpdateFrameTitle();
@@ -146,35 +135,11 @@ void CIoViewMainCost::OnVDataMerchChanged(int iMarketId, const CString& StrMerch
 }
 
 void CIoViewMainCost::OnPaint() {
-  CPaintDC paint(this);
-  if (IsInViewSizing() || IsFrozen()) {
-    LockRedraw();
-    return;
-  }
-  UnlockRedraw();
-  CRect rc;
-  GetClientRect(&rc);
-  if (rc.IsRectEmpty()) return;
-  CDC dc;
-  dc.CreateCompatibleDC(&paint);
-  CBitmap bmp;
-  bmp.CreateCompatibleBitmap(&paint, rc.Width(), rc.Height());
-  CBitmap* oldBmp = dc.SelectObject(&bmp);
-  dc.FillSolidRect(&rc, GetIoViewColor(0));
-  dc.SetBkMode(TRANSPARENT);
-  if (!CPluginFuncRight::Instance().IsUserHasRight(kRight, false, false)) {
-    CFont* old = dc.SelectObject(GetIoViewFontObject(1));
-    dc.SetTextColor(GetIoViewColor(1));
-    CRect t = rc;
-    t.top = rc.CenterPoint().y - 15;
-    t.DeflateRect(2, 0);
-    CString text = u"不具备[";
-    text += CPluginFuncRight::Instance().GetUserRightName(kRight);
-    text += u"]权限, ";
-    text += CSysConfig::Instance()->GetRightPromptText();
-    dc.DrawText(text, &t, DT_CENTER | DT_WORDBREAK);
-    dc.SelectObject(old);
-  } else {
+  merchpanel::PaintBuffered(*this, GetIoViewColor(0), [this](CDC& dc, const CRect& rc) {
+    if (!CPluginFuncRight::Instance().IsUserHasRight(kRight, false, false)) {
+      merchpanel::DrawNoRightText(dc, rc, kRight, GetIoViewFontObject(1), GetIoViewColor(1));
+      return;
+    }
     if (!m_RectTitle.IsRectEmpty()) {
       CFont* old = dc.SelectObject(&m_FontTitle);
       dc.SetTextColor(RGB(255, 56, 55));
@@ -186,9 +151,7 @@ void CIoViewMainCost::OnPaint() {
       DrawChart(dc);
       DrawLegend(dc);
     }
-  }
-  paint.BitBlt(0, 0, rc.Width(), rc.Height(), &dc, 0, 0, SRCCOPY);
-  dc.SelectObject(oldBmp);
+  });
 }
 
 void CIoViewMainCost::DrawChart(CDC& dc) {
@@ -266,42 +229,4 @@ void CIoViewMainCost::DrawLegend(CDC& dc) {
     dc.SetTextColor(RGB(0, 0, 0));
     dc.DrawText(v, &b, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   }
-}
-
-bool CIoViewMainCost::FromXml(TiXmlElement* pElement) { return dailyformula::MerchFromXml(this, pElement); }
-CString CIoViewMainCost::ToXml() { return dailyformula::MerchElement(this, "IoViewMainCost", false); }
-CString CIoViewMainCost::GetDefaultXml() { return dailyformula::MerchElement(this, "IoViewMainCost", true); }
-
-void CIoViewMainCost::UpdateFrameTitle() {
-  m_StrTitle = GetIoViewMenuText(this);
-  if (m_pMerchXml) m_StrTitle += u" " + m_pMerchXml->m_StrMerchName;
-}
-
-void CIoViewMainCost::OnIoViewActive() {
-  SetFocus();
-  m_bActive = IsActiveIoView() ? 1 : 0;
-  UpdateFrameTitle();
-  Invalidate();
-}
-
-void CIoViewMainCost::OnIoViewDeactive() {
-  m_bActive = 0;
-  Invalidate();
-}
-
-void CIoViewMainCost::LockRedraw() {
-  if (m_bLocked) return;
-  m_bLocked = true;
-  SendMessage(WM_SETREDRAW, FALSE, 0);
-}
-
-void CIoViewMainCost::UnlockRedraw() {
-  if (!m_bLocked) return;
-  m_bLocked = false;
-  SendMessage(WM_SETREDRAW, TRUE, 0);
-}
-
-void CIoViewMainCost::OnSkinUpdateMsg(int iKind) {
-  CIoViewBase::OnSkinUpdateMsg(iKind);
-  if (m_hWnd) Invalidate();
 }

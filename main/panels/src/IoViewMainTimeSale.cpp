@@ -13,6 +13,7 @@
 #include "MainFrm.h"
 #include "Merch.h"
 #include "MerchManager.h"
+#include "MerchPanel.h"
 #include "MmiReqPlugIn.h"
 #include "MmiRespPlugIn.h"
 #include "QintorDoc.h"
@@ -480,11 +481,7 @@ void CIoViewMainTimeSale::SetCurTab(int iTab) {
 void CIoViewMainTimeSale::OnPaint() {
   CPaintDC paint(this);
   if (!IsWindowVisible()) return;
-  if (IsInViewSizing() || IsFrozen()) {
-    LockRedraw();
-    return;
-  }
-  UnlockRedraw();
+  if (!merchpanel::PaintsNow(*this)) return;
   if (m_RectTabs.IsRectEmpty()) return;
   CDC dc;
   dc.CreateCompatibleDC(&paint);

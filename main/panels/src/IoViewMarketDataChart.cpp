@@ -6,6 +6,7 @@
 #include "FloatFormat.h"
 #include "IoViewMarketData.h"
 #include "Language.h"
+#include "MerchPanel.h"
 
 namespace {
 CString TrChart(const char16_t* pszKey, const char16_t* pszDefault) {
@@ -79,11 +80,7 @@ void CIoViewMarketData::CalcChartData() {
 void CIoViewMarketData::OnPaint() {
   CPaintDC dc(this);
   if (!IsWindowVisible()) return;
-  if (IsInViewSizing() || IsFrozen()) {
-    LockRedraw();
-    return;
-  }
-  UnlockRedraw();
+  if (!merchpanel::PaintsNow(*this)) return;
   if (m_iShowMode == 1) DrawChart(&dc);
 }
 

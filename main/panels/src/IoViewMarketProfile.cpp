@@ -305,13 +305,7 @@ void CIoViewMarketProfile::SendHistoryRequest(const CGmtTime& Time, bool bForce)
 void CIoViewMarketProfile::RequestViewData() {
   CMerch* m = m_pMerchXml;
   if (!m) return;
-  CMmiReqRealtimePrice price;
-  price.m_iMarketId = m->m_iMarketId;
-  price.m_StrMerchCode = m->m_StrMerchCode;
-  DoRequestViewData(&price, true, true);
-  CMmiReqSpreatTable spread;
-  spread.m_iMarketId = m->m_iMarketId;
-  DoRequestViewData(&spread, true, true);
+  ProfileRequestQuote(this, m);
   CGmtTime now;
   GetServerTime(now);
   if (m->m_pMerchTimeSales && m->m_pMerchTimeSales->m_Ticks.GetSize() > 0) {
@@ -409,10 +403,7 @@ void CIoViewMarketProfile::EnsurePriceStep() {
     std::lock_guard<std::mutex> lk(m_Lock);
     if (m_fStep > 0.f) return;
   }
-  float step = -1.f;
-  float up = 0.f, down = 0.f;
-  if (SpreadSteps(up, down) && std::min(up, down) > 0.f) step = up;
-  if (step <= 0.f) step = DefaultPriceStep(m);
+  const float step = ProfileFirstStep(this, m);
   if (step <= 0.f) return;
   bool known = false;
   {
@@ -429,13 +420,40 @@ void CIoViewMarketProfile::EnsurePriceStep() {
 }
 
 bool CIoViewMarketProfile::SpreadSteps(float& fUp, float& fDown) {
-  CMerch* m = m_pMerchXml;
-  CAbsCenterManager* c = GetCenterManager();
+  return ProfileSpreadSteps(this, m_pMerchXml, fUp, fDown);
+}
+
+void ProfileRequestQuote(CIoViewBase* pView, CMerch* m) {
+  CMmiReqRealtimePrice price;
+  price.m_iMarketId = m->m_iMarketId;
+  price.m_StrMerchCode = m->m_StrMerchCode;
+  pView->DoRequestViewData(&price, true, true);
+  CMmiReqSpreatTable spread;
+  spread.m_iMarketId = m->m_iMarketId;
+  pView->DoRequestViewData(&spread, true, true);
+}
+
+bool ProfileSpreadSteps(CIoViewBase* pView, CMerch* m, float& fUp, float& fDown) {
+  CAbsCenterManager* c = pView ? pView->GetCenterManager() : nullptr;
   if (!m || !m->m_pRealtimePrice || !c) return false;
   const CString key = m->m_StrMerchText4;
   fUp = c->GetSpreadStep(m->m_iMarketId, key, m->m_pRealtimePrice->GetBuyPrice(), 1);
   fDown = c->GetSpreadStep(m->m_iMarketId, key, m->m_pRealtimePrice->GetSellPrice(), 0);
   return true;
+}
+
+float ProfileMinPriceStep(CIoViewBase* pView, CMerch* m) {
+  if (!m || !m->m_pRealtimePrice) return 0.f;
+  if (!pView || !pView->GetCenterManager()) return -0.1f;
+  float up = 0.f, down = 0.f;
+  ProfileSpreadSteps(pView, m, up, down);
+  return std::min(up, down);
+}
+
+float ProfileFirstStep(CIoViewBase* pView, CMerch* m) {
+  float up = 0.f, down = 0.f;
+  if (ProfileSpreadSteps(pView, m, up, down) && std::min(up, down) > 0.f) return up;
+  return ProfileDefaultStepOf(m);
 }
 
 float ProfileDefaultStepOf(CMerch* m) {
@@ -459,13 +477,7 @@ float ProfileDefaultStepOf(CMerch* m) {
 
 float CIoViewMarketProfile::DefaultPriceStep(CMerch* m) { return ProfileDefaultStepOf(m); }
 
-float CIoViewMarketProfile::GetMinPriceStep() {
-  if (!m_pMerchXml || !m_pMerchXml->m_pRealtimePrice) return 0.f;
-  if (!GetCenterManager()) return -0.1f;
-  float up = 0.f, down = 0.f;
-  SpreadSteps(up, down);
-  return std::min(up, down);
-}
+float CIoViewMarketProfile::GetMinPriceStep() { return ProfileMinPriceStep(this, m_pMerchXml); }
 
 // ---- the settings: the one lock first, then the hand-off ----
 
@@ -516,35 +528,47 @@ std::vector<std::pair<int, int>> CIoViewMarketProfile::TakeProgressSeen() {
 
 // ---- the workspace element ----
 
+bool ReadProfileElement(CIoViewBase* pView, TiXmlElement* pElement, const char* pszType, T_ProfileElement& Out) {
+  if (!pElement || std::strcmp(pElement->Value(), CIoViewBase::GetXmlElementValue()) != 0) return false;
+  const char* type = pElement->Attribute(CIoViewBase::GetXmlElmAttrIoViewType());
+  if (!type || std::strcmp(type, pszType) != 0) return false;
+  pView->FontsFromXml(pElement);
+  pView->ColorsFromXml(pElement);
+  pElement->QueryIntAttribute(CIoViewBase::GetXmlElmAttrMarketId(), &Out.iMarketId);
+  const char* code = pElement->Attribute(CIoViewBase::GetXmlElmAttrMerchCode());
+  Out.StrMerchCode = code ? qtstr::FromUtf8(code) : CString();
+  Out.pszPeriod = pElement->Attribute("sgment");
+  Out.pszRange = pElement->Attribute("range");
+  Out.pszStep = pElement->Attribute("skip");
+  return true;
+}
+
+CString WriteProfileElement(CIoViewBase* pView, int iPeriod, float fStep, int iValueArea) {
+  // through the XML library, so every attribute is escaped
+  TiXmlElement e = pView->StartXml();
+  e.SetAttribute("sgment", iPeriod);
+  char skip[48];
+  std::snprintf(skip, sizeof skip, "%f", static_cast<double>(fStep));
+  e.SetAttribute("skip", skip);
+  e.SetAttribute("range", iValueArea);
+  return pView->FinishXml(e) + u"\n";
+}
+
 bool CIoViewMarketProfile::FromXml(TiXmlElement* pElement) {
-  if (!pElement || std::strcmp(pElement->Value(), GetXmlElementValue()) != 0) return false;
-  const char* type = pElement->Attribute(GetXmlElmAttrIoViewType());
-  if (!type || std::strcmp(type, "IoViewMarketProfile") != 0) return false;
-  FontsFromXml(pElement);
-  ColorsFromXml(pElement);
-  int iMarketId = -1;
-  pElement->QueryIntAttribute(GetXmlElmAttrMarketId(), &iMarketId);
-  const char* code = pElement->Attribute(GetXmlElmAttrMerchCode());
-  if (const char* s = pElement->Attribute("sgment")) OnPeriodChanged(std::atoi(s));
-  if (const char* s = pElement->Attribute("range")) m_iValueArea = std::atoi(s);
-  if (const char* s = pElement->Attribute("skip")) {
+  T_ProfileElement x;
+  if (!ReadProfileElement(this, pElement, "IoViewMarketProfile", x)) return false;
+  if (x.pszPeriod) OnPeriodChanged(std::atoi(x.pszPeriod));
+  if (x.pszRange) m_iValueArea = std::atoi(x.pszRange);
+  if (x.pszStep) {
     std::lock_guard<std::mutex> lk(m_Lock);
-    m_fStep = static_cast<float>(std::atof(s));
+    m_fStep = static_cast<float>(std::atof(x.pszStep));
   }
-  if (CDlgMarketProfile* panel = m_Header.m_pPanel) {
-    const float step = GetPriceStep();
-    if (step > 0.f) panel->SetPriceInterval(step);
-    if (GetPeriod() > 0) panel->SelectPeriod(GetPeriod());
-    panel->SetVolumeRangePercent(m_iValueArea);
-  }
-  const CString StrCode = code ? qtstr::FromUtf8(code) : CString();
-  if (CMerch* m = FindMerchByKey(iMarketId, StrCode)) OnVDataMerchChanged(iMarketId, StrCode, m);
+  m_Header.ShowSettings(GetPriceStep(), GetPeriod(), m_iValueArea);
+  if (CMerch* m = FindMerchByKey(x.iMarketId, x.StrMerchCode)) OnVDataMerchChanged(x.iMarketId, x.StrMerchCode, m);
   return true;
 }
 
 CString CIoViewMarketProfile::ToXml() {
-  // through the XML library, so every attribute is escaped
-  TiXmlElement e = StartXml();
   int period = 15;
   float step = -1.f;
   {
@@ -552,12 +576,7 @@ CString CIoViewMarketProfile::ToXml() {
     period = m_iPeriod;
     step = m_fStep;
   }
-  e.SetAttribute("sgment", period);
-  char skip[48];
-  std::snprintf(skip, sizeof skip, "%f", static_cast<double>(step));
-  e.SetAttribute("skip", skip);
-  e.SetAttribute("range", m_iValueArea);
-  return FinishXml(e) + u"\n";
+  return WriteProfileElement(this, period, step, m_iValueArea);
 }
 
 // ---- the header: search, keyboard spirit, wheel, language and skin ----
@@ -569,15 +588,10 @@ LRESULT CIoViewMarketProfile::OnSearchButton(WPARAM, LPARAM) {
   return 0;
 }
 
-LRESULT CIoViewMarketProfile::OnSpiritChosen(WPARAM w, LPARAM) {
-  CMerch* m = m_Header.OnChosen(this, w);
-  if (!m) return 0;
-  OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
-  return 1;
-}
+LRESULT CIoViewMarketProfile::OnSpiritChosen(WPARAM w, LPARAM) { return m_Header.ChooseMerch(this, w); }
 
 LRESULT CIoViewMarketProfile::OnSpiritClosed(WPARAM, LPARAM) {
-  SetKeySpiritOwner(false, 6);
+  CProfileHeader::OnSpiritClosed(this);
   return 0;
 }
 

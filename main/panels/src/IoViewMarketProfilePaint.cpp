@@ -8,8 +8,8 @@
 #include "FloatFormat.h"
 #include "IoViewMarketProfile.h"
 #include "Language.h"
-#include "MemDCEx.h"
 #include "Merch.h"
+#include "MerchPanel.h"
 
 namespace {
 constexpr COLORREF kDataArea = RGB(198, 223, 255);
@@ -25,24 +25,14 @@ LRESULT CIoViewMarketProfile::OnMsgUpdate(WPARAM w, LPARAM) {
   return 0;
 }
 
-LRESULT CIoViewMarketProfile::OnMsgPanel(WPARAM w, LPARAM) {
-  m_bPanelEnabled = w != 0;
-  m_Header.Enable(w != 0);
-  return m_Header.m_pPanel ? 1 : 0;
-}
+LRESULT CIoViewMarketProfile::OnMsgPanel(WPARAM w, LPARAM) { return m_Header.OnPanelMessage(w); }
 
 void CIoViewMarketProfile::OnPaint() {
   CPaintDC dc(this);
   CRect rc;
   GetClientRect(&rc);
-  CMemDCEx mem(&dc, rc);
-  if (!mem.IsValid()) {
-    PaintAll(dc, rc);
-    return;
-  }
-  PaintAll(mem, rc);
-  mem.Swap();
-  m_Header.InvalidateEdit();
+  if (merchpanel::PaintThroughMemory(dc, rc, [this](CDC& d, const CRect& r) { PaintAll(d, r); }))
+    m_Header.InvalidateEdit();
 }
 
 void CIoViewMarketProfile::PaintAll(CDC& dc, const CRect& rc) {

@@ -7,11 +7,12 @@
 #include "IoViewTypeLookup.h"
 #include "IoViewTypes.h"
 #include "Merch.h"
+#include "MerchPanel.h"
 #include "MPIChildFrame.h"
 
-IMPLEMENT_DYNCREATE(CIoViewPositions, CIoViewBase)
+IMPLEMENT_DYNCREATE(CIoViewPositions, CIoViewDailyFormula)
 
-BEGIN_MESSAGE_MAP(CIoViewPositions, CIoViewBase)
+BEGIN_MESSAGE_MAP(CIoViewPositions, CIoViewDailyFormula)
 ON_WM_CREATE()
 ON_WM_SIZE()
 ON_WM_PAINT()
@@ -23,7 +24,7 @@ namespace {
 const bool s_bPositionsRegistered = SetIoViewTypeClass(CIoViewPositions::kCommandId, RUNTIME_CLASS(CIoViewPositions));
 }
 
-CIoViewPositions::CIoViewPositions() = default;
+CIoViewPositions::CIoViewPositions() : CIoViewDailyFormula("IoViewPositions") {}
 CIoViewPositions::~CIoViewPositions() = default;
 
 int CIoViewPositions::OnCreate(LPCREATESTRUCT lpcs) {
@@ -52,23 +53,8 @@ void CIoViewPositions::ShowMeter() {
 }
 
 void CIoViewPositions::OnPaint() {
-  CPaintDC paint(this);
-  if (IsInViewSizing() || IsFrozen()) {
-    LockRedraw();
-    return;
-  }
-  UnlockRedraw();
-  CRect rc;
-  GetClientRect(&rc);
-  if (rc.IsRectEmpty()) return;
-  CDC dc;
-  dc.CreateCompatibleDC(&paint);
-  CBitmap bmp;
-  bmp.CreateCompatibleBitmap(&paint, rc.Width(), rc.Height());
-  CBitmap* old = dc.SelectObject(&bmp);
-  dc.FillSolidRect(&rc, GetIoViewColor(0));
-  paint.BitBlt(0, 0, rc.Width(), rc.Height(), &dc, 0, 0, SRCCOPY);
-  dc.SelectObject(old);
+  // the meter draws itself; the view shows its background only
+  merchpanel::PaintBuffered(*this, GetIoViewColor(0), nullptr);
 }
 
 void CIoViewPositions::OnVDataMerchKLineUpdate(CMerch* pMerch, int) {
@@ -86,19 +72,8 @@ void CIoViewPositions::OnVDataMerchKLineUpdate(CMerch* pMerch, int) {
   ShowMeter();
 }
 
-void CIoViewPositions::RequestViewData() { dailyformula::RequestDailyBars(this, m_pMerchXml); }
-
 void CIoViewPositions::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) {
-  if (!pMerch || pMerch == m_pMerchXml) return;
-  m_pMerchXml = pMerch;
-  m_iMarketIdXml = iMarketId;
-  m_StrMerchCodeXml = StrMerchCode;
-  CArray<CSmartAttendMerch, CSmartAttendMerch&> attends;
-  CSmartAttendMerch a;
-  a.m_pMerch = pMerch;
-  a.m_uiDataKinds = 1;
-  attends.Add(a);
-  SetAttendMerchs(attends);
+  if (!merchpanel::AttendMerch(this, iMarketId, StrMerchCode, pMerch, 1)) return;
   // the previous merch's value is not this one's
   m_bHasValue = false;
   ShowMeter();
@@ -106,42 +81,4 @@ void CIoViewPositions::OnVDataMerchChanged(int iMarketId, const CString& StrMerc
   // bars already held are evaluated at once; the request brings the rest
   OnVDataMerchKLineUpdate(pMerch, 0);
   RequestViewData();
-}
-
-bool CIoViewPositions::FromXml(TiXmlElement* pElement) { return dailyformula::MerchFromXml(this, pElement); }
-CString CIoViewPositions::ToXml() { return dailyformula::MerchElement(this, "IoViewPositions", false); }
-CString CIoViewPositions::GetDefaultXml() { return dailyformula::MerchElement(this, "IoViewPositions", true); }
-
-void CIoViewPositions::UpdateFrameTitle() {
-  m_StrTitle = GetIoViewMenuText(this);
-  if (m_pMerchXml) m_StrTitle += u" " + m_pMerchXml->m_StrMerchName;
-}
-
-void CIoViewPositions::OnIoViewActive() {
-  SetFocus();
-  m_bActive = IsActiveIoView() ? 1 : 0;
-  UpdateFrameTitle();
-  Invalidate();
-}
-
-void CIoViewPositions::OnIoViewDeactive() {
-  m_bActive = 0;
-  Invalidate();
-}
-
-void CIoViewPositions::LockRedraw() {
-  if (m_bLocked) return;
-  m_bLocked = true;
-  SendMessage(WM_SETREDRAW, FALSE, 0);
-}
-
-void CIoViewPositions::UnlockRedraw() {
-  if (!m_bLocked) return;
-  m_bLocked = false;
-  SendMessage(WM_SETREDRAW, TRUE, 0);
-}
-
-void CIoViewPositions::OnSkinUpdateMsg(int iKind) {
-  CIoViewBase::OnSkinUpdateMsg(iKind);
-  if (m_hWnd) Invalidate();
 }

@@ -104,6 +104,19 @@ void CProfileHeader::Enable(bool bEnable) {
   if (m_pPanel && m_pPanel->m_hWnd) m_pPanel->EnableWindow(bEnable ? TRUE : FALSE);
 }
 
+LRESULT CProfileHeader::OnPanelMessage(WPARAM wParam) {
+  m_bEnabled = wParam != 0;
+  Enable(m_bEnabled);
+  return m_pPanel ? 1 : 0;
+}
+
+void CProfileHeader::ShowSettings(float fStep, int iPeriod, int iValueArea) {
+  if (!m_pPanel) return;
+  if (fStep > 0.f) m_pPanel->SetPriceInterval(fStep);
+  if (iPeriod > 0) m_pPanel->SelectPeriod(iPeriod);
+  m_pPanel->SetVolumeRangePercent(iValueArea);
+}
+
 void CProfileHeader::OnSearch(CIoViewBase* pView) {
   // emptying the edit tells of a change again: that one is ours
   if (m_bClearing) return;
@@ -125,6 +138,15 @@ CMerch* CProfileHeader::OnChosen(CIoViewBase* pView, WPARAM wParam) {
   if (!c || !c->GetMerchManager().FindMerch(k.m_StrKey, k.m_iParam1, m)) return nullptr;
   return m;
 }
+
+LRESULT CProfileHeader::ChooseMerch(CIoViewBase* pView, WPARAM wParam) {
+  CMerch* m = OnChosen(pView, wParam);
+  if (!m) return 0;
+  pView->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+  return 1;
+}
+
+void CProfileHeader::OnSpiritClosed(CIoViewBase* pView) { pView->SetKeySpiritOwner(false, 6); }
 
 void CProfileHeader::InvalidateEdit() {
   if (m_Edit.m_hWnd) m_Edit.Invalidate();
