@@ -55,7 +55,7 @@ void TerminalTest::SetUp() {
   std::filesystem::create_directories(InstallDir() / "config");
   qtclock::Reset();
   m_iLanguage = CLanguage::GetInistance().m_iLanguageId;
-  CLanguage::GetInistance().m_iLanguageId = 2052;  // simplified captions
+  if (m_names.simplified) CLanguage::GetInistance().m_iLanguageId = 2052;
   m_pApp = std::make_unique<CWinApp>(m_names.app);
   CSkinManager::Purge();
   CSkinManager::Ins().Initialize();
@@ -95,6 +95,10 @@ void TerminalTest::StartServer(const std::function<void(peers::QuoteServer&)>& p
   if (prepare) prepare(*m_pServer);
   ASSERT_TRUE(m_pServer->Start());
   ASSERT_TRUE(calchubtest::LogInToQuoteServers(m_pHarness->Center(), {m_pServer.get()}, *m_pFrame));
+}
+
+void TerminalTest::LogIn(peers::QuoteServer& server) {
+  ASSERT_TRUE(calchubtest::LogInToQuoteServers(m_pHarness->Center(), {&server}, *m_pFrame));
 }
 
 size_t TerminalTest::SimIndex(int iMarket, const std::string& code) {

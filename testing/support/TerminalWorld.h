@@ -44,12 +44,14 @@ class CViewHost : public CWnd {
   CString m_StrCaption;
 };
 
-// What a folder's fixture names: its application, its face scheme and the
-// caption of the window that holds its view.
+// What a folder's fixture names: its application, its face scheme, the
+// caption of the window that holds its view, and whether the captions are
+// the simplified ones (else the language stays as the process has it).
 struct T_TerminalNames {
   const char16_t* app;
   const char16_t* scheme;
   const char16_t* window;
+  bool simplified = true;
 };
 
 class TerminalTest : public TempInstallTest {
@@ -62,6 +64,8 @@ class TerminalTest : public TempInstallTest {
   void StartQuotes(const std::function<void(peers::QuoteServer&)>& prepare = {});
   // Runs `prepare` on the quote server m_pServer holds, starts it and logs the data centre in.
   void StartServer(const std::function<void(peers::QuoteServer&)>& prepare);
+  // The data centre logged in to a quote server the test started.
+  void LogIn(peers::QuoteServer& server);
   // Steps the simulated market until the merch traded at least `ticks` times.
   void TradeUntil(int iMarket, const std::string& code, size_t ticks);
   CMerch* Merch(int iMarket, const std::string& code);
