@@ -73,7 +73,7 @@ void TerminalTest::TearDown() {
   m_pHost.reset();
   Pump();
   if (m_pApp) m_pApp->m_pMainWnd = nullptr;
-  m_pHarness->Center().SetMainWnd(nullptr);
+  if (m_pHarness) m_pHarness->Center().SetMainWnd(nullptr);
   m_pFrame.reset();
   m_pHarness.reset();
   m_pServer.reset();

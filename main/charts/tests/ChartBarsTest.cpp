@@ -83,7 +83,7 @@ class ChartBars : public ChartTest {
     m_pHost = std::make_unique<CChartHost>();
     if (!m_pHost->Make(w, h)) return nullptr;
     auto* k = new CIoViewKLine;
-    m_pHost->m_pChart = k;
+    m_pHost->m_pView = k;
     k->SetCenterManager(&m_pHarness->Center());
     const CRect rc(0, 0, w, h);
     if (!k->Create(WS_CHILD | WS_VISIBLE, m_pHost.get(), &rc, 1001)) return nullptr;

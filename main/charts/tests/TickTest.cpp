@@ -28,7 +28,7 @@ class TickChart : public TrendTest {
     m_pHost = std::make_unique<CChartHost>();
     if (!m_pHost->Make(w, h)) return nullptr;
     auto* v = new CIoViewTick;
-    m_pHost->m_pChart = v;
+    m_pHost->m_pView = v;
     v->SetCenterManager(&m_pHarness->Center());
     const CRect rc(0, 0, w, h);
     if (!v->Create(WS_CHILD | WS_VISIBLE, m_pHost.get(), &rc, 1003)) return nullptr;
