@@ -10,7 +10,7 @@
 #include "SkinManager.h"
 #include "TextCoding.h"
 #include "UiPump.h"
-#include "WindowPaint.h"
+#include "WindowPicture.h"
 
 namespace qtest {
 
@@ -24,12 +24,6 @@ bool PumpWhileAdvancing(const std::function<bool()>& pred, uint32_t stepMs, int 
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return pred();
-}
-
-std::filesystem::path PictureDir() {
-  const auto out = std::filesystem::path(ProgramDir()).parent_path() / "test-pictures";
-  std::filesystem::create_directories(out);
-  return out;
 }
 
 BEGIN_MESSAGE_MAP(CViewHost, CWnd)
@@ -119,10 +113,7 @@ CMerch* TerminalTest::Merch(int iMarket, const std::string& code) {
 }
 
 bool TerminalTest::SavePicture(const std::string& name) {
-  if (!m_pHost) return false;
-  m_pHost->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  Pump();
-  return QtSaveWindowImage(m_pHost->m_hWnd, (PictureDir() / (name + ".png")).u16string().c_str()) != FALSE;
+  return m_pHost && SaveWindowPicture(m_pHost->m_hWnd, m_pHost->m_hWnd, name + ".png");
 }
 
 }  // namespace qtest

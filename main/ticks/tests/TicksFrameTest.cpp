@@ -2,8 +2,6 @@
 // 33355 opens it in the active page with the registry's class, the data
 // centre logged in to the loopback quote server fills it, and Home and End
 // act once per press although the page's view manager offers each key again.
-#include <filesystem>
-
 #include "CalchubHarness.h"
 #include "TicksTestSupport.h"
 #include "Clock.h"
@@ -27,7 +25,7 @@
 #include "QuoteServer.h"
 #include "TextCoding.h"
 #include "UiPump.h"
-#include "WindowPaint.h"
+#include "WindowPicture.h"
 
 namespace {
 
@@ -69,13 +67,7 @@ class TicksFrame : public mftest::MainFrameTest {
     v->RequestViewData();
   }
   // The page drawn and the frame saved as a picture.
-  bool SaveFrame(const char* pszName) {
-    m_pPage->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    mftest::Pump();
-    const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
-    std::filesystem::create_directories(out);
-    return QtSaveWindowImage(m_pFrame->m_hWnd, (out / pszName).u16string().c_str()) != FALSE;
-  }
+  bool SaveFrame(const char* pszName) { return qtest::SaveWindowPicture(m_pPage->m_hWnd, m_pFrame->m_hWnd, pszName); }
   void Press(CWnd* target, UINT key) {
     // a new press each time: the clock moves on
     qtclock::Advance(50);
