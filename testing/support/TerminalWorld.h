@@ -27,8 +27,6 @@ void Pump(int rounds = 300);
 // each round (timers of seconds and minutes come at once); the limit is in
 // rounds of real time, not in the moved clock.
 bool PumpWhileAdvancing(const std::function<bool()>& pred, uint32_t stepMs, int rounds = 3000);
-// Where the tests write their pictures.
-std::filesystem::path PictureDir();
 
 // A top-level window whose whole client area is one view; it deletes the view.
 class CViewHost : public CWnd {
@@ -73,13 +71,17 @@ class TerminalTest : public TempInstallTest {
   // A view of the class in its own window of w x h pixels.
   template <class T>
   T* MakeView(int w, int h) {
-    m_pHost = std::make_unique<CViewHost>(m_names.window);
-    if (!m_pHost->Make(w, h)) return nullptr;
-    auto* v = new T();
+    return PlaceView(std::make_unique<CViewHost>(m_names.window), new T(), w, h);
+  }
+  // The view made the whole client area of the host, a new window of w x h pixels that deletes it.
+  template <class T>
+  T* PlaceView(std::unique_ptr<CViewHost> pHost, T* v, int w, int h, UINT id = 1001) {
+    m_pHost = std::move(pHost);
     m_pHost->m_pView = v;
+    if (!m_pHost->Make(w, h)) return nullptr;
     v->SetCenterManager(&m_pHarness->Center());
     const CRect rc(0, 0, w, h);
-    if (!v->Create(WS_CHILD | WS_VISIBLE, m_pHost.get(), &rc, 1001)) return nullptr;
+    if (!v->Create(WS_CHILD | WS_VISIBLE, m_pHost.get(), &rc, id)) return nullptr;
     v->MoveWindow(0, 0, w, h);
     Pump();
     return v;

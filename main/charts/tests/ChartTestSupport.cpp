@@ -226,16 +226,7 @@ void ChartTest::LoadFormulas() {
 }
 
 CTestChart* ChartTest::MakeChart(int iKind, int w, int h, bool bNoBars) {
-  m_pHost = std::make_unique<CChartHost>();
-  if (!m_pHost->Make(w, h)) return nullptr;
-  auto* c = new CTestChart(iKind, bNoBars);
-  m_pHost->m_pView = c;
-  c->SetCenterManager(&m_pHarness->Center());
-  const CRect rc(0, 0, w, h);
-  if (!c->Create(WS_CHILD | WS_VISIBLE, m_pHost.get(), &rc, 1001)) return nullptr;
-  c->MoveWindow(0, 0, w, h);
-  Pump();
-  return c;
+  return PlaceView(std::make_unique<CChartHost>(), new CTestChart(iKind, bNoBars), w, h);
 }
 
 std::vector<CMerch*> ChartTest::AShares(peers::QuoteServer& server) {
