@@ -69,6 +69,12 @@ std::filesystem::path ProgramDir() {
   return std::filesystem::read_symlink("/proc/self/exe").parent_path();
 }
 
+std::filesystem::path PictureDir() {
+  const auto out = ProgramDir().parent_path() / "test-pictures";
+  std::filesystem::create_directories(out);
+  return out;
+}
+
 std::filesystem::path SourceDir() {
   if (const char* d = std::getenv("QTERM_SOURCE_DIR")) return d;
   return std::filesystem::current_path();

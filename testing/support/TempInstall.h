@@ -49,5 +49,7 @@ class TempInstallTest : public ::testing::Test {
 std::filesystem::path ProgramDir();
 // The source tree (for test data kept in the repository).
 std::filesystem::path SourceDir();
+// Where the tests write their pictures for a person to look at (made when missing).
+std::filesystem::path PictureDir();
 
 }  // namespace qtest

@@ -3,62 +3,22 @@
 // from the main tool bar's button.
 #include <gtest/gtest.h>
 
-#include <atomic>
 
 #include "DlgSDBar.h"
 #include "FrameBarsTestSupport.h"
-#include "HttpServicePeer.h"
 #include "NewTBWnd.h"
 #include "QintorDoc.h"
-#include "SignonGate.h"
-#include "SignonGateHelper.h"
+#include "SignedOn.h"
 
 namespace {
 
 using namespace barstest;
 
-class CRightsSink : public auth::iSignonGateNotify {
- public:
-  std::atomic<int> logins{0}, subscribes{0};
-  void OnLogin(bool, const WCHAR*) override { ++logins; }
-  void OnQueryCustInfo(bool, const WCHAR*) override {}
-  void OnLogout(bool, const WCHAR*) override {}
-  void OnQueryPermission(bool, const WCHAR*) override {}
-  void OnQueryTip(bool, const WCHAR*) override {}
-  void OnQueryTimingMsg(bool, const WCHAR*) override {}
-  void OnSaveUserRecord(bool, const WCHAR*) override {}
-  void OnQueryServerInfo(bool, const WCHAR*) override {}
-  void OnQueryAdvert(bool, const WCHAR*) override {}
-  void OnQueryBanner(bool, const WCHAR*) override {}
-  void OnQueryBottom(bool, const WCHAR*) override {}
-  void OnQueryToolbar(bool, const WCHAR*) override {}
-  void OnUpdateUserStock(bool, const WCHAR*) override {}
-  void OnUploadFile(bool, bool, const WCHAR*) override {}
-  void OnQuerySubscribe(bool, const WCHAR*) override { ++subscribes; }
-  void OnSessionInvalid(const WCHAR*) override {}
-  void OnQueryUserStock(bool, const WCHAR*) override {}
-  void OnRequestUrl(const char*) override {}
-  void OnStrategyRoute(const char*) override {}
-  void OnQueryChooseModes(const char*) override {}
-  void OnQueryChooseResult(const char*, const char*) override {}
-  void OnQueryChooseConfig(const char*, const char*) override {}
-  void OnQueryAllChooseTypes(const char*) override {}
-  void OnQueryStockList(const char*, bool) override {}
-  void OnCheckSession(const char*) override {}
-};
-
-class DrawLineBarRight : public FrameBarsTest {
+class DrawLineBarRight : public FrameBarsTest, protected qtest::SignedOnPart {
  protected:
   void SetUp() override {
     FrameBarsTest::SetUp();
-    ASSERT_TRUE(m_peer.Start());
-    ASSERT_TRUE(m_helper.Load());
-    m_gate = m_helper.GetInterface();
-    ASSERT_NE(m_gate, nullptr);
-    m_gate->SetNotify(&m_sink);
-    ASSERT_TRUE(m_gate->Init(qtstr::FromUtf8(m_peer.BaseUrl()).GetString(), {1, 2}));
-    m_gate->Login(u"13900002222", u"pw-5520", u"ORG7", u"dev", u"7", u"1.0");
-    ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return m_sink.logins.load() > 0; }, kWait));
+    ASSERT_NO_FATAL_FAILURE(SignOn(u"13900002222", u"pw-5520", u"ORG7", kWait));
     m_pDoc->m_pSignonHelper = &m_helper;
   }
   void TearDown() override {
@@ -67,11 +27,7 @@ class DrawLineBarRight : public FrameBarsTest {
     mftest::Pump();
     m_pFrame = nullptr;
     if (m_pDoc) m_pDoc->m_pSignonHelper = nullptr;
-    if (m_gate) {
-      m_gate->SetNotify(nullptr);
-      m_gate->Stop();
-    }
-    m_helper.Unload();
+    SignOff();
     FrameBarsTest::TearDown();
   }
   void Subscribe(const char* pszHx) {
@@ -85,10 +41,6 @@ class DrawLineBarRight : public FrameBarsTest {
     ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return m_sink.subscribes.load() > before; }, kWait));
   }
 
-  peers::HttpServicePeer m_peer;
-  CSignonGateHelper m_helper;
-  auth::iSignonGate* m_gate = nullptr;
-  CRightsSink m_sink;
 };
 
 TEST_F(DrawLineBarRight, ARefusedRightMakesNoBarAndAGrantedOneDoes) {

@@ -79,18 +79,7 @@ class ChartBars : public ChartTest {
     LogIn(*m_pServer);
     return !HasFatalFailure();
   }
-  CIoViewKLine* MakeKLine(int w, int h) {
-    m_pHost = std::make_unique<CChartHost>();
-    if (!m_pHost->Make(w, h)) return nullptr;
-    auto* k = new CIoViewKLine;
-    m_pHost->m_pChart = k;
-    k->SetCenterManager(&m_pHarness->Center());
-    const CRect rc(0, 0, w, h);
-    if (!k->Create(WS_CHILD | WS_VISIBLE, m_pHost.get(), &rc, 1001)) return nullptr;
-    k->MoveWindow(0, 0, w, h);
-    Pump();
-    return k;
-  }
+  CIoViewKLine* MakeKLine(int w, int h) { return PlaceView(std::make_unique<CChartHost>(), new CIoViewKLine, w, h); }
   static std::unique_ptr<TiXmlDocument> Parse(const CString& StrXml) {
     auto d = std::make_unique<TiXmlDocument>();
     d->Parse(qtstr::ToUtf8(StrXml).c_str(), nullptr, TIXML_ENCODING_UTF8);

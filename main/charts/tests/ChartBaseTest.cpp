@@ -168,7 +168,7 @@ TEST_F(ChartBase, AStoredRatioGivesAQuarterOfTheClientHeight) {
   m_pHost = std::make_unique<CChartHost>();
   ASSERT_TRUE(m_pHost->Make(600, 600));
   auto* c = new CTestChart(ECKKLine);
-  m_pHost->m_pChart = c;
+  m_pHost->m_pView = c;
   c->SetCenterManager(&m_pHarness->Center());
   c->m_iStoredSubRegionCount = 2;
   for (auto [region, height, ratio] : {std::tuple{1L, 0L, 0.25}, std::tuple{2L, 900L, 0.0}}) {
@@ -232,7 +232,7 @@ TEST_F(ChartBase, PaintingBeforeTheFirstSplitFillsTheBackground) {
   m_pHost = std::make_unique<CChartHost>();
   ASSERT_TRUE(m_pHost->Make(200, 100));
   auto* c = new CTestChart(ECKKLine);
-  m_pHost->m_pChart = c;
+  m_pHost->m_pView = c;
   const CRect rc(0, 0, 0, 0);
   ASSERT_TRUE(c->Create(WS_CHILD | WS_VISIBLE, m_pHost.get(), &rc, 1001));
   ASSERT_FALSE(c->IsRegionsInited());
@@ -361,7 +361,7 @@ TEST_F(ChartLive, KeysGoToTheKeyOperationsAndCtrlLeftWithTheCrossActsAsLeft) {
   m_pHost = std::make_unique<CChartHost>();
   ASSERT_TRUE(m_pHost->Make(600, 400));
   auto* c = new CKeyChart;
-  m_pHost->m_pChart = c;
+  m_pHost->m_pView = c;
   c->SetCenterManager(&m_pHarness->Center());
   const CRect rc(0, 0, 600, 400);
   ASSERT_TRUE(c->Create(WS_CHILD | WS_VISIBLE, m_pHost.get(), &rc, 1001));

@@ -25,8 +25,6 @@
 
 namespace chtest {
 
-void Pump(int rounds) { qtest::PumpMessages(rounds); }
-
 void SetKeyDown(int vk, bool bDown) {
   BYTE keys[256] = {};
   ::GetKeyboardState(keys);
@@ -197,44 +195,10 @@ void CTestChart::RemoveAllSubMerchs() {
       RemoveCompareMerch(m_MerchParamArray[i]->m_pMerchNode);
 }
 
-// ---- the host window ----
-
-BEGIN_MESSAGE_MAP(CChartHost, CWnd)
-ON_WM_SIZE()
-END_MESSAGE_MAP()
-
-CChartHost::~CChartHost() {
-  if (m_pChart && ::IsWindow(m_pChart->m_hWnd)) m_pChart->DestroyWindow();
-  if (::IsWindow(m_hWnd)) DestroyWindow();
-  delete m_pChart;
-}
-
-BOOL CChartHost::Make(int w, int h) {
-  LPCTSTR cls = AfxRegisterWndClass(0, ::LoadCursorW(nullptr, IDC_ARROW), nullptr);
-  return CreateEx(0, cls, u"图表", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, w, h, nullptr, nullptr);
-}
-
-void CChartHost::OnSize(UINT, int cx, int cy) {
-  if (m_pChart && m_pChart->m_hWnd) m_pChart->MoveWindow(0, 0, cx, cy);
-}
-
 // ---- the fixture ----
 
 void ChartTest::SetUp() {
-  TempInstallTest::SetUp();
-  std::filesystem::create_directories(InstallDir() / "config");
-  qtclock::Reset();
-  m_pApp = std::make_unique<CWinApp>(u"图表测试");
-  CSkinManager::Purge();
-  CSkinManager::Ins().Initialize();
-  CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
-  m_pScheme = std::make_unique<CFaceScheme>();
-  m_pScheme->Contruct(u"chart");
-  unsigned long colors[ESCCount];
-  for (int i = 0; i < ESCCount; ++i) colors[i] = m_pScheme->GetSysColor(E_SysColor(i));
-  m_pScheme->SetNowUseColors(colors);
-  m_pHarness = std::make_unique<calchubtest::CCalchubHarness>();
-  m_pFrame = std::make_unique<calchubtest::CFrameStandIn>(m_pHarness->Center());
+  TerminalTest::SetUp();
   CUserBlockManager::Instance()->Reset();
   LoadFormulas();
   SetLanguageType(true);
@@ -251,19 +215,10 @@ void ChartTest::TearDown() {
   m_pFrame.reset();
   m_pHarness.reset();
   CFormulaLib::DelInstance();
-  m_pScheme.reset();
-  CFaceScheme::SetIoViewObjects(0, nullptr);
-  CSkinManager::Purge();
-  m_pApp.reset();
-  qtclock::Reset();
-  TempInstallTest::TearDown();
+  TerminalTest::TearDown();
 }
 
 void ChartTest::DestroyChart() { m_pHost.reset(); }
-
-void ChartTest::LogIn(peers::QuoteServer& server) {
-  ASSERT_TRUE(calchubtest::LogInToQuoteServers(m_pHarness->Center(), {&server}, *m_pFrame));
-}
 
 void ChartTest::LoadFormulas() {
   CFormulaLib::DelInstance();
@@ -271,21 +226,7 @@ void ChartTest::LoadFormulas() {
 }
 
 CTestChart* ChartTest::MakeChart(int iKind, int w, int h, bool bNoBars) {
-  m_pHost = std::make_unique<CChartHost>();
-  if (!m_pHost->Make(w, h)) return nullptr;
-  auto* c = new CTestChart(iKind, bNoBars);
-  m_pHost->m_pChart = c;
-  c->SetCenterManager(&m_pHarness->Center());
-  const CRect rc(0, 0, w, h);
-  if (!c->Create(WS_CHILD | WS_VISIBLE, m_pHost.get(), &rc, 1001)) return nullptr;
-  c->MoveWindow(0, 0, w, h);
-  Pump();
-  return c;
-}
-
-CMerch* ChartTest::Merch(int iMarket, const std::string& code) {
-  CMerch* p = nullptr;
-  return m_pHarness->Center().GetMerchManager().FindMerch(qtstr::FromUtf8(code), iMarket, p) ? p : nullptr;
+  return PlaceView(std::make_unique<CChartHost>(), new CTestChart(iKind, bNoBars), w, h);
 }
 
 std::vector<CMerch*> ChartTest::AShares(peers::QuoteServer& server) {

@@ -1,7 +1,7 @@
-// What the chart tests share: a temporary installation with the face scheme,
-// the real data centre (logged in to the loopback quote server when a test
-// asks), the shipped formulas, a top-level window holding one test chart,
-// and a stand-in main frame that records what the chart asks of it.
+// What the chart tests share: the started terminal (the data centre logged in
+// to the loopback quote server when a test asks), the shipped formulas, a
+// top-level window holding one test chart, and a stand-in main frame that
+// records what the chart asks of it.
 //
 // The test chart is the smallest derived view: kind 0 (minute trend) or 1
 // (K-line) with the standard regions, a main merch node filled with the day
@@ -16,17 +16,14 @@
 #include <string>
 #include <vector>
 
-#include "CalchubHarness.h"
 #include "ChartRegion.h"
-#include "FaceScheme.h"
 #include "IoViewChart.h"
-#include "QuoteServer.h"
 #include "RegionViewParam.h"
-#include "TempInstall.h"
+#include "TerminalWorld.h"
 
 namespace chtest {
 
-void Pump(int rounds = 300);
+using qtest::Pump;
 
 class CTestChart;
 
@@ -73,14 +70,13 @@ class CTestChart : public CIoViewChart {
   int m_iShown = 60;
 };
 
-// A top-level window whose client area is one chart.
-class CChartHost : public CWnd {
+// A top-level window whose client area is one chart; the chart's window goes first.
+class CChartHost : public qtest::CViewHost {
  public:
-  ~CChartHost() override;
-  BOOL Make(int w, int h);
-  void OnSize(UINT, int cx, int cy);
-  CIoViewChart* m_pChart = nullptr;
-  DECLARE_MESSAGE_MAP()
+  CChartHost() : CViewHost(u"图表") {}
+  ~CChartHost() override {
+    if (m_pView && ::IsWindow(m_pView->m_hWnd)) m_pView->DestroyWindow();
+  }
 };
 
 // Records what the chart asks of the main frame.
@@ -121,28 +117,21 @@ class CFrameLinkStandIn : public CChartFrameLink {
   }
 };
 
-class ChartTest : public qtest::TempInstallTest {
+class ChartTest : public qtest::TerminalTest {
  protected:
+  ChartTest() : TerminalTest({u"图表测试", u"chart", u"图表", false}) {}
   void SetUp() override;
   void TearDown() override;
 
-  // The data centre logged in to the quote server.
-  void LogIn(peers::QuoteServer& server);
   void LoadFormulas();
   // A chart of w x h pixels in its own window.
   CTestChart* MakeChart(int iKind, int w, int h, bool bNoBars = true);
-  CMerch* Merch(int iMarket, const std::string& code);
   // The A shares of the first exchange (market 1), as the data centre holds them.
   std::vector<CMerch*> AShares(peers::QuoteServer& server);
   // Pumps until the chart's main node has bars (the data centre answered).
   bool WaitForBars(CTestChart* c, uint32_t timeoutMs = 20000);
   void DestroyChart();
 
-  std::unique_ptr<CWinApp> m_pApp;
-  std::unique_ptr<CFaceScheme> m_pScheme;
-  std::unique_ptr<calchubtest::CCalchubHarness> m_pHarness;
-  std::unique_ptr<calchubtest::CFrameStandIn> m_pFrame;
-  std::unique_ptr<CChartHost> m_pHost;
   CFrameLinkStandIn m_Link;
   CChartFrameLink* m_pOldLink = nullptr;
 };

@@ -52,18 +52,7 @@ class ExpTrend : public ChartTest {
         },
         20000);
   }
-  CIoViewExpTrend* Make(int w, int h) {
-    m_pHost = std::make_unique<CChartHost>();
-    if (!m_pHost->Make(w, h)) return nullptr;
-    auto* v = new CIoViewExpTrend;
-    m_pHost->m_pChart = v;
-    v->SetCenterManager(&m_pHarness->Center());
-    const CRect rc(0, 0, w, h);
-    if (!v->Create(WS_CHILD | WS_VISIBLE, m_pHost.get(), &rc, 1001)) return nullptr;
-    v->MoveWindow(0, 0, w, h);
-    Pump();
-    return v;
-  }
+  CIoViewExpTrend* Make(int w, int h) { return PlaceView(std::make_unique<CChartHost>(), new CIoViewExpTrend, w, h); }
   bool WaitForPoints(CIoViewExpTrend* v, uint32_t ms = 20000) {
     return calchubtest::CCalchubHarness::PumpUntil(
         [&] {

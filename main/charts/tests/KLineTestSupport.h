@@ -77,7 +77,7 @@ class KLineTest : public chtest::ChartTest {
     m_pHost = std::make_unique<chtest::CChartHost>();
     if (!m_pHost->Make(w, h)) return nullptr;
     auto* k = new CTestKLine;
-    m_pHost->m_pChart = k;
+    m_pHost->m_pView = k;
     k->m_bNoBars = 1;
     k->SetCenterManager(&m_pHarness->Center());
     const CRect rc(0, 0, w, h);

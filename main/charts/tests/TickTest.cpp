@@ -24,18 +24,7 @@ namespace {
 
 class TickChart : public TrendTest {
  protected:
-  CIoViewTick* MakeTick(int w, int h) {
-    m_pHost = std::make_unique<CChartHost>();
-    if (!m_pHost->Make(w, h)) return nullptr;
-    auto* v = new CIoViewTick;
-    m_pHost->m_pChart = v;
-    v->SetCenterManager(&m_pHarness->Center());
-    const CRect rc(0, 0, w, h);
-    if (!v->Create(WS_CHILD | WS_VISIBLE, m_pHost.get(), &rc, 1003)) return nullptr;
-    v->MoveWindow(0, 0, w, h);
-    Pump();
-    return v;
-  }
+  CIoViewTick* MakeTick(int w, int h) { return PlaceView(std::make_unique<CChartHost>(), new CIoViewTick, w, h, 1003); }
   // The day run to the open, then traded step by step until the stock has
   // `ticks` trades; the data centre logged in at that time.
   void TradeAndLogIn(size_t iStock, size_t ticks = 500) {

@@ -60,7 +60,7 @@ class TrendTest : public ChartTest {
     m_pHost = std::make_unique<CChartHost>();
     if (!m_pHost->Make(w, h)) return nullptr;
     auto* v = new CIoViewTrend;
-    m_pHost->m_pChart = v;
+    m_pHost->m_pView = v;
     v->SetCenterManager(&m_pHarness->Center());
     if (pElement && !v->FromXml(pElement)) return nullptr;
     const CRect rc(0, 0, w, h);

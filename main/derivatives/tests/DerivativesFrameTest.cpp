@@ -3,8 +3,6 @@
 // to the loopback quote server; the keyboard spirit chooses the options
 // chain, and a row of the warrant-underlying report drives the page's
 // warrants view.
-#include <filesystem>
-
 #include "BarsLinks.h"
 #include "CalchubHarness.h"
 #include "HotKey.h"
@@ -22,7 +20,7 @@
 #include "QuoteServer.h"
 #include "TextCoding.h"
 #include "UiPump.h"
-#include "WindowPaint.h"
+#include "WindowPicture.h"
 
 namespace {
 
@@ -44,13 +42,7 @@ class DerivativesFrame : public mftest::MainFrameTest {
       if (auto* v = dynamic_cast<T*>(m.GetView(i))) return v;
     return nullptr;
   }
-  void Picture(CWnd* w, const char* name) {
-    w->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    mftest::Pump();
-    const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
-    std::filesystem::create_directories(out);
-    ASSERT_TRUE(QtSaveWindowImage(w->m_hWnd, (out / name).u16string().c_str()));
-  }
+  void Picture(CWnd* w, const char* name) { ASSERT_TRUE(qtest::SaveWindowPicture(w->m_hWnd, w->m_hWnd, name)); }
 
   void TearDown() override {
     MainFrameTest::TearDown();

@@ -81,12 +81,6 @@ bool HKFrame::AllDelivered() {
   return Until([&] { return m_server.RequestCount(152) > before; });
 }
 
-std::filesystem::path HKFrame::PictureDir() {
-  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
-  std::filesystem::create_directories(out);
-  return out;
-}
-
 void HKFrame::SavePicture(CWnd* pWnd, const char* name) {
   if (!pWnd || !pWnd->GetSafeHwnd()) return;
   // the change marks of the last fill fade first

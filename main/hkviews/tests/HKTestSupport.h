@@ -45,7 +45,7 @@ class HKFrame : public mftest::MainFrameTest {
   // Waits until every request sent so far has reached the server: a later
   // one sent now has (one connection, in order).
   bool AllDelivered();
-  static std::filesystem::path PictureDir();
+  static std::filesystem::path PictureDir() { return qtest::PictureDir(); }
   void SavePicture(CWnd* pWnd, const char* name);
 
   int m_iDeliveryProbes = 0;

@@ -1,51 +1,16 @@
 // What the frame asks of the sign-on client, against the loopback sign-on
 // service: the feature rights and their pages, the timed messages, the
 // usage upload.
-#include <atomic>
-
 #include "AfxString.h"
 #include "CommentStatusBar.h"
 #include "Digests.h"
-#include "HttpServicePeer.h"
 #include "MainFrameTestSupport.h"
-#include "SignonGate.h"
-#include "SignonGateHelper.h"
+#include "SignedOn.h"
 #include "WebUrl.h"
 
 using namespace mftest;
 
 namespace {
-
-// The client's answers, counted per kind (on the client's worker thread).
-class CSink : public auth::iSignonGateNotify {
- public:
-  std::atomic<int> logins{0}, subscribes{0};
-  void OnLogin(bool, const WCHAR*) override { ++logins; }
-  void OnQueryCustInfo(bool, const WCHAR*) override {}
-  void OnLogout(bool, const WCHAR*) override {}
-  void OnQueryPermission(bool, const WCHAR*) override {}
-  void OnQueryTip(bool, const WCHAR*) override {}
-  void OnQueryTimingMsg(bool, const WCHAR*) override {}
-  void OnSaveUserRecord(bool, const WCHAR*) override {}
-  void OnQueryServerInfo(bool, const WCHAR*) override {}
-  void OnQueryAdvert(bool, const WCHAR*) override {}
-  void OnQueryBanner(bool, const WCHAR*) override {}
-  void OnQueryBottom(bool, const WCHAR*) override {}
-  void OnQueryToolbar(bool, const WCHAR*) override {}
-  void OnUpdateUserStock(bool, const WCHAR*) override {}
-  void OnUploadFile(bool, bool, const WCHAR*) override {}
-  void OnQuerySubscribe(bool, const WCHAR*) override { ++subscribes; }
-  void OnSessionInvalid(const WCHAR*) override {}
-  void OnQueryUserStock(bool, const WCHAR*) override {}
-  void OnRequestUrl(const char*) override {}
-  void OnStrategyRoute(const char*) override {}
-  void OnQueryChooseModes(const char*) override {}
-  void OnQueryChooseResult(const char*, const char*) override {}
-  void OnQueryChooseConfig(const char*, const char*) override {}
-  void OnQueryAllChooseTypes(const char*) override {}
-  void OnQueryStockList(const char*, bool) override {}
-  void OnCheckSession(const char*) override {}
-};
 
 // The frame with its two right pages recorded.
 class CRightsFrame : public CMainFrame {
@@ -55,19 +20,11 @@ class CRightsFrame : public CMainFrame {
   void ShowRegisterPage() override { pages.push_back("register"); }
 };
 
-class FrameSignon : public MainFrameTest {
+class FrameSignon : public MainFrameTest, protected qtest::SignedOnPart {
  protected:
   void SetUp() override {
     MainFrameTest::SetUp();
-    ASSERT_TRUE(m_peer.Start());
-    ASSERT_TRUE(m_helper.Load());
-    m_gate = m_helper.GetInterface();
-    ASSERT_NE(m_gate, nullptr);
-    m_gate->SetNotify(&m_sink);
-    const CString base = qtstr::FromUtf8(m_peer.BaseUrl());
-    ASSERT_TRUE(m_gate->Init(base.GetString(), {1, 2}));
-    m_gate->Login(u"13900001111", u"pw-4410", u"ORG9", u"dev", u"7", u"1.0");
-    ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return m_sink.logins.load() > 0; }, 30000));
+    ASSERT_NO_FATAL_FAILURE(SignOn(u"13900001111", u"pw-4410", u"ORG9"));
     m_pDoc->m_pSignonHelper = &m_helper;
     CUrlAliasConfig::Instance().SetUrl(u"webnewsscroll", u"http://127.0.0.1:9/scroll?lang=s");
     m_frame = new CRightsFrame;
@@ -79,11 +36,7 @@ class FrameSignon : public MainFrameTest {
     if (m_pDoc) m_pDoc->m_pSignonHelper = nullptr;
     if (m_pFrame && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
     m_pFrame = nullptr;
-    if (m_gate) {
-      m_gate->SetNotify(nullptr);
-      m_gate->Stop();
-    }
-    m_helper.Unload();
+    SignOff();
     CUrlAliasConfig::Instance().Reset();
     MainFrameTest::TearDown();
   }
@@ -91,10 +44,6 @@ class FrameSignon : public MainFrameTest {
     return calchubtest::CCalchubHarness::PumpUntil([&] { return m_peer.Count(path) >= n; }, 30000);
   }
 
-  peers::HttpServicePeer m_peer;
-  CSignonGateHelper m_helper;
-  auth::iSignonGate* m_gate = nullptr;
-  CSink m_sink;
   CRightsFrame* m_frame = nullptr;
 };
 

@@ -106,6 +106,23 @@ class MainFrameTest : public qtest::TempInstallTest {
   CTestView* AddView(CQintorView* pPane, CRuntimeClass* pClass, const CString& StrTab = u"视图");
   // A pane split off an existing one (below), with its own group.
   CQintorView* SplitPane(CQintorView* pPane, int iGroupId);
+  // The last view of class T in the pane (nullptr: none, or no pane).
+  template <class T>
+  static T* LastViewIn(CQintorView* pPane) {
+    T* v = nullptr;
+    if (!pPane) return v;
+    CIoViewManager& m = pPane->GetManager();
+    for (int i = 0; i < m.GetViewCount(); ++i)
+      if (auto* t = dynamic_cast<T*>(m.GetView(i))) v = t;
+    return v;
+  }
+  // The frame's view command sent, then the last view of class T in the page's pane.
+  template <class T>
+  T* ViewOfCommand(CMPIChildFrame* pPage, UINT cmd) {
+    m_pFrame->SendMessage(WM_COMMAND, cmd, 0);
+    Pump();
+    return LastViewIn<T>(PaneOf(pPage));
+  }
 
   std::unique_ptr<calchubtest::CCalchubHarness> m_pHarness;
   std::unique_ptr<calchubtest::CFrameStandIn> m_pLogInStandIn;  // the log-in window's part

@@ -17,7 +17,7 @@
 #include "IoViewManager.h"
 #include "IoViewTypeLookup.h"
 #include "IoViewTypes.h"
-#include "MainFrameTestSupport.h"
+#include "LoggedInFrameTestSupport.h"
 #include "QintorView.h"
 #include "QuoteServer.h"
 #include "WindowInput.h"
@@ -40,23 +40,19 @@ std::string BlocksFile(const char* pszName) {
          "<block name='" + pszName + "' hotkey='zx' color='11755318' head='20' server='0'>\n</block>\n</XMLDATA>";
 }
 
-class AddUserBlock : public mftest::MainFrameTest, public ::testing::WithParamInterface<const char*> {
+class AddUserBlock : public mftest::LoggedInFrameTest, public ::testing::WithParamInterface<const char*> {
  protected:
   void SetUp() override {
-    MainFrameTest::SetUp();
-    CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
-    m_pQuotes = std::make_unique<peers::QuoteServer>();
-    ASSERT_TRUE(m_pQuotes->Start());
-    ASSERT_TRUE(CreateLoggedInFrame(*m_pQuotes));
+    LoggedInFrameTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StartLoggedInFrame());
     CUserBlockManager::Instance()->Reset();
     ASSERT_TRUE(CUserBlockManager::Instance()->LoadFromBytes(BlocksFile(GetParam()), &m_pHarness->Center().GetMerchManager()));
     CIoViewAddUserBlock::SetDialogRunner(&AddOne);
   }
   void TearDown() override {
     CIoViewAddUserBlock::SetDialogRunner(nullptr);
-    MainFrameTest::TearDown();
+    LoggedInFrameTest::TearDown();
     CUserBlockManager::Instance()->Reset();
-    m_pQuotes.reset();
     g_pToAdd = nullptr;
   }
   CIoViewAddUserBlock* Panel(CIoViewManager& m) {
@@ -79,7 +75,6 @@ class AddUserBlock : public mftest::MainFrameTest, public ::testing::WithParamIn
   // The i-th A share of the first exchange (market 1), as the market lists them.
   static constexpr int kShares = 1;
   CString ShareCode(size_t i) const { return qtstr::FromUtf8(m_pQuotes->Market().MerchsOf(kShares).at(i)->code); }
-  std::unique_ptr<peers::QuoteServer> m_pQuotes;
 };
 
 // The block the add dialog fills is the one the panel watches, also when the

@@ -19,7 +19,7 @@
 #include "IoViewManager.h"
 #include "IoViewTypeLookup.h"
 #include "IoViewTypes.h"
-#include "MainFrameTestSupport.h"
+#include "LoggedInFrameTestSupport.h"
 #include "Merch.h"
 #include "MmiRespPlugIn.h"
 #include "QintorView.h"
@@ -45,31 +45,20 @@ TEST(BlockReportSort, BlocksWithoutStatisticsSortBelowNegativeValues) {
   EXPECT_FLOAT_EQ(CIoViewBlockReport::SortValue(&rising, H::EHUpShare), 30000.f);
 }
 
-class BlockReport : public mftest::MainFrameTest {
+class BlockReport : public mftest::LoggedInFrameTest {
  protected:
   void SetUp() override {
-    MainFrameTest::SetUp();
-    CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
+    LoggedInFrameTest::SetUp();
     m_pQuotes = std::make_unique<peers::QuoteServer>(peers::QuoteMarket::kDefaultSeed,
                                                      peers::QuoteMarket::Layout::Exchange);
     m_pQuotes->Market().RunTo(peers::QuoteMarket::kToday + 34200 + 3600);
-    ASSERT_TRUE(m_pQuotes->Start());
-    ASSERT_TRUE(CreateLoggedInFrame(*m_pQuotes));
+    ASSERT_NO_FATAL_FAILURE(StartLoggedInFrame());
     ASSERT_TRUE(PumpUntil([] { return CBlockConfig::Instance()->GetBlockCollectionById(5) != nullptr; }))
         << "the logic blocks were not loaded";
   }
   void TearDown() override {
-    MainFrameTest::TearDown();
+    LoggedInFrameTest::TearDown();
     CBlockConfig::Instance()->Clear();
-    m_pQuotes.reset();
-  }
-  static bool PumpUntil(const std::function<bool()>& f) {
-    return calchubtest::CCalchubHarness::PumpUntil(
-        [&] {
-          mftest::Pump(5);
-          return f();
-        },
-        60000);
   }
   CIoViewBlockReport* Open() {
     CMPIChildFrame* page = OpenPage(1);
@@ -105,7 +94,6 @@ class BlockReport : public mftest::MainFrameTest {
     std::filesystem::create_directories(dir);
     return dir / (name + "_" + std::to_string(::getpid()) + ".png");
   }
-  std::unique_ptr<peers::QuoteServer> m_pQuotes;
 };
 
 TEST_F(BlockReport, TabsRowsAndTheStatisticsOfTheServer) {

@@ -19,7 +19,7 @@
 #include "ChouMaParamFile.h"
 #include "MessageBoxFront.h"
 #include "QintorView.h"
-#include "MainFrameTestSupport.h"
+#include "LoggedInFrameTestSupport.h"
 #include "MerchNodeUserData.h"
 #include "NodeSequence.h"
 #include "StringHelper.h"
@@ -32,27 +32,13 @@
 
 namespace chipframe {
 
-class ChipFrame : public mftest::MainFrameTest {
+class ChipFrame : public mftest::LoggedInFrameTest {
  protected:
   void SetUp() override {
-    MainFrameTest::SetUp();
-    CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
-    m_pQuotes = std::make_unique<peers::QuoteServer>();
-    ASSERT_TRUE(m_pQuotes->Start());
-    ASSERT_TRUE(CreateLoggedInFrame(*m_pQuotes));
+    LoggedInFrameTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StartLoggedInFrame());
   }
-  void TearDown() override {
-    MainFrameTest::TearDown();
-    m_pQuotes.reset();
-  }
-  static bool PumpUntil(const std::function<bool()>& f) {
-    return calchubtest::CCalchubHarness::PumpUntil(
-        [&] {
-          mftest::Pump(5);
-          return f();
-        },
-        30000);
-  }
+  static bool PumpUntil(const std::function<bool()>& f) { return LoggedInFrameTest::PumpUntil(f, 30000); }
   // The K-line page of a merch with its bars in; then a chip view in the
   // K-line view's manager, brought forward.
   // The i-th A share of the first exchange (market 1), as the market lists them.
@@ -82,7 +68,6 @@ class ChipFrame : public mftest::MainFrameTest {
     std::filesystem::create_directories(dir);
     return dir / (name + "_" + std::to_string(::getpid()) + ".png");
   }
-  std::unique_ptr<peers::QuoteServer> m_pQuotes;
   CIoViewKLine* m_pKLine = nullptr;
 };
 

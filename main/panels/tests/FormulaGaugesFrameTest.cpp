@@ -23,7 +23,7 @@
 #include "IoViewPositions.h"
 #include "IoViewTypeLookup.h"
 #include "IoViewTypes.h"
-#include "MainFrameTestSupport.h"
+#include "LoggedInFrameTestSupport.h"
 #include "Merch.h"
 #include "MerchKLineNode.h"
 #include "QintorView.h"
@@ -60,30 +60,18 @@ TEST(DailyFormulaValues, TheLastValidValueOfEachNamedLineAndTheCap) {
   EXPECT_FLOAT_EQ(CIoViewMainCost::RelativeHeight(10.f, 10.f, 0.f), 0.5f);
 }
 
-class FormulaGauges : public mftest::MainFrameTest {
+class FormulaGauges : public mftest::LoggedInFrameTest {
  protected:
   void SetUp() override {
-    MainFrameTest::SetUp();
-    CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
+    LoggedInFrameTest::SetUp();
     // the installation's formulas
     CFormulaLib::DelInstance();
     CFormulaLib::instance();
-    m_pQuotes = std::make_unique<peers::QuoteServer>();
-    ASSERT_TRUE(m_pQuotes->Start());
-    ASSERT_TRUE(CreateLoggedInFrame(*m_pQuotes));
+    ASSERT_NO_FATAL_FAILURE(StartLoggedInFrame());
   }
   void TearDown() override {
-    MainFrameTest::TearDown();
+    LoggedInFrameTest::TearDown();
     CFormulaLib::DelInstance();
-    m_pQuotes.reset();
-  }
-  static bool PumpUntil(const std::function<bool()>& f) {
-    return calchubtest::CCalchubHarness::PumpUntil(
-        [&] {
-          mftest::Pump(5);
-          return f();
-        },
-        60000);
   }
   template <class T>
   T* OpenByCommand(UINT nId) {
@@ -113,7 +101,6 @@ class FormulaGauges : public mftest::MainFrameTest {
   // The i-th A share of the first exchange (market 1), as the market lists them.
   static constexpr int kShares = 1;
   CString ShareCode(size_t i) const { return qtstr::FromUtf8(m_pQuotes->Market().MerchsOf(kShares).at(i)->code); }
-  std::unique_ptr<peers::QuoteServer> m_pQuotes;
 };
 
 TEST_F(FormulaGauges, PositionGaugeAsksForItsBarsAndShowsNothingForANewMerch) {

@@ -18,7 +18,7 @@
 #include "IoViewManager.h"
 #include "IoViewTypeLookup.h"
 #include "IoViewTypes.h"
-#include "MainFrameTestSupport.h"
+#include "LoggedInFrameTestSupport.h"
 #include "Merch.h"
 #include "PluginFuncRight.h"
 #include "RightsTable.h"
@@ -31,26 +31,11 @@ namespace hourglassframe {
 
 using hourclass::CIoViewHourGlass;
 
-class HourGlassFrame : public mftest::MainFrameTest {
+class HourGlassFrame : public mftest::LoggedInFrameTest {
  protected:
   void SetUp() override {
-    MainFrameTest::SetUp();
-    CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
-    m_pQuotes = std::make_unique<peers::QuoteServer>();
-    ASSERT_TRUE(m_pQuotes->Start());
-    ASSERT_TRUE(CreateLoggedInFrame(*m_pQuotes));
-  }
-  void TearDown() override {
-    MainFrameTest::TearDown();
-    m_pQuotes.reset();
-  }
-  static bool PumpUntil(const std::function<bool()>& f) {
-    return calchubtest::CCalchubHarness::PumpUntil(
-        [&] {
-          mftest::Pump(5);
-          return f();
-        },
-        60000);
+    LoggedInFrameTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StartLoggedInFrame());
   }
   // The i-th A share of the first exchange (market 1), as the market lists them.
   const peers::SimMerch& Share(size_t i) const { return *m_pQuotes->Market().MerchsOf(1).at(i); }
@@ -82,7 +67,6 @@ class HourGlassFrame : public mftest::MainFrameTest {
     std::filesystem::create_directories(dir);
     return dir / (name + "_" + std::to_string(::getpid()) + ".png");
   }
-  std::unique_ptr<peers::QuoteServer> m_pQuotes;
 };
 
 TEST_F(HourGlassFrame, FiveDaysInColumnsAndTwoMergedGiveThree) {

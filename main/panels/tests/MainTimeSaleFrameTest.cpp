@@ -18,7 +18,7 @@
 #include "IoViewTypeLookup.h"
 #include "IoViewTypes.h"
 #include "Language.h"
-#include "MainFrameTestSupport.h"
+#include "LoggedInFrameTestSupport.h"
 #include "Merch.h"
 #include "MmiRespPlugIn.h"
 #include "QintorView.h"
@@ -31,28 +31,16 @@ namespace maintimesale {
 
 using T = CIoViewMainTimeSale::T_MainTimeSale;
 
-class MainTimeSale : public mftest::MainFrameTest {
+class MainTimeSale : public mftest::LoggedInFrameTest {
  protected:
   void SetUp() override {
-    MainFrameTest::SetUp();
-    CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
-    m_pQuotes = std::make_unique<peers::QuoteServer>();
-    ASSERT_TRUE(m_pQuotes->Start());
-    ASSERT_TRUE(CreateLoggedInFrame(*m_pQuotes));
+    LoggedInFrameTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StartLoggedInFrame());
   }
   void TearDown() override {
     if (CDlgMainTimeSale* d = CDlgMainTimeSale::GetMainTimeSale()) d->DestroyWindow();
-    MainFrameTest::TearDown();
+    LoggedInFrameTest::TearDown();
     CBlockConfig::Instance()->Clear();
-    m_pQuotes.reset();
-  }
-  static bool PumpUntil(const std::function<bool()>& f) {
-    return calchubtest::CCalchubHarness::PumpUntil(
-        [&] {
-          mftest::Pump(5);
-          return f();
-        },
-        60000);
   }
   CIoViewMainTimeSale* Open() {
     CMPIChildFrame* page = OpenPage(1);
@@ -77,7 +65,6 @@ class MainTimeSale : public mftest::MainFrameTest {
   // The i-th A share of the first exchange (market 1), as the market lists them.
   static constexpr int kShares = 1;
   CString ShareCode(size_t i) const { return qtstr::FromUtf8(m_pQuotes->Market().MerchsOf(kShares).at(i)->code); }
-  std::unique_ptr<peers::QuoteServer> m_pQuotes;
 };
 
 TEST_F(MainTimeSale, TheServersLargeTradesAreListedOldestFirst) {

@@ -17,7 +17,7 @@
 #include "IoViewMarketData.h"
 #include "IoViewTypeLookup.h"
 #include "IoViewTypes.h"
-#include "MainFrameTestSupport.h"
+#include "LoggedInFrameTestSupport.h"
 #include "QintorView.h"
 #include "QuoteServer.h"
 #include "StringHelper.h"
@@ -32,11 +32,10 @@ std::string Record(int block, int rise, int fall, int flat, float in, float out)
   return std::string(reinterpret_cast<const char*>(&r), sizeof r);
 }
 
-class MarketDataView : public mftest::MainFrameTest {
+class MarketDataView : public mftest::LoggedInFrameTest {
  protected:
   void SetUp() override {
-    MainFrameTest::SetUp();
-    CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
+    LoggedInFrameTest::SetUp();
     ASSERT_TRUE(m_web.Start());
     std::string flag = "<?xml version=\"1.0\"?><files>";
     auto add = [&](const std::string& name, const std::string& bytes) {
@@ -61,9 +60,7 @@ class MarketDataView : public mftest::MainFrameTest {
     CMarketData& md = CMarketData::Instance();
     md.ReloadSettings();
     md.SetServerTimeSource([] { return CGmtTime(2024, 3, 25, 3, 0, 0); });
-    m_pQuotes = std::make_unique<peers::QuoteServer>();
-    ASSERT_TRUE(m_pQuotes->Start());
-    ASSERT_TRUE(CreateLoggedInFrame(*m_pQuotes));
+    ASSERT_NO_FATAL_FAILURE(StartLoggedInFrame());
     md.Stop();
     md.Start(m_pFrame->m_hWnd);
     ASSERT_TRUE(PumpUntil([] {
@@ -78,17 +75,8 @@ class MarketDataView : public mftest::MainFrameTest {
     md.SetServerTimeSource({});
     CUrlAliasConfig::Instance().Reset();
     md.ReloadSettings();
-    MainFrameTest::TearDown();
-    m_pQuotes.reset();
+    LoggedInFrameTest::TearDown();
     m_web.Stop();
-  }
-  static bool PumpUntil(const std::function<bool()>& f) {
-    return calchubtest::CCalchubHarness::PumpUntil(
-        [&] {
-          mftest::Pump(5);
-          return f();
-        },
-        60000);
   }
   std::filesystem::path Shot(const std::string& name) {
     const auto dir = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
@@ -96,7 +84,6 @@ class MarketDataView : public mftest::MainFrameTest {
     return dir / (name + "_" + std::to_string(::getpid()) + ".png");
   }
   peers::HttpServicePeer m_web;
-  std::unique_ptr<peers::QuoteServer> m_pQuotes;
 };
 
 TEST_F(MarketDataView, AMonthIsFetchedShownAsATableAndAsAChart) {

@@ -21,7 +21,7 @@
 #include "IoViewMarketProfile.h"
 #include "IoViewTypeLookup.h"
 #include "IoViewTypes.h"
-#include "MainFrameTestSupport.h"
+#include "LoggedInFrameTestSupport.h"
 #include "Merch.h"
 #include "MerchTimeSales.h"
 #include "QuoteServer.h"
@@ -33,31 +33,17 @@
 
 namespace profileframe {
 
-class ProfileFrame : public mftest::MainFrameTest {
+class ProfileFrame : public mftest::LoggedInFrameTest {
  protected:
   void SetUp() override {
-    MainFrameTest::SetUp();
-    CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
+    LoggedInFrameTest::SetUp();
     m_pQuotes = std::make_unique<peers::QuoteServer>(peers::QuoteMarket::kDefaultSeed,
                                                      peers::QuoteMarket::Layout::Exchange);
     // a morning of trading: every merch has some hundreds of ticks
     for (int i = 0; i < StepsBeforeStart(); ++i) m_pQuotes->Market().Step();
-    ASSERT_TRUE(m_pQuotes->Start());
-    ASSERT_TRUE(CreateLoggedInFrame(*m_pQuotes));
-  }
-  void TearDown() override {
-    MainFrameTest::TearDown();
-    m_pQuotes.reset();
+    ASSERT_NO_FATAL_FAILURE(StartLoggedInFrame());
   }
   virtual int StepsBeforeStart() const { return 2400; }
-  static bool PumpUntil(const std::function<bool()>& f) {
-    return calchubtest::CCalchubHarness::PumpUntil(
-        [&] {
-          mftest::Pump(5);
-          return f();
-        },
-        60000);
-  }
   // A profile view in the manager of a page, showing a Hong Kong merch.
   CIoViewMarketProfile* OpenProfile(const CString& StrCode) {
     if (!m_pFrame->ShowMerchPage(33352, u"600010", 1)) return Fail("no K-line page");
@@ -84,7 +70,6 @@ class ProfileFrame : public mftest::MainFrameTest {
     std::filesystem::create_directories(dir);
     return dir / (name + "_" + std::to_string(::getpid()) + ".png");
   }
-  std::unique_ptr<peers::QuoteServer> m_pQuotes;
 };
 
 TEST_F(ProfileFrame, TheDaysTicksBecomeLevelsWithAValueArea) {

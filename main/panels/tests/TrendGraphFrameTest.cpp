@@ -16,7 +16,7 @@
 #include "IoViewManager.h"
 #include "IoViewTypeLookup.h"
 #include "IoViewTypes.h"
-#include "MainFrameTestSupport.h"
+#include "LoggedInFrameTestSupport.h"
 #include "Merch.h"
 #include "MmiRespPlugIn.h"
 #include "PathFactory.h"
@@ -41,22 +41,19 @@ TEST(TrendGraphRules, BandsAndPositions) {
   for (const auto& c : cases) EXPECT_EQ(CIoViewGraph::PositionFor(c.v, c.valid), c.position) << c.v;
 }
 
-class TrendGraph : public mftest::MainFrameTest {
+class TrendGraph : public mftest::LoggedInFrameTest {
  protected:
   void SetUp() override {
-    MainFrameTest::SetUp();
-    CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
+    LoggedInFrameTest::SetUp();
     CFormulaLib::DelInstance();
     CFormulaLib::instance();
     m_pQuotes = std::make_unique<peers::QuoteServer>(peers::QuoteMarket::kDefaultSeed,
                                                      peers::QuoteMarket::Layout::Exchange);
-    ASSERT_TRUE(m_pQuotes->Start());
-    ASSERT_TRUE(CreateLoggedInFrame(*m_pQuotes));
+    ASSERT_NO_FATAL_FAILURE(StartLoggedInFrame());
   }
   void TearDown() override {
-    MainFrameTest::TearDown();
+    LoggedInFrameTest::TearDown();
     CFormulaLib::DelInstance();
-    m_pQuotes.reset();
   }
   static bool PumpUntil(const std::function<bool()>& f, int ms = 60000) {
     return calchubtest::CCalchubHarness::PumpUntil(
@@ -71,7 +68,6 @@ class TrendGraph : public mftest::MainFrameTest {
     std::filesystem::create_directories(dir);
     return dir / (name + "_" + std::to_string(::getpid()) + ".png");
   }
-  std::unique_ptr<peers::QuoteServer> m_pQuotes;
 };
 
 TEST_F(TrendGraph, AStockIsJudgedOnTheCompositeAndGetsItsOwnMoney) {

@@ -156,12 +156,7 @@ namespace {
 TEST_F(ReportRank, TheComprehensiveViewMakesNineBoardsOnceAndSwitchesTheirBlock) {
   CMPIChildFrame* page = OpenPage(1);
   ASSERT_NE(page, nullptr);
-  m_pFrame->SendMessage(WM_COMMAND, 33378, 0);
-  mftest::Pump();
-  CIoViewMultiRank* v = nullptr;
-  CIoViewManager& m = PaneOf(page)->GetManager();
-  for (int i = 0; i < m.GetViewCount(); ++i)
-    if (auto* r = dynamic_cast<CIoViewMultiRank*>(m.GetView(i))) v = r;
+  auto* v = ViewOfCommand<CIoViewMultiRank>(page, 33378);
   ASSERT_NE(v, nullptr) << "command 33378 made no comprehensive ranking view";
   EXPECT_TRUE(v->GetBoards().empty());
   TiXmlDocument doc;
@@ -356,12 +351,7 @@ class Sort20 : public mftest::MainFrameTest {
 TEST_F(Sort20, TheBoardsFillFromTheServerLatePagesAreDroppedAndTheSelectionHasRisersOnly) {
   CMPIChildFrame* page = OpenPage(1);
   ASSERT_NE(page, nullptr);
-  m_pFrame->SendMessage(WM_COMMAND, 33363, 0);
-  mftest::Pump();
-  CIoViewSort20* v = nullptr;
-  CIoViewManager& m = PaneOf(page)->GetManager();
-  for (int i = 0; i < m.GetViewCount(); ++i)
-    if (auto* s = dynamic_cast<CIoViewSort20*>(m.GetView(i))) v = s;
+  auto* v = ViewOfCommand<CIoViewSort20>(page, 33363);
   ASSERT_NE(v, nullptr) << "command 33363 made no top-fifty view";
   EXPECT_EQ(v->GetBoard(), 0);
   EXPECT_EQ(v->GetRequest().m_iMarketId, 2002);
@@ -905,12 +895,7 @@ TEST(SmLuckyCells, CodeMarksAndOrderCounts) {
 TEST_F(Sort20, TheRefreshTimerAsksForTheBoardWhileItsMarketTradesAndItsGateClosesAtNoon) {
   CMPIChildFrame* page = OpenPage(1);
   ASSERT_NE(page, nullptr);
-  m_pFrame->SendMessage(WM_COMMAND, 33363, 0);
-  mftest::Pump();
-  CIoViewSort20* v = nullptr;
-  CIoViewManager& m = PaneOf(page)->GetManager();
-  for (int i = 0; i < m.GetViewCount(); ++i)
-    if (auto* s = dynamic_cast<CIoViewSort20*>(m.GetView(i))) v = s;
+  auto* v = ViewOfCommand<CIoViewSort20>(page, 33363);
   ASSERT_NE(v, nullptr);
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return v->GetRowMerchs().GetSize() > 0; }, 30000));
   // the board's own requests (other views of the page ask for reports too)
@@ -969,12 +954,7 @@ TEST_F(Sort20, TheFirstFillShowsTheRisersInTheBoardsOrder) {
   ASSERT_GT(moved, 10) << "the held quotes are not behind the market";
   CMPIChildFrame* page = OpenPage(1);
   ASSERT_NE(page, nullptr);
-  m_pFrame->SendMessage(WM_COMMAND, 33363, 0);
-  mftest::Pump();
-  CIoViewSort20* v = nullptr;
-  CIoViewManager& m = PaneOf(page)->GetManager();
-  for (int i = 0; i < m.GetViewCount(); ++i)
-    if (auto* s = dynamic_cast<CIoViewSort20*>(m.GetView(i))) v = s;
+  auto* v = ViewOfCommand<CIoViewSort20>(page, 33363);
   ASSERT_NE(v, nullptr);
   ASSERT_EQ(v->GetBoard(), 0) << "the risers, highest first";
   const int asked = m_pServer->RequestCount(207);
@@ -1019,12 +999,7 @@ TEST_F(Sort20, TheFirstFillShowsTheRisersInTheBoardsOrder) {
 TEST_F(Sort20, TheSmallPanelKeepsItsStockWhenAPageNamesNone) {
   CMPIChildFrame* page = OpenPage(1);
   ASSERT_NE(page, nullptr);
-  m_pFrame->SendMessage(WM_COMMAND, 33380, 0);
-  mftest::Pump();
-  CIoViewSmLucky* v = nullptr;
-  CIoViewManager& m = PaneOf(page)->GetManager();
-  for (int i = 0; i < m.GetViewCount(); ++i)
-    if (auto* s = dynamic_cast<CIoViewSmLucky*>(m.GetView(i))) v = s;
+  auto* v = ViewOfCommand<CIoViewSmLucky>(page, 33380);
   ASSERT_NE(v, nullptr);
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return !v->GetGrid().GetItemText(3, 1).IsEmpty(); }, 30000));
   // the element of the shipped page 小大利市
@@ -1039,12 +1014,7 @@ TEST_F(Sort20, TheSmallPanelKeepsItsStockWhenAPageNamesNone) {
 TEST_F(Sort20, TheSmallPanelShowsAHongKongMerchAndItsBrokerQueueToggles) {
   CMPIChildFrame* page = OpenPage(1);
   ASSERT_NE(page, nullptr);
-  m_pFrame->SendMessage(WM_COMMAND, 33380, 0);
-  mftest::Pump();
-  CIoViewSmLucky* v = nullptr;
-  CIoViewManager& m = PaneOf(page)->GetManager();
-  for (int i = 0; i < m.GetViewCount(); ++i)
-    if (auto* s = dynamic_cast<CIoViewSmLucky*>(m.GetView(i))) v = s;
+  auto* v = ViewOfCommand<CIoViewSmLucky>(page, 33380);
   ASSERT_NE(v, nullptr) << "command 33380 made no small quote panel";
   CMerch* hk = nullptr;
   ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"00001", 2002, hk));

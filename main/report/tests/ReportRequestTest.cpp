@@ -88,14 +88,14 @@ TEST_F(ReportRequest, AReportReadWhileHiddenOpensItsFirstTabAndWritesItOnceShown
   peers::QuoteServer server;
   ASSERT_TRUE(server.Start());
   LogIn(server);
-  m_pHost = std::make_unique<CReportHost>();
+  m_pHost = std::make_unique<qtest::CViewHost>(m_names.window);
   ASSERT_TRUE(m_pHost->Make(900, 600));
   m_pHost->ShowWindow(SW_HIDE);
   auto* r = static_cast<CIoViewReport*>(RUNTIME_CLASS(CIoViewReport)->CreateObject());
   r->SetCenterManager(&m_pHarness->Center());
   const CRect rc(0, 0, 900, 600);
   ASSERT_TRUE(r->Create(WS_CHILD | WS_VISIBLE, m_pHost.get(), &rc, 1001));
-  m_pHost->m_pReport = r;
+  m_pHost->m_pView = r;
   TiXmlDocument d;
   d.Parse("<IoView IoViewType=\"IoViewReport\"/>", nullptr, TIXML_ENCODING_UTF8);
   ASSERT_TRUE(r->FromXml(d.RootElement()));

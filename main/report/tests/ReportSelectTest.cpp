@@ -58,13 +58,13 @@ class ReportSelect : public ReportTest {
     ReportTest::TearDown();
   }
   CIoViewReportSelect* MakeSelect() {
-    m_pHost = std::make_unique<CReportHost>();
+    m_pHost = std::make_unique<qtest::CViewHost>(m_names.window);
     if (!m_pHost->Make(900, 400)) return nullptr;
     auto* r = new CIoViewReportSelect;
     r->SetCenterManager(&m_pHarness->Center());
     const CRect rc(0, 0, 900, 400);
     if (!r->Create(WS_CHILD | WS_VISIBLE, m_pHost.get(), &rc, 1001)) return nullptr;
-    m_pHost->m_pReport = r;
+    m_pHost->m_pView = r;
     Pump();
     return r;
   }

@@ -1,7 +1,7 @@
-// What the report tests share: a temporary installation with the face
-// scheme, the real data centre (logged in to the loopback quote server when a
-// test asks), a visible top-level window holding one quote report, and a
-// stand-in main frame that records what the report asks of it.
+// What the report tests share: the started terminal (the data centre logged
+// in to the loopback quote server when a test asks), a visible top-level
+// window holding one quote report, and a stand-in main frame that records
+// what the report asks of it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,11 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "CalchubHarness.h"
-#include "FaceScheme.h"
 #include "IoViewReport.h"
-#include "QuoteServer.h"
-#include "TempInstall.h"
+#include "TerminalWorld.h"
 
 namespace rtest {
 
@@ -22,7 +19,7 @@ namespace rtest {
 constexpr int kShares = 1;         // the first exchange's A shares
 constexpr int kOtherShares = 1001;  // the second exchange's
 
-void Pump(int rounds = 300);
+using qtest::Pump;
 
 // A frame stand-in: records the report's calls.
 class CFrameLinkStandIn : public CReportFrameLink {
@@ -41,26 +38,14 @@ class CFrameLinkStandIn : public CReportFrameLink {
   DWORD GetConnectState() override { return state; }
 };
 
-// A top-level window whose whole client area is one report.
-class CReportHost : public CWnd {
- public:
-  ~CReportHost() override;
-  BOOL Make(int w, int h);
-  void OnSize(UINT, int cx, int cy);
-  CIoViewReport* m_pReport = nullptr;
-  DECLARE_MESSAGE_MAP()
-};
-
-class ReportTest : public qtest::TempInstallTest {
+class ReportTest : public qtest::TerminalTest {
  protected:
+  ReportTest() : TerminalTest({u"报价测试", u"rpt", u"报价", false}) {}
   void SetUp() override;
   void TearDown() override;
 
-  // The data centre logged in to the quote server.
-  void LogIn(peers::QuoteServer& server);
   // A report of w x h pixels in its own window; XML applied when given.
   CIoViewReport* MakeReport(int w = 900, int h = 600, const char* pszXml = nullptr);
-  CMerch* Merch(int iMarket, const std::string& code);
   // The columns of the given kinds, under their scheme names.
   static CHeadInfoArray HeadsOf(const std::vector<int>& kinds) {
     CHeadInfoArray list;
@@ -80,11 +65,6 @@ class ReportTest : public qtest::TempInstallTest {
   // The grid column of a column kind, -1 when not shown.
   static int ColumnOf(CIoViewReport* r, int iKind);
 
-  std::unique_ptr<CWinApp> m_pApp;
-  std::unique_ptr<CFaceScheme> m_pScheme;
-  std::unique_ptr<calchubtest::CCalchubHarness> m_pHarness;
-  std::unique_ptr<calchubtest::CFrameStandIn> m_pFrame;
-  std::unique_ptr<CReportHost> m_pHost;
   CFrameLinkStandIn m_Link;
 };
 

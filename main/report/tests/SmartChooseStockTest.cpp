@@ -22,7 +22,7 @@ class SmartChooseStock : public ReportTest {
     ReportTest::TearDown();
   }
   CIoViewSmartChooseStock* Make(int w, int h) {
-    m_pHost = std::make_unique<CReportHost>();
+    m_pHost = std::make_unique<qtest::CViewHost>(m_names.window);
     if (!m_pHost->Make(w + 50, h + 50)) return nullptr;
     m_pView = std::make_unique<CIoViewSmartChooseStock>();
     m_pView->SetCenterManager(&m_pHarness->Center());

@@ -4,7 +4,6 @@
 // sub-chart opens the K-line page with that period; the related-merch view,
 // made by its run-time class in a page, ticks the link group's compare merchs
 // and keeps the user's ticks as compare merchs.
-#include <filesystem>
 #include <fstream>
 
 #include "BlockConfig.h"
@@ -21,7 +20,7 @@
 #include "PgfManager.h"
 #include "QuoteServer.h"
 #include "UiPump.h"
-#include "WindowPaint.h"
+#include "WindowPicture.h"
 
 namespace {
 
@@ -57,13 +56,7 @@ class StarryFrame : public mftest::MainFrameTest {
         },
         static_cast<uint32_t>(ms));
   }
-  void Picture(const char* name) {
-    m_pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    mftest::Pump();
-    const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
-    std::filesystem::create_directories(out);
-    ASSERT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, (out / name).u16string().c_str()));
-  }
+  void Picture(const char* name) { ASSERT_TRUE(qtest::SaveWindowPicture(m_pFrame->m_hWnd, m_pFrame->m_hWnd, name)); }
   CMerch* Merch(int market, const std::string& code) {
     CMerch* m = nullptr;
     return m_pHarness->Center().GetMerchManager().FindMerch(qtstr::FromUtf8(code), market, m) ? m : nullptr;

@@ -1,76 +1,19 @@
-// What the starry-folder tests share: a temporary installation with the face
-// scheme and the real view registry, the real data centre logged in to the
-// loopback quote server, and a top-level window that holds one view.
+// The starry-folder tests' fixture: the started terminal under the folder's
+// own scheme and window.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <functional>
-#include <memory>
-#include <string>
-
-#include "CalchubHarness.h"
-#include "FaceScheme.h"
-#include "IoViewBase.h"
-#include "QuoteServer.h"
-#include "Clock.h"
-#include "TempInstall.h"
+#include "TerminalWorld.h"
 
 namespace starrytest {
 
-void Pump(int rounds = 300);
-// Pumps until the condition holds, moving the layer's clock on by `stepMs`
-// each round (timers of seconds and minutes come at once); the limit is in
-// rounds of real time, not in the moved clock.
-bool PumpWhileAdvancing(const std::function<bool()>& pred, uint32_t stepMs, int rounds = 3000);
-// Where the tests write their pictures.
-std::filesystem::path PictureDir();
+using qtest::CViewHost;
+using qtest::PictureDir;
+using qtest::Pump;
+using qtest::PumpWhileAdvancing;
 
-// A top-level window whose whole client area is one view; it deletes the view.
-class CViewHost : public CWnd {
- public:
-  ~CViewHost() override;
-  BOOL Make(int w, int h);
-  void OnSize(UINT, int cx, int cy);
-  CIoViewBase* m_pView = nullptr;
-  DECLARE_MESSAGE_MAP()
-};
-
-class StarryTest : public qtest::TempInstallTest {
+class StarryTest : public qtest::TerminalTest {
  protected:
-  void SetUp() override;
-  void TearDown() override;
-
-  // Starts the quote server (after `prepare`) and logs the data centre in.
-  void StartQuotes(const std::function<void(peers::QuoteServer&)>& prepare = {});
-  // Moves the simulated market until the merch traded at least `ticks` times.
-  void TradeUntil(int iMarket, const std::string& code, size_t ticks);
-  CMerch* Merch(int iMarket, const std::string& code);
-  size_t SimIndex(int iMarket, const std::string& code);
-  // A view of the class in its own window of w x h pixels.
-  template <class T>
-  T* MakeView(int w, int h) {
-    m_pHost = std::make_unique<CViewHost>();
-    if (!m_pHost->Make(w, h)) return nullptr;
-    auto* v = new T();
-    m_pHost->m_pView = v;
-    v->SetCenterManager(&m_pHarness->Center());
-    const CRect rc(0, 0, w, h);
-    if (!v->Create(WS_CHILD | WS_VISIBLE, m_pHost.get(), &rc, 1001)) return nullptr;
-    v->MoveWindow(0, 0, w, h);
-    Pump();
-    return v;
-  }
-  bool SavePicture(const std::string& name);
-
-  std::unique_ptr<CWinApp> m_pApp;
-  std::unique_ptr<CFaceScheme> m_pScheme;
-  std::unique_ptr<calchubtest::CCalchubHarness> m_pHarness;
-  std::unique_ptr<calchubtest::CFrameStandIn> m_pFrame;
-  std::unique_ptr<peers::QuoteServer> m_pServer;
-  std::unique_ptr<CViewHost> m_pHost;
-  int m_iLanguage = -1;
+  StarryTest() : TerminalTest({u"星空测试", u"sty", u"星空"}) {}
 };
 
 }  // namespace starrytest

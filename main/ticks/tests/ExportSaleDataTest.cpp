@@ -57,7 +57,7 @@ class ExportSaleData : public TicksTest {
     m_pHarness->Center().RequestViewData(&price);
     if (!calchubtest::CCalchubHarness::PumpUntil([&] { return m_pMerch->m_pRealtimePrice != nullptr; }, 30000))
       return nullptr;
-    m_pHost = std::make_unique<CViewHost>();
+    m_pHost = std::make_unique<CViewHost>(m_names.window);
     if (!m_pHost->Make(600, 700)) return nullptr;
     m_pDlg = std::make_unique<CDialogExportSaleData>();
     m_pDlg->SetMerch(m_pMerch);

@@ -45,7 +45,7 @@ class HistoryTrend : public TicksTest {
     return m->FindMerchKLineNode(EKTBDay, index, node) && node ? node->m_KLines : none;
   }
   std::unique_ptr<CDlgHistoryTrend> Open(CMerch* m, const CGmtTime& day) {
-    m_pHost = std::make_unique<CViewHost>();
+    m_pHost = std::make_unique<CViewHost>(m_names.window);
     if (!m_pHost->Make(900, 600)) return nullptr;
     auto dlg = std::make_unique<CDlgHistoryTrend>(m_pHost.get());
     dlg->SetMerch(m);

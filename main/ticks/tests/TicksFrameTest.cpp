@@ -2,8 +2,6 @@
 // 33355 opens it in the active page with the registry's class, the data
 // centre logged in to the loopback quote server fills it, and Home and End
 // act once per press although the page's view manager offers each key again.
-#include <filesystem>
-
 #include "CalchubHarness.h"
 #include "TicksTestSupport.h"
 #include "Clock.h"
@@ -27,7 +25,7 @@
 #include "QuoteServer.h"
 #include "TextCoding.h"
 #include "UiPump.h"
-#include "WindowPaint.h"
+#include "WindowPicture.h"
 
 namespace {
 
@@ -49,6 +47,27 @@ class TicksFrame : public mftest::MainFrameTest {
       if (auto* v = dynamic_cast<CIoViewTimeSale*>(m.GetView(i))) return v;
     return nullptr;
   }
+  // A page opened with one pane; m_pPage and m_pPane hold them.
+  void OpenPane() {
+    m_pPage = OpenPage(1);
+    ASSERT_NE(m_pPage, nullptr);
+    m_pPane = PaneOf(m_pPage);
+    ASSERT_NE(m_pPane, nullptr);
+  }
+  // The frame's view command, with the page active.
+  void Send(UINT cmd) {
+    m_pFrame->SendMessage(WM_COMMAND, cmd, 0);
+    mftest::Pump();
+  }
+  // The merch 600010 shown in the view, which asks for its data.
+  void ShowAndRequest(CIoViewBase* v) {
+    CMerch* merch = nullptr;
+    ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"600010", kMarket, merch));
+    v->OnVDataMerchChanged(kMarket, merch->m_StrMerchCode, merch);
+    v->RequestViewData();
+  }
+  // The page drawn and the frame saved as a picture.
+  bool SaveFrame(const char* pszName) { return qtest::SaveWindowPicture(m_pPage->m_hWnd, m_pFrame->m_hWnd, pszName); }
   void Press(CWnd* target, UINT key) {
     // a new press each time: the clock moves on
     qtclock::Advance(50);
@@ -57,16 +76,14 @@ class TicksFrame : public mftest::MainFrameTest {
   }
 
   peers::QuoteServer m_server;
+  CMPIChildFrame* m_pPage = nullptr;
+  CQintorView* m_pPane = nullptr;
 };
 
 TEST_F(TicksFrame, TheViewCommandOpensTheTimeSalesInThePageAndKeysActOncePerPress) {
-  CMPIChildFrame* page = OpenPage(1);
-  ASSERT_NE(page, nullptr);
-  CQintorView* pane = PaneOf(page);
-  ASSERT_NE(pane, nullptr);
-  m_pFrame->SendMessage(WM_COMMAND, 33355, 0);
-  mftest::Pump();
-  CIoViewTimeSale* v = FindTimeSale(pane);
+  ASSERT_NO_FATAL_FAILURE(OpenPane());
+  Send(33355);
+  CIoViewTimeSale* v = FindTimeSale(m_pPane);
   ASSERT_NE(v, nullptr) << "command 33355 made no time-and-sales view";
   CMerch* m = nullptr;
   ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"600010", kMarket, m));
@@ -103,11 +120,7 @@ TEST_F(TicksFrame, TheViewCommandOpensTheTimeSalesInThePageAndKeysActOncePerPres
   EXPECT_EQ(v->GetFirstShown(), std::max(0, n - p - 3 * p));
   EXPECT_EQ(v->IsFollowNewest(), 0);
 
-  page->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  mftest::Pump();
-  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
-  std::filesystem::create_directories(out);
-  ASSERT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, (out / "ticks_frame_time_sale.png").u16string().c_str()));
+  ASSERT_TRUE(SaveFrame("ticks_frame_time_sale.png"));
 }
 
 }  // namespace
@@ -115,17 +128,9 @@ TEST_F(TicksFrame, TheViewCommandOpensTheTimeSalesInThePageAndKeysActOncePerPres
 namespace {
 
 TEST_F(TicksFrame, TheBigOrderRankingCommandOpensTheRankingViewInThePage) {
-  CMPIChildFrame* page = OpenPage(1);
-  ASSERT_NE(page, nullptr);
-  CQintorView* pane = PaneOf(page);
-  ASSERT_NE(pane, nullptr);
+  ASSERT_NO_FATAL_FAILURE(OpenPane());
   const int before = m_server.RequestCount(1025);
-  m_pFrame->SendMessage(WM_COMMAND, 33386, 0);
-  mftest::Pump();
-  CIoViewTimeSaleRank* v = nullptr;
-  CIoViewManager& m = pane->GetManager();
-  for (int i = 0; i < m.GetViewCount(); ++i)
-    if (auto* r = dynamic_cast<CIoViewTimeSaleRank*>(m.GetView(i))) v = r;
+  auto* v = ViewOfCommand<CIoViewTimeSaleRank>(m_pPage, 33386);
   ASSERT_NE(v, nullptr) << "command 33386 made no ranking view";
   // its eight rankings are asked when it is made; once those are on the server a
   // forced update asks them again (asked while the first were pending, the data
@@ -143,26 +148,14 @@ TEST_F(TicksFrame, TheBigOrderRankingCommandOpensTheRankingViewInThePage) {
 namespace {
 
 TEST_F(TicksFrame, TheBigOrderStatisticsCommandOpensTheStatisticsViewInThePage) {
-  CMPIChildFrame* page = OpenPage(1);
-  ASSERT_NE(page, nullptr);
-  CQintorView* pane = PaneOf(page);
-  ASSERT_NE(pane, nullptr);
-  m_pFrame->SendMessage(WM_COMMAND, 33395, 0);
-  mftest::Pump();
-  CIoViewTimeSaleStatistic* v = nullptr;
-  CIoViewManager& m = pane->GetManager();
-  for (int i = 0; i < m.GetViewCount(); ++i)
-    if (auto* s = dynamic_cast<CIoViewTimeSaleStatistic*>(m.GetView(i))) v = s;
+  ASSERT_NO_FATAL_FAILURE(OpenPane());
+  auto* v = ViewOfCommand<CIoViewTimeSaleStatistic>(m_pPage, 33395);
   ASSERT_NE(v, nullptr) << "command 33395 made no statistics view";
   // the first block of collection 76, ranked by the server
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
       [&] { return v->GetTab().m_iBlockId == 7601 && m_server.RequestCount(1025) > 0; }, 60000));
   EXPECT_EQ(v->GetSortRequest().m_iSortType, 119);
-  page->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  mftest::Pump();
-  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
-  std::filesystem::create_directories(out);
-  ASSERT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, (out / "ticks_frame_statistic.png").u16string().c_str()));
+  ASSERT_TRUE(SaveFrame("ticks_frame_statistic.png"));
 }
 
 }  // namespace
@@ -170,16 +163,8 @@ TEST_F(TicksFrame, TheBigOrderStatisticsCommandOpensTheStatisticsViewInThePage) 
 namespace {
 
 TEST_F(TicksFrame, TheCapitalFlowCommandOpensTheWebViewWithItsPageInThePage) {
-  CMPIChildFrame* page = OpenPage(1);
-  ASSERT_NE(page, nullptr);
-  CQintorView* pane = PaneOf(page);
-  ASSERT_NE(pane, nullptr);
-  m_pFrame->SendMessage(WM_COMMAND, 33411, 0);
-  mftest::Pump();
-  CIoViewWebCapitalFlow* v = nullptr;
-  CIoViewManager& m = pane->GetManager();
-  for (int i = 0; i < m.GetViewCount(); ++i)
-    if (auto* w = dynamic_cast<CIoViewWebCapitalFlow*>(m.GetView(i))) v = w;
+  ASSERT_NO_FATAL_FAILURE(OpenPane());
+  auto* v = ViewOfCommand<CIoViewWebCapitalFlow>(m_pPage, 33411);
   ASSERT_NE(v, nullptr) << "command 33411 made no capital-flow view";
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return v->GetWebWnd() != nullptr; }, 30000));
   EXPECT_FALSE(v->GetPageUrl().IsEmpty());
@@ -191,26 +176,12 @@ TEST_F(TicksFrame, TheCapitalFlowCommandOpensTheWebViewWithItsPageInThePage) {
 namespace {
 
 TEST_F(TicksFrame, TheVolumeByPriceCommandOpensTheViewInThePageAndItFillsForTheMerch) {
-  CMPIChildFrame* page = OpenPage(1);
-  ASSERT_NE(page, nullptr);
-  CQintorView* pane = PaneOf(page);
-  ASSERT_NE(pane, nullptr);
-  m_pFrame->SendMessage(WM_COMMAND, 33373, 0);
-  mftest::Pump();
-  CIoViewFenJiaBiao* v = nullptr;
-  CIoViewManager& m = pane->GetManager();
-  for (int i = 0; i < m.GetViewCount(); ++i)
-    if (auto* f = dynamic_cast<CIoViewFenJiaBiao*>(m.GetView(i))) v = f;
+  ASSERT_NO_FATAL_FAILURE(OpenPane());
+  auto* v = ViewOfCommand<CIoViewFenJiaBiao>(m_pPage, 33373);
   ASSERT_NE(v, nullptr) << "command 33373 made no volume-by-price view";
-  CMerch* merch = nullptr;
-  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"600010", kMarket, merch));
-  v->OnVDataMerchChanged(kMarket, merch->m_StrMerchCode, merch);
-  v->RequestViewData();
+  ASSERT_NO_FATAL_FAILURE(ShowAndRequest(v));
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return v->GetLevels().GetSize() > 0; }, 30000));
-  page->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  mftest::Pump();
-  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
-  ASSERT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, (out / "ticks_frame_fen_jia_biao.png").u16string().c_str()));
+  ASSERT_TRUE(SaveFrame("ticks_frame_fen_jia_biao.png"));
 }
 
 }  // namespace
@@ -232,13 +203,9 @@ void CALLBACK CloseExportDialog(HWND, UINT, UINT_PTR id, DWORD) {
 }
 
 TEST_F(TicksFrame, TheExportCommandOfTheTimeSalesOpensTheTickExportDialog) {
-  CMPIChildFrame* page = OpenPage(1);
-  ASSERT_NE(page, nullptr);
-  CQintorView* pane = PaneOf(page);
-  ASSERT_NE(pane, nullptr);
-  m_pFrame->SendMessage(WM_COMMAND, 33355, 0);
-  mftest::Pump();
-  CIoViewTimeSale* v = FindTimeSale(pane);
+  ASSERT_NO_FATAL_FAILURE(OpenPane());
+  Send(33355);
+  CIoViewTimeSale* v = FindTimeSale(m_pPane);
   ASSERT_NE(v, nullptr);
   CMerch* m = nullptr;
   ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"600010", kMarket, m));
@@ -255,21 +222,10 @@ TEST_F(TicksFrame, TheExportCommandOfTheTimeSalesOpensTheTickExportDialog) {
 namespace {
 
 TEST_F(TicksFrame, ThePriceCheckCommandOpensTheViewInThePageAndHomeActsOncePerPress) {
-  CMPIChildFrame* page = OpenPage(1);
-  ASSERT_NE(page, nullptr);
-  CQintorView* pane = PaneOf(page);
-  ASSERT_NE(pane, nullptr);
-  m_pFrame->SendMessage(WM_COMMAND, 33362, 0);
-  mftest::Pump();
-  CIoViewFenShiChaJia* v = nullptr;
-  CIoViewManager& m = pane->GetManager();
-  for (int i = 0; i < m.GetViewCount(); ++i)
-    if (auto* f = dynamic_cast<CIoViewFenShiChaJia*>(m.GetView(i))) v = f;
+  ASSERT_NO_FATAL_FAILURE(OpenPane());
+  auto* v = ViewOfCommand<CIoViewFenShiChaJia>(m_pPage, 33362);
   ASSERT_NE(v, nullptr) << "command 33362 made no price-check view";
-  CMerch* merch = nullptr;
-  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"600010", kMarket, merch));
-  v->OnVDataMerchChanged(kMarket, merch->m_StrMerchCode, merch);
-  v->RequestViewData();
+  ASSERT_NO_FATAL_FAILURE(ShowAndRequest(v));
   // the newest ticks it asked for
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
       [&] { return static_cast<size_t>(v->GetDayTicks().GetSize()) >= tickstest::LastTicksAnswered(m_server); },
@@ -291,10 +247,7 @@ TEST_F(TicksFrame, ThePriceCheckCommandOpensTheViewInThePageAndHomeActsOncePerPr
     Press(grid, VK_END);
     EXPECT_EQ(v->IsAtEnd(), 1) << round;
   }
-  page->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  mftest::Pump();
-  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
-  ASSERT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, (out / "ticks_frame_fen_shi_cha_jia.png").u16string().c_str()));
+  ASSERT_TRUE(SaveFrame("ticks_frame_fen_shi_cha_jia.png"));
 }
 
 }  // namespace

@@ -2,73 +2,29 @@
 // loopback sign-on service; the hour passes on the layer's clock.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <thread>
 
 #include "AfxString.h"
 #include "Clock.h"
-#include "HttpServicePeer.h"
 #include "MainFrameTestSupport.h"
 #include "QuoteServer.h"
 #include "RightsRefresh.h"
-#include "SignonGate.h"
-#include "SignonGateHelper.h"
+#include "SignedOn.h"
 
 namespace {
 
-class CLoginSink : public auth::iSignonGateNotify {
- public:
-  std::atomic<int> logins{0};
-  void OnLogin(bool, const WCHAR*) override { ++logins; }
-  void OnQueryCustInfo(bool, const WCHAR*) override {}
-  void OnLogout(bool, const WCHAR*) override {}
-  void OnQueryPermission(bool, const WCHAR*) override {}
-  void OnQueryTip(bool, const WCHAR*) override {}
-  void OnQueryTimingMsg(bool, const WCHAR*) override {}
-  void OnSaveUserRecord(bool, const WCHAR*) override {}
-  void OnQueryServerInfo(bool, const WCHAR*) override {}
-  void OnQueryAdvert(bool, const WCHAR*) override {}
-  void OnQueryBanner(bool, const WCHAR*) override {}
-  void OnQueryBottom(bool, const WCHAR*) override {}
-  void OnQueryToolbar(bool, const WCHAR*) override {}
-  void OnUpdateUserStock(bool, const WCHAR*) override {}
-  void OnUploadFile(bool, bool, const WCHAR*) override {}
-  void OnQuerySubscribe(bool, const WCHAR*) override {}
-  void OnSessionInvalid(const WCHAR*) override {}
-  void OnQueryUserStock(bool, const WCHAR*) override {}
-  void OnRequestUrl(const char*) override {}
-  void OnStrategyRoute(const char*) override {}
-  void OnQueryChooseModes(const char*) override {}
-  void OnQueryChooseResult(const char*, const char*) override {}
-  void OnQueryChooseConfig(const char*, const char*) override {}
-  void OnQueryAllChooseTypes(const char*) override {}
-  void OnQueryStockList(const char*, bool) override {}
-  void OnCheckSession(const char*) override {}
-};
-
-class RightsRefresh : public mftest::MainFrameTest {
+class RightsRefresh : public mftest::MainFrameTest, protected qtest::SignedOnPart {
  protected:
   void SetUp() override {
     MainFrameTest::SetUp();
     ASSERT_TRUE(m_quotes.Start());
-    ASSERT_TRUE(m_peer.Start());
-    ASSERT_TRUE(m_helper.Load());
-    m_gate = m_helper.GetInterface();
-    ASSERT_NE(m_gate, nullptr);
-    m_gate->SetNotify(&m_sink);
-    ASSERT_TRUE(m_gate->Init(qtstr::FromUtf8(m_peer.BaseUrl()).GetString(), {1, 2}));
-    m_gate->Login(u"13900002222", u"pw-5521", u"ORG7", u"dev", u"7", u"1.0");
-    ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return m_sink.logins.load() > 0; }, 30000));
+    ASSERT_NO_FATAL_FAILURE(SignOn(u"13900002222", u"pw-5521", u"ORG7"));
   }
   void TearDown() override {
     StartRightsRefresh(false);
     if (m_pDoc) m_pDoc->m_pSignonHelper = nullptr;
-    if (m_gate) {
-      m_gate->SetNotify(nullptr);
-      m_gate->Stop();
-    }
-    m_helper.Unload();
+    SignOff();
     MainFrameTest::TearDown();
   }
   int Asked() const { return m_peer.Count("/customer/query_subscribe"); }
@@ -90,10 +46,6 @@ class RightsRefresh : public mftest::MainFrameTest {
     return Asked() >= n;
   }
   peers::QuoteServer m_quotes;
-  peers::HttpServicePeer m_peer;
-  CSignonGateHelper m_helper;
-  auth::iSignonGate* m_gate = nullptr;
-  CLoginSink m_sink;
 };
 
 TEST_F(RightsRefresh, AsksEveryHourFromTheStartOfWorkToLogOut) {

@@ -1,4 +1,7 @@
-#include "TicksTestSupport.h"
+#include "TerminalWorld.h"
+
+#include <chrono>
+#include <thread>
 
 #include "Clock.h"
 #include "IoViewTypes.h"
@@ -7,16 +10,20 @@
 #include "SkinManager.h"
 #include "TextCoding.h"
 #include "UiPump.h"
-#include "WindowPaint.h"
+#include "WindowPicture.h"
 
-namespace tickstest {
+namespace qtest {
 
-void Pump(int rounds) { qtest::PumpMessages(rounds); }
+void Pump(int rounds) { PumpMessages(rounds); }
 
-std::filesystem::path PictureDir() {
-  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
-  std::filesystem::create_directories(out);
-  return out;
+bool PumpWhileAdvancing(const std::function<bool()>& pred, uint32_t stepMs, int rounds) {
+  for (int i = 0; i < rounds; ++i) {
+    PumpMessages(5);
+    if (pred()) return true;
+    qtclock::Advance(stepMs);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return pred();
 }
 
 BEGIN_MESSAGE_MAP(CViewHost, CWnd)
@@ -30,25 +37,25 @@ CViewHost::~CViewHost() {
 
 BOOL CViewHost::Make(int w, int h) {
   LPCTSTR cls = AfxRegisterWndClass(0, ::LoadCursorW(nullptr, IDC_ARROW), nullptr);
-  return CreateEx(0, cls, u"分笔", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, w, h, nullptr, nullptr);
+  return CreateEx(0, cls, m_StrCaption, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, w, h, nullptr, nullptr);
 }
 
 void CViewHost::OnSize(UINT, int cx, int cy) {
   if (m_pView && m_pView->m_hWnd) m_pView->MoveWindow(0, 0, cx, cy);
 }
 
-void TicksTest::SetUp() {
+void TerminalTest::SetUp() {
   TempInstallTest::SetUp();
   std::filesystem::create_directories(InstallDir() / "config");
   qtclock::Reset();
   m_iLanguage = CLanguage::GetInistance().m_iLanguageId;
-  CLanguage::GetInistance().m_iLanguageId = 2052;  // simplified captions
-  m_pApp = std::make_unique<CWinApp>(u"分笔测试");
+  if (m_names.simplified) CLanguage::GetInistance().m_iLanguageId = 2052;
+  m_pApp = std::make_unique<CWinApp>(m_names.app);
   CSkinManager::Purge();
   CSkinManager::Ins().Initialize();
   CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
   m_pScheme = std::make_unique<CFaceScheme>();
-  m_pScheme->Contruct(u"tks");
+  m_pScheme->Contruct(m_names.scheme);
   unsigned long colors[ESCCount];
   for (int i = 0; i < ESCCount; ++i) colors[i] = m_pScheme->GetSysColor(E_SysColor(i));
   m_pScheme->SetNowUseColors(colors);
@@ -56,11 +63,11 @@ void TicksTest::SetUp() {
   m_pFrame = std::make_unique<calchubtest::CFrameStandIn>(m_pHarness->Center());
 }
 
-void TicksTest::TearDown() {
+void TerminalTest::TearDown() {
   m_pHost.reset();
   Pump();
   if (m_pApp) m_pApp->m_pMainWnd = nullptr;
-  m_pHarness->Center().SetMainWnd(nullptr);
+  if (m_pHarness) m_pHarness->Center().SetMainWnd(nullptr);
   m_pFrame.reset();
   m_pHarness.reset();
   m_pServer.reset();
@@ -73,39 +80,40 @@ void TicksTest::TearDown() {
   TempInstallTest::TearDown();
 }
 
-void TicksTest::StartQuotes(const std::function<void(peers::QuoteServer&)>& prepare) {
+void TerminalTest::StartQuotes(const std::function<void(peers::QuoteServer&)>& prepare) {
   m_pServer = std::make_unique<peers::QuoteServer>();
+  StartServer(prepare);
+}
+
+void TerminalTest::StartServer(const std::function<void(peers::QuoteServer&)>& prepare) {
   if (prepare) prepare(*m_pServer);
   ASSERT_TRUE(m_pServer->Start());
   ASSERT_TRUE(calchubtest::LogInToQuoteServers(m_pHarness->Center(), {m_pServer.get()}, *m_pFrame));
 }
 
-size_t TicksTest::SimIndex(int iMarket, const std::string& code) {
+void TerminalTest::LogIn(peers::QuoteServer& server) {
+  ASSERT_TRUE(calchubtest::LogInToQuoteServers(m_pHarness->Center(), {&server}, *m_pFrame));
+}
+
+size_t TerminalTest::SimIndex(int iMarket, const std::string& code) {
   const peers::SimMerch* m = m_pServer->Market().Find(static_cast<uint16_t>(iMarket), code);
   return m ? m->index : SIZE_MAX;
 }
 
-void TicksTest::TradeUntil(int iMarket, const std::string& code, size_t ticks) {
+void TerminalTest::TradeUntil(int iMarket, const std::string& code, size_t ticks) {
   const size_t i = SimIndex(iMarket, code);
   ASSERT_NE(i, SIZE_MAX);
-  // the market steps (and pushes) for up to a trading day's four hours of steps; through the breaks,
-  // and after that, the day runs on a minute at a time (a trade every step of each minute)
-  peers::QuoteMarket& mk = m_pServer->Market();
-  for (int step = 0; mk.Ticks(i).size() < ticks && mk.Now() < mk.Today() + 86400; ++step)
-    if (step >= 4800 || m_pServer->StepMarket().empty()) mk.RunTo(mk.Now() + 60);
+  for (int step = 0; step < 100000 && m_pServer->Market().Ticks(i).size() < ticks; ++step) m_pServer->StepMarket();
   ASSERT_GE(m_pServer->Market().Ticks(i).size(), ticks);
 }
 
-CMerch* TicksTest::Merch(int iMarket, const std::string& code) {
+CMerch* TerminalTest::Merch(int iMarket, const std::string& code) {
   CMerch* p = nullptr;
   return m_pHarness->Center().GetMerchManager().FindMerch(qtstr::FromUtf8(code), iMarket, p) ? p : nullptr;
 }
 
-bool TicksTest::SavePicture(const std::string& name) {
-  if (!m_pHost) return false;
-  m_pHost->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  Pump();
-  return QtSaveWindowImage(m_pHost->m_hWnd, (PictureDir() / (name + ".png")).u16string().c_str()) != FALSE;
+bool TerminalTest::SavePicture(const std::string& name) {
+  return m_pHost && SaveWindowPicture(m_pHost->m_hWnd, m_pHost->m_hWnd, name + ".png");
 }
 
-}  // namespace tickstest
+}  // namespace qtest
