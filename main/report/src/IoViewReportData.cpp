@@ -28,6 +28,27 @@ const int kSortTypes[][2] = {
 
 // The page of a tab cut out of a ranking of a wider set: the ranked merchs the
 // tab holds, numbered in ranked order, from its first row to its last.
+// The market-class block a selection or merch-sort tab is sorted over: the Hong
+// Kong block, unless another market-class block holds more of the tab's merchs
+// (a selection of other shares sorted over the Hong Kong block is cut to nothing).
+CBlockLikeMarket* SortBlockOf(const T_BlockDesc& Desc) {
+  CBlockConfig* bc = CBlockConfig::Instance();
+  CBlockLikeMarket* best = bc->GetHKMarketClassBlock();
+  std::unordered_set<const CMerch*> own(Desc.m_aMerchs.GetData(), Desc.m_aMerchs.GetData() + Desc.m_aMerchs.GetSize());
+  const auto held = [&own](const CBlockLikeMarket* b) {
+    INT_PTR n = 0;
+    for (const CMerch* p : b->m_blockInfo.m_aSubMerchs) n += own.count(p) ? 1 : 0;
+    return n;
+  };
+  INT_PTR most = best ? held(best) : 0;
+  CArray<CBlockLikeMarket*, CBlockLikeMarket*> all;
+  bc->GetMarketClassBlocks(all);
+  for (INT_PTR i = 0; i < all.GetSize(); ++i)
+    if (all[i] && all[i] != best)
+      if (const INT_PTR n = held(all[i]); n > most) best = all[i], most = n;
+  return best;
+}
+
 void CutTabPage(const T_MerchSpan& own, int iFirstRow, int iLastRow, const CArray<CMerch*, CMerch*>& aRanked,
                 CArray<CMerch*, CMerch*>& aPage) {
   std::unordered_set<const CMerch*> held;
@@ -289,7 +310,7 @@ bool CIoViewReport::RequestReportData(bool bSend) {
       return true;
     case T_BlockDesc::EBTSelect:
     case T_BlockDesc::EBTMerchSort: {
-      CBlockLikeMarket* b = CBlockConfig::Instance()->GetHKMarketClassBlock();
+      CBlockLikeMarket* b = SortBlockOf(t.m_BlockDesc);
       if (!b) return false;
       m_reqBlockReport.m_iMarketId = b->m_blockInfo.m_iBlockId;
       m_reqBlockReport.m_iStartPos = 0;

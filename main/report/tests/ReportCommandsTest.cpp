@@ -449,21 +449,14 @@ TEST_F(ReportCommands, ThePagingPeriodIsAskedAndOnlyFourToSixtySecondsAreTaken) 
   g_hook = nullptr;
 }
 
-// Disabled: in about one run in six the fourth click sends nothing, because the second click's identical
-// request is still pending in the data centre (`CoveringRequest`) and the tab's sort answers are not applied
-// (the grid's sort state never follows them), so nothing ends the wait. To be mended in the view.
-TEST_F(ReportCommands, DISABLED_ASelectionTabOnlyTogglesItsSortDirection) {
+// Each click waits for its answer to reach the grid, as a user's clicks do: a click made while an identical
+// request is still pending is covered by it in the data centre and sends nothing of its own.
+TEST_F(ReportCommands, ASelectionTabOnlyTogglesItsSortDirection) {
   peers::QuoteServer server;
   ASSERT_TRUE(server.Start());
   CIoViewReport* r = LoggedInReport(server);
   ASSERT_NE(r, nullptr);
   CMarket* m = Market(kShares);
-  CArray<CMerch*, CMerch*> all;
-  for (INT_PTR i = 0; i < m->m_MerchsPtr.GetSize(); ++i) all.Add(m->m_MerchsPtr[i]);
-  CBlockConfig* bc = CBlockConfig::Instance();
-  ASSERT_TRUE(bc->AddCollection(3, u"市场分类", false, true));
-  ASSERT_TRUE(bc->AddBlock(3, 4100, u"港股通", CBlockInfo::EBTMarketClass, all));
-  bc->Done();
   T_BlockDesc d;
   d.m_eType = T_BlockDesc::EBTSelect;
   d.m_StrBlockName = u"选股结果";
@@ -479,8 +472,13 @@ TEST_F(ReportCommands, DISABLED_ASelectionTabOnlyTogglesItsSortDirection) {
     r->OnFixedRowClick(&c);
     ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return server.RequestCount(154) > before; }, 30000));
     const std::string body = server.RequestsOf(154).back().body;
-    dirs.push_back(static_cast<uint8_t>(body[3]));
+    const int desc = static_cast<uint8_t>(body[3]);
+    dirs.push_back(desc);
     EXPECT_TRUE(r->m_bReportRefresh);
+    // the answer sorts the grid the way the request asked
+    EXPECT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return !r->GetGrid().GetSortAscending() == (desc != 0); },
+                                                        30000))
+        << "click " << click;
   }
   EXPECT_EQ(dirs, (std::vector<int>{1, 0, 1, 0}));
 }
