@@ -220,6 +220,17 @@ class TourTest : public ::testing::Test {
           if (d->hwnd == hwnd) return false;
         return true;
       };
+      // a question without a cancel (是/否) answers neither Escape nor its close box: its default
+      // button, 否 where the box offers it, leaves everything as it was
+      const auto& labels = t.labels;
+      const bool asksNo = std::any_of(labels.begin(), labels.end(), [&](const auto& l) {
+        return l.first == hwnd && (l.second == "否" || l.second == "否(&N)");
+      });
+      if (asksNo) {
+        m_display->Click(b.left + 60, b.top + 8);
+        m_display->Key("Return");
+        if (WaitUntil(gone, 3)) continue;
+      }
       m_display->Click(b.right - 12, b.top + 10);
       if (WaitUntil(gone, 3)) continue;
       m_display->Click(b.left + 60, b.top + 8);
