@@ -172,11 +172,15 @@ TEST_F(FrameDisplayTest, HeadersSortTheReport) {
 
   // the rise column: the server's order of the whole block, descending, then ascending
   const char* const kOrders[] = {"descending", "ascending"};
+  int shift = 0;
   for (const char* order : kOrders) {
     SCOPED_TRACE(order);
     const size_t mark = run.Trace().size();
     const qtest::RgbaImage unsorted = Screen();
-    m_display->Click(kRiseHeaderX, kHeaderY);
+    // the second click a few pixels from the first: at the same point soon after, the window
+    // system makes the pair a double click, which sorts nothing
+    m_display->Click(kRiseHeaderX - shift, kHeaderY);
+    shift += 8;
     Park();
     const std::string want = std::string("page by sort 0 ") + order + " from row 0:";
     std::string page;
