@@ -259,6 +259,9 @@ BENCHMARK(BM_ChartRedrawAll)->Unit(benchmark::kMillisecond);
 // The same shapes with QPainter: background, frames and grid, a candle per
 // bar (shadow and body), the lines as polylines, sticks, and the texts.
 void BM_QPainterSameShapes(benchmark::State& state) {
+  // the layer makes the application (with the project's fonts) on first use: run alone, this case
+  // has no chart to do it and QPainter's texts need it
+  ::DeleteDC(::CreateCompatibleDC(nullptr));
   const Series& d = Data();
   QImage image(kW, kH, QImage::Format_RGB32);
   const int curvesW = kW - kAxis;
