@@ -655,20 +655,7 @@ bool CIoViewTrendArbitrage::CalcYRange(bool bMainOnly) {
   }
   for (int i = 0; i < m_pRegionMain->GetCurveNum(); ++i) m_pRegionMain->GetCurve(i)->SetYMinMax(lo, hi, any);
   if (bMainOnly) return any;
-  for (INT_PTR k = 0; k < m_SubRegions.GetSize(); ++k) {
-    CChartRegion* r = m_SubRegions[k].m_pSubRegionMain;
-    if (!r) continue;
-    bool sub = false;
-    float a0 = 0.f, b0 = 0.f;
-    for (int i = 0; i < r->GetCurveNum(); ++i) {
-      float a = 0.f, b = 0.f;
-      if (!r->GetCurve(i)->CalcY(a, b)) continue;
-      a0 = sub ? std::min(a0, a) : a;
-      b0 = sub ? std::max(b0, b) : b;
-      sub = true;
-    }
-    for (int i = 0; i < r->GetCurveNum(); ++i) r->GetCurve(i)->SetYMinMax(a0, b0, sub);
-  }
+  SetSubRegionsYRange();
   return any;
 }
 
