@@ -3,6 +3,8 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "NewsServerPeer.h"
@@ -129,6 +131,153 @@ std::string CalendarPage(std::time_t newest) {
   }
   return Page("财经日历", body + "</table>\n");
 }
+
+// The expert commentary: the desk's comment items, each under the analyst who wrote it,
+// with the view taken.
+std::string ExpertNewsPage(std::time_t newest) {
+  static const char* const kExperts[] = {"林远舟", "程砚秋", "苏望川", "顾清和", "沈若岚", "陆知行"};
+  static const char* const kViews[] = {"看多", "中性", "看空", "看多", "中性"};
+  const auto items = NewsServerPeer::Items(NewsServerPeer::kCommentCategory, 0, 16, newest);
+  std::string body = "<p>" + NewsServerPeer::MarketDate(newest) + " 分析师观点</p>\n<table>\n"
+                     "<tr><th>时间</th><th>分析师</th><th>观点</th><th>标题</th></tr>\n";
+  for (size_t i = 0; i < items.size(); ++i) {
+    const char* view = kViews[static_cast<size_t>(items[i].id) % 5];
+    const std::string cls = std::strcmp(view, "看多") == 0 ? " class=\"up\"" : std::strcmp(view, "看空") == 0 ? " class=\"down\"" : "";
+    body += "<tr><td>" + Utf8(items[i].time).substr(11, 5) + "</td><td>" + kExperts[i % 6] + "</td><td" + cls + ">" +
+            view + "</td><td><a href=\"/news/article.html?id=" + std::to_string(items[i].id) + "\">" +
+            Escape(Utf8(items[i].title)) + "</a></td></tr>\n";
+  }
+  return Page("专家资讯", body + "</table>\n<p class=\"time\">观点仅代表分析师个人意见，不构成投资建议。</p>\n");
+}
+
+// The world's economic indicators: the latest figure of each region's main series
+// beside the previous one, and when each was published.
+std::string EconomicIndicatorsPage(std::time_t newest) {
+  struct Indicator {
+    const char* region;
+    const char* name;
+    const char* latest;
+    const char* before;
+    const char* unit;
+    int daysAgo;
+  };
+  static const Indicator kIndicators[] = {
+      {"东湾", "国内生产总值同比", "5.1", "4.9", "%", 48},     {"东湾", "居民消费价格指数同比", "0.8", "0.6", "%", 9},
+      {"东湾", "工业增加值同比", "5.6", "5.3", "%", 5},        {"东湾", "制造业景气指数", "50.6", "50.2", "", 0},
+      {"东湾", "城镇调查失业率", "5.0", "5.1", "%", 5},        {"南港", "出口同比", "2.5", "3.2", "%", 0},
+      {"南港", "零售业总销货价值同比", "-1.2", "0.4", "%", 14}, {"南港", "失业率", "3.1", "3.0", "%", 18},
+      {"北辰", "消费者信心指数", "98.1", "97.4", "", 30},      {"北辰", "工矿业生产指数环比", "0.7", "-0.3", "%", 12},
+      {"北辰", "基准利率", "0.50", "0.50", "%", 40},           {"西岭", "非农就业人数", "18.7", "15.3", "万人", 13},
+      {"西岭", "失业率", "4.1", "4.2", "%", 13},               {"西岭", "核心个人消费支出物价指数同比", "2.6", "2.7", "%", 20},
+      {"西岭", "联邦基金目标利率上限", "4.50", "4.75", "%", 3}, {"西岭", "服务业景气指数", "52.7", "51.9", "", 15},
+      {"北海", "国内生产总值环比", "0.3", "0.2", "%", 50},     {"北海", "调和消费者物价指数同比", "2.2", "2.0", "%", 17},
+  };
+  const std::time_t day = newest - newest % 86400;
+  std::string body = "<table>\n<tr><th>地区</th><th>指标</th><th>最新</th><th>前值</th><th>变动</th><th>公布日期</th></tr>\n";
+  for (const Indicator& i : kIndicators) {
+    const double change = std::atof(i.latest) - std::atof(i.before);
+    char delta[32];
+    std::snprintf(delta, sizeof delta, "%+.2f", change);
+    const std::string cls = change > 0 ? " class=\"up\"" : change < 0 ? " class=\"down\"" : "";
+    body += std::string("<tr><td>") + i.region + "</td><td>" + i.name + "</td><td" + cls + ">" + i.latest + i.unit +
+            "</td><td>" + i.before + i.unit + "</td><td" + cls + ">" + delta + "</td><td>" +
+            NewsServerPeer::MarketDate(day - static_cast<std::time_t>(i.daysAgo) * 86400) + "</td></tr>\n";
+  }
+  return Page("世界经济指标", body + "</table>\n");
+}
+
+// The markets' days off from the market's day on: each region's holidays of the year,
+// the next ones first.
+std::string HolidaysPage(std::time_t newest) {
+  struct Holiday {
+    int month, day, days;
+    const char* region;
+    const char* market;
+    const char* name;
+  };
+  static const Holiday kHolidays[] = {
+      {1, 1, 1, "东湾", "东湾证券交易所", "元旦"},         {1, 1, 1, "西岭", "西岭证券交易所", "新年"},
+      {1, 20, 1, "西岭", "西岭证券交易所", "先贤纪念日"}, {2, 10, 7, "东湾", "东湾证券交易所", "春节"},
+      {2, 10, 3, "南港", "南港交易所", "农历新年"},       {2, 17, 1, "西岭", "西岭证券交易所", "总统日"},
+      {3, 20, 1, "北辰", "北辰交易所", "春分日"},         {4, 4, 3, "东湾", "东湾证券交易所", "清明节"},
+      {4, 18, 4, "南港", "南港交易所", "复活节"},         {4, 18, 1, "北海", "北海交易所", "耶稣受难日"},
+      {5, 1, 5, "东湾", "东湾证券交易所", "劳动节"},       {5, 5, 1, "北辰", "北辰交易所", "儿童节"},
+      {5, 26, 1, "西岭", "西岭证券交易所", "阵亡将士纪念日"}, {6, 2, 3, "东湾", "东湾证券交易所", "端午节"},
+      {7, 1, 1, "南港", "南港交易所", "回归纪念日"},       {7, 4, 1, "西岭", "西岭证券交易所", "独立日"},
+      {8, 11, 1, "北辰", "北辰交易所", "山之日"},         {9, 1, 1, "西岭", "西岭证券交易所", "劳动节"},
+      {10, 1, 7, "东湾", "东湾证券交易所", "国庆节"},     {10, 1, 1, "南港", "南港交易所", "国庆日"},
+      {10, 13, 1, "北辰", "北辰交易所", "体育日"},        {11, 27, 1, "西岭", "西岭证券交易所", "感恩节"},
+      {12, 25, 1, "南港", "南港交易所", "圣诞节"},        {12, 25, 1, "西岭", "西岭证券交易所", "圣诞节"},
+      {12, 25, 2, "北海", "北海交易所", "圣诞节"},        {12, 31, 1, "北辰", "北辰交易所", "年末休市"},
+  };
+  const std::string today = NewsServerPeer::MarketDate(newest);
+  const int year = std::atoi(today.substr(0, 4).c_str());
+  struct Row {
+    std::string date;
+    const Holiday* h;
+  };
+  std::vector<Row> rows;
+  for (int y : {year, year + 1})
+    for (const Holiday& h : kHolidays) {
+      char date[16];
+      std::snprintf(date, sizeof date, "%04d-%02d-%02d", y, h.month, h.day);
+      if (date >= today) rows.push_back({date, &h});
+    }
+  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.date < b.date; });
+  rows.resize(std::min<size_t>(rows.size(), 18));
+  std::string body = "<p>自 " + today + " 起的休市安排</p>\n<table>\n"
+                     "<tr><th>日期</th><th>地区</th><th>市场</th><th>节日</th><th>休市天数</th><th>安排</th></tr>\n";
+  for (const Row& r : rows)
+    body += "<tr><td>" + r.date + "</td><td>" + r.h->region + "</td><td>" + r.h->market + "</td><td>" + r.h->name +
+            "</td><td>" + std::to_string(r.h->days) + "</td><td>" + (r.h->days > 1 ? "全天休市，节后首日照常开市" : "全天休市") +
+            "</td></tr>\n";
+  return Page("国际休假表", body + "</table>\n");
+}
+
+// The capital-flow page: the terminal hands it the merch's figures (executeJS with
+// "getCapitalInflowData") and it draws the buy and sell comparison, the orders by size
+// and the net inflow of each size.
+constexpr char kCapitalFlowBody[] =
+    "<style>.bar{height:14px;display:inline-block;vertical-align:middle}.buy{background:#e04040}"
+    ".sell{background:#30b040}td.num{text-align:right;min-width:90px}#flow table{width:100%}"
+    "#flow td{padding:5px 8px}</style>\n"
+    "<div id=\"flow\"><p id=\"state\">正在读取资金流向数据…</p></div>\n"
+    "<script>\n"
+    "function esc(t) { return String(t).replace(/[&<>\"']/g, function(c) { return '&#' + c.charCodeAt(0) + ';'; }); }\n"
+    "function bar(cls, part, whole) {\n"
+    "  var w = whole > 0 ? Math.max(2, Math.round(300 * part / whole)) : 2;\n"
+    "  return '<span class=\"bar ' + cls + '\" style=\"width:' + w + 'px\"></span>';\n"
+    "}\n"
+    "function getCapitalInflowData(d) {\n"
+    "  var c = (d.TradeComparison || [{}])[0], buy = +c.BuyAmount || 0, sell = +c.SellAmount || 0;\n"
+    "  var h = '<h2>' + esc(d.Period || '') + '买卖对比</h2><table><tr><th>买入</th><td class=\"num up\">' + esc(c.BuyAmount) +\n"
+    "    ' ' + esc(c.type || '') + '</td><td>' + bar('buy', buy, buy + sell) + '</td></tr><tr><th>卖出</th>' +\n"
+    "    '<td class=\"num down\">' + esc(c.SellAmount) + ' ' + esc(c.type || '') + '</td><td>' + bar('sell', sell, buy + sell) +\n"
+    "    '</td></tr></table>';\n"
+    "  var rows = d.TransactionDetails || [], most = 0;\n"
+    "  rows.forEach(function(r) { most = Math.max(most, +r.buy || 0, +r.sell || 0); });\n"
+    "  h += '<h2>成交明细</h2><table><tr><th>单别</th><th>买入</th><th></th><th>卖出</th><th></th></tr>';\n"
+    "  rows.forEach(function(r) {\n"
+    "    h += '<tr><td>' + esc(r.name) + '</td><td class=\"num up\">' + esc(r.buy) + ' ' + esc(r.type || '') + '</td><td>' +\n"
+    "      bar('buy', +r.buy || 0, most) + '</td><td class=\"num down\">' + esc(r.sell) + ' ' + esc(r.type || '') +\n"
+    "      '</td><td>' + bar('sell', +r.sell || 0, most) + '</td></tr>';\n"
+    "  });\n"
+    "  h += '</table><h2>资金净流入</h2><table>';\n"
+    "  (d.TradePureValue || []).forEach(function(r) {\n"
+    "    var up = +r.PositiveNumber === 1;\n"
+    "    h += '<tr><td>' + esc(r.name) + '</td><td class=\"num ' + (up ? 'up' : 'down') + '\">' + (up ? '' : '-') +\n"
+    "      esc(r.value) + ' ' + esc(r.type || '') + '</td><td>' + bar(up ? 'buy' : 'sell', +r.value || 0, +r.max || 0) +\n"
+    "      '</td></tr>';\n"
+    "  });\n"
+    "  document.getElementById('flow').innerHTML = h + '</table>';\n"
+    "}\n"
+    "function updateUserConfig(c) {}\n"
+    "function executeJS(text) {\n"
+    "  var call = JSON.parse(text), p = call.payload || {};\n"
+    "  if (p.name === 'getCapitalInflowData') getCapitalInflowData(p.params || {});\n"
+    "  else if (p.name === 'updateUserConfig') updateUserConfig(p.params || {});\n"
+    "}\n"
+    "</script>\n";
 
 // The help centre's page: how the terminal is used.
 std::string HelpPage() {
@@ -269,6 +418,10 @@ void WebSitePeer::AddPages() {
   });
   fixed("/calendar/index.html", [this](const HttpRequest&) { return CalendarPage(Newest()); });
   fixed("/help/index.html", [](const HttpRequest&) { return HelpPage(); });
+  fixed("/page/newsEx.html", [this](const HttpRequest&) { return ExpertNewsPage(Newest()); });
+  fixed("/page/ecoIndicator.html", [this](const HttpRequest&) { return EconomicIndicatorsPage(Newest()); });
+  fixed("/page/holidaySkedule.html", [this](const HttpRequest&) { return HolidaysPage(Newest()); });
+  fixed("/capitalflow/index.html", [](const HttpRequest&) { return Page("资金流向", kCapitalFlowBody); });
   fixed("/ad/index.html", [](const HttpRequest&) {
     return Page("开户有礼", "<p>即日起在线开户，即享行情终端全部功能体验。</p>\n<p>详情请咨询客服热线 400-000-0000。</p>\n");
   });
@@ -277,8 +430,9 @@ void WebSitePeer::AddPages() {
   // the other services: a page that says what it is
   for (const Address& a : Addresses()) {
     const std::string path = a.path;
-    if (path.rfind("/page/", 0) != 0 && path.rfind("/live/", 0) != 0 && path != "/quant/index.html" &&
-        path != "/capitalflow/index.html" && path != "/")
+    if (path.rfind("/page/", 0) != 0 && path.rfind("/live/", 0) != 0 && path != "/quant/index.html" && path != "/")
+      continue;
+    if (path == "/page/newsEx.html" || path == "/page/ecoIndicator.html" || path == "/page/holidaySkedule.html")
       continue;
     const std::string title = a.title;
     fixed(path, [title](const HttpRequest&) {

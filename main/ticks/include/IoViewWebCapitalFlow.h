@@ -89,4 +89,6 @@ class CIoViewWebCapitalFlow : public CIoViewBase {
   int m_iPeriod = 0;
   CCapitalFlowFigures m_Figures;
   CRect m_RectWeb;
+  bool m_bPageLoaded = false;  // the page's scripts can be called
+  bool m_bPageOwed = false;    // figures came while it was loading
 };

@@ -6,6 +6,7 @@
 #include <tinyxml.h>
 
 #include <cstring>
+#include <utility>
 
 #include "AbsCenterManager.h"
 #include "FontFactory.h"
@@ -102,12 +103,20 @@ void CIoViewWebCapitalFlow::ApplyButtonColors() {
 void CIoViewWebCapitalFlow::CreateWebPage() {
   if (m_pWebWnd && ::IsWindow(m_pWebWnd->m_hWnd)) {
     m_pWebWnd->MoveWindow(&m_RectWeb);
+    m_bPageLoaded = false;
+    m_bPageOwed = m_pMerchXml != nullptr;  // the new page is handed the figures again
     m_pWebWnd->LoadUrl(m_StrUrl);
     return;
   }
   if (!m_hWnd) return;
   m_StrUrl = CWebUrl(CString(u"alias://webCapitalflow")).GetUrl();
   if (!m_pWebWnd) m_pWebWnd = new CWndCef();
+  // figures taken before the page could hear them reach it once it is loaded
+  m_pWebWnd->SetPageLoadedHandler([this] {
+    m_bPageLoaded = true;
+    SendUserConfig();
+    if (std::exchange(m_bPageOwed, false)) UpdatePageData();
+  });
   m_pWebWnd->CreateCefWnd(kWebId, this, m_RectWeb, m_StrUrl);
 }
 
@@ -136,6 +145,11 @@ void CIoViewWebCapitalFlow::CallPage(const std::string& strName, const std::stri
 
 void CIoViewWebCapitalFlow::UpdatePageData() {
   if (!m_pWebWnd || m_StrUrl.IsEmpty()) return;
+  // a page still loading could not hear them: they go when it is loaded
+  if (!m_bPageLoaded) {
+    m_bPageOwed = true;
+    return;
+  }
   CallPage("getCapitalInflowData",
            BuildCapitalFlowJson(m_Figures.GetCurrent(), m_iPeriod, CLanguage::GetInistance().IsChinese()));
 }

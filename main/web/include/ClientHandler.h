@@ -75,6 +75,7 @@ class ClientHandler : public CefClient,
   bool DoClose(CefRefPtr<CefBrowser> browser) override { return false; }
   void OnBeforeClose(CefRefPtr<CefBrowser> browser) override;
   // CefLoadHandler
+  void OnLoadEnd(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, int httpStatusCode) override;
   void OnLoadError(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, cef_errorcode_t errorCode,
                    const CefString& errorText, const CefString& failedUrl) override;
   // CefRequestHandler
@@ -107,5 +108,6 @@ class ClientHandler : public CefClient,
 
 // Window messages of the browser client.
 constexpr UINT kCmdBrowserCreated = 3002;  // WM_COMMAND to the host window
+constexpr UINT kCmdPageLoaded = 3003;      // WM_COMMAND to the host window: the main browser's page is loaded
 constexpr UINT kMsgWebPopup = 0xBC6;       // posted to the main window: new CString name, new CString address
 constexpr UINT kMsgOnlineIme = 0xFAB;      // sent to the main window: lParam the address (UTF-16)

@@ -9,6 +9,8 @@
 // while a bridge call uses it.
 #pragma once
 
+#include <functional>
+
 #include "AfxWin.h"
 #include "ClientHandler.h"
 #include "GdiPlus.h"
@@ -34,6 +36,8 @@ class CWndCef : public CWnd {
   void ExecuteJavaScript(const char* pszScript);
   // -1 while there is no browser.
   int GetBrowserId();
+  // Called each time the page finishes loading (its scripts can then be called).
+  void SetPageLoadedHandler(std::function<void()> fn) { m_onPageLoaded = std::move(fn); }
   CefRefPtr<ClientHandler> GetClient() const { return m_client; }
   // The browser's colour: the stored colour's first and third bytes
   // exchanged, opaque.
@@ -46,6 +50,7 @@ class CWndCef : public CWnd {
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg void OnDestroy();
   afx_msg void OnBrowserCreated();
+  afx_msg void OnPageLoaded();
   // the focus given to this window goes on to the page's browser
   afx_msg void OnSetFocus(CWnd* pOldWnd);
   DECLARE_MESSAGE_MAP()
@@ -55,6 +60,7 @@ class CWndCef : public CWnd {
   CefRefPtr<ClientHandler> m_client;
   CString m_StrUrl = u"about:blank";
   bool m_bPendingLoad = false;
+  std::function<void()> m_onPageLoaded;
   Gdiplus::Color m_clrBack;
   int m_iPageBrowserId = -1;  // the id this window's page is known to the bridge by
   bool m_bListed = false;     // in the registry (from its creation to its WM_DESTROY)

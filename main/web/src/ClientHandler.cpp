@@ -245,6 +245,15 @@ void ClientHandler::OnBeforeClose(CefRefPtr<CefBrowser> browser) {
 
 CefString ClientHandler::ErrorPageUrl() { return CefString("file://" + qtsys::ProgramFolder() + "/html/error.html"); }
 
+void ClientHandler::OnLoadEnd(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, int) {
+  if (!browser || !frame || !frame->IsMain() || !m_hHostWnd) return;
+  {
+    std::lock_guard<std::mutex> g(m_lock);
+    if (browser->GetIdentifier() != m_iMainBrowserId) return;
+  }
+  ::SendMessageW(m_hHostWnd, WM_COMMAND, kCmdPageLoaded, 0);
+}
+
 void ClientHandler::OnLoadError(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> frame, cef_errorcode_t errorCode,
                                 const CefString&, const CefString& failedUrl) {
   if (errorCode == ERR_ABORTED || !frame) return;

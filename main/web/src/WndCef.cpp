@@ -18,6 +18,7 @@ ON_WM_ERASEBKGND()
 ON_WM_DESTROY()
 ON_WM_SETFOCUS()
 ON_COMMAND(kCmdBrowserCreated, OnBrowserCreated)
+ON_COMMAND(kCmdPageLoaded, OnPageLoaded)
 END_MESSAGE_MAP()
 
 CWndCef::CWndCef() {
@@ -112,6 +113,10 @@ int CWndCef::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   CCefListener::Instance().AddWnd(this);
   m_bListed = true;
   return 0;
+}
+
+void CWndCef::OnPageLoaded() {
+  if (m_onPageLoaded) m_onPageLoaded();
 }
 
 void CWndCef::OnBrowserCreated() {

@@ -276,6 +276,23 @@ TEST(WebSite, PagesShowTheMerchTheNewsAndTheDayTheyAreAskedFor) {
   EXPECT_NE(Get(site.Port(), "/news/index.html").body.find(peers::Utf8(featured[0].title)), std::string::npos);
   EXPECT_NE(Get(site.Port(), "/calendar/index.html").body.find("2026-12-18"), std::string::npos);
   EXPECT_NE(Get(site.Port(), "/help/index.html").body.find("键盘精灵"), std::string::npos);
+  // the information pages are tables of their own, dated on the market's day
+  const auto comment = NewsServerPeer::Items(NewsServerPeer::kCommentCategory, 0, 1, NewsServerPeer::NewestTime(now));
+  const struct {
+    const char* path;
+    std::string shows;
+  } kInfoPages[] = {
+      {"/page/newsEx.html", peers::Utf8(comment.at(0).title)},
+      {"/page/ecoIndicator.html", "2026-12-18"},
+      {"/page/holidaySkedule.html", "2026-12-25"},
+      {"/capitalflow/index.html", "function getCapitalInflowData"},
+  };
+  for (const auto& page : kInfoPages) {
+    const Reply r = Get(site.Port(), page.path);
+    EXPECT_EQ(r.status, 200) << page.path;
+    EXPECT_NE(r.body.find(page.shows), std::string::npos) << page.path;
+    EXPECT_EQ(r.body.find("演示内容"), std::string::npos) << page.path << " is a page of its own";
+  }
   const Reply banner = Get(site.Port(), "/ad/banner.png");
   EXPECT_EQ(banner.body.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
 
