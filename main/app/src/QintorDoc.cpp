@@ -41,6 +41,7 @@ CQintorDoc::~CQintorDoc() {
   m_pOldAlarm = nullptr;
   ReleaseAlarmCenter();
   ReleaseNotifyClient();
+  m_pSignonHelper = nullptr;
   ForgetDataCenter(m_pAbsCenterManager);
   delete m_pAbsCenterManager;
   m_pAbsCenterManager = nullptr;
@@ -106,6 +107,9 @@ int CQintorDoc::CreateDataCenter() {
   CAbsCenterManager* center = GetCenterManagerObj(1);
   // a second call releases the first data centre instead of leaking it
   ReleaseAlarmCenter();
+  // the log-in's binder is the old centre's: it goes with it
+  if (m_pSignonHelper && m_pAbsCenterManager && m_pSignonHelper == m_pAbsCenterManager->GetSignonHelper())
+    m_pSignonHelper = nullptr;
   ForgetDataCenter(m_pAbsCenterManager);
   delete m_pAbsCenterManager;
   m_pAbsCenterManager = center;

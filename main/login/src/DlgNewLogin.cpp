@@ -419,6 +419,8 @@ int CDlgNewLogin::RequestSignon(int iServerIndex) {
   m_ProxyForCenter = record;
   if (CQintorDoc* doc = GetAppDocument()) doc->m_ProxyInfo = record;
   auth::iSignonGate* gate = center->GetSignonHelper() ? center->GetSignonHelper()->GetInterface() : nullptr;
+  // the program's other askers of the sign-on service (new shares, news, rights) reach it through the document
+  if (CQintorDoc* doc = GetAppDocument()) doc->m_pSignonHelper = center->GetSignonHelper();
   if (gate) gate->Init(host.m_StrAddress.GetString(), {});
   m_StrLastPasswordValue = MakeLoginPasswordValue(m_StrPassword);
   CSysConfig* cfg = CSysConfig::Instance();

@@ -47,7 +47,7 @@ void CIoViewMultiRank::CreateBoards() {
   for (int b = 0; b < kBoards; ++b) {
     auto board = std::make_unique<CIoViewReportRank>();
     board->SetCenterManager(m_pCenterManager);
-    if (!board->Create(0x50000100, this, &empty, static_cast<UINT>(1000 + b))) {
+    if (!board->Create(0x50000100 | WS_CLIPCHILDREN, this, &empty, static_cast<UINT>(1000 + b))) {
       m_aBoards.push_back(nullptr);
       continue;
     }
@@ -83,6 +83,8 @@ CString CIoViewMultiRank::ToXml() {
 
 void CIoViewMultiRank::OnSize(UINT nType, int cx, int cy) {
   CIoViewBase::OnSize(nType, cx, cy);
+  // a view made by a command reads no element: its boards come with its first size
+  if (m_aBoards.empty() && cx > 0 && cy > 0) CreateBoards();
   RecalcLayout();
   RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
 }

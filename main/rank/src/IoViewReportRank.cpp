@@ -189,6 +189,13 @@ bool CIoViewReportRank::GetFocusCell(int& iRow, int& iCol) {
 
 void CIoViewReportRank::RequestRankData(bool bForce) {
   if (m_hWnd) KillTimer(kGrowTimer);
+  // a board not sized yet asks nothing: its one-row request would stand for the real one,
+  // which the data centre then takes for the same and drops; its first size asks
+  if (m_hWnd) {
+    CRect rc;
+    GetClientRect(&rc);
+    if (rc.Height() <= 0) return;
+  }
   m_Req.m_iMarketId = m_iBlockId;
   m_Req.m_eSortField = m_Header.m_iSortField;
   m_Req.m_bDescending = m_Header.m_bDescending;
@@ -384,7 +391,8 @@ void CIoViewReportRank::OnTimer(UINT_PTR nIDEvent) {
         IsMerchInTradingTime(block->m_blockInfo.m_aSubMerchs[0], true))
       RequestRankData(false);
   }
-  if (nIDEvent == kGrowTimer) RequestRankData(false);
+  // grown rows are asked at once: the request's count changed, so an answer to the old one is refused
+  if (nIDEvent == kGrowTimer) RequestRankData(true);
   CIoViewBase::OnTimer(nIDEvent);
 }
 

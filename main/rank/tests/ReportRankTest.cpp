@@ -153,12 +153,30 @@ TEST_F(ReportRank, TheServerFillsItOnlyTheLastRequestCountsAndGrowingAsksAgain) 
 
 namespace {
 
+// inserted by its command (no element read), every board fills itself from the server
+TEST_F(ReportRank, TheComprehensiveViewMadeByItsCommandFillsItsBoards) {
+  CMPIChildFrame* page = OpenPage(1);
+  ASSERT_NE(page, nullptr);
+  auto* v = ViewOfCommand<CIoViewMultiRank>(page, 33378);
+  ASSERT_NE(v, nullptr);
+  v->MoveWindow(0, 0, 900, 600);
+  ASSERT_EQ(v->GetBoards().size(), 9u);
+  EXPECT_TRUE(CCalchubHarness::PumpUntil(
+      [&] {
+        for (const auto& b : v->GetBoards())
+          if (b->GetShown().GetSize() < 5) return false;
+        return true;
+      },
+      30000))
+      << "a board of the view drew no rows";
+}
+
 TEST_F(ReportRank, TheComprehensiveViewMakesNineBoardsOnceAndSwitchesTheirBlock) {
   CMPIChildFrame* page = OpenPage(1);
   ASSERT_NE(page, nullptr);
   auto* v = ViewOfCommand<CIoViewMultiRank>(page, 33378);
   ASSERT_NE(v, nullptr) << "command 33378 made no comprehensive ranking view";
-  EXPECT_TRUE(v->GetBoards().empty());
+  EXPECT_EQ(v->GetBoards().size(), 9u) << "a view made by a command (no element read) has its boards";
   TiXmlDocument doc;
   doc.Parse("<IoView IoViewType=\"IoViewMultiRank\"/>");
   ASSERT_TRUE(v->FromXml(doc.RootElement()));
