@@ -543,6 +543,61 @@ void HttpServicePeer::Serve(Connection& c) {
   }
 }
 
+std::string HttpServicePeer::NewSharesJson(bool listed, std::time_t now) {
+  // the market's day (UTC+8; a weekend day goes back to its Friday), as milliseconds of its 00:00 UTC
+  int64_t day = (static_cast<int64_t>(now) + 8 * 3600) / 86400;
+  const int weekday = static_cast<int>((day + 4) % 7);  // 0 Sunday
+  if (weekday == 6) day -= 1;
+  if (weekday == 0) day -= 2;
+  auto at = [day](int offset) { return std::to_string((day + offset) * 86400 * 1000); };
+  // the day `n` trading days after the market's day (weekends skipped)
+  auto trading = [day, &at](int n) {
+    int64_t d = day;
+    while (n > 0) {
+      ++d;
+      const int w = static_cast<int>((d + 4) % 7);
+      if (w != 0 && w != 6) --n;
+    }
+    return at(static_cast<int>(d - day));
+  };
+  if (listed)
+    return R"({"records":[{"code":"600003","stock_name":"东湾新材","pub_price":12.5,"first_day_close_price":18.0,)"
+           R"("listed_date":)" + at(-11) + R"(,"pub_total":4500,"net_pub_total":4200,"pub_win_rate":22.98},)"
+           R"({"code":"000005","stock_name":"南港智造","pub_price":8,"first_day_close_price":7.2,)"
+           R"("listed_date":)" + at(-10) + R"(,"pub_total":3000},)"
+           R"({"code":"688901","stock_name":"北辰光电","pub_price":30.0,"first_day_close_price":45.5,)"
+           R"("listed_date":)" + at(-9) + "}]}";
+  struct Unlisted {
+    const char *code, *name, *purchase;
+    int purchaseDay, total;
+    const char *limit, *rate;
+  };
+  static const Unlisted kComing[] = {
+      {"688512", "澄湖微电", "787512", 1, 1800, "0.45", "35.20"},  {"001366", "岭望材料", "001366", 1, 3200, "0.95", "22.40"},
+      {"603219", "禾川精工", "732219", 2, 2500, "0.75", "24.80"},  {"300988", "云栖生物", "300988", 3, 1500, "0.40", "41.30"},
+      {"600977", "星澜重工", "730977", 4, 6000, "1.80", "16.90"},  {"002981", "墨溪食品", "002981", 4, 2100, "0.60", "21.70"},
+      {"688633", "石泉半导", "787633", 5, 1200, "0.35", "48.60"},  {"301552", "青岚医疗", "301552", 6, 1900, "0.55", "33.10"},
+      {"603856", "蓝屿物流", "732856", 7, 4300, "1.25", "18.40"},  {"000891", "松禾农业", "000891", 8, 2800, "0.80", "19.90"},
+      {"688745", "东湾芯源", "787745", 9, 1600, "0.45", "52.30"},  {"300617", "南港环保", "300617", 10, 2200, "0.65", "27.60"},
+  };
+  std::string out =
+      R"({"records":[{"code":"301789","stock_name":"青峦医药","purchase_code":"301789","purchase_date":)" + at(-1) +
+      R"(,"listed_date":0,"pub_total":2600,"purchase_limit":0.75,"pub_win_rate":28.5,"sign_date":)" + trading(1) + "},"
+      R"({"code":"603777","stock_name":"远帆科技","purchase_code":"732777","purchase_date":)" + at(0) +
+      R"(,"pub_total":4100,"purchase_limit":1.2,"pub_win_rate":19.75,"sign_date":0})";
+  for (const Unlisted& u : kComing)
+    out += std::string(R"(,{"code":")") + u.code + R"(","stock_name":")" + u.name + R"(","purchase_code":")" +
+           u.purchase + R"(","purchase_date":)" + trading(u.purchaseDay) + R"(,"listed_date":0,"pub_total":)" +
+           std::to_string(u.total) + R"(,"purchase_limit":)" + u.limit + R"(,"pub_win_rate":)" + u.rate +
+           R"(,"sign_date":0})";
+  return out + "]}";
+}
+
+void HttpServicePeer::SetNewSharesDay(std::time_t now) {
+  SetAnswer("/pcinfo/queryStockList", {200, SignonBody(0, "成功", NewSharesJson(true, now))});
+  SetAnswer("/pcinfo/queryStockList?unlisted", {200, SignonBody(0, "成功", NewSharesJson(false, now))});
+}
+
 void HttpServicePeer::LoadCannedAnswers() {
   auto ok = [](const std::string& result) { return HttpAnswer{200, SignonBody(0, "成功", result)}; };
   signon_["/customer/login"] = ok(
@@ -589,18 +644,9 @@ void HttpServicePeer::LoadCannedAnswers() {
   signon_["/pcinfo/save_userRecord"] = ok("");
   signon_["/pcinfo/file_upLoad"] = ok(R"("upload-0001")");
   // the new shares: listed ones ("listedDays" 30) trade in the simulated market, unlisted ones ("listedDays" 0) not yet
-  signon_["/pcinfo/queryStockList"] = ok(
-      R"({"records":[{"code":"600003","stock_name":"东湾新材","pub_price":12.5,"first_day_close_price":18.0,)"
-      R"("listed_date":1765152000000,"pub_total":4500,"net_pub_total":4200,"pub_win_rate":22.98},)"
-      R"({"code":"000005","stock_name":"南港智造","pub_price":8,"first_day_close_price":7.2,)"
-      R"("listed_date":1765238400000,"pub_total":3000},)"
-      R"({"code":"688901","stock_name":"北辰光电","pub_price":30.0,"first_day_close_price":45.5,)"
-      R"("listed_date":1765324800000}]})");
-  signon_["/pcinfo/queryStockList?unlisted"] = ok(
-      R"({"records":[{"code":"301789","stock_name":"青峦医药","purchase_code":"301789","purchase_date":1766016000000,)"
-      R"("listed_date":0,"pub_total":2600,"purchase_limit":0.75,"pub_win_rate":28.5,"sign_date":1766188800000},)"
-      R"({"code":"603777","stock_name":"远帆科技","purchase_code":"732777","purchase_date":1766102400000,)"
-      R"("pub_total":4100,"purchase_limit":1.2,"pub_win_rate":19.75,"sign_date":0}]})");
+  const std::time_t today = std::time(nullptr);
+  signon_["/pcinfo/queryStockList"] = ok(NewSharesJson(true, today));
+  signon_["/pcinfo/queryStockList?unlisted"] = ok(NewSharesJson(false, today));
   signon_["/choose/query_modes"] = ok(R"([{"modeCode":"M1"}])");
   signon_["/choose/query_result"] = ok(R"([{"code":"600000"}])");
   signon_["/choose/query_all_types"] = ok(R"([{"typeCode":"T1"}])");

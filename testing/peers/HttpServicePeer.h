@@ -6,6 +6,8 @@
 // "data"} answers). Both tables start with canned answers of invented users.
 #pragma once
 
+#include <ctime>
+
 #include <json/json.h>
 
 #include <condition_variable>
@@ -83,6 +85,12 @@ class HttpServicePeer : public LoopbackServer {
   void SetHandler(const std::string& path, std::function<HttpAnswer(const HttpRequest&)> handler);
   // The adverts the sign-on lists (their pictures and links) are pages of this site.
   void SetSiteBase(const std::string& baseUrl);
+  // The new shares (/pcinfo/queryStockList) on the market's day at `now` (the latest weekday
+  // on or before it, UTC+8): three listed in the last fortnight, and fourteen to be
+  // subscribed from the day before on, the first with its results day. The peer
+  // starts at the clock's day; a test may pick another. Weekends are skipped for subscriptions.
+  void SetNewSharesDay(std::time_t now);
+  static std::string NewSharesJson(bool listed, std::time_t now);
   // The user name /customer/login gives whoever signs on (the terminal's user).
   static constexpr const char* kLoginName = "lin.qiaoyu";
   // The envelopes, result/data given as JSON text.

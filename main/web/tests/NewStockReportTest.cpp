@@ -31,6 +31,7 @@ class NewStockReport : public WebWindowsTest {
     WebWindowsTest::SetUp();
     CNewStockManager::Instance().SetData("", true);
     CNewStockManager::Instance().SetData("", false);
+    m_signon.SetNewSharesDay(1766138400);  // the market's day 2025-12-19 (18:00 UTC+8)
     ASSERT_TRUE(m_signon.Start());
     ASSERT_TRUE(m_helper.Load());
     auth::iSignonGate* gate = m_helper.GetInterface();
@@ -199,7 +200,7 @@ TEST_F(NewStockReport, AHiddenTabGetsItsQuotesWhenShownAndBarTypeTwoFollowsNone)
 
   CIoViewNewStockReport* none = Open(2);
   ASSERT_NE(none, nullptr);
-  ASSERT_TRUE(WaitRows(none, 3));  // the unlisted shares
+  ASSERT_TRUE(WaitRows(none, 15));  // the fourteen unlisted shares
   qtest::PumpMessages(20);
   none->RequestQuotes();
   EXPECT_EQ(none->GetAttendMerchs().GetSize(), 0);
@@ -209,7 +210,7 @@ TEST_F(NewStockReport, TheUnlistedSharesShowTheirSubscriptionDataAndADashForNoDa
   CIoViewNewStockReport* v = Open(0);
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(v->GetListFlag(), 0);
-  ASSERT_TRUE(WaitRows(v, 3));
+  ASSERT_TRUE(WaitRows(v, 15));
   const T_NewStockListInfo& info = GetNewStockListInfo(false);
   CGridCtrlNormal& g = v->GetGrid();
   ASSERT_EQ(g.GetColumnCount(), 10);
