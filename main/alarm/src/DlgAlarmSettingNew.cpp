@@ -79,9 +79,12 @@ CString CDlgAlarmSettingNew::GetMerchColumnTitle(int iColumn) {
   return CString();
 }
 
+// In the script of the rest of the panel: traditional only under 繁體.
 CString CDlgAlarmSettingNew::GetCycleName(int iCycle) {
-  static const char16_t* names[6] = {u"1分鐘", u"日線", u"5分鐘", u"15分鐘", u"30分鐘", u"1小時"};
-  return iCycle >= 0 && iCycle < 6 ? CString(names[iCycle]) : CString();
+  static const char16_t* simplified[6] = {u"1分钟", u"日线", u"5分钟", u"15分钟", u"30分钟", u"1小时"};
+  static const char16_t* traditional[6] = {u"1分鐘", u"日線", u"5分鐘", u"15分鐘", u"30分鐘", u"1小時"};
+  if (iCycle < 0 || iCycle >= 6) return CString();
+  return CString(CLanguage::GetInistance().isHKChinese() ? traditional[iCycle] : simplified[iCycle]);
 }
 
 void CDlgAlarmSettingNew::DoDataExchange(CDataExchange* pDX) {

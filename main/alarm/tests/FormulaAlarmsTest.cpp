@@ -115,7 +115,7 @@ TEST_F(FormulaAlarms, ABlockThenAFormulaMakeANewAlarmOffOnFiveMinutes) {
   EXPECT_EQ(Cell(0, 0), CString(u"青松观察"));
   EXPECT_TRUE(Cell(0, 1).IsEmpty());
   // a pending row's cycle and parameter cells do nothing; its formula cell starts the alarm
-  ClickChoosing(0, 3, u"1小時");
+  ClickChoosing(0, 3, u"1小时");
   ClickChoosing(0, 2, u"");
   EXPECT_TRUE(alarms->GetFormularMap().empty());
   ClickChoosing(0, 1, u"六参 - 六个参数");
@@ -123,17 +123,17 @@ TEST_F(FormulaAlarms, ABlockThenAFormulaMakeANewAlarmOffOnFiveMinutes) {
   ASSERT_EQ(List().GetItemCount(), 2);
   EXPECT_EQ(Cell(0, 1), CString(u"六参"));
   EXPECT_EQ(Cell(0, 2), CString(u"12.00, 2.00, 3.00, 4.00, 5.00, 6.00"));
-  EXPECT_EQ(Cell(0, 3), CString(u"5分鐘"));
+  EXPECT_EQ(Cell(0, 3), CString(u"5分钟"));
   EXPECT_EQ(Cell(0, 4), CString(u"停用"));
   EXPECT_EQ(Cell(0, 5), CString(u"-"));
   EXPECT_TRUE(panel->GetPendingBlocks().empty());
 
   // the cycle menu's order; the cycle kept as its number
-  ClickChoosing(0, 3, u"1小時");
-  const std::vector<CString> cycles = {u"1分鐘", u"5分鐘", u"15分鐘", u"30分鐘", u"1小時", u"日線"};
+  ClickChoosing(0, 3, u"1小时");
+  const std::vector<CString> cycles = {u"1分钟", u"5分钟", u"15分钟", u"30分钟", u"1小时", u"日线"};
   EXPECT_EQ(menuTexts, cycles);
   EXPECT_EQ(alarms->GetFormularMap().begin()->second.m_iCycle, 5);
-  EXPECT_EQ(Cell(0, 3), CString(u"1小時"));
+  EXPECT_EQ(Cell(0, 3), CString(u"1小时"));
   // switched on, and kept at once
   panel->OnClickFormulaList(0, 4);
   EXPECT_EQ(Cell(0, 4), CString(u"启用"));

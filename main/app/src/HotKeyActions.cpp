@@ -2,6 +2,7 @@
 
 #include "AbsMainFrame.h"
 #include "BlockConfig.h"
+#include "EtcXmlConfig.h"
 #include "FormulaHooks.h"
 #include "WebHooks.h"
 
@@ -57,9 +58,11 @@ void A11() {
   WithFrame([](CAbsMainFrame& f) { f.OpenPgfPageByName(u"新闻资讯", CString(), 0, 0, 0); });
 }
 void A12() {
-  // the trade program; without one the trade settings ask for it
+  // the chosen trade program (委托交易); without one, the terminal's own trading panel (实盘交易)
   WithFrame([](CAbsMainFrame& f) {
-    if (HWND h = f.GetFrameWindow()) ::PostMessage(h, WM_COMMAND, 46912, 0);
+    CString program;
+    const bool chosen = CEtcXmlConfig::Instance().ReadEtcConfig(u"TBWnd", u"trade", nullptr, program) && !program.IsEmpty();
+    if (HWND h = f.GetFrameWindow()) ::PostMessage(h, WM_COMMAND, chosen ? 46912 : 3000, 0);
   });
 }
 void A1() { ShowMarket(1, -1); }

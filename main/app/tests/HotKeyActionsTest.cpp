@@ -149,6 +149,10 @@ TEST_F(HotKeyActionsTest, HeavyHoldingIsPostedToTheMainWindow) {
   ASSERT_TRUE(PeekMessageW(&msg, frame.window, WM_COMMAND, WM_COMMAND, PM_REMOVE));
   EXPECT_EQ(msg.wParam, 46074u);
   EXPECT_EQ(msg.lParam, 0);
+  // F12 with no trade program chosen: the terminal's own trading panel
+  EXPECT_TRUE(RunHotKeyAction(VK_F12));
+  ASSERT_TRUE(PeekMessageW(&msg, frame.window, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 3000u);
   DestroyWindow(frame.window);
 }
 

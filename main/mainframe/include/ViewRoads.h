@@ -115,7 +115,7 @@ inline constexpr T_ViewRoad kViewRoads[] = {
   {0, u"CDlgBrokerWatch", u"经纪监察", ERKCaption, u"特色功能>经纪监察", 2329, nullptr, nullptr},
   {0, u"CDlgNotePad", u"投资日记", ERKSpirit, u"18", 0, nullptr, u"also 资讯>投资日记"},
   {0, u"CDlgNotePad", u"信息地雷", ERKCaption, u"资讯>信息地雷", 2410, nullptr, u"typed: 17"},
-  {0, u"CDlgTradeSetting", u"委托交易", ERKKey, u"F12", 0, nullptr, nullptr},
+  {0, u"CTradeContainerWnd", u"实盘交易", ERKKey, u"F12", 0, nullptr, u"with a trade program chosen: 委托交易"},
   {0, u"CDlgTradeSetting", u"交易设置", ERKCaption, u"特色功能>交易>交易设置", 2341, nullptr, nullptr},
   {0, u"CTradeContainerWnd", u"实盘交易", ERKCaption, u"特色功能>交易>实盘交易", 2342, nullptr, nullptr},
   {0, u"CTradeContainerWnd", u"模拟交易", ERKCaption, u"特色功能>交易>模拟交易", 2343, nullptr, nullptr},

@@ -282,6 +282,8 @@ void CDlgTradeOpen::SetOrderKind(int iKind) {
     return;
   }
   RecalcLayout(true);
+  // the controls moved and shown or hidden: the whole page and its children drawn anew
+  if (::IsWindow(m_hWnd)) RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 void CDlgTradeOpen::SetRect(UINT nId, int l, int t, int r, int b) {

@@ -1200,6 +1200,13 @@ void CefShutdown() {
   for (auto& b : all) b->CloseBrowser(true);
   e.browsers.clear();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // the profile goes after its pages and before the application: one left to the
+  // process's end meets an engine already torn down
+  if (e.profile) {
+    delete e.profile;
+    e.profile = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
   e.initialized = false;
   e.app = nullptr;
 }

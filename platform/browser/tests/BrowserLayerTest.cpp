@@ -158,20 +158,28 @@ class RecordingClient : public CefClient, public CefLifeSpanHandler, public CefL
 
 LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return ::DefWindowProcW(h, m, w, l); }
 
+// The engine goes before the application at the program's end, as in the terminal.
+struct EngineEnd : ::testing::Environment {
+  void TearDown() override { CefShutdown(); }
+};
+const ::testing::Environment* const g_pEngineEnd = ::testing::AddGlobalTestEnvironment(new EngineEnd);
+
 class BrowserPages : public ::testing::Test {
  protected:
+  static bool StartEngine() {
+    static CefRefPtr<RenderSide> render = new RenderSide();
+    char a0[] = "test";
+    char a1[] = "--type=renderer";
+    char* argv[] = {a0, a1, nullptr};
+    static const bool rendered = CefExecuteProcess(CefMainArgs(2, argv), render.get(), nullptr) == 0;
+    EXPECT_TRUE(rendered);
+    CefSettings settings;
+    settings.log_severity = LOGSEVERITY_DISABLE;
+    char* none[] = {a0, nullptr};
+    return CefInitialize(CefMainArgs(1, none), settings, nullptr, nullptr);
+  }
   static void SetUpTestSuite() {
-    static bool s_started = [] {
-      static CefRefPtr<RenderSide> render = new RenderSide();
-      char a0[] = "test";
-      char a1[] = "--type=renderer";
-      char* argv[] = {a0, a1, nullptr};
-      EXPECT_EQ(CefExecuteProcess(CefMainArgs(2, argv), render.get(), nullptr), 0);
-      CefSettings settings;
-      settings.log_severity = LOGSEVERITY_DISABLE;
-      char* none[] = {a0, nullptr};
-      return CefInitialize(CefMainArgs(1, none), settings, nullptr, nullptr);
-    }();
+    static bool s_started = StartEngine();
     ASSERT_TRUE(s_started || CefIsInitialized());
   }
   void SetUp() override {
@@ -211,6 +219,28 @@ class BrowserPages : public ::testing::Test {
   HWND m_hParent = nullptr;
   CefRefPtr<RecordingClient> m_client;
 };
+
+// Shutting the engine down closes its browsers and lets its web profile go
+// before the application does; the engine starts again after, and its pages
+// get their native functions as before.
+TEST_F(BrowserPages, ShutdownClosesTheBrowsersAndTheEngineStartsAgain) {
+  Page("/again.html", "<html><body><script>hello('again');</script></body></html>");
+  ASSERT_TRUE(Open(m_site.BaseUrl() + "/again.html"));
+  auto Said = [&] {
+    return std::any_of(m_client->messages.begin(), m_client->messages.end(), [](const T_Message& m) { return m.arg0 == "again"; });
+  };
+  ASSERT_TRUE(WaitFor(Said));
+  CefShutdown();
+  EXPECT_FALSE(CefIsInitialized());
+  EXPECT_EQ(m_client->closed, 1);
+  ASSERT_TRUE(StartEngine());
+  CefSetBridgeOrigins([mine = m_site.BaseUrl()] { return std::vector<std::string>{mine}; });
+  m_client->browsers.clear();
+  m_client->messages.clear();
+  m_client->closed = 0;
+  ASSERT_TRUE(Open(m_site.BaseUrl() + "/again.html"));
+  EXPECT_TRUE(WaitFor(Said));
+}
 
 TEST_F(BrowserPages, NativeFunctionsReachTheClientFromOwnFramesOnly) {
   Page("/top.html",

@@ -2,6 +2,7 @@
 // real X display: what a user's own files and clicks do to the running
 // terminal.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -33,6 +34,28 @@ constexpr int kFirstToolX = 24, kFirstToolY = 48;
 // (screen places on the maximised frame)
 constexpr e2e::T_Box kCash{240, 685, 1400, 715};
 constexpr e2e::T_Box kRows{245, 780, 1420, 900};
+// the simulated panel's tree (建仓, 撤单, 查持仓单, 查指价单), the open page's 买入
+// button, its 指价建仓 tab and the limit page's 下单 button (screen places)
+constexpr int kTreeX = 95, kTreeOpenY = 683, kTreeCancelY = 735, kTreePositionsY = 788, kTreeLimitsY = 840;
+constexpr int kBuyX = 323, kBuyY = 792, kLimitTabX = 493, kTabY = 654, kPlaceX = 408, kPlaceY = 859;
+// the grids' rows: the 建仓 page's positions and the 撤单 page's pending orders
+// (first row's middle line, the 撤单 cell), and the lost server's 重新登录 button
+// (from its notice's top left)
+constexpr int kRowPitch = 35;
+constexpr int kPositionLeft = 600, kPositionRight = 1560, kPositionFirstY = 727;
+constexpr int kCancelLeft = 240, kCancelRight = 1130, kCancelFirstY = 759, kCancelCellX = 264;
+constexpr int kReloginX = 109, kReloginY = 102;
+
+// The loopback servers' process that scripts/run started for this home.
+int ServersPid(const fs::path& home) {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator("/proc", ec)) {
+    const std::string cmd = qtest::ReadFile(e.path() / "cmdline");
+    if (cmd.find("qterm-servers") != std::string::npos && cmd.find(home.string()) != std::string::npos)
+      return std::atoi(e.path().filename().c_str());
+  }
+  return 0;
+}
 
 // the note pad under the views: its 撰写 button and its list's first line
 constexpr int kPadWriteX = 1408, kPadWriteY = 678;
@@ -265,6 +288,118 @@ TEST_F(MiscDisplayTest, SimulatedTradingLogsInAndShowsTheAccount) {
       << "no cash";
   EXPECT_TRUE(WaitUntil([&] { return e2e::DrawnPixels(Shot("logged-in"), kRows.left, kRows.top, kRows.right, kRows.bottom) > 400; }, 60))
       << "no positions";
+}
+
+// The trading chain as a user goes through it on the simulated panel: a
+// market order and a limit order from the open page, both in the query
+// pages, the limit order cancelled, the positions following; then the trade
+// server goes off the line mid-session (a clear message, nothing lost or
+// doubled) and the panel works again once it is back.
+TEST_F(MiscDisplayTest, TheSimulatedPanelTradesAndOutlivesATradeServerOutage) {
+  const fs::path tree = m_dir / "window-tree.txt";
+  const fs::path home = m_dir / "home";
+  TerminalRun run(*m_display, home, m_dir / "run.log", {"QTERM_WINDOW_TREE=" + tree.string()});
+  ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
+  // the dialogs shown, with their texts
+  struct T_Shown {
+    e2e::T_Box box;
+    std::string text;
+  };
+  auto Shown = [&] {
+    std::vector<T_Shown> out;
+    WindowTree t;
+    t.Read(tree);
+    for (const WindowTree::T_Top* d : t.Dialogs()) out.push_back({d->box, d->text + " | " + t.Labels(d->hwnd)});
+    return out;
+  };
+  // answers each question and notice as a user does: the button under its text
+  auto Answer = [&](const std::string& shot) {
+    std::vector<std::string> seen;
+    for (int n = 0; n < 4; ++n) {
+      std::vector<T_Shown> d;
+      if (!WaitUntil([&] { return !(d = Shown()).empty(); }, n == 0 ? 20 : 5)) break;
+      seen.push_back(d[0].text);
+      Shot(shot + "-" + std::to_string(n));
+      m_display->Click(d[0].box.CentreX(), d[0].box.bottom - 25);
+      const int left = d[0].box.left, top = d[0].box.top;
+      WaitUntil([&] {
+        const std::vector<T_Shown> now = Shown();
+        return now.empty() || now[0].box.left != left || now[0].box.top != top;
+      }, 10);
+    }
+    return seen;
+  };
+  auto Said = [](const std::vector<std::string>& seen, const std::string& what) {
+    return std::any_of(seen.begin(), seen.end(), [&](const std::string& s) { return s.find(what) != std::string::npos; });
+  };
+  // rows of a grid with ink, from the first row's middle line down by the row pitch
+  auto Rows = [&](const qtest::RgbaImage& image, int left, int right, int firstY) {
+    int n = 0;
+    while (n < 12 && e2e::DrawnPixels(image, left, firstY + n * kRowPitch - 8, right, firstY + n * kRowPitch + 8) > 60) ++n;
+    return n;
+  };
+  auto Page = [&](int treeY, const std::string& shot) {
+    m_display->Click(kTreeX, treeY);
+    WaitUntil([&] { return false; }, 3);  // its list asked of the server and drawn
+    return Shot(shot);
+  };
+  // pending limit orders (the 撤单 page) and positions (the 建仓 page's grid)
+  auto LimitRows = [&](const std::string& shot) { return Rows(Page(kTreeCancelY, shot), kCancelLeft, kCancelRight, kCancelFirstY); };
+  auto PositionRows = [&](const std::string& shot) { return Rows(Page(kTreeOpenY, shot), kPositionLeft, kPositionRight, kPositionFirstY); };
+
+  ASSERT_TRUE(TakeCaptionMenu(tree, 2002, {2326, 2343})) << qtest::ReadFile(tree);
+  ASSERT_TRUE(WaitUntil([&] { return e2e::DrawnPixels(Shot("logged-in"), kRows.left, kRows.top, kRows.right, kRows.bottom) > 400; }, 60))
+      << "no positions";
+  // the demo account: two positions, one pending limit order
+  int positions = 0, limits = 0;
+  ASSERT_TRUE(WaitUntil([&] { return (positions = PositionRows("positions-0")) == 2; }, 30)) << positions;
+  ASSERT_TRUE(WaitUntil([&] { return (limits = LimitRows("limits-0")) == 1; }, 30)) << limits;
+
+  // 建仓, 买入 at the market, the question answered: a third position
+  Page(kTreeOpenY, "open-page");
+  m_display->Click(kBuyX, kBuyY);
+  const std::vector<std::string> market = Answer("market");
+  EXPECT_TRUE(Said(market, "确定下单吗")) << ::testing::PrintToString(market);
+  EXPECT_TRUE(WaitUntil([&] { return (positions = PositionRows("positions-1")) == 3; }, 30)) << positions;
+
+  // 指价建仓 at the page's own price (below the market for a buy), 下单: a second pending order
+  m_display->Click(kLimitTabX, kTabY);
+  WaitUntil([&] { return false; }, 2);
+  Shot("limit-page");
+  m_display->Click(kPlaceX, kPlaceY);
+  const std::vector<std::string> limit = Answer("limit");
+  EXPECT_TRUE(Said(limit, "确定下单吗")) << ::testing::PrintToString(limit);
+  EXPECT_TRUE(WaitUntil([&] { return (limits = LimitRows("limits-1")) == 2; }, 30)) << limits;
+  Page(kTreeLimitsY, "limit-query");
+
+  // 撤单: a double click on the first row, answered: one pending order again, the positions as they were
+  Page(kTreeCancelY, "cancel-page");
+  m_display->DoubleClick(kCancelCellX, kCancelFirstY);
+  const std::vector<std::string> cancel = Answer("cancel");
+  EXPECT_FALSE(cancel.empty());
+  EXPECT_TRUE(WaitUntil([&] { return (limits = LimitRows("limits-2")) == 1; }, 30)) << limits;
+  EXPECT_EQ(PositionRows("positions-2"), 3);
+
+  // the trade server off the line: the panel says so
+  const int servers = ServersPid(home);
+  ASSERT_GT(servers, 0);
+  ASSERT_EQ(::kill(servers, SIGUSR1), 0);
+  std::vector<T_Shown> told;
+  EXPECT_TRUE(WaitUntil([&] { return !(told = Shown()).empty(); }, 60)) << "no word of the lost server";
+  Shot("outage");
+  if (!told.empty()) EXPECT_NE(told[0].text.find("断开"), std::string::npos) << told[0].text;
+  // back again: 重新登录 takes the panel down to log in anew, which the menu's 模拟交易
+  // does; the account as it was, nothing lost or doubled
+  ASSERT_EQ(::kill(servers, SIGUSR2), 0);
+  WaitUntil([&] { return false; }, 2);  // the servers take the signal within a tenth of that
+  if (!told.empty()) m_display->Click(told[0].box.left + kReloginX, told[0].box.top + kReloginY);
+  const std::vector<std::string> after = Answer("relogin");  // none when the log-in went through
+  Shot("relogin");
+  if (!WaitUntil([&] { return e2e::DrawnPixels(Shot("relogged"), kRows.left, kRows.top, kRows.right, kRows.bottom) > 400; }, 30))
+    ASSERT_TRUE(TakeCaptionMenu(tree, 2002, {2326, 2343})) << ::testing::PrintToString(after) << qtest::ReadFile(tree);
+  EXPECT_TRUE(WaitUntil([&] { return (positions = PositionRows("positions-3")) == 3; }, 60)) << positions;
+  EXPECT_TRUE(WaitUntil([&] { return (limits = LimitRows("limits-3")) == 1; }, 30)) << limits;
+  Shot("after-outage");
 }
 
 // A note written in the investment diary (资讯 > 投资日记, which opens the

@@ -133,7 +133,7 @@ const T_TourRow kRows[] = {
   {"模拟交易", 2343, "", S::Window, 0},
   {"投资日记", 2409, "", S::Window, 0},
   {"信息地雷", 2410, "", S::Window, 0},
-  {"F12 委托交易", 0, "spirit:600000;key:F12", S::Window, 0},
+  {"F12 实盘交易", 0, "spirit:600000;key:F12", S::Window, 0},
   // ---- the main tool bar (its buttons' places on the maximised frame of a 1600 x 1000 screen) ----
   {"资金排名: 大单排行", 0, "click:613,48", S::View, 33386},
   {"资金排名: 大单统计", 0, "click:613,48", S::View, 33395},

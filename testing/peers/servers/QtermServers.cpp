@@ -7,7 +7,9 @@
 // naming the web site's pages to --url-config FILE), then moves the market one
 // step every --step-ms, pushing prices, ticks and level-2 queues to the
 // registered terminals (and the news titles that come due), until SIGINT or
-// SIGTERM, or until the process that started it goes.
+// SIGTERM, or until the process that started it goes. SIGUSR1 takes the trade
+// server off the line (its connections closed, new ones refused) and SIGUSR2
+// brings it back, its accounts and orders as they were.
 #include <signal.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -39,6 +41,8 @@ namespace {
 
 volatile sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
+volatile sig_atomic_t g_tradeDown = 0;
+void OnTradeSignal(int sig) { g_tradeDown = sig == SIGUSR1 ? 1 : 0; }
 
 void Usage() {
   std::fprintf(stderr,
@@ -138,6 +142,10 @@ int main(int argc, char** argv) {
   sa.sa_handler = OnSignal;
   ::sigaction(SIGINT, &sa, nullptr);
   ::sigaction(SIGTERM, &sa, nullptr);
+  struct sigaction trade_sa {};
+  trade_sa.sa_handler = OnTradeSignal;
+  ::sigaction(SIGUSR1, &trade_sa, nullptr);
+  ::sigaction(SIGUSR2, &trade_sa, nullptr);
   ::signal(SIGPIPE, SIG_IGN);
 
   // the exchange's day and time, or the time of the trading day asked for, from which the market
@@ -196,16 +204,26 @@ int main(int argc, char** argv) {
   std::fputs(text.c_str(), stdout);
   std::fflush(stdout);
 
+  bool tradeDown = false;
+  const auto followTradeSignal = [&] {
+    if ((g_tradeDown != 0) == tradeDown) return;
+    tradeDown = g_tradeDown != 0;
+    trade.SetDropOnAccept(tradeDown);
+    if (tradeDown) trade.CloseClients();
+  };
   auto next = std::chrono::steady_clock::now();
   while (!g_stop) {
+    followTradeSignal();
     if (stepMs == 0) {
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
       continue;
     }
     next += std::chrono::milliseconds(stepMs);
-    while (!g_stop && std::chrono::steady_clock::now() < next)  // answers a signal within 50 ms
+    while (!g_stop && std::chrono::steady_clock::now() < next) {  // answers a signal within 50 ms
       std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(next - std::chrono::steady_clock::now(),
                                                                                 std::chrono::milliseconds(50)));
+      followTradeSignal();
+    }
     if (!g_stop) {
       quotes.StepMarketTo(marketNow());
       news.PublishDue(std::time(nullptr) + offset);
