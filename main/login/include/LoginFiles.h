@@ -19,6 +19,8 @@
 struct T_UsersInfo {
   CString m_StrUserName;
   CString m_StrPassword;  // as typed (opened from its protected form)
+  // the name the sign-on service gave the account (its private folder's); empty: the typed one
+  CString m_StrSignedOnName;
   int32_t m_bSave = 0;
   int32_t m_bLastUser = 0;
   int32_t m_iServerIndex = 0;

@@ -209,6 +209,8 @@ int CDlgNewLogin::StoreUser() {
   T_UsersInfo u;
   u.m_StrUserName = m_StrUserName;
   u.m_StrPassword = m_StrPassword;
+  // the sign-on may name the account otherwise: its folder is under that name, offline too
+  if (CAbsCenterManager* center = GetCenter()) u.m_StrSignedOnName = center->GetUserName();
   u.m_bSave = m_bSavePwd;
   u.m_iServerIndex = m_iServerIndex;
   u.m_bAutoLogin = m_bAutoLogin;
@@ -462,7 +464,9 @@ void CDlgNewLogin::OfflineLogin() {
   center->SetLoginStage(ELSOfflineStart);
   ShowStageState();
   CString error;
-  if (center->OfflineLogin(last->m_StrUserName, last->m_StrPassword, error)) {
+  // the user of the last online session, whose folder holds the pages and the frame's placement
+  const CString user = last->m_StrSignedOnName.IsEmpty() ? last->m_StrUserName : last->m_StrSignedOnName;
+  if (center->OfflineLogin(user, last->m_StrPassword, error)) {
     Finish(IDOK);
     return;
   }

@@ -94,6 +94,7 @@ TiXmlElement* NewUserElement(const T_UsersInfo& u, int serverIndex, int envIndex
   auto* e = new TiXmlElement("User");
   e->SetAttribute("UserName", U8(u.m_StrUserName).c_str());
   e->SetAttribute("UserPwd", StoredPassword(u).c_str());
+  if (!u.m_StrSignedOnName.IsEmpty()) e->SetAttribute("LoginName", U8(u.m_StrSignedOnName).c_str());
   e->SetAttribute("bSave", u.m_bSave);
   e->SetAttribute("bLastUser", 1);
   e->SetAttribute("ServerIndex", serverIndex);
@@ -212,6 +213,7 @@ int ReadUsersFile(CArray<T_UsersInfo, T_UsersInfo&>& aUsers) {
     if (!name || !*name) continue;
     T_UsersInfo u;
     u.m_StrUserName = Text1023(name);
+    u.m_StrSignedOnName = Text1023(e->Attribute("LoginName"));
     CString stored = Text1023(e->Attribute("UserPwd"));
     // one that cannot be opened (another user's key) is no remembered password
     if (!UnprotectStoredText(stored, u.m_StrPassword)) u.m_StrPassword.Empty();
@@ -266,6 +268,7 @@ int StoreUserToFile(const T_UsersInfo& User, int iServerCount) {
     }
     matched = true;
     e->SetAttribute("UserPwd", StoredPassword(User).c_str());
+    if (!User.m_StrSignedOnName.IsEmpty()) e->SetAttribute("LoginName", U8(User.m_StrSignedOnName).c_str());
     e->SetAttribute("bSave", User.m_bSave);
     e->SetAttribute("bLastUser", "1");
     e->SetAttribute("ServerIndex", serverIndex);

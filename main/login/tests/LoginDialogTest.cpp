@@ -391,6 +391,45 @@ TEST_F(LoginDialog, AnOfflineLogInSetsTheCommandFlag) {
   h.Center().SetOfflineMode(0);
 }
 
+// The sign-on names the account otherwise than typed: the offline log-in that
+// follows is that user's, whose folder the online session used.
+TEST_F(LoginDialog, AnOfflineLogInAfterASignOnIsTheSignedOnUsers) {
+  ASSERT_TRUE(signon.Start());
+  ASSERT_TRUE(quotes.Start());
+  WriteServers({{signon.BaseUrl(), quotes.Port()}});
+  const CString named(qtstr::FromUtf8(peers::HttpServicePeer::kLoginName));
+  {
+    CCalchubHarness h;
+    CDlgNewLogin dlg(nullptr, nullptr);
+    dlg.SetCenterManager(&h.Center());
+    const INT_PTR r = Run(dlg, [](CDlgNewLogin& d) {
+      Type(d, u"ro.tanager", u"pw-aster-1");
+      d.PostMessage(WM_COMMAND, MAKEWPARAM(10002, BN_CLICKED), 0);
+    });
+    ASSERT_EQ(r, IDOK) << U8(dlg.GetStatusText());
+    ASSERT_EQ(h.Center().GetUserName(), named);
+  }
+  CArray<T_UsersInfo, T_UsersInfo&> users;
+  ASSERT_EQ(ReadUsersFile(users), 1);
+  ASSERT_EQ(users.GetSize(), 1);
+  EXPECT_EQ(users[0].m_StrUserName, CString(u"ro.tanager"));
+  EXPECT_EQ(users[0].m_StrSignedOnName, named);
+  WriteServers({});
+  CCalchubHarness h;
+  h.Center().SetOfflineMode(1);
+  g_nLoginCmd1129Flag = 0;
+  CDlgNewLogin dlg(nullptr, nullptr);
+  dlg.SetCenterManager(&h.Center());
+  Run(dlg, [&](CDlgNewLogin& d) {
+    d.DoLogin(false);
+    if (d.GetEndCode() < 0) d.PostMessage(WM_COMMAND, MAKEWPARAM(10001, BN_CLICKED), 0);
+  });
+  EXPECT_EQ(g_nLoginCmd1129Flag, 1) << U8(dlg.GetStatusText());
+  EXPECT_EQ(U8(h.Center().GetUserName()), U8(named));
+  g_nLoginCmd1129Flag = 0;
+  h.Center().SetOfflineMode(0);
+}
+
 TEST_F(LoginDialog, WithNoServerAnsweringTheRememberedUsersOfflineLogInIsOffered) {
   // (the box's text follows the language: either script)
   static const auto IsOffer = [](const CString& text) {

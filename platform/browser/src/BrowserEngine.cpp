@@ -24,6 +24,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QRegularExpression>
@@ -1169,6 +1170,9 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings, CefRefP
   if (!flags.empty()) setenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.c_str(), 1);
   // the engine cannot sandbox a process of the super-user; everyone else keeps it
   if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+  // the engine's start-up report (its parameters, its graphics) is not the program's to log;
+  // QT_LOGGING_RULES still turns it on
+  QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
   if (!QCoreApplication::instance()) QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   qtui::EnsureGuiApp();
   EnsureProfile();

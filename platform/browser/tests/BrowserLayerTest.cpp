@@ -2,8 +2,11 @@
 // browsers of an offscreen window (native functions, frames and origins,
 // load errors, unknown schemes, pop-ups).
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -179,7 +182,22 @@ class BrowserPages : public ::testing::Test {
     return CefInitialize(CefMainArgs(1, none), settings, nullptr, nullptr);
   }
   static void SetUpTestSuite() {
-    static bool s_started = StartEngine();
+    static bool s_started = [] {
+      // what the engine's start-up writes on the program's error output (its log), passed on after
+      qtest::TempDir dir;
+      const std::string file = (dir.path() / "stderr").string();
+      std::fflush(stderr);
+      const int saved = ::dup(2), into = ::open(file.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
+      ::dup2(into, 2);
+      const bool ok = StartEngine();
+      std::fflush(stderr);
+      ::dup2(saved, 2);
+      ::close(saved);
+      ::close(into);
+      s_startUpOutput = qtest::ReadFile(file);
+      std::fputs(s_startUpOutput.c_str(), stderr);
+      return ok;
+    }();
     ASSERT_TRUE(s_started || CefIsInitialized());
   }
   void SetUp() override {
@@ -215,6 +233,7 @@ class BrowserPages : public ::testing::Test {
     EXPECT_TRUE(WaitFor([&] { return !m_client->browsers.empty(); }));
     return m_client->browsers.empty() ? nullptr : m_client->browsers[0];
   }
+  static inline std::string s_startUpOutput;
   peers::HttpServicePeer m_site, m_other;
   HWND m_hParent = nullptr;
   CefRefPtr<RecordingClient> m_client;
@@ -240,6 +259,12 @@ TEST_F(BrowserPages, ShutdownClosesTheBrowsersAndTheEngineStartsAgain) {
   m_client->closed = 0;
   ASSERT_TRUE(Open(m_site.BaseUrl() + "/again.html"));
   EXPECT_TRUE(WaitFor(Said));
+}
+
+// The engine's start-up report (its parameters, its graphics) stays out of the program's log.
+TEST_F(BrowserPages, TheEngineStartsWithoutReportingItsParameters) {
+  EXPECT_EQ(s_startUpOutput.find("Init Parameters"), std::string::npos) << s_startUpOutput;
+  EXPECT_EQ(s_startUpOutput.find("qt.webenginecontext"), std::string::npos) << s_startUpOutput;
 }
 
 TEST_F(BrowserPages, NativeFunctionsReachTheClientFromOwnFramesOnly) {

@@ -259,8 +259,9 @@ int MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType) {
 }
 
 int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT) {
+  // the active window, else the main window's last active one (a modeless window that asked)
   HWND owner = nullptr;
-  CWnd::GetSafeOwner(nullptr, &owner);
+  if (CWnd* safe = CWnd::GetSafeOwner(nullptr, nullptr)) owner = safe->GetSafeHwnd();
   if (HWND active = GetActiveWindow()) owner = active;
   LPCTSTR caption = AfxGetAppName();
   return MessageBoxW(owner, lpszText, caption && *caption ? caption : u"错误", nType);

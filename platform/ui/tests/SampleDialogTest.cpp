@@ -148,8 +148,10 @@ TEST(MessageBoxOwner, ABoxAskedWhileNothingIsActiveComesUpAboveTheWindowThatAske
   HWND tool = guard(CreateWindowExW(0, wintest::TestClass(), u"modeless", WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 100,
                                     300, 200, main, nullptr, nullptr, nullptr));
   ASSERT_NE(tool, nullptr);
-  for (bool named : {true, false}) {
-    SCOPED_TRACE(named ? "named" : "the main window's box");
+  enum { kNamed, kSafeOwner, kAppBox };
+  for (int kind : {kNamed, kSafeOwner, kAppBox}) {
+    const bool named = kind == kNamed;
+    SCOPED_TRACE(named ? "named" : kind == kSafeOwner ? "the main window's box" : "the application's box");
     SetActiveWindow(main);
     SetActiveWindow(tool);
     wintest::Pump();
@@ -173,7 +175,19 @@ TEST(MessageBoxOwner, ABoxAskedWhileNothingIsActiveComesUpAboveTheWindowThatAske
     wintest::Recorder::Get().handlers[main] = answer;
     // a box asked for the main window is owned as the class library owns it
     CWnd* safe = CWnd::GetSafeOwner(CWnd::FromHandle(main));
-    const int r = MessageBoxW(named ? tool : safe->GetSafeHwnd(), u"方案不能删除", u"行情终端", MB_OK);
+    int r = 0;
+    if (kind == kAppBox) {
+      // the application's box: its main window's last active one
+      CWinApp app(u"行情终端");
+      CWnd frame;
+      frame.Attach(main);
+      app.m_pMainWnd = &frame;
+      r = AfxMessageBox(u"方案不能删除", MB_OK);
+      app.m_pMainWnd = nullptr;
+      frame.Detach();
+    } else {
+      r = MessageBoxW(named ? tool : safe->GetSafeHwnd(), u"方案不能删除", u"行情终端", MB_OK);
+    }
     wintest::Recorder::Get().handlers.erase(tool);
     wintest::Recorder::Get().handlers.erase(main);
     EXPECT_EQ(r, IDOK);

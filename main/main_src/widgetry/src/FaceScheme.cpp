@@ -87,6 +87,32 @@ T_SysColorObject s_aSysColors[ESCCount] = {
     {u"滑鼠游标", ESCKMouseCursor, 0xFFFFFF, CString(), u"ESCKMouseCursor"},
 };
 
+// The light styles' defaults where they differ from the dark ones: a white ground, dark text and lines.
+const std::pair<E_SysColor, COLORREF> kLightColors[] = {
+    {ESCBackground, 0xFFFFFF},   {ESCText, 0x333333},          {ESCChartAxisLine, 0xC8C8C8},
+    {ESCKLineKeep, 0x000000},    {ESCKLineFall, 0x00A000},     {ESCRise, 0x0000D0},
+    {ESCKeep, 0x333333},         {ESCFall, 0x009000},          {ESCVolume, 0x333333},
+    {ESCAmount, 0x000000},       {ESCGridTitle, 0x333333},     {ESCGridLine, 0x808080},
+    {ESCGridSelected, 0xF5DEC8}, {ESCGridFixedBk, 0xF2F2F2},   {ESCSpliter, 0xC0C0C0},
+    {ESCVolumn2, 0x333333},      {ESCGuideLine1, 0x000000},    {ESCGuideLine2, 0x0080C0},
+    {ESCRealtimeUpdates, 0xC08000}, {ESCStock_Name, 0x333333}, {ESCPriceField, 0x333333},
+    {ESCSpreadsTrading, 0x333333}, {ESCNews, 0x333333},        {ESCStockMvPE, 0x333333},
+    {ESCOtherFilds, 0x333333},   {ESCSeparator, 0xA0A0A0},     {ESCTime, 0x333333},
+    {ESCProductName, 0x333333},  {ESCProductCode, 0x0060C0},   {ESCLatestPrice, 0x000000},
+    {ESCStockOpening, 0x333333}, {ESCLowest, 0x009000},        {ESCBank, 0x333333},
+    {ESCKMouseCursor, 0x000000},
+};
+
+// Styles 3 and 4 are the light ones (the names below).
+bool IsLightStyle(int iStyle) { return iStyle == 3 || iStyle == 4; }
+
+COLORREF StyleDefault(int iStyle, const T_SysColorObject& c) {
+  if (IsLightStyle(iStyle))
+    for (const auto& [color, light] : kLightColors)
+      if (color == c.m_eColor) return light;
+  return c.m_clrDefault;
+}
+
 T_SysDefaultFontObject s_aSysDefaultFonts[16] = {
     {u"BigFontHeight", CString(), -15},    {u"BigFontWeigth", CString(), 400},
     {u"BigFontCharSet", CString(), 0},     {u"BigFontOutPrecision", CString(), 3},
@@ -185,7 +211,9 @@ void CFaceScheme::Contruct(CString StrUserName) {
   ChangeColorAndFontKeyName();
   s_init = 1;
   InitFontsAsDefault();
-  InitColorsAsDefault(1);
+  // the views' faces start from the skin's own style: dark on the black skin, light on the white one
+  const int style = CSkinManager::Ins().GetSkinType() == ESTWhite ? 3 : 1;
+  InitColorsAsDefault(style);
   for (int i = 0; i < ESFCount; ++i) m_aNowUseFonts[i] = m_aSysFonts[i];
   std::fill(m_aNowUseColors, m_aNowUseColors + ESCCount, 0);
 
@@ -208,7 +236,6 @@ void CFaceScheme::Contruct(CString StrUserName) {
   IoViewFaceObjectFromXml();
   m_aChildFrameFaceObjects.RemoveAll();
 
-  const int style = CSkinManager::Ins().GetSkinType() == ESTWhite ? 3 : 1;
   if (style < m_aStyleData.GetSize()) {
     const T_StyleData& s = m_aStyleData[style];
     std::copy(s.m_aColors, s.m_aColors + ESCCount, m_aSysColors);
@@ -230,7 +257,7 @@ unsigned long CFaceScheme::RedCustomSysStyleData(int iStyle, const CString& StrK
   unsigned long result = 0;
   for (const T_SysColorObject& c : s_aSysColors)
     if (c.m_StrKey == StrKey) {
-      result = c.m_clrDefault;
+      result = StyleDefault(iStyle, c);
       break;
     }
   for (const T_SysDefaultFontObject& f : s_aSysDefaultFonts)

@@ -119,6 +119,30 @@ TEST_F(FaceSchemeTest, TheWhiteSkinActivatesStyleThreeAndKeysCarryItsSuffix) {
   EXPECT_EQ(again.GetSysColor(ESCKMouseCursor), RGB(65, 3, 3));
 }
 
+// Without a face file each skin's views start from its own style: dark on
+// the black skin, a white ground with dark text and lines on the white one.
+TEST_F(FaceSchemeTest, EachSkinsViewsStartFromItsOwnColours) {
+  struct {
+    E_SkinType skin;
+    COLORREF background, text, gridLine;
+  } const kCases[] = {{ESTBlack, 0x282223, 0xC7C1BB, 0x606060}, {ESTWhite, 0xFFFFFF, 0x333333, 0x808080}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.skin == ESTWhite ? "white" : "black");
+    UseSkin(c.skin);
+    CFaceScheme scheme;
+    scheme.Contruct(u"ava");
+    EXPECT_EQ(scheme.GetSysColor(ESCBackground), c.background);
+    EXPECT_EQ(scheme.GetSysColor(ESCText), c.text);
+    const auto& views = scheme.GetIoViewTypeFaceObjects();
+    ASSERT_EQ(views.GetSize(), 2);
+    for (int i = 0; i < views.GetSize(); ++i) {
+      EXPECT_EQ(views[i].m_aColors[ESCBackground], c.background);
+      EXPECT_EQ(views[i].m_aColors[ESCText], c.text);
+      EXPECT_EQ(views[i].m_aColors[ESCGridLine], c.gridLine);
+    }
+  }
+}
+
 TEST_F(FaceSchemeTest, TheFaceFileRoundTripsAndAMissingColourEndsTheRead) {
   CSkinManager::Ins().Initialize();
   CFaceScheme scheme;
