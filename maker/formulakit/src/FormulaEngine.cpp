@@ -1667,8 +1667,8 @@ bool CFormulaEngine::UpdateLast(const Kline* pBars, int iCount) {
   const int old = e.n;
   // only the newest bar may differ: the one before it must be the one seen
   const bool same =
-      iCount == old && old >= 1 && (old < 2 || std::memcmp(&pBars[old - 2], &e.beforeLast, sizeof(Kline)) == 0);
-  const bool appended = iCount == old + 1 && old >= 1 && std::memcmp(&pBars[old - 1], &e.last, sizeof(Kline)) == 0;
+      iCount == old && old >= 1 && (old < 2 || SameKline(pBars[old - 2], e.beforeLast));
+  const bool appended = iCount == old + 1 && old >= 1 && SameKline(pBars[old - 1], e.last);
   if (!e.prog || !pBars || (!same && !appended)) return Compute(pBars, iCount);
   e.bars = pBars;
   e.n = iCount;
