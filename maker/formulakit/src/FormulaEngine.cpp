@@ -353,11 +353,17 @@ void KCountT(CFormulaEngine::Impl&, int, const Arg* a, int, Slot& s, int from, i
   if (fixed && n0f == 0.f) {
     // since the first bar: a running count, whatever empty values there are
     // (the count of empty ones is never read for such a window)
+    // (an update reads the count at the bar before its own only: the last two are kept)
     int64_t c = static_cast<int64_t>(t);  // counted as an integer: no chain of floating additions
+    const float* x = a[0].p;
+    const size_t stride = a[0].stride;
     for (int i = from; i <= to; ++i) {
-      c += True(a[0].at(i)) ? 1 : 0;
-      trues[i] = static_cast<double>(c);
+      c += True(x[static_cast<size_t>(i) * stride]) ? 1 : 0;
       out[i] = Mode == 0 ? static_cast<float>(c) : Mode == 1 ? (c == i + 1 ? 1.f : 0.f) : (c > 0 ? 1.f : 0.f);
+    }
+    if (to >= from) {
+      trues[to] = static_cast<double>(c);
+      if (to > from) trues[to - 1] = static_cast<double>(c - (True(x[static_cast<size_t>(to) * stride]) ? 1 : 0));
     }
     return;
   }
@@ -832,8 +838,117 @@ double StatOf(double acc, int n) {
 // The deviations of a fixed window over four bars side by side: each bar's
 // sums in the order one bar alone takes them (the same result), the four
 // chains of additions overlapping.
+// The square sums of deviations over a window of N without an empty value:
+// bars are taken in blocks of this many; the first bar of a block whose
+// window lies in the series (its start) sums its window's deviations whole,
+// the later ones slide the mean and the square sum by the value leaving and
+// the one entering (Welford's update), while no window since the start holds
+// an empty value; past one, each bar sums its own window whole. A bar's value
+// depends on its block alone: an update of the newest bar, a window of N
+// given as a series and the whole series take the same steps.
+constexpr int kSlideBlock = 32;
+
+template <StatKind K>
+bool SlidingKind() {
+  return K == SDevsq || K == SStd || K == SStdp || K == SVar || K == SVarp;
+}
+
+template <StatKind K>
+double ScaleOf(int n) {
+  return K == SDevsq ? 1.0 : K == SStdp || K == SVarp ? 1.0 / n : n > 1 ? 1.0 / (n - 1) : kNaN;
+}
+
+template <StatKind K>
+float SquareResult(double m2, double scale) {
+  return Val(K == SStd || K == SStdp ? std::sqrt(m2 * scale) : m2 * scale);
+}
+
+// The block's start for bar i, and the two-pass sums of the window ending there.
+inline int SlideStart(int i, int n) { return std::max(i - i % kSlideBlock, n - 1); }
+
+// run: how many values up to the bar equal it (at most N); a window of equal
+// values has no deviation at all, whatever the slid sums say.
+inline void WholeWindow(const float* x, int at, int n, double& mean, double& m2, int& run) {
+  run = 1;
+  while (run < n && x[at - run] == x[at]) ++run;
+  double sum = 0;
+  for (int j = at - n + 1; j <= at; ++j) sum += x[j];
+  mean = sum / n, m2 = 0;
+  for (int j = at - n + 1; j <= at; ++j) {
+    const double d = x[j] - mean;
+    m2 += d * d;
+  }
+}
+
+inline void Slide(const float* x, int i, int n, double inv, double& mean, double& m2, int& run) {
+  run = x[i] == x[i - 1] ? std::min(run + 1, n) : 1;
+  if (run == n) {
+    mean = x[i], m2 = 0;
+    return;
+  }
+  const double in = x[i], gone = x[i - n], next = mean + (in - gone) * inv;
+  m2 = std::max(0.0, m2 + (in - gone) * (in - next + gone - mean));
+  mean = next;
+}
+
+// One bar (n > 0, i >= n - 1, no empty value in its window).
+template <StatKind K>
+float SquareStatAt(const float* x, int i, int n) {
+  const int start = SlideStart(i, n);
+  double mean, m2;
+  int run;
+  bool clean = true;
+  for (int j = start - n + 1; clean && j <= i; ++j) clean = !Bad(x[j]);
+  WholeWindow(x, clean ? start : i, n, mean, m2, run);
+  if (clean)
+    for (int j = start + 1; j <= i; ++j) Slide(x, j, n, 1.0 / n, mean, m2, run);
+  return SquareResult<K>(m2, ScaleOf<K>(n));
+}
+
+// A fixed window over [from, to], block by block.
+template <StatKind K>
+bool SlidingStat(const Arg* a, Slot& s, int from, int to) {
+  if (!SlidingKind<K>() || !a[1].constant() || a[0].constant()) return false;
+  const int n = Count(a[1].at(0));
+  if (n <= 0) return false;
+  const float* x = a[0].p;
+  float* out = s.v.data();
+  const double inv = 1.0 / n, scale = ScaleOf<K>(n);
+  int lastBad = -1;
+  for (int j = std::max(0, from - n + 1); j < from; ++j)
+    if (Bad(x[j])) lastBad = j;
+  for (int i = from; i <= to;) {
+    if (Bad(x[i])) lastBad = i;
+    if (i - n + 1 < 0 || lastBad > i - n) {
+      out[i++] = kEmpty;
+      continue;
+    }
+    const int start = SlideStart(i, n), end = std::min(to, start - start % kSlideBlock + kSlideBlock - 1);
+    bool clean = true;
+    for (int j = start - n + 1; clean && j <= i; ++j) clean = !Bad(x[j]);
+    if (!clean) {  // the bar's own window
+      out[i] = SquareStatAt<K>(x, i, n);
+      ++i;
+      continue;
+    }
+    // from the block's start to its end or its first empty value
+    double mean, m2;
+    int run;
+    WholeWindow(x, start, n, mean, m2, run);
+    if (start >= i) out[start] = SquareResult<K>(m2, scale);
+    int j = start + 1;
+    for (; j <= end && !Bad(x[j]); ++j) {
+      Slide(x, j, n, inv, mean, m2, run);
+      if (j >= i) out[j] = SquareResult<K>(m2, scale);
+    }
+    i = std::max(i + 1, j);
+  }
+  return true;
+}
+
 template <StatKind K>
 bool FixedStat(const Arg* a, Slot& s, int from, int to) {
+  if (SlidingStat<K>(a, s, from, to)) return true;
   if (K == SSlope || K == SForcast || !a[1].constant() || a[0].constant()) return false;
   const int n = Count(a[1].at(0));
   if (n <= 0) return false;
@@ -893,6 +1008,10 @@ void KStat(CFormulaEngine::Impl&, int, const Arg* a, int, Slot& s, int from, int
     double mean;
     if (!WindowSum(a[0], i, n, mean)) {
       s.v[static_cast<size_t>(i)] = kEmpty;
+      continue;
+    }
+    if (SlidingKind<K>()) {
+      s.v[static_cast<size_t>(i)] = SquareStatAt<K>(a[0].p, i, n);
       continue;
     }
     const int lo = i - n + 1;
