@@ -54,6 +54,18 @@ void Fit(std::vector<T>& v, size_t n) {
   if (v.capacity() < n) v.reserve(n + std::max<size_t>(n / 8, 4096));
 }
 
+// Before the room runs out, pushes grow the arrays one a push (each by the
+// same room ahead), so no push copies them all at once: an array is grown
+// when its room falls below this many bars plus one a formula's array.
+constexpr size_t kGrowAhead = 64;
+
+template <class T>
+bool GrowEarly(std::vector<T>& v, size_t n, size_t ahead) {
+  if (v.capacity() >= n + ahead) return false;
+  v.reserve(n + ahead + std::max<size_t>(n / 8, 4096));
+  return true;
+}
+
 }  // namespace
 
 using Kernel = void (*)(CFormulaEngine::Impl& e, int ins, const Arg* a, int na, Slot& s, int from, int to);
@@ -1796,6 +1808,23 @@ bool CFormulaEngine::UpdateLast(const Kline* pBars, int iCount) {
   const T_FormulaProgram& prog = *e.prog;
   // bars of other merchs and periods are fetched again: their newest bar may have moved too
   e.fetched.clear();
+  if (appended) {
+    // one array grown ahead a push at most, while every array has room
+    size_t arrays = 0;
+    for (const Slot& s : e.slots)
+      if (!s.constant) arrays += 1 + static_cast<size_t>(s.auxCount) + (s.drawing ? 3 : 0);
+    const size_t ahead = kGrowAhead + arrays;
+    bool grown = false;
+    for (size_t i = 0; i < e.slots.size() && !grown; ++i) {
+      Slot& s = e.slots[i];
+      if (s.constant) continue;
+      grown = GrowEarly(s.v, n, ahead);
+      for (int k = 0; k < s.auxCount && !grown; ++k) grown = GrowEarly(s.aux[k], n, ahead);
+      if (s.drawing)
+        for (auto& x : s.extra)
+          if (!grown) grown = GrowEarly(x, n, ahead);
+    }
+  }
   bool whole = false;
   for (size_t i = 0; i < e.slots.size(); ++i) {
     Slot& s = e.slots[i];
