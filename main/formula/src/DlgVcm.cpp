@@ -11,6 +11,7 @@
 #include "IoViewListner.h"
 #include "Language.h"
 #include "Market.h"
+#include "MarketIOCTimeInfo.h"
 #include "Menu.h"
 #include "Merch.h"
 #include "MerchManager.h"
@@ -65,6 +66,15 @@ struct CVcmTodayLess {
 bool SameDay(const CGmtTime& a, double dSeconds) {
   const CGmtTime b(static_cast<int64_t>(dSeconds));
   return a.GetYear() == b.GetYear() && a.GetMonth() == b.GetMonth() && a.GetDay() == b.GetDay();
+}
+
+// A window of the date of the merch's trading day at the server time (its
+// latest one: after the close and over a weekend, the day that ran); of the
+// server time's date where the market knows no trading day.
+bool OfTradingDay(const CGmtTime& now, const CMerch& m, const CRealtimePrice& p) {
+  CMarketIOCTimeInfo day;
+  const CGmtTime date = m.m_pMarket && m.m_pMarket->GetRecentTradingDay(now, day, m) ? day.m_TimeInit.m_time : now;
+  return SameDay(date, p.GetVcmStart()) && SameDay(date, p.GetVcmEnd());
 }
 
 CString Clock(double dSeconds) {
@@ -313,7 +323,7 @@ void CDlgVcm::FillVcmList() {
   std::set<CMerch*, CVcmTodayLess> today;
   for (CMerch* merch : WatchedMerchs(c)) {
     const CRealtimePrice* p = merch->m_pRealtimePrice;
-    if (!p || !SameDay(now, p->GetVcmStart()) || !SameDay(now, p->GetVcmEnd())) continue;
+    if (!p || !OfTradingDay(now, *merch, *p)) continue;
     today.insert(merch);
   }
   m_Grid.DeleteNonFixedRows();

@@ -31,7 +31,7 @@ class VcmFrame : public FormulaTest {
     FormulaTest::SetUp();
     CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
     m_pQuotes = std::make_unique<peers::QuoteServer>(peers::QuoteMarket::kDefaultSeed,
-                                                     peers::QuoteMarket::Layout::Exchange);
+                                                     peers::QuoteMarket::Layout::Exchange, At());
     for (int i = 0; i < 200; ++i) m_pQuotes->Market().Step();
     // three Hong Kong stocks with windows today: two starting together, the
     // later end first; one window of this date a year ago
@@ -61,6 +61,8 @@ class VcmFrame : public FormulaTest {
     FormulaTest::TearDown();
     m_pQuotes.reset();
   }
+  // the market's moment
+  virtual peers::QuoteMarket::Moment At() const { return peers::QuoteMarket::kTestMoment; }
   CAbsCenterManager* Center() { return m_pDoc->m_pAbsCenterManager; }
   CMerch* Merch(const peers::SimMerch* s) {
     CMerch* m = nullptr;
@@ -200,6 +202,33 @@ TEST_F(VcmFrame, ANewUsersWatchShowsTheMarketsWindowsOfToday) {
   EXPECT_EQ(map.size(), 2u);
   d->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   Shot(d->m_hWnd, "vcm_watch_new_user");
+}
+
+// On a Sunday the market's trading day is Friday: a new user's watch lists
+// Friday's windows, not those stamped on the Sunday.
+class VcmFrameOnSunday : public VcmFrame {
+ protected:
+  peers::QuoteMarket::Moment At() const override { return {peers::QuoteMarket::kToday - 86400, 36000}; }
+};
+
+TEST_F(VcmFrameOnSunday, ANewUsersWatchShowsTheWindowsOfTheLastTradingDay) {
+  for (const peers::SimMerch* s : m_aSims) Center()->RemoveVcmAttendMerch(Merch(s));
+  m_pFrame->SendMessage(WM_COMMAND, 2318, 0);
+  CDlgVcm* d = CDlgVcm::GetVcmDialog();
+  ASSERT_NE(d, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return d->m_Grid.GetRowCount() > 1; }));
+  const CGmtTime friday(static_cast<int64_t>(peers::QuoteMarket::kToday) - 3 * 86400);
+  for (int r = 1; r < d->m_Grid.GetRowCount(); ++r) {
+    const auto* m = reinterpret_cast<const CMerch*>(d->m_Grid.GetItemData(r, 0));
+    ASSERT_NE(m, nullptr);
+    ASSERT_NE(m->m_pRealtimePrice, nullptr);
+    EXPECT_TRUE(m->m_uiMerchFlags & EMFVcm);
+    const CGmtTime start(static_cast<int64_t>(m->m_pRealtimePrice->GetVcmStart()));
+    EXPECT_EQ(start.GetDay(), friday.GetDay()) << qtstr::ToUtf8(m->m_StrMerchCode);
+    EXPECT_EQ(d->m_Grid.GetItemFgColour(r, 0), 0u);  // every window ran: black
+  }
+  d->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Shot(d->m_hWnd, "vcm_watch_sunday");
 }
 
 }  // namespace
