@@ -1,13 +1,20 @@
 #include "FormulaEngine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <cstdlib>
+#include <new>
+#include <type_traits>
 #include <map>
 #include <string>
 #include <unordered_map>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "CustomStudiesBinding.h"
 #include "Merch.h"
@@ -34,11 +41,110 @@ struct Arg {
   bool constant() const { return stride == 0; }
 };
 
+// The values of one series: an array of plain numbers whose large buffers
+// are pages of their own, so that growing one moves its pages (mremap)
+// instead of copying it: a push that finds no room stalls for no copy.
+// New values of resize are zero, as a vector's.
+template <class T>
+class Series {
+  static_assert(std::is_trivially_copyable_v<T>);
+
+ public:
+  Series() = default;
+  Series(const Series&) = delete;
+  Series& operator=(const Series&) = delete;
+  Series(Series&& o) noexcept { Take(o); }
+  Series& operator=(Series&& o) noexcept {
+    if (this != &o) Free(), Take(o);
+    return *this;
+  }
+  ~Series() { Free(); }
+
+  T* data() { return p_; }
+  const T* data() const { return p_; }
+  size_t size() const { return n_; }
+  bool empty() const { return n_ == 0; }
+  size_t capacity() const { return cap_; }
+  T& operator[](size_t i) { return p_[i]; }
+  const T& operator[](size_t i) const { return p_[i]; }
+  T* begin() { return p_; }
+  T* end() { return p_ + n_; }
+  void reserve(size_t n) {
+    if (n > cap_) Grow(n);
+  }
+  void resize(size_t n, const T& v = T{}) {
+    Room(n);
+    std::fill(p_ + std::min(n_, n), p_ + n, v);
+    n_ = n;
+  }
+  void assign(size_t n, const T& v) {
+    Room(n);
+    std::fill(p_, p_ + n, v);
+    n_ = n;
+  }
+
+ private:
+  static constexpr size_t kPagedBytes = size_t(2) << 20;  // from here on, pages of its own
+  static size_t Pages(size_t bytes) {
+    static const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    return (bytes + page - 1) / page * page;
+  }
+  void Room(size_t n) {
+    if (n > cap_) Grow(std::max(n, cap_ + cap_ / 2));
+  }
+  void Grow(size_t n) {
+    const size_t bytes = n * sizeof(T);
+    if (bytes >= kPagedBytes) {
+      // paged buffers start at different places of their first page, as a
+      // heap's do: series at the same place of a page would evict each other
+      if (!paged_) off_ = (NextPlace() % 61) * 64;
+      const size_t want = Pages(bytes + off_);
+      void* q = paged_ ? ::mremap(Base(), Pages(cap_ * sizeof(T) + off_), want, MREMAP_MAYMOVE)
+                       : ::mmap(nullptr, want, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (q == MAP_FAILED) throw std::bad_alloc();
+      ::madvise(q, want, MADV_HUGEPAGE);  // long series: fewer pages to look up
+      T* to = reinterpret_cast<T*>(static_cast<char*>(q) + off_);
+      if (!paged_) {
+        if (n_) std::memcpy(to, p_, n_ * sizeof(T));
+        std::free(p_);
+      }
+      paged_ = true;
+      p_ = to;
+      cap_ = (want - off_) / sizeof(T);
+      return;
+    }
+    void* q = std::realloc(p_, bytes);  // (smaller than a paged buffer: never paged yet)
+    if (!q) throw std::bad_alloc();
+    p_ = static_cast<T*>(q);
+    cap_ = n;
+  }
+  static size_t NextPlace() {
+    static std::atomic<size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+  }
+  void* Base() const { return reinterpret_cast<char*>(p_) - off_; }
+  void Free() {
+    if (paged_)
+      ::munmap(Base(), Pages(cap_ * sizeof(T) + off_));
+    else
+      std::free(p_);
+    p_ = nullptr, n_ = cap_ = 0, paged_ = false, off_ = 0;
+  }
+  void Take(Series& o) {
+    p_ = o.p_, n_ = o.n_, cap_ = o.cap_, paged_ = o.paged_, off_ = o.off_;
+    o.p_ = nullptr, o.n_ = o.cap_ = 0, o.paged_ = false, o.off_ = 0;
+  }
+  T* p_ = nullptr;
+  size_t n_ = 0, cap_ = 0;
+  size_t off_ = 0;  // of a paged buffer: where it starts in its pages
+  bool paged_ = false;
+};
+
 // One instruction's series and the state its function keeps per bar.
 struct Slot {
-  std::vector<float> v;
-  std::vector<double> aux[3];
-  std::vector<float> extra[3];  // extra arrays of drawing functions
+  Series<float> v;
+  Series<double> aux[3];
+  Series<float> extra[3];  // extra arrays of drawing functions
   bool constant = false;
   bool computed = false;
   bool state = false;    // keeps aux (running totals, SAR)
@@ -49,8 +155,8 @@ struct Slot {
 // Room for bars pushed after a computation: a push that finds none copies
 // every array of the formula, so the arrays are given room ahead, for an
 // eighth of the bars (4,096 at least).
-template <class T>
-void Fit(std::vector<T>& v, size_t n) {
+template <class V>
+void Fit(V& v, size_t n) {
   if (v.capacity() < n) v.reserve(n + std::max<size_t>(n / 8, 4096));
 }
 
@@ -59,8 +165,8 @@ void Fit(std::vector<T>& v, size_t n) {
 // when its room falls below this many bars plus one a formula's array.
 constexpr size_t kGrowAhead = 64;
 
-template <class T>
-bool GrowEarly(std::vector<T>& v, size_t n, size_t ahead) {
+template <class V>
+bool GrowEarly(V& v, size_t n, size_t ahead) {
   if (v.capacity() >= n + ahead) return false;
   v.reserve(n + ahead + std::max<size_t>(n / 8, 4096));
   return true;
@@ -1870,7 +1976,7 @@ const float* CFormulaEngine::GetOutputValues(int iOutput, int iArray) const {
     b.assign(static_cast<size_t>(m_iCount), s.v.empty() ? kEmpty : s.v[0]);
     return b.data();
   }
-  const std::vector<float>& x = s.extra[iArray - 1];
+  const Series<float>& x = s.extra[iArray - 1];
   const int d = GetOutputDrawing(iOutput);
   return d < 0 || x.size() != static_cast<size_t>(m_iCount) ? nullptr : x.data();
 }
