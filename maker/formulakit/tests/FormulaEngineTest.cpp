@@ -389,20 +389,28 @@ TEST(FormulaEngineTest, SlidingDeviationsStayWithTheWindowsOwnSums) {
 
 // Bars pushed one by one far past the room the arrays were given ahead: the
 // lines of functions that keep running state equal a full recompute.
+// Small series and long ones (whose arrays are pages of their own, moved as
+// they grow).
 TEST(FormulaEngineTest, PushesPastTheArraysRoomEqualARecompute) {
-  const std::vector<Kline> bars = FixedSeries(6000);
+  const struct {
+    int computed, pushedTo;
+  } cases[] = {{10, 6000}, {600000, 600000 + 600000 / 8 + 5000}};
   const CString text = u"A:MA(CLOSE,5);B:SUM(VOL,0);C:COUNT(CLOSE>OPEN,0);D:HHV(HIGH,0);E:SAR(10,2,20);F:LLVBARS(LOW,30);";
-  CFormulaEngine live;
-  ASSERT_TRUE(live.Compile(text, {}));
-  live.Compute(bars.data(), 10);
-  for (int n = 11; n <= static_cast<int>(bars.size()); ++n) ASSERT_TRUE(live.UpdateLast(bars.data(), n));
-  EXPECT_TRUE(live.LastUpdateWasIncremental());
-  CFormulaEngine full;
-  ASSERT_TRUE(full.Compile(text, {}));
-  full.Compute(bars.data(), static_cast<int>(bars.size()));
-  for (int k = 0; k < full.GetOutputCount(); ++k)
-    EXPECT_EQ(std::memcmp(live.GetOutputValues(k), full.GetOutputValues(k), sizeof(float) * bars.size()), 0)
-        << "line " << k;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.computed);
+    const std::vector<Kline> bars = FixedSeries(c.pushedTo);
+    CFormulaEngine live;
+    ASSERT_TRUE(live.Compile(text, {}));
+    live.Compute(bars.data(), c.computed);
+    for (int n = c.computed + 1; n <= c.pushedTo; ++n) ASSERT_TRUE(live.UpdateLast(bars.data(), n));
+    EXPECT_TRUE(live.LastUpdateWasIncremental());
+    CFormulaEngine full;
+    ASSERT_TRUE(full.Compile(text, {}));
+    full.Compute(bars.data(), c.pushedTo);
+    for (int k = 0; k < full.GetOutputCount(); ++k)
+      EXPECT_EQ(std::memcmp(live.GetOutputValues(k), full.GetOutputValues(k), sizeof(float) * bars.size()), 0)
+          << "line " << k;
+  }
 }
 
 // ---- the incremental last bar ----
