@@ -1,7 +1,7 @@
 // The chart model on the paint path: laying out a seven-region chart, mapping
 // 2,000 bars to columns and the Y range of three curves over 2,000 nodes,
 // each beside a plain loop over the same floats (the baseline); and drawing
-// 2,000 and 20,000 candles and lines into a chart 1,500 pixels wide, beside
+// 2,000, 20,000 and 200,000 candles and lines into a chart 1,500 pixels wide, beside
 // 1,500 candles (one a column, the baseline).
 #include "ChartDrawer.h"
 #include "ChartRegion.h"
@@ -267,6 +267,6 @@ void BM_DrawCandles(benchmark::State& state) {
   state.counters["lines"] = seconds[2] / base[2];
   state.counters["sticks"] = seconds[3] / base[3];
 }
-BENCHMARK(BM_DrawCandles)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_DrawCandles)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

@@ -18,13 +18,17 @@ namespace {
 
 constexpr int kBars = 1000000;
 constexpr int kPushes = 2000;  // bars after the computed ones, pushed one by one
+// Pushes that cross the room the arrays were given ahead (an eighth of the
+// bars, 4,096 at least) of a series of n bars.
+int CrossingPushes(int n) { return n / 8 + 8192; }
 
 const std::vector<Kline>& Bars() {
   static const std::vector<Kline> bars = [] {
-    std::vector<Kline> v(kBars + kPushes);
+    const int total = kBars + std::max(kPushes, CrossingPushes(kBars));
+    std::vector<Kline> v(static_cast<size_t>(total));
     uint32_t r = 77u;
     double c = 20;
-    for (int i = 0; i < kBars + kPushes; ++i) {
+    for (int i = 0; i < total; ++i) {
       r = r * 1664525u + 1013904223u;
       c = std::max(1.0, c * (1 + ((r >> 8) / 16777216.0 - 0.5) * 0.04));
       Kline& b = v[static_cast<size_t>(i)];
@@ -316,28 +320,32 @@ void BM_MacdLastBarUpdate(benchmark::State& state) {
 }
 
 // New bars pushed one by one after a computation (four MAs, which keep running
-// totals): the slowest push of 2,000 in microseconds ("worst_us"), as a push
-// that finds the arrays full copies them all; beside it the average push.
+// totals) until they cross the room the arrays were given ahead: the slowest
+// push in microseconds ("worst_us"), as a push that finds the arrays full
+// copies them; beside it the average push and the slowest without a crossing
+// (the first 2,000 pushes, "plain_worst_us").
 void BM_MaPushNewBars(benchmark::State& state) {
-  const int bars = BarsOf(state);
+  const int bars = BarsOf(state), pushes = CrossingPushes(bars);
   const std::vector<Kline>& b = Bars();
-  double worst = 0, total = 0;
+  double worst = 0, plain = 0, total = 0;
   for (auto _ : state) {
     state.PauseTiming();
     CFormulaEngine e;
     e.Compile(kMa, {});
     e.Compute(b.data(), bars);
     state.ResumeTiming();
-    for (int k = 1; k <= kPushes; ++k) {
+    for (int k = 1; k <= pushes; ++k) {
       const auto t0 = std::chrono::steady_clock::now();
       e.UpdateLast(b.data(), bars + k);
       const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
       worst = std::max(worst, us), total += us;
+      if (k <= kPushes) plain = std::max(plain, us);
     }
     benchmark::DoNotOptimize(e.GetOutputValues(0));
   }
   state.counters["worst_us"] = worst;
-  state.counters["mean_us"] = total / (static_cast<double>(state.iterations()) * kPushes);
+  state.counters["plain_worst_us"] = plain;
+  state.counters["mean_us"] = total / (static_cast<double>(state.iterations()) * pushes);
 }
 
 // The baseline of the update: the same three recursions at one bar by hand.

@@ -9,7 +9,6 @@
 
 #include "NewsPacket.h"
 
-#include "BenchTiming.h"
 
 namespace {
 
@@ -60,29 +59,35 @@ std::string Packet(unsigned char encoding) {
 }
 
 // The decode, with its speed as a multiple of zlib's own expansion of the
-// same body measured in the same run ("vs_inflate", the goal is 1 or more).
+// same body ("vs_inflate", the goal is 1 or more), the two taken in turn in
+// each iteration so that a change of the machine's load falls on both.
 void Decode(benchmark::State& state, unsigned char encoding) {
+  using Clock = std::chrono::steady_clock;
   std::string p = Packet(encoding);
-  const auto t0 = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    CMmiNewsBase* o = nullptr;
-    long serial = 0;
-    long n = UnpackNewsPacket(reinterpret_cast<const signed char*>(p.data()), static_cast<long>(p.size()), o, serial);
-    benchmark::DoNotOptimize(n);
-    delete o;
-  }
-  const double perCall =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / double(state.iterations());
-  state.SetItemsProcessed(state.iterations() * kItems);
   std::vector<unsigned char> plain = Plain(), wire(compressBound(plain.size())), out(plain.size());
   uLongf n = wire.size();
   compress(wire.data(), &n, plain.data(), plain.size());
-  const double inflatePerCall = SecondsPerCall([&] {
+  double decoding = 0, inflating = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    CMmiNewsBase* o = nullptr;
+    long serial = 0;
+    long r = UnpackNewsPacket(reinterpret_cast<const signed char*>(p.data()), static_cast<long>(p.size()), o, serial);
+    benchmark::DoNotOptimize(r);
+    delete o;
+    const auto t1 = Clock::now();
+    state.PauseTiming();
     uLongf m = out.size();
+    const auto t2 = Clock::now();
     uncompress(out.data(), &m, wire.data(), n);
     benchmark::DoNotOptimize(out.data());
-  });
-  state.counters["vs_inflate"] = inflatePerCall / perCall;
+    const auto t3 = Clock::now();
+    state.ResumeTiming();
+    decoding += std::chrono::duration<double>(t1 - t0).count();
+    inflating += std::chrono::duration<double>(t3 - t2).count();
+  }
+  state.SetItemsProcessed(state.iterations() * kItems);
+  state.counters["vs_inflate"] = inflating / decoding;
 }
 
 void BM_TitleListScrambledZlib(benchmark::State& state) { Decode(state, 0x11); }

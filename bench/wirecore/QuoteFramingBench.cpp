@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -145,5 +146,37 @@ void BM_RawInflateReusedStreamBaseline(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kPackets);
 }
 BENCHMARK(BM_RawInflateReusedStreamBaseline)->Unit(benchmark::kMillisecond);
+
+// The zlib case and the reused stream's inflation of the same bodies taken in
+// turn in each iteration, so that a change of the machine's load falls on
+// both: "vs_inflate" is the decode's speed as a multiple of the inflation's.
+void BM_FrameAndDecodeZlibInTurn(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const Buffers& b = Data();
+  std::vector<uint8_t> out(b.bodyLen + 64);
+  z_stream z{};
+  inflateInit(&z);
+  double decoding = 0, inflating = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    benchmark::DoNotOptimize(FrameAndDecode(b.zlib));
+    const auto t1 = Clock::now();
+    for (const auto& c : b.compressed) {
+      inflateReset(&z);
+      z.next_in = const_cast<Bytef*>(c.data());
+      z.avail_in = static_cast<uInt>(c.size());
+      z.next_out = out.data();
+      z.avail_out = static_cast<uInt>(out.size());
+      benchmark::DoNotOptimize(inflate(&z, Z_FINISH));
+      benchmark::DoNotOptimize(out.data());
+    }
+    const auto t2 = Clock::now();
+    decoding += std::chrono::duration<double>(t1 - t0).count();
+    inflating += std::chrono::duration<double>(t2 - t1).count();
+  }
+  inflateEnd(&z);
+  state.counters["vs_inflate"] = inflating / decoding;
+}
+BENCHMARK(BM_FrameAndDecodeZlibInTurn)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -288,9 +288,24 @@ unsigned long DecodeNewsBody(int mode, const unsigned char* source, long length,
     return 1;
   }
   if (mode == 1) {
-    uLongf n = static_cast<uLongf>(room);
-    if (uncompress(destination, &n, source, static_cast<uLong>(length)) != Z_OK) return 0;
-    decodedLength = static_cast<long>(n);
+    // one inflate stream a thread, reset for each body (no state made and freed per body)
+    struct T_Inflater {
+      z_stream z{};
+      bool ok = inflateInit(&z) == Z_OK;
+      ~T_Inflater() {
+        if (ok) inflateEnd(&z);
+      }
+    };
+    thread_local T_Inflater inflater;
+    if (!inflater.ok || inflateReset(&inflater.z) != Z_OK) return 0;
+    z_stream& z = inflater.z;
+    z.next_in = const_cast<Bytef*>(source);
+    z.avail_in = static_cast<uInt>(length);
+    z.next_out = destination;
+    z.avail_out = static_cast<uInt>(room);
+    // the whole body in one call, its check sum verified at its end
+    if (inflate(&z, Z_FINISH) != Z_STREAM_END) return 0;
+    decodedLength = static_cast<long>(z.total_out);
     return 1;
   }
   return 0;
@@ -349,6 +364,8 @@ long ParseNewsFieldText(const char16_t* text, long& infoType, long& dataType) {
   return 1;
 }
 
+constexpr uint32_t kKeptScrambleRoom = 256 * 1024;
+
 long UnpackNewsPacket(const signed char* data, long length, CMmiNewsBase*& object, long& serial) {
   object = nullptr;
   if (!data || length < 0) return -1;
@@ -375,12 +392,14 @@ long UnpackNewsPacket(const signed char* data, long length, CMmiNewsBase*& objec
 
   // the body is copied only to be descrambled; the work area is written before it is read
   const unsigned char* source = h + kNewsHeaderSize;
-  std::unique_ptr<unsigned char[]> scrambled;
+  // (a thread's room for small bodies is kept between them)
+  thread_local std::vector<unsigned char> kept;
+  std::vector<unsigned char> own;
   if ((encoding >> 4) == 1 && bodyLen > 0) {
-    scrambled.reset(new unsigned char[bodyLen]);
-    std::memcpy(scrambled.get(), source, bodyLen);
-    DescrambleNewsBody(scrambled.get(), static_cast<long>(bodyLen));
-    source = scrambled.get();
+    std::vector<unsigned char>& scrambled = bodyLen <= kKeptScrambleRoom ? kept : own;
+    scrambled.assign(source, source + bodyLen);
+    DescrambleNewsBody(scrambled.data(), static_cast<long>(bodyLen));
+    source = scrambled.data();
   }
   // the body is decoded straight into the text it carries (little-endian UTF-16)
   std::u16string text(static_cast<size_t>(room) / 2 + 1, u'\0');

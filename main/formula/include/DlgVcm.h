@@ -1,6 +1,8 @@
 // The VCM watch: "今日vcm关注", a child of the main frame with a header that
 // describes the current merch's volatility-control window and, under a fold
-// button, the watched merchs with a window today (active windows in red);
+// button, the watched merchs with a window today (active windows in red; with
+// no merch of the user's own in the list, the market's merchs that take part
+// in VCM);
 // and its settings dialog, the watch list itself. The list, its states and
 // the windows belong to the data centre. UI thread only.
 #pragma once

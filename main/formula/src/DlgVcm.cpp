@@ -1,13 +1,17 @@
 #include "DlgVcm.h"
 
 #include <set>
+#include <vector>
 
 #include "AbsCenterManager.h"
+#include "Breed.h"
 #include "DlgChooseStockVar.h"
 #include "FaceScheme.h"
 #include "FloatFormat.h"
 #include "IoViewListner.h"
 #include "Language.h"
+#include "Market.h"
+#include "MarketIOCTimeInfo.h"
 #include "Menu.h"
 #include "Merch.h"
 #include "MerchManager.h"
@@ -64,6 +68,15 @@ bool SameDay(const CGmtTime& a, double dSeconds) {
   return a.GetYear() == b.GetYear() && a.GetMonth() == b.GetMonth() && a.GetDay() == b.GetDay();
 }
 
+// A window of the date of the merch's trading day at the server time (its
+// latest one: after the close and over a weekend, the day that ran); of the
+// server time's date where the market knows no trading day.
+bool OfTradingDay(const CGmtTime& now, const CMerch& m, const CRealtimePrice& p) {
+  CMarketIOCTimeInfo day;
+  const CGmtTime date = m.m_pMarket && m.m_pMarket->GetRecentTradingDay(now, day, m) ? day.m_TimeInit.m_time : now;
+  return SameDay(date, p.GetVcmStart()) && SameDay(date, p.GetVcmEnd());
+}
+
 CString Clock(double dSeconds) {
   const CGmtTime t(static_cast<int64_t>(dSeconds));
   CString s;
@@ -79,6 +92,36 @@ bool InWindow(const CGmtTime& now, const CRealtimePrice& p) {
 }
 
 bool IsSystemVcmCode(const CString& StrCode) { return StrCode == u"HSICC" || StrCode == u"HHICC"; }
+
+// The merchs the watch follows: the enabled ones of the watch list; while the
+// list holds none but the system merchs (a new user's), every merch of the
+// market that takes part in VCM, so that the watch shows the market's windows.
+std::vector<CMerch*> WatchedMerchs(CAbsCenterManager* c) {
+  std::vector<CMerch*> out;
+  if (!c) return out;
+  CVcmAttendMap map;
+  c->GetVcmAttendMerchs(map);
+  bool own = false;
+  for (const auto& [merch, state] : map) {
+    if (!merch) continue;
+    own |= !IsSystemVcmCode(merch->m_StrMerchCode);
+    if (state) out.push_back(merch);
+  }
+  if (own) return out;
+  const CMerchManager& mm = c->GetMerchManager();
+  for (INT_PTR b = 0; b < mm.m_BreedListPtr.GetSize(); ++b) {
+    const CBreed* breed = mm.m_BreedListPtr[b];
+    if (!breed) continue;
+    for (INT_PTR k = 0; k < breed->m_MarketListPtr.GetSize(); ++k) {
+      const CMarket* market = breed->m_MarketListPtr[k];
+      if (!market) continue;
+      for (INT_PTR i = 0; i < market->m_MerchsPtr.GetSize(); ++i)
+        if (CMerch* m = market->m_MerchsPtr[i]; m && (m->m_uiMerchFlags & EMFVcm) && !map.count(m))
+          out.push_back(m);
+    }
+  }
+  return out;
+}
 
 void SetupGrid(CGridCtrl& grid, CXScrollBar& bar, CWnd* pParent, UINT nGridId, const LOGFONTW& lf, int iRowHeight) {
   const CRect zero(0, 0, 0, 0);
@@ -141,13 +184,11 @@ void CDlgVcm::ShowVcmDialog(CMerch* pMerch) {
 void CDlgVcm::AttendWatched() {
   CAbsCenterManager* c = Center();
   if (!c) return;
-  CVcmAttendMap map;
-  c->GetVcmAttendMerchs(map);
+  const std::vector<CMerch*> watched = WatchedMerchs(c);
   c->RemoveSmartAttendMerchs(kVcmAttendOwner);
   CMmiReqRealtimePrice req;
   bool first = true;
-  for (const auto& [merch, state] : map) {
-    if (!merch || !state) continue;
+  for (CMerch* merch : watched) {
     CSmartAttendMerch a;
     a.m_pMerch = merch;
     a.m_uiDataKinds = EDKFRealtimePrice | EDKFRealtimePush;
@@ -167,10 +208,8 @@ void CDlgVcm::AttendWatched() {
 int CDlgVcm::QuotedWatched() const {
   CAbsCenterManager* c = Center();
   if (!c) return 0;
-  CVcmAttendMap map;
-  c->GetVcmAttendMerchs(map);
   int n = 0;
-  for (const auto& [merch, state] : map) n += merch && state && merch->m_pRealtimePrice;
+  for (CMerch* merch : WatchedMerchs(c)) n += merch->m_pRealtimePrice != nullptr;
   return n;
 }
 
@@ -281,12 +320,10 @@ void CDlgVcm::FillVcmList() {
   if (!c || !m_Grid.m_hWnd) return;
   m_iQuotedWatched = QuotedWatched();
   const CGmtTime now = c->GetServerTime();
-  CVcmAttendMap map;
-  c->GetVcmAttendMerchs(map);
   std::set<CMerch*, CVcmTodayLess> today;
-  for (const auto& [merch, state] : map) {
-    const CRealtimePrice* p = merch ? merch->m_pRealtimePrice : nullptr;
-    if (!state || !p || !SameDay(now, p->GetVcmStart()) || !SameDay(now, p->GetVcmEnd())) continue;
+  for (CMerch* merch : WatchedMerchs(c)) {
+    const CRealtimePrice* p = merch->m_pRealtimePrice;
+    if (!p || !OfTradingDay(now, *merch, *p)) continue;
     today.insert(merch);
   }
   m_Grid.DeleteNonFixedRows();

@@ -3,6 +3,7 @@
 // loopback quote server whose Hong Kong stocks carry today's windows.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "AbsCenterManager.h"
@@ -30,7 +31,7 @@ class VcmFrame : public FormulaTest {
     FormulaTest::SetUp();
     CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
     m_pQuotes = std::make_unique<peers::QuoteServer>(peers::QuoteMarket::kDefaultSeed,
-                                                     peers::QuoteMarket::Layout::Exchange);
+                                                     peers::QuoteMarket::Layout::Exchange, At());
     for (int i = 0; i < 200; ++i) m_pQuotes->Market().Step();
     // three Hong Kong stocks with windows today: two starting together, the
     // later end first; one window of this date a year ago
@@ -60,6 +61,8 @@ class VcmFrame : public FormulaTest {
     FormulaTest::TearDown();
     m_pQuotes.reset();
   }
+  // the market's moment
+  virtual peers::QuoteMarket::Moment At() const { return peers::QuoteMarket::kTestMoment; }
   CAbsCenterManager* Center() { return m_pDoc->m_pAbsCenterManager; }
   CMerch* Merch(const peers::SimMerch* s) {
     CMerch* m = nullptr;
@@ -164,6 +167,68 @@ TEST_F(VcmFrame, TheWatchListsTodaysWindowsInOrderAndFollowsTheSettings) {
   d->SendMessage(WM_CLOSE);
   EXPECT_EQ(CDlgVcm::GetVcmDialog(), d);
   EXPECT_FALSE(d->IsWindowVisible());
+}
+
+// A new user's list holds only the system merchs: the watch lists the
+// market's windows of today (those of the merchs that take part in VCM).
+TEST_F(VcmFrame, ANewUsersWatchShowsTheMarketsWindowsOfToday) {
+  for (const peers::SimMerch* s : m_aSims) Center()->RemoveVcmAttendMerch(Merch(s));
+  CVcmAttendMap map;
+  Center()->GetVcmAttendMerchs(map);
+  for (const auto& [merch, state] : map) ASSERT_TRUE(merch->m_StrMerchCode == u"HSICC" || merch->m_StrMerchCode == u"HHICC");
+  m_pFrame->SendMessage(WM_COMMAND, 2318, 0);
+  CDlgVcm* d = CDlgVcm::GetVcmDialog();
+  ASSERT_NE(d, nullptr);
+  const CString a = qtstr::FromUtf8(m_aSims[0]->code), b = qtstr::FromUtf8(m_aSims[1]->code),
+                ended = qtstr::FromUtf8(m_aSims[2]->code), lastYear = qtstr::FromUtf8(m_aSims[3]->code);
+  const auto has = [&](const CString& code) {
+    const std::vector<CString> codes = Codes(d);
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+  };
+  ASSERT_TRUE(WaitFor([&] { return has(a) && has(b) && has(ended); })) << Codes(d).size();
+  EXPECT_FALSE(has(lastYear));
+  // every row is a merch of the market's VCM with a window of today
+  const CGmtTime now = Center()->GetServerTime();
+  for (int r = 1; r < d->m_Grid.GetRowCount(); ++r) {
+    const auto* m = reinterpret_cast<const CMerch*>(d->m_Grid.GetItemData(r, 0));
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(m->m_uiMerchFlags & EMFVcm) << qtstr::ToUtf8(m->m_StrMerchCode);
+    ASSERT_NE(m->m_pRealtimePrice, nullptr);
+    const CGmtTime start(static_cast<int64_t>(m->m_pRealtimePrice->GetVcmStart()));
+    EXPECT_EQ(start.GetDay(), now.GetDay()) << qtstr::ToUtf8(m->m_StrMerchCode);
+  }
+  // the list was not changed by showing them
+  Center()->GetVcmAttendMerchs(map);
+  EXPECT_EQ(map.size(), 2u);
+  d->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Shot(d->m_hWnd, "vcm_watch_new_user");
+}
+
+// On a Sunday the market's trading day is Friday: a new user's watch lists
+// Friday's windows, not those stamped on the Sunday.
+class VcmFrameOnSunday : public VcmFrame {
+ protected:
+  peers::QuoteMarket::Moment At() const override { return {peers::QuoteMarket::kToday - 86400, 36000}; }
+};
+
+TEST_F(VcmFrameOnSunday, ANewUsersWatchShowsTheWindowsOfTheLastTradingDay) {
+  for (const peers::SimMerch* s : m_aSims) Center()->RemoveVcmAttendMerch(Merch(s));
+  m_pFrame->SendMessage(WM_COMMAND, 2318, 0);
+  CDlgVcm* d = CDlgVcm::GetVcmDialog();
+  ASSERT_NE(d, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return d->m_Grid.GetRowCount() > 1; }));
+  const CGmtTime friday(static_cast<int64_t>(peers::QuoteMarket::kToday) - 3 * 86400);
+  for (int r = 1; r < d->m_Grid.GetRowCount(); ++r) {
+    const auto* m = reinterpret_cast<const CMerch*>(d->m_Grid.GetItemData(r, 0));
+    ASSERT_NE(m, nullptr);
+    ASSERT_NE(m->m_pRealtimePrice, nullptr);
+    EXPECT_TRUE(m->m_uiMerchFlags & EMFVcm);
+    const CGmtTime start(static_cast<int64_t>(m->m_pRealtimePrice->GetVcmStart()));
+    EXPECT_EQ(start.GetDay(), friday.GetDay()) << qtstr::ToUtf8(m->m_StrMerchCode);
+    EXPECT_EQ(d->m_Grid.GetItemFgColour(r, 0), 0u);  // every window ran: black
+  }
+  d->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Shot(d->m_hWnd, "vcm_watch_sunday");
 }
 
 }  // namespace

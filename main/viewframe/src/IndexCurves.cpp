@@ -114,7 +114,8 @@ int CreateIndexCurves(CIndexCurveHost* pView, CChartRegionViewParam* pViewParam,
   extra.pMerch = pMerch;
   if (CMerch* ref = GetReferenceIndexMerch(pMerch)) extra.StrRefIndexCode = ref->m_StrMerchCode;
   extra.pNode = nullptr;  // the builder's node is a merch node, not a chart node
-  std::unique_ptr<T_IndexOutArray> result(formula_index(pMerch, pContent, aBars, &extra));
+  // kept computed: a push that moved only the newest bar computes that bar
+  std::unique_ptr<T_IndexOutArray> result(pIndex->Computation().Compute(pMerch, pContent, aBars, &extra));
   if (!result) return 0;
 
   CString StrGroupTitle = pIndex->GetName() + StrParams;
@@ -166,7 +167,7 @@ int CreateIndexCurves(CIndexCurveHost* pView, CChartRegionViewParam* pViewParam,
         pCurve->RemoveFlag(0x20000);
         pCurve->AddFlag(0x10000);
       }
-      for (int k = 0; k < out.iPointNum && k < iBars; ++k) {
+      for (int k = std::max(0, iStart); k < out.iPointNum && k < iBars && k < iEnd; ++k) {
         const CKLine& bar = aBars[k];
         CNodeData n;
         KLine2NodeData(bar, n);
@@ -178,10 +179,8 @@ int CreateIndexCurves(CIndexCurveHost* pView, CChartRegionViewParam* pViewParam,
         SetNodeValues(n, out, k, v);
         if (!BeValidFloat(v)) n.m_iFlag |= CHART_NODE_INVALID;
         if (v == kFloatEpsilon) n.m_iFlag |= CHART_NODE_EPSILON;
-        if (k >= iStart && k < iEnd) {
-          shown.Add(n);
-          if (!IsTooSmall(n.m_fClose) && !IsTooBig(n.m_fClose)) fLast = n.m_fClose;
-        }
+        shown.Add(n);
+        if (!IsTooSmall(n.m_fClose) && !IsTooBig(n.m_fClose)) fLast = n.m_fClose;
       }
     }
 

@@ -2,7 +2,9 @@
 // engine and real chart regions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "Breed.h"
 #include "ChartCurve.h"
@@ -10,6 +12,7 @@
 #include "FormulaLib.h"
 #include "IIoViewBase.h"
 #include "IndexCurves.h"
+#include "IndexOutArray.h"
 #include "IndexParam.h"
 #include "Market.h"
 #include "Merch.h"
@@ -167,6 +170,95 @@ TEST_F(IndexCurves, HoldingLinesOnlyForFutures) {
   EXPECT_EQ(n.m_clrNode, 0xFF000001u);
   ASSERT_TRUE(m_Region.GetCurve(0)->GetNodes()->GetAt(2, n));
   EXPECT_EQ(n.m_clrNode, 0xFF000002u);
+}
+
+// The values of a region's curves, node by node.
+std::vector<std::vector<float>> CurveValues(CChartRegion& region) {
+  std::vector<std::vector<float>> all;
+  for (int i = 0; i < region.GetCurveNum(); ++i) {
+    std::vector<float> v;
+    CNodeSequence* nodes = region.GetCurve(i)->GetNodes();
+    for (int k = 0; k < nodes->GetSize(); ++k) {
+      CNodeData n;
+      nodes->GetAt(k, n);
+      for (float f : {n.m_fOpen, n.m_fHigh, n.m_fLow, n.m_fClose}) v.push_back(f);
+      v.push_back(static_cast<float>(n.m_iFlag));
+    }
+    all.push_back(std::move(v));
+  }
+  return all;
+}
+
+// A push that moves the newest bar, or appends one, computes that bar only, and
+// the curves equal those built over the same bars from nothing; a change of an
+// older bar computes the whole series.
+TEST_F(IndexCurves, APushComputesTheNewestBarAsARecomputeWould) {
+  m_Node.m_aKLinesCompare.RemoveAll();
+  uint32_t r = 99u;
+  double c = 15;
+  for (int i = 0; i < 300; ++i) {
+    r = r * 1664525u + 1013904223u;
+    c = std::max(1.0, c * (1 + ((r >> 8) / 16777216.0 - 0.5) * 0.06));
+    CKLine k;
+    k.m_TimeCurrent = CGmtTime(int64_t(1'700'000'000) + i * 86400);
+    k.m_fPriceOpen = float(c * 0.995);
+    k.m_fPriceClose = float(c);
+    k.m_fPriceHigh = float(c * 1.02);
+    k.m_fPriceLow = float(c * 0.98);
+    k.m_fVolume = float(1000 + r % 5000);
+    k.m_fAmount = k.m_fVolume * float(c);
+    m_Node.m_aKLinesCompare.Add(k);
+  }
+  const auto build = [&](T_IndexParam& index, CChartRegion& region) {
+    const int n = static_cast<int>(m_Node.m_aKLinesCompare.GetSize());
+    return CreateIndexCurves(&m_Host, &m_Param, &region, &m_Node, &index, n - 120, n);
+  };
+  const auto pushes = [&](int step) {
+    CArray<CKLine>& bars = m_Node.m_aKLinesCompare;
+    if (step == 0) bars[bars.GetSize() - 1].m_fPriceClose *= 1.013f;  // the newest bar moves
+    if (step == 1) {                                                // one bar appended
+      CKLine k = bars[bars.GetSize() - 1];
+      k.m_TimeCurrent = CGmtTime(k.m_TimeCurrent.GetTime() + 86400);
+      k.m_fPriceClose *= 0.97f, k.m_fPriceLow *= 0.96f, k.m_fVolume *= 2;
+      bars.Add(k);
+    }
+    if (step == 2) bars[bars.GetSize() - 1].m_fPriceHigh *= 1.01f, bars[bars.GetSize() - 1].m_fVolume += 77;
+    if (step == 3) bars[150].m_fPriceClose *= 1.05f;  // an older bar changed: a whole computation
+  };
+  const char16_t* formulas[] = {u"MA",  u"BOLL", u"MACD", u"DMI", u"DMA", u"TRIX", u"KDJ",  u"RSI",
+                                u"BIAS", u"CCI", u"KD",   u"CR",  u"PSY", u"ZLMM", u"VOL", u"VOLFS"};
+  for (const char16_t* name : formulas) {
+    SCOPED_TRACE(qtstr::ToUtf8(CString(name)));
+    CArray<CKLine> original;
+    original.Copy(m_Node.m_aKLinesCompare);
+    T_IndexParam kept;
+    kept.SetName(name);
+    kept.pContent = CFormulaLib::instance()->AllocContent(0, name);
+    ASSERT_NE(kept.pContent, nullptr);
+    CChartRegion region{&m_Param, nullptr, u"副图2", 0};
+    ASSERT_EQ(build(kept, region), 1);
+    EXPECT_FALSE(kept.Computation().LastWasIncremental());
+    for (int step = 0; step < 4; ++step) {
+      SCOPED_TRACE(step);
+      pushes(step);
+      ASSERT_EQ(build(kept, region), 1);
+      EXPECT_EQ(kept.Computation().LastWasIncremental(), step < 3);
+      T_IndexParam fresh;
+      fresh.SetName(name);
+      fresh.pContent = CFormulaLib::instance()->AllocContent(0, name);
+      CChartRegion other{&m_Param, nullptr, u"副图3", 0};
+      ASSERT_EQ(build(fresh, other), 1);
+      EXPECT_EQ(CurveValues(region), CurveValues(other));
+      ASSERT_EQ(region.GetCurveNum(), other.GetCurveNum());
+      for (int i = 0; i < region.GetCurveNum(); ++i)
+        EXPECT_EQ(region.GetCurve(i)->GetNodes()->GetNamePostfix(), other.GetCurve(i)->GetNodes()->GetNamePostfix());
+      CFormulaLib::instance()->RemoveAlloc(0, fresh.pContent);
+      fresh.pContent = nullptr;
+    }
+    CFormulaLib::instance()->RemoveAlloc(0, kept.pContent);
+    kept.pContent = nullptr;
+    m_Node.m_aKLinesCompare.Copy(original);
+  }
 }
 
 }  // namespace

@@ -273,6 +273,20 @@ void ColumnSticks(CDC* dc, const CCurveGeometry& g, int n, int y0, const Stick& 
     while (j < n && g.X(j) == x) ++j;
     int top = 0, bottom = -1;  // the rows drawn in the column, none yet
     float lo = 0.f, hi = 0.f;  // the values they come from
+    // the pieces added above and below, held while the next piece on that side
+    // has their colour (it joins them): one fill a colour, not one a stick
+    struct Piece {
+      int a = 0, b = -1;
+      COLORREF c = 0;
+    } up, down;
+    auto add = [&](Piece& p, int a, int b, COLORREF c) {
+      if (p.a <= p.b && p.c == c) {
+        p.a = std::min(p.a, a), p.b = std::max(p.b, b);
+        return;
+      }
+      if (p.a <= p.b) VLine(dc, x, p.a, p.b, p.c);
+      p = Piece{a, b, c};
+    };
     for (int k = j - 1; k >= i; --k) {
       float v = 0.f;
       COLORREF c = 0;
@@ -281,14 +295,16 @@ void ColumnSticks(CDC* dc, const CCurveGeometry& g, int n, int y0, const Stick& 
       if (!g.Y(v, y)) continue;
       const int a = std::min(y0, y), b = std::max(y0, y);
       if (top > bottom) {
-        VLine(dc, x, a, b, c);
+        up = Piece{a, b, c};
         top = a, bottom = b, lo = hi = v;
         continue;
       }
-      if (a < top) VLine(dc, x, a, top - 1, c);
-      if (b > bottom) VLine(dc, x, bottom + 1, b, c);
+      if (a < top) add(up, a, top - 1, c);
+      if (b > bottom) add(down, bottom + 1, b, c);
       top = std::min(top, a), bottom = std::max(bottom, b), lo = std::min(lo, v), hi = std::max(hi, v);
     }
+    if (up.a <= up.b) VLine(dc, x, up.a, up.b, up.c);
+    if (down.a <= down.b) VLine(dc, x, down.a, down.b, down.c);
     i = j;
   }
 }

@@ -24,6 +24,13 @@ struct Kline {
   float hold = 0.f;  // open interest (futures)
 };
 
+// Field by field (the record has padding).
+inline bool SameKline(const Kline& a, const Kline& b) {
+  return a.day == b.day && a.open == b.open && a.high == b.high && a.low == b.low && a.close == b.close &&
+         a.vol == b.vol && a.amount == b.amount && a.buyvol == b.buyvol && a.advance == b.advance &&
+         a.decline == b.decline && a.hold == b.hold;
+}
+
 // One argument of a series function: its values, one per bar (a constant
 // holds its value at index 0 only).
 struct tagINPUT_ARG {

@@ -2,11 +2,15 @@
 // merch context it may need.
 #pragma once
 
+#include "FormulaInput.h"
 #include "FormularContent.h"
 #include "KLine.h"
 
 #include <cfloat>
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 class CMerch;
 class CNodeData;
@@ -128,3 +132,33 @@ struct MerchExtraInfo {
 // the caller deletes, or null when the formula cannot be computed.
 T_IndexOutArray* formula_index(CMerch* pMerch, CFormularContent* pContent, const CArray<CKLine>& aKLines,
                                MerchExtraInfo* pExtra);
+
+class CFormulaEngine;
+
+// A formula kept computed over a chart's bars. Compute answers as
+// formula_index does; when the formula, its parameters, the merch and the
+// extra information are those of the last call and only the newest bar moved
+// or one was appended (every bar before it compared), only the newest bar is
+// computed again.
+class CIndexComputation {
+ public:
+  CIndexComputation();
+  ~CIndexComputation();
+  CIndexComputation(const CIndexComputation&) = delete;
+  CIndexComputation& operator=(const CIndexComputation&) = delete;
+
+  T_IndexOutArray* Compute(CMerch* pMerch, CFormularContent* pContent, const CArray<CKLine>& aKLines,
+                           MerchExtraInfo* pExtra);
+  // Whether the last Compute took the newest-bar update.
+  bool LastWasIncremental() const { return m_bIncremental; }
+  // The next Compute computes the whole series.
+  void Reset();
+
+ private:
+  bool SameHead(const CArray<CKLine>& aKLines, size_t n) const;
+
+  std::unique_ptr<CFormulaEngine> m_pEngine;
+  std::u16string m_StrKey;  // formula, parameters and context of the computed series
+  std::vector<Kline> m_aBars;
+  bool m_bIncremental = false;
+};

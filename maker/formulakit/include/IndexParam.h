@@ -5,8 +5,10 @@
 #include "FormularContent.h"
 
 #include <cstdint>
+#include <memory>
 
 class CChartRegion;
+class CIndexComputation;
 class CChartCurve;
 class CNodeSequence;
 
@@ -39,4 +41,9 @@ struct T_IndexParam {
   DWORD dwRight = 1;                   // 0 when the user lacks the right
   BOOL bScreenAccording = FALSE;       // needs the bars on screen
   CArray<CIndexNodeList*> aIndexLines;  // owned
+  // The formula kept computed over the shown series, made on first use.
+  CIndexComputation& Computation();
+
+ private:
+  std::unique_ptr<CIndexComputation> m_pComputation;
 };

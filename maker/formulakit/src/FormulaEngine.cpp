@@ -1,13 +1,20 @@
 #include "FormulaEngine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <cstdlib>
+#include <new>
+#include <type_traits>
 #include <map>
 #include <string>
 #include <unordered_map>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "CustomStudiesBinding.h"
 #include "Merch.h"
@@ -34,11 +41,110 @@ struct Arg {
   bool constant() const { return stride == 0; }
 };
 
+// The values of one series: an array of plain numbers whose large buffers
+// are pages of their own, so that growing one moves its pages (mremap)
+// instead of copying it: a push that finds no room stalls for no copy.
+// New values of resize are zero, as a vector's.
+template <class T>
+class Series {
+  static_assert(std::is_trivially_copyable_v<T>);
+
+ public:
+  Series() = default;
+  Series(const Series&) = delete;
+  Series& operator=(const Series&) = delete;
+  Series(Series&& o) noexcept { Take(o); }
+  Series& operator=(Series&& o) noexcept {
+    if (this != &o) Free(), Take(o);
+    return *this;
+  }
+  ~Series() { Free(); }
+
+  T* data() { return p_; }
+  const T* data() const { return p_; }
+  size_t size() const { return n_; }
+  bool empty() const { return n_ == 0; }
+  size_t capacity() const { return cap_; }
+  T& operator[](size_t i) { return p_[i]; }
+  const T& operator[](size_t i) const { return p_[i]; }
+  T* begin() { return p_; }
+  T* end() { return p_ + n_; }
+  void reserve(size_t n) {
+    if (n > cap_) Grow(n);
+  }
+  void resize(size_t n, const T& v = T{}) {
+    Room(n);
+    std::fill(p_ + std::min(n_, n), p_ + n, v);
+    n_ = n;
+  }
+  void assign(size_t n, const T& v) {
+    Room(n);
+    std::fill(p_, p_ + n, v);
+    n_ = n;
+  }
+
+ private:
+  static constexpr size_t kPagedBytes = size_t(2) << 20;  // from here on, pages of its own
+  static size_t Pages(size_t bytes) {
+    static const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    return (bytes + page - 1) / page * page;
+  }
+  void Room(size_t n) {
+    if (n > cap_) Grow(std::max(n, cap_ + cap_ / 2));
+  }
+  void Grow(size_t n) {
+    const size_t bytes = n * sizeof(T);
+    if (bytes >= kPagedBytes) {
+      // paged buffers start at different places of their first page, as a
+      // heap's do: series at the same place of a page would evict each other
+      if (!paged_) off_ = (NextPlace() % 61) * 64;
+      const size_t want = Pages(bytes + off_);
+      void* q = paged_ ? ::mremap(Base(), Pages(cap_ * sizeof(T) + off_), want, MREMAP_MAYMOVE)
+                       : ::mmap(nullptr, want, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (q == MAP_FAILED) throw std::bad_alloc();
+      ::madvise(q, want, MADV_HUGEPAGE);  // long series: fewer pages to look up
+      T* to = reinterpret_cast<T*>(static_cast<char*>(q) + off_);
+      if (!paged_) {
+        if (n_) std::memcpy(to, p_, n_ * sizeof(T));
+        std::free(p_);
+      }
+      paged_ = true;
+      p_ = to;
+      cap_ = (want - off_) / sizeof(T);
+      return;
+    }
+    void* q = std::realloc(p_, bytes);  // (smaller than a paged buffer: never paged yet)
+    if (!q) throw std::bad_alloc();
+    p_ = static_cast<T*>(q);
+    cap_ = n;
+  }
+  static size_t NextPlace() {
+    static std::atomic<size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+  }
+  void* Base() const { return reinterpret_cast<char*>(p_) - off_; }
+  void Free() {
+    if (paged_)
+      ::munmap(Base(), Pages(cap_ * sizeof(T) + off_));
+    else
+      std::free(p_);
+    p_ = nullptr, n_ = cap_ = 0, paged_ = false, off_ = 0;
+  }
+  void Take(Series& o) {
+    p_ = o.p_, n_ = o.n_, cap_ = o.cap_, paged_ = o.paged_, off_ = o.off_;
+    o.p_ = nullptr, o.n_ = o.cap_ = 0, o.paged_ = false, o.off_ = 0;
+  }
+  T* p_ = nullptr;
+  size_t n_ = 0, cap_ = 0;
+  size_t off_ = 0;  // of a paged buffer: where it starts in its pages
+  bool paged_ = false;
+};
+
 // One instruction's series and the state its function keeps per bar.
 struct Slot {
-  std::vector<float> v;
-  std::vector<double> aux[3];
-  std::vector<float> extra[3];  // extra arrays of drawing functions
+  Series<float> v;
+  Series<double> aux[3];
+  Series<float> extra[3];  // extra arrays of drawing functions
   bool constant = false;
   bool computed = false;
   bool state = false;    // keeps aux (running totals, SAR)
@@ -49,9 +155,21 @@ struct Slot {
 // Room for bars pushed after a computation: a push that finds none copies
 // every array of the formula, so the arrays are given room ahead, for an
 // eighth of the bars (4,096 at least).
-template <class T>
-void Fit(std::vector<T>& v, size_t n) {
+template <class V>
+void Fit(V& v, size_t n) {
   if (v.capacity() < n) v.reserve(n + std::max<size_t>(n / 8, 4096));
+}
+
+// Before the room runs out, pushes grow the arrays one a push (each by the
+// same room ahead), so no push copies them all at once: an array is grown
+// when its room falls below this many bars plus one a formula's array.
+constexpr size_t kGrowAhead = 64;
+
+template <class V>
+bool GrowEarly(V& v, size_t n, size_t ahead) {
+  if (v.capacity() >= n + ahead) return false;
+  v.reserve(n + ahead + std::max<size_t>(n / 8, 4096));
+  return true;
 }
 
 }  // namespace
@@ -353,11 +471,17 @@ void KCountT(CFormulaEngine::Impl&, int, const Arg* a, int, Slot& s, int from, i
   if (fixed && n0f == 0.f) {
     // since the first bar: a running count, whatever empty values there are
     // (the count of empty ones is never read for such a window)
+    // (an update reads the count at the bar before its own only: the last two are kept)
     int64_t c = static_cast<int64_t>(t);  // counted as an integer: no chain of floating additions
+    const float* x = a[0].p;
+    const size_t stride = a[0].stride;
     for (int i = from; i <= to; ++i) {
-      c += True(a[0].at(i)) ? 1 : 0;
-      trues[i] = static_cast<double>(c);
+      c += True(x[static_cast<size_t>(i) * stride]) ? 1 : 0;
       out[i] = Mode == 0 ? static_cast<float>(c) : Mode == 1 ? (c == i + 1 ? 1.f : 0.f) : (c > 0 ? 1.f : 0.f);
+    }
+    if (to >= from) {
+      trues[to] = static_cast<double>(c);
+      if (to > from) trues[to - 1] = static_cast<double>(c - (True(x[static_cast<size_t>(to) * stride]) ? 1 : 0));
     }
     return;
   }
@@ -832,8 +956,117 @@ double StatOf(double acc, int n) {
 // The deviations of a fixed window over four bars side by side: each bar's
 // sums in the order one bar alone takes them (the same result), the four
 // chains of additions overlapping.
+// The square sums of deviations over a window of N without an empty value:
+// bars are taken in blocks of this many; the first bar of a block whose
+// window lies in the series (its start) sums its window's deviations whole,
+// the later ones slide the mean and the square sum by the value leaving and
+// the one entering (Welford's update), while no window since the start holds
+// an empty value; past one, each bar sums its own window whole. A bar's value
+// depends on its block alone: an update of the newest bar, a window of N
+// given as a series and the whole series take the same steps.
+constexpr int kSlideBlock = 32;
+
+template <StatKind K>
+bool SlidingKind() {
+  return K == SDevsq || K == SStd || K == SStdp || K == SVar || K == SVarp;
+}
+
+template <StatKind K>
+double ScaleOf(int n) {
+  return K == SDevsq ? 1.0 : K == SStdp || K == SVarp ? 1.0 / n : n > 1 ? 1.0 / (n - 1) : kNaN;
+}
+
+template <StatKind K>
+float SquareResult(double m2, double scale) {
+  return Val(K == SStd || K == SStdp ? std::sqrt(m2 * scale) : m2 * scale);
+}
+
+// The block's start for bar i, and the two-pass sums of the window ending there.
+inline int SlideStart(int i, int n) { return std::max(i - i % kSlideBlock, n - 1); }
+
+// run: how many values up to the bar equal it (at most N); a window of equal
+// values has no deviation at all, whatever the slid sums say.
+inline void WholeWindow(const float* x, int at, int n, double& mean, double& m2, int& run) {
+  run = 1;
+  while (run < n && x[at - run] == x[at]) ++run;
+  double sum = 0;
+  for (int j = at - n + 1; j <= at; ++j) sum += x[j];
+  mean = sum / n, m2 = 0;
+  for (int j = at - n + 1; j <= at; ++j) {
+    const double d = x[j] - mean;
+    m2 += d * d;
+  }
+}
+
+inline void Slide(const float* x, int i, int n, double inv, double& mean, double& m2, int& run) {
+  run = x[i] == x[i - 1] ? std::min(run + 1, n) : 1;
+  if (run == n) {
+    mean = x[i], m2 = 0;
+    return;
+  }
+  const double in = x[i], gone = x[i - n], next = mean + (in - gone) * inv;
+  m2 = std::max(0.0, m2 + (in - gone) * (in - next + gone - mean));
+  mean = next;
+}
+
+// One bar (n > 0, i >= n - 1, no empty value in its window).
+template <StatKind K>
+float SquareStatAt(const float* x, int i, int n) {
+  const int start = SlideStart(i, n);
+  double mean, m2;
+  int run;
+  bool clean = true;
+  for (int j = start - n + 1; clean && j <= i; ++j) clean = !Bad(x[j]);
+  WholeWindow(x, clean ? start : i, n, mean, m2, run);
+  if (clean)
+    for (int j = start + 1; j <= i; ++j) Slide(x, j, n, 1.0 / n, mean, m2, run);
+  return SquareResult<K>(m2, ScaleOf<K>(n));
+}
+
+// A fixed window over [from, to], block by block.
+template <StatKind K>
+bool SlidingStat(const Arg* a, Slot& s, int from, int to) {
+  if (!SlidingKind<K>() || !a[1].constant() || a[0].constant()) return false;
+  const int n = Count(a[1].at(0));
+  if (n <= 0) return false;
+  const float* x = a[0].p;
+  float* out = s.v.data();
+  const double inv = 1.0 / n, scale = ScaleOf<K>(n);
+  int lastBad = -1;
+  for (int j = std::max(0, from - n + 1); j < from; ++j)
+    if (Bad(x[j])) lastBad = j;
+  for (int i = from; i <= to;) {
+    if (Bad(x[i])) lastBad = i;
+    if (i - n + 1 < 0 || lastBad > i - n) {
+      out[i++] = kEmpty;
+      continue;
+    }
+    const int start = SlideStart(i, n), end = std::min(to, start - start % kSlideBlock + kSlideBlock - 1);
+    bool clean = true;
+    for (int j = start - n + 1; clean && j <= i; ++j) clean = !Bad(x[j]);
+    if (!clean) {  // the bar's own window
+      out[i] = SquareStatAt<K>(x, i, n);
+      ++i;
+      continue;
+    }
+    // from the block's start to its end or its first empty value
+    double mean, m2;
+    int run;
+    WholeWindow(x, start, n, mean, m2, run);
+    if (start >= i) out[start] = SquareResult<K>(m2, scale);
+    int j = start + 1;
+    for (; j <= end && !Bad(x[j]); ++j) {
+      Slide(x, j, n, inv, mean, m2, run);
+      if (j >= i) out[j] = SquareResult<K>(m2, scale);
+    }
+    i = std::max(i + 1, j);
+  }
+  return true;
+}
+
 template <StatKind K>
 bool FixedStat(const Arg* a, Slot& s, int from, int to) {
+  if (SlidingStat<K>(a, s, from, to)) return true;
   if (K == SSlope || K == SForcast || !a[1].constant() || a[0].constant()) return false;
   const int n = Count(a[1].at(0));
   if (n <= 0) return false;
@@ -893,6 +1126,10 @@ void KStat(CFormulaEngine::Impl&, int, const Arg* a, int, Slot& s, int from, int
     double mean;
     if (!WindowSum(a[0], i, n, mean)) {
       s.v[static_cast<size_t>(i)] = kEmpty;
+      continue;
+    }
+    if (SlidingKind<K>()) {
+      s.v[static_cast<size_t>(i)] = SquareStatAt<K>(a[0].p, i, n);
       continue;
     }
     const int lo = i - n + 1;
@@ -1667,8 +1904,8 @@ bool CFormulaEngine::UpdateLast(const Kline* pBars, int iCount) {
   const int old = e.n;
   // only the newest bar may differ: the one before it must be the one seen
   const bool same =
-      iCount == old && old >= 1 && (old < 2 || std::memcmp(&pBars[old - 2], &e.beforeLast, sizeof(Kline)) == 0);
-  const bool appended = iCount == old + 1 && old >= 1 && std::memcmp(&pBars[old - 1], &e.last, sizeof(Kline)) == 0;
+      iCount == old && old >= 1 && (old < 2 || SameKline(pBars[old - 2], e.beforeLast));
+  const bool appended = iCount == old + 1 && old >= 1 && SameKline(pBars[old - 1], e.last);
   if (!e.prog || !pBars || (!same && !appended)) return Compute(pBars, iCount);
   e.bars = pBars;
   e.n = iCount;
@@ -1677,6 +1914,23 @@ bool CFormulaEngine::UpdateLast(const Kline* pBars, int iCount) {
   const T_FormulaProgram& prog = *e.prog;
   // bars of other merchs and periods are fetched again: their newest bar may have moved too
   e.fetched.clear();
+  if (appended) {
+    // one array grown ahead a push at most, while every array has room
+    size_t arrays = 0;
+    for (const Slot& s : e.slots)
+      if (!s.constant) arrays += 1 + static_cast<size_t>(s.auxCount) + (s.drawing ? 3 : 0);
+    const size_t ahead = kGrowAhead + arrays;
+    bool grown = false;
+    for (size_t i = 0; i < e.slots.size() && !grown; ++i) {
+      Slot& s = e.slots[i];
+      if (s.constant) continue;
+      grown = GrowEarly(s.v, n, ahead);
+      for (int k = 0; k < s.auxCount && !grown; ++k) grown = GrowEarly(s.aux[k], n, ahead);
+      if (s.drawing)
+        for (auto& x : s.extra)
+          if (!grown) grown = GrowEarly(x, n, ahead);
+    }
+  }
   bool whole = false;
   for (size_t i = 0; i < e.slots.size(); ++i) {
     Slot& s = e.slots[i];
@@ -1722,7 +1976,7 @@ const float* CFormulaEngine::GetOutputValues(int iOutput, int iArray) const {
     b.assign(static_cast<size_t>(m_iCount), s.v.empty() ? kEmpty : s.v[0]);
     return b.data();
   }
-  const std::vector<float>& x = s.extra[iArray - 1];
+  const Series<float>& x = s.extra[iArray - 1];
   const int d = GetOutputDrawing(iOutput);
   return d < 0 || x.size() != static_cast<size_t>(m_iCount) ? nullptr : x.data();
 }

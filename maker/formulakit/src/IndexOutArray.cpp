@@ -239,3 +239,87 @@ T_IndexOutArray* formula_index(CMerch* pMerch, CFormularContent* pContent, const
   FillIndexOutArray(engine, pContent, *out);
   return out;
 }
+
+namespace {
+
+void AppendBits(std::u16string& s, const void* p, size_t n) {
+  const auto* b = static_cast<const unsigned char*>(p);
+  for (size_t i = 0; i < n; ++i) s += static_cast<char16_t>(b[i] + 1);
+}
+
+// What decides a computation besides its bars: the formula text, name and
+// parameter values, the merch and the extra information.
+std::u16string ComputationKey(CMerch* pMerch, const CFormularContent& c, const MerchExtraInfo* x) {
+  std::u16string s(c.m_StrName.GetString());
+  s += u'\n';
+  s += c.m_StrFormular.GetString();
+  s += u'\n';
+  for (int i = 0; i < c.m_iParamNum && i < KMaxFormularParams; ++i) {
+    const float v = i < c.m_aDefaultVals.GetSize() ? c.m_aDefaultVals[i] : c.m_aParams[i].m_fDefault;
+    s += c.m_aParams[i].m_StrName.GetString();
+    s += u'=';
+    AppendBits(s, &v, sizeof v);
+  }
+  AppendBits(s, &pMerch, sizeof pMerch);
+  s += x ? u'+' : u'-';
+  if (x) {
+    const long v[] = {x->lShowNum, x->lShowFirst, static_cast<long>(x->iPeriod), x->lUserMinutes, x->lUserDays};
+    AppendBits(s, v, sizeof v);
+    AppendBits(s, &x->pMerch, sizeof x->pMerch);
+    AppendBits(s, &x->pNode, sizeof x->pNode);
+    s += x->StrRefIndexCode.GetString();
+  }
+  return s;
+}
+
+
+}  // namespace
+
+bool CIndexComputation::SameHead(const CArray<CKLine>& aKLines, size_t n) const {
+  const CKLine* k = aKLines.GetData();
+  const Kline* b = m_aBars.data();
+  for (size_t i = 0; i < n; ++i)
+    if (k[i].m_fPriceClose != b[i].close || k[i].m_TimeCurrent.GetTime() != b[i].day ||
+        !SameKline(CCenterIndexDataSource::ToBar(k[i]), b[i]))
+      return false;
+  return true;
+}
+
+CIndexComputation::CIndexComputation() = default;
+CIndexComputation::~CIndexComputation() = default;
+
+void CIndexComputation::Reset() {
+  m_StrKey.clear();
+  m_aBars.clear();
+}
+
+T_IndexOutArray* CIndexComputation::Compute(CMerch* pMerch, CFormularContent* pContent, const CArray<CKLine>& aKLines,
+                                            MerchExtraInfo* pExtra) {
+  m_bIncremental = false;
+  if (!pContent) return nullptr;
+  std::u16string key = ComputationKey(pMerch, *pContent, pExtra);
+  const size_t n = static_cast<size_t>(aKLines.GetSize()), had = m_aBars.size();
+  // only the newest bar may be new: every one before it is the one computed
+  bool update = m_pEngine && key == m_StrKey && had >= 2 && (n == had || n == had + 1) && SameHead(aKLines, n - 1);
+  if (update) {
+    m_aBars.resize(n);
+    m_aBars[n - 1] = CCenterIndexDataSource::ToBar(aKLines[static_cast<INT_PTR>(n - 1)]);
+    if (!m_pEngine->UpdateLast(m_aBars.data(), static_cast<int>(n))) {
+      Reset();
+      return nullptr;
+    }
+    m_bIncremental = m_pEngine->LastUpdateWasIncremental();
+  } else {
+    m_StrKey.clear();
+    if (!m_pEngine) m_pEngine = std::make_unique<CFormulaEngine>();
+    if (!m_pEngine->Compile(*pContent)) return nullptr;
+    m_aBars.resize(n);
+    for (size_t i = 0; i < n; ++i) m_aBars[i] = CCenterIndexDataSource::ToBar(aKLines[static_cast<INT_PTR>(i)]);
+    m_pEngine->SetContext(pMerch, pExtra);
+    if (!m_pEngine->Compute(m_aBars.data(), static_cast<int>(n))) return nullptr;
+    m_StrKey = std::move(key);
+  }
+  auto* out = new T_IndexOutArray;
+  FillIndexOutArray(*m_pEngine, pContent, *out);
+  return out;
+}

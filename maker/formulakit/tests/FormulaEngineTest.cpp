@@ -352,22 +352,65 @@ TEST(FormulaEngineTest, FixedWindowsMatchBarByBarWindows) {
   }
 }
 
+// The sliding deviations stay with the two-pass sums of each window: a
+// high price with small moves (where a difference of square sums cancels),
+// a flat stretch (exactly nothing), and a window with a hole.
+TEST(FormulaEngineTest, SlidingDeviationsStayWithTheWindowsOwnSums) {
+  std::vector<Kline> bars = FixedSeries(3000);
+  for (size_t i = 0; i < bars.size(); ++i) bars[i].close += 4000.f;
+  for (size_t i = 1000; i < 1100; ++i) bars[i].close = 4321.25f;
+  CFormulaEngine e;
+  ASSERT_TRUE(e.Compile(u"X:=IF(BARPOS=2000,DRAWNULL,CLOSE);A:STD(X,20);B:VARP(X,7);C:DEVSQ(X,33);", {}));
+  ASSERT_TRUE(e.Compute(bars.data(), static_cast<int>(bars.size())));
+  const struct {
+    int out, n;
+    double scale;  // of the square sum
+    bool root;
+  } cases[] = {{0, 20, 1.0 / 19, true}, {1, 7, 1.0 / 7, false}, {2, 33, 1.0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.out);
+    const float* v = e.GetOutputValues(c.out);
+    for (int i = 0; i < static_cast<int>(bars.size()); ++i) {
+      const bool hole = i >= 1999 && i < 1999 + c.n;  // BARPOS counts from 1
+      if (i < c.n - 1 || hole) {
+        ASSERT_EQ(v[i], KIndexValueEmpty) << i;
+        continue;
+      }
+      double sum = 0, m2 = 0;
+      for (int j = i - c.n + 1; j <= i; ++j) sum += bars[static_cast<size_t>(j)].close;
+      const double mean = sum / c.n;
+      for (int j = i - c.n + 1; j <= i; ++j) m2 += std::pow(bars[static_cast<size_t>(j)].close - mean, 2);
+      const double want = c.root ? std::sqrt(m2 * c.scale) : m2 * c.scale;
+      if (i >= 1000 + c.n - 1 && i < 1100) ASSERT_EQ(v[i], 0.f) << i;
+      ASSERT_NEAR(v[i], want, 1e-5 * std::max(1.0, want)) << i;
+    }
+  }
+}
+
 // Bars pushed one by one far past the room the arrays were given ahead: the
 // lines of functions that keep running state equal a full recompute.
+// Small series and long ones (whose arrays are pages of their own, moved as
+// they grow).
 TEST(FormulaEngineTest, PushesPastTheArraysRoomEqualARecompute) {
-  const std::vector<Kline> bars = FixedSeries(6000);
+  const struct {
+    int computed, pushedTo;
+  } cases[] = {{10, 6000}, {600000, 600000 + 600000 / 8 + 5000}};
   const CString text = u"A:MA(CLOSE,5);B:SUM(VOL,0);C:COUNT(CLOSE>OPEN,0);D:HHV(HIGH,0);E:SAR(10,2,20);F:LLVBARS(LOW,30);";
-  CFormulaEngine live;
-  ASSERT_TRUE(live.Compile(text, {}));
-  live.Compute(bars.data(), 10);
-  for (int n = 11; n <= static_cast<int>(bars.size()); ++n) ASSERT_TRUE(live.UpdateLast(bars.data(), n));
-  EXPECT_TRUE(live.LastUpdateWasIncremental());
-  CFormulaEngine full;
-  ASSERT_TRUE(full.Compile(text, {}));
-  full.Compute(bars.data(), static_cast<int>(bars.size()));
-  for (int k = 0; k < full.GetOutputCount(); ++k)
-    EXPECT_EQ(std::memcmp(live.GetOutputValues(k), full.GetOutputValues(k), sizeof(float) * bars.size()), 0)
-        << "line " << k;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.computed);
+    const std::vector<Kline> bars = FixedSeries(c.pushedTo);
+    CFormulaEngine live;
+    ASSERT_TRUE(live.Compile(text, {}));
+    live.Compute(bars.data(), c.computed);
+    for (int n = c.computed + 1; n <= c.pushedTo; ++n) ASSERT_TRUE(live.UpdateLast(bars.data(), n));
+    EXPECT_TRUE(live.LastUpdateWasIncremental());
+    CFormulaEngine full;
+    ASSERT_TRUE(full.Compile(text, {}));
+    full.Compute(bars.data(), c.pushedTo);
+    for (int k = 0; k < full.GetOutputCount(); ++k)
+      EXPECT_EQ(std::memcmp(live.GetOutputValues(k), full.GetOutputValues(k), sizeof(float) * bars.size()), 0)
+          << "line " << k;
+  }
 }
 
 // ---- the incremental last bar ----

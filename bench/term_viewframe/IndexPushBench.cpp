@@ -1,0 +1,120 @@
+// One push through a chart's indicators: the curves of MA, MACD, KDJ and BOLL
+// over 100,000 and 1,000,000 bars built again after the newest bar moved (the
+// kept computation updates that bar), beside the same curves built with the
+// computation forgotten (a whole recompute, the baseline).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "Breed.h"
+#include "ChartRegion.h"
+#include "FormulaLib.h"
+#include "IIoViewBase.h"
+#include "IndexCurves.h"
+#include "IndexOutArray.h"
+#include "IndexParam.h"
+#include "Market.h"
+#include "Merch.h"
+#include "MerchNodeUserData.h"
+#include "RegionViewParam.h"
+#include "TempInstall.h"
+
+namespace {
+
+class CKindView : public IIoViewBase {
+ public:
+  int GetIoViewKind() override { return 1; }
+};
+
+class CHost : public CIndexCurveHost {
+ public:
+  CKindView m_View;
+  CChartRegion* m_pMain = nullptr;
+  IIoViewBase* GetIndexCurveView() override { return &m_View; }
+  CChartRegion* GetMainRegion() override { return m_pMain; }
+};
+
+constexpr int kShown = 200;  // the bars a chart shows
+const char16_t* const kFormulas[] = {u"MA", u"MACD", u"KDJ", u"BOLL"};
+
+struct T_Chart {
+  CBreed breed;
+  CMarket market{breed};
+  CMerch merch{market};
+  T_MerchNodeUserData node{&merch};
+  CChartRegionViewParam param;
+  CChartRegion main{&param, nullptr, u"主图", 0};
+  std::vector<std::unique_ptr<CChartRegion>> regions;
+  std::vector<std::unique_ptr<T_IndexParam>> indexs;
+  CHost host;
+
+  explicit T_Chart(int bars) {
+    static const bool loaded = [] {
+      const CString sys = qtstr::FromUtf8((qtest::SourceDir() / "maker/formulakit/data/sys_index.xml").string());
+      CFormulaLib::instance()->LoadFrom(sys, CString(), CString(), CString(), CString(), CString(), CString());
+      return true;
+    }();
+    (void)loaded;
+    market.m_MarketInfo.m_iMarketType = 1;
+    merch.m_iSaveDec = 2;
+    merch.m_StrMerchCode = u"600977";
+    node.m_eTimeIntervalFull = ENTIDay;
+    host.m_pMain = &main;
+    uint32_t r = 5u;
+    double c = 20;
+    node.m_aKLinesCompare.SetSize(bars);
+    for (int i = 0; i < bars; ++i) {
+      r = r * 1664525u + 1013904223u;
+      c = std::max(1.0, c * (1 + ((r >> 8) / 16777216.0 - 0.5) * 0.04));
+      CKLine& k = node.m_aKLinesCompare[i];
+      k.m_TimeCurrent = CGmtTime(int64_t(600'000'000) + int64_t(i) * 86400);
+      k.m_fPriceOpen = k.m_fPriceClose = float(c);
+      k.m_fPriceHigh = float(c * 1.01);
+      k.m_fPriceLow = float(c * 0.99);
+      k.m_fVolume = float(1000 + r % 1000);
+    }
+    for (const char16_t* name : kFormulas) {
+      auto p = std::make_unique<T_IndexParam>();
+      p->SetName(name);
+      p->pContent = CFormulaLib::instance()->AllocContent(0, name);
+      regions.push_back(std::make_unique<CChartRegion>(&param, nullptr, u"副图", 0));
+      p->pRegion = regions.back().get();
+      indexs.push_back(std::move(p));
+    }
+    Build();
+  }
+  ~T_Chart() {
+    for (auto& p : indexs) CFormulaLib::instance()->RemoveAlloc(0, p->pContent), p->pContent = nullptr;
+  }
+  bool Build() {
+    const int n = static_cast<int>(node.m_aKLinesCompare.GetSize());
+    bool ok = true;
+    for (auto& p : indexs) ok &= CreateIndexCurves(&host, &param, p->pRegion, &node, p.get(), n - kShown, n) == 1;
+    return ok;
+  }
+  bool Incremental() const {
+    return std::all_of(indexs.begin(), indexs.end(), [](const auto& p) { return p->Computation().LastWasIncremental(); });
+  }
+};
+
+void Push(benchmark::State& state, bool bRecompute) {
+  T_Chart chart(static_cast<int>(state.range(0)));
+  CKLine& last = chart.node.m_aKLinesCompare[chart.node.m_aKLinesCompare.GetSize() - 1];
+  for (auto _ : state) {
+    last.m_fPriceClose *= 1.0001f;
+    if (bRecompute)
+      for (auto& p : chart.indexs) p->Computation().Reset();
+    if (!chart.Build()) return state.SkipWithError("an indicator was not built");
+  }
+  if (chart.Incremental() == bRecompute) state.SkipWithError("the push did not take the expected path");
+}
+
+void BM_IndexPushNewestBar(benchmark::State& state) { Push(state, false); }
+void BM_IndexPushRecompute(benchmark::State& state) { Push(state, true); }
+
+}  // namespace
+
+BENCHMARK(BM_IndexPushNewestBar)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IndexPushRecompute)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
