@@ -854,7 +854,8 @@ void QuoteMarket::WalkDays(size_t merch, OnBar&& onBar) const {
     b.close = RoundTo(next, tick);
     b.high = RoundTo(std::max(b.open, b.close) * (1.0 + rng.Unit() * 0.01), tick);
     b.low = RoundTo(std::min(b.open, b.close) * (1.0 - rng.Unit() * 0.01), tick);
-    b.volume = static_cast<float>(100000 + rng.Below(1000000));
+    // a stock's day holds about its minutes' sum
+    b.volume = static_cast<float>((m.kind == SimKind::HongKong ? 1 : 2) * (100000 + rng.Below(1000000)));
     if (m.lotSize) b.volume = std::round(b.volume / m.lotSize) * m.lotSize;  // whole board lots
     b.avg = RoundTo((b.open + b.high + b.low + b.close) / 4.0, tick);
     b.amount = std::round(b.volume * b.avg);
@@ -901,7 +902,7 @@ SimBar QuoteMarket::LastDay(size_t merch) const {
     last.close = RoundTo(next, tick);
     rng.Next();  // high
     rng.Next();  // low
-    float volume = static_cast<float>(100000 + rng.Below(1000000));
+    float volume = static_cast<float>((m.kind == SimKind::HongKong ? 1 : 2) * (100000 + rng.Below(1000000)));
     if (m.lotSize) volume = std::round(volume / m.lotSize) * m.lotSize;
     volumes[days++ % 5] = volume;
     last.hold = m.kind == SimKind::Future || m.kind == SimKind::Option ? static_cast<float>(20000 + rng.Below(5000)) : 0.f;
@@ -1092,7 +1093,8 @@ std::vector<size_t> QuoteMarket::Step() {
     q.high = std::max(q.high, q.last);
     q.low = std::min(q.low, q.last);
     const uint32_t lot = LotOf(merchs_[i], mk);
-    q.volumeCur = static_cast<float>((1 + rng.Below(50)) * lot);
+    // about a past day's volume a minute: one merch in eight trades a step, 20 steps a minute
+    q.volumeCur = static_cast<float>((1 + rng.Below(42)) * lot);
     q.volumeTotal += q.volumeCur;
     q.amount += std::round(q.volumeCur * q.last);
     q.avg = RoundTo(q.amount / q.volumeTotal, mk.tick);
@@ -1103,6 +1105,7 @@ std::vector<size_t> QuoteMarket::Step() {
     }
     if (merchs_[i].kind == SimKind::Stock) {
       (move >= 0 ? q.outerVolume : q.innerVolume) += q.volumeCur;
+      if (move >= 0) q.outerAmount += std::round(q.volumeCur * q.last);
       StockFigures(i);
     }
     q.time = now_;
@@ -1237,7 +1240,8 @@ void QuoteMarket::CatchUp(size_t i, uint32_t time) {
       for (int k = 0; k < trades; ++k) {
         const double along = b.open + (close - b.open) * (k + 1.0) / trades;
         const float price = k + 1 == trades ? close : RoundTo(along + (static_cast<int>(rng.Below(3)) - 1) * mk.tick, mk.tick);
-        const float volume = static_cast<float>(LotOf(m, mk) * (1 + rng.Below(10)));
+        // the trades of a minute add up to about a past day's minute
+        const float volume = static_cast<float>(LotOf(m, mk) * (1 + rng.Below(4)));
         const float amount = std::round(volume * price);
         const int move = price > q.last ? 1 : price < q.last ? -1 : 0;
         q.last = price;
@@ -1252,7 +1256,10 @@ void QuoteMarket::CatchUp(size_t i, uint32_t time) {
           (move >= 0 ? q.outerVolume : q.innerVolume) += volume;
           q.fundFlow += (move >= 0 ? 1.f : -1.f) * amount;
         }
-        if (m.kind == SimKind::Stock) (move >= 0 ? q.outerVolume : q.innerVolume) += volume;
+        if (m.kind == SimKind::Stock) {
+          (move >= 0 ? q.outerVolume : q.innerVolume) += volume;
+          if (move >= 0) q.outerAmount += amount;
+        }
         SimTick tick;
         tick.time = t + static_cast<uint32_t>(k) * kStepSeconds;
         tick.ms = static_cast<uint16_t>(rng.Below(1000));
@@ -1508,7 +1515,9 @@ void QuoteMarket::SetFinance(size_t merch, const SimFinance& finance) {
 
 void QuoteMarket::ShareFigures(size_t merch, SimFinance& f) const {
   const uint64_t h = Hash(0x46494E, merch);
-  f.totalShares = static_cast<float>(1e8 + static_cast<double>(h % 9000) * 1e6);
+  // a stock's day trades turn over a few tenths of a percent of its float; a Hong Kong share lists more
+  const double unit = merch < merchs_.size() && merchs_[merch].kind == SimKind::HongKong ? 1e6 : 1e5;
+  f.totalShares = static_cast<float>(unit * 100 + static_cast<double>(h % 9000) * unit);
   f.circulatingShares = f.totalShares * (0.4f + static_cast<float>((h >> 16) % 60) / 100.f);
   f.netAssetsPerShare = 1.f + static_cast<float>((h >> 32) % 900) / 100.f;
 }
