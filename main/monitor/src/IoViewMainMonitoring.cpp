@@ -10,6 +10,7 @@
 #include "IoViewTypes.h"
 #include "Language.h"
 #include "Merch.h"
+#include "MerchManager.h"
 #include "MerchPanel.h"
 #include "MmiReqQuote.h"
 #include "MmiRespPlugIn.h"
