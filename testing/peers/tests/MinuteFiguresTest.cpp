@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <string>
 
 #include "QuoteMarket.h"
 #include "QuoteServer.h"
@@ -111,6 +113,57 @@ TEST(MinuteFigures, TheRankingsByThemAndThePriceRecordsCarryThem) {
     EXPECT_FLOAT_EQ(value, market.Quote(m).*c.figure) << c.bit;
     EXPECT_NE(value, 0.f) << c.bit;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A stock's day against its past days: its volume ratio near one, its past days holding about the
+// sum of their minutes, its turnover a share of its float that a day of trading gives, and its buy
+// side bought within the day's prices. Every A and B stock sits in one industry.
+TEST(MarketFigures, TodayTradesLikeThePastDaysAndEveryStockHasOneIndustry) {
+  peers::QuoteServer server(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, kHalfPastTen);
+  QuoteMarket& market = server.Market();
+  for (int k = 0; k < 400; ++k) market.Step();  // twenty minutes traded live
+  double ratios = 0;
+  int stocks = 0;
+  for (uint16_t id : {1, 1001}) {
+    for (const peers::SimMerch* s : market.MerchsOf(id)) {
+      SCOPED_TRACE(s->code);
+      const peers::SimQuote q = market.Quote(s->index);
+      ratios += q.volumeRatio, ++stocks;
+      ASSERT_GT(q.outerVolume, 0);
+      const double bought = q.outerAmount / q.outerVolume;
+      EXPECT_GE(bought, q.low - 0.01);
+      EXPECT_LE(bought, q.high + 0.01);
+      // an hour and twenty minutes of a day that turns over a few tenths of a percent of the float
+      EXPECT_GT(q.turnover, 0.01f);
+      EXPECT_LT(q.turnover, 2.f);
+    }
+  }
+  EXPECT_GT(ratios / stocks, 0.8);
+  EXPECT_LT(ratios / stocks, 1.25);
+  // the past ten days of the first stocks: their day bars' volume against their minutes'
+  const uint32_t today = market.Today();
+  double days = 0, minutes = 0;
+  for (size_t i = 0; i < 10; ++i) {
+    const size_t m = market.MerchsOf(1).at(i)->index;
+    const std::vector<SimBar> bars = market.DayBars(m, today - 1, 10);
+    for (const SimBar& d : bars) days += d.volume;
+    for (const SimBar& b : market.MinuteBars(m, today, 100000))
+      if (b.time > bars.front().time && b.time <= today) minutes += b.volume;
+  }
+  EXPECT_GT(days / minutes, 0.7);
+  EXPECT_LT(days / minutes, 1.4);
+
+  std::map<std::string, int> industries;
+  for (const auto& block : server.LogicBlocks())
+    if (block.id / 100 == 81)
+      for (const peers::SimMerch* m : block.members) ++industries[std::to_string(m->market) + ":" + m->code];
+  for (uint16_t id : {1, 2, 3, 1001, 1002, 1004, 1008})
+    for (const peers::SimMerch* s : market.MerchsOf(id))
+      EXPECT_EQ(industries[std::to_string(id) + ":" + s->code], 1) << id << ":" << s->code;
 }
 
 }  // namespace
