@@ -854,8 +854,7 @@ void QuoteMarket::WalkDays(size_t merch, OnBar&& onBar) const {
     b.close = RoundTo(next, tick);
     b.high = RoundTo(std::max(b.open, b.close) * (1.0 + rng.Unit() * 0.01), tick);
     b.low = RoundTo(std::min(b.open, b.close) * (1.0 - rng.Unit() * 0.01), tick);
-    // a stock's day holds about its minutes' sum
-    b.volume = static_cast<float>((m.kind == SimKind::HongKong ? 1 : 2) * (100000 + rng.Below(1000000)));
+    b.volume = static_cast<float>(100000 + rng.Below(1000000));
     if (m.lotSize) b.volume = std::round(b.volume / m.lotSize) * m.lotSize;  // whole board lots
     b.avg = RoundTo((b.open + b.high + b.low + b.close) / 4.0, tick);
     b.amount = std::round(b.volume * b.avg);
@@ -902,7 +901,7 @@ SimBar QuoteMarket::LastDay(size_t merch) const {
     last.close = RoundTo(next, tick);
     rng.Next();  // high
     rng.Next();  // low
-    float volume = static_cast<float>((m.kind == SimKind::HongKong ? 1 : 2) * (100000 + rng.Below(1000000)));
+    float volume = static_cast<float>(100000 + rng.Below(1000000));
     if (m.lotSize) volume = std::round(volume / m.lotSize) * m.lotSize;
     volumes[days++ % 5] = volume;
     last.hold = m.kind == SimKind::Future || m.kind == SimKind::Option ? static_cast<float>(20000 + rng.Below(5000)) : 0.f;
@@ -1093,8 +1092,7 @@ std::vector<size_t> QuoteMarket::Step() {
     q.high = std::max(q.high, q.last);
     q.low = std::min(q.low, q.last);
     const uint32_t lot = LotOf(merchs_[i], mk);
-    // about a past day's volume a minute: one merch in eight trades a step, 20 steps a minute
-    q.volumeCur = static_cast<float>((1 + rng.Below(42)) * lot);
+    q.volumeCur = static_cast<float>((1 + rng.Below(50)) * lot);
     q.volumeTotal += q.volumeCur;
     q.amount += std::round(q.volumeCur * q.last);
     q.avg = RoundTo(q.amount / q.volumeTotal, mk.tick);
@@ -1240,8 +1238,7 @@ void QuoteMarket::CatchUp(size_t i, uint32_t time) {
       for (int k = 0; k < trades; ++k) {
         const double along = b.open + (close - b.open) * (k + 1.0) / trades;
         const float price = k + 1 == trades ? close : RoundTo(along + (static_cast<int>(rng.Below(3)) - 1) * mk.tick, mk.tick);
-        // the trades of a minute add up to about a past day's minute
-        const float volume = static_cast<float>(LotOf(m, mk) * (1 + rng.Below(4)));
+        const float volume = static_cast<float>(LotOf(m, mk) * (1 + rng.Below(10)));
         const float amount = std::round(volume * price);
         const int move = price > q.last ? 1 : price < q.last ? -1 : 0;
         q.last = price;
