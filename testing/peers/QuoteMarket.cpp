@@ -1103,6 +1103,7 @@ std::vector<size_t> QuoteMarket::Step() {
     }
     if (merchs_[i].kind == SimKind::Stock) {
       (move >= 0 ? q.outerVolume : q.innerVolume) += q.volumeCur;
+      if (move >= 0) q.outerAmount += std::round(q.volumeCur * q.last);
       StockFigures(i);
     }
     q.time = now_;
@@ -1252,7 +1253,10 @@ void QuoteMarket::CatchUp(size_t i, uint32_t time) {
           (move >= 0 ? q.outerVolume : q.innerVolume) += volume;
           q.fundFlow += (move >= 0 ? 1.f : -1.f) * amount;
         }
-        if (m.kind == SimKind::Stock) (move >= 0 ? q.outerVolume : q.innerVolume) += volume;
+        if (m.kind == SimKind::Stock) {
+          (move >= 0 ? q.outerVolume : q.innerVolume) += volume;
+          if (move >= 0) q.outerAmount += amount;
+        }
         SimTick tick;
         tick.time = t + static_cast<uint32_t>(k) * kStepSeconds;
         tick.ms = static_cast<uint16_t>(rng.Below(1000));
@@ -1508,7 +1512,9 @@ void QuoteMarket::SetFinance(size_t merch, const SimFinance& finance) {
 
 void QuoteMarket::ShareFigures(size_t merch, SimFinance& f) const {
   const uint64_t h = Hash(0x46494E, merch);
-  f.totalShares = static_cast<float>(1e8 + static_cast<double>(h % 9000) * 1e6);
+  // a stock's day trades turn over a few tenths of a percent of its float; a Hong Kong share lists more
+  const double unit = merch < merchs_.size() && merchs_[merch].kind == SimKind::HongKong ? 1e6 : 1e5;
+  f.totalShares = static_cast<float>(unit * 100 + static_cast<double>(h % 9000) * unit);
   f.circulatingShares = f.totalShares * (0.4f + static_cast<float>((h >> 16) % 60) / 100.f);
   f.netAssetsPerShare = 1.f + static_cast<float>((h >> 32) % 900) / 100.f;
 }

@@ -97,6 +97,7 @@ struct SimQuote {
   // Hong Kong figures: inner and outer volume, P/E, turnover rate, fund flow,
   // indicative equilibrium price and volume (-1 for none; set where an auction was announced)
   float innerVolume = 0, outerVolume = 0, pe = 0, turnover = 0, fundFlow = 0, iep = -1, iev = -1;
+  double outerAmount = 0;  // a stock's amount traded at the ask
   // From the minute bars (an index has neither): the volume ratio, today's volume per minute
   // traded over the average minute volume of the five trading days before, and the five-minute
   // rise (%), the last price against the close of the minute that ended five minutes before (the

@@ -220,16 +220,40 @@ std::string QuoteServer::LogicBlockText() const {
       list += (list.empty() ? "" : ",") + std::string("1:") + a[i]->code + ",1001:" + b[i]->code;
     return list;
   };
-  text += "[行业板块|801]\n金融|8101=" + pick(0, 7) + "\n制造|8102=" + pick(1, 5) + "\n能源|8103=" + pick(3, 9) + "\n";
+  // every stock of the A and B markets in one industry, read from its name's tail
+  // clang-format off
+  const struct { const char* name; int id; std::initializer_list<const char*> tails; } industries[] = {
+    {"金融", 8101, {"银行", "证券"}}, {"制造", 8102, {"汽车", "钢铁", "化工"}}, {"能源", 8103, {"能源", "电力"}},
+    {"科技", 8104, {"科技"}},         {"地产", 8105, {"地产"}},                 {"医药", 8106, {"医药"}},
+  };
+  // clang-format on
+  text += "[行业板块|801]\n";
+  for (const auto& ind : industries) {
+    std::string list;
+    for (uint16_t id : {1, 2, 3, 1001, 1002, 1004, 1008})
+      for (const SimMerch* m : market_->MerchsOf(id))
+        for (const char* tail : ind.tails)
+          if (m->kind == SimKind::Stock && m->name.find(tail) != std::string::npos) {
+            list += (list.empty() ? "" : ",") + std::to_string(id) + ":" + m->code;
+            break;
+          }
+    text += std::string(ind.name) + "|" + std::to_string(ind.id) + "=" + list + "\n";
+  }
   text += "[概念板块|802]\n新材料|8201=" + pick(2, 6) + "\n数字经济|8202=" + pick(4, 8) + "\n";
   text += "[地区板块|4]\n东岸|401=" + pick(5, 4) + "\n南岸|402=" + pick(6, 5) + "\n";
   text += "[风格板块|5]\n大盘|501=" + pick(0, 3) + "\n小盘|502=" + pick(1, 4) + "\n";
-  auto first = [&](size_t from, size_t to) {
+  auto first = [&](uint16_t market, size_t from, size_t to) {
+    const std::vector<const SimMerch*> all = market_->MerchsOf(market);
     std::string list;
-    for (size_t i = from; i < to && i < a.size(); ++i) list += (list.empty() ? "1:" : ",1:") + a[i]->code;
+    for (size_t i = from; i < to && i < all.size(); ++i)
+      list += (list.empty() ? "" : ",") + std::to_string(market) + ":" + all[i]->code;
     return list;
   };
-  text += "[大单板块|76]\n东湾精选|7601=" + first(0, 40) + "\n东湾其他|7602=" + first(40, 60) + "\n";
+  text += "[大单板块|76]\n东湾精选|7601=" + first(1, 0, 40) + "\n东湾其他|7602=" + first(1, 40, 60) + "\n";
+  text += "南岸精选|7603=" + first(1001, 0, 40) + "\n南岸其他|7604=" + first(1001, 40, 60) + "\n";
+  text += "科创精选|7605=" + first(3, 0, 16) + "\n中小精选|7606=" + first(1004, 0, 20) + "\n";
+  text += "创业精选|7607=" + first(1008, 0, 20) + "\n东湾B股精选|7608=" + first(2, 0, 12) + "\n";
+  text += "南岸B股精选|7609=" + first(1002, 0, 12) + "\n";
   return text;
 }
 
@@ -494,7 +518,7 @@ std::string QuoteServer::MerchInfoBody(const std::vector<uint16_t>& ids) const {
 
 namespace {
 
-void PriceField(const SimQuote& q, const SimCas& cas, const SimVcm& vcm, int bit, QuoteBody& f) {
+void PriceField(const SimQuote& q, const SimCas& cas, const SimVcm& vcm, bool hk, int bit, QuoteBody& f) {
   if (bit >= 36 && bit < 108) {
     const bool bid = bit < 72;
     const int k = (bit - 36) % 36;
@@ -536,7 +560,8 @@ void PriceField(const SimQuote& q, const SimCas& cas, const SimVcm& vcm, int bit
     case 110: f.F32(cas.reference); return;
     case 111: f.F32(cas.lower); return;
     case 112: f.F32(cas.upper); return;
-    case 113: f.U64(static_cast<uint64_t>(vcm.start)); return;
+    // a Hong Kong share's VCM start; a stock's amount bought at the ask
+    case 113: f.U64(static_cast<uint64_t>(hk ? static_cast<double>(vcm.start) : std::round(q.outerAmount))); return;
     case 114: f.U64(static_cast<uint64_t>(vcm.end)); return;
     case 115: f.F32(vcm.reference); return;
     case 116: f.F32(vcm.lower); return;
@@ -573,7 +598,7 @@ std::string QuoteServer::PriceRecord(size_t merch, bool full, bool extras) const
   }
   // a stock's volume ratio, inner and outer volume, P/E and turnover move with its trades
   if (m.kind == SimKind::Stock)
-    for (int b : {15, 16, 17, 23, 24}) set(b);
+    for (int b : {15, 16, 17, 23, 24, 113}) set(b);
   if (hk) {
     for (int b : {16, 17, 29}) set(b);
     if (full)
@@ -587,7 +612,7 @@ std::string QuoteServer::PriceRecord(size_t merch, bool full, bool extras) const
   }
   QuoteBody f;
   for (int bit = 0; bit < 118; ++bit)
-    if (mask[bit / 32] & (1u << (bit % 32))) PriceField(q, cas, vcm, bit, f);
+    if (mask[bit / 32] & (1u << (bit % 32))) PriceField(q, cas, vcm, hk, bit, f);
   QuoteBody r;
   r.U16(static_cast<uint16_t>(46 + f.Size())).U16(46).U32(q.time).U16(q.ms).U16(m.market).Field(m.code, 16);
   r.U16(full ? 1 : 0);

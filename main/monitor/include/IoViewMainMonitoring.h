@@ -78,6 +78,8 @@ class CDlgImmediateMonitoring : public CDialog, public IUiNotifyMsg {
   explicit CDlgImmediateMonitoring(CWnd* pParent = nullptr);
   ~CDlgImmediateMonitoring() override;
   bool CreateWindowOnce(CWnd* pParent);
+  // With no range chosen, monitoring starts on the first A-share market.
+  void WatchFirstStockMarket();
   CIoViewMainMonitoring* GetView() const { return m_pView; }
 
   bool UiNotifyUpdate() override;

@@ -16,6 +16,8 @@ class CIoViewSuggestPosition : public CIoViewBase {
 
  public:
   static constexpr int kRight = 6;
+  // the day bars asked for: the formula looks back 20 days
+  static constexpr int kDayBars = 120;
   enum E_Picture { EPNone = -1, EP30 = 0, EP50 = 1, EP80 = 2 };
 
   CIoViewSuggestPosition();
@@ -40,6 +42,7 @@ class CIoViewSuggestPosition : public CIoViewBase {
   bool IsAttendMerchData(CMerch*, DWORD uiDataKinds) override { return (uiDataKinds & 2u) != 0; }
   void OnVDataMerchKLineUpdate(CMerch* pMerch, int iFlag) override;
   void OnVDataForceUpdate() override { RequestViewData(); }
+  void RequestViewData() override;
   bool WantsPlugInResp() override { return true; }
 
   // ---- for tests ----

@@ -4,10 +4,13 @@
 #include <cstring>
 
 #include "AbsCenterManager.h"
+#include "Breed.h"
+#include "Market.h"
 #include "DlgMainMontiorInfo.h"
 #include "IoViewTypes.h"
 #include "Language.h"
 #include "Merch.h"
+#include "MerchManager.h"
 #include "MerchPanel.h"
 #include "MmiReqQuote.h"
 #include "MmiRespPlugIn.h"
@@ -256,7 +259,28 @@ BOOL CDlgImmediateMonitoring::OnInitDialog() {
   CRect rc;
   GetClientRect(&rc);
   if (m_pView) m_pView->MoveWindow(&rc);
+  WatchFirstStockMarket();
   return TRUE;
+}
+
+void CDlgImmediateMonitoring::WatchFirstStockMarket() {
+  CDlgMainMontiorInfo* panel = m_pView && m_pView->HasPanelWindow() ? m_pView->GetPanel() : nullptr;
+  CQintorDoc* doc = GetAppDocument();
+  if (!panel || panel->m_iRangeId != -1 || panel->m_bRunning || !doc || !doc->m_pAbsCenterManager) return;
+  // opened with nothing chosen: the first A-share market, its hits of the day so far and then as they come
+  for (CBreed* breed : doc->m_pAbsCenterManager->GetMerchManager().m_BreedListPtr) {
+    if (!breed) continue;
+    for (CMarket* market : breed->m_MarketListPtr) {
+      if (!market || market->m_MarketInfo.m_iMarketType != 1 || market->m_MerchsPtr.GetSize() == 0) continue;
+      panel->m_iRangeKind = 0;
+      panel->m_iRangeId = market->m_MarketInfo.m_iMarketId;
+      panel->m_StrRangeName = LgConvertTS(market->m_MarketInfo.m_StrCnName);
+      panel->m_aRangeMerchs.RemoveAll();
+      panel->WriteControls();
+      panel->ToggleMonitoring();
+      return;
+    }
+  }
 }
 
 void CDlgImmediateMonitoring::OnSize(UINT nType, int cx, int cy) {

@@ -12,6 +12,7 @@
 #include "Merch.h"
 #include "MerchKLineNode.h"
 #include "MerchPanel.h"
+#include "MmiReqQuote.h"
 #include "PluginFuncRight.h"
 
 IMPLEMENT_DYNCREATE(CIoViewSuggestPosition, CIoViewBase)
@@ -136,7 +137,24 @@ void CIoViewSuggestPosition::OnVDataMerchKLineUpdate(CMerch* pMerch, int) {
 // ---- the view ----
 
 void CIoViewSuggestPosition::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) {
-  merchpanel::AttendMerch(this, iMarketId, StrMerchCode, pMerch, 1);
+  // the day bars feed the formula: those kept already, then the ones asked for
+  if (!merchpanel::AttendMerch(this, iMarketId, StrMerchCode, pMerch, 3)) return;
+  SetPicture(EPNone);
+  OnVDataMerchKLineUpdate(pMerch, 0);
+  RequestViewData();
+}
+
+void CIoViewSuggestPosition::RequestViewData() {
+  if (!m_pMerchXml) return;
+  CMmiReqMerchKLine bars;
+  bars.m_iMarketId = m_pMerchXml->m_iMarketId;
+  bars.m_StrMerchCode = m_pMerchXml->m_StrMerchCode;
+  bars.m_eKLineType = EKTBDay;
+  bars.m_eReqTimeType = ERTYCountBefore;
+  CGmtTime now;
+  if (GetServerTime(now)) bars.m_TimeSpecify = now;
+  bars.m_iCount = kDayBars;
+  DoRequestViewData(&bars, false, true);
 }
 
 bool CIoViewSuggestPosition::FromXml(TiXmlElement* pElement) { return merchpanel::MerchFromXml(this, pElement); }

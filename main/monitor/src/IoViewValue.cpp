@@ -12,6 +12,7 @@
 #include "GridQuoteCells.h"
 #include "IoViewTypes.h"
 #include "KLine.h"
+#include "Market.h"
 #include "Language.h"
 #include "Merch.h"
 #include "MerchKLineNode.h"
@@ -70,7 +71,7 @@ CString ValHintText() { return LgTranslateText(u"IoViewValue_hint_0", u"提示:�
 // The buy side of the day's trading as the quote carries it: the outer
 // volume, and its amount.
 void ValBuySide(const CRealtimePrice& q, float& v, float& a) {
-  v = q.m_fVolumeExtra1;
+  v = q.m_fVolumeExtra2;
   a = static_cast<float>(q.m_dExtValue1);
 }
 
@@ -238,7 +239,7 @@ void CIoViewValue::FindIndustry() {
   const CString want = LgConvertTS(u"行业");
   for (INT_PTR i = 0; i < blocks.GetSize(); ++i) {
     CBlockLikeMarket* b = blocks[i];
-    if (b && b->m_pCollection && LgConvertTS(b->m_pCollection->m_StrName) == want) {
+    if (b && b->m_pCollection && LgConvertTS(b->m_pCollection->m_StrName).Find(want) >= 0) {
       m_StrIndustry = LgConvertTS(b->m_blockInfo.m_StrBlockName);
       return;
     }
@@ -342,7 +343,11 @@ void CIoViewValue::OnVDataMerchKLineUpdate(CMerch* pMerch, int) {
     const CRealtimePrice& q = *pMerch->m_pRealtimePrice;
     float v = 0.f, a = 0.f;
     ValBuySide(q, v, a);
-    const T_LongShort ls = CalcLongShort(b.m_fPriceClose, q.m_fVolumeTotal, q.m_fAmountTotal, v, a);
+    // the balance reads volumes in lots
+    const float lot = pMerch->m_pMarket && pMerch->m_pMarket->m_MarketInfo.m_iVolScale > 0
+                          ? static_cast<float>(pMerch->m_pMarket->m_MarketInfo.m_iVolScale)
+                          : 1.f;
+    const T_LongShort ls = CalcLongShort(b.m_fPriceClose, q.m_fVolumeTotal / lot, q.m_fAmountTotal, v / lot, a);
     for (const T_ValLabel& l : kLongShortLabels[ls.mode == 2 ? 1 : 0]) m_Grid.SetItemText(l.row, l.col, ValLabelText(l));
     SetPriceCell(6, 3, ls.balance);
     SetPriceCell(7, 3, ls.second);

@@ -294,6 +294,12 @@ TEST_F(MainMonitoring, Command2321PlacesTheWindowAndShowsTheSameOneAgain) {
   CString title;
   w->GetWindowText(title);
   EXPECT_EQ(title, CString(u"即时监察"));
+  // opened with nothing chosen it watches the first A-share market: the day's hits so far are listed
+  CDlgMainMontiorInfo* panel = dlg->GetView()->GetPanel();
+  EXPECT_TRUE(panel->m_bRunning);
+  EXPECT_EQ(panel->m_iRangeKind, 0);
+  EXPECT_GT(panel->m_aRangeMerchs.GetSize(), 0);
+  EXPECT_TRUE(CCalchubHarness::PumpUntil([&] { return !panel->m_aListRows.empty(); }, 30000)) << "no hits listed";
   dlg->GetView()->GetPanel()->m_StrThreshold = u"12.5";
   Save(w, "immediate_monitoring.png");
   w->ShowWindow(SW_HIDE);

@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <filesystem>
 
+#include "CalchubHarness.h"
 #include "IndexOutArray.h"
 #include "IoViewSuggestPosition.h"
 #include "MonitorFrameTest.h"
@@ -44,7 +45,7 @@ class SuggestPosition : public MonitorFrameTest {
   }
 };
 
-TEST_F(SuggestPosition, TheViewCommandOpensTheGaugeAndNoValueShowsNoPicture) {
+TEST_F(SuggestPosition, TheViewCommandOpensTheGaugeWithTheAdviceOfItsMerchsDayBars) {
   CMPIChildFrame* page = OpenPage(1);
   ASSERT_NE(page, nullptr);
   m_pFrame->SendMessage(WM_COMMAND, 33410, 0);
@@ -54,7 +55,9 @@ TEST_F(SuggestPosition, TheViewCommandOpensTheGaugeAndNoValueShowsNoPicture) {
   for (int i = 0; i < m.GetViewCount(); ++i)
     if (auto* s = dynamic_cast<CIoViewSuggestPosition*>(m.GetView(i))) v = s;
   ASSERT_NE(v, nullptr) << "command 33410 made no gauge";
-  EXPECT_EQ(v->GetPicture(), E::EPNone);
+  // the page's merch: its day bars give the formula's advice
+  EXPECT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return v->GetPicture() != E::EPNone; }, 30000))
+      << "no advice from the day bars of the page's merch";
   v->MoveWindow(0, 0, 240, 200);
   v->SetPicture(E::EP50);
   EXPECT_FALSE(v->GetPictureRect().IsRectEmpty());
@@ -65,6 +68,15 @@ TEST_F(SuggestPosition, TheViewCommandOpensTheGaugeAndNoValueShowsNoPicture) {
   EXPECT_TRUE(QtSaveWindowImage(v->m_hWnd, (out / "suggest_position_50.png").u16string().c_str()));
   const CString xml = v->GetDefaultXml();
   EXPECT_GE(xml.Find(u"MakretId=\"-1\""), 0);
+
+  // another stock: the view asks for its day bars and shows the formula's advice
+  const std::vector<CMerch*> shares = Shares(4);
+  ASSERT_EQ(shares.size(), 4u);
+  CMerch* other = shares[0] != v->m_pMerchXml ? shares[0] : shares[3];
+  v->OnVDataMerchChanged(other->m_iMarketId, other->m_StrMerchCode, other);
+  EXPECT_EQ(v->m_pMerchXml, other);
+  EXPECT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return v->GetPicture() != E::EPNone; }, 30000))
+      << "no advice from the day bars";
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 // pivots, the long/short balance), and the view in the running frame on its
 // view command, filled from the loopback quote server's day bars, switching
 // its table between a stock and an index.
+#include <algorithm>
 #include <filesystem>
+#include <string>
 
+#include "BlockConfig.h"
 #include "CalchubHarness.h"
 #include "FloatFormat.h"
 #include "IoViewValue.h"
@@ -81,6 +84,7 @@ class ValueView : public MonitorFrameTest {
     MonitorFrameTest::SetUp();
     // the exchange's layout has the two index merchs of the market-wide figures
     m_pQuotes = std::make_unique<peers::QuoteServer>(peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange);
+    m_pQuotes->Market().RunTo(peers::QuoteMarket::kToday + 34200 + 3600);  // an hour traded
     ASSERT_TRUE(m_pQuotes->Start());
     ASSERT_TRUE(CreateLoggedInFrame(*m_pQuotes));
   }
@@ -128,8 +132,21 @@ TEST_F(ValueView, TheViewCommandOpensItAndTheDayBarsFillThePivots) {
   EXPECT_EQ(Cell(v, 4, 1), Float2SymbolString(p.ah, prev, m->m_iSaveDec, 0, 1, 0, 0));
   EXPECT_EQ(Cell(v, 5, 3), Float2SymbolString(p.al, prev, m->m_iSaveDec, 0, 1, 0, 0));
   EXPECT_EQ(Cell(v, 0, 0), CString(u"涨停价"));
-  EXPECT_EQ(Cell(v, 8, 0), CString(u"多头停损"));
+  EXPECT_TRUE(Cell(v, 7, 0) == u"多头获利" ? Cell(v, 8, 0) == u"多头停损" : Cell(v, 8, 0) == u"空头停损") << Cell(v, 8, 0);
   EXPECT_FALSE(v->IsFinanceTimerOn());
+  // the buy side the balance reads: the outer volume bought within the day's prices
+  const CRealtimePrice& q = *m->m_pRealtimePrice;
+  ASSERT_GT(q.m_fVolumeExtra2, 0.f);
+  const double bought = q.m_dExtValue1 / q.m_fVolumeExtra2;
+  EXPECT_GE(bought, q.m_fPriceLow - 0.01);
+  EXPECT_LE(bought, q.m_fPriceHigh + 0.01);
+  if (Cell(v, 6, 3) != u"-") {
+    // between the last bar's close and that average price
+    const CString text = Cell(v, 6, 3);
+    const float balance = static_cast<float>(std::stod(qtstr::ToUtf8(text)));
+    EXPECT_GE(balance, (std::min(q.m_fPriceLow, bar.m_fPriceClose) + bar.m_fPriceClose) / 2.f - 0.01f);
+    EXPECT_LE(balance, (std::max(q.m_fPriceHigh, bar.m_fPriceClose) + bar.m_fPriceClose) / 2.f + 0.01f);
+  }
 
   v->MoveWindow(0, 0, 420, 360);
   v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
@@ -149,9 +166,12 @@ TEST_F(ValueView, TheViewCommandOpensItAndTheDayBarsFillThePivots) {
   v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   mftest::Pump();
   EXPECT_TRUE(QtSaveWindowImage(v->m_hWnd, (out / "value_index.png").u16string().c_str()));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([] { return CBlockConfig::Instance()->FindBlock(8101) != nullptr; }, 30000));
   v->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
   EXPECT_FALSE(v->IsFinanceTimerOn());
   EXPECT_EQ(v->GetGrid().GetColumnCount(), 4);
+  // the industry of the market's blocks (the eleventh stock's name is of a securities house)
+  EXPECT_EQ(Cell(v, 1, 3), CString(u"金融"));
 
   // the element round trips its merch; a foreign type is refused
   const CString xml = v->ToXml();

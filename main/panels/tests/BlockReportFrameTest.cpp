@@ -109,13 +109,21 @@ TEST_F(BlockReport, TabsRowsAndTheStatisticsOfTheServer) {
     ids.push_back(t.m_iClassId);
   }
   EXPECT_EQ(ids, (std::vector<long>{-2, 801, 802, 5, 4, 76}));
+  // the market's blocks of a collection (ids 76xx of 76, 81xx of 801)
+  auto served = [&](int prefix) {
+    INT_PTR n = 0;
+    for (const auto& block : m_pQuotes->LogicBlocks()) n += block.id / 100 == prefix;
+    return n;
+  };
   // the default class 76 first
   ASSERT_EQ(v->GetClassId(), 76);
-  EXPECT_EQ(v->GetBlockIds().GetSize(), 2);
+  EXPECT_EQ(v->GetBlockIds().GetSize(), served(76));
+  EXPECT_GT(served(76), 2);
 
   v->SelectCollection(801, -1, 0);
   ASSERT_EQ(v->GetClassId(), 801);
-  ASSERT_EQ(v->GetBlockIds().GetSize(), 3);
+  ASSERT_EQ(v->GetBlockIds().GetSize(), served(81));
+  ASSERT_GE(served(81), 3);
   ASSERT_TRUE(PumpUntil([&] { return AllValid(v); })) << "no statistics arrived";
   // the rising count over the members, the rise coloured by its sign
   const int share = v->GetColumnOf(H::EHUpShare), rise = v->GetColumnOf(H::EHRise);

@@ -234,7 +234,12 @@ TEST_F(StarryState, ADragDefinesTheZoomAClickInsideAppliesItAndEscapeUndoesIt) {
 
 TEST_F(StarryState, HoveringAStarShowsItsMerchInThePanelAndMakesItTheViewsMerch) {
   ShowFinanceBlock();
-  const auto& [merch, rc] = *m_pView->GetStarRects().rbegin();
+  // the last star that no other covers at its centre
+  CMerch* merch = nullptr;
+  CRect rc;
+  for (const auto& [m, r] : m_pView->GetStarRects())
+    if (m_pView->HitTestStar(r.CenterPoint()) == m) merch = m, rc = r;
+  ASSERT_NE(merch, nullptr);
   m_pView->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(rc.CenterPoint().x, rc.CenterPoint().y));
   EXPECT_EQ(m_pView->HitTestStar(rc.CenterPoint()), merch);
   EXPECT_EQ(m_pView->GetIoViewMerch(), merch);

@@ -258,8 +258,13 @@ TEST_F(TimeSaleStatistic, TheBlockMenuListsCollection76AndAChoiceLoadsThatBlock)
   CNewMenu menu;
   CArray<int, int> ids;
   ASSERT_TRUE(v->BuildBlockMenu(menu, ids));
-  ASSERT_EQ(ids.GetSize(), 2);
-  EXPECT_EQ(menu.GetMenuItemCount(), 2);
+  // the market's blocks of collection 76, in their order
+  std::vector<int> served;
+  for (const auto& block : m_pServer->LogicBlocks())
+    if (block.id / 100 == 76) served.push_back(block.id);
+  ASSERT_EQ(ids.GetSize(), static_cast<INT_PTR>(served.size()));
+  for (INT_PTR i = 0; i < ids.GetSize(); ++i) EXPECT_EQ(ids[i], served[static_cast<size_t>(i)]);
+  EXPECT_EQ(menu.GetMenuItemCount(), static_cast<UINT>(served.size()));
   EXPECT_EQ(menu.GetMenuState(1, MF_BYCOMMAND) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
   EXPECT_EQ(CBlockConfig::Instance()->GetBlockName(ids[1]), CString(u"东湾其他"));
   v->LoadBlock(ids[1]);

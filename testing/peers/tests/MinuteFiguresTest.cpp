@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <string>
 
 #include "QuoteMarket.h"
 #include "QuoteServer.h"
@@ -111,6 +113,40 @@ TEST(MinuteFigures, TheRankingsByThemAndThePriceRecordsCarryThem) {
     EXPECT_FLOAT_EQ(value, market.Quote(m).*c.figure) << c.bit;
     EXPECT_NE(value, 0.f) << c.bit;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A stock's turnover is a share of its float that a day of trading gives, and its buy side is
+// bought within the day's prices. Every A and B stock sits in one industry.
+TEST(MarketFigures, TheBuySideAndTheTurnoverAreTheDaysAndEveryStockHasOneIndustry) {
+  peers::QuoteServer server(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, kHalfPastTen);
+  QuoteMarket& market = server.Market();
+  for (int k = 0; k < 400; ++k) market.Step();  // twenty minutes traded live
+  for (uint16_t id : {1, 1001}) {
+    for (const peers::SimMerch* s : market.MerchsOf(id)) {
+      SCOPED_TRACE(s->code);
+      const peers::SimQuote q = market.Quote(s->index);
+      ASSERT_GT(q.outerVolume, 0);
+      const double bought = q.outerAmount / q.outerVolume;
+      EXPECT_GE(bought, q.low - 0.01);
+      EXPECT_LE(bought, q.high + 0.01);
+      // an hour and twenty minutes of trading turn over a part of a percent of the float, a few
+      // percent of a small one
+      EXPECT_GT(q.turnover, 0.01f);
+      EXPECT_LT(q.turnover, 10.f);
+    }
+  }
+
+  std::map<std::string, int> industries;
+  for (const auto& block : server.LogicBlocks())
+    if (block.id / 100 == 81)
+      for (const peers::SimMerch* m : block.members) ++industries[std::to_string(m->market) + ":" + m->code];
+  for (uint16_t id : {1, 2, 3, 1001, 1002, 1004, 1008})
+    for (const peers::SimMerch* s : market.MerchsOf(id))
+      EXPECT_EQ(industries[std::to_string(id) + ":" + s->code], 1) << id << ":" << s->code;
 }
 
 }  // namespace
