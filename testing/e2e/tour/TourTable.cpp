@@ -170,6 +170,7 @@ const T_TourKnown kKnown[] = {
   // clang-format off
   {"热点挖掘", "view empty (seen: ink 0.3%, 2 colours): the starry page opens on its block with no stars drawn (画面星星 0, axes 0.00)"},
   {"分笔成交 (分时走势页)", "view empty (seen: ink 0%, 0 colours): no ticks for today (the market's calendar)"},
+  {"最新报价", "seen with data only at its top (ink 0%): the compact Hong Kong quote panel on 00001 (it keeps its Hong Kong merch now) fills three rows of a tall inserted pane, inside the band the check leaves out"},
   {"套利K线图", "seen not reached: shows: CIoViewReport CIoViewKLine CIoViewPrice window CDialogEx \"套利分析模型\""},
   {"套利分时图", "seen not reached: no road taken (the roads table: menu 特色功能>套利)"},
   {"套利报价表", "seen not reached: no road taken (the roads table: menu 特色功能>套利)"},
@@ -191,6 +192,7 @@ const T_TourKnown kKnown[] = {
   {"web资金流向", "seen reached without data (ink 0%, 0 colours): its page is a one-line demo text"},
   {"自选添加", "seen reached without data (ink 0.3%, 17 colours)"},
   {"新股报价表", "seen reached without data (ink 0%, 0 colours)"},
+  {"券商进出", "seen reached with rows but one colour (ink 0.8%, 1 colours): the in/out brokers and totals from the broker table, drawn in the text colour until a later answer moves an amount"},
   {"认股证", "not reached in the run: its page had lost the pane whose view lists 插入内容 (an earlier inserted view without 关闭内容 in its menu, taken away with Delete, closed the pane); the menus of the views left (CIoViewWebCapitalFlow CIoViewPrice CIoViewTimeSale) list no 插入内容"},
   {"视图容器", "no road: the view container is built, but no shipped page holds one and no menu or insert list offers it"},
   {"视图容器-大盘报价", "no road: the view container is built, but no shipped page holds one and no menu or insert list offers it"},
