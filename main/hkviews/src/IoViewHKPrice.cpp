@@ -474,8 +474,6 @@ void CIoViewHKPrice::OnSkinUpdateMsg(int iKind) {
 
 void CIoViewHKPrice::OnVDataMerchChanged(int, const CString&, CMerch* pMerch) {
   if (!pMerch || pMerch == m_pMerchXml) return;
-  // a merch of another exchange (the page's A share) leaves the panel on its Hong Kong merch
-  if (!CReportScheme::IsHKMerch(GetMerchReportType(pMerch))) return;
   CMerch* previous = m_pMerchXml;
   hkview::TakeMerch(*this, pMerch);
   hkview::AttendOnly(*this, pMerch, 11);
