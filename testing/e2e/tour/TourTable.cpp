@@ -179,7 +179,6 @@ const T_TourKnown kKnown[] = {
   {"即时监察", "view empty (seen: ink 0.8%, 1 colours) until an alert comes (seen both ways)"},
   {"个股分时: 价格 均价 成交量", "seen drawn but thin (ink 0.5 %): at 10:00 the page shows a Hong Kong share's first half hour, under the parts' thresholds (its picture has price, average and volume)"},
   {"指数分时: 价格 均价 成交量", "view empty (seen: ink 1%, 6 colours) (no minute bars for today); its reference is written once it draws"},
-  {"国际期货报表有行", "seen reached without data (ink 5.4%, 1 colours)"},
   {"期权分析模式", "view empty: an options view on a stock's page shows its grid only (no underlying chosen); its reference is written once it draws"},
   {"财富追踪", "seen reached without data (ink 0.1%, 4 colours)"},
   {"星空图", "seen both ways: its stars drew in one whole run and not in the next (0.1% ink: the report's merchs' quotes had not come)"},
