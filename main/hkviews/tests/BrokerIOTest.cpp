@@ -254,6 +254,11 @@ TEST_F(BrokerIO, TheMarketsInOutFollowsTheDaysVolumeAndItsGrowthShowsAsARise) {
     return false;
   };
   EXPECT_TRUE(Until(risen));
+  // the page's A share leaves the view on its Hong Kong stock
+  CMerch* a = Merch(u"600000", 1);
+  ASSERT_NE(a, nullptr);
+  v->OnVDataMerchChanged(1, u"600000", a);
+  EXPECT_EQ(v->GetCurrentMerch(), Merch(u"00001"));
 }
 
 }  // namespace

@@ -191,7 +191,6 @@ const T_TourKnown kKnown[] = {
   {"web资金流向", "seen reached without data (ink 0%, 0 colours): its page is a one-line demo text"},
   {"自选添加", "seen reached without data (ink 0.3%, 17 colours)"},
   {"新股报价表", "seen reached without data (ink 0%, 0 colours)"},
-  {"券商进出", "seen reached with rows but one colour (ink 0.8%, 1 colours): the in/out brokers and totals from the broker table, drawn in the text colour until a later answer moves an amount"},
   {"认股证", "not reached in the run: its page had lost the pane whose view lists 插入内容 (an earlier inserted view without 关闭内容 in its menu, taken away with Delete, closed the pane); the menus of the views left (CIoViewWebCapitalFlow CIoViewPrice CIoViewTimeSale) list no 插入内容"},
   {"视图容器", "no road: the view container is built, but no shipped page holds one and no menu or insert list offers it"},
   {"视图容器-大盘报价", "no road: the view container is built, but no shipped page holds one and no menu or insert list offers it"},
