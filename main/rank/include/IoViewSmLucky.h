@@ -49,6 +49,8 @@ class CIoViewSmLucky : public CIoViewBase {
   // ---- the data centre ----
   void OnVDataRealtimePriceUpdate(CMerch* pMerch) override;
   void OnVDataRealtimeLevel2Update(CMerch* pMerch) override;
+  // the finance file: the yield and market value rows
+  void OnVDataPublicFileUpdate(CMerch* pMerch, int iFileType) override;
   void OnVDataForceUpdate() override;
 
  protected:

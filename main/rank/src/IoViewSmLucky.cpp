@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "AbsCenterManager.h"
+#include "FinanceData.h"
 #include "FloatFormat.h"
 #include "IoViewTypes.h"
 #include "Language.h"
@@ -30,6 +31,8 @@ namespace {
 
 const bool s_bSmLuckyRegistered = SetIoViewTypeClass(33380, RUNTIME_CLASS(CIoViewSmLucky));
 constexpr UINT kSmLeft = 2084, kSmCentre = 2085, kSmRight = 2086;
+// the finance file's slots of a Hong Kong stock's dividend yield and total shares
+constexpr int kYieldSlot = 65, kSharesSlot = 8;
 
 }  // namespace
 
@@ -165,6 +168,19 @@ void CIoViewSmLucky::UpdateValues() {
   Put(7, 1, u"-", kSmRight, field);
   Put(8, 1, q.m_fPriceNew == 0.f ? CString(u"-") : Float2SymbolString(q.m_fPriceNew - ref, 0.f, dec, 0, 0, 0, 1), kSmRight, field);
   Put(9, 1, ref == 0.f ? CString() : Float2SymbolString((q.m_fPriceNew - ref) * 100.f / ref, 0.f, dec, 0, 0, 1, 1), kSmRight, field);
+  if (IsHKMarketMerch(m)) {
+    // a Hong Kong stock's average price, money flow, yield, P/E, lot size and market value
+    const COLORREF spread = GetIoViewColor(ESCSpreadsTrading);
+    const CFinanceDataNew* f = m->m_pFinanceDataNew;
+    Put(10, 1, Float2String(q.GetAvgValue(), dec), kSmRight, spread);
+    Put(11, 1, Float2MorvaneString2(0, q.GetFundFlow(), 0, 0, 0), kSmRight, spread);
+    Put(12, 1, f ? Float2String(f->GetSlotFloat(kYieldSlot), dec) : CString(), kSmRight, spread);
+    Put(13, 1, Float2String(q.GetPeRatio(), dec), kSmRight, spread);
+    Put(14, 1, Float2MorvaneString2(0, static_cast<float>(m->m_iMerchParam3), 0, 0, 0), kSmRight, spread);
+    Put(15, 1,
+        f ? GetAmountString(Float2String(q.m_fPriceNew * f->GetSlotFloat(kSharesSlot) / 1000000.f, 0)) : CString(),
+        kSmRight, GetIoViewColor(ESCStockMvPE));
+  }
   Put(6, 3, q.m_fPriceNew == 0.f ? CString(u"-") : Float2String_Cn(q.m_fPriceNew, dec), kSmCentre, GetIoViewColor(ESCText));
   Put(9, 2, Float2String(q.GetBuyPrice(), dec), kSmCentre, GetIoViewColor(ESCBuyBrokerage));
   Put(9, 3, Float2String(q.GetSellPrice(), dec), kSmCentre, GetIoViewColor(ESCSellBrokerage));
@@ -276,6 +292,10 @@ void CIoViewSmLucky::RequestViewData() {
 }
 
 void CIoViewSmLucky::OnVDataRealtimePriceUpdate(CMerch* pMerch) {
+  if (pMerch && pMerch == m_pMerchXml) UpdateValues();
+}
+
+void CIoViewSmLucky::OnVDataPublicFileUpdate(CMerch* pMerch, int) {
   if (pMerch && pMerch == m_pMerchXml) UpdateValues();
 }
 

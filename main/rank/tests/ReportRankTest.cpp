@@ -5,6 +5,7 @@
 
 #include "CalchubHarness.h"
 #include "Clock.h"
+#include "FinanceData.h"
 #include "FloatFormat.h"
 #include "GoldenImage.h"
 #include "IoViewReportRank.h"
@@ -1025,6 +1026,14 @@ TEST_F(Sort20, TheSmallPanelShowsAHongKongMerchAndItsBrokerQueueToggles) {
   EXPECT_EQ(v->GetGrid().GetItemText(0, 0), CString(u"1"));
   EXPECT_EQ(v->GetGrid().GetItemText(3, 0), CString(u"开市"));
   EXPECT_EQ(v->GetGrid().GetItemText(10, 0), CString(u"均价")) << "a Hong Kong market merch";
+  // its figures beside the captions: average price, P/E, lot size, and with the finance file the market value
+  EXPECT_FALSE(v->GetGrid().GetItemText(10, 1).IsEmpty());
+  EXPECT_FALSE(v->GetGrid().GetItemText(13, 1).IsEmpty());
+  EXPECT_EQ(v->GetGrid().GetItemText(14, 1), Float2MorvaneString2(0, static_cast<float>(hk->m_iMerchParam3), 0, 0, 0));
+  EXPECT_GT(hk->m_iMerchParam3, 0) << "the board lot";
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return hk->m_pFinanceDataNew && hk->m_pFinanceDataNew->GetSlotFloat(8) > 0; }, 30000));
+  v->UpdateValues();
+  EXPECT_FALSE(v->GetGrid().GetItemText(15, 1).IsEmpty()) << "the market value in millions";
   // the broker queue, names or numbers
   CCalchubHarness::PumpUntil([&] { return hk->m_pRealtimeLevel2 && hk->m_pRealtimeLevel2->m_aBuyBrokers.GetSize() > 0; }, 10000);
   if (hk->m_pRealtimeLevel2 && hk->m_pRealtimeLevel2->m_aBuyBrokers.GetSize() > 0) {
