@@ -175,7 +175,6 @@ const T_TourKnown kKnown[] = {
   {"套利分时图", "seen not reached: no road taken (the roads table: menu 特色功能>套利)"},
   {"套利报价表", "seen not reached: no road taken (the roads table: menu 特色功能>套利)"},
   {"多股同列", "view empty (seen: ink 0%, 0 colours): the page opens, its views draw nothing yet"},
-  {"小大利市", "view empty (seen: ink 0%, 3 colours): captions only (no Hong Kong stock chosen)"},
   {"即时监察", "view empty (seen: ink 0.8%, 1 colours) until an alert comes (seen both ways)"},
   {"个股分时: 价格 均价 成交量", "seen drawn but thin (ink 0.5 %): at 10:00 the page shows a Hong Kong share's first half hour, under the parts' thresholds (its picture has price, average and volume)"},
   {"指数分时: 价格 均价 成交量", "view empty (seen: ink 1%, 6 colours) (no minute bars for today); its reference is written once it draws"},
