@@ -256,11 +256,12 @@ void CIoViewSmLucky::UpdateTicks() {
     cell->m_StrLeft = left;
     cell->m_StrRight = right;
   }
-  m_Grid.RedrawCellRange(CCellID(1, 2), CCellID(5, 3), TRUE);
 }
 
 void CIoViewSmLucky::OnVDataMerchTimeSalesUpdate(CMerch* pMerch, int) {
-  if (pMerch && pMerch == m_pMerchXml) UpdateTicks();
+  if (!pMerch || pMerch != m_pMerchXml) return;
+  UpdateTicks();
+  m_Grid.Refresh();
 }
 
 void CIoViewSmLucky::UpdateBrokerQueue(bool bBuy) {
