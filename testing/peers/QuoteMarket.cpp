@@ -801,6 +801,11 @@ void QuoteMarket::LinkAHPairs() {
     // from -5 % (the H share dearer) to 45 %, by the pair
     const float discount = -0.05f + static_cast<float>(Hash(0x4148, ma->index, mh->index) % 5001) / 10000.f;
     ahPairs_.push_back({ma->index, mh->index, discount});
+    // the H share is the same company: it takes the A share's names
+    SimMerch& hm = merchs_[mh->index];
+    hm.name = ma->name;
+    hm.shortName = ma->shortName;
+    hm.enName = ma->enName;
   };
   char a[8], h[8];
   for (int i = 0; i < 10; ++i) {
@@ -1532,6 +1537,93 @@ void QuoteMarket::StockFigures(size_t i) {
   q.turnover = l.floatShares > 0 ? RoundTo(q.volumeTotal / l.floatShares * 100.0, 0.01f) : 0.f;
 }
 
+void QuoteMarket::Statements(size_t merch, float close, SimFinance& f) const {
+  // a fraction in [lo, hi) drawn for the merch and a figure
+  auto part = [&](uint64_t what, double lo, double hi) {
+    return lo + (hi - lo) * static_cast<double>(Hash(0x53544D54, merch, what) % 10000) / 10000.0;
+  };
+  const double shares = f.totalShares, eps = f.slots.count(14) ? f.slots[14] : 0.0;
+  const double profit = (eps > 0 ? eps : 0.001) * shares;  // attributable to shareholders
+  const double beforeTax = profit / (1.0 - part(1, 0.12, 0.25));
+  const double equity = f.netAssetsPerShare * shares;
+  const double assets = equity * part(2, 1.5, 3.0);
+  auto set = [&](int slot, double v) { f.slots[slot] = static_cast<float>(v); };
+  set(79, profit);
+  set(78, beforeTax - profit);
+  set(77, beforeTax);
+  set(88, assets);
+  set(92, equity);
+  set(42, profit / equity * 100.0);
+  set(43, profit / assets * 100.0);
+  if (merchs_[merch].financeKind == 2) {
+    // a bank: interest and other income less expenses and provisions give the profit
+    const double income = beforeTax / part(3, 0.35, 0.55);
+    const double expenses = income * part(4, 0.30, 0.45);
+    const double loans = assets * part(5, 0.45, 0.60), deposits = assets * part(6, 0.60, 0.75);
+    set(93, income * part(7, 0.65, 0.80));
+    set(94, income - f.slots[93]);
+    set(95, expenses);
+    set(96, income - expenses - beforeTax);
+    set(97, 0);
+    set(98, loans);
+    set(99, assets * part(8, 0.08, 0.15));
+    set(100, assets - loans - f.slots[99]);
+    set(101, deposits);
+    set(102, assets - equity - deposits);
+    set(53, expenses / income * 100.0);
+    set(56, f.slots[99] / deposits * 100.0);
+    set(57, loans / deposits * 100.0);
+    set(58, loans / equity * 100.0);
+    set(59, loans / assets * 100.0);
+    set(70, deposits / equity * 100.0);
+    set(71, deposits / assets * 100.0);
+    set(72, profit / loans * 100.0);
+    set(73, profit / deposits * 100.0);
+    return;
+  }
+  // a company: turnover at its operating margin, the balance sheet from its equity
+  const double exceptional = beforeTax * part(9, 0.0, 0.05);
+  const double interest = beforeTax * part(10, 0.02, 0.10);
+  const double operating = beforeTax - exceptional + interest;
+  const double turnover = operating / part(11, 0.08, 0.35);
+  const double depreciation = turnover * part(12, 0.03, 0.10);
+  const double fixed = assets * part(13, 0.30, 0.50), investments = assets * part(14, 0.10, 0.20);
+  const double current = assets - fixed - investments;
+  const double cash = current * part(15, 0.30, 0.50), inventories = current * part(16, 0.10, 0.30);
+  const double currentLiabilities = current / part(17, 1.0, 2.5);
+  const double shortDebt = currentLiabilities * part(18, 0.20, 0.40);
+  const double longDebt = std::max(assets - equity - currentLiabilities, 0.0) * part(19, 0.40, 0.80);
+  set(74, turnover);
+  set(75, operating);
+  set(76, exceptional);
+  set(80, depreciation);
+  set(81, interest);
+  set(82, interest * part(20, 0.0, 0.30));
+  set(83, fixed);
+  set(84, investments);
+  set(85, current);
+  set(86, cash);
+  set(87, inventories);
+  set(89, currentLiabilities);
+  set(90, shortDebt);
+  set(91, longDebt);
+  set(33, (profit + depreciation) / shares);
+  set(34, (assets - equity) / shares);
+  set(35, cash / shares);
+  set(36, current / currentLiabilities);
+  set(37, (current - inventories) / currentLiabilities);
+  set(38, longDebt / equity * 100.0);
+  set(39, (shortDebt + longDebt) / equity * 100.0);
+  set(40, (shortDebt + longDebt) / (shortDebt + longDebt + equity) * 100.0);
+  set(41, (shortDebt + longDebt - cash) / equity * 100.0);
+  set(44, operating / turnover * 100.0);
+  set(45, profit / turnover * 100.0);
+  set(46, inventories / turnover * 100.0);
+  set(27, close / f.netAssetsPerShare);
+  set(28, close / f.slots[33]);
+  set(29, close / f.slots[34]);
+}
+
 SimFinance QuoteMarket::Finance(size_t merch) const {
   SimFinance f;
   if (merch >= merchs_.size()) return f;
@@ -1567,13 +1659,11 @@ SimFinance QuoteMarket::Finance(size_t merch) const {
     f.results = "2023/12 全年";
     f.fiscalYear = "2023/12";
     f.constituent = m.index % 4 == 0 ? "是" : "否";
-    for (int slot = 23; slot <= 102; ++slot) {
+    for (int slot = 23; slot <= 73; ++slot) {
       if (slot > 60 && slot < 70) continue;
       const uint64_t v = Hash(0x534C4F54, merch, static_cast<uint64_t>(slot));
       if (slot == 60)
         f.slots[slot] = f.totalShares * m.basePrice;
-      else if (slot >= 74)
-        f.slots[slot] = static_cast<float>(1e8 + static_cast<double>(v % 50000) * 1e6);
       else
         f.slots[slot] = static_cast<float>(v % 10000) / 100.f;
     }
@@ -1612,6 +1702,16 @@ SimFinance QuoteMarket::Finance(size_t merch) const {
       f.slots[22] = year.front().low;
       for (const SimBar& b : year) f.slots[21] = std::max(f.slots[21], b.high), f.slots[22] = std::min(f.slots[22], b.low);
     }
+    // the 52-week change of the close (%) and its margin over the Hong Kong index's
+    auto yearChange = [&](size_t i) {
+      const std::vector<SimBar> year = DayBars(i, today_ - 1, 251);
+      return year.size() > 1 && year.front().close > 0
+                 ? static_cast<float>((year.back().close / static_cast<double>(year.front().close) - 1.0) * 100.0)
+                 : 0.f;
+    };
+    f.slots[24] = yearChange(merch);
+    if (const SimMerch* hsi = Find(2006, "HSI")) f.slots[30] = f.slots[24] - yearChange(hsi->index);
+    Statements(merch, days.empty() ? m.basePrice : days.back().close, f);
   }
   return f;
 }

@@ -290,7 +290,7 @@ class QuoteMarket {
   int SignalState(size_t merch, int which) const;
 
   // The A/H pairs of the exchange layout (the A+H table's): the A shares 600000-600009 of market 1
-  // with the H shares 00001-00010 of 2002, and 600000 with 00020 too. An H share's days follow its
+  // with the H shares 00001-00010 of 2002, and 600000 with 00020 too, each H share named as its A share. Its days follow its
   // A share's at the exchange rate (CNYHKD of 2006, Hong Kong dollars for one yuan, which moves
   // little) less the pair's discount, 5 % below to 45 % above the A price (its H discount).
   struct SimAHPair {
@@ -382,6 +382,9 @@ class QuoteMarket {
   float EarningsPerShare(size_t merch, float close) const;
   // a stock's or a Hong Kong share's total and circulating shares and net assets per share
   void ShareFigures(size_t merch, SimFinance& f) const;
+  // a Hong Kong company's or bank's statement amounts and the ratios read from them, coherent with
+  // its shares, earnings (slot 14), net assets per share and last close
+  void Statements(size_t merch, float close, SimFinance& f) const;
   uint64_t Hash(uint64_t a, uint64_t b = 0, uint64_t c = 0) const;
 
   uint64_t seed_;

@@ -185,6 +185,8 @@ class CIoViewBigLucky : public CIoViewBase, public CGridCtrlCB, public CBrokerFo
 
   // ---- where the page keeps its parts (the detail report's page differs) ----
   virtual bool IsDetailPage() const { return false; }
+  // the stock a view without a merch opens on: 00001 of the main board
+  CMerch* DefaultMerch();
   virtual int PageRows() const { return kPageRows; }
   virtual int PageCols() const { return kPageCols; }
   virtual int QueueFirstRow() const { return 16; }

@@ -97,6 +97,12 @@ CMerch* CIoViewBigLucky::FindIndex(const char16_t* code) {
   return c->GetMerchManager().FindMerch(code, m) ? m : nullptr;
 }
 
+CMerch* CIoViewBigLucky::DefaultMerch() {
+  CMerch* m = nullptr;
+  CAbsCenterManager* c = GetCenterManager();
+  return c && c->GetMerchManager().FindMerch(u"00001", 2002, m) ? m : nullptr;
+}
+
 int CIoViewBigLucky::OnCreate(LPCREATESTRUCT lpcs) {
   if (CControlBase::OnCreate(lpcs) == -1) return -1;
   if (CViewFrameHost* h = CViewFrameHost::Get()) m_iViewNumber = h->TakeViewNumber();
@@ -155,12 +161,7 @@ int CIoViewBigLucky::OnCreate(LPCREATESTRUCT lpcs) {
   m_GridPage.Refresh();
   for (CXScrollBar* b : {&m_XSBPageVert, &m_XSBPageHorz}) b->SetFaceChemeColor(bk);
 
-  auto defaultMerch = [&] {
-    if (CAbsCenterManager* c = GetCenterManager()) {
-      CMerch* m = nullptr;
-      m_pMerchXml = c->GetMerchManager().FindMerch(u"00001", 2002, m) ? m : nullptr;
-    }
-  };
+  auto defaultMerch = [&] { m_pMerchXml = DefaultMerch(); };
   if (IsDetailPage()) {
     ClearAttendMerchs();
     AddAttendMerchs();
@@ -197,7 +198,8 @@ LRESULT CIoViewBigLucky::OnDeferredInit(WPARAM, LPARAM) {
   m_XSBPageHorz.ShowWindow(SW_SHOW);
   m_GridBuyTrack.ShowWindow(SW_HIDE);
   m_GridSellTrack.ShowWindow(SW_HIDE);
-  CMerch* kept = m_pMerchXml;
+  // a page saved without a merch (the shipped pages) opens on the default stock
+  CMerch* kept = m_pMerchXml ? m_pMerchXml : DefaultMerch();
   m_pMerchXml = nullptr;
   SetPageCaptions();
   if (kept) OnVDataMerchChanged(kept->m_iMarketId, kept->m_StrMerchCode, kept);

@@ -3,6 +3,8 @@
 // element.
 #include "IoViewBrokerIO.h"
 
+#include "ReportScheme.h"
+
 #include <tinyxml.h>
 
 #include <algorithm>
@@ -22,6 +24,7 @@
 #include "MerchManager.h"
 #include "MmiReqExtend.h"
 #include "MmiReqQuote.h"
+#include "ReportScheme.h"
 #include "SkinManager.h"
 #include "TextCoding.h"
 #include "UtilTool.h"
@@ -183,7 +186,16 @@ void CIoViewBrokerIO::UnlockRedraw() {
 // ---- the merch and the search box ----
 
 void CIoViewBrokerIO::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) {
-  if (!pMerch || pMerch == m_pMerchXml) return;
+  if (!pMerch) return;
+  // only Hong Kong merchs have brokers: another exchange's merch (the page's A share) leaves the
+  // view on its merch, or opens it on 00001
+  if (!CReportScheme::IsHKMerch(GetMerchReportType(pMerch))) {
+    CMerch* first = nullptr;
+    CAbsCenterManager* c = GetCenterManager();
+    if (m_pMerchXml || !c || !c->GetMerchManager().FindMerch(u"00001", 2002, first) || !first) return;
+    pMerch = first;
+  }
+  if (pMerch == m_pMerchXml) return;
   hkview::TakeMerch(*this, pMerch);
   RequestViewData();
   m_EditSearch.SetTipText(CUtilTool::GetInistance().GetMerchNameUseLanguage(*pMerch, EGMMDispFirst));

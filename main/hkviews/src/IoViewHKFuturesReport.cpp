@@ -763,6 +763,9 @@ void CIoViewHKFuturesReport::BuildCell(CMerch* c, int id, T_GridItem& Item, int 
     case 10: colour(ESCSingleVolume), t = hk ? Float2MorvaneString2(style, q.m_fVolumeCur, 0, 0, 0) : Float2String(q.m_fVolumeCur, 0, units, 1, 0); break;
     case 11: colour(ESCTotal), t = volume(q.m_fVolumeTotal); break;
     case 12: colour(ESCBank), t = volume(q.m_fAmountTotal); break;
+    // the open interest and its change on the day, under the headers that name them
+    case 13: colour(ESCText), t = volume(q.m_fHoldCur); break;
+    case 32: t = Float2SymbolString(q.m_fHoldCur - q.m_fHoldPrev, 0, 0, 0, 1, 0, 0); break;
     case 14:
       t = u" -";
       if (q.m_fPriceNew == 0.f && bid != 0.f && pc != 0.f) {

@@ -523,6 +523,10 @@ void CIoViewHKPrice::OnVDataMerchRefresh(CMerch* pMerch) {
 LRESULT CIoViewHKPrice::OnReapplyMerch(WPARAM, LPARAM) {
   if (m_GridCtrl.GetSafeHwnd()) m_GridCtrl.ShowWindow(SW_SHOW);
   CMerch* kept = m_pMerchXml;
+  // a panel saved without a Hong Kong merch (or inserted on another exchange's page) opens on 00001
+  CMerch* first = nullptr;
+  if ((!kept || !CReportScheme::IsHKMerch(GetMerchReportType(kept))) && GetCenterManager())
+    kept = GetCenterManager()->GetMerchManager().FindMerch(u"00001", 2002, first) ? first : kept;
   m_pMerchXml = nullptr;
   if (kept) OnVDataMerchChanged(kept->m_iMarketId, kept->m_StrMerchCode, kept);
   RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);

@@ -226,6 +226,9 @@ TEST_F(BigLuckyTrack, TheSavedElementKeepsMerchFlagAndPositionsAndRefusesOtherVi
   e->RemoveAttribute("MakretId");
   ASSERT_TRUE(v->FromXml(e));
   EXPECT_EQ(v->GetCurrentMerch(), nullptr);
+  // the page then opens on the default stock (a shipped page names none), not on captions only
+  v->SendMessage(CIoViewBigLucky::kDeferredInitMessage, 0, 0);
+  EXPECT_EQ(v->GetCurrentMerch(), Merch(u"00001"));
   // another view's element is refused before anything is read
   e->SetAttribute("IoViewType", "IoViewHKBuySellInfo");
   e->SetAttribute("showname", "0");

@@ -217,3 +217,48 @@ TEST_F(BrokerIO, TheFavouriteDialogRecoloursAndDeletesAndCancelKeepsTheColour) {
 }
 
 }  // namespace
+
+namespace {
+
+// The market's own in/out for 00001: every seat of the broker table, the day's volume bought
+// and sold; as the day trades on, the next answer shows the seats that bought more in the rise colour.
+TEST_F(BrokerIO, TheMarketsInOutFollowsTheDaysVolumeAndItsGrowthShowsAsARise) {
+  qtclock::SetSpeed(0.0001);
+  const size_t hk = SimIndex("00001");
+  // the day opens: 00001 trades
+  for (int k = 0; k < 2000 && m_server.Market().Quote(hk).volumeTotal == 0.f; ++k) m_server.Market().Step();
+  CIoViewBrokerIO* v = View();
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(Until([&] { return v->GetRowCount() > 0; }));
+  const float volume = m_server.Market().Quote(hk).volumeTotal;
+  ASSERT_GT(volume, 0.f);
+  float bought = 0.f, sold = 0.f;
+  for (int g = 0; g < 3; ++g) bought += v->GetTotal(g).m_fBought, sold += v->GetTotal(g).m_fSold;
+  EXPECT_NEAR(bought, volume, volume * 1e-4) << "every share bought by a seat";
+  EXPECT_NEAR(sold, volume, volume * 1e-4) << "and sold";
+  // the day trades on until 00001 has traded more
+  for (int k = 0; k < 2000 && m_server.Market().Quote(hk).volumeTotal == volume; ++k) m_server.Market().Step();
+  ASSERT_GT(m_server.Market().Quote(hk).volumeTotal, volume);
+  const int asked = m_server.RequestCount(209);
+  qtclock::Advance(15100);
+  ASSERT_TRUE(Until([&] { return m_server.RequestCount(209) > asked; }));
+  EXPECT_TRUE(Until([&] {
+    float now = 0.f;
+    for (int g = 0; g < 3; ++g) now += v->GetTotal(g).m_fBought;
+    return now > bought;
+  })) << "the later answer is shown";
+  auto risen = [&] {
+    for (int r = 1; r < v->GetGrid().GetRowCount(); ++r)
+      for (int c : {1, 2, 4, 5, 7, 8})
+        if (v->GetGrid().GetItemText(r, c).Left(1) == u"+") return true;
+    return false;
+  };
+  EXPECT_TRUE(Until(risen));
+  // the page's A share leaves the view on its Hong Kong stock
+  CMerch* a = Merch(u"600000", 1);
+  ASSERT_NE(a, nullptr);
+  v->OnVDataMerchChanged(1, u"600000", a);
+  EXPECT_EQ(v->GetCurrentMerch(), Merch(u"00001"));
+}
+
+}  // namespace

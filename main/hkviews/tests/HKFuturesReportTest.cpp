@@ -107,6 +107,15 @@ TEST_F(HKFutures, TheViewCommandShowsTheProductTypedInLowerCase) {
   v->BuildCell(c0, 14, built, 1);
   EXPECT_EQ(built.strText, u"+" + Float2SymbolString(50.f, 0, c0->m_iSaveDec, 0, 0, 0, 0));  // "++50"
   EXPECT_EQ(v->ShownCell(1, change).strText, u"+" + Float2String(50.f, c0->m_iSaveDec, 0, 0, 0));
+  // the open interest under its header, as the holding column shows it, and its change on the day
+  T_GridItem hold, holding, added;
+  v->BuildCell(c0, 13, hold, 1);
+  v->BuildCell(c0, 119, holding, 1);
+  v->BuildCell(c0, 32, added, 1);
+  EXPECT_GT(c0->m_pRealtimePrice->m_fHoldCur, 0.f);
+  EXPECT_EQ(hold.strText, holding.strText);
+  EXPECT_EQ(added.strText, Float2SymbolString(c0->m_pRealtimePrice->m_fHoldCur - c0->m_pRealtimePrice->m_fHoldPrev, 0,
+                                              0, 0, 1, 0, 0));
   // a change of the shown value flashes for five ticks of the flash timer, then shows in the rise colour
   c0->m_pRealtimePrice->m_fPriceNew = 16560.f;
   v->OnQuoteUpdate(c0, nullptr);

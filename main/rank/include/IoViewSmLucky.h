@@ -31,6 +31,10 @@ class CIoViewSmLucky : public CIoViewBase {
   int IsBrokerNumbers() const { return m_bBrokerNumbers; }
   void UpdateValues();
   void UpdateBrokerQueue(bool bBuy);
+  // rows 1-5 of column 2: the last five trades of the day, the oldest first
+  void UpdateTicks();
+  // two blanks per missing width unit ("." counts half, "K" one and a half) before the text
+  static CString PadToWidth(const CString& StrText, float fWidth);
   void SetLabels();
   CGridCtrlSys& GetGrid() { return m_Grid; }
 
@@ -49,6 +53,9 @@ class CIoViewSmLucky : public CIoViewBase {
   // ---- the data centre ----
   void OnVDataRealtimePriceUpdate(CMerch* pMerch) override;
   void OnVDataRealtimeLevel2Update(CMerch* pMerch) override;
+  // the finance file: the yield and market value rows
+  void OnVDataPublicFileUpdate(CMerch* pMerch, int iFileType) override;
+  void OnVDataMerchTimeSalesUpdate(CMerch* pMerch, int iPushed) override;
   void OnVDataForceUpdate() override;
 
  protected:

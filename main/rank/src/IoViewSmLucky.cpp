@@ -1,14 +1,20 @@
 // The Hong Kong small quote panel: captions, quote, order levels and broker queues.
 #include "IoViewSmLucky.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "AbsCenterManager.h"
+#include "FinanceData.h"
 #include "FloatFormat.h"
+#include "GridQuoteCells.h"
 #include "IoViewTypes.h"
 #include "Language.h"
 #include "Merch.h"
 #include "MerchManager.h"
+#include "MerchTimeSales.h"
+#include "Market.h"
 #include "MmiReqQuote.h"
 #include "MmiRespHongKong.h"
 #include "RealtimeLevel2.h"
@@ -30,6 +36,8 @@ namespace {
 
 const bool s_bSmLuckyRegistered = SetIoViewTypeClass(33380, RUNTIME_CLASS(CIoViewSmLucky));
 constexpr UINT kSmLeft = 2084, kSmCentre = 2085, kSmRight = 2086;
+// the finance file's slots of a Hong Kong stock's dividend yield and total shares
+constexpr int kYieldSlot = 65, kSharesSlot = 8;
 
 }  // namespace
 
@@ -165,6 +173,20 @@ void CIoViewSmLucky::UpdateValues() {
   Put(7, 1, u"-", kSmRight, field);
   Put(8, 1, q.m_fPriceNew == 0.f ? CString(u"-") : Float2SymbolString(q.m_fPriceNew - ref, 0.f, dec, 0, 0, 0, 1), kSmRight, field);
   Put(9, 1, ref == 0.f ? CString() : Float2SymbolString((q.m_fPriceNew - ref) * 100.f / ref, 0.f, dec, 0, 0, 1, 1), kSmRight, field);
+  if (IsHKMarketMerch(m)) {
+    // a Hong Kong stock's average price, money flow, yield, P/E, lot size and market value
+    const COLORREF spread = GetIoViewColor(ESCSpreadsTrading);
+    const CFinanceDataNew* f = m->m_pFinanceDataNew;
+    Put(10, 1, Float2String(q.GetAvgValue(), dec), kSmRight, spread);
+    Put(11, 1, Float2MorvaneString2(0, q.GetFundFlow(), 0, 0, 0), kSmRight, spread);
+    Put(12, 1, f ? Float2String(f->GetSlotFloat(kYieldSlot), dec) : CString(), kSmRight, spread);
+    Put(13, 1, Float2String(q.GetPeRatio(), dec), kSmRight, spread);
+    Put(14, 1, Float2MorvaneString2(0, static_cast<float>(m->m_iMerchParam3), 0, 0, 0), kSmRight, spread);
+    Put(15, 1,
+        f ? GetAmountString(Float2String(q.m_fPriceNew * f->GetSlotFloat(kSharesSlot) / 1000000.f, 0)) : CString(),
+        kSmRight, GetIoViewColor(ESCStockMvPE));
+  }
+  UpdateTicks();
   Put(6, 3, q.m_fPriceNew == 0.f ? CString(u"-") : Float2String_Cn(q.m_fPriceNew, dec), kSmCentre, GetIoViewColor(ESCText));
   Put(9, 2, Float2String(q.GetBuyPrice(), dec), kSmCentre, GetIoViewColor(ESCBuyBrokerage));
   Put(9, 3, Float2String(q.GetSellPrice(), dec), kSmCentre, GetIoViewColor(ESCSellBrokerage));
@@ -179,6 +201,67 @@ void CIoViewSmLucky::UpdateValues() {
     Put(11 + i, 3, st, kSmRight, GetIoViewColor(ESCSellBrokerage));
   }
   if (m_hWnd) Invalidate();
+}
+
+CString CIoViewSmLucky::PadToWidth(const CString& StrText, float fWidth) {
+  float len = static_cast<float>(StrText.GetLength());
+  if (StrText.Find(u".") >= 0) len -= 0.5f;
+  if (StrText.Find(u"K") >= 0) len += 0.5f;
+  if (len >= fWidth) return StrText;
+  CString out;
+  for (int i = static_cast<int>(std::ceil(2 * (fWidth - len))); i > 0; --i) out += u" ";
+  return out + StrText;
+}
+
+void CIoViewSmLucky::UpdateTicks() {
+  CMerch* m = m_pMerchXml;
+  if (!m || !m_Grid.m_hWnd || m_Grid.GetRowCount() <= 5) return;
+  const int n = m->m_pMerchTimeSales ? static_cast<int>(m->m_pMerchTimeSales->m_Ticks.GetSize()) : 0;
+  // the trades of the most recent trading day, up to five ending with the last
+  int day = -1;
+  if (m_pCenterManager && m->m_pMarket) {
+    CMarketIOCTimeInfo info;
+    if (m->m_pMarket->GetRecentTradingDay(m_pCenterManager->GetServerTime(), info, *m))
+      day = info.m_TimeOpen.m_time.GetDay();
+  }
+  int first = n;
+  while (first > 0 && first > n - 5 && m->m_pMerchTimeSales->m_Ticks[first - 1].m_TimeCurrent.m_time.GetDay() == day)
+    --first;
+  auto width = [](const CString& v) {
+    float w = static_cast<float>(v.GetLength());
+    if (v.Find(u".") >= 0) w -= 0.5f;
+    if (v.Find(u"K") >= 0) w += 0.5f;
+    return w;
+  };
+  float w = 0.f;
+  for (int i = first; i < n; ++i)
+    w = std::max(w, width(Float2MorvaneString2(0, m->m_pMerchTimeSales->m_Ticks[i].m_fVolume, 0, 0, 0)));
+  for (int k = 0; k < 5; ++k) {
+    const int row = 1 + k, i = first + k;
+    if (!dynamic_cast<CGridCellTick*>(m_Grid.GetCell(row, 2))) m_Grid.SetCellType(row, 2, RUNTIME_CLASS(CGridCellTick));
+    auto* cell = dynamic_cast<CGridCellTick*>(m_Grid.GetCell(row, 2));
+    if (!cell) continue;
+    cell->SetFormat(kSmLeft);
+    cell->SetTextClr(GetIoViewColor(ESCRelatedStocks));
+    cell->SetBackClr(GetIoViewColor(ESCBackground));
+    CString left, right;
+    if (i < n) {
+      const CTick& t = m->m_pMerchTimeSales->m_Ticks[i];
+      struct tm lt {};
+      t.m_TimeCurrent.m_time.GetLocalTm(&lt);
+      left.Format(u"%02d:%02d%s", lt.tm_hour, lt.tm_min, t.GetTickString().GetString());
+      right.Format(u"%s(%s) ", Float2String(t.m_fPriceNew, m->m_iSaveDec).GetString(),
+                   PadToWidth(Float2MorvaneString2(0, t.m_fVolume, 0, 0, 0), w).GetString());
+    }
+    cell->m_StrLeft = left;
+    cell->m_StrRight = right;
+  }
+}
+
+void CIoViewSmLucky::OnVDataMerchTimeSalesUpdate(CMerch* pMerch, int) {
+  if (!pMerch || pMerch != m_pMerchXml) return;
+  UpdateTicks();
+  m_Grid.Refresh();
 }
 
 void CIoViewSmLucky::UpdateBrokerQueue(bool bBuy) {
@@ -268,6 +351,14 @@ void CIoViewSmLucky::RequestViewData() {
   finance.m_StrMerchCode = m_pMerchXml->m_StrMerchCode;
   finance.m_ePublicFileType = EPFTFinance;
   DoRequestViewData(&finance, true, true);
+  // the last trades of the day
+  CMmiReqMerchTimeSales sales;
+  sales.m_iMarketId = m_pMerchXml->m_iMarketId;
+  sales.m_StrMerchCode = m_pMerchXml->m_StrMerchCode;
+  sales.m_eReqTimeType = ERTYCountBefore;
+  sales.m_TimeSpecify = m_pCenterManager->GetServerTime();
+  sales.m_iCount = 5;
+  DoRequestViewData(&sales, true, true);
   CMmiReqRealtimeLevel2 level2;
   level2.m_iMarketId = m_pMerchXml->m_iMarketId;
   level2.m_StrMerchCode = m_pMerchXml->m_StrMerchCode;
@@ -276,6 +367,10 @@ void CIoViewSmLucky::RequestViewData() {
 }
 
 void CIoViewSmLucky::OnVDataRealtimePriceUpdate(CMerch* pMerch) {
+  if (pMerch && pMerch == m_pMerchXml) UpdateValues();
+}
+
+void CIoViewSmLucky::OnVDataPublicFileUpdate(CMerch* pMerch, int) {
   if (pMerch && pMerch == m_pMerchXml) UpdateValues();
 }
 

@@ -5,7 +5,9 @@
 
 #include "CalchubHarness.h"
 #include "Clock.h"
+#include "FinanceData.h"
 #include "FloatFormat.h"
+#include "GridQuoteCells.h"
 #include "GoldenImage.h"
 #include "IoViewReportRank.h"
 #include "IoViewTypes.h"
@@ -1029,6 +1031,32 @@ TEST_F(Sort20, TheSmallPanelKeepsItsStockWhenAPageNamesNone) {
   EXPECT_FALSE(v->GetGrid().GetItemText(3, 1).IsEmpty()) << "the panel lost its stock";
 }
 
+// The day's last five trades, oldest first, beside the day's figures.
+TEST_F(Sort20, TheSmallPanelShowsTheDaysLastFiveTrades) {
+  peers::QuoteMarket& market = m_pServer->Market();
+  const peers::SimMerch* sim = market.Find(2002, "00001");
+  ASSERT_NE(sim, nullptr);
+  for (int k = 0; k < 4000 && market.Ticks(sim->index).size() < 6; ++k) market.Step();
+  const std::vector<peers::SimTick> ticks = market.Ticks(sim->index);
+  ASSERT_GE(ticks.size(), 6u);
+  CMPIChildFrame* page = OpenPage(1);
+  ASSERT_NE(page, nullptr);
+  auto* v = ViewOfCommand<CIoViewSmLucky>(page, 33380);
+  ASSERT_NE(v, nullptr);
+  CMerch* hk = nullptr;
+  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"00001", 2002, hk));
+  v->OnVDataMerchChanged(hk->m_iMarketId, hk->m_StrMerchCode, hk);
+  auto right = [&](int row) {
+    auto* cell = dynamic_cast<CGridCellTick*>(v->GetGrid().GetCell(row, 2));
+    return cell ? cell->m_StrRight : CString();
+  };
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return !right(5).IsEmpty(); }, 30000)) << "no trades shown";
+  // the last trade in row 5, at its price
+  const CString last = right(5);
+  EXPECT_EQ(last.Left(last.Find(u"(")), Float2String(ticks.back().price, hk->m_iSaveDec)) << qtstr::ToUtf8(last);
+  for (int r = 1; r <= 4; ++r) EXPECT_FALSE(right(r).IsEmpty()) << r;
+}
+
 TEST_F(Sort20, TheSmallPanelShowsAHongKongMerchAndItsBrokerQueueToggles) {
   CMPIChildFrame* page = OpenPage(1);
   ASSERT_NE(page, nullptr);
@@ -1043,6 +1071,14 @@ TEST_F(Sort20, TheSmallPanelShowsAHongKongMerchAndItsBrokerQueueToggles) {
   EXPECT_EQ(v->GetGrid().GetItemText(0, 0), CString(u"1"));
   EXPECT_EQ(v->GetGrid().GetItemText(3, 0), CString(u"开市"));
   EXPECT_EQ(v->GetGrid().GetItemText(10, 0), CString(u"均价")) << "a Hong Kong market merch";
+  // its figures beside the captions: average price, P/E, lot size, and with the finance file the market value
+  EXPECT_FALSE(v->GetGrid().GetItemText(10, 1).IsEmpty());
+  EXPECT_FALSE(v->GetGrid().GetItemText(13, 1).IsEmpty());
+  EXPECT_EQ(v->GetGrid().GetItemText(14, 1), Float2MorvaneString2(0, static_cast<float>(hk->m_iMerchParam3), 0, 0, 0));
+  EXPECT_GT(hk->m_iMerchParam3, 0) << "the board lot";
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return hk->m_pFinanceDataNew && hk->m_pFinanceDataNew->GetSlotFloat(8) > 0; }, 30000));
+  v->UpdateValues();
+  EXPECT_FALSE(v->GetGrid().GetItemText(15, 1).IsEmpty()) << "the market value in millions";
   // the broker queue, names or numbers
   CCalchubHarness::PumpUntil([&] { return hk->m_pRealtimeLevel2 && hk->m_pRealtimeLevel2->m_aBuyBrokers.GetSize() > 0; }, 10000);
   if (hk->m_pRealtimeLevel2 && hk->m_pRealtimeLevel2->m_aBuyBrokers.GetSize() > 0) {

@@ -30,6 +30,8 @@ TEST(AHPairs, AnHSharesPriceIsItsASharesAtTheRateLessADiscountInItsBand) {
     ASSERT_EQ(pairs.size(), 11u);
     for (const QuoteMarket::SimAHPair& p : pairs) {
       const std::string name = market.Merchs()[p.a].code + "/" + market.Merchs()[p.h].code;
+      EXPECT_EQ(market.Merchs()[p.h].name, market.Merchs()[p.a].name) << "one company under both codes";
+      EXPECT_EQ(market.Merchs()[p.h].enName, market.Merchs()[p.a].enName) << name;
       EXPECT_GE(p.discount, -0.05f) << name;
       EXPECT_LE(p.discount, 0.45f) << name;
       // the days: each H close is the A close at that day's rate less the discount, to a tick

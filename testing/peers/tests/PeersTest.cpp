@@ -225,6 +225,50 @@ TEST(Market, TheReportFiguresOfAStockAndAHongKongCompanyAreThere) {
   EXPECT_FLOAT_EQ(f.slots.at(22), low);
 }
 
+// Every Hong Kong company's and bank's statements add up: profit after tax from its earnings and
+// shares, the income statement falling from turnover to profit, the balance sheet's parts within
+// its total assets, and the ratios the panel shows read from the same amounts.
+TEST(Market, AHongKongFinanceFileIsOneCoherentSetOfStatements) {
+  using peers::QuoteMarket;
+  QuoteMarket market(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange,
+                     QuoteMarket::Moment{QuoteMarket::kToday, 36000});
+  int companies = 0, banks = 0;
+  for (uint16_t id : {2002, 2003})
+    for (const peers::SimMerch* m : market.MerchsOf(id)) {
+      SCOPED_TRACE(m->code);
+      ASSERT_NE(m->financeKind, 0) << "every board company files a report";
+      const peers::SimFinance f = market.Finance(m->index);
+      auto at = [&](int slot) { return f.slots.count(slot) ? f.slots.at(slot) : 0.f; };
+      const double shares = f.totalShares, equity = at(92), assets = at(88);
+      EXPECT_NEAR(at(79), at(14) * shares, at(79) * 1e-4) << "attributable profit from earnings per share";
+      EXPECT_NEAR(at(77) - at(78), at(79), at(77) * 1e-4) << "profit before tax less tax";
+      EXPECT_GT(at(78), 0);
+      EXPECT_NEAR(equity, f.netAssetsPerShare * shares, equity * 1e-4);
+      EXPECT_GT(assets, equity);
+      EXPECT_NEAR(at(42), at(79) / equity * 100, 0.01) << "return on equity";
+      if (m->financeKind == 2) {
+        ++banks;
+        EXPECT_NEAR(at(93) + at(94) - at(95) - at(96), at(77), at(77) * 1e-3) << "income less costs is the profit";
+        EXPECT_NEAR(at(98) + at(99) + at(100), assets, assets * 1e-4);
+        EXPECT_NEAR(at(101) + at(102) + equity, assets, assets * 1e-4);
+        EXPECT_NEAR(at(57), at(98) / at(101) * 100, 0.01) << "loans to deposits";
+        continue;
+      }
+      ++companies;
+      EXPECT_GT(at(74), at(75)) << "turnover above operating profit";
+      EXPECT_NEAR(at(75) - at(81) + at(76), at(77), at(77) * 1e-3) << "operating profit less interest";
+      EXPECT_NEAR(at(83) + at(84) + at(85), assets, assets * 1e-4) << "fixed, investments and current assets";
+      EXPECT_LT(at(86) + at(87), at(85)) << "cash and inventories are current assets";
+      EXPECT_LT(at(89) + at(91), assets - equity + 1) << "liabilities within assets less equity";
+      EXPECT_NEAR(at(36), at(85) / at(89), 0.01) << "current ratio";
+      EXPECT_NEAR(at(44), at(75) / at(74) * 100, 0.01) << "operating margin";
+      EXPECT_NEAR(at(27) * f.netAssetsPerShare, market.DayBars(m->index, market.Today() - 1, 1).at(0).close, 0.01)
+          << "price to net assets at the last close";
+    }
+  EXPECT_GT(companies, 0);
+  EXPECT_GT(banks, 0);
+}
+
 TEST(WebSite, EveryAddressOfTheTableIsAPageOfTheSite) {
   WebSitePeer site(At(2026, 12, 18, 13, 0));
   ASSERT_TRUE(site.Start());
