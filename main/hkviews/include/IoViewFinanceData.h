@@ -81,8 +81,7 @@ class CIoViewFinanceData : public CIoViewBase {
   DECLARE_MESSAGE_MAP()
 
  private:
-  // a value cell in the text colour, or (bSigned) a change in the rise, keep or fall colour of its sign
-  void ValueCell(int iDataRow, int iCol, const CString& StrText, bool bSigned = false, float fChange = 0.f);
+  void ValueCell(int iDataRow, int iCol, const CString& StrText);
   void OpenSpirit();
 
   CGridCtrlSys m_GridCtrl;

@@ -326,12 +326,11 @@ CString CIoViewFinanceData::GetUnitLabel(float fUnit, const CString& StrCurrency
   return u"(" + scale + currency + u")";
 }
 
-void CIoViewFinanceData::ValueCell(int iDataRow, int iCol, const CString& StrText, bool bSigned, float fChange) {
+void CIoViewFinanceData::ValueCell(int iDataRow, int iCol, const CString& StrText) {
   CGridCellBase* cell = m_GridCtrl.GetCell(m_iFixedRows + iDataRow, iCol);
   if (!cell) return;
   cell->SetFormat(kFdCaptionFormat);
-  const E_SysColor colour = !bSigned ? ESCText : fChange > 0.f ? ESCRise : fChange < 0.f ? ESCFall : ESCKeep;
-  cell->SetTextClr(GetIoViewColor(colour));
+  cell->SetTextClr(GetIoViewColor(ESCText));
   cell->SetText(StrText);
 }
 
@@ -346,9 +345,7 @@ void CIoViewFinanceData::FillFigures(bool bPriceOnly) {
   const int d = m->m_iSaveDec;
   const CRealtimePrice* P = m->m_pRealtimePrice;
   auto v = [&](E_Slot s) { return Value(F, s); };
-  if (P)
-    ValueCell(0, 1, PriceText(P->m_fPriceNew, P->m_fPricePrevClose, d), true,
-              P->m_fPriceNew == 0.f ? 0.f : P->m_fPriceNew - P->m_fPricePrevClose);
+  if (P) ValueCell(0, 1, PriceText(P->m_fPriceNew, P->m_fPricePrevClose, d));
   auto marketValue = [&] {
     if (P && P->m_fPriceNew != 0.f && v(ETotalShares) != 0.f) return FdF2S(v(ETotalShares) * P->m_fPriceNew, d, 1);
     return FdF2S(v(EMarketValue), d, 1);
@@ -373,9 +370,7 @@ void CIoViewFinanceData::FillFigures(bool bPriceOnly) {
       if (P) ValueCell(12, 1, FdF2S(P->GetPeRatio(), d, 1));
       continue;
     }
-    // the rows of changes: earnings growth, the 52-week change and performance, against the index
-    const E_Slot change = r == 2 ? EEarningsGrowth : r == 4 || r == 17 ? EWeek52Change : r == 18 ? ERelativeToHsi : E_Slot(0);
-    ValueCell(r, 1, column1[r], change != 0, change != 0 ? v(change) : 0.f);
+    ValueCell(r, 1, column1[r]);
   }
   const int kk = k == 1 ? 0 : 1;
   for (int r = 0; r < kDataRows; ++r) {
