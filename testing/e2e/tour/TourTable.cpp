@@ -180,8 +180,6 @@ const T_TourKnown kKnown[] = {
   {"新大利市", "view empty (seen: ink 0.1%, 1 colours): captions only (no Hong Kong stock chosen)"},
   {"基本数据", "view empty (seen: ink 8.2%, 1 colours): no finance records (captions only)"},
   {"即时监察", "view empty (seen: ink 0.8%, 1 colours) until an alert comes (seen both ways)"},
-  {"个股分时: 价格 均价 成交量", "seen drawn but thin (ink 0.5 %): at 10:00 the page shows a Hong Kong share's first half hour, under the parts' thresholds (its picture has price, average and volume)"},
-  {"指数分时: 价格 均价 成交量", "view empty (seen: ink 1%, 6 colours) (no minute bars for today); its reference is written once it draws"},
   {"港股基本数据有数字", "view empty (seen: ink 12.6%, 1 colours): no Hong Kong finance records; its reference is written once it draws"},
   {"国际期货报表有行", "seen reached without data (ink 5.4%, 1 colours)"},
   {"期权分析模式", "view empty: an options view on a stock's page shows its grid only (no underlying chosen); its reference is written once it draws"},
