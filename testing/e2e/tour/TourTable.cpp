@@ -174,7 +174,6 @@ const T_TourKnown kKnown[] = {
   {"套利K线图", "seen not reached: shows: CIoViewReport CIoViewKLine CIoViewPrice window CDialogEx \"套利分析模型\""},
   {"套利分时图", "seen not reached: no road taken (the roads table: menu 特色功能>套利)"},
   {"套利报价表", "seen not reached: no road taken (the roads table: menu 特色功能>套利)"},
-  {"多股同列", "view empty (seen: ink 0%, 0 colours): the page opens, its views draw nothing yet"},
   {"大利市", "view empty (seen: ink 0.2%, 1 colours): captions only (no Hong Kong stock chosen)"},
   {"小大利市", "view empty (seen: ink 0%, 3 colours): captions only (no Hong Kong stock chosen)"},
   {"新大利市", "view empty (seen: ink 0.1%, 1 colours): captions only (no Hong Kong stock chosen)"},
