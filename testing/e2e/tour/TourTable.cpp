@@ -168,7 +168,7 @@ const T_TourRow kRows[] = {
 // empty: the view opens without data; not reached: what showed instead).
 const T_TourKnown kKnown[] = {
   // clang-format off
-  {"热点挖掘", "view empty (seen: ink 0.3%, 2 colours): the starry page opens on its block with no stars drawn (画面星星 0, axes 0.00)"},
+  {"热点挖掘", "view drawn but thin (seen: ink 0.3%, 3 colours): the page's block draws its stars (画面星星 176 of 176), a scatter of small squares that inks under the check's 0.8 %"},
   {"分笔成交 (分时走势页)", "view empty (seen: ink 0%, 0 colours): no ticks for today (the market's calendar)"},
   {"最新报价", "view empty: the Hong Kong quote panel on the page's A share (600000), no Hong Kong merch chosen"},
   {"套利K线图", "seen not reached: shows: CIoViewReport CIoViewKLine CIoViewPrice window CDialogEx \"套利分析模型\""},
@@ -181,9 +181,9 @@ const T_TourKnown kKnown[] = {
   {"即时监察", "view empty (seen: ink 0.8%, 1 colours) until an alert comes (seen both ways)"},
   {"港股基本数据有数字", "view empty (seen: ink 12.6%, 1 colours): no Hong Kong finance records; its reference is written once it draws"},
   {"国际期货报表有行", "seen reached without data (ink 5.4%, 1 colours)"},
-  {"期权分析模式", "view empty: an options view on a stock's page shows its grid only (no underlying chosen); its reference is written once it draws"},
+  {"期权分析模式", "view drawn in part (seen: ink 3.1%, 6 colours): on a fresh terminal the options view on the K-line page shows the HSI chain's rows and totals, but its code box, mode list, underlying rows and the chain's header rows stay unpainted (the whole tour's run showed them all); its reference is written once it paints whole"},
   {"财富追踪", "seen reached without data (ink 0.1%, 4 colours)"},
-  {"星空图", "seen both ways: its stars drew in one whole run and not in the next (0.1% ink: the report's merchs' quotes had not come)"},
+  {"星空图", "view drawn but thin (seen: ink 0.1%, 2 colours): the report's block draws its stars (画面星星 60 of 60), a scatter of small squares that inks under the check's 0.8 %"},
   {"板块列表", "seen reached without data (ink 0.3%, 6 colours)"},
   {"相关数值", "seen reached without data (ink 0%, 3 colours): the rows are captions and few values (所属行业 and 多空平衡 empty)"},
   {"短线监控", "seen reached without data (ink 0%, 0 colours)"},
