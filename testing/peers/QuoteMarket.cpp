@@ -1232,15 +1232,7 @@ void QuoteMarket::CatchUp(size_t i, uint32_t time) {
       SimBar b;
       b.time = t;
       b.open = b.high = b.low = q.last;
-      const double u = rng.Unit() - 0.5;
-      float close = RoundTo(q.last * (1.0 + u * 0.004), mk.tick);
-      // a merch whose largest minute move is under three quarters of a tick rounds its moves by
-      // chance, or it hardly ever moves
-      if (q.last * 0.002 < 0.75 * mk.tick) {
-        const double drift = q.last * u * 0.004;
-        Rng chance{Hash(0x5254, i, t)};
-        close = RoundTo(q.last + std::floor(drift / mk.tick + chance.Unit()) * mk.tick, mk.tick);
-      }
+      const float close = RoundTo(q.last * (1.0 + (rng.Unit() - 0.5) * 0.004), mk.tick);
       // a trade every step of the minute, from its open to its close
       const int trades = static_cast<int>(60 / kStepSeconds);
       for (int k = 0; k < trades; ++k) {

@@ -8,7 +8,6 @@
 #include <ctime>
 #include <map>
 #include <numeric>
-#include <set>
 
 #include "QuoteMarket.h"
 #include "QuoteServer.h"
@@ -96,10 +95,6 @@ TEST(SimulatedDay, AMomentInTheDayHasEveryWholeMinuteBeforeItTradedAndTheQuotesF
       EXPECT_TRUE(Close(volume, q.volumeTotal)) << s.code;
       EXPECT_TRUE(Close(amount, q.amount)) << s.code;
       EXPECT_EQ(bars.back().close, q.last) << s.code;
-      // a cheap merch moves too (its minute moves under half a tick)
-      std::set<float> closes;
-      for (const SimBar& b : bars) closes.insert(b.close);
-      EXPECT_GT(closes.size(), 3u) << s.code << " at " << q.prevClose;
       EXPECT_EQ(high, q.high) << s.code;
       EXPECT_EQ(low, q.low) << s.code;
       // the trades make the bars: volumes, and each trade's side by its move
