@@ -181,7 +181,6 @@ const T_TourKnown kKnown[] = {
   {"即时监察", "view empty (seen: ink 0.8%, 1 colours) until an alert comes (seen both ways)"},
   {"港股基本数据有数字", "view empty (seen: ink 12.6%, 1 colours): no Hong Kong finance records; its reference is written once it draws"},
   {"国际期货报表有行", "seen reached without data (ink 5.4%, 1 colours)"},
-  {"期权分析模式", "view drawn in part (seen: ink 3.1%, 6 colours): on a fresh terminal the options view on the K-line page shows the HSI chain's rows and totals, but its code box, mode list, underlying rows and the chain's header rows stay unpainted (the whole tour's run showed them all); its reference is written once it paints whole"},
   {"财富追踪", "seen reached without data (ink 0.1%, 4 colours)"},
   {"星空图", "view drawn but thin (seen: ink 0.1%, 2 colours): the report's block draws its stars (画面星星 60 of 60), a scatter of small squares that inks under the check's 0.8 %"},
   {"板块列表", "seen reached without data (ink 0.3%, 6 colours)"},
