@@ -38,6 +38,7 @@ const T_TourRow kRows[] = {
   {"市场轮廓", 2317, "", S::View, 33359},
   {"主力监控", 2320, "", S::View, 33370},
   {"即时监察", 2321, "", S::View, 33422},
+  {"个股分时: 价格 均价 成交量", "seen drawn but thin in the whole tour (ink 0.5 %): the page then holds a Hong Kong share (09:30-16:00) at 10:00, whose first half hour of price, average and volume lies in the check's left margin; alone, on an A share, it passes (ink 0.9-1 %)"},
   {"定制选股器", 2307, "", S::Window, 0, 0, "", "定制选股"},
   // ---- what a user must see of the market ----
   {"个股分时: 价格 均价 成交量", 2102, "", S::View, 33351, kTrendParts, ""},
