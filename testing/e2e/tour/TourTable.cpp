@@ -38,7 +38,6 @@ const T_TourRow kRows[] = {
   {"市场轮廓", 2317, "", S::View, 33359},
   {"主力监控", 2320, "", S::View, 33370},
   {"即时监察", 2321, "", S::View, 33422},
-  {"个股分时: 价格 均价 成交量", "seen drawn but thin in the whole tour (ink 0.5 %): the page then holds a Hong Kong share (09:30-16:00) at 10:00, whose first half hour of price, average and volume lies in the check's left margin; alone, on an A share, it passes (ink 0.9-1 %)"},
   {"定制选股器", 2307, "", S::Window, 0, 0, "", "定制选股"},
   // ---- what a user must see of the market ----
   {"个股分时: 价格 均价 成交量", 2102, "", S::View, 33351, kTrendParts, ""},
@@ -180,6 +179,7 @@ const T_TourKnown kKnown[] = {
   {"新大利市", "view empty (seen: ink 0.1%, 1 colours): captions only (no Hong Kong stock chosen)"},
   {"基本数据", "view empty (seen: ink 8.2%, 1 colours): no finance records (captions only)"},
   {"即时监察", "view empty (seen: ink 0.8%, 1 colours) until an alert comes (seen both ways)"},
+  {"个股分时: 价格 均价 成交量", "seen drawn but thin in the whole tour (ink 0.5 %): the page then holds a Hong Kong share (09:30-16:00) at 10:00, whose first half hour of price, average and volume lies in the check's left margin; alone, on an A share, it passes (ink 0.9-1 %)"},
   {"港股基本数据有数字", "view empty (seen: ink 12.6%, 1 colours): no Hong Kong finance records; its reference is written once it draws"},
   {"国际期货报表有行", "seen reached without data (ink 5.4%, 1 colours)"},
   {"财富追踪", "seen reached without data (ink 0.1%, 4 colours)"},
