@@ -280,12 +280,13 @@ void QuoteMarket::DeriveMinutes(size_t index, uint32_t time) {
       }
       if (w <= 0) return;
       if (q.open == 0) q.open = q.high = q.low = q.last;
-      b.open = q.last;
+      // the minute opens at the last minute's close (the day's open first); q.last is the index now
+      const float before = l.todayMinutes.empty() ? q.open : l.todayMinutes.back().close;
+      b.open = before;
       b.close = RoundTo(q.prevClose * (1.0 + rise / w), mk.tick);
       b.high = std::max(b.open, b.close);
       b.low = std::min(b.open, b.close);
-      const int move = b.close > q.last ? 1 : b.close < q.last ? -1 : 0;
-      q.last = b.close;
+      const int move = b.close > before ? 1 : b.close < before ? -1 : 0;
       q.high = std::max(q.high, b.high);
       q.low = std::min(q.low, b.low);
       q.volumeCur = b.volume;

@@ -213,7 +213,14 @@ TEST(SimulatedDay, IndicesFollowTheirMembers) {
       ASSERT_FALSE(bars.empty());
       EXPECT_EQ(bars.back().close, q.last) << s.code;
       double sum = 0;
-      for (const SimBar& b : bars) sum += b.volume;
+      for (size_t k = 0; k < bars.size(); ++k) {
+        const SimBar& b = bars[k];
+        sum += b.volume;
+        // each minute caught up to the moment opens where the one before closed; its high and low hold both
+        if (k > 0 && b.time <= At(kMonday, 10, 30).Time()) EXPECT_EQ(b.open, bars[k - 1].close) << s.code << " minute " << k;
+        EXPECT_GE(b.high, std::max(b.open, b.close)) << s.code << " minute " << k;
+        EXPECT_LE(b.low, std::min(b.open, b.close)) << s.code << " minute " << k;
+      }
       EXPECT_TRUE(Close(sum, q.volumeTotal)) << s.code;
     }
     EXPECT_GE(indices, layout == QuoteMarket::Layout::Small ? 12u : 13u);

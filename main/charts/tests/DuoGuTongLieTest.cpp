@@ -6,6 +6,8 @@
 
 #include <tinyxml.h>
 
+#include <filesystem>
+
 #include "GoldenImage.h"
 #include "HotKey.h"
 #include "IoViewTypeLookup.h"
@@ -17,6 +19,7 @@
 #include "RealtimePrice.h"
 #include "StringHelper.h"
 #include "ViewFrameHost.h"
+#include "XmlReader.h"
 #include "WindowPaint.h"
 
 namespace klinetest {
@@ -112,6 +115,35 @@ TEST_F(DuoGuTongLieTest, TheElementsLayoutIsBoundedAndTheViewIsRegistered) {
   int rows = 0;
   doc.RootElement()->QueryIntAttribute("SubViewRowCount", &rows);
   EXPECT_EQ(rows, 2);
+}
+
+// The installed page "多股同列" opens on a layout: two rows of two trends, filled
+// from the merch shown and those after it.
+TEST_F(DuoGuTongLieTest, TheInstalledPageHoldsAGridOfTrends) {
+  ASSERT_TRUE(StartServer());
+  CIoViewDuoGuTongLie* v = Make();
+  ASSERT_NE(v, nullptr);
+  TiXmlDocument page;
+  const std::filesystem::path file = qtest::ProgramDir() / "workspace" / "多股同列.pgf";
+  ASSERT_EQ(ReadXmlFile(page, qtstr::FromUtf8(file.string())), XmlReadResult::Ok) << file;
+  TiXmlElement* view = nullptr;
+  std::vector<TiXmlElement*> open = {page.RootElement()};
+  while (!open.empty() && !view) {
+    TiXmlElement* e = open.back();
+    open.pop_back();
+    if (!e) continue;
+    if (std::string(e->Value()) == "IoView") view = e;
+    for (TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement()) open.push_back(c);
+  }
+  ASSERT_NE(view, nullptr) << "the page holds no view";
+  ASSERT_TRUE(v->FromXml(view));
+  EXPECT_TRUE(v->m_aKLines.empty());
+  ASSERT_EQ(v->m_aTrends.size(), 4u);
+  CMerch* first = Stock(30);
+  v->ShowMerch(first);
+  std::vector<CMerch*> order = {first};
+  for (int i = 0; i < 3; ++i) order.push_back(v->FindNextMerch(order.back(), 0));
+  EXPECT_EQ(Shown(v), order);
 }
 
 TEST_F(DuoGuTongLieTest, CellsFollowTheOrderPageAndTheActiveCellMovesOverTheGrid) {

@@ -326,6 +326,8 @@ BOOL CIoViewOptionsReport::LoadOptionChain() {
   RequestUnderlyingDayKLines();
   m_bChainLoaded = true;
   RedrawAll();
+  // painted whole now: the quotes' cells paint at once as they come, ahead of a pending paint
+  if (IsWindowVisible()) RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   return ok;
 }
 

@@ -168,18 +168,15 @@ const T_TourRow kRows[] = {
 // empty: the view opens without data; not reached: what showed instead).
 const T_TourKnown kKnown[] = {
   // clang-format off
-  {"热点挖掘", "view empty (seen: ink 0.3%, 2 colours): the starry page opens on its block with no stars drawn (画面星星 0, axes 0.00)"},
+  {"热点挖掘", "view drawn but thin (seen: ink 0.3%, 3 colours): the page's block draws its stars (画面星星 176 of 176), a scatter of small squares that inks under the check's 0.8 %"},
   {"分笔成交 (分时走势页)", "view empty (seen: ink 0%, 0 colours): no ticks for today (the market's calendar)"},
   {"最新报价", "seen with data only at its top (ink 0%): the compact Hong Kong quote panel on 00001 (it keeps its Hong Kong merch now) fills three rows of a tall inserted pane, inside the band the check leaves out"},
   {"套利K线图", "seen not reached: shows: CIoViewReport CIoViewKLine CIoViewPrice window CDialogEx \"套利分析模型\""},
   {"套利分时图", "seen not reached: no road taken (the roads table: menu 特色功能>套利)"},
   {"套利报价表", "seen not reached: no road taken (the roads table: menu 特色功能>套利)"},
-  {"多股同列", "view empty (seen: ink 0%, 0 colours): the page opens, its views draw nothing yet"},
-  {"个股分时: 价格 均价 成交量", "seen drawn but thin (ink 0.5 %): at 10:00 the page shows a Hong Kong share's first half hour, under the parts' thresholds (its picture has price, average and volume)"},
-  {"指数分时: 价格 均价 成交量", "view empty (seen: ink 1%, 6 colours) (no minute bars for today); its reference is written once it draws"},
-  {"期权分析模式", "view empty: an options view on a stock's page shows its grid only (no underlying chosen); its reference is written once it draws"},
+  {"个股分时: 价格 均价 成交量", "seen drawn but thin in the whole tour (ink 0.5 %): the page then holds a Hong Kong share (09:30-16:00) at 10:00, whose first half hour of price, average and volume lies in the check's left margin; alone, on an A share, it passes (ink 0.9-1 %)"},
   {"财富追踪", "the three periods' states and the signals of the last 200 bars are drawn, a few rows only (seen: ink 0.1-0.4%, 4 colours)"},
-  {"星空图", "seen both ways: its stars drew in one whole run and not in the next (0.1% ink: the report's merchs' quotes had not come)"},
+  {"星空图", "view drawn but thin (seen: ink 0.1%, 2 colours): the report's block draws its stars (画面星星 60 of 60), a scatter of small squares that inks under the check's 0.8 %"},
   {"相关数值", "filled (industry, market value, pivots, long/short balance) but its values sit at the pane's edges, outside the measured middle (seen: ink 0%, 3 colours)"},
   {"短线监控", "it watches the user's watch list, which a new user's record leaves empty (seen: ink 0%, 0 colours)"},
   {"大势研判", "the market's state is drawn as one picture at its own size (seen: ink 0.6%, 11 colours)"},
