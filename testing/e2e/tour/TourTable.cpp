@@ -168,8 +168,9 @@ const T_TourRow kRows[] = {
 // empty: the view opens without data; not reached: what showed instead).
 const T_TourKnown kKnown[] = {
   // clang-format off
+  {"基本数据", "drawn with its figures, all in the text colour as the panel's cells are (its captions too), so the check's second colour is not there (seen: ink 8.2%, 1 colour)"},
+  {"港股基本数据有数字", "drawn with its figures, all in the text colour as the panel's cells are (its captions too), so the check's second colour is not there (seen: ink 8.2%, 1 colour)"},
   {"热点挖掘", "view drawn but thin (seen: ink 0.3%, 3 colours): the page's block draws its stars (画面星星 176 of 176), a scatter of small squares that inks under the check's 0.8 %"},
-  {"分笔成交 (分时走势页)", "view empty (seen: ink 0%, 0 colours): no ticks for today (the market's calendar)"},
   {"最新报价", "seen with data only at its top (ink 0%): the compact Hong Kong quote panel on 00001 (it keeps its Hong Kong merch now) fills three rows of a tall inserted pane, inside the band the check leaves out"},
   {"套利K线图", "seen not reached: shows: CIoViewReport CIoViewKLine CIoViewPrice window CDialogEx \"套利分析模型\""},
   {"套利分时图", "seen not reached: no road taken (the roads table: menu 特色功能>套利)"},
@@ -187,7 +188,6 @@ const T_TourKnown kKnown[] = {
   {"视图容器", "no road: the view container is built, but no shipped page holds one and no menu or insert list offers it"},
   {"视图容器-大盘报价", "no road: the view container is built, but no shipped page holds one and no menu or insert list offers it"},
   {"大吉大利", "reached (taken alone) but drawn black (ink 0%, 0 colours) on the K线分析 page; in the whole tour its page may also have lost the pane that lists 插入内容"},
-  {"智能选股", "seen reached without data (ink 0.4%, 2 colours): both result reports show their headers only (no selection results)"},
   {"报价排行", "seen reached without data (ink 0.4%, 1 colours): it draws its rows, but alone on a wide page the centre holds only the price column, red on a gainers board"},
   {"06 自选", "view empty (seen: ink 0.1%, 1 colours): the watch-list manager opens with nothing drawn in it"},
   {"61 涨幅排行", "passes alone; in the whole run it comes after 06 自选, whose watch-list manager keeps the focus: the digits typed there open no keyboard spirit (none in the window tree), so nothing happens"},
