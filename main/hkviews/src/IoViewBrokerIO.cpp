@@ -3,8 +3,6 @@
 // element.
 #include "IoViewBrokerIO.h"
 
-#include "ReportScheme.h"
-
 #include <tinyxml.h>
 
 #include <algorithm>
