@@ -1026,7 +1026,7 @@ float SquareStatAt(const float* x, int i, int n) {
 // A fixed window over [from, to], block by block.
 template <StatKind K>
 bool SlidingStat(const Arg* a, Slot& s, int from, int to) {
-  if (!SlidingKind<K>() || !a[1].constant() || a[0].constant()) return false;
+  if (!SlidingKind<K>() || !a[1].constant() || a[0].stride != 1) return false;
   const int n = Count(a[1].at(0));
   if (n <= 0) return false;
   const float* x = a[0].p;
@@ -1128,7 +1128,7 @@ void KStat(CFormulaEngine::Impl&, int, const Arg* a, int, Slot& s, int from, int
       s.v[static_cast<size_t>(i)] = kEmpty;
       continue;
     }
-    if (SlidingKind<K>()) {
+    if (SlidingKind<K>() && a[0].stride == 1) {  // a series of its own (a constant has one value)
       s.v[static_cast<size_t>(i)] = SquareStatAt<K>(a[0].p, i, n);
       continue;
     }
