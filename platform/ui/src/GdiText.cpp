@@ -137,6 +137,21 @@ void FontObj::Init() {
   } else {
     ascent = fm->ascent();
     descent = fm->descent() - trim;
+    // a face with bitmap strikes draws its CJK glyphs from the strike, which rise above the outline's
+    // ascent: the cell keeps its height and its baseline moves down to hold their tops
+    static const QString kTall = QStringLiteral("国平開盘");
+    if (fm->inFont(kTall.at(0))) {
+      const int inkAscent = -fm->tightBoundingRect(kTall).top();
+      // (the Latin descenders keep their room below)
+      const int inkDescent =
+          std::max(fm->tightBoundingRect(kTall).bottom(), fm->tightBoundingRect(QStringLiteral("gjpqy")).bottom()) + 1;
+      const int room = ascent + descent - std::max(0, inkDescent);
+      if (inkAscent > ascent && room > ascent) {
+        const int moved = std::min(inkAscent, room) - ascent;
+        ascent += moved;
+        descent -= moved;
+      }
+    }
   }
   height = ascent + descent;
   internalLeading = std::max(0, height - px);

@@ -455,3 +455,31 @@ TEST(GdiText, ExpandTabsUsesEightAverageCharacters) {
   GetTextExtentPoint32W(c.dc(), u"b", 1, &b);
   EXPECT_EQ(r.right, 8 * tm.tmAveCharWidth + b.cx);
 }
+
+// A label's text starts at its control's top: CJK glyphs of the dialog face
+// (whose bitmap strike rises above the outline's ascent) lose nothing there
+// (平 read 半, 开 read 廾), and stay inside the cell.
+TEST(GdiText, CjkGlyphsDrawnAtTheTopOfTheirCellKeepTheirTops) {
+  for (int h : {-12, 12}) {
+    auto ink = [&](int y, RECT* box) {
+      Canvas c(80, 30);
+      Selected s(c.dc(), Font(u"宋体", h));
+      SetBkMode(c.dc(), TRANSPARENT);
+      TextOutW(c.dc(), 2, y, u"平开盘", 3);
+      *box = c.InkBox(RGB(255, 255, 255));
+      int n = 0;
+      for (int yy = 0; yy < 30; ++yy)
+        for (int x = 0; x < 80; ++x) n += c.At(x, yy) != RGB(255, 255, 255);
+      return n;
+    };
+    RECT atTop{}, lower{};
+    const int whole = ink(6, &lower), cut = ink(0, &atTop);
+    EXPECT_EQ(cut, whole) << h << ": rows lost above the cell";
+    EXPECT_GE(lower.top, 6) << h;
+    Canvas c(10, 10);
+    Selected s(c.dc(), Font(u"宋体", h));
+    TEXTMETRICW tm{};
+    GetTextMetricsW(c.dc(), &tm);
+    EXPECT_LE(lower.bottom, 6 + tm.tmHeight) << h;
+  }
+}
