@@ -5,6 +5,7 @@
 // thread only.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -587,6 +588,16 @@ void CMainFrame::SendKLineCommand(int iCommand) {
   if (iCommand < 0) {
     if (s_pIndicatorPort) s_pIndicatorPort->CycleKLinePeriod(v);
   } else {
+    // the back test runs on a trading indicator: 短线操盘 goes onto the chart when neither is shown
+    if (iCommand == 46052 && s_pIndicatorPort) {
+      CLanguage& lg = CLanguage::GetInistance();
+      const CString shortName = lg.TranslateText(u"IoViewKLine_2809_0", u"短线操盘");
+      const CString midName = lg.TranslateText(u"IoViewKLine_2810_0", u"中线操盘");
+      const std::vector<CString> shown = s_pIndicatorPort->GetIndicatorNames(v);
+      if (std::find(shown.begin(), shown.end(), shortName) == shown.end() &&
+          std::find(shown.begin(), shown.end(), midName) == shown.end())
+        s_pIndicatorPort->AddIndicator(v, shortName);
+    }
     RelayCommand(v, static_cast<UINT>(iCommand));
   }
   v->ActivateIoView(CString());

@@ -209,10 +209,7 @@ const T_TourKnown kKnown[] = {
   {"专家资讯", "seen reached without data (ink 0%, 0 colours)"},
   {"世界经济指标", "seen reached without data (ink 0%, 0 colours)"},
   {"国际休假表", "seen reached without data (ink 0%, 0 colours)"},
-  {"免责声明", "seen not reached: shows: CIoViewFenJiaBiao CIoViewSyncExcel"},
   {"综合排名", "seen both ways: passed in the last two whole runs, in the one before not reached (its window did not come)"},
-  {"操盘回测", "not reached: the K-line says 请先切换为短线操盘或中线操盘指标! (the back test needs the indicator 短线操盘 or 中线操盘 on the K-line, and the installation ships neither formula)"},
-  {"在线升级", "seen not reached: the updater starts and shows its window \"quoteterm - 自动升级\" (你所用的程序已是最新版本, closing itself after 5 s; seen in the picture of a failed look), but the tour has not yet found that window among the display's (the updater's windows have the terminal's X class)"},
   {"F6 自选股", "seen reached without data (ink 0.2%, 1 colours)"},
   // clang-format on
 };
