@@ -204,13 +204,10 @@ const T_TourKnown kKnown[] = {
   {"多排名同列", "seen reached without data (ink 0.5%, 1 colours): its nine boards draw no rows"},
   {"智能选股", "seen reached without data (ink 0.4%, 2 colours): both result reports show their headers only (no selection results)"},
   {"报价排行", "seen reached without data (ink 0.4%, 1 colours): the board draws no rows"},
-  {"06 自选", "view empty (seen: ink 0.1%, 1 colours): the watch-list manager opens with nothing drawn in it"},
-  {"61 涨幅排行", "passes alone; in the whole run it comes after 06 自选, whose watch-list manager keeps the focus: the digits typed there open no keyboard spirit (none in the window tree), so nothing happens"},
   {"专家资讯", "seen reached without data (ink 0%, 0 colours)"},
   {"世界经济指标", "seen reached without data (ink 0%, 0 colours)"},
   {"国际休假表", "seen reached without data (ink 0%, 0 colours)"},
   {"综合排名", "seen both ways: passed in the last two whole runs, in the one before not reached (its window did not come)"},
-  {"F6 自选股", "seen reached without data (ink 0.2%, 1 colours)"},
   // clang-format on
 };
 
