@@ -214,6 +214,8 @@ bool CMainFrame::RouteMenuCommand(UINT nId) {
     case 2301:
     case 46904: ShowPhaseSort(nullptr); return true;
     case 2302:
+      if (CPluginFuncRight::Instance().IsUserHasRight(CString(u"套利模型"), true, false)) ShowArbitrageModels();
+      return true;
     case 46894:
       if (CPluginFuncRight::Instance().IsUserHasRight(CString(u"套利模型"), true, false)) ShowArbitrageDialog();
       return true;
