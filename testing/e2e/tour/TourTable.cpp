@@ -192,7 +192,7 @@ const T_TourKnown kKnown[] = {
   {"主力成本", "seen reached without data (ink 0.3%, 3 colours)"},
   {"建议仓位", "seen reached without data (ink 0%, 0 colours)"},
   {"web资金流向", "seen reached without data (ink 0%, 0 colours): its page is a one-line demo text"},
-  {"自选添加", "seen reached without data (ink 0.3%, 17 colours)"},
+  {"自选添加", "not reached: the add-stocks panel stands in for an empty watch list; inserted while the installation's list holds merchs, it yields its tab to the page's K-line at once (before: reached without data, ink 0.3%)"},
   {"新股报价表", "seen reached without data (ink 0%, 0 colours)"},
   {"券商进出", "seen reached without data (ink 0.1%, 1 colours): the broker columns without rows, totals 0"},
   {"认股证", "not reached in the run: its page had lost the pane whose view lists 插入内容 (an earlier inserted view without 关闭内容 in its menu, taken away with Delete, closed the pane); the menus of the views left (CIoViewWebCapitalFlow CIoViewPrice CIoViewTimeSale) list no 插入内容"},
