@@ -321,7 +321,7 @@ std::vector<std::string> ShippedFiles(const T_Layout& how) {
   std::error_code ec;
   for (const char* p : kUpdateChain)
     if (fs::exists(bin / p, ec)) files.push_back(p);
-  for (const fs::path& f : FilesOf(bin / "config", {".xml"})) files.push_back("config/" + f.filename().string());
+  for (const fs::path& f : FilesOf(bin / "config", {".xml", ".rtf"})) files.push_back("config/" + f.filename().string());
   for (const char* name : kLanguageFiles)
     if (fs::exists(bin / "language" / name)) files.push_back(std::string("language/") + name);
   for (const fs::path& f : FilesOf(bin / "workspace", {".pgf", ".wsp"}))
@@ -410,8 +410,9 @@ std::string LayOutInstallation(const fs::path& dir, const T_Servers& servers, co
     if (fs::exists(bin / "language" / name, ec)) Place(bin / "language" / name, dir / "language" / name, E_Keep::kBuild, errors);
   if (fs::exists(bin / "language/LanguageSetup.xml", ec))
     Place(bin / "language/LanguageSetup.xml", dir / "config/LanguageSetup.xml", E_Keep::kInstallation, errors);
-  // the shipped configuration (quote menu, tool bars, trade trust, the formula file); what the installation has stays
-  for (const fs::path& f : FilesOf(bin / "config", {".xml"}))
+  // the shipped configuration (quote menu, tool bars, trade trust, the formula file, the disclaimer); what the
+  // installation has stays
+  for (const fs::path& f : FilesOf(bin / "config", {".xml", ".rtf"}))
     Place(f, dir / "config" / f.filename(), E_Keep::kInstallation, errors);
   // the shipped system pages and default workspace; what the user changed stays
   for (const fs::path& f : FilesOf(bin / "workspace", {".pgf", ".wsp"}))

@@ -165,6 +165,27 @@ TEST_F(AnalysisFrame, TheKLineRangeCommandsOpenTheIntervalAndBackTestDialogs) {
   EXPECT_EQ(expand, u"<<");
 }
 
+// The feature menu's back test on a chart without a trading indicator: the
+// frame puts 短线操盘 onto the K-line, and the back test opens over its bars.
+TEST_F(AnalysisFrame, TheMenusBackTestPutsItsIndicatorOnTheKLineFirst) {
+  CIoViewKLine* k = OpenKLine();
+  ASSERT_NE(k, nullptr);
+  ASSERT_FALSE(k->IsIndexShown(u"短线操盘"));
+  ASSERT_FALSE(k->IsIndexShown(u"中线操盘"));
+  CString bars;
+  ModalSteps quant({[&](HWND h) {
+    if (!h || TextOf(h) != u"量化统计") return false;
+    bars = Item(h, 1379);
+    ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+    return true;
+  }});
+  ASSERT_TRUE(Run(2327, quant));
+  EXPECT_TRUE(k->IsIndexShown(u"短线操盘"));
+  CString expected;
+  expected.Format(u"%d", static_cast<int>(k->GetMainNode()->m_iShowCountInFullList));
+  EXPECT_EQ(bars, expected);
+}
+
 TEST_F(AnalysisFrame, TheTrendIntervalFetchesTheDaysTicksAndKeepsItsThreshold) {
   const std::string code = m_Quotes.Market().MerchsOf(0)[1]->code;
   ASSERT_TRUE(m_pFrame->ShowMerchPage(33351, qtstr::FromUtf8(code), 0));

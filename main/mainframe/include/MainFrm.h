@@ -1150,8 +1150,11 @@ class CMainFrame : public CNewMDIFrameWnd,
   // K-line to trend, trend (and report) to K-line.
   void SwitchArbitrageView(const CArbitrage& Arbitrage, CIoViewBase* pView);
   BOOL ShowArbitrageReport(const CArbitrage& Arbitrage, CIoViewBase* pView);
+  // The feature menu's 套利 (2302): the models' report with a row chosen, or
+  // the model dialog while there is none.
+  void ShowArbitrageModels();
   // The model dialog: edits the active arbitrage view's model, else makes a
-  // new one and then shows the report (46079, 2302, 46894).
+  // new one and then shows the report (46079, 46894).
   void ShowArbitrageDialog();
   // The phase-sort dialog, then its page and view (46904, 2301, 33376);
   // false when the dialog was cancelled.

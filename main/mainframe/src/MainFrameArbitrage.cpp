@@ -4,6 +4,7 @@
 // views' own operations come through the ports their libraries install. UI
 // thread only.
 #include "AbsCenterManager.h"
+#include "Arbitrage.h"
 #include "BlockConfig.h"
 #include "DlgArbitrage.h"
 #include "FormulaHooks.h"
@@ -98,6 +99,20 @@ void CMainFrame::ShowArbitrageDialog() {
   CDlgArbitrage dlg;
   dlg.SetArbitrage(!edit, edit ? &arbitrage : nullptr);
   if (RunPageDialog(dlg) == IDOK && !edit) OpenIoViewByCmd(kReportArbitrage);
+}
+
+void CMainFrame::ShowArbitrageModels() {
+  // the models held show in their report (a row chosen, for its K-line); without one, the first is made
+  std::vector<CArbitrage> models;
+  if (CArbitrageManage* m = CArbitrageManage::Existing()) m->GetArbitrageDatas(models);
+  if (models.empty()) {
+    ShowArbitrageDialog();
+    return;
+  }
+  if (!ShowArbitrageReport(CArbitrage(), nullptr)) return;
+  CIoViewBase* report = FindIoViewByCmd(kReportArbitrage, GetActiveChildFrame(), false, false, -1);
+  CArbitrage chosen;
+  if (report && !GetViewArbitrage(report, chosen) && s_pArbitragePort) s_pArbitragePort->SelectArbitrage(report, models.front());
 }
 
 BOOL CMainFrame::ShowPhaseSort(const T_PhaseSortParam* pParam) {

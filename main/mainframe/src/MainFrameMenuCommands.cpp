@@ -5,6 +5,7 @@
 // thread only.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -213,6 +214,8 @@ bool CMainFrame::RouteMenuCommand(UINT nId) {
     case 2301:
     case 46904: ShowPhaseSort(nullptr); return true;
     case 2302:
+      if (CPluginFuncRight::Instance().IsUserHasRight(CString(u"套利模型"), true, false)) ShowArbitrageModels();
+      return true;
     case 46894:
       if (CPluginFuncRight::Instance().IsUserHasRight(CString(u"套利模型"), true, false)) ShowArbitrageDialog();
       return true;
@@ -587,6 +590,16 @@ void CMainFrame::SendKLineCommand(int iCommand) {
   if (iCommand < 0) {
     if (s_pIndicatorPort) s_pIndicatorPort->CycleKLinePeriod(v);
   } else {
+    // the back test runs on a trading indicator: 短线操盘 goes onto the chart when neither is shown
+    if (iCommand == 46052 && s_pIndicatorPort) {
+      CLanguage& lg = CLanguage::GetInistance();
+      const CString shortName = lg.TranslateText(u"IoViewKLine_2809_0", u"短线操盘");
+      const CString midName = lg.TranslateText(u"IoViewKLine_2810_0", u"中线操盘");
+      const std::vector<CString> shown = s_pIndicatorPort->GetIndicatorNames(v);
+      if (std::find(shown.begin(), shown.end(), shortName) == shown.end() &&
+          std::find(shown.begin(), shown.end(), midName) == shown.end())
+        s_pIndicatorPort->AddIndicator(v, shortName);
+    }
     RelayCommand(v, static_cast<UINT>(iCommand));
   }
   v->ActivateIoView(CString());

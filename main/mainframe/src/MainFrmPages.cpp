@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "AbsCenterManager.h"
+#include "Arbitrage.h"
 #include "CloseWatch.h"
 #include "DlgDownLoad.h"
 #include "DlgSloganExit.h"
@@ -185,6 +186,12 @@ BOOL CMainFrame::SwitchChartPage(CWnd* pWnd) {
   // F5 (and 内容切换) toggles: the K-line page goes back to the trend page, the others on along the cycle
   CIoViewBase* view = dynamic_cast<CIoViewBase*>(pWnd);
   if (!view) view = GetActiveIoView();
+  // an arbitrage view (K-line, trend, report) switches to its model's other chart
+  const T_IoViewObject* type = view ? FindTypeOfView(view) : nullptr;
+  if (type && (type->m_nID == 33377 || type->m_nID == 33400 || type->m_nID == 33399)) {
+    SwitchArbitrageView(CArbitrage(), view);
+    return TRUE;
+  }
   CMerch* merch = MerchOf(view);
   CMPIChildFrame* active = GetActiveChildFrame();
   if (view && merch && active) {

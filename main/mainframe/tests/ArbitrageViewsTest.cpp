@@ -190,6 +190,44 @@ TEST_F(ArbitrageViews, TheReportSelectsTheModelAndAMissingViewComesWithItsPage) 
   EXPECT_TRUE(m_models.given.empty());
 }
 
+// The feature menu's 套利: the models held show in their report with the
+// first chosen (F5 there goes to its K-line); with none, the dialog makes the first.
+TEST_F(ArbitrageViews, TheMenusArbitrageShowsTheModelsReportOrMakesTheFirst) {
+  ASSERT_TRUE(CreateFrame());
+  CMPIChildFrame* page = OpenPage(1);
+  CTestView* plain = AddView(PaneOf(page), RUNTIME_CLASS(CTestView));
+  ASSERT_NE(plain, nullptr);
+  int dialogs = 0;
+  CMainFrame::SetDialogRunner([&](CDialog& d) -> INT_PTR {
+    if (dynamic_cast<CDlgArbitrage*>(&d)) ++dialogs;
+    return IDCANCEL;
+  });
+  plain->ActivateIoView(CString());
+  m_pFrame->SendMessage(WM_COMMAND, 2302, 0);
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(m_pFrame->FindIoViewByCmd(33399, nullptr, false, false, -1), nullptr);  // cancelled: no report
+
+  ASSERT_TRUE(CArbitrageManage::Instance()->AddArbitrage(Pair(&m_a, &m_b)));
+  ASSERT_TRUE(CArbitrageManage::Instance()->AddArbitrage(Pair(&m_b, &m_c)));
+  plain->ActivateIoView(CString());
+  m_pFrame->SendMessage(WM_COMMAND, 2302, 0);
+  EXPECT_EQ(dialogs, 1);
+  CIoViewBase* report = m_pFrame->FindIoViewByCmd(33399, nullptr, false, false, -1);
+  ASSERT_NE(report, nullptr);
+  ASSERT_FALSE(m_models.selected.empty());
+  EXPECT_EQ(m_models.selected.back().first, report);
+  EXPECT_EQ(m_models.selected.back().second, CString(u"Halvor/Ormand"));
+
+  // F5 on the report: the chosen model's K-line
+  m_models.held[report] = Pair(&m_a, &m_b);
+  EXPECT_TRUE(m_pFrame->SwitchChartPage(report));
+  ASSERT_FALSE(m_models.given.empty());
+  CIoViewBase* kline = m_pFrame->FindIoViewByCmd(33377, nullptr, false, false, -1);
+  ASSERT_NE(kline, nullptr);
+  EXPECT_EQ(m_models.given.back().first, kline);
+  EXPECT_EQ(m_models.given.back().second, CString(u"Halvor/Ormand"));
+}
+
 TEST_F(ArbitrageViews, TheModelDialogEditsTheActiveViewsModelOrMakesANewOneAndShowsTheReport) {
   ASSERT_TRUE(CreateFrame());
   CMPIChildFrame* page = OpenPage(1);

@@ -112,10 +112,14 @@ void CIoViewUserBlockManager::UpdateShownView() {
     m_Report.OnIoViewActive();
     m_Report.DelayRequestRealtimeData();
   } else {
+    const HWND focus = ::GetFocus();
+    const bool hadFocus = focus && (focus == m_Report.m_hWnd || ::IsChild(m_Report.m_hWnd, focus));
     m_pPanel->ShowWindow(SW_SHOW);
     m_pPanel->OnIoViewActive();
     m_Report.OnIoViewDeactive();
     m_Report.ShowWindow(SW_HIDE);
+    // the keys go on to the shown view (the keyboard spirit opens from there), not to the hidden report
+    if (hadFocus) SetFocus();
   }
 }
 

@@ -295,9 +295,16 @@ TEST_F(ReportRank, TheUserBlockViewShowsThePanelWhenTheLastMerchGoes) {
   v->MoveWindow(0, 0, 600, 300);
   EXPECT_EQ(v->GetShownView(), &v->GetReport());
   // the last merch goes: the add-stocks panel; one comes back: the report
+  v->GetReport().OnIoViewActive();  // the report's grid takes the keys
+  const HWND report = v->GetReport().m_hWnd;
+  auto inReport = [&] { return ::GetFocus() && (::GetFocus() == report || ::IsChild(report, ::GetFocus())); };
+  ASSERT_TRUE(inReport());
   u->DelMerchFromUserBlock(m, name, 1, false, true);
   EXPECT_EQ(v->GetShownView(), v->GetPanel());
   EXPECT_FALSE(v->GetReport().IsWindowVisible());
+  // the keys go to the shown view, not to the hidden report (typed digits open the keyboard spirit)
+  EXPECT_FALSE(inReport());
+  EXPECT_EQ(::GetFocus(), v->m_hWnd);
   v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   mftest::Pump();
   const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";

@@ -8,6 +8,9 @@
 #include "Breed.h"
 #include "Market.h"
 #include "MerchManager.h"
+#include "FileSystem.h"
+#include "PathFactory.h"
+#include "TempInstall.h"
 #include "DlgAddToBlock.h"
 #include "DlgBlockSet.h"
 #include "DlgChooseStockBlock.h"
@@ -50,7 +53,7 @@ class BlockDialogs : public seltest::SelectionTest {
   int SpiritCount() const { return m_pApp->m_iKeySpiritDialogs; }
 };
 
-TEST_F(BlockDialogs, TheFreshUserFileIsTheDefaultByteForByteAndAFreshBlockHasItsColour) {
+TEST_F(BlockDialogs, TheFreshUserFileIsTheInstallationsAndAFreshBlockHasItsColour) {
   const std::string want =
       "<?xml version='1.0' encoding='utf-8' ?>\n"
       "<XMLDATA version='1.0' app='qintor' data='workspace'>\n"
@@ -58,7 +61,13 @@ TEST_F(BlockDialogs, TheFreshUserFileIsTheDefaultByteForByteAndAFreshBlockHasIts
       "</block>\n"
       "</XMLDATA>";
   EXPECT_EQ(CUserBlockManager::DefaultFileBytes(), want);
-  EXPECT_EQ(BlockFileBytes(), want) << "the log-in writes the default for a new user";
+  // a new user's file is the installation's blocks (a watch list with merchs), the default without them
+  bool shipped = false;
+  const std::string installed = qtest::ReadFile(
+      qtsys::NativePath(CPathFactory::GetUserBlocksPulbicFilePullName().GetString()), &shipped);
+  ASSERT_TRUE(shipped);
+  EXPECT_NE(installed.find("<merch "), std::string::npos);
+  EXPECT_EQ(BlockFileBytes(), installed) << "the log-in writes the installation's blocks for a new user";
   const T_Block fresh;
   EXPECT_EQ(fresh.m_clrBlock, 11755318u);
   EXPECT_TRUE(fresh.m_StrName.IsEmpty());
@@ -85,7 +94,10 @@ TEST_F(BlockDialogs, TheFrameCommandOpensTheManagerWhoseNewBlockIsSaved) {
   m_pFrame->SendMessage(WM_COMMAND, 32901, 0);
   EXPECT_TRUE(managerSeen);
   EXPECT_TRUE(settingsSeen);
-  EXPECT_EQ(SavedBlocks(), (std::vector<std::string>{"我的自选|wdzx|11755318|20:", "短线观察|dxgc|11755318|13:"}));
+  const std::vector<std::string> saved = SavedBlocks();
+  ASSERT_EQ(saved.size(), 2u);
+  EXPECT_EQ(saved[0].rfind("我的自选|wdzx|11755318|20:", 0), 0u) << saved[0];
+  EXPECT_EQ(saved[1], "短线观察|dxgc|11755318|13:");
   EXPECT_EQ(FindDialog(u"自定义板块设置"), nullptr);
 }
 

@@ -79,7 +79,7 @@ TEST_F(PageNameDialog, NamesAreTrimmedAndRefusedNamesKeepTheDialogOpen) {
   // the user's own pages first, then the system pages (the installation's and
   // the user's copy in place); no secret page
   EXPECT_EQ(Items(d), (std::vector<std::string>{"自建", "K线分析", "分时走势", "多周期同列", "多股同列", "大利市",
-                                                "套利K线", "套利分时", "套利报价表", "小大利市", "报价列表", "新大利市",
+                                                "大盘报价", "套利K线", "套利分时", "套利报价表", "小大利市", "报价列表", "新大利市",
                                                 "新闻资讯", "港股K线", "港股分时", "港股成交统计", "港股闪电图",
                                                 "热点挖掘", "甲页", "自选股", "行情", "资金排名", "闪电图",
                                                 "阶段排行"}));

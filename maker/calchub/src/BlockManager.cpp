@@ -205,8 +205,13 @@ bool CUserBlockManager::Construct(const CString& StrUser, const CMerchManager* p
     if (!ec) m_StrRefusedCopy = m_StrPath + u".bad";
   }
   std::filesystem::create_directories(std::filesystem::path(native).parent_path(), ec);
-  const std::string bytes = DefaultFileBytes();
-  LoadFromBytes(bytes, pMerchs);
+  // a new user starts from the installation's blocks, else from the default block
+  std::string bytes;
+  const CString shipped = CPathFactory::GetUserBlocksPulbicFilePullName();
+  if (!qtsys::ReadWholeFile(qtsys::NativePath(shipped.GetString()), &bytes) || !LoadFromBytes(bytes, pMerchs)) {
+    bytes = DefaultFileBytes();
+    LoadFromBytes(bytes, pMerchs);
+  }
   return qtsys::WriteFileAtomically(native, bytes);
 }
 

@@ -103,13 +103,15 @@ class UserBlocks : public qtest::TempInstallTest {
   CCountingObserver observer;
 };
 
-TEST_F(UserBlocks, MissingFileGetsTheDefaultBytes) {
-  EXPECT_EQ(FileBytes(),
-            "<?xml version='1.0' encoding='utf-8' ?>\n"
-            "<XMLDATA version='1.0' app='qintor' data='workspace'>\n"
-            "<block name='我的自选' hotkey='wdzx' color='11755318' head='20' server='1'>\n"
-            "</block>\n"
-            "</XMLDATA>");
+// A new user starts from the installation's blocks (its watch list with merchs,
+// kept though this tree lacks them); without them, or with a broken file
+// there, from the default block.
+TEST_F(UserBlocks, AMissingFileStartsFromTheInstallationsBlocksElseTheDefault) {
+  const std::string shipped = qtsys::NativePath(CPathFactory::GetUserBlocksPulbicFilePullName().GetString());
+  bool installed = false;
+  const std::string bytes = qtest::ReadFile(shipped, &installed);
+  ASSERT_TRUE(installed);
+  EXPECT_EQ(FileBytes(), bytes);
   EXPECT_EQ(mgr->GetFilePath(), CPathFactory::GetUserBlocksFileFullName(u"zhangsan"));
   ASSERT_EQ(mgr->GetBlockCount(), 1);
   const T_Block* b = mgr->GetUserOptionsBlock();
@@ -117,7 +119,26 @@ TEST_F(UserBlocks, MissingFileGetsTheDefaultBytes) {
   EXPECT_EQ(b->m_StrName, CString(u"我的自选"));
   EXPECT_TRUE(mgr->IsServerBlock(*b));
   EXPECT_EQ(b->m_iHead, 20);
-  EXPECT_EQ(Reread(), std::vector<std::string>{"我的自选|wdzx|11755318|20:"});
+
+  const std::string own = qtsys::NativePath(mgr->GetFilePath().GetString());
+  for (const char* installation : {"", "<XMLDATA><block name='x'"}) {
+    SCOPED_TRACE(installation);
+    std::filesystem::remove(own);
+    if (*installation)
+      ASSERT_TRUE(qtest::WriteFile(shipped, installation));
+    else
+      std::filesystem::remove(shipped);
+    mgr->DelObserver(&observer);
+    ASSERT_TRUE(mgr->Construct(u"zhangsan", &tree.tree));
+    mgr->AddObserver(&observer);
+    EXPECT_EQ(FileBytes(),
+              "<?xml version='1.0' encoding='utf-8' ?>\n"
+              "<XMLDATA version='1.0' app='qintor' data='workspace'>\n"
+              "<block name='我的自选' hotkey='wdzx' color='11755318' head='20' server='1'>\n"
+              "</block>\n"
+              "</XMLDATA>");
+    EXPECT_EQ(Reread(), std::vector<std::string>{"我的自选|wdzx|11755318|20:"});
+  }
 }
 
 TEST_F(UserBlocks, ANewHeaderForTheDefaultBlockKeepsItsServerMark) {
@@ -247,12 +268,12 @@ TEST_F(UserBlocks, MembersTheTreeLacksAreKeptAndACrashMidSaveLeavesTheOldFile) {
   EXPECT_EQ(FileBytes(), saved);
 }
 
-TEST_F(UserBlocks, BrokenFileIsKeptAsideAndTheDefaultUsed) {
+TEST_F(UserBlocks, BrokenFileIsKeptAsideAndTheInstallationsBlocksUsed) {
   const std::string path = qtsys::NativePath(mgr->GetFilePath().GetString());
   ASSERT_TRUE(qtest::WriteFile(path, "<XMLDATA><block name='x'"));
   ASSERT_TRUE(mgr->Construct(u"zhangsan", &tree.tree));
   EXPECT_EQ(qtest::ReadFile(path + ".bad"), "<XMLDATA><block name='x'");
-  EXPECT_EQ(FileBytes(), CUserBlockManager::DefaultFileBytes());
+  EXPECT_EQ(FileBytes(), qtest::ReadFile(qtsys::NativePath(CPathFactory::GetUserBlocksPulbicFilePullName().GetString())));
   EXPECT_EQ(mgr->GetUserOptionsBlockName(), CString(u"我的自选"));
 }
 

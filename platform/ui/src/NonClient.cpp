@@ -572,6 +572,7 @@ LRESULT OnFrame(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SETTEXT: {
       r = qtbase::DefWindowProcCore(h, msg, wParam, lParam);
+      if (!(Style(h) & WS_CHILD)) TitleSurfaceWindow(h);
       if ((Style(h) & WS_CAPTION) == WS_CAPTION && IsWindowVisible(h))
         RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_NOCHILDREN);
       return r;

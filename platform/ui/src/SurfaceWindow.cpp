@@ -422,6 +422,25 @@ void EnsureSurface(HWND top) {
     w->PlaceAsAsked(GeometryOf(s->top));
   });
   ApplyOpacity(top);
+  TitleSurfaceWindow(top);
+}
+
+void TitleSurfaceWindow(HWND top) {
+  WinPtr st = State(top);
+  if (!st) return;
+  SurfacePtr s;
+  {
+    QTUI_LOCK;
+    s = st->surface;
+  }
+  if (!s) return;
+  // the window system's title is the window's text, as a task bar shows it
+  char16_t text[256] = {};
+  GetWindowTextW(top, text, 256);
+  const QString title = QString::fromUtf16(text);
+  RunOnQtThread([s, title] {
+    if (s->window && s->window->title() != title) s->window->setTitle(title);
+  });
 }
 
 void ResizeSurface(HWND top) {

@@ -158,6 +158,7 @@ void ResizeSurface(HWND top);
 // Lets go of a surface whose window went away (its Qt window is deleted).
 void ReleaseSurface(const SurfacePtr& s);
 void SyncSurfaceWindow(HWND top);  // geometry and visibility of the Qt window
+void TitleSurfaceWindow(HWND top);  // the Qt window's title from the window's text
 // The layer has answered the window system's minimise or restore (followed or
 // refused it): the Qt window takes the layer's state again.
 void EndIconNews(HWND top);

@@ -925,3 +925,20 @@ TEST(MenuWindow, AnOwnedDialogIsTransientForItsOwner) {
   DestroyWindow(alone);
   DestroyWindow(owner);
 }
+
+// The window system shows a top-level window's text as its title (a task bar
+// or another program tells the windows apart by it), and follows a new text.
+TEST(MenuWindow, TheWindowSystemTitleIsTheWindowText) {
+  WindowGuard guard;
+  HWND h = guard(MakeTop(130, 140, 260, 110, WS_OVERLAPPEDWINDOW | WS_VISIBLE, u"Harbourline - 设置"));
+  Pump();
+  QWindow* shown = nullptr;
+  for (QWindow* w : QGuiApplication::topLevelWindows())
+    if (w->isVisible() && w->geometry() == QRect(130, 140, 260, 110)) shown = w;
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->title(), QString::fromUtf8("Harbourline - 设置"));
+  SetWindowTextW(h, u"Harbourline - 升级");
+  Pump();
+  EXPECT_EQ(shown->title(), QString::fromUtf8("Harbourline - 升级"));
+  DestroyWindow(h);
+}

@@ -302,7 +302,8 @@ TEST_F(FrameDisplayTest, TheWatchListPageShowsItsBlockButtons) {
   m_display->Key("0 6");
   WaitUntil([&] { return OtherWindow(w, 20, 20) != 0; }, 20);
   m_display->Key("Return");
-  ASSERT_TRUE(WaitUntil([&] { return run.Trace().find("\"我的自选\" opened with 1 rows") != std::string::npos; }, 30))
+  // the installation's six and 600000
+  ASSERT_TRUE(WaitUntil([&] { return run.Trace().find("\"我的自选\" opened with 7 rows") != std::string::npos; }, 30))
       << run.Trace();
   WaitUntil([&] { return OtherWindow(w, 20, 20) == 0; }, 20);
   m_display->Key("0 6");
@@ -415,14 +416,15 @@ TEST_F(FrameDisplayTest, DeleteInTheWatchListRemovesTheStockAndTheReportStays) {
     m_display->Key("0 6");
     WaitUntil([&] { return OtherWindow(w, 20, 20) != 0; }, 20);
     m_display->Key("Return");
-    ASSERT_TRUE(WaitUntil([&] { return run.Trace().find("\"我的自选\" opened with 1 rows") != std::string::npos; }, 30))
+    // the installation's six and 600000, the last row (rows 28 pixels apart)
+    ASSERT_TRUE(WaitUntil([&] { return run.Trace().find("\"我的自选\" opened with 7 rows") != std::string::npos; }, 30))
         << run.Trace();
     RowsStill();
     Shot("1-watch-list");
-    m_display->Click(174, kFirstRowY);
+    m_display->Click(174, kFirstRowY + 6 * 28);
     Park();
     m_display->Key("Delete");
-    EXPECT_TRUE(WaitUntil([&] { return run.Trace().find("\"我的自选\" opened with 0 rows") != std::string::npos; }, 30))
+    EXPECT_TRUE(WaitUntil([&] { return run.Trace().find("\"我的自选\" opened with 6 rows") != std::string::npos; }, 30))
         << "the stock was not removed\n"
         << run.Trace();
     Shot("2-deleted");

@@ -189,8 +189,9 @@ class TourTest : public ::testing::Test {
     const size_t eq = program.find('=');
     if (eq == std::string::npos) return m_display->VisibleWindows(program);
     std::vector<unsigned long> ids;
+    // (the title as UTF-8 text, whatever the locale: xprop escapes it outside a UTF-8 one)
     for (unsigned long id : m_display->VisibleWindows(program.substr(0, eq)))
-      if (m_display->Run("xprop -id " + std::to_string(id) + " _NET_WM_NAME").find(program.substr(eq + 1)) !=
+      if (m_display->Run("LC_ALL=C.UTF-8 xprop -id " + std::to_string(id) + " _NET_WM_NAME").find(program.substr(eq + 1)) !=
           std::string::npos)
         ids.push_back(id);
     return ids;

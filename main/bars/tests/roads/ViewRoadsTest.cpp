@@ -7,6 +7,7 @@
 #include <set>
 
 #include "BarsTestSupport.h"
+#include "BlockManager.h"
 #include "FaceScheme.h"
 #include "FormulaLib.h"
 #include "FrameBars.h"
@@ -384,6 +385,17 @@ TEST_F(ViewRoads, EveryInsertedViewOffersToCloseItsContent) {
   for (const T_ViewRoad& r : kViewRoads) {
     if (!r.m_iViewType || r.m_eKind != ERKInsert || !m_pFrame->IsViewTypeBuilt(r.m_iViewType)) continue;
     SCOPED_TRACE(std::to_string(r.m_iViewType) + " " + U8(r.m_pszName) + " on " + U8(r.m_pszFrom));
+    // the add-stocks panel stands in for an empty watch list (it yields its tab to the page's
+    // content while the list holds merchs): the user has emptied the installation's list
+    if (r.m_iViewType == 33415) {
+      CUserBlockManager* users = CUserBlockManager::Instance();
+      CArray<CMerch*, CMerch*> members;
+      users->GetMerchsInBlock(CUserBlockManager::GetDefaultUserOptionsBlockName(), members);
+      users->DelMerchFromUserBlock(members, CUserBlockManager::GetDefaultUserOptionsBlockName());
+      members.RemoveAll();
+      users->GetMerchsInBlock(CUserBlockManager::GetDefaultUserOptionsBlockName(), members);
+      ASSERT_EQ(members.GetSize(), 0);
+    }
     ASSERT_NE(m_pFrame->OpenPage(r.m_pszFrom), nullptr);
     Pump();
     CIoViewBase* first = FirstViewOnActivePage();
