@@ -33,6 +33,8 @@ CString MerchElement(CIoViewBase* pView, const char* pszType, bool bDefault);
 // Reads that element back into the view: the face, then the merch, then a
 // forced update (false unless the element is the view's).
 bool MerchFromXml(CIoViewBase* pView, TiXmlElement* pElement);
+// Asks for the last iCount day bars of the view's merch, up to the server's time.
+void RequestDayBars(CIoViewBase* pView, int iCount);
 
 // "不具备[<right's name>]权限, " and the configured prompt.
 CString NoRightText(int iRight);

@@ -146,15 +146,7 @@ void CIoViewSuggestPosition::OnVDataMerchChanged(int iMarketId, const CString& S
 
 void CIoViewSuggestPosition::RequestViewData() {
   if (!m_pMerchXml) return;
-  CMmiReqMerchKLine bars;
-  bars.m_iMarketId = m_pMerchXml->m_iMarketId;
-  bars.m_StrMerchCode = m_pMerchXml->m_StrMerchCode;
-  bars.m_eKLineType = EKTBDay;
-  bars.m_eReqTimeType = ERTYCountBefore;
-  CGmtTime now;
-  if (GetServerTime(now)) bars.m_TimeSpecify = now;
-  bars.m_iCount = kDayBars;
-  DoRequestViewData(&bars, false, true);
+  merchpanel::RequestDayBars(this, kDayBars);
 }
 
 bool CIoViewSuggestPosition::FromXml(TiXmlElement* pElement) { return merchpanel::MerchFromXml(this, pElement); }

@@ -381,15 +381,7 @@ void CIoViewValue::RequestViewData() {
   finance.m_StrMerchCode = m_pMerchXml->m_StrMerchCode;
   finance.m_ePublicFileType = EPFTFinance;
   DoRequestViewData(&finance, false, true);
-  CMmiReqMerchKLine bars;
-  bars.m_iMarketId = m_pMerchXml->m_iMarketId;
-  bars.m_StrMerchCode = m_pMerchXml->m_StrMerchCode;
-  bars.m_eKLineType = EKTBDay;
-  bars.m_eReqTimeType = ERTYCountBefore;
-  CGmtTime now;
-  if (GetServerTime(now)) bars.m_TimeSpecify = now;
-  bars.m_iCount = 2;
-  DoRequestViewData(&bars, false, true);
+  merchpanel::RequestDayBars(this, 2);
   RequestGeneralFinance();
 }
 

@@ -5,6 +5,7 @@
 #include "IoViewBase.h"
 #include "MemDCEx.h"
 #include "Merch.h"
+#include "MmiReqQuote.h"
 #include "PluginFuncRight.h"
 #include "StringHelper.h"
 #include "SysConfig.h"
@@ -56,6 +57,20 @@ bool MerchFromXml(CIoViewBase* pView, TiXmlElement* pElement) {
   pView->OnVDataMerchChanged(iMarketId, StrCode, pView->FindMerchByKey(iMarketId, StrCode));
   pView->OnVDataForceUpdate();
   return true;
+}
+
+void RequestDayBars(CIoViewBase* pView, int iCount) {
+  CMerch* pMerch = pView->m_pMerchXml;
+  if (!pMerch) return;
+  CMmiReqMerchKLine bars;
+  bars.m_iMarketId = pMerch->m_iMarketId;
+  bars.m_StrMerchCode = pMerch->m_StrMerchCode;
+  bars.m_eKLineType = EKTBDay;
+  bars.m_eReqTimeType = ERTYCountBefore;
+  CGmtTime now;
+  if (pView->GetServerTime(now)) bars.m_TimeSpecify = now;
+  bars.m_iCount = iCount;
+  pView->DoRequestViewData(&bars, false, true);
 }
 
 CString NoRightText(int iRight) {
