@@ -80,6 +80,19 @@ const Buffers& Data() {
   return b;
 }
 
+// Every body through one inflate stream, reset for each.
+void InflateAll(z_stream& z, const Buffers& b, std::vector<uint8_t>& out) {
+  for (const auto& c : b.compressed) {
+    inflateReset(&z);
+    z.next_in = const_cast<Bytef*>(c.data());
+    z.avail_in = static_cast<uInt>(c.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    benchmark::DoNotOptimize(inflate(&z, Z_FINISH));
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+
 long FrameAndDecode(const std::vector<uint8_t>& buf) {
   const signed char* p = reinterpret_cast<const signed char*>(buf.data());
   const long size = static_cast<long>(buf.size());
@@ -132,15 +145,7 @@ void BM_RawInflateReusedStreamBaseline(benchmark::State& state) {
   z_stream z{};
   inflateInit(&z);
   for (auto _ : state) {
-    for (const auto& c : b.compressed) {
-      inflateReset(&z);
-      z.next_in = const_cast<Bytef*>(c.data());
-      z.avail_in = static_cast<uInt>(c.size());
-      z.next_out = out.data();
-      z.avail_out = static_cast<uInt>(out.size());
-      benchmark::DoNotOptimize(inflate(&z, Z_FINISH));
-      benchmark::DoNotOptimize(out.data());
-    }
+    InflateAll(z, b, out);
   }
   inflateEnd(&z);
   state.SetItemsProcessed(state.iterations() * kPackets);
@@ -161,15 +166,7 @@ void BM_FrameAndDecodeZlibInTurn(benchmark::State& state) {
     const auto t0 = Clock::now();
     benchmark::DoNotOptimize(FrameAndDecode(b.zlib));
     const auto t1 = Clock::now();
-    for (const auto& c : b.compressed) {
-      inflateReset(&z);
-      z.next_in = const_cast<Bytef*>(c.data());
-      z.avail_in = static_cast<uInt>(c.size());
-      z.next_out = out.data();
-      z.avail_out = static_cast<uInt>(out.size());
-      benchmark::DoNotOptimize(inflate(&z, Z_FINISH));
-      benchmark::DoNotOptimize(out.data());
-    }
+    InflateAll(z, b, out);
     const auto t2 = Clock::now();
     decoding += std::chrono::duration<double>(t1 - t0).count();
     inflating += std::chrono::duration<double>(t2 - t1).count();
