@@ -99,6 +99,18 @@ class LoginDialog : public qtest::TempInstallTest {
     s_guard.reset();
     return r;
   }
+  // The data centre in offline mode, the dialog logging in by itself.
+  void RunOffline(CCalchubHarness& h, CDlgNewLogin& dlg) {
+    h.Center().SetOfflineMode(1);
+    g_nLoginCmd1129Flag = 0;
+    dlg.SetCenterManager(&h.Center());
+    Run(dlg, [](CDlgNewLogin& d) {
+      d.DoLogin(false);
+      if (d.GetEndCode() < 0) d.PostMessage(WM_COMMAND, MAKEWPARAM(10001, BN_CLICKED), 0);
+    });
+  }
+  // The offline log-in's offer (its text follows the language: either script).
+  static bool IsOffer(const CString& text) { return text.Find(u"脱机登录") >= 0 || text.Find(u"脫機登錄") >= 0; }
   static void Type(CDlgNewLogin& d, const char16_t* user, const char16_t* pwd) {
     d.GetDlgItem(1546)->SetWindowText(user);
     d.GetDlgItem(1547)->SetWindowText(pwd);
@@ -378,14 +390,8 @@ TEST_F(LoginDialog, AnOfflineLogInSetsTheCommandFlag) {
   ASSERT_TRUE(qtest::WriteFile(U8(CPathFactory::GetUserInfoPath()),
                                "<XMLDATA><UserInfo><User UserName=\"ro.tanager\" bLastUser=\"1\"/></UserInfo></XMLDATA>"));
   CCalchubHarness h;
-  h.Center().SetOfflineMode(1);
-  g_nLoginCmd1129Flag = 0;
   CDlgNewLogin dlg(nullptr, nullptr);
-  dlg.SetCenterManager(&h.Center());
-  Run(dlg, [&](CDlgNewLogin& d) {
-    d.DoLogin(false);
-    if (d.GetEndCode() < 0) d.PostMessage(WM_COMMAND, MAKEWPARAM(10001, BN_CLICKED), 0);
-  });
+  RunOffline(h, dlg);
   EXPECT_EQ(g_nLoginCmd1129Flag, 1);
   g_nLoginCmd1129Flag = 0;
   h.Center().SetOfflineMode(0);
@@ -416,14 +422,8 @@ TEST_F(LoginDialog, AnOfflineLogInAfterASignOnIsTheSignedOnUsers) {
   EXPECT_EQ(users[0].m_StrSignedOnName, named);
   WriteServers({});
   CCalchubHarness h;
-  h.Center().SetOfflineMode(1);
-  g_nLoginCmd1129Flag = 0;
   CDlgNewLogin dlg(nullptr, nullptr);
-  dlg.SetCenterManager(&h.Center());
-  Run(dlg, [&](CDlgNewLogin& d) {
-    d.DoLogin(false);
-    if (d.GetEndCode() < 0) d.PostMessage(WM_COMMAND, MAKEWPARAM(10001, BN_CLICKED), 0);
-  });
+  RunOffline(h, dlg);
   EXPECT_EQ(g_nLoginCmd1129Flag, 1) << U8(dlg.GetStatusText());
   EXPECT_EQ(U8(h.Center().GetUserName()), U8(named));
   g_nLoginCmd1129Flag = 0;
@@ -431,10 +431,6 @@ TEST_F(LoginDialog, AnOfflineLogInAfterASignOnIsTheSignedOnUsers) {
 }
 
 TEST_F(LoginDialog, WithNoServerAnsweringTheRememberedUsersOfflineLogInIsOffered) {
-  // (the box's text follows the language: either script)
-  static const auto IsOffer = [](const CString& text) {
-    return text.Find(u"脱机登录") >= 0 || text.Find(u"脫機登錄") >= 0;
-  };
   const auto Offers = [] { return static_cast<int>(std::count_if(s_boxes.begin(), s_boxes.end(), IsOffer)); };
   uint16_t dead;
   {
@@ -482,9 +478,6 @@ TEST_F(LoginDialog, WithNoServerAnsweringTheRememberedUsersOfflineLogInIsOffered
 // The sign-on answers but no quote server takes the connection: after its
 // rounds over the list the dialog says so and offers the offline log-in.
 TEST_F(LoginDialog, WithTheQuoteServerDownTheAttemptEndsWithTheOfflineOffer) {
-  static const auto IsOffer = [](const CString& text) {
-    return text.Find(u"脱机登录") >= 0 || text.Find(u"脫機登錄") >= 0;
-  };
   ASSERT_TRUE(signon.Start());
   // a port held bound but not listening: connections are refused, and no
   // other program's server can take it meanwhile
