@@ -176,7 +176,9 @@ TEST_F(AnalysisFrame, TheMenusBackTestPutsItsIndicatorOnTheKLineFirst) {
   ModalSteps quant({[&](HWND h) {
     if (!h || TextOf(h) != u"量化统计") return false;
     bars = Item(h, 1379);
-    ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+    // closed as a user does, with Esc on the control that has the focus
+    const HWND focus = ::GetFocus();
+    ::PostMessageW(focus && ::IsChild(h, focus) ? focus : h, WM_KEYDOWN, VK_ESCAPE, 1);
     return true;
   }});
   ASSERT_TRUE(Run(2327, quant));
