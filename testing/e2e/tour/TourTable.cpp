@@ -16,8 +16,8 @@ constexpr T_Evidence kStars{E_Evidence::Marks, 5, 0, 89, 94};
 constexpr T_Evidence kFinanceFigures{E_Evidence::Values, 20, 12, 34, 100};
 // the compact quote panel's first column of prices, under its title
 constexpr T_Evidence kQuotePrices{E_Evidence::Values, 20, 6, 34, 15};
-// the wealth tracker's list of signals, under its periods' states
-constexpr T_Evidence kSignals{E_Evidence::Values, 0, 18, 100, 100};
+// the first rows of the wealth tracker's list of signals, under its periods' states
+constexpr T_Evidence kSignals{E_Evidence::Values, 0, 18, 100, 40};
 // the main-cost chart's lines and legend, under its title
 constexpr T_Evidence kCosts{E_Evidence::Values, 0, 5, 100, 100};
 // a picture drawn at its own size in the middle of the pane (a gauge, a state's sign)
@@ -187,19 +187,7 @@ const T_TourRow kRows[] = {
 // empty: the view opens without data; not reached: what showed instead).
 const T_TourKnown kKnown[] = {
   // clang-format off
-  {"基本数据", "drawn with its figures, all in the text colour as the panel's cells are (its captions too), so the check's second colour is not there (seen: ink 8.2%, 1 colour)"},
-  {"港股基本数据有数字", "drawn with its figures, all in the text colour as the panel's cells are (its captions too), so the check's second colour is not there (seen: ink 8.2%, 1 colour)"},
-  {"热点挖掘", "view drawn but thin (seen: ink 0.3%, 3 colours): the page's block draws its stars (画面星星 176 of 176), a scatter of small squares that inks under the check's 0.8 %"},
-  {"最新报价", "seen with data only at its top (ink 0%): the compact Hong Kong quote panel on 00001 (it keeps its Hong Kong merch now) fills three rows of a tall inserted pane, inside the band the check leaves out"},
-  {"套利分时图", "seen drawn but thin (ink 0%, 3 colours): reached with the model's spread drawn, but at 10:00 the day's first half hour is one thin line, under the threshold"},
-  {"个股分时: 价格 均价 成交量", "seen drawn but thin in the whole tour (ink 0.5 %): the page then holds a Hong Kong share (09:30-16:00) at 10:00, whose first half hour of price, average and volume lies in the check's left margin; alone, on an A share, it passes (ink 0.9-1 %)"},
   {"期权分析模式", "seen both ways: its picture matched its reference in three runs, and in the next it was half drawn when taken (seen: ink 5.7%, 6 colours, 1581 pixels unlike)"},
-  {"财富追踪", "the three periods' states and the signals of the last 200 bars are drawn, a few rows only (seen: ink 0.1-0.4%, 4 colours)"},
-  {"星空图", "view drawn but thin (seen: ink 0.1%, 2 colours): the report's block draws its stars (画面星星 60 of 60), a scatter of small squares that inks under the check's 0.8 %"},
-  {"相关数值", "filled (industry, market value, pivots, long/short balance) but its values sit at the pane's edges, outside the measured middle (seen: ink 0%, 3 colours)"},
-  {"大势研判", "the market's state is drawn as one picture at its own size (seen: ink 0.6%, 11 colours)"},
-  {"主力成本", "the four costs and the latest price are drawn in thin dotted lines (seen: ink 0.3%, 3 colours)"},
-  {"建议仓位", "the gauge of the day bars' position is drawn at its picture's size, small in a large pane (seen: ink 0.5%, 32 colours)"},
   {"自选添加", "not reached: the add-stocks panel stands in for an empty watch list; inserted while the installation's list holds merchs, it yields its tab to the page's K-line at once (before: reached without data, ink 0.3%)"},
   {"券商进出", "seen both ways: its brokers' rows are drawn in the text colour until a later answer changes an amount (then in the rise colour), so the two-colour check passes in one run and not the next (seen: ink 1.2%, 1 colour)"},
   {"认股证", "reached (taken alone) without rows (ink 0%): the related-warrants report on the K线分析 page's A share lists its columns only; in the whole tour its page may also have lost the pane that lists 插入内容"},

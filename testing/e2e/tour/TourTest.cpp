@@ -5,6 +5,14 @@
 // and by the picture in that place (drawn data inside the view, not only its
 // background, axes and captions). One line per row in tour.txt beside the
 // pictures.
+//
+// The judge of a picture (TourJudge.h): by default the view's middle holds
+// 0.8 % ink in two colours; a trend's row names its parts, measured between
+// the chart's own axes; a row whose view is sparse or draws its data at its
+// edges names its evidence, the part of its box where its data is drawn
+// (empty but for its background and crossing lines when the view has no
+// data) and what proves data there: values, marks or a curve. Neither is a
+// pass for a view showing only its frame, captions, axes, grid or headers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
