@@ -82,9 +82,7 @@ void TakeOutLines(T_Plane& p) {
       y = std::max(end, y + 1);
     }
   // crossed: ink of something else on both sides of the line
-  auto other = [&](const std::vector<uint8_t>& line, int x, int y) {
-    return p.At(x, y) && !line[size_t(y) * p.w + x];
-  };
+  auto other = [&](const std::vector<uint8_t>& line, int x, int y) { return p.At(x, y) && !line[size_t(y) * p.w + x]; };
   auto crossed = [&](const std::vector<uint8_t>& line, int x, int y, int dx, int dy) {
     int a = 1, b = 1;
     while (a <= 3 && p.At(x - dx * a, y - dy * a) && line[size_t(y - dy * a) * p.w + (x - dx * a)]) ++a;
@@ -220,8 +218,7 @@ T_Verdict JudgeEvidence(const qtest::RgbaImage& image, const T_Box& box, const T
   }
   TakeOutLines(p);
   switch (evidence.kind) {
-    case E_Evidence::None:
-      break;
+    case E_Evidence::None: break;
     case E_Evidence::Values: {
       const T_Ink ink = Measure(p);
       v.data = ink.share >= 0.008;

@@ -57,8 +57,8 @@ struct T_Canvas {
   }
   // a figure: a digit of 6 x 10 pixels drawn with strokes two pixels wide
   void Figure(int x, int y, int digit, T_Rgb c) {
-    static const char* const kSegments[10] = {"abcdef", "bc", "abged", "abgcd", "fgbc", "afgcd", "afgedc", "abc",
-                                              "abcdefg", "abcdfg"};
+    static const char* const kSegments[10] = {"abcdef", "bc",     "abged", "abgcd",   "fgbc",
+                                              "afgcd",  "afgedc", "abc",   "abcdefg", "abcdfg"};
     for (const char* s = kSegments[digit % 10]; *s; ++s) switch (*s) {
         case 'a': Fill(x, y, x + 6, y + 2, c); break;
         case 'b': Fill(x + 4, y, x + 6, y + 5, c); break;
@@ -72,9 +72,12 @@ struct T_Canvas {
   void Number(int right, int y, const std::string& digits, T_Rgb c) {
     int x = right - int(digits.size()) * 8;
     for (char d : digits) {
-      if (d == '.') Fill(x + 2, y + 8, x + 4, y + 10, c);
-      else if (d == '-') Fill(x, y + 4, x + 6, y + 6, c);
-      else Figure(x, y, d - '0', c);
+      if (d == '.')
+        Fill(x + 2, y + 8, x + 4, y + 10, c);
+      else if (d == '-')
+        Fill(x, y + 4, x + 6, y + 6, c);
+      else
+        Figure(x, y, d - '0', c);
       x += 8;
     }
   }
