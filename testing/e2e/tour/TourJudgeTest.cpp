@@ -101,7 +101,7 @@ T_Canvas ChartFrame() {
   return c;
 }
 
-// A text panel of three rows a group, captions left and figures right, in one colour.
+// A text panel in one colour: a column of figures between two of captions, a separator every three rows.
 T_Canvas TextPanel(bool figures, bool dashes = false) {
   T_Canvas c(800, 500);
   for (int row = 0; row < 20; ++row) {
