@@ -8,6 +8,25 @@ namespace {
 
 using S = E_TourShows;
 
+// The parts of a few views where their data is drawn, per cent of the view's box (the judge's
+// evidence, TourJudge.h), for views whose data sits at the edges or is sparse by nature.
+// the star chart's stars, between its scales and its side panel
+constexpr T_Evidence kStars{E_Evidence::Marks, 5, 0, 89, 94};
+// the finance panel's first column of figures (its captions lie left of it)
+constexpr T_Evidence kFinanceFigures{E_Evidence::Values, 20, 12, 34, 100};
+// the compact quote panel's first column of prices, under its title
+constexpr T_Evidence kQuotePrices{E_Evidence::Values, 20, 6, 34, 15};
+// the first rows of the wealth tracker's list of signals, under its periods' states
+constexpr T_Evidence kSignals{E_Evidence::Values, 0, 18, 100, 40};
+// the main-cost chart's lines and legend, under its title
+constexpr T_Evidence kCosts{E_Evidence::Values, 0, 5, 100, 100};
+// a picture drawn at its own size in the middle of the pane (a gauge, a state's sign)
+constexpr T_Evidence kCentredPicture{E_Evidence::Values, 25, 25, 75, 75};
+// the related values' column of values, right of their captions
+constexpr T_Evidence kRelatedValues{E_Evidence::Values, 80, 5, 100, 45};
+// the spread's curve over the arbitrage trend's plot, between its scales
+constexpr T_Evidence kSpreadCurve{E_Evidence::Curve, 4, 5, 96, 74};
+
 // clang-format off
 const T_TourRow kRows[] = {
   // ---- views, from the caption menus ----
@@ -18,21 +37,21 @@ const T_TourRow kRows[] = {
   {"K线分析", 2103, "", S::View, 33352},
   {"闪电图", 2104, "", S::View, 33353},
   {"港股分时", 2105, "", S::View, 33351},
-  {"最新报价", 0, "", S::View, 33366},
+  {"最新报价", 0, "", S::View, 33366, 0, "", "", kQuotePrices},
   {"港股K线", 2106, "", S::View, 33352},
   {"新闻资讯", 2107, "", S::View, 33356},
-  {"热点挖掘", 2108, "", S::View, 33368},
+  {"热点挖掘", 2108, "", S::View, 33368, 0, "", "", kStars},
   {"行情", 2100, "", S::View, 33358},
   {"阶段排行", 2301, "key:Return", S::View, 33376},
   {"套利K线图", 2302, "key:F5", S::View, 33377},
-  {"套利分时图", 2302, "key:F5;key:F5", S::View, 33400},
+  {"套利分时图", 2302, "key:F5;key:F5", S::View, 33400, 0, "", "", kSpreadCurve},
   {"套利报价表", 2302, "", S::View, 33399},
   {"多股同列", 2308, "", S::View, 33398},
   {"多周期同列", 2309, "", S::View, 33402},
   {"大利市", 2311, "", S::View, 33379},
   {"小大利市", 2312, "", S::View, 33380},
   {"新大利市", 2313, "", S::View, 33361},
-  {"基本数据", 2314, "", S::View, 33360},
+  {"基本数据", 2314, "", S::View, 33360, 0, "", "", kFinanceFigures},
   {"港股成交统计", 2315, "", S::View, 33385},
   {"四度空间", 2316, "", S::View, 33384},
   {"市场轮廓", 2317, "", S::View, 33359},
@@ -42,28 +61,28 @@ const T_TourRow kRows[] = {
   // ---- what a user must see of the market ----
   {"个股分时: 价格 均价 成交量", 2102, "", S::View, 33351, kTrendParts, ""},
   {"指数分时: 价格 均价 成交量", 0, "key:F3", S::View, 33351, kTrendParts, "e2e/tour-trend-index"},
-  {"港股基本数据有数字", 0, "spirit:00001;menu:2314", S::View, 33360, 0, "e2e/tour-hk-finance"},
+  {"港股基本数据有数字", 0, "spirit:00001;menu:2314", S::View, 33360, 0, "e2e/tour-hk-finance", "", kFinanceFigures},
   {"国际期货报表有行", 0, "", S::View, 33364, 0, "e2e/tour-futures-report"},
   {"AH行情有行", 0, "", S::View, 33421, 0, "e2e/tour-ah-report"},
   {"F10 页面", 0, "spirit:600000;key:F10", S::Window, 0, 0, "e2e/tour-f10", "F10 资料"},
   {"新闻列表有条目", 2107, "", S::View, 33356, 0, "e2e/tour-news-lists"},
   {"期权分析模式", 0, "", S::View, 33382, 0, "e2e/tour-options-analysis"},
   // ---- views, from the 插入内容 list of a view's right-click menu (the roads table's road) ----
-  {"财富追踪", 0, "", S::View, 33357},
+  {"财富追踪", 0, "", S::View, 33357, 0, "", "", kSignals},
   {"排行表", 0, "", S::View, 33363},
-  {"星空图", 0, "", S::View, 33368},
+  {"星空图", 0, "", S::View, 33368, 0, "", "", kStars},
   {"资金流向", 0, "", S::View, 33407},
   {"板块列表", 0, "", S::View, 33367},
   {"大单组合", 0, "", S::View, 33371},
-  {"相关数值", 0, "", S::View, 33372},
+  {"相关数值", 0, "", S::View, 33372, 0, "", "", kRelatedValues},
   {"指数走势", 0, "", S::View, 33397},
   {"筹码分布", 0, "", S::View, 33375},
   {"短线监控", 0, "", S::View, 33401},
   {"持仓仓位", 0, "", S::View, 33403},
-  {"大势研判", 0, "", S::View, 33396},
+  {"大势研判", 0, "", S::View, 33396, 0, "", "", kCentredPicture},
   {"多空资金", 0, "", S::View, 33408},
-  {"主力成本", 0, "", S::View, 33409},
-  {"建议仓位", 0, "", S::View, 33410},
+  {"主力成本", 0, "", S::View, 33409, 0, "", "", kCosts},
+  {"建议仓位", 0, "", S::View, 33410, 0, "", "", kCentredPicture},
   {"web资金流向", 0, "", S::View, 33411},
   {"自选添加", 0, "", S::View, 33415},
   {"新股报价表", 0, "", S::View, 33405},
@@ -168,19 +187,7 @@ const T_TourRow kRows[] = {
 // empty: the view opens without data; not reached: what showed instead).
 const T_TourKnown kKnown[] = {
   // clang-format off
-  {"基本数据", "drawn with its figures, all in the text colour as the panel's cells are (its captions too), so the check's second colour is not there (seen: ink 8.2%, 1 colour)"},
-  {"港股基本数据有数字", "drawn with its figures, all in the text colour as the panel's cells are (its captions too), so the check's second colour is not there (seen: ink 8.2%, 1 colour)"},
-  {"热点挖掘", "view drawn but thin (seen: ink 0.3%, 3 colours): the page's block draws its stars (画面星星 176 of 176), a scatter of small squares that inks under the check's 0.8 %"},
-  {"最新报价", "seen with data only at its top (ink 0%): the compact Hong Kong quote panel on 00001 (it keeps its Hong Kong merch now) fills three rows of a tall inserted pane, inside the band the check leaves out"},
-  {"套利分时图", "seen drawn but thin (ink 0%, 3 colours): reached with the model's spread drawn, but at 10:00 the day's first half hour is one thin line, under the threshold"},
-  {"个股分时: 价格 均价 成交量", "seen drawn but thin in the whole tour (ink 0.5 %): the page then holds a Hong Kong share (09:30-16:00) at 10:00, whose first half hour of price, average and volume lies in the check's left margin; alone, on an A share, it passes (ink 0.9-1 %)"},
   {"期权分析模式", "seen both ways: its picture matched its reference in three runs, and in the next it was half drawn when taken (seen: ink 5.7%, 6 colours, 1581 pixels unlike)"},
-  {"财富追踪", "the three periods' states and the signals of the last 200 bars are drawn, a few rows only (seen: ink 0.1-0.4%, 4 colours)"},
-  {"星空图", "view drawn but thin (seen: ink 0.1%, 2 colours): the report's block draws its stars (画面星星 60 of 60), a scatter of small squares that inks under the check's 0.8 %"},
-  {"相关数值", "filled (industry, market value, pivots, long/short balance) but its values sit at the pane's edges, outside the measured middle (seen: ink 0%, 3 colours)"},
-  {"大势研判", "the market's state is drawn as one picture at its own size (seen: ink 0.6%, 11 colours)"},
-  {"主力成本", "the four costs and the latest price are drawn in thin dotted lines (seen: ink 0.3%, 3 colours)"},
-  {"建议仓位", "the gauge of the day bars' position is drawn at its picture's size, small in a large pane (seen: ink 0.5%, 32 colours)"},
   {"自选添加", "not reached: the add-stocks panel stands in for an empty watch list; inserted while the installation's list holds merchs, it yields its tab to the page's K-line at once (before: reached without data, ink 0.3%)"},
   {"券商进出", "seen both ways: its brokers' rows are drawn in the text colour until a later answer changes an amount (then in the rise colour), so the two-colour check passes in one run and not the next (seen: ink 1.2%, 1 colour)"},
   {"认股证", "reached (taken alone) without rows (ink 0%): the related-warrants report on the K线分析 page's A share lists its columns only; in the whole tour its page may also have lost the pane that lists 插入内容"},

@@ -12,6 +12,23 @@ enum class E_TourShows {
   Effect,  // a setting or an action without a window of its own
 };
 
+// Where a view's data is drawn when the judge's default measure (the middle
+// of its box) misses it, and what proves it there (TourJudge.h): a part of
+// the box that holds nothing in the view's empty state but its background
+// and the lines that cross it.
+enum class E_Evidence {
+  None,    // the default measure of the box's middle
+  Values,  // a part holding values only (no captions): 0.8 % ink, any colour
+  Marks,   // a scatter: at least 10 separate solid marks (3 to 24 pixels a side, 3/4 filled)
+  Curve,   // a line chart's plot: a stroke spanning 2 % of its width and 10 % of its height
+};
+
+struct T_Evidence {
+  E_Evidence kind = E_Evidence::None;
+  // the part of the view's box, per cent of its width and height
+  int left = 0, top = 0, right = 100, bottom = 100;
+};
+
 struct T_TourRow {
   const char* name;
   // the caption menu's command the road clicks (its path from the menu table), or 0
@@ -29,6 +46,7 @@ struct T_TourRow {
   // the window's title (Window; "" any new window; "program:CLASS" a window
   // of another program, by its X class, closed after)
   const char* window = "";
+  T_Evidence evidence = {};
 };
 
 // The web browser the tour gives the terminal (a page sent to the browser shows there:

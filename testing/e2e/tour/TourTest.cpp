@@ -5,6 +5,14 @@
 // and by the picture in that place (drawn data inside the view, not only its
 // background, axes and captions). One line per row in tour.txt beside the
 // pictures.
+//
+// The judge of a picture (TourJudge.h): by default the view's middle holds
+// 0.8 % ink in two colours; a trend's row names its parts, measured between
+// the chart's own axes; a row whose view is sparse or draws its data at its
+// edges names its evidence, the part of its box where its data is drawn
+// (empty but for its background and crossing lines when the view has no
+// data) and what proves data there: values, marks or a curve. Neither is a
+// pass for a view showing only its frame, captions, axes, grid or headers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +29,7 @@
 
 #include "RealDisplay.h"
 #include "TempInstall.h"
+#include "TourJudge.h"
 #include "TourTable.h"
 #include "ViewRoads.h"
 #include "WindowTree.h"
@@ -29,6 +38,7 @@ namespace fs = std::filesystem;
 using e2e::E_TourShows;
 using e2e::RealDisplay;
 using e2e::T_Box;
+using e2e::T_Ink;
 using e2e::T_TourRow;
 using e2e::TerminalRun;
 using e2e::WaitUntil;
@@ -38,65 +48,6 @@ namespace {
 
 // The caption button of a caption menu group (行情 2001 .. 帮助 2006).
 int CaptionOfGroup(int group) { return 2000 + group; }
-
-// What a picture holds inside a box, away from its edges (where axes, scales
-// and captions sit): pixels unlike the box's most common colour, and the
-// colours (4 bits a channel) that at least 10 of them have.
-struct T_Ink {
-  double share = 0;
-  int colours = 0;
-};
-
-T_Ink InkInside(const qtest::RgbaImage& image, const T_Box& box) {
-  const int left = std::clamp(box.left + box.Width() * 12 / 100, 0, image.width);
-  const int right = std::clamp(box.right - box.Width() * 12 / 100, left, image.width);
-  const int top = std::clamp(box.top + box.Height() * 15 / 100, 0, image.height);
-  const int bottom = std::clamp(box.bottom - box.Height() * 10 / 100, top, image.height);
-  std::map<uint32_t, int> counts;
-  for (int y = top; y < bottom; ++y)
-    for (int x = left; x < right; ++x) {
-      const uint8_t* p = image.At(x, y);
-      ++counts[(uint32_t(p[0] >> 4) << 8) | (uint32_t(p[1] >> 4) << 4) | (p[2] >> 4)];
-    }
-  T_Ink ink;
-  const long area = long(right - left) * (bottom - top);
-  if (area <= 0) return ink;
-  uint32_t background = 0;
-  int most = 0;
-  for (const auto& [colour, n] : counts)
-    if (n > most) most = n, background = colour;
-  auto far = [&](uint32_t c) {
-    auto channel = [](uint32_t v, int shift) { return int((v >> shift) & 15); };
-    return std::abs(channel(c, 8) - channel(background, 8)) + std::abs(channel(c, 4) - channel(background, 4)) +
-               std::abs(channel(c, 0) - channel(background, 0)) >
-           3;
-  };
-  long inked = 0;
-  for (const auto& [colour, n] : counts)
-    if (far(colour)) {
-      inked += n;
-      ink.colours += n >= 10;
-    }
-  ink.share = double(inked) / area;
-  return ink;
-}
-
-// A part of a box, from fractions of its height.
-T_Box Band(const T_Box& box, double top, double bottom) {
-  return T_Box{box.left, box.top + int(box.Height() * top), box.right, box.top + int(box.Height() * bottom)};
-}
-
-// The parts a row names, drawn (an empty string) or what is missing.
-std::string MissingParts(const qtest::RgbaImage& image, const T_Box& box, int parts) {
-  std::string missing;
-  if (parts & e2e::kTrendParts) {
-    // price and average: two line colours over the price scale; volume bars under it
-    const T_Ink price = InkInside(image, Band(box, 0.03, 0.72)), volume = InkInside(image, Band(box, 0.73, 0.95));
-    if (price.share < 0.003 || price.colours < 2) missing += " price and average lines";
-    if (volume.share < 0.005) missing += " volume bars";
-  }
-  return missing;
-}
 
 bool HoldsData(const T_Ink& ink, E_TourShows shows) {
   return shows == E_TourShows::View ? ink.share >= 0.008 && ink.colours >= 2 : ink.share >= 0.005;
@@ -672,25 +623,38 @@ TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
     // the picture: drawn data in its place
     bool data = false;
     T_Ink ink;
+    std::string evidence;
     const std::string file = std::to_string(r + 1) + ".png";
     if (isThere && row.shows != E_TourShows::Effect) {
       T_Box onScreen{std::max(0, box.left), std::max(0, box.top), std::min(m_display->Width(), box.right),
                      std::min(m_display->Height(), box.bottom)};
       qtest::RgbaImage image;
+      // the judge (TourJudge.h): a row naming its trend's parts holds data when they are drawn, a
+      // row naming its evidence when its part of the view shows it, the others by the view's middle
+      auto judge = [&] {
+        ink = e2e::InkInside(image, onScreen);
+        if (row.parts & e2e::kTrendParts) {
+          const std::string missing = e2e::MissingTrendParts(image, onScreen);
+          evidence = missing.empty() ? "" : "missing:" + missing;
+          return missing.empty();
+        }
+        if (row.evidence.kind != e2e::E_Evidence::None) {
+          const e2e::T_Verdict v = e2e::JudgeEvidence(image, onScreen, row.evidence);
+          evidence = "evidence: " + v.seen + " in its part " + std::to_string(row.evidence.left) + "," +
+                     std::to_string(row.evidence.top) + "-" + std::to_string(row.evidence.right) + "," +
+                     std::to_string(row.evidence.bottom) + " %";
+          return v.data;
+        }
+        return HoldsData(ink, row.shows);
+      };
       data = WaitUntil(
           [&] {
             image = Screen();
-            ink = InkInside(image, onScreen);
-            // a row naming its parts holds data when they are drawn (thin lines of a young day ink little)
-            return row.parts ? MissingParts(image, onScreen, row.parts).empty() : HoldsData(ink, row.shows);
+            return judge();
           },
           patience);
       const qtest::RgbaImage picture = e2e::Crop(image, onScreen.left, onScreen.top, onScreen.right, onScreen.bottom);
       qtest::WritePng(m_pictures / file, picture);
-      if (data && row.parts) {
-        const std::string missing = MissingParts(image, onScreen, row.parts);
-        if (!missing.empty()) data = false, failed += "missing:" + missing;
-      }
       if (data && *row.golden) {
         const fs::path map = m_pictures / (std::to_string(r + 1) + "-ink.png");
         const qtest::RgbaImage cells = e2e::InkMap(picture);
@@ -723,6 +687,7 @@ TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
          << " | data: " << (row.shows == E_TourShows::Effect ? "n/a" : data ? "yes" : "no");
     if (isThere && row.shows != E_TourShows::Effect)
       line << " (ink " << int(ink.share * 1000) / 10.0 << "%, " << ink.colours << " colours)";
+    if (!evidence.empty()) line << " | " << evidence;
     if (row.shows == E_TourShows::Window && !shown.empty() && isThere) line << " | window: " << shown;
     if (!failed.empty()) line << " | " << failed;
     line << left;
