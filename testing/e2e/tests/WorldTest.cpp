@@ -10,18 +10,19 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "RealDisplay.h"
 #include "TempInstall.h"
+#include "TourJudge.h"
 #include "WindowTree.h"
 
 namespace fs = std::filesystem;
 using e2e::RealDisplay;
 using e2e::T_Box;
+using e2e::T_Ink;
 using e2e::TerminalRun;
 using e2e::WaitUntil;
 using e2e::WindowTree;
@@ -32,46 +33,6 @@ const char kProgramClass[] = "quoteterm";
 // view types of the registry
 constexpr int kReport = 33358, kTrend = 33351, kNews = 33356, kFinance = 33360, kFutures = 33364, kAH = 33421,
               kOptions = 33382;
-
-// The share of a box's inner part (away from axes and captions) unlike its
-// most common colour, and how many colours (4 bits a channel) at least 10
-// pixels of it have.
-struct T_Ink {
-  double share = 0;
-  int colours = 0;
-};
-
-T_Ink InkInside(const qtest::RgbaImage& image, const T_Box& box) {
-  const int left = std::clamp(box.left + box.Width() * 12 / 100, 0, image.width);
-  const int right = std::clamp(box.right - box.Width() * 12 / 100, left, image.width);
-  const int top = std::clamp(box.top + box.Height() * 15 / 100, 0, image.height);
-  const int bottom = std::clamp(box.bottom - box.Height() * 10 / 100, top, image.height);
-  std::map<uint32_t, int> counts;
-  for (int y = top; y < bottom; ++y)
-    for (int x = left; x < right; ++x) {
-      const uint8_t* p = image.At(x, y);
-      ++counts[(uint32_t(p[0] >> 4) << 8) | (uint32_t(p[1] >> 4) << 4) | (p[2] >> 4)];
-    }
-  T_Ink ink;
-  const long area = long(right - left) * (bottom - top);
-  if (area <= 0) return ink;
-  uint32_t background = 0;
-  int most = 0;
-  for (const auto& [colour, n] : counts)
-    if (n > most) most = n, background = colour;
-  long inked = 0;
-  for (const auto& [colour, n] : counts) {
-    auto channel = [](uint32_t v, int shift) { return int((v >> shift) & 15); };
-    const int d = std::abs(channel(colour, 8) - channel(background, 8)) +
-                  std::abs(channel(colour, 4) - channel(background, 4)) +
-                  std::abs(channel(colour, 0) - channel(background, 0));
-    if (d > 3) inked += n, ink.colours += n >= 10;
-  }
-  ink.share = double(inked) / area;
-  return ink;
-}
-
-bool HoldsData(const T_Ink& ink) { return ink.share >= 0.008 && ink.colours >= 2; }
 
 T_Box Band(const T_Box& box, double top, double bottom) {
   return T_Box{box.left, box.top + int(box.Height() * top), box.right, box.top + int(box.Height() * bottom)};
@@ -331,29 +292,24 @@ class WorldTest : public ::testing::Test {
   // A report's rows: figures in colours (rises, falls, names) under its header, not only its grid.
   void CheckRows(const std::string& name, const T_Box& box) {
     Check(name, box, [&](const qtest::RgbaImage& image) {
-      const T_Ink ink = InkInside(image, Band(box, 0.25, 0.6));
+      const T_Ink ink = e2e::InkInside(image, Band(box, 0.25, 0.6));
       return ink.colours >= 3 ? std::string() : "no rows" + Figures(ink);
     });
   }
   // Data drawn: lines or figures in two colours, or (`text`) a page of text in one.
   void CheckData(const std::string& name, const T_Box& box, bool text = false) {
     Check(name, box, [&](const qtest::RgbaImage& image) {
-      const T_Ink ink = InkInside(image, box);
-      const bool holds = text ? ink.share >= 0.02 : HoldsData(ink);
+      const T_Ink ink = e2e::InkInside(image, box);
+      const bool holds = text ? ink.share >= 0.02 : e2e::HoldsData(ink);
       return holds ? std::string() : "no data drawn" + Figures(ink);
     });
   }
-  // An intraday trend at 10:00: two line colours (price, average) over the
-  // price scale and volume bars under it, in the half hour since the open.
+  // An intraday trend: price and average lines over the price scale and
+  // volume bars under it, measured between the chart's own axes.
   void CheckTrend(const std::string& name, const T_Box& box) {
     Check(name, box, [&](const qtest::RgbaImage& image) {
-      const T_Box opening{box.left, box.top, box.left + box.Width() / 6, box.bottom};
-      const T_Ink price = InkInside(image, Band(opening, 0.03, 0.72));
-      const T_Ink volume = InkInside(image, Band(opening, 0.73, 0.95));
-      std::string lacks;
-      if (price.share < 0.01 || price.colours < 2) lacks += "no price and average lines" + Figures(price);
-      if (volume.share < 0.05) lacks += " no volume bars" + Figures(volume);
-      return lacks;
+      const std::string missing = e2e::MissingTrendParts(image, box);
+      return missing.empty() ? missing : "missing:" + missing;
     });
   }
 
@@ -499,7 +455,7 @@ TEST_F(WorldTest, F10ShowsAPageWhoseNativeCallsAnswer) {
   // the page's sections, and under them the signed-on user its call to the terminal answered
   // (the page writes "当前用户：…" until the answer comes)
   Check("f10", box, [&](const qtest::RgbaImage& image) {
-    const T_Ink ink = InkInside(image, box);
+    const T_Ink ink = e2e::InkInside(image, box);
     std::string lacks = ink.share >= 0.02 ? "" : "no sections" + Figures(ink);
     const T_Box user = Band(box, 0.80, 0.85);
     if (e2e::DrawnPixels(image, box.left + 105, user.top, box.left + 400, user.bottom) < 30)

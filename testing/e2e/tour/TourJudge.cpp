@@ -204,6 +204,8 @@ T_Ink InkInside(const qtest::RgbaImage& image, const T_Box& box) {
   return Measure(Plane(image, T_Box{left, top, right, bottom}));
 }
 
+bool HoldsData(const T_Ink& ink) { return ink.share >= 0.008 && ink.colours >= 2; }
+
 T_Box EvidencePart(const T_Box& box, const T_Evidence& evidence) {
   return T_Box{box.left + box.Width() * evidence.left / 100, box.top + box.Height() * evidence.top / 100,
                box.left + box.Width() * evidence.right / 100, box.top + box.Height() * evidence.bottom / 100};

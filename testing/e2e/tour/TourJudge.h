@@ -29,6 +29,9 @@ struct T_Ink {
 // The default measure: the box's middle.
 T_Ink InkInside(const qtest::RgbaImage& image, const T_Box& box);
 
+// The default measure's verdict on a view: 0.8 % ink in at least two colours.
+bool HoldsData(const T_Ink& ink);
+
 // The part of a box an evidence names.
 T_Box EvidencePart(const T_Box& box, const T_Evidence& evidence);
 

@@ -50,7 +50,7 @@ namespace {
 int CaptionOfGroup(int group) { return 2000 + group; }
 
 bool HoldsData(const T_Ink& ink, E_TourShows shows) {
-  return shows == E_TourShows::View ? ink.share >= 0.008 && ink.colours >= 2 : ink.share >= 0.005;
+  return shows == E_TourShows::View ? e2e::HoldsData(ink) : ink.share >= 0.005;
 }
 
 std::string Utf8(const char16_t* text) {
