@@ -396,19 +396,65 @@ void BuildArc(T_ShapeBuild& s) {
   }
 }
 
+// A text's box as drawn (8 pixels a character, 14 high).
+CRect TextBox(CPoint a, const CString& s) { return CRect(a.x, a.y, a.x + 8 * std::max(1, s.GetLength()), a.y + 14); }
+
+// The levels from the left anchor to the right edge. Each label sits at the
+// lines' start just above its level, or just below it when no room is above,
+// inside the region, crossed by no other level and clear of the labels before
+// it: the anchors' levels first, then the extensions, the middle, 38.2 % and
+// 61.8 %, the rest (close levels keep the labels that matter).
 void BuildGoldSection(T_ShapeBuild& s) {
   const CSelfDrawNode& n = s.n;
+  const CRect& r = s.r;
   // the later anchor is the base; levels run from it toward the other
   const bool firstLater = !(n.m_iTime1 < n.m_iTime2);
   const float base = firstLater ? n.m_fPrice1 : n.m_fPrice2, other = firstLater ? n.m_fPrice2 : n.m_fPrice1;
   const int x0 = std::min(s.p1.x, s.p2.x);
-  CString label;
+  struct T_Level {
+    double k;
+    float price;
+    int y;
+  };
+  std::vector<T_Level> levels;
   auto level = [&](double k) {
-    label.Format(u"%.1f%% %s", k * 100, PriceText(float(base + (other - base) * k)).GetString());
-    s.Level(x0, float(base + (other - base) * k), label);
+    const float price = float(base + (other - base) * k);
+    int y = 0;
+    if (!s.m.Y(price, y)) return;
+    s.Line(CPoint(x0, y), CPoint(r.right - 1, y));
+    levels.push_back({k, price, y});
   };
   for (double k : kGolden) level(k);
   for (int lv = 0; lv < std::clamp(int(n.m_iExtend), 0, 3); ++lv) level(kGoldenExt[lv]);
+  auto rank = [](double k) {
+    if (k == 0.0 || k == 1.0) return 0;
+    if (k > 1.0) return 1;
+    if (k == 0.5) return 2;
+    return k == 0.382 || k == 0.618 ? 3 : 4;
+  };
+  std::vector<size_t> order(levels.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return rank(levels[a].k) < rank(levels[b].k); });
+  std::vector<CRect> placed;
+  CString label;
+  for (size_t i : order) {
+    const T_Level& lv = levels[i];
+    label.Format(u"%.1f%% %s", lv.k * 100, PriceText(lv.price).GetString());
+    const int w = TextBox(CPoint(), label).Width();
+    const int x = std::max(int(r.left) + 2, std::min(x0 + 2, int(r.right) - 4 - w));
+    for (const int top : {lv.y - 14, lv.y + 2}) {
+      const CRect box = TextBox(CPoint(x, top), label);
+      bool free = box.top >= r.top && box.bottom <= r.bottom;
+      for (const T_Level& o : levels) free = free && (o.y == lv.y || o.y < box.top || o.y >= box.bottom);
+      for (const CRect& p : placed)
+        free = free && !(box.left < p.right && p.left < box.right && box.top < p.bottom && p.top < box.bottom);
+      if (!free) continue;
+      placed.push_back(box);
+      s.Text(box.TopLeft(), label);
+      break;
+    }
+  }
 }
 
 void BuildPercent(T_ShapeBuild& s) {
@@ -590,8 +636,6 @@ int DistanceToSegment(CPoint p, CPoint a, CPoint b) {
   t = std::clamp(t, 0.0, 1.0);
   return int(std::lround(std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy))));
 }
-
-CRect TextBox(CPoint a, const CString& s) { return CRect(a.x, a.y, a.x + 8 * std::max(1, s.GetLength()), a.y + 14); }
 
 }  // namespace
 

@@ -288,6 +288,92 @@ TEST(SelfDraw, GoldenSectionLevelsRunFromTheLaterAnchor) {
   EXPECT_EQ(d.GetGoldenLevelShown(), 2);
 }
 
+// A golden section's labels as a user reads them: each beside its own level,
+// struck through by no other level, inside the chart, one under the other; on
+// a short section the labels of its two anchors stay.
+TEST(SelfDraw, GoldenSectionLabelsSitBesideTheirLevelsUnstruck) {
+  struct T_Case {
+    const char* name;
+    double x1, y1, x2, y2;  // the anchors, fractions of the chart's plot
+    int extend;
+    size_t labels;  // labels shown
+  };
+  const T_Case kCases[] = {
+      {"tall", 0.2, 0.08, 0.5, 0.92, 0, 7},
+      {"short", 0.2, 0.45, 0.5, 0.62, 0, 2},
+      {"at the right edge", 0.93, 0.1, 0.97, 0.9, 0, 7},
+      {"short, extended above its high", 0.3, 0.83, 0.6, 0.93, 3, 5},
+  };
+  constexpr int kW = 600, kH = 360;
+  qtest::RgbaImage mosaic;
+  mosaic.width = kW * 2;
+  mosaic.height = kH * 2;
+  mosaic.pixels.assign(size_t(mosaic.width) * mosaic.height * 4, 255);
+  for (size_t c = 0; c < std::size(kCases); ++c) {
+    const T_Case& tc = kCases[c];
+    SCOPED_TRACE(tc.name);
+    DrawChart chart(kW, kH);
+    const CRect r = chart.k.main->GetRectCurves();
+    CSelfDrawNode node;
+    node.m_eType = ESDTGoldSection;
+    node.m_sClrDefault = kInk;
+    node.m_siLineThick = 1;
+    auto* d = new CSelfDrawCurve(chart.k.main, node);
+    chart.k.main->AddSelfDrawCurve(d);
+    auto at = [&](double fx, double fy) { return CPoint(r.left + int(r.Width() * fx), r.top + int(r.Height() * fy)); };
+    ASSERT_TRUE(d->SetAnchorFromPoint(1, at(tc.x1, tc.y1)) && d->SetAnchorFromPoint(2, at(tc.x2, tc.y2)));
+    d->GetNode().m_iExtend = tc.extend;
+    chart.Draw();
+    CPoint a1, a2;
+    ASSERT_TRUE(d->GetAnchorPoint(1, a1) && d->GetAnchorPoint(2, a2));
+    const int x0 = std::min(a1.x, a2.x);
+    // the drawing's ink, text edges blended into the background included
+    const std::vector<uint32_t> px = chart.window.Copy();
+    auto ink = [&](int x, int y) {
+      if (x < 0 || y < 0 || x >= kW || y >= kH) return false;
+      const uint32_t p = px[size_t(y) * kW + x];
+      const int red = int(p >> 16 & 255), green = int(p >> 8 & 255), blue = int(p & 255);
+      return red > 80 && blue < 90 && std::abs(green - red * 4 / 5) < 40;
+    };
+    // a level: a row inked along the whole run from the left anchor to the right edge
+    std::vector<bool> level(kH, false);
+    for (int y = r.top; y < r.bottom; ++y) {
+      int n = 0;
+      for (int x = x0; x < r.right; ++x) n += ink(x, y);
+      level[size_t(y)] = n * 100 >= (r.right - x0) * 95;
+    }
+    // the labels: bands of inked rows between the levels; none crossed by a level
+    std::vector<std::pair<int, int>> bands;
+    for (int y = 0; y < kH; ++y) {
+      bool text = false;
+      for (int x = 0; x < kW && !text; ++x) text = ink(x, y) && !level[size_t(y)];
+      if (!text) continue;
+      if (!bands.empty() && bands.back().second == y - 1)
+        bands.back().second = y;
+      else
+        bands.push_back({y, y});
+      for (int x = r.left; x < r.right; ++x)
+        EXPECT_FALSE(y + 2 < kH && level[size_t(y + 1)] && ink(x, y) && ink(x, y + 2) && !level[size_t(y + 2)])
+            << "a level struck through a label at " << x << "," << y + 1;
+    }
+    std::erase_if(bands, [](const std::pair<int, int>& b) { return b.second - b.first < 5; });
+    EXPECT_EQ(bands.size(), tc.labels);
+    // whole: none runs into the chart's edge (nor past it)
+    for (const auto& [top, bottom] : bands)
+      for (int y = top; y <= bottom; ++y)
+        for (int x = r.right - 3; x < kW; ++x) EXPECT_FALSE(ink(x, y)) << "a label cut at the edge, row " << y;
+    const int ox = int(c % 2) * kW, oy = int(c / 2) * kH;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const uint32_t p = px[size_t(y) * kW + x];
+        uint8_t* o = &mosaic.pixels[(size_t(oy + y) * mosaic.width + ox + x) * 4];
+        o[0] = uint8_t(p >> 16), o[1] = uint8_t(p >> 8), o[2] = uint8_t(p), o[3] = 255;
+      }
+  }
+  EXPECT_TRUE(qtest::WritePng(PictureFile("chart_golden_labels.png"), mosaic));
+  EXPECT_TRUE(qtest::MatchesGolden(PictureFile("chart_golden_labels.png"), "chart/selfdraw-golden-labels", {8, 20}));
+}
+
 TEST(SelfDraw, DrawingsFilesRoundTripAndHostileOnesAreRefusedOrClamped) {
   qtest::TempDir dir;
   const std::string base = dir.path().string();
