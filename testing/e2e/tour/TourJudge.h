@@ -1,5 +1,5 @@
-// The tour's judge of a picture: does a view's box hold drawn data, not only
-// its background, frame, axes, grid lines and captions?
+// The judge of a picture, the tour's and the real-display cases': does a view's box
+// hold drawn data, not only its background, frame, axes, grid lines and captions?
 //
 // By default it measures the box's middle (12 % off each side, 15 % off the
 // top, 10 % off the bottom, where axes, scales and captions sit) and asks for
