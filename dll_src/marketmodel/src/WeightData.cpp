@@ -79,15 +79,14 @@ class CWeightRun {
  public:
   CWeightRun(const std::vector<T_WeightStep>& steps, unsigned long forward) : m_steps(steps), m_forward(forward) {}
 
-  // Records [first, last) in the order they are applied (backward: last - 1 down to first);
-  // false when they are the records already selected.
-  bool Select(long first, long last) {
-    if (first == m_first && last == m_last) return false;
+  // Records [first, last) in the order they are applied (backward: last - 1 down to first).
+  void Select(long first, long last) {
+    if (Selects(first, last)) return;
     m_first = first;
     m_last = last;
     ++m_generation;
-    return true;
   }
+  bool Selects(long first, long last) const { return first == m_first && last == m_last; }
 
   float Price(float price) {
     const uint32_t key = Bits(price);
@@ -108,14 +107,22 @@ class CWeightRun {
     return v;
   }
 
-  float Volume(float volume, float amount) {
-    float v = volume;
+  // The volumes of up to kLanes bars across the selected records, side by side:
+  // each bar's steps depend on the one before, the bars' on nothing of another's.
+  static constexpr int kLanes = 4;
+  void Volumes(CKLine* const* bars, int n) {
+    float v[kLanes], amount[kLanes];
+    for (int b = 0; b < n; ++b) v[b] = bars[b]->m_fVolume, amount[b] = bars[b]->m_fAmount;
+    auto step = [&](long k) {
+      for (int b = 0; b < n; ++b)
+        if (v[b] != 0.f) VolumeStep(k, v[b], amount[b]);
+    };
     if (m_forward) {
-      for (long k = m_first; k < m_last && v != 0.f; ++k) VolumeStep(k, v, amount);
+      for (long k = m_first; k < m_last; ++k) step(k);
     } else {
-      for (long k = m_last - 1; k >= m_first && v != 0.f; --k) VolumeStep(k, v, amount);
+      for (long k = m_last - 1; k >= m_first; --k) step(k);
     }
-    return v;
+    for (int b = 0; b < n; ++b) bars[b]->m_fVolume = v[b];
   }
 
  private:
@@ -135,8 +142,8 @@ class CWeightRun {
     return v;
   }
 
-  static constexpr size_t kSlots = 4096;
-  static constexpr size_t kStepSlots = 8192;
+  static constexpr size_t kSlots = 16384;
+  static constexpr size_t kStepSlots = 16384;
   struct Slot {
     uint32_t key = 0;
     uint32_t generation = 0;
@@ -249,6 +256,13 @@ unsigned long CMerchKLineNode::WeightKLine(const CArray<CKLine>& src, const CArr
   steps.reserve((size_t)count);
   for (long k = 0; k < count; ++k) steps.emplace_back(recs[k]);
   auto run = std::make_unique<CWeightRun>(steps, forward);
+  // bars whose volumes are still to come, across the records selected now
+  CKLine* waiting[CWeightRun::kLanes];
+  int waitingCount = 0;
+  auto flush = [&] {
+    if (waitingCount > 0) run->Volumes(waiting, waitingCount);
+    waitingCount = 0;
+  };
   long i = 0;      // backward: records dated on or before the bar (bars ascend)
   long first = 0;  // forward: the first record dated after the bar's day
   unsigned lastDay = 0;
@@ -256,7 +270,7 @@ unsigned long CMerchKLineNode::WeightKLine(const CArray<CKLine>& src, const CArr
     CKLine& bar = out[k];
     bar = bars[k];  // copied here, while the bar is at hand
     const unsigned day = (unsigned)bar.m_TimeCurrent.GetTime() / 86400u;
-    bool changed;
+    long from = 0, to = 0;
     if (forward) {
       // every record dated after the bar's day, oldest first: walked along with
       // the bars, searched again only for a bar older than the one before
@@ -265,24 +279,34 @@ unsigned long CMerchKLineNode::WeightKLine(const CArray<CKLine>& src, const CArr
       else
         while (first < count && days[(size_t)first] <= day) ++first;
       lastDay = day;
-      changed = run->Select(first, count);
+      from = first, to = count;
     } else {
       while (i < count && days[(size_t)i] <= day) ++i;
-      changed = run->Select(0, i);  // newest first
+      from = 0, to = i;  // newest first
     }
-    // a bar of the values of the one before, across the same records, comes out as it did
-    if (k > 0 && !changed && SameValues(bars[k], bars[k - 1])) {
-      std::memcpy(reinterpret_cast<char*>(&bar) + kReadFrom, reinterpret_cast<const char*>(&out[k - 1]) + kReadFrom,
-                  kWrittenBytes);
-      continue;
+    if (run->Selects(from, to)) {
+      // a bar of the values of the one before, across the same records, comes out as it did
+      if (k > 0 && SameValues(bars[k], bars[k - 1])) {
+        flush();
+        std::memcpy(reinterpret_cast<char*>(&bar) + kReadFrom, reinterpret_cast<const char*>(&out[k - 1]) + kReadFrom,
+                    kWrittenBytes);
+        continue;
+      }
+    } else {
+      flush();
+      run->Select(from, to);
     }
     bar.m_fPriceOpen = run->Price(bar.m_fPriceOpen);
     bar.m_fPriceClose = run->Price(bar.m_fPriceClose);
     bar.m_fPriceAvg = run->Price(bar.m_fPriceAvg);
     bar.m_fPriceHigh = run->Price(bar.m_fPriceHigh);
     bar.m_fPriceLow = run->Price(bar.m_fPriceLow);
-    if (withVolume) bar.m_fVolume = run->Volume(bar.m_fVolume, bar.m_fAmount);
+    if (withVolume) {
+      waiting[waitingCount++] = &bar;
+      if (waitingCount == CWeightRun::kLanes) flush();
+    }
   }
+  flush();
   return 1;
 }
 
