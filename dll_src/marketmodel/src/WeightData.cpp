@@ -77,7 +77,15 @@ uint32_t Bits(float f) {
 // float's digits), so they equal the one-bar rule's.
 class CWeightRun {
  public:
-  CWeightRun(const std::vector<T_WeightStep>& steps, unsigned long forward) : m_steps(steps), m_forward(forward) {}
+  // tables of a power of two slots, from 256 up to 16384 as the bars grow
+  CWeightRun(const std::vector<T_WeightStep>& steps, unsigned long forward, long bars)
+      : m_steps(steps), m_forward(forward) {
+    size_t slots = 256;
+    while (slots < 16384 && (long)slots < bars / 4) slots *= 2;
+    m_prices.resize(slots);
+    m_stepPrices.resize(slots);
+    m_mask = slots - 1;
+  }
 
   // Records [first, last) in the order they are applied (backward: last - 1 down to first).
   void Select(long first, long last) {
@@ -92,7 +100,7 @@ class CWeightRun {
     const uint32_t key = Bits(price);
     // a bar's prices and the next bar's often repeat the one before
     if (m_lastPrice.generation == m_generation && m_lastPrice.key == key) return m_lastPrice.value;
-    Slot& s = m_prices[(key ^ (key >> 13)) & (kSlots - 1)];
+    Slot& s = m_prices[(key ^ (key >> 13)) & m_mask];
     if (s.generation == m_generation && s.key == key) {
       m_lastPrice = s;
       return s.value;
@@ -135,15 +143,13 @@ class CWeightRun {
   float StepPrice(long k, float price) {
     const uint32_t key = Bits(price);
     const uint32_t tag = (uint32_t)k + 1;
-    StepSlot& s = m_stepPrices[(key ^ (key >> 11) ^ (tag * 0x9E3779B1u >> 20)) & (kStepSlots - 1)];
+    StepSlot& s = m_stepPrices[(key ^ (key >> 11) ^ (tag * 0x9E3779B1u >> 20)) & m_mask];
     if (s.tag == tag && s.key == key) return s.value;
     const float v = m_steps[(size_t)k].Price(price, m_forward);
     s = {key, tag, v};
     return v;
   }
 
-  static constexpr size_t kSlots = 16384;
-  static constexpr size_t kStepSlots = 16384;
   struct Slot {
     uint32_t key = 0;
     uint32_t generation = 0;
@@ -159,8 +165,9 @@ class CWeightRun {
   long m_first = -1, m_last = -1;
   uint32_t m_generation = 0;  // slots of an earlier run do not count
   Slot m_lastPrice;
-  Slot m_prices[kSlots];
-  StepSlot m_stepPrices[kStepSlots];
+  std::vector<Slot> m_prices;
+  std::vector<StepSlot> m_stepPrices;
+  size_t m_mask = 0;
 };
 
 // The values a bar's adjustment reads (open to amount, lying together), and
@@ -255,7 +262,7 @@ unsigned long CMerchKLineNode::WeightKLine(const CArray<CKLine>& src, const CArr
   std::vector<T_WeightStep> steps;
   steps.reserve((size_t)count);
   for (long k = 0; k < count; ++k) steps.emplace_back(recs[k]);
-  auto run = std::make_unique<CWeightRun>(steps, forward);
+  auto run = std::make_unique<CWeightRun>(steps, forward, n);
   // bars whose volumes are still to come, across the records selected now
   CKLine* waiting[CWeightRun::kLanes];
   int waitingCount = 0;
@@ -287,13 +294,13 @@ unsigned long CMerchKLineNode::WeightKLine(const CArray<CKLine>& src, const CArr
     if (run->Selects(from, to)) {
       // a bar of the values of the one before, across the same records, comes out as it did
       if (k > 0 && SameValues(bars[k], bars[k - 1])) {
-        flush();
+        if (waitingCount > 0) flush();
         std::memcpy(reinterpret_cast<char*>(&bar) + kReadFrom, reinterpret_cast<const char*>(&out[k - 1]) + kReadFrom,
                     kWrittenBytes);
         continue;
       }
     } else {
-      flush();
+      if (waitingCount > 0) flush();
       run->Select(from, to);
     }
     bar.m_fPriceOpen = run->Price(bar.m_fPriceOpen);
