@@ -562,18 +562,34 @@ LPTSTR CStdioFile::ReadString(LPTSTR lpsz, UINT nMax) {
   bytes.clear();
   bool any = false;
   if (m_bWide) {
+    // UTF-16LE units, up to nMax - 1 of them or through the unit 0x000A, in
+    // fgets runs that stop at a byte 0x0A (the line's end only as a unit's low byte)
+    const size_t room = 2 * (static_cast<size_t>(nMax) - 1);  // bytes
     ::flockfile(m_pStream);
-    while (line.size() + 1 < nMax) {
-      int lo = getc_unlocked(m_pStream);
-      if (lo == EOF) break;
-      int hi = getc_unlocked(m_pStream);
+    while (bytes.size() < room) {
+      const size_t from = bytes.size(), want = room - from;
+      const size_t chunk = want < (size_t{1} << 20) ? want : (size_t{1} << 20);
+      bytes.resize(from + chunk + 1, '\n');  // no 0 in the fill: the last 0 is fgets' terminator
+      size_t n = 0;
+      if (::fgets_unlocked(bytes.data() + from, static_cast<int>(chunk + 1), m_pStream) != nullptr)
+        n = static_cast<size_t>(static_cast<const char*>(::memrchr(bytes.data() + from, 0, chunk + 1)) -
+                                (bytes.data() + from));
+      bytes.resize(from + n);
+      if (n == 0) break;
+      if (bytes.back() != '\n' || bytes.size() % 2 == 0) {
+        if (n < chunk && bytes.back() != '\n') break;  // the file's end
+        continue;                                      // a high byte 0x0A, or the run was full
+      }
+      const int hi = getc_unlocked(m_pStream);
       if (hi == EOF) break;
-      any = true;
-      char16_t c = static_cast<char16_t>(lo | hi << 8);
-      line.push_back(c);
-      if (c == u'\n') break;
+      bytes.push_back(static_cast<char>(hi));
+      if (hi == 0) break;
     }
     ::funlockfile(m_pStream);
+    const size_t units = bytes.size() / 2;  // a lone byte at the end is no unit
+    any = units > 0;
+    line.resize(units);
+    std::memcpy(line.data(), bytes.data(), units * sizeof(char16_t));
   } else {
     // bytes until the line end, then converted; a line longer than nMax - 1
     // characters is continued by the next call. The bytes come in runs read by

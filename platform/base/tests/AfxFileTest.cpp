@@ -76,6 +76,23 @@ std::vector<std::u16string> LinesOf(const std::string& file, bool wide) {
   return lines;
 }
 
+// The pieces ReadString(buffer, nMax) gives for a UTF-16 file: each ends after
+// its unit '\n' or at nMax - 1 units.
+std::vector<std::u16string> WidePiecesOf(const std::string& file, UINT nMax) {
+  std::u16string text(file.size() / 2, u'\0');
+  std::memcpy(text.data(), file.data(), text.size() * 2);
+  std::vector<std::u16string> pieces;
+  for (size_t from = 0; from < text.size() && nMax > 1;) {
+    size_t end = from;
+    while (end < text.size() && end - from + 1 < nMax)
+      if (text[end++] == u'\n') break;
+    std::u16string piece = text.substr(from, end - from);
+    pieces.push_back(piece.substr(0, piece.find(u'\0')));  // as the caller sees the buffer
+    from = end;
+  }
+  return pieces;
+}
+
 std::string Utf16Bytes(const std::u16string& text) {
   std::string bytes(text.size() * 2, '\0');
   std::memcpy(bytes.data(), text.data(), bytes.size());
@@ -286,14 +303,13 @@ TEST_F(AfxFile, StdioFileLinesAreTheSameAtEveryBlockEdge) {
       while (f.ReadString(line) && lines.size() < 1000) lines.push_back(line.Str());
       f.Close();
       EXPECT_EQ(lines, LinesOf(bytes, wide));
-      if (wide) continue;
       for (UINT nMax : {3u, 4096u}) {
-        ASSERT_TRUE(f.Open(u"edges.txt", CFile::modeRead));
+        ASSERT_TRUE(f.Open(u"edges.txt", CFile::modeRead | (wide ? CFile::typeUnicode : CFile::typeText)));
         std::vector<WCHAR> buf(nMax);
         std::vector<std::u16string> pieces;
         while (f.ReadString(buf.data(), nMax) != nullptr && pieces.size() < 100000) pieces.push_back(buf.data());
         f.Close();
-        EXPECT_EQ(pieces, PiecesByteByByte(bytes, nMax)) << "nMax " << nMax;
+        EXPECT_EQ(pieces, wide ? WidePiecesOf(bytes, nMax) : PiecesByteByByte(bytes, nMax)) << "nMax " << nMax;
       }
     }
   }
