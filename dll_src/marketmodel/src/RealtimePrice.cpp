@@ -18,10 +18,10 @@ CRealtimePrice::CRealtimePrice()
       m_dExtValue1(0.0),
       m_dExtValue2(0.0),
       m_afExtValues3() {
-  // the prices, values and books lie together, floats and levels only: one clear
-  // (a quote is made for every record a packet brings)
+  // the prices and values lie together, floats only: one clear (a quote is made
+  // for every record a packet brings); the books' levels clear themselves
   char* from = reinterpret_cast<char*>(&m_fPriceNew);
-  std::memset(static_cast<void*>(from), 0, static_cast<size_t>(reinterpret_cast<char*>(&m_StrQuoteText) - from));
+  std::memset(static_cast<void*>(from), 0, static_cast<size_t>(reinterpret_cast<char*>(&m_astBuyLevels) - from));
 }
 
 int CRealtimePrice::ExtValueBit(int v) {

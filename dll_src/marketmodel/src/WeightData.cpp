@@ -5,6 +5,7 @@
 #include "MerchKLineNode.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -68,23 +69,38 @@ uint32_t Bits(float f) {
 // The adjusted values of one run of records (every bar between two ex-rights
 // days goes across the same records), remembered by input: bars repeat their
 // prices, and each value is computed once per run with the same arithmetic.
+// A volume goes record by record (each record's average price from the volume
+// before): those single steps are remembered by record and input, for the
+// whole call. The volume's two quotients are float divisions: a quotient of
+// two floats rounded once to float is the one rounded first to extended
+// precision and then to float (the extended format holds more than twice the
+// float's digits), so they equal the one-bar rule's.
 class CWeightRun {
  public:
-  CWeightRun(const std::vector<T_WeightStep>& steps, unsigned long forward) : m_steps(steps), m_forward(forward) {}
+  // tables of a power of two slots, from 256 up to 16384 as the bars grow
+  CWeightRun(const std::vector<T_WeightStep>& steps, unsigned long forward, long bars)
+      : m_steps(steps), m_forward(forward) {
+    size_t slots = 256;
+    while (slots < 16384 && (long)slots < bars / 4) slots *= 2;
+    m_prices.resize(slots);
+    m_stepPrices.resize(slots);
+    m_mask = slots - 1;
+  }
 
   // Records [first, last) in the order they are applied (backward: last - 1 down to first).
   void Select(long first, long last) {
-    if (first == m_first && last == m_last) return;
+    if (Selects(first, last)) return;
     m_first = first;
     m_last = last;
     ++m_generation;
   }
+  bool Selects(long first, long last) const { return first == m_first && last == m_last; }
 
   float Price(float price) {
     const uint32_t key = Bits(price);
     // a bar's prices and the next bar's often repeat the one before
     if (m_lastPrice.generation == m_generation && m_lastPrice.key == key) return m_lastPrice.value;
-    Slot& s = m_prices[(key ^ (key >> 13)) & (kSlots - 1)];
+    Slot& s = m_prices[(key ^ (key >> 13)) & m_mask];
     if (s.generation == m_generation && s.key == key) {
       m_lastPrice = s;
       return s.value;
@@ -99,30 +115,49 @@ class CWeightRun {
     return v;
   }
 
-  float Volume(float volume, float amount) {
-    const uint64_t key = (uint64_t)Bits(volume) << 32 | Bits(amount);
-    VolumeSlot& s = m_volumes[(key ^ (key >> 29) ^ (key >> 47)) & (kSlots - 1)];
-    if (s.generation == m_generation && s.key == key) return s.value;
-    float v = volume;
+  // The volumes of up to kLanes bars across the selected records, side by side:
+  // each bar's steps depend on the one before, the bars' on nothing of another's.
+  static constexpr int kLanes = 4;
+  void Volumes(CKLine* const* bars, int n) {
+    float v[kLanes], amount[kLanes];
+    for (int b = 0; b < n; ++b) v[b] = bars[b]->m_fVolume, amount[b] = bars[b]->m_fAmount;
+    auto step = [&](long k) {
+      for (int b = 0; b < n; ++b)
+        if (v[b] != 0.f) VolumeStep(k, v[b], amount[b]);
+    };
     if (m_forward) {
-      for (long k = m_first; k < m_last; ++k) m_steps[(size_t)k].Volume(v, amount, 1);
+      for (long k = m_first; k < m_last; ++k) step(k);
     } else {
-      for (long k = m_last - 1; k >= m_first; --k) m_steps[(size_t)k].Volume(v, amount, 0);
+      for (long k = m_last - 1; k >= m_first; --k) step(k);
     }
-    s = {key, m_generation, v};
-    return v;
+    for (int b = 0; b < n; ++b) bars[b]->m_fVolume = v[b];
   }
 
  private:
-  static constexpr size_t kSlots = 1024;
+  // T_WeightStep::Volume of record k (v is not 0)
+  void VolumeStep(long k, float& v, float amount) {
+    const float average = StepPrice(k, amount / v);
+    if (average != 0.f) v = amount / average;
+  }
+
+  float StepPrice(long k, float price) {
+    const uint32_t key = Bits(price);
+    const uint32_t tag = (uint32_t)k + 1;
+    StepSlot& s = m_stepPrices[(key ^ (key >> 11) ^ (tag * 0x9E3779B1u >> 20)) & m_mask];
+    if (s.tag == tag && s.key == key) return s.value;
+    const float v = m_steps[(size_t)k].Price(price, m_forward);
+    s = {key, tag, v};
+    return v;
+  }
+
   struct Slot {
     uint32_t key = 0;
     uint32_t generation = 0;
     float value = 0.f;
   };
-  struct VolumeSlot {
-    uint64_t key = 0;
-    uint32_t generation = 0;
+  struct StepSlot {
+    uint32_t key = 0;
+    uint32_t tag = 0;  // the record's index + 1, 0 for none
     float value = 0.f;
   };
   const std::vector<T_WeightStep>& m_steps;
@@ -130,9 +165,21 @@ class CWeightRun {
   long m_first = -1, m_last = -1;
   uint32_t m_generation = 0;  // slots of an earlier run do not count
   Slot m_lastPrice;
-  Slot m_prices[kSlots];
-  VolumeSlot m_volumes[kSlots];
+  std::vector<Slot> m_prices;
+  std::vector<StepSlot> m_stepPrices;
+  size_t m_mask = 0;
 };
+
+// The values a bar's adjustment reads (open to amount, lying together), and
+// the ones it writes (open to volume), as bytes.
+constexpr size_t kReadFrom = offsetof(CKLine, m_fPriceOpen), kReadBytes = offsetof(CKLine, m_fHold) - kReadFrom;
+constexpr size_t kWrittenBytes = offsetof(CKLine, m_fAmount) - kReadFrom;
+static_assert(kReadBytes == 28 && kWrittenBytes == 24, "a bar's prices, volume and amount lie together");
+
+bool SameValues(const CKLine& a, const CKLine& b) {
+  return std::memcmp(reinterpret_cast<const char*>(&a) + kReadFrom, reinterpret_cast<const char*>(&b) + kReadFrom,
+                     kReadBytes) == 0;
+}
 
 }  // namespace
 
@@ -215,14 +262,22 @@ unsigned long CMerchKLineNode::WeightKLine(const CArray<CKLine>& src, const CArr
   std::vector<T_WeightStep> steps;
   steps.reserve((size_t)count);
   for (long k = 0; k < count; ++k) steps.emplace_back(recs[k]);
-  auto run = std::make_unique<CWeightRun>(steps, forward);
-  long i = 0;  // backward: records dated on or before the bar (bars ascend)
+  auto run = std::make_unique<CWeightRun>(steps, forward, n);
+  // bars whose volumes are still to come, across the records selected now
+  CKLine* waiting[CWeightRun::kLanes];
+  int waitingCount = 0;
+  auto flush = [&] {
+    if (waitingCount > 0) run->Volumes(waiting, waitingCount);
+    waitingCount = 0;
+  };
+  long i = 0;      // backward: records dated on or before the bar (bars ascend)
   long first = 0;  // forward: the first record dated after the bar's day
   unsigned lastDay = 0;
   for (long k = 0; k < n; ++k) {
     CKLine& bar = out[k];
     bar = bars[k];  // copied here, while the bar is at hand
     const unsigned day = (unsigned)bar.m_TimeCurrent.GetTime() / 86400u;
+    long from = 0, to = 0;
     if (forward) {
       // every record dated after the bar's day, oldest first: walked along with
       // the bars, searched again only for a bar older than the one before
@@ -231,18 +286,34 @@ unsigned long CMerchKLineNode::WeightKLine(const CArray<CKLine>& src, const CArr
       else
         while (first < count && days[(size_t)first] <= day) ++first;
       lastDay = day;
-      run->Select(first, count);
+      from = first, to = count;
     } else {
       while (i < count && days[(size_t)i] <= day) ++i;
-      run->Select(0, i);  // newest first
+      from = 0, to = i;  // newest first
+    }
+    if (run->Selects(from, to)) {
+      // a bar of the values of the one before, across the same records, comes out as it did
+      if (k > 0 && SameValues(bars[k], bars[k - 1])) {
+        if (waitingCount > 0) flush();
+        std::memcpy(reinterpret_cast<char*>(&bar) + kReadFrom, reinterpret_cast<const char*>(&out[k - 1]) + kReadFrom,
+                    kWrittenBytes);
+        continue;
+      }
+    } else {
+      if (waitingCount > 0) flush();
+      run->Select(from, to);
     }
     bar.m_fPriceOpen = run->Price(bar.m_fPriceOpen);
     bar.m_fPriceClose = run->Price(bar.m_fPriceClose);
     bar.m_fPriceAvg = run->Price(bar.m_fPriceAvg);
     bar.m_fPriceHigh = run->Price(bar.m_fPriceHigh);
     bar.m_fPriceLow = run->Price(bar.m_fPriceLow);
-    if (withVolume) bar.m_fVolume = run->Volume(bar.m_fVolume, bar.m_fAmount);
+    if (withVolume) {
+      waiting[waitingCount++] = &bar;
+      if (waitingCount == CWeightRun::kLanes) flush();
+    }
   }
+  flush();
   return 1;
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace modeltest;
@@ -166,6 +167,99 @@ TEST(WeightKLineTest, ForwardBarsOutOfOrderGiveWhatEachBarGivesAlone) {
     CKLine one = bars[k];
     CMerchKLineNode::DoWeight(one, records.GetData(), 1, records.GetSize(), 1, 1);
     EXPECT_EQ(std::memcmp(&one, &dst[k], sizeof one), 0) << "bar " << k;
+  }
+}
+
+// Each bar adjusted alone, as the one-bar rule does: forward across every
+// record after its day, backward across every record up to its day.
+CArray<CKLine> OneByOne(const CArray<CKLine>& bars, const CArray<CWeightData>& records, unsigned long forward,
+                        unsigned long volume) {
+  CArray<CKLine> out;
+  out.Copy(bars);
+  const long count = (long)records.GetSize();
+  for (long k = 0; k < out.GetSize(); ++k) {
+    long depth = 1;
+    if (!forward) {
+      depth = 0;
+      while (depth < count &&
+             CompareByDay((unsigned)records[depth].m_Time.GetTime(), (unsigned)out[k].m_TimeCurrent.GetTime()) <= 0)
+        ++depth;
+    }
+    CMerchKLineNode::DoWeight(out[k], records.GetData(), depth, count, forward, volume);
+  }
+  return out;
+}
+
+// The adjusted array against the one-bar rule, bit for bit, in the shapes a
+// history takes: several records, all of them before or after the bars, a
+// record on a day of several bars, two records on one day, runs of equal bars
+// across an ex-rights day, bars of no volume or no amount.
+TEST(WeightKLineTest, TheArrayMatchesTheOneBarRuleInEveryShape) {
+  const int64_t first = Gmt(2021, 3, 1);
+  auto day = [&](int d) { return first + (int64_t)d * 86400; };
+  // bars over 60 days, four a day from day 20 to 29, equal ones from day 40 to 49
+  CArray<CKLine> bars;
+  uint32_t seed = 77;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+  int ticks = 1500;
+  for (int d = 0; d < 60; ++d) {
+    const int perDay = (d >= 20 && d < 30) ? 4 : 1;
+    for (int m = 0; m < perDay; ++m) {
+      const int64_t t = day(d) + 34200 + m * 3600;
+      if (d >= 40 && d < 50) {
+        bars.Add(Bar(t, 15.f, 16.f, 14.f, 15.5f, 3000.f));
+        continue;
+      }
+      const float open = (float)ticks / 100.f;
+      ticks = std::max(100, ticks + (int)(next() % 41) - 20);
+      const float close = (float)ticks / 100.f;
+      CKLine b =
+          Bar(t, open, std::max(open, close) + 0.05f, std::min(open, close) - 0.03f, close, (float)(next() % 50000));
+      b.m_fAmount = b.m_fVolume * b.m_fPriceAvg * (1.f + (float)(next() % 7) / 1000.f);
+      if (d == 33) b.m_fVolume = 0.f;
+      if (d == 34) b.m_fAmount = 0.f;
+      bars.Add(b);
+    }
+  }
+  auto records = [&](std::initializer_list<int> days) {
+    CArray<CWeightData> r;
+    int k = 0;
+    for (int d : days) {
+      ++k;
+      r.Add(Record(day(d), 500u * k, 250u * (k % 3), k % 2 ? 0 : 15000, 4000));
+    }
+    return r;
+  };
+  const struct {
+    const char* name;
+    CArray<CWeightData> records;
+  } cases[] = {
+      {"several", records({5, 18, 31, 52})},
+      {"all before the bars", records({-40, -20, -3})},
+      {"all after the bars", records({70, 95})},
+      {"on a day of several bars", records({22, 25, 27})},
+      {"two on one day", records({12, 12, 36})},
+      {"across the equal bars", records({44, 45, 47})},
+      {"one", records({30})},
+  };
+  for (const auto& c : cases) {
+    for (unsigned long forward : {1ul, 0ul}) {
+      for (unsigned long volume : {1ul, 0ul}) {
+        SCOPED_TRACE(testing::Message() << c.name << ", forward " << forward << ", volume " << volume);
+        const CArray<CKLine> want = OneByOne(bars, c.records, forward, volume);
+        bool changes = false;
+        for (long k = 0; k < bars.GetSize(); ++k) changes |= std::memcmp(&want[k], &bars[k], sizeof(CKLine)) != 0;
+        CArray<CKLine> dst;
+        const unsigned long adjusted = CMerchKLineNode::WeightKLine(bars, c.records, forward, dst, volume);
+        if (!adjusted) {
+          EXPECT_FALSE(changes) << "nothing adjusted where the rule changes bars";
+          continue;
+        }
+        ASSERT_EQ(dst.GetSize(), bars.GetSize());
+        for (long k = 0; k < bars.GetSize(); ++k)
+          ASSERT_EQ(std::memcmp(&want[k], &dst[k], sizeof(CKLine)), 0) << "bar " << k;
+      }
+    }
   }
 }
 

@@ -103,12 +103,10 @@ enum class Record { Taken, Skipped, Failed };
 // A mask's fields as a plan: where each lies after the record's head and where
 // it goes (a byte offset into CRealtimePrice). Records of one kind share a mask,
 // so the plan is made once and the fields are then copied without a dispatch
-// per bit. The floats, nearly all of them, and the books' order counts are
-// runs: fields next to each other on the wire that land a fixed stride apart
-// (4 bytes for the day's values, a book level for a side's prices).
-struct Run {
+// per bit: one flat list of moves for the floats, nearly all of them, and one
+// for the books' order counts, each in wire order.
+struct Move {
   uint16_t src, dst;
-  uint8_t count, stride;
 };
 struct OtherStep {
   Dest dest;
@@ -120,34 +118,14 @@ struct Plan {
   uint32_t mask[4] = {};
   bool made = false;
   size_t bytes = 0;  // the fields' bytes, up to the first bit that carries none
-  std::vector<Run> floats;
-  std::vector<Run> counts;
+  std::vector<Move> floats;
+  std::vector<Move> counts;
   std::vector<OtherStep> others;
 };
 
 template <class T>
 uint16_t OffsetIn(const CRealtimePrice& q, const T& member) {
   return static_cast<uint16_t>(reinterpret_cast<const char*>(&member) - reinterpret_cast<const char*>(&q));
-}
-
-// Adds a field of `width` wire bytes at src going to dst, joining the last run where it follows it.
-void Extend(std::vector<Run>& runs, uint16_t src, uint16_t dst, unsigned width) {
-  if (!runs.empty()) {
-    Run& r = runs.back();
-    const unsigned end = r.src + width * r.count;
-    if (src == end && r.count < 255) {
-      if (r.count == 1 && dst > r.dst && dst - r.dst < 256) {
-        r.stride = static_cast<uint8_t>(dst - r.dst);
-        r.count = 2;
-        return;
-      }
-      if (r.count > 1 && dst == r.dst + r.stride * r.count) {
-        ++r.count;
-        return;
-      }
-    }
-  }
-  runs.push_back({src, dst, 1, 4});
 }
 
 void MakePlan(const uint32_t mask[4], Plan& plan) {
@@ -171,7 +149,8 @@ void MakePlan(const uint32_t mask[4], Plan& plan) {
       const Field& fd = kFields.f[bit];
       const auto src = static_cast<uint16_t>(pos);
       pos += fd.width;
-      auto put = [&](const float& member) { Extend(plan.floats, src, OffsetIn(q, member), 4); };
+      auto put = [&](const float& member) { plan.floats.push_back({src, OffsetIn(q, member)}); };
+      auto count = [&](const int32_t& member) { plan.counts.push_back({src, OffsetIn(q, member)}); };
       switch (fd.dest) {
         case Dest::BidPrice: put(q.m_astBuyLevels[fd.index].m_fPrice); break;
         case Dest::BidVolume: put(q.m_astBuyLevels[fd.index].m_fVolume); break;
@@ -182,8 +161,8 @@ void MakePlan(const uint32_t mask[4], Plan& plan) {
         case Dest::Ext: put(q.m_afExtValues[fd.index]); break;
         case Dest::Ext2: put(q.m_afExtValues2[fd.index]); break;
         case Dest::Ext3: put(q.m_afExtValues3[fd.index]); break;
-        case Dest::BidCount: Extend(plan.counts, src, OffsetIn(q, q.m_astBuyLevels[fd.index].m_iCount), 2); break;
-        case Dest::AskCount: Extend(plan.counts, src, OffsetIn(q, q.m_astSellLevels[fd.index].m_iCount), 2); break;
+        case Dest::BidCount: count(q.m_astBuyLevels[fd.index].m_iCount); break;
+        case Dest::AskCount: count(q.m_astSellLevels[fd.index].m_iCount); break;
         case Dest::None: break;
         default: plan.others.push_back({fd.dest, fd.index, src, fd.width}); break;
       }
@@ -219,43 +198,44 @@ Record UnpackPriceRecord(const Packet& p, const uint8_t* rec, size_t len, CRealt
   if (!CodeText(p, rec + 12, q.m_StrMerchCode)) return Record::Failed;
   const uint16_t updateKind = wire::Get16(rec + 28);
   q.m_uiPartial = (p.IsPush() && updateKind == 0) ? 1 : 0;
-  uint32_t mask[4];
-  for (int i = 0; i < 4; ++i) q.m_Mask.m_auiFlags[i] = mask[i] = wire::Get32(rec + 30 + 4 * i);
-
-  if (!last || std::memcmp(last->mask, mask, sizeof mask) != 0) last = &PlanOf(mask);
+  // the mask as it lies (little-endian words), compared with the last plan's straight from the wire
+  const uint8_t* wireMask = rec + 30;
+  std::memcpy(q.m_Mask.m_auiFlags, wireMask, 16);
+  if (!last || std::memcmp(last->mask, wireMask, 16) != 0) {
+    uint32_t mask[4];
+    for (int i = 0; i < 4; ++i) mask[i] = wire::Get32(wireMask + 4 * i);
+    last = &PlanOf(mask);
+  }
   const Plan& plan = *last;
   const uint8_t* fields = rec + head;
   const size_t avail = len - head;  // a field beyond the record is not read: its reset value stays
   char* to = reinterpret_cast<char*>(&q);
-  static_assert(std::endian::native == std::endian::little, "runs of wire floats are copied as they lie");
+  static_assert(std::endian::native == std::endian::little, "wire floats are copied as they lie");
   if (plan.bytes <= avail) {
-    // field by field: runs are short, and a call to copy a few bytes costs more than the bytes
-    for (const Run& r : plan.floats) {
-      const uint8_t* from = fields + r.src;
-      char* at = to + r.dst;
-      const unsigned stride = r.stride, n = r.count;
-      for (unsigned i = 0; i < n; ++i, at += stride, from += 4) std::memcpy(at, from, 4);
+    // every field lies within the record
+    const Move* m = plan.floats.data();
+    const Move* const mEnd = m + plan.floats.size();
+    for (; mEnd - m >= 4; m += 4) {
+      std::memcpy(to + m[0].dst, fields + m[0].src, 4);
+      std::memcpy(to + m[1].dst, fields + m[1].src, 4);
+      std::memcpy(to + m[2].dst, fields + m[2].src, 4);
+      std::memcpy(to + m[3].dst, fields + m[3].src, 4);
     }
-    for (const Run& r : plan.counts)
-      for (unsigned i = 0; i < r.count; ++i) {
-        const int32_t v = wire::Get16(fields + r.src + 2 * i);
-        std::memcpy(to + r.dst + i * r.stride, &v, sizeof v);
-      }
+    for (; m != mEnd; ++m) std::memcpy(to + m->dst, fields + m->src, 4);
+    for (const Move& c : plan.counts) {
+      const int32_t v = wire::Get16(fields + c.src);
+      std::memcpy(to + c.dst, &v, sizeof v);
+    }
   } else {
     // a short record: its fields up to the first one cut off
-    for (const Run& r : plan.floats) {
-      unsigned i = 0;
-      for (; i < r.count && r.src + 4u * (i + 1) <= avail; ++i)
-        std::memcpy(to + r.dst + i * r.stride, fields + r.src + 4 * i, 4);
-      if (i < r.count) break;
+    for (const Move& f : plan.floats) {
+      if (f.src + 4u > avail) break;
+      std::memcpy(to + f.dst, fields + f.src, 4);
     }
-    for (const Run& r : plan.counts) {
-      unsigned i = 0;
-      for (; i < r.count && r.src + 2u * (i + 1) <= avail; ++i) {
-        const int32_t v = wire::Get16(fields + r.src + 2 * i);
-        std::memcpy(to + r.dst + i * r.stride, &v, sizeof v);
-      }
-      if (i < r.count) break;
+    for (const Move& c : plan.counts) {
+      if (c.src + 2u > avail) break;
+      const int32_t v = wire::Get16(fields + c.src);
+      std::memcpy(to + c.dst, &v, sizeof v);
     }
   }
   for (const OtherStep& s : plan.others) {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 
 IMPLEMENT_DYNAMIC(CFileException, CException)
 IMPLEMENT_DYNAMIC(CFile, CObject)
@@ -21,6 +22,29 @@ IMPLEMENT_DYNAMIC(CFileFind, CObject)
 const HANDLE CFile::hFileNull = INVALID_HANDLE_VALUE;
 
 namespace {
+
+// Scratch of ReadString kept by the thread, so that a line costs no allocation;
+// more than a megabyte is given back after the line.
+struct LineScratch {
+  char* run = nullptr;  // getdelim's buffer
+  size_t cap = 0;
+  std::string wide;  // a UTF-16 line's bytes
+  ~LineScratch() { std::free(run); }
+  void Trim() {
+    if (cap > kKept) {
+      std::free(run);
+      run = nullptr;
+      cap = 0;
+    }
+    if (wide.capacity() > kKept) std::string().swap(wide);
+  }
+  static constexpr size_t kKept = size_t{1} << 20;
+};
+
+LineScratch& TheLineScratch() {
+  thread_local LineScratch s;
+  return s;
+}
 
 // The lead bytes of the ANSI code page (936 or 950), one flag a byte.
 const bool* AnsiLeadBytes() {
@@ -446,7 +470,9 @@ BOOL CStdioFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pEr
     mode += u"+";
   m_bWide = (nOpenFlags & (typeBinary | typeUnicode)) != 0;
   mode += m_bWide ? u"b" : u"t";
-  if (!(nOpenFlags & modeCreate)) {
+  // a stream opened to append creates its file: a missing one is refused first
+  // (a read of a missing file fails below with the same error)
+  if (!(nOpenFlags & modeCreate) && mode[0] != u'r') {
     qtsys::PathLookup l = qtsys::LookupPath(lpszFileName);
     if (!l.exists) {
       if (pError) {
@@ -478,41 +504,50 @@ BOOL CStdioFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pEr
 }
 
 BOOL CStdioFile::ReadString(CString& rString) {
-  rString.Empty();
+  std::u16string& line = rString.Str();
+  line.clear();
   if (m_pStream == nullptr) return FALSE;
-  std::u16string line;
+  LineScratch& s = TheLineScratch();
   bool any = false;
+  ::flockfile(m_pStream);
   if (m_bWide) {
-    ::flockfile(m_pStream);
+    // UTF-16LE units in runs up to a byte 0x0A: it ends the line only as the
+    // low byte of the unit 0x000A
+    std::string& bytes = s.wide;
+    bytes.clear();
     for (;;) {
-      int lo = getc_unlocked(m_pStream);
-      if (lo == EOF) break;
-      int hi = getc_unlocked(m_pStream);
+      const ssize_t got = ::getdelim(&s.run, &s.cap, '\n', m_pStream);
+      if (got <= 0) break;
+      bytes.append(s.run, static_cast<size_t>(got));
+      if (bytes.back() != '\n' || bytes.size() % 2 == 0) continue;  // the file's end, or a high byte
+      const int hi = getc_unlocked(m_pStream);
       if (hi == EOF) break;
-      any = true;
-      char16_t c = static_cast<char16_t>(lo | hi << 8);
-      if (c == u'\n') break;
-      line.push_back(c);
+      bytes.push_back(static_cast<char>(hi));
+      if (hi == 0) break;
     }
-    ::funlockfile(m_pStream);
+    size_t units = bytes.size() / 2;  // a lone byte at the end is no unit
+    any = units > 0;
+    if (units > 0 && bytes[2 * units - 2] == '\n' && bytes[2 * units - 1] == 0) --units;
+    line.resize(units);
+    std::memcpy(line.data(), bytes.data(), units * sizeof(char16_t));
   } else {
     // one read up to the line end, straight from the stream's buffer
-    char* buf = nullptr;
-    size_t cap = 0;
-    ssize_t n = ::getdelim(&buf, &cap, '\n', m_pStream);
-    std::string bytes;
-    if (n > 0) {
+    const ssize_t got = ::getdelim(&s.run, &s.cap, '\n', m_pStream);
+    size_t n = 0;
+    if (got > 0) {
       any = true;
-      bytes.assign(buf, static_cast<size_t>(n));
-      if (bytes.back() == '\n') bytes.pop_back();
+      n = static_cast<size_t>(got);
+      if (s.run[n - 1] == '\n') --n;
+      if (n > 0 && s.run[n - 1] == '\r') --n;
     }
-    std::free(buf);
-    if (!bytes.empty() && bytes.back() == '\r') bytes.pop_back();
-    line = qtsys::MultiToWide(CP_ACP, bytes);
+    qtsys::AppendMultiToWide(CP_ACP, std::string_view(s.run, n), line);
   }
-  if (std::ferror(m_pStream)) CFileException::ThrowErrno(errno, m_strFileName);
+  const bool failed = ::ferror_unlocked(m_pStream) != 0;
+  const int err = errno;
+  ::funlockfile(m_pStream);
+  s.Trim();
+  if (failed) CFileException::ThrowErrno(err, m_strFileName);
   if (!line.empty() && line.back() == u'\r') line.pop_back();
-  rString = CString(line);
   return any ? TRUE : FALSE;
 }
 
@@ -527,18 +562,34 @@ LPTSTR CStdioFile::ReadString(LPTSTR lpsz, UINT nMax) {
   bytes.clear();
   bool any = false;
   if (m_bWide) {
+    // UTF-16LE units, up to nMax - 1 of them or through the unit 0x000A, in
+    // fgets runs that stop at a byte 0x0A (the line's end only as a unit's low byte)
+    const size_t room = 2 * (static_cast<size_t>(nMax) - 1);  // bytes
     ::flockfile(m_pStream);
-    while (line.size() + 1 < nMax) {
-      int lo = getc_unlocked(m_pStream);
-      if (lo == EOF) break;
-      int hi = getc_unlocked(m_pStream);
+    while (bytes.size() < room) {
+      const size_t from = bytes.size(), want = room - from;
+      const size_t chunk = want < (size_t{1} << 20) ? want : (size_t{1} << 20);
+      bytes.resize(from + chunk + 1, '\n');  // no 0 in the fill: the last 0 is fgets' terminator
+      size_t n = 0;
+      if (::fgets_unlocked(bytes.data() + from, static_cast<int>(chunk + 1), m_pStream) != nullptr)
+        n = static_cast<size_t>(static_cast<const char*>(::memrchr(bytes.data() + from, 0, chunk + 1)) -
+                                (bytes.data() + from));
+      bytes.resize(from + n);
+      if (n == 0) break;
+      if (bytes.back() != '\n' || bytes.size() % 2 == 0) {
+        if (n < chunk && bytes.back() != '\n') break;  // the file's end
+        continue;                                      // a high byte 0x0A, or the run was full
+      }
+      const int hi = getc_unlocked(m_pStream);
       if (hi == EOF) break;
-      any = true;
-      char16_t c = static_cast<char16_t>(lo | hi << 8);
-      line.push_back(c);
-      if (c == u'\n') break;
+      bytes.push_back(static_cast<char>(hi));
+      if (hi == 0) break;
     }
     ::funlockfile(m_pStream);
+    const size_t units = bytes.size() / 2;  // a lone byte at the end is no unit
+    any = units > 0;
+    line.resize(units);
+    std::memcpy(line.data(), bytes.data(), units * sizeof(char16_t));
   } else {
     // bytes until the line end, then converted; a line longer than nMax - 1
     // characters is continued by the next call. The bytes come in runs read by

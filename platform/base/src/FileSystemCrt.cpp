@@ -40,67 +40,60 @@ int CrtResult(BOOL ok) {
 
 struct TextStream {
   int fd;
-  std::string raw;  // bytes read from the file and not yet handed out
+  bool heldCR = false;  // a '\r' read last, its '\n' or not still to come
   bool ended = false;
 };
 
-bool FillRaw(TextStream* t, size_t want) {
-  char buf[4096];
-  size_t n = want < sizeof buf ? sizeof buf : want;
-  if (n > sizeof buf) n = sizeof buf;
-  for (;;) {
-    ssize_t r = ::read(t->fd, buf, n);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    t->raw.append(buf, static_cast<size_t>(r));
-    return true;
-  }
-}
-
+// Reads straight into the stream's buffer and folds each "\r\n" to "\n" in place;
+// a '\r' at the end of a read waits for the next byte.
 ssize_t TextRead(void* cookie, char* out, size_t size) {
   auto* t = static_cast<TextStream*>(cookie);
-  size_t done = 0;
-  size_t i = 0;
-  if (t->ended || size == 0) return 0;
-  if (t->raw.empty() && !FillRaw(t, size)) return 0;
-  // plain bytes are copied in runs up to the next '\r' or Ctrl-Z
-  const char* ctrlZ = static_cast<const char*>(std::memchr(t->raw.data(), 0x1A, t->raw.size()));
-  while (done < size && i < t->raw.size()) {
-    const char* raw = t->raw.data();
-    size_t end = ctrlZ != nullptr ? static_cast<size_t>(ctrlZ - raw) : t->raw.size();
-    size_t run = end - i < size - done ? end - i : size - done;
-    if (const void* cr = std::memchr(raw + i, '\r', run))
-      run = static_cast<size_t>(static_cast<const char*>(cr) - (raw + i));
-    std::memcpy(out + done, raw + i, run);
-    done += run;
-    i += run;
-    if (done == size || i == t->raw.size()) break;
-    if (raw[i] == 0x1A) {
+  if (size == 0) return 0;
+  for (;;) {
+    if (t->ended) return 0;
+    size_t n = 0;
+    if (t->heldCR) {
+      out[n++] = '\r';
+      t->heldCR = false;
+    }
+    ssize_t r;
+    do r = ::read(t->fd, out + n, size - n);
+    while (r < 0 && errno == EINTR);
+    if (r <= 0) {
+      if (n == 0) return r;
+      return static_cast<ssize_t>(n);  // the held '\r' stands alone at the file's end (or before an error)
+    }
+    n += static_cast<size_t>(r);
+    if (const void* z = std::memchr(out, 0x1A, n)) {  // Ctrl-Z ends reading
+      n = static_cast<size_t>(static_cast<const char*>(z) - out);
       t->ended = true;
-      break;
     }
-    // raw[i] is '\r'
-    if (i + 1 >= t->raw.size()) {
-      // look one byte ahead for the '\n' of a line end
-      t->raw.erase(0, i);
-      i = 0;
-      if (!FillRaw(t, 1)) {
-        out[done++] = '\r';
-        t->raw.clear();
-        return static_cast<ssize_t>(done);
+    size_t w = 0;
+    for (size_t i = 0; i < n;) {
+      const void* cr = std::memchr(out + i, '\r', n - i);
+      const size_t end = cr != nullptr ? static_cast<size_t>(static_cast<const char*>(cr) - out) : n;
+      if (w != i) std::memmove(out + w, out + i, end - i);
+      w += end - i;
+      i = end;
+      if (i == n) break;
+      if (i + 1 == n) {  // the read's last byte
+        if (t->ended)
+          out[w++] = '\r';
+        else
+          t->heldCR = true;
+        break;
       }
-      ctrlZ = static_cast<const char*>(std::memchr(t->raw.data(), 0x1A, t->raw.size()));
+      if (out[i + 1] == '\n') {
+        out[w++] = '\n';
+        i += 2;
+      } else {
+        out[w++] = '\r';
+        ++i;
+      }
     }
-    if (t->raw[i + 1] == '\n') {
-      out[done++] = '\n';
-      i += 2;
-      continue;
-    }
-    out[done++] = '\r';
-    ++i;
+    if (w > 0 || t->ended) return static_cast<ssize_t>(w);
+    // only a '\r' came: read on for what follows it
   }
-  t->raw.erase(0, i);
-  return static_cast<ssize_t>(done);
 }
 
 ssize_t TextWrite(void* cookie, const char* in, size_t size) {
@@ -131,12 +124,12 @@ int TextSeek(void* cookie, off64_t* pos, int whence) {
   if (whence == SEEK_CUR) {
     off64_t cur = ::lseek(t->fd, 0, SEEK_CUR);
     if (cur < 0) return -1;
-    target = cur - static_cast<off64_t>(t->raw.size()) + *pos;
+    target = cur - (t->heldCR ? 1 : 0) + *pos;
     whence = SEEK_SET;
   }
   off64_t r = ::lseek(t->fd, target, whence);
   if (r < 0) return -1;
-  t->raw.clear();
+  t->heldCR = false;
   t->ended = false;
   *pos = r;
   return 0;
@@ -220,7 +213,7 @@ FILE* _wfopen(const WCHAR* filename, const WCHAR* mode) {
   if (binary) {
     f = ::fdopen(fd, fmode);
   } else {
-    auto* t = new TextStream{fd, {}, false};
+    auto* t = new TextStream{fd};
     cookie_io_functions_t io = {TextRead, TextWrite, TextSeek, TextClose};
     f = ::fopencookie(t, fmode, io);
     if (f == nullptr) {

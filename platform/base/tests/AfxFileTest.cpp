@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,12 +18,17 @@ using AfxFile = qtest::TempInstallTest;
 // byte-at-a-time reading it replaced: "\r\n" read as "\n", Ctrl-Z ends the file,
 // a piece ends after its '\n' or at nMax - 1 characters, never inside a
 // double-byte character.
-std::vector<std::u16string> PiecesByteByByte(const std::string& file, UINT nMax) {
+std::string TextModeBytes(const std::string& file) {
   std::string text;
   for (size_t i = 0; i < file.size() && file[i] != 0x1A; ++i) {
     if (file[i] == '\r' && i + 1 < file.size() && file[i + 1] == '\n') continue;
     text += file[i];
   }
+  return text;
+}
+
+std::vector<std::u16string> PiecesByteByByte(const std::string& file, UINT nMax) {
+  const std::string text = TextModeBytes(file);
   std::vector<std::u16string> pieces;
   size_t pos = 0;
   while (pos < text.size()) {
@@ -46,6 +52,51 @@ std::vector<std::u16string> PiecesByteByByte(const std::string& file, UINT nMax)
     pieces.push_back(line.substr(0, line.find(u'\0')));  // as the caller sees the buffer
   }
   return pieces;
+}
+
+// The lines ReadString(CString&) gives: split at '\n' (a text-mode file's
+// bytes after its line ends are folded, a UTF-16 file's units), each without a
+// last '\r'; a last line without a line end counts when it holds anything.
+std::vector<std::u16string> LinesOf(const std::string& file, bool wide) {
+  std::u16string text;
+  if (wide) {
+    text.resize(file.size() / 2);
+    std::memcpy(text.data(), file.data(), text.size() * 2);
+  } else {
+    text = qtsys::MultiToWide(CP_ACP, TextModeBytes(file));
+  }
+  std::vector<std::u16string> lines;
+  for (size_t from = 0; from < text.size();) {
+    size_t end = text.find(u'\n', from);
+    std::u16string line = text.substr(from, end == std::u16string::npos ? std::u16string::npos : end - from);
+    if (!line.empty() && line.back() == u'\r') line.pop_back();
+    lines.push_back(line);
+    from = end == std::u16string::npos ? text.size() : end + 1;
+  }
+  return lines;
+}
+
+// The pieces ReadString(buffer, nMax) gives for a UTF-16 file: each ends after
+// its unit '\n' or at nMax - 1 units.
+std::vector<std::u16string> WidePiecesOf(const std::string& file, UINT nMax) {
+  std::u16string text(file.size() / 2, u'\0');
+  std::memcpy(text.data(), file.data(), text.size() * 2);
+  std::vector<std::u16string> pieces;
+  for (size_t from = 0; from < text.size() && nMax > 1;) {
+    size_t end = from;
+    while (end < text.size() && end - from + 1 < nMax)
+      if (text[end++] == u'\n') break;
+    std::u16string piece = text.substr(from, end - from);
+    pieces.push_back(piece.substr(0, piece.find(u'\0')));  // as the caller sees the buffer
+    from = end;
+  }
+  return pieces;
+}
+
+std::string Utf16Bytes(const std::u16string& text) {
+  std::string bytes(text.size() * 2, '\0');
+  std::memcpy(bytes.data(), text.data(), bytes.size());
+  return bytes;
 }
 
 }  // namespace
@@ -209,6 +260,56 @@ TEST_F(AfxFile, StdioFileBufferPiecesMatchByteByByteReading) {
         while (f.ReadString(buf.data(), nMax) != nullptr && pieces.size() < 100000) pieces.push_back(buf.data());
         f.Close();
         EXPECT_EQ(pieces, PiecesByteByByte(files[k], nMax));
+      }
+    }
+  }
+  ASSERT_TRUE(qtsys::SetAnsiCodePage(936));
+}
+
+TEST_F(AfxFile, StdioFileLinesAreTheSameAtEveryBlockEdge) {
+  // a line end, a double-byte character or a lone '\r' laid across the edges
+  // of the stream's reads (1 K to 64 K), in lines longer than a read and short
+  // ones, the last line with no line end
+  std::vector<std::pair<std::string, bool>> files;  // bytes, UTF-16
+  for (size_t edge : {1024u, 4096u, 8192u, 65536u}) {
+    for (int shift : {-2, -1, 0, 1}) {
+      for (const char* special : {"\r\n", "\xCD\xF2", "\r\r\n", "\r", "\n\xCD\xF2\r\n"}) {
+        const std::string s = special;
+        std::string f = std::string(edge + static_cast<size_t>(shift) - 1, 'a') + s + "b\r\n";
+        f += std::string(edge - f.size() % edge - 1, 'c') + s + "\xCD\xF2\r\n\r\nend";
+        files.emplace_back(f, false);
+      }
+      // UTF-16: a unit u'\n', and units holding a byte 0x0A or 0x0D that end nothing
+      for (const std::u16string& special :
+           {std::u16string(u"\r\n"), std::u16string(u"\u0A0A\u4E0A\u0A41\u4E00\u0D0A")}) {
+        std::u16string u = std::u16string(edge / 2 + static_cast<size_t>(shift) - 1, u'x') + special + u"y\n";
+        u += std::u16string(edge / 2 - u.size() % (edge / 2) - 1, u'z') + special + u"万\r\nend";
+        files.emplace_back(Utf16Bytes(u), true);
+      }
+    }
+  }
+  files.emplace_back(std::string(8191, 'q') + "\xCD", false);                 // a lead byte last, at an edge
+  files.emplace_back(Utf16Bytes(std::u16string(4095, u'q')) + "\x0A", true);  // half a unit last
+  for (UINT cp : {936u, 950u}) {
+    ASSERT_TRUE(qtsys::SetAnsiCodePage(cp));
+    for (size_t k = 0; k < files.size(); ++k) {
+      const auto& [bytes, wide] = files[k];
+      SCOPED_TRACE("code page " + std::to_string(cp) + ", file " + std::to_string(k));
+      ASSERT_TRUE(qtest::WriteFile("edges.txt", bytes));
+      CStdioFile f;
+      ASSERT_TRUE(f.Open(u"edges.txt", CFile::modeRead | (wide ? CFile::typeUnicode : CFile::typeText)));
+      std::vector<std::u16string> lines;
+      CString line;
+      while (f.ReadString(line) && lines.size() < 1000) lines.push_back(line.Str());
+      f.Close();
+      EXPECT_EQ(lines, LinesOf(bytes, wide));
+      for (UINT nMax : {3u, 4096u}) {
+        ASSERT_TRUE(f.Open(u"edges.txt", CFile::modeRead | (wide ? CFile::typeUnicode : CFile::typeText)));
+        std::vector<WCHAR> buf(nMax);
+        std::vector<std::u16string> pieces;
+        while (f.ReadString(buf.data(), nMax) != nullptr && pieces.size() < 100000) pieces.push_back(buf.data());
+        f.Close();
+        EXPECT_EQ(pieces, wide ? WidePiecesOf(bytes, nMax) : PiecesByteByByte(bytes, nMax)) << "nMax " << nMax;
       }
     }
   }
