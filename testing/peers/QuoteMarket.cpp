@@ -1289,8 +1289,8 @@ void QuoteMarket::CatchUp(size_t i, uint32_t time) {
         tick.price = price;
         tick.volume = volume;
         tick.amount = amount;
-        if (m.kind == SimKind::Future || m.kind == SimKind::Option)
-          q.hold += static_cast<float>(static_cast<int>(rng.Below(21)) - 10);
+        if (m.kind == SimKind::Future || m.kind == SimKind::Option)  // the hold moves by at most the trade
+          q.hold += std::round(static_cast<float>(static_cast<int>(rng.Below(21)) - 10) / 10.f * volume);
         tick.hold = q.hold;
         tick.direction = move > 0 ? 2 : move < 0 ? 1 : 0;
         tick.kind = specialEvery_ > 0 && (l.ticks.size() + 1) % size_t(specialEvery_) == 0 ? specialKind_ : 0;

@@ -555,3 +555,28 @@ TEST_F(KLineFrame, PicturesOfTheKLinePageOnItsPeriodsAndAdjusted) {
 }
 
 }  // namespace klineframe
+
+namespace klineframe {
+
+// A page of the user's whose K-line names its stock only in the page file: opened, the K-line
+// shows that stock's bars (the frame's link group holds another merch or none).
+TEST_F(KLineFrame, APageWhoseKLineNamesItsStockInThePageFileShowsThatStocksBars) {
+  const auto priv = InstallDir() / qtstr::ToUtf8(CPathFactory::GetPrivateWorkspacePath(u"lin.mo")).substr(2);
+  std::filesystem::create_directories(priv);
+  ASSERT_TRUE(qtest::WriteFile(
+      priv / "岚桥走势.pgf",
+      "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\" ?>\n"
+      "<XMLDATA version=\"1.0.0.1\" app=\"qintor\" data=\"ChildFrame\">"
+      "<ChildFrame name=\"岚桥走势\" GroupId=\"4\" showCmd=\"3\"><QintorView><IoViewManager GroupId=\"4\">"
+      "<IoView IoViewType=\"IoViewKLine\" MerchCode=\"600020\" MakretId=\"1\" />"
+      "</IoViewManager></QintorView></ChildFrame></XMLDATA>"));
+  ASSERT_NE(m_pFrame->StartUserPages(u"lin.mo"), nullptr);
+  mftest::Pump();
+  ASSERT_NE(m_pFrame->OpenPage(u"岚桥走势"), nullptr);
+  CIoViewKLine* k = nullptr;
+  ASSERT_TRUE(WaitForKLine(k, 20));
+  EXPECT_EQ(k->GetMainNode()->m_pMerchNode->m_StrMerchCode, CString(u"600020"));
+  EXPECT_EQ(k->GetMainNode()->m_pMerchNode->m_iMarketId, kAShares);
+}
+
+}  // namespace klineframe
