@@ -360,7 +360,6 @@ struct T_ShapeBuild {
   std::vector<T_Shape>& out;
   CPoint p1, p2, p3;
   double pos1 = 0, pos2 = 0;   // the first two anchors' bar positions
-  std::vector<int> labelRows;  // a label only where it does not cover another
 
   void Line(CPoint a, CPoint b, bool dot = false) { out.push_back({T_Shape::ELine, a, b, CString(), dot}); }
   void Text(CPoint a, const CString& s) { out.push_back({T_Shape::EText, a, a, s, false}); }
@@ -369,16 +368,31 @@ struct T_ShapeBuild {
     if (Ray(a, b, r, both, ra, rb)) Line(ra, rb, dot);
   }
   void VLineAt(int x) { Line(CPoint(x, r.top), CPoint(x, r.bottom - 1)); }
-  // A level from x0 to the right edge, labelled where the label has room.
-  void Level(int x0, float price, const CString& label) {
-    int y = 0;
-    if (!m.Y(price, y)) return;
-    Line(CPoint(x0, y), CPoint(r.right - 1, y));
-    if (label.IsEmpty()) return;
-    for (int used : labelRows)
-      if (std::abs(used - y) < 13) return;
-    labelRows.push_back(y);
-    Text(CPoint(x0 + 2, y - 14), label);
+  // Levels from x0 to the right edge, each labelled above its line, or else below it, where the
+  // label stays inside the curves, no other level's line runs through it and it covers no other.
+  void Levels(int x0, const std::vector<std::pair<float, CString>>& levels) {
+    constexpr int kLabel = 14;  // a label's height
+    std::vector<int> ys;
+    for (const auto& [price, label] : levels) {
+      int y = 0;
+      if (!m.Y(price, y)) continue;
+      ys.push_back(y);
+      Line(CPoint(x0, y), CPoint(r.right - 1, y));
+    }
+    std::vector<int> tops;
+    for (const auto& [price, label] : levels) {
+      int y = 0;
+      if (!m.Y(price, y) || label.IsEmpty()) continue;
+      for (const int top : {y - kLabel, y + 2}) {
+        bool free = top >= r.top && top + kLabel <= r.bottom;
+        for (const int other : ys) free = free && !(other > top && other < top + kLabel);
+        for (const int used : tops) free = free && std::abs(used - top) >= kLabel;
+        if (!free) continue;
+        tops.push_back(top);
+        Text(CPoint(x0 + 2, top), label);
+        break;
+      }
+    }
   }
 };
 
@@ -402,23 +416,27 @@ void BuildGoldSection(T_ShapeBuild& s) {
   const bool firstLater = !(n.m_iTime1 < n.m_iTime2);
   const float base = firstLater ? n.m_fPrice1 : n.m_fPrice2, other = firstLater ? n.m_fPrice2 : n.m_fPrice1;
   const int x0 = std::min(s.p1.x, s.p2.x);
-  CString label;
+  std::vector<std::pair<float, CString>> levels;
   auto level = [&](double k) {
+    CString label;
     label.Format(u"%.1f%% %s", k * 100, PriceText(float(base + (other - base) * k)).GetString());
-    s.Level(x0, float(base + (other - base) * k), label);
+    levels.emplace_back(float(base + (other - base) * k), label);
   };
   for (double k : kGolden) level(k);
   for (int lv = 0; lv < std::clamp(int(n.m_iExtend), 0, 3); ++lv) level(kGoldenExt[lv]);
+  s.Levels(x0, levels);
 }
 
 void BuildPercent(T_ShapeBuild& s) {
   const int x0 = std::min(s.p1.x, s.p2.x);
-  CString label;
+  std::vector<std::pair<float, CString>> levels;
   for (double k : kPercent) {
     const float price = float(s.n.m_fPrice2 + (s.n.m_fPrice1 - s.n.m_fPrice2) * k);
+    CString label;
     label.Format(u"%.1f%% %s", k * 100, PriceText(price).GetString());
-    s.Level(x0, price, label);
+    levels.emplace_back(price, label);
   }
+  s.Levels(x0, levels);
 }
 
 // The regression line with its parallels at the largest distance, or the
