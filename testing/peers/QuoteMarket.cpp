@@ -939,6 +939,8 @@ std::vector<SimBar> QuoteMarket::MinuteBars(size_t merch, uint32_t time, uint32_
   std::vector<SimBar> days = DayBars(merch, today_ - 1, 10);
   const SimMerch& m = merchs_[merch];
   const SimMarket& mk = *FindMarket(m.market);
+  // a merch's minutes trade in its own unit, as today's do (an index's in hundreds)
+  const uint32_t unit = m.kind == SimKind::Index ? 100 : LotOf(m, mk);
   std::vector<SimBar> bars;
   for (const SimBar& day : days) {
     Rng rng{Hash(0x4D49, merch, day.time)};
@@ -953,7 +955,7 @@ std::vector<SimBar> QuoteMarket::MinuteBars(size_t merch, uint32_t time, uint32_
         SimBar b;
         b.time = t;
         path.push_back(path.back() * (1.0 + (rng.Unit() - 0.5) * 0.004));
-        b.volume = static_cast<float>((m.lotSize ? m.lotSize : 100) * (1 + rng.Below(100)));
+        b.volume = static_cast<float>(unit * (1 + rng.Below(100)));
         bars.push_back(b);
       }
     }
@@ -984,10 +986,14 @@ std::vector<SimBar> QuoteMarket::MinuteBars(size_t merch, uint32_t time, uint32_
       if (b.low < bars[bottom].low) bottom = first + i;
     }
     if (n) bars[top].high = day.high, bars[bottom].low = day.low;
+    // each minute trades about its middle; the average is the day's so far, weighted by volume
+    double volume = 0, amount = 0;
     for (size_t i = first; i < bars.size(); ++i) {
       SimBar& b = bars[i];
-      b.avg = RoundTo((b.high + b.low) / 2.0, mk.tick);
-      b.amount = std::round(b.volume * b.avg);
+      b.amount = std::round(b.volume * (b.high + b.low) / 2.0);
+      volume += b.volume;
+      amount += b.amount;
+      b.avg = static_cast<float>(amount / volume);
     }
   }
   {
@@ -1098,10 +1104,11 @@ std::vector<size_t> QuoteMarket::Step() {
     q.high = std::max(q.high, q.last);
     q.low = std::min(q.low, q.last);
     const uint32_t lot = LotOf(merchs_[i], mk);
-    q.volumeCur = static_cast<float>((1 + rng.Below(50)) * lot);
+    // a merch trades in about one step of eight: some 50 lots a minute, as its past minutes
+    q.volumeCur = static_cast<float>((1 + rng.Below(42)) * lot);
     q.volumeTotal += q.volumeCur;
     q.amount += std::round(q.volumeCur * q.last);
-    q.avg = RoundTo(q.amount / q.volumeTotal, mk.tick);
+    q.avg = q.amount / q.volumeTotal;
     if (merchs_[i].kind == SimKind::Future || merchs_[i].kind == SimKind::Option) q.hold += static_cast<float>(static_cast<int>(rng.Below(21)) - 10);
     if (merchs_[i].kind == SimKind::HongKong) {
       (move >= 0 ? q.outerVolume : q.innerVolume) += q.volumeCur;
@@ -1238,13 +1245,25 @@ void QuoteMarket::CatchUp(size_t i, uint32_t time) {
       SimBar b;
       b.time = t;
       b.open = b.high = b.low = q.last;
-      const float close = RoundTo(q.last * (1.0 + (rng.Unit() - 0.5) * 0.004), mk.tick);
+      const double change = 1.0 + (rng.Unit() - 0.5) * 0.004;
+      float close = RoundTo(q.last * change, mk.tick);
+      if (q.last * 0.002 < mk.tick / 2) {
+        // a cheap share's minute moves less than half a tick: its walk goes on unrounded (from the
+        // price reached, where trades took it elsewhere) and the minute closes on the tick below or
+        // above it, the nearer the likelier, as such a share trades between its bid and its ask
+        if (std::fabs(l.walk - q.last) > mk.tick) l.walk = q.last;
+        l.walk *= change;
+        const double ticks = l.walk / mk.tick;
+        const double up = static_cast<double>(Hash(0x4354, i, t) >> 11) / 9007199254740992.0;
+        close = RoundTo(std::floor(ticks + up) * mk.tick, mk.tick);
+      }
       // a trade every step of the minute, from its open to its close
       const int trades = static_cast<int>(60 / kStepSeconds);
       for (int k = 0; k < trades; ++k) {
         const double along = b.open + (close - b.open) * (k + 1.0) / trades;
         const float price = k + 1 == trades ? close : RoundTo(along + (static_cast<int>(rng.Below(3)) - 1) * mk.tick, mk.tick);
-        const float volume = static_cast<float>(LotOf(m, mk) * (1 + rng.Below(10)));
+        // some 50 lots a minute, as its past minutes
+        const float volume = static_cast<float>(LotOf(m, mk) * (1 + rng.Below(4)));
         const float amount = std::round(volume * price);
         const int move = price > q.last ? 1 : price < q.last ? -1 : 0;
         q.last = price;
@@ -1270,8 +1289,8 @@ void QuoteMarket::CatchUp(size_t i, uint32_t time) {
         tick.price = price;
         tick.volume = volume;
         tick.amount = amount;
-        if (m.kind == SimKind::Future || m.kind == SimKind::Option)
-          q.hold += static_cast<float>(static_cast<int>(rng.Below(21)) - 10);
+        if (m.kind == SimKind::Future || m.kind == SimKind::Option)  // the hold moves by at most the trade
+          q.hold += std::round(static_cast<float>(static_cast<int>(rng.Below(21)) - 10) / 10.f * volume);
         tick.hold = q.hold;
         tick.direction = move > 0 ? 2 : move < 0 ? 1 : 0;
         tick.kind = specialEvery_ > 0 && (l.ticks.size() + 1) % size_t(specialEvery_) == 0 ? specialKind_ : 0;
@@ -1280,7 +1299,7 @@ void QuoteMarket::CatchUp(size_t i, uint32_t time) {
       b.close = close;
       q.high = std::max(q.high, b.high);
       q.low = std::min(q.low, b.low);
-      q.avg = RoundTo(q.amount / q.volumeTotal, mk.tick);
+      q.avg = q.amount / q.volumeTotal;
       b.avg = q.avg;
       b.hold = q.hold;
       l.todayMinutes.push_back(b);

@@ -323,6 +323,7 @@ class QuoteMarket {
     uint32_t steps = 0;
     std::vector<SimBar> todayMinutes;  // closed minutes and the current one
     float dayOpen = 0;                 // the price the day opens at
+    double walk = 0;                   // a cheap share's minute walk before rounding
     std::vector<SimQueueItem> fixedQueue[2];
     std::vector<SimBrokerGroup> fixedInOut;
     SimCas cas;

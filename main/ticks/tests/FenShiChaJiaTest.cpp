@@ -40,11 +40,11 @@ TEST_F(FenShiChaJia, AVolumeFilterShowsOnlyLargeTradesAndGroupStepsKeepAValidPag
   EXPECT_EQ(v->GetLastShown(), static_cast<int>(v->GetDayTicks().GetSize()) - 1);
   ASSERT_TRUE(SavePicture("ticks_fen_shi_cha_jia"));
 
-  v->SetFilterVolume(500);
+  v->SetFilterVolume(300);
   const CArray<CTick>& list = v->GetListInUse();
   ASSERT_GT(list.GetSize(), 0);
   ASSERT_LT(list.GetSize(), v->GetDayTicks().GetSize());
-  for (const CTick& t : list) EXPECT_GE(t.m_fVolume, 500.f);
+  for (const CTick& t : list) EXPECT_GE(t.m_fVolume, 300.f);
   // every volume cell of the page is a large trade
   CGridCtrlNormalSys& g = v->GetGrid();
   int filled = 0;
@@ -53,7 +53,7 @@ TEST_F(FenShiChaJia, AVolumeFilterShowsOnlyLargeTradesAndGroupStepsKeepAValidPag
       const CString text(g.GetItemText(r, c));
       if (text.IsEmpty()) continue;
       ++filled;
-      EXPECT_GE(_wtof(text), 500.0) << r << "," << c;
+      EXPECT_GE(_wtof(text), 300.0) << r << "," << c;
     }
   EXPECT_GT(filled, 0);
   // group steps count in the filtered list: the page stays valid and filled

@@ -464,7 +464,12 @@ int CPgfManager::MarkShownIoViews(CMPIChildFrame* pFrame) {
   for (CIoViewBase* v : views) {
     if (!pFrame || v->GetParentChildFrame() != pFrame) continue;
     if (CIoViewManager* m = v->GetOwnerManager()) {
-      if (CIoViewBase* a = m->GetActiveIoView(); a && !a->m_bShowInContainer) show(a);
+      CIoViewBase* a = m->GetActiveIoView();
+      if (a && !a->m_bShowInContainer) show(a);
+      // a view inside the active one (a container's cell it lays out and shows) is shown with it
+      if (a && v != a && a->m_hWnd && ::IsChild(a->m_hWnd, v->m_hWnd) && (v->GetStyle() & WS_VISIBLE) &&
+          !v->m_bShowInContainer)
+        show(v);
     } else {
       show(v);
     }

@@ -360,7 +360,6 @@ struct T_ShapeBuild {
   std::vector<T_Shape>& out;
   CPoint p1, p2, p3;
   double pos1 = 0, pos2 = 0;   // the first two anchors' bar positions
-  std::vector<int> labelRows;  // a label only where it does not cover another
 
   void Line(CPoint a, CPoint b, bool dot = false) { out.push_back({T_Shape::ELine, a, b, CString(), dot}); }
   void Text(CPoint a, const CString& s) { out.push_back({T_Shape::EText, a, a, s, false}); }
@@ -369,17 +368,6 @@ struct T_ShapeBuild {
     if (Ray(a, b, r, both, ra, rb)) Line(ra, rb, dot);
   }
   void VLineAt(int x) { Line(CPoint(x, r.top), CPoint(x, r.bottom - 1)); }
-  // A level from x0 to the right edge, labelled where the label has room.
-  void Level(int x0, float price, const CString& label) {
-    int y = 0;
-    if (!m.Y(price, y)) return;
-    Line(CPoint(x0, y), CPoint(r.right - 1, y));
-    if (label.IsEmpty()) return;
-    for (int used : labelRows)
-      if (std::abs(used - y) < 13) return;
-    labelRows.push_back(y);
-    Text(CPoint(x0 + 2, y - 14), label);
-  }
 };
 
 void BuildArc(T_ShapeBuild& s) {
@@ -399,54 +387,41 @@ void BuildArc(T_ShapeBuild& s) {
 // A text's box as drawn (8 pixels a character, 14 high).
 CRect TextBox(CPoint a, const CString& s) { return CRect(a.x, a.y, a.x + 8 * std::max(1, s.GetLength()), a.y + 14); }
 
-// The levels from the left anchor to the right edge. Each label sits at the
-// lines' start just above its level, or just below it when no room is above,
-// inside the region, crossed by no other level and clear of the labels before
-// it: the anchors' levels first, then the extensions, the middle, 38.2 % and
-// 61.8 %, the rest (close levels keep the labels that matter).
-void BuildGoldSection(T_ShapeBuild& s) {
-  const CSelfDrawNode& n = s.n;
-  const CRect& r = s.r;
-  // the later anchor is the base; levels run from it toward the other
-  const bool firstLater = !(n.m_iTime1 < n.m_iTime2);
-  const float base = firstLater ? n.m_fPrice1 : n.m_fPrice2, other = firstLater ? n.m_fPrice2 : n.m_fPrice1;
-  const int x0 = std::min(s.p1.x, s.p2.x);
-  struct T_Level {
-    double k;
-    float price;
-    int y;
-  };
-  std::vector<T_Level> levels;
-  auto level = [&](double k) {
-    const float price = float(base + (other - base) * k);
-    int y = 0;
-    if (!s.m.Y(price, y)) return;
-    s.Line(CPoint(x0, y), CPoint(r.right - 1, y));
-    levels.push_back({k, price, y});
-  };
-  for (double k : kGolden) level(k);
-  for (int lv = 0; lv < std::clamp(int(n.m_iExtend), 0, 3); ++lv) level(kGoldenExt[lv]);
-  auto rank = [](double k) {
-    if (k == 0.0 || k == 1.0) return 0;
-    if (k > 1.0) return 1;
-    if (k == 0.5) return 2;
-    return k == 0.382 || k == 0.618 ? 3 : 4;
-  };
-  std::vector<size_t> order(levels.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(),
-                   [&](size_t a, size_t b) { return rank(levels[a].k) < rank(levels[b].k); });
-  std::vector<CRect> placed;
+// A level of a golden section or a percent line: its price, its label and the
+// label's rank (where levels crowd, lower ranks keep their labels first).
+struct T_Level {
+  float price;
   CString label;
+  int rank = 0;
+};
+
+// Levels from x0 to the right edge. Each label sits at the lines' start just
+// above its level, or just below it when no room is above, inside the region
+// (moved left at its right edge), crossed by no other level and clear of the
+// labels placed before it, taken in the order of their ranks.
+void Levels(T_ShapeBuild& s, int x0, const std::vector<T_Level>& levels) {
+  const CRect& r = s.r;
+  std::vector<int> ys(levels.size(), 0);
+  std::vector<bool> shown(levels.size(), false);
+  for (size_t i = 0; i < levels.size(); ++i) {
+    if (!s.m.Y(levels[i].price, ys[i])) continue;
+    shown[i] = true;
+    s.Line(CPoint(x0, ys[i]), CPoint(r.right - 1, ys[i]));
+  }
+  std::vector<size_t> order;
+  for (size_t i = 0; i < levels.size(); ++i)
+    if (shown[i] && !levels[i].label.IsEmpty()) order.push_back(i);
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return levels[a].rank < levels[b].rank; });
+  std::vector<CRect> placed;
   for (size_t i : order) {
-    const T_Level& lv = levels[i];
-    label.Format(u"%.1f%% %s", lv.k * 100, PriceText(lv.price).GetString());
+    const CString& label = levels[i].label;
     const int w = TextBox(CPoint(), label).Width();
     const int x = std::max(int(r.left) + 2, std::min(x0 + 2, int(r.right) - 4 - w));
-    for (const int top : {lv.y - 14, lv.y + 2}) {
+    for (const int top : {ys[i] - 14, ys[i] + 2}) {
       const CRect box = TextBox(CPoint(x, top), label);
       bool free = box.top >= r.top && box.bottom <= r.bottom;
-      for (const T_Level& o : levels) free = free && (o.y == lv.y || o.y < box.top || o.y >= box.bottom);
+      for (size_t o = 0; o < levels.size(); ++o)
+        free = free && (!shown[o] || ys[o] == ys[i] || ys[o] < box.top || ys[o] >= box.bottom);
       for (const CRect& p : placed)
         free = free && !(box.left < p.right && p.left < box.right && box.top < p.bottom && p.top < box.bottom);
       if (!free) continue;
@@ -457,14 +432,40 @@ void BuildGoldSection(T_ShapeBuild& s) {
   }
 }
 
+// The golden section: the anchors' levels keep their labels first, then the
+// extensions, the middle, 38.2 % and 61.8 %, the rest.
+void BuildGoldSection(T_ShapeBuild& s) {
+  const CSelfDrawNode& n = s.n;
+  // the later anchor is the base; levels run from it toward the other
+  const bool firstLater = !(n.m_iTime1 < n.m_iTime2);
+  const float base = firstLater ? n.m_fPrice1 : n.m_fPrice2, other = firstLater ? n.m_fPrice2 : n.m_fPrice1;
+  auto rank = [](double k) {
+    if (k == 0.0 || k == 1.0) return 0;
+    if (k > 1.0) return 1;
+    if (k == 0.5) return 2;
+    return k == 0.382 || k == 0.618 ? 3 : 4;
+  };
+  std::vector<T_Level> levels;
+  auto level = [&](double k) {
+    const float price = float(base + (other - base) * k);
+    CString label;
+    label.Format(u"%.1f%% %s", k * 100, PriceText(price).GetString());
+    levels.push_back({price, label, rank(k)});
+  };
+  for (double k : kGolden) level(k);
+  for (int lv = 0; lv < std::clamp(int(n.m_iExtend), 0, 3); ++lv) level(kGoldenExt[lv]);
+  Levels(s, std::min(s.p1.x, s.p2.x), levels);
+}
+
 void BuildPercent(T_ShapeBuild& s) {
-  const int x0 = std::min(s.p1.x, s.p2.x);
-  CString label;
+  std::vector<T_Level> levels;
   for (double k : kPercent) {
     const float price = float(s.n.m_fPrice2 + (s.n.m_fPrice1 - s.n.m_fPrice2) * k);
+    CString label;
     label.Format(u"%.1f%% %s", k * 100, PriceText(price).GetString());
-    s.Level(x0, price, label);
+    levels.push_back({price, label});
   }
+  Levels(s, std::min(s.p1.x, s.p2.x), levels);
 }
 
 // The regression line with its parallels at the largest distance, or the

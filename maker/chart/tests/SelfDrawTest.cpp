@@ -8,6 +8,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -490,4 +491,52 @@ TEST(SelfDraw, ARegionsDrawingsTextRoundTripsAndHostileTextsAreRefusedOrClamped)
   ASSERT_EQ(chart.k.main->AddSelfDrawXmlString(qtstr::FromUtf8(many.c_str()), &error), CHART_SELFDRAW_MAX_NODES);
   EXPECT_EQ(error, u"20 drawings left out");
   EXPECT_EQ(chart.k.main->AddSelfDrawXmlString(qtstr::FromUtf8(line.c_str())), 0) << "the region is full";
+}
+
+// The labels of a golden section's and a percent line's levels: no level's line runs through a
+// label; drawn tall every level has its label, squeezed the outer levels keep theirs.
+TEST(SelfDraw, LevelLabelsAreNeverCrossedByTheLevelsLines) {
+  for (const int type : {int(ESDTGoldSection), int(ESDTPercent)}) {
+    for (const int rise : {40, 240}) {
+      SCOPED_TRACE(std::to_string(type) + " over " + std::to_string(rise));
+      DrawChart c(600, 360);
+      const CRect r = c.k.main->GetRectCurves();
+      CSelfDrawNode node;
+      node.m_eType = type;
+      node.m_sClrDefault = kInk;
+      auto* d = new CSelfDrawCurve(c.k.main, node);
+      c.k.main->AddSelfDrawCurve(d);
+      const int bottom = r.top + 60 + rise;
+      ASSERT_TRUE(d->SetAnchorFromPoint(1, CPoint(r.left + 120, bottom)));
+      ASSERT_TRUE(d->SetAnchorFromPoint(2, CPoint(r.left + 300, r.top + 60)));
+      c.data.SetSelectedDrawing(nullptr);
+      c.Draw();
+      auto ink = [&](int x, int y) { return c.window.dc.GetPixel(x, y) == kInk; };
+      // the levels' rows: ink across the chart's right part, past the bars' labels
+      std::vector<int> levels;
+      for (int y = r.top; y < r.bottom; ++y) {
+        bool row = true;
+        for (int x = r.right - 60; x < r.right - 1 && row; ++x) row = ink(x, y);
+        if (row) levels.push_back(y);
+      }
+      ASSERT_EQ(levels.size(), 7u);
+      // label ink lies in the columns just right of the levels' start
+      const int x0 = r.left + 120, x1 = x0 + 90;
+      for (const int y : levels)
+        for (int x = x0 + 2; x < x1; ++x) EXPECT_FALSE(ink(x, y - 1) && ink(x, y + 1)) << "through level " << y << " at " << x;
+      // a level is labelled where the rows just above or below it carry text
+      int labelled = 0;
+      for (const int y : levels) {
+        bool text = false;
+        for (int dy : {-12, -10, -8, -6, 4, 6, 8, 10})
+          for (int x = x0 + 2; x < x1 && !text; ++x)
+            text = ink(x, y + dy) && std::find(levels.begin(), levels.end(), y + dy) == levels.end();
+        labelled += text;
+      }
+      if (rise == 240)
+        EXPECT_EQ(labelled, 7);
+      else
+        EXPECT_GE(labelled, 2);
+    }
+  }
 }

@@ -150,3 +150,90 @@ TEST(MarketFigures, TheBuySideAndTheTurnoverAreTheDaysAndEveryStockHasOneIndustr
 }
 
 }  // namespace
+
+namespace {
+
+// The merchs whose volume ratio the market gives: every one of its own minutes but the indices
+// and the contracts priced from one.
+std::vector<size_t> Traded(const QuoteMarket& market) {
+  std::vector<size_t> v;
+  for (const peers::SimMerch& m : market.Merchs())
+    if (m.kind != peers::SimKind::Index && m.kind != peers::SimKind::Option && market.Members(m.index).empty() &&
+        m.market != 2009)
+      v.push_back(m.index);
+  return v;
+}
+
+// Today's minutes trade as the past days' did, at every time of the day and while the market
+// trades live: the volume ratio of every traded merch stays near 1.
+TEST(MinuteFigures, TheVolumeRatioOfTheDefaultMarketLiesNearOneOverTheDay) {
+  struct Case {
+    uint32_t second;
+    int steps;  // then traded live
+  };
+  const Case cases[] = {{34260, 0}, {36000, 0}, {41340, 0}, {46860, 0}, {50400, 400}, {53940, 0}, {64800, 0}};
+  for (const Case& c : cases) {
+    QuoteMarket market(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {QuoteMarket::kToday, c.second});
+    for (int k = 0; k < c.steps; ++k) market.Step();
+    double sum = 0;
+    int n = 0;
+    for (size_t m : Traded(market)) {
+      const float ratio = market.Quote(m).volumeRatio;
+      if (ratio == 0.f) continue;  // a market not open yet at this time
+      EXPECT_GT(ratio, 0.6f) << c.second << " " << market.Merchs()[m].market << ":" << market.Merchs()[m].code;
+      EXPECT_LT(ratio, 1.6f) << c.second << " " << market.Merchs()[m].market << ":" << market.Merchs()[m].code;
+      sum += ratio, ++n;
+    }
+    ASSERT_GT(n, 300) << c.second;
+    EXPECT_NEAR(sum / n, 1.0, 0.08) << c.second;
+  }
+}
+
+// A share so cheap that a minute's move is under half a tick still moves by ticks through the
+// day.
+TEST(MinuteFigures, ACheapSharesMinutesMoveByTicks) {
+  QuoteMarket market(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {QuoteMarket::kToday, 64800});
+  int cheap = 0;
+  for (size_t m : Traded(market)) {
+    const float tick = market.FindMarket(market.Merchs()[m].market)->tick;
+    const peers::SimQuote q = market.Quote(m);
+    if (q.prevClose * 0.002f >= tick / 2) continue;
+    ++cheap;
+    std::map<float, int> closes;
+    for (const SimBar& b : market.MinuteBars(m, market.Now(), 100000))
+      if (b.time > market.Today()) ++closes[b.close];
+    EXPECT_GE(closes.size(), 2u) << market.Merchs()[m].market << ":" << market.Merchs()[m].code << " at " << q.prevClose;
+    // each close a whole number of ticks
+    for (const auto& [close, count] : closes)
+      EXPECT_NEAR(close / tick, std::round(close / tick), 1e-3) << market.Merchs()[m].code;
+  }
+  EXPECT_GE(cheap, 5);
+}
+
+// The average price of a minute bar is the day's volume-weighted price up to it, kept unrounded,
+// in the past days' minutes as in today's and in the quote.
+TEST(MinuteFigures, TheAveragePriceIsTheDaysVolumeWeightedPrice) {
+  QuoteMarket market(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, kHalfPastTen);
+  for (int k = 0; k < 100; ++k) market.Step();
+  int offTick = 0, bars = 0;
+  for (const peers::SimMerch* s : market.MerchsOf(1)) {
+    const size_t m = s->index;
+    const peers::SimQuote q = market.Quote(m);
+    EXPECT_NEAR(q.avg, q.amount / q.volumeTotal, 1e-4f * q.avg) << s->code;
+    double volume = 0, amount = 0;
+    uint32_t day = 0;
+    for (const SimBar& b : market.MinuteBars(m, market.Now(), 100000)) {
+      const uint32_t d = (b.time - 1) - (b.time - 1) % 86400;
+      if (d != day) volume = amount = 0, day = d;
+      volume += b.volume;
+      amount += b.amount;
+      ASSERT_GT(volume, 0) << s->code;
+      EXPECT_NEAR(b.avg, amount / volume, 2e-4 * b.avg) << s->code << " " << b.time;
+      ++bars;
+      offTick += std::fabs(b.avg * 100.f - std::round(b.avg * 100.f)) > 0.01f;
+    }
+  }
+  EXPECT_GT(offTick, bars / 2);
+}
+
+}  // namespace

@@ -555,3 +555,60 @@ TEST_F(KLineFrame, PicturesOfTheKLinePageOnItsPeriodsAndAdjusted) {
 }
 
 }  // namespace klineframe
+
+namespace klineframe {
+
+// Pages of the user's whose K-line names its stock only in the page file (their link group holds
+// no merch): opened, the K-line shows that stock's bars, alone on its page and in a container's
+// cell, whose views the page's showing keeps shown.
+TEST_F(KLineFrame, APageWhoseKLineNamesItsStockInThePageFileShowsThatStocksBars) {
+  const auto priv = InstallDir() / qtstr::ToUtf8(CPathFactory::GetPrivateWorkspacePath(u"lin.mo")).substr(2);
+  std::filesystem::create_directories(priv);
+  auto page = [](const char* name, const char* group, const std::string& views) {
+    return std::string("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\" ?>\n"
+                       "<XMLDATA version=\"1.0.0.1\" app=\"qintor\" data=\"ChildFrame\"><ChildFrame name=\"") +
+           name + "\" GroupId=\"" + group + "\" showCmd=\"3\"><QintorView><IoViewManager GroupId=\"" + group + "\">" +
+           views + "</IoViewManager></QintorView></ChildFrame></XMLDATA>";
+  };
+  const struct {
+    const char* name;
+    const char* group;
+    const char* code;
+    std::string views;
+  } pages[] = {
+      {"岚桥走势", "4", "600020", "<IoView IoViewType=\"IoViewKLine\" MerchCode=\"600020\" MakretId=\"1\" />"},
+      {"岚桥双格", "5", "600031",
+       "<IoView IoViewType=\"IoViewViewContainer\" tabheight=\"22\" showtab=\"1\"><Tab>"
+       "<Cell hor=\"1\" layoutid=\"0\" simple_name=\"个股K线\" vspace=\"0,0\" hspace=\"0,0\" percent=\"0.75,0.25\">"
+       "<IoView IoViewType=\"IoViewKLine\" MerchCode=\"600031\" MakretId=\"1\" />"
+       "<IoView IoViewType=\"IoViewPrice\" MerchCode=\"600031\" MakretId=\"1\" /></Cell>"
+       "<Cell hor=\"1\" layoutid=\"1\" simple_name=\"个股分时\" vspace=\"0\" hspace=\"0\" percent=\"1.0\">"
+       "<IoView IoViewType=\"IoViewTrend\" MerchCode=\"600031\" MakretId=\"1\" /></Cell></Tab></IoView>"},
+  };
+  for (const auto& p : pages) ASSERT_TRUE(qtest::WriteFile(priv / (std::string(p.name) + ".pgf"), page(p.name, p.group, p.views)));
+  ASSERT_NE(m_pFrame->StartUserPages(u"lin.mo"), nullptr);
+  mftest::Pump();
+  for (const auto& p : pages) {
+    SCOPED_TRACE(p.name);
+    const std::set<CIoViewKLine*> before = CIoViewKLine::LiveKLineViews();
+    CMPIChildFrame* f = m_pFrame->OpenPage(qtstr::FromUtf8(p.name));
+    ASSERT_NE(f, nullptr);
+    CIoViewKLine* k = nullptr;
+    const bool shown = calchubtest::CCalchubHarness::PumpUntil(
+        [&] {
+          mftest::Pump(5);
+          for (CIoViewKLine* v : CIoViewKLine::LiveKLineViews())
+            if (!before.count(v) && v->GetParentChildFrame() == f) k = v;
+          T_MerchNodeUserData* n = k ? k->GetMainNode() : nullptr;
+          return n && n->m_aKLinesFull.GetSize() > 20 && n->m_pKLinesShow && n->m_pKLinesShow->GetSize() > 20;
+        },
+        20000);
+    ASSERT_TRUE(shown) << "view " << (k != nullptr) << " sent " << (k ? k->m_aSentLog.size() : 0);
+    EXPECT_EQ(k->GetMainNode()->m_pMerchNode->m_StrMerchCode, qtstr::FromUtf8(p.code));
+    EXPECT_EQ(k->GetMainNode()->m_pMerchNode->m_iMarketId, kAShares);
+    CPgfManager::Instance()->ClosePgfFrames(qtstr::FromUtf8(p.name), false);
+    mftest::Pump();
+  }
+}
+
+}  // namespace klineframe
