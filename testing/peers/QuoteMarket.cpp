@@ -548,6 +548,28 @@ void QuoteMarket::BuildExchange() {
   named(2006, "CNYHKD", "人民币港币", SimKind::Index, 1.1f);  // Hong Kong dollars for one yuan
   merchs_.back().decimals = 4;
 
+  // Eastbay's warrants, after it for the same reason: a call over each of the first twenty A
+  // shares and a put over every other one, struck a tenth away from the share's price
+  market(6, "SHW", "Eastbay Warrants", "东湾权证", 4, 32400, 55800, 100, 0.001f, stock);
+  const std::vector<const SimMerch*> shares = MerchsOf(1);
+  int warrant = 0;
+  for (size_t i = 0; i < 20 && i < shares.size(); ++i)
+    for (const bool call : {true, false}) {
+      if (!call && i % 2 == 1) continue;
+      const SimMerch share = *shares[i];
+      std::snprintf(code, sizeof code, "%06d", 580001 + warrant);
+      add(6, code, SimKind::Warrant, 3, std::max(0.05f, share.basePrice * (0.08f + static_cast<float>(warrant % 5) / 100.f)),
+          0);
+      SimMerch& w = merchs_.back();
+      w.name = w.shortName = share.name + (call ? "认购" : "认沽");  // the kind marker ends the name
+      w.enName = share.enName + (call ? " Call" : " Put");
+      w.underlying = share.code;
+      w.classCode = "WRT";
+      w.expiry = 20271231 - static_cast<uint32_t>(warrant % 4) * 300;
+      w.strike = share.basePrice * (call ? 1.1f : 0.9f);
+      ++warrant;
+    }
+
   LinkAHPairs();
   StartTheDay();
 }

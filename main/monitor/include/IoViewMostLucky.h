@@ -17,6 +17,7 @@ class CIoViewMostLucky : public CIoViewBase {
  public:
   static constexpr UINT kKeySpiritMessage = 0x600;
   static constexpr int kMaxCells = 8;  // rows and columns each
+  static constexpr const char16_t* kDefaultChildView = u"IoViewTrend";
 
   CIoViewMostLucky();
   ~CIoViewMostLucky() override;
@@ -52,6 +53,7 @@ class CIoViewMostLucky : public CIoViewBase {
  private:
   void HandOut(CMerch* pStart);
   void DeleteCells();
+  bool MakeCells();  // Row x Column views of ChildView, all or none
   static void Show(CIoViewBase* pCell, CMerch* pMerch);
 
   int m_iRow = 0, m_iColumn = 0;

@@ -74,7 +74,8 @@ bool CIoViewMostLucky::FromXml(TiXmlElement* e) {
   ColorsFromXml(e);
   CString code = u"00001";
   int market = 2002;
-  if (const char* v = e->Attribute("ChildView")) m_StrChildView = LuckyText(v);
+  // (the element names its cells' type: a default grid's type does not stand in)
+  m_StrChildView = LuckyText(e->Attribute("ChildView"));
   // the grid's size comes from the file: at most 8 x 8, never negative
   auto size = [](const char* v, int& out) {
     if (!v) return;
@@ -92,6 +93,24 @@ bool CIoViewMostLucky::FromXml(TiXmlElement* e) {
   };
   gap(e->Attribute("SpliteH"), m_iSpliteH);
   gap(e->Attribute("SpliteV"), m_iSpliteV);
+  if (!MakeCells()) return false;
+  m_StrTabShowName = m_StrTabName;
+  m_iMarketIdXml = market;
+  m_StrMerchCodeXml = code;
+  CMerch* merch = nullptr;
+  if (m_pCenterManager->GetMerchManager().FindMerch(code, market, merch) && merch) {
+    m_pMerchXml = merch;
+    m_iMarketIdXml = merch->m_iMarketId;
+    m_StrMerchCodeXml = merch->m_StrMerchCode;
+  } else {
+    merch = nullptr;
+  }
+  HandOut(merch);
+  RecalcLayout();
+  return true;
+}
+
+bool CIoViewMostLucky::MakeCells() {
   const T_IoViewObject* row = FindIoViewTypeInfoByXmlName(m_StrChildView);
   if (!row || !row->m_pRuntimeClass) return false;
   CMPIChildFrame* frame = GetParentChildFrame();
@@ -124,19 +143,6 @@ bool CIoViewMostLucky::FromXml(TiXmlElement* e) {
     DeleteCells();
     return false;
   }
-  m_StrTabShowName = m_StrTabName;
-  m_iMarketIdXml = market;
-  m_StrMerchCodeXml = code;
-  CMerch* merch = nullptr;
-  if (m_pCenterManager->GetMerchManager().FindMerch(code, market, merch) && merch) {
-    m_pMerchXml = merch;
-    m_iMarketIdXml = merch->m_iMarketId;
-    m_StrMerchCodeXml = merch->m_StrMerchCode;
-  } else {
-    merch = nullptr;
-  }
-  HandOut(merch);
-  RecalcLayout();
   return true;
 }
 
@@ -172,6 +178,17 @@ void CIoViewMostLucky::HandOut(CMerch* pStart) {
 
 void CIoViewMostLucky::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) {
   if (!pMerch || !m_pCenterManager) return;
+  // a panel inserted without an element of its own: two by two intraday trends
+  if (m_aCells.empty() && m_StrChildView.IsEmpty() && m_hWnd) {
+    m_StrChildView = kDefaultChildView;
+    m_iRow = m_iColumn = 2;
+    if (MakeCells()) {
+      RecalcLayout();
+    } else {
+      m_StrChildView.Empty();
+      m_iRow = m_iColumn = 0;
+    }
+  }
   m_pMerchXml = pMerch;
   m_iMarketIdXml = iMarketId;
   m_StrMerchCodeXml = StrMerchCode;
