@@ -1,6 +1,7 @@
 #include "QuoteMarket.h"
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <limits>
 #include <cstdio>
@@ -548,26 +549,33 @@ void QuoteMarket::BuildExchange() {
   named(2006, "CNYHKD", "人民币港币", SimKind::Index, 1.1f);  // Hong Kong dollars for one yuan
   merchs_.back().decimals = 4;
 
-  // Eastbay's warrants, after it for the same reason: a call over each of the first twenty A
-  // shares and a put over every other one, struck a tenth away from the share's price
+  // Eastbay's warrants, after it for the same reason: over each of the first twenty A shares
+  // three calls and three puts, struck from a twentieth to three tenths away from the share's price,
+  // worth a fifth of the share at most
   market(6, "SHW", "Eastbay Warrants", "东湾权证", 4, 32400, 55800, 100, 0.001f, stock);
-  const std::vector<const SimMerch*> shares = MerchsOf(1);
+  std::vector<SimMerch> shares;  // copies: the merchs added move the market's list
+  for (const SimMerch* m : MerchsOf(1))
+    if (shares.size() < 20) shares.push_back(*m);
+  const float strikes[] = {1.05f, 1.15f, 1.3f, 0.95f, 0.85f, 0.7f};
   int warrant = 0;
-  for (size_t i = 0; i < 20 && i < shares.size(); ++i)
-    for (const bool call : {true, false}) {
-      if (!call && i % 2 == 1) continue;
-      const SimMerch share = *shares[i];
+  for (const SimMerch& share : shares)
+    for (int k = 0; k < 6; ++k, ++warrant) {
+      const bool call = strikes[k] > 1.f;
+      const float away = call ? strikes[k] - 1.f : 1.f - strikes[k];
       std::snprintf(code, sizeof code, "%06d", 580001 + warrant);
-      add(6, code, SimKind::Warrant, 3, std::max(0.05f, share.basePrice * (0.08f + static_cast<float>(warrant % 5) / 100.f)),
-          0);
+      // priced for its conversion ratio (ten or a hundred to a share, as its finance record says)
+      const float ratio = Hash(0x57524E, merchs_.size()) % 3 == 0 ? 100.f : 10.f;
+      add(6, code, SimKind::Warrant, 3, std::max(0.01f, share.basePrice * (0.2f - away / 2.f) / ratio), 0);
       SimMerch& w = merchs_.back();
-      w.name = w.shortName = share.name + (call ? "认购" : "认沽");  // the kind marker ends the name
-      w.enName = share.enName + (call ? " Call" : " Put");
+      // the kind marker ends the name; a share's second and third warrants of a kind are numbered
+      const int nth = call ? k : k - 3;
+      w.name = w.shortName = share.name + (call ? "认购" : "认沽") + (nth ? std::to_string(nth + 1) : "");
+      w.enName = share.enName + (call ? " Call" : " Put") + (nth ? " " + std::to_string(nth + 1) : "");
       w.underlying = share.code;
       w.classCode = "WRT";
-      w.expiry = 20271231 - static_cast<uint32_t>(warrant % 4) * 300;
-      w.strike = share.basePrice * (call ? 1.1f : 0.9f);
-      ++warrant;
+      const uint32_t expiries[] = {20271231, 20270930, 20270630, 20270331};
+      w.expiry = expiries[warrant % 4];
+      w.strike = share.basePrice * strikes[k];
     }
 
   LinkAHPairs();
@@ -580,9 +588,11 @@ void QuoteMarket::AddOptionMarkets() {
   AddMarket(2009, "HKX", "Harbour Index Futures", "港指期货", 5, 32400, 59400, 1, 1.f, hk);
   AddMarket(2008, "HKO", "Harbour Options", "港股期权", 12, 32400, 59400, 1, 0.01f, hk);
   // the contracts close yesterday around the index's close (its walk scales with the base price)
-  const SimMerch* index = Find(2006, "HSI");
-  const float spot = index ? LastDay(index->index).close : 16500.f;
-  if (index) merchs_[index->index].classCode = "HSI";  // the index carries the class its contracts share
+  // (its place, not a pointer: the contracts added move the market's list)
+  const SimMerch* found = Find(2006, "HSI");
+  const std::optional<size_t> index = found ? std::optional<size_t>(found->index) : std::nullopt;
+  const float spot = index ? LastDay(*index).close : 16500.f;
+  if (index) merchs_[*index].classCode = "HSI";  // the index carries the class its contracts share
   auto settle = [&](float target) {
     SimMerch& m = merchs_.back();
     const float close = LastDay(m.index).close;
@@ -611,7 +621,7 @@ void QuoteMarket::AddOptionMarkets() {
     std::tie(qy, qm) = qm == 12 ? std::pair(qy + 1, 1) : std::pair(qy, qm + 1);
   } while (qm % 3 != 0 || ExpiryOf(qy, qm) == decAfter);
   const uint32_t quarter = ExpiryOf(qy, qm);
-  const uint32_t lastDay = LastDay(index ? index->index : 0).time;
+  const uint32_t lastDay = LastDay(index ? *index : 0).time;
   size_t name = 161;
   for (uint32_t expiry : {spotMonth, nextMonth, quarter, decAfter}) {
     char code[16];
@@ -646,7 +656,7 @@ void QuoteMarket::AddOptionMarkets() {
     if (merchs_[i].market == 2009 || merchs_[i].market == 2008) {
       InitLive(i);
       if (index) {  // futures and options follow the index
-        underlying_[i] = index->index;
+        underlying_[i] = *index;
         CatchUpOption(i, now_);
       } else {
         CatchUp(i, now_);

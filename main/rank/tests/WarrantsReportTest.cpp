@@ -262,8 +262,8 @@ TEST_F(WarrantsReport, CellsCarryTheWarrantFiguresAndAnUnderlyingMoveRenewsEvery
 
 // Inserted on a page, the report lists the warrants of the page's share; a
 // later change of the page's merch leaves the list; an Eastbay share chosen in
-// the spirit lists the call and the put written over it.
-TEST_F(WarrantsReport, ThePagesShareListsItsWarrantsAndAnEastbayShareItsCallAndPut) {
+// the spirit lists the calls and puts written over it.
+TEST_F(WarrantsReport, ThePagesShareListsItsWarrantsAndAnEastbayShareItsCallsAndPuts) {
   CMerch* page = nullptr;
   ASSERT_TRUE(m_pFrame->GetGroupFirstMerch(1, &page) && page);
   CIoViewWarrantsReport* v = Open();
@@ -279,7 +279,7 @@ TEST_F(WarrantsReport, ThePagesShareListsItsWarrantsAndAnEastbayShareItsCallAndP
   std::set<std::string> written;
   for (const peers::SimMerch* w : warrants)
     if (w->underlying == code) written.insert(w->code);
-  ASSERT_EQ(written.size(), 2u);
+  ASSERT_EQ(written.size(), 6u);
   CMerch* share = nullptr;
   ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(qtstr::FromUtf8(code), 1, share) && share);
   const INT_PTR before = v->GetList().m_aReceived.GetSize();
@@ -290,7 +290,7 @@ TEST_F(WarrantsReport, ThePagesShareListsItsWarrantsAndAnEastbayShareItsCallAndP
 
   Choose(v, 1, code.c_str());
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] {
-    return v->GetCurrentListMerch() == share && v->GetList().m_aReceived.GetSize() == 2;
+    return v->GetCurrentListMerch() == share && v->GetList().m_aReceived.GetSize() == 6;
   }, 30000)) << v->GetList().m_aReceived.GetSize() << " listed";
   EXPECT_EQ(v->GetUnderlyingMerch(), share);
   std::set<std::string> listed;
@@ -300,8 +300,11 @@ TEST_F(WarrantsReport, ThePagesShareListsItsWarrantsAndAnEastbayShareItsCallAndP
     kinds.insert(v->GetWarrantKind(w));
   }
   EXPECT_EQ(listed, written);
-  EXPECT_EQ(kinds, (std::set<int>{1, 2})) << "a call and a put";
-  EXPECT_EQ(v->GetGrid().GetRowCount(), 3);
+  EXPECT_EQ(kinds, (std::set<int>{1, 2})) << "calls and puts";
+  EXPECT_EQ(v->GetGrid().GetRowCount(), 7);
+  v->SendMessage(WM_COMMAND, 63020, 0);
+  EXPECT_EQ(v->GetList().m_aReceived.GetSize(), 3) << "three puts";
+  v->SendMessage(WM_COMMAND, 63018, 0);
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] {
     for (CMerch* w : v->GetList().m_aReceived)
       if (!w->m_pRealtimePrice || w->m_pRealtimePrice->m_fPriceNew <= 0) return false;
