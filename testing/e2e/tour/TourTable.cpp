@@ -174,7 +174,7 @@ const T_TourKnown kKnown[] = {
   {"最新报价", "seen with data only at its top (ink 0%): the compact Hong Kong quote panel on 00001 (it keeps its Hong Kong merch now) fills three rows of a tall inserted pane, inside the band the check leaves out"},
   {"套利分时图", "seen drawn but thin (ink 0%, 3 colours): reached with the model's spread drawn, but at 10:00 the day's first half hour is one thin line, under the threshold"},
   {"个股分时: 价格 均价 成交量", "seen drawn but thin in the whole tour (ink 0.5 %): the page then holds a Hong Kong share (09:30-16:00) at 10:00, whose first half hour of price, average and volume lies in the check's left margin; alone, on an A share, it passes (ink 0.9-1 %)"},
-  {"期权分析模式", "seen both ways: its picture matched its reference in three runs, and in the next it was half drawn when taken (seen: ink 5.7%, 6 colours, 1581 pixels unlike)"},
+  {"期权分析模式", "seen both ways (half drawn in one run: ink 5.7%, 6 colours, 1581 pixels unlike): the picture is taken at the first moment it holds data, and the report's table before its quotes come (the chain's strikes, blank cells and the grid lines of its empty rows) already inks 5-6 % in six colours; on a loaded machine the quotes' round trip comes after that moment"},
   {"财富追踪", "the three periods' states and the signals of the last 200 bars are drawn, a few rows only (seen: ink 0.1-0.4%, 4 colours)"},
   {"星空图", "view drawn but thin (seen: ink 0.1%, 2 colours): the report's block draws its stars (画面星星 60 of 60), a scatter of small squares that inks under the check's 0.8 %"},
   {"相关数值", "filled (industry, market value, pivots, long/short balance) but its values sit at the pane's edges, outside the measured middle (seen: ink 0%, 3 colours)"},
@@ -183,7 +183,6 @@ const T_TourKnown kKnown[] = {
   {"建议仓位", "the gauge of the day bars' position is drawn at its picture's size, small in a large pane (seen: ink 0.5%, 32 colours)"},
   {"自选添加", "reached without data (ink 0.3%): inserted beside a filled watch list the add-stocks panel stays now and shows what it holds, the block's empty header row (in the top band the check leaves out) and its two buttons (150 x 40 each, dark faces) in the middle"},
   {"券商进出", "seen both ways: its brokers' rows are drawn in the text colour until a later answer changes an amount (then in the rise colour), so the two-colour check passes in one run and not the next (seen: ink 1.2%, 1 colour)"},
-  {"综合排名", "seen both ways: passed in the last two whole runs, in the one before not reached (its window did not come)"},
   // clang-format on
 };
 
