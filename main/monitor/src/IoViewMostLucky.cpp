@@ -28,6 +28,7 @@ ON_WM_SIZE()
 ON_WM_PAINT()
 ON_WM_ERASEBKGND()
 ON_MESSAGE(CIoViewMostLucky::kKeySpiritMessage, OnKeySpirit)
+ON_MESSAGE(CIoViewMostLucky::kRenewCellsMessage, OnRenewCells)
 END_MESSAGE_MAP()
 
 namespace {
@@ -184,6 +185,9 @@ void CIoViewMostLucky::OnVDataMerchChanged(int iMarketId, const CString& StrMerc
     m_iRow = m_iColumn = 2;
     if (MakeCells()) {
       RecalcLayout();
+      // made while the inserting frame has not shown the panel yet: a cell whose data the centre
+      // already holds builds its chart when it asks again, shown
+      PostMessage(kRenewCellsMessage, 0, 0);
     } else {
       m_StrChildView.Empty();
       m_iRow = m_iColumn = 0;
@@ -193,6 +197,13 @@ void CIoViewMostLucky::OnVDataMerchChanged(int iMarketId, const CString& StrMerc
   m_iMarketIdXml = iMarketId;
   m_StrMerchCodeXml = StrMerchCode;
   HandOut(pMerch);
+}
+
+LRESULT CIoViewMostLucky::OnRenewCells(WPARAM, LPARAM) {
+  RecalcLayout();
+  for (CIoViewBase* cell : m_aCells)
+    if (cell && cell->m_hWnd) cell->OnVDataForceUpdate();
+  return 0;
 }
 
 void CIoViewMostLucky::PageMerchs(bool bBack) {
