@@ -172,7 +172,10 @@ std::string QuoteServer::KickOutBody(uint32_t user, uint32_t session, uint32_t p
 
 QuoteServer::QuoteServer(uint64_t seed, QuoteMarket::Layout layout, QuoteMarket::Moment moment)
     : market_(new QuoteMarket(seed, layout, moment)) {
-  if (layout == QuoteMarket::Layout::Exchange) market_->AddOptionMarkets();
+  if (layout == QuoteMarket::Layout::Exchange) {
+    market_->AddOptionMarkets();
+    market_->AddEastbayWarrants();
+  }
 }
 
 std::string QuoteServer::LogicBlockFile() const { return ToGbk(LogicBlockText()); }
