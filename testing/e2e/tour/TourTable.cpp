@@ -174,7 +174,6 @@ const T_TourKnown kKnown[] = {
   {"最新报价", "seen with data only at its top (ink 0%): the compact Hong Kong quote panel on 00001 (it keeps its Hong Kong merch now) fills three rows of a tall inserted pane, inside the band the check leaves out"},
   {"套利分时图", "seen drawn but thin (ink 0%, 3 colours): reached with the model's spread drawn, but at 10:00 the day's first half hour is one thin line, under the threshold"},
   {"个股分时: 价格 均价 成交量", "seen drawn but thin in the whole tour (ink 0.5 %): the page then holds a Hong Kong share (09:30-16:00) at 10:00, whose first half hour of price, average and volume lies in the check's left margin; alone, on an A share, it passes (ink 0.9-1 %)"},
-  {"期权分析模式", "seen both ways (half drawn in one run: ink 5.7%, 6 colours, 1581 pixels unlike): the picture is taken at the first moment it holds data, and the report's table before its quotes come (the chain's strikes, blank cells and the grid lines of its empty rows) already inks 5-6 % in six colours; on a loaded machine the quotes' round trip comes after that moment"},
   {"财富追踪", "the three periods' states and the signals of the last 200 bars are drawn, a few rows only (seen: ink 0.1-0.4%, 4 colours)"},
   {"星空图", "view drawn but thin (seen: ink 0.1%, 2 colours): the report's block draws its stars (画面星星 60 of 60), a scatter of small squares that inks under the check's 0.8 %"},
   {"相关数值", "filled (industry, market value, pivots, long/short balance) but its values sit at the pane's edges, outside the measured middle (seen: ink 0%, 3 colours)"},
