@@ -1,6 +1,7 @@
 #include "QuoteMarket.h"
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <limits>
 #include <cstdio>
@@ -558,9 +559,11 @@ void QuoteMarket::AddOptionMarkets() {
   AddMarket(2009, "HKX", "Harbour Index Futures", "港指期货", 5, 32400, 59400, 1, 1.f, hk);
   AddMarket(2008, "HKO", "Harbour Options", "港股期权", 12, 32400, 59400, 1, 0.01f, hk);
   // the contracts close yesterday around the index's close (its walk scales with the base price)
-  const SimMerch* index = Find(2006, "HSI");
-  const float spot = index ? LastDay(index->index).close : 16500.f;
-  if (index) merchs_[index->index].classCode = "HSI";  // the index carries the class its contracts share
+  // (its place, not a pointer: the contracts added move the market's list)
+  const SimMerch* found = Find(2006, "HSI");
+  const std::optional<size_t> index = found ? std::optional<size_t>(found->index) : std::nullopt;
+  const float spot = index ? LastDay(*index).close : 16500.f;
+  if (index) merchs_[*index].classCode = "HSI";  // the index carries the class its contracts share
   auto settle = [&](float target) {
     SimMerch& m = merchs_.back();
     const float close = LastDay(m.index).close;
@@ -589,7 +592,7 @@ void QuoteMarket::AddOptionMarkets() {
     std::tie(qy, qm) = qm == 12 ? std::pair(qy + 1, 1) : std::pair(qy, qm + 1);
   } while (qm % 3 != 0 || ExpiryOf(qy, qm) == decAfter);
   const uint32_t quarter = ExpiryOf(qy, qm);
-  const uint32_t lastDay = LastDay(index ? index->index : 0).time;
+  const uint32_t lastDay = LastDay(index ? *index : 0).time;
   size_t name = 161;
   for (uint32_t expiry : {spotMonth, nextMonth, quarter, decAfter}) {
     char code[16];
@@ -624,12 +627,53 @@ void QuoteMarket::AddOptionMarkets() {
     if (merchs_[i].market == 2009 || merchs_[i].market == 2008) {
       InitLive(i);
       if (index) {  // futures and options follow the index
-        underlying_[i] = index->index;
+        underlying_[i] = *index;
         CatchUpOption(i, now_);
       } else {
         CatchUp(i, now_);
       }
     }
+}
+
+void QuoteMarket::AddEastbayWarrants() {
+  if (layout_ != Layout::Exchange || FindMarket(6)) return;
+  // over each of the first twenty Eastbay A shares three calls and three puts, struck from a
+  // twentieth to three tenths away from the share's price, worth a fifth of the share at most; they
+  // come last and step on a draw of their own, so that no other merch's place or walk moves
+  const std::vector<SimSession> stock = {{34200, 41400}, {46800, 54000}};
+  AddMarket(6, "SHW", "Eastbay Warrants", "东湾权证", 4, 32400, 55800, 100, 0.001f, stock);
+  std::vector<SimMerch> shares;  // copies: the merchs added move the market's list
+  for (const SimMerch* m : MerchsOf(1))
+    if (shares.size() < 20) shares.push_back(*m);
+  const float strikes[] = {1.05f, 1.15f, 1.3f, 0.95f, 0.85f, 0.7f};
+  const size_t first = merchs_.size();
+  int warrant = 0;
+  char code[16];
+  for (const SimMerch& share : shares)
+    for (int k = 0; k < 6; ++k, ++warrant) {
+      const bool call = strikes[k] > 1.f;
+      const float away = call ? strikes[k] - 1.f : 1.f - strikes[k];
+      std::snprintf(code, sizeof code, "%06d", 580001 + warrant);
+      // priced for its conversion ratio (ten or a hundred to a share, as its finance record says)
+      const float ratio = Hash(0x57524E, merchs_.size()) % 3 == 0 ? 100.f : 10.f;
+      AddMerch(6, code, SimKind::Warrant, 3, std::max(0.01f, share.basePrice * (0.2f - away / 2.f) / ratio), 0);
+      SimMerch& w = merchs_.back();
+      // the kind marker ends the name; a share's second and third warrants of a kind are numbered
+      const int nth = call ? k : k - 3;
+      w.name = w.shortName = share.name + (call ? "认购" : "认沽") + (nth ? std::to_string(nth + 1) : "");
+      w.enName = share.enName + (call ? " Call" : " Put") + (nth ? " " + std::to_string(nth + 1) : "");
+      w.underlying = share.code;
+      w.classCode = "WRT";
+      const uint32_t expiries[] = {20271231, 20270930, 20270630, 20270331};
+      w.expiry = expiries[warrant % 4];
+      w.strike = share.basePrice * strikes[k];
+    }
+  warrantsFrom_ = first;
+  live_.resize(merchs_.size());
+  for (size_t i = first; i < merchs_.size(); ++i) {
+    InitLive(i);
+    CatchUp(i, now_);
+  }
 }
 
 float QuoteMarket::OptionValue(bool call, float spot, float strike, uint32_t expiry, uint32_t time) {
@@ -1081,10 +1125,16 @@ void QuoteMarket::SetSpecialTradeEvery(int n, uint8_t kind) {
 std::vector<size_t> QuoteMarket::Step() {
   std::lock_guard<std::mutex> g(lock_);
   now_ += kStepSeconds;
-  Rng rng{state_};
+  Rng outer{state_};
   std::vector<size_t> moved;
-  const size_t n = merchs_.size() / 8;
-  for (size_t k = 0; k < n; ++k) moved.push_back(rng.Below(static_cast<uint32_t>(merchs_.size())));
+  // the Eastbay warrants, last, draw from a walk of their own: the others' walks stay as they were
+  const size_t drawn = warrantsFrom_ ? warrantsFrom_ : merchs_.size();
+  const size_t n = drawn / 8;
+  for (size_t k = 0; k < n; ++k) moved.push_back(outer.Below(static_cast<uint32_t>(drawn)));
+  Rng warrants{Hash(0x5357, now_)};
+  if (warrantsFrom_)
+    for (size_t k = 0; k < (merchs_.size() - drawn) / 8; ++k)
+      moved.push_back(drawn + warrants.Below(static_cast<uint32_t>(merchs_.size() - drawn)));
   std::sort(moved.begin(), moved.end());
   moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
   // only the merchs in a session of today trade; an index follows its members
@@ -1097,6 +1147,7 @@ std::vector<size_t> QuoteMarket::Step() {
   for (size_t i : moved) {
     const SimMarket& mk = *FindMarket(merchs_[i].market);
     Live& l = live_[i];
+    Rng& rng = warrantsFrom_ && i >= warrantsFrom_ ? warrants : outer;
     SimQuote& q = l.quote;
     if (q.open == 0) q.open = q.last = q.high = q.low = l.dayOpen;  // the day's first trade
     const int move = static_cast<int>(rng.Below(7)) - 3;
@@ -1176,7 +1227,7 @@ std::vector<size_t> QuoteMarket::Step() {
       indices.push_back(option);
   moved.insert(moved.end(), indices.begin(), indices.end());
   std::sort(moved.begin(), moved.end());
-  state_ = rng.s;
+  state_ = outer.s;
   return moved;
 }
 

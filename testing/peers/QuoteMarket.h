@@ -201,6 +201,9 @@ class QuoteMarket {
   // at yesterday's basis and the options are priced by OptionValue from it, their books a tick either
   // side; an expired contract has neither book nor trades.
   void AddOptionMarkets();
+  // The Eastbay warrants' market 6 (the full layout's, after the options): three calls and three
+  // puts over each of the first twenty Eastbay A shares, their share's code their underlying.
+  void AddEastbayWarrants();
   // Black-Scholes (volatility 22 %, rate 3 %) of a call or put at `time`, the contract expiring at
   // 16:00 of `expiry` (yyyymmdd); an expired one is worth its intrinsic value.
   static float OptionValue(bool call, float spot, float strike, uint32_t expiry, uint32_t time);
@@ -408,6 +411,7 @@ class QuoteMarket {
   mutable std::map<size_t, float> pastMinuteVolume_;
   std::vector<SimAHPair> ahPairs_;
   size_t rate_ = SIZE_MAX;  // the exchange rate merch
+  size_t warrantsFrom_ = 0;  // the first Eastbay warrant (0: none), the end of the main walk's draw
 };
 
 }  // namespace peers

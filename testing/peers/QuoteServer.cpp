@@ -172,7 +172,10 @@ std::string QuoteServer::KickOutBody(uint32_t user, uint32_t session, uint32_t p
 
 QuoteServer::QuoteServer(uint64_t seed, QuoteMarket::Layout layout, QuoteMarket::Moment moment)
     : market_(new QuoteMarket(seed, layout, moment)) {
-  if (layout == QuoteMarket::Layout::Exchange) market_->AddOptionMarkets();
+  if (layout == QuoteMarket::Layout::Exchange) {
+    market_->AddOptionMarkets();
+    market_->AddEastbayWarrants();
+  }
 }
 
 std::string QuoteServer::LogicBlockFile() const { return ToGbk(LogicBlockText()); }
@@ -1073,7 +1076,15 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
                                          cbbcs = mk.MerchsOf(2007);
       const std::vector<const SimMerch*>& from = m->market == 2002 && !warrants.empty() ? warrants : all;
       if (m->market == 2004 && !stocks.empty()) links.push_back(stocks[m->index % stocks.size()]);
-      for (size_t k = 1; k <= 3; ++k) links.push_back(from[(m->index + k) % from.size()]);
+      // an Eastbay share links the warrants written over it; such a warrant its share first
+      const bool eastbay = mk.GetLayout() == QuoteMarket::Layout::Exchange && (m->market == 1 || m->market == 6);
+      if (const SimMerch* share = eastbay && m->market == 6 ? mk.Find(1, m->underlying) : nullptr)
+        links.push_back(share);
+      if (eastbay)
+        for (const SimMerch* w : mk.MerchsOf(6))
+          if (w->underlying == (m->market == 1 ? m->code : m->underlying) && w != m) links.push_back(w);
+      if (!eastbay || m->market == 1)
+        for (size_t k = 1; k <= 3; ++k) links.push_back(from[(m->index + k) % from.size()]);
       if (m->market == 2002 && !cbbcs.empty())
         for (size_t k = 0; k < 2; ++k) links.push_back(cbbcs[(m->index + k) % cbbcs.size()]);
       QuoteBody b;

@@ -300,6 +300,9 @@ void CIoViewOptionsReport::UpdateHighlights() {
 
 void CIoViewOptionsReport::OnVDataRealtimePriceUpdate(CMerch* pMerch) {
   if (!pMerch) return;
+  // what waits to be painted is painted first: the cells below paint at once, and a stream of
+  // quotes keeps the queue from ever reaching the view's own paint (half a view would show)
+  if (m_hWnd && IsWindowVisible()) RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   if (pMerch == m_pMerchFutures) {
     FillUnderlyingRow(m_pMerchFutures, 2);
     if (m_GridUnderlying.m_hWnd) m_GridUnderlying.InvalidateFromRow(2);

@@ -140,6 +140,30 @@ TEST_F(OptionsReport, AMonthsChainHasOneLinePerStrikeWithItsFuturesAndUnderlying
   ASSERT_TRUE(SavePicture("options_report_standard"));
 }
 
+// A quote's cells paint at once; whatever of the view waits to be painted is
+// painted first, so a stream of quotes (which keeps the queue from emptying,
+// when a paint would come) never leaves half a view on the screen.
+TEST_F(OptionsReport, AQuotePaintsWhatWaitsToBePaintedBeforeItsCells) {
+  StartQuotes();
+  CIoViewOptionsReport* v = Open(u"HSIH4");
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(QuotesArrived(v));
+  ASSERT_TRUE(v->IsWindowVisible());
+  CMerch* call = v->GetLines()[0].m_pMerchCall;
+  ASSERT_NE(call, nullptr);
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  ASSERT_TRUE(::GetUpdateRect(v->GetChainGrid().m_hWnd, nullptr, FALSE));
+  v->OnVDataRealtimePriceUpdate(call);  // no pumping: no paint from the queue
+  // (only the totals' line, which the quote changes, waits: the next quote paints it first)
+  CRect waiting;
+  if (::GetUpdateRect(v->m_hWnd, &waiting, FALSE)) {
+    CRect outside;
+    EXPECT_EQ(outside.UnionRect(&waiting, &v->GetTotalsRect()), TRUE);
+    EXPECT_EQ(outside, v->GetTotalsRect()) << "the view waits for its paint";
+  }
+  EXPECT_FALSE(::GetUpdateRect(v->GetChainGrid().m_hWnd, nullptr, FALSE)) << "the chain waits for its paint";
+}
+
 TEST_F(OptionsReport, CodesChooseTheirMonthYearAndNearestContract) {
   StartQuotes();
   struct Case {

@@ -16,7 +16,9 @@ class CIoViewMostLucky : public CIoViewBase {
 
  public:
   static constexpr UINT kKeySpiritMessage = 0x600;
+  static constexpr UINT kRenewCellsMessage = WM_APP + 0x14C;  // the default grid's cells ask again once shown
   static constexpr int kMaxCells = 8;  // rows and columns each
+  static constexpr const char16_t* kDefaultChildView = u"IoViewTrend";
 
   CIoViewMostLucky();
   ~CIoViewMostLucky() override;
@@ -47,11 +49,13 @@ class CIoViewMostLucky : public CIoViewBase {
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
   afx_msg LRESULT OnKeySpirit(WPARAM wParam, LPARAM lParam) { return OnKeySpiritResult(wParam, lParam); }
+  afx_msg LRESULT OnRenewCells(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
  private:
   void HandOut(CMerch* pStart);
   void DeleteCells();
+  bool MakeCells();  // Row x Column views of ChildView, all or none
   static void Show(CIoViewBase* pCell, CMerch* pMerch);
 
   int m_iRow = 0, m_iColumn = 0;

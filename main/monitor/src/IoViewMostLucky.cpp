@@ -28,6 +28,7 @@ ON_WM_SIZE()
 ON_WM_PAINT()
 ON_WM_ERASEBKGND()
 ON_MESSAGE(CIoViewMostLucky::kKeySpiritMessage, OnKeySpirit)
+ON_MESSAGE(CIoViewMostLucky::kRenewCellsMessage, OnRenewCells)
 END_MESSAGE_MAP()
 
 namespace {
@@ -74,7 +75,8 @@ bool CIoViewMostLucky::FromXml(TiXmlElement* e) {
   ColorsFromXml(e);
   CString code = u"00001";
   int market = 2002;
-  if (const char* v = e->Attribute("ChildView")) m_StrChildView = LuckyText(v);
+  // (the element names its cells' type: a default grid's type does not stand in)
+  m_StrChildView = LuckyText(e->Attribute("ChildView"));
   // the grid's size comes from the file: at most 8 x 8, never negative
   auto size = [](const char* v, int& out) {
     if (!v) return;
@@ -92,6 +94,24 @@ bool CIoViewMostLucky::FromXml(TiXmlElement* e) {
   };
   gap(e->Attribute("SpliteH"), m_iSpliteH);
   gap(e->Attribute("SpliteV"), m_iSpliteV);
+  if (!MakeCells()) return false;
+  m_StrTabShowName = m_StrTabName;
+  m_iMarketIdXml = market;
+  m_StrMerchCodeXml = code;
+  CMerch* merch = nullptr;
+  if (m_pCenterManager->GetMerchManager().FindMerch(code, market, merch) && merch) {
+    m_pMerchXml = merch;
+    m_iMarketIdXml = merch->m_iMarketId;
+    m_StrMerchCodeXml = merch->m_StrMerchCode;
+  } else {
+    merch = nullptr;
+  }
+  HandOut(merch);
+  RecalcLayout();
+  return true;
+}
+
+bool CIoViewMostLucky::MakeCells() {
   const T_IoViewObject* row = FindIoViewTypeInfoByXmlName(m_StrChildView);
   if (!row || !row->m_pRuntimeClass) return false;
   CMPIChildFrame* frame = GetParentChildFrame();
@@ -124,19 +144,6 @@ bool CIoViewMostLucky::FromXml(TiXmlElement* e) {
     DeleteCells();
     return false;
   }
-  m_StrTabShowName = m_StrTabName;
-  m_iMarketIdXml = market;
-  m_StrMerchCodeXml = code;
-  CMerch* merch = nullptr;
-  if (m_pCenterManager->GetMerchManager().FindMerch(code, market, merch) && merch) {
-    m_pMerchXml = merch;
-    m_iMarketIdXml = merch->m_iMarketId;
-    m_StrMerchCodeXml = merch->m_StrMerchCode;
-  } else {
-    merch = nullptr;
-  }
-  HandOut(merch);
-  RecalcLayout();
   return true;
 }
 
@@ -172,10 +179,31 @@ void CIoViewMostLucky::HandOut(CMerch* pStart) {
 
 void CIoViewMostLucky::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) {
   if (!pMerch || !m_pCenterManager) return;
+  // a panel inserted without an element of its own: two by two intraday trends
+  if (m_aCells.empty() && m_StrChildView.IsEmpty() && m_hWnd) {
+    m_StrChildView = kDefaultChildView;
+    m_iRow = m_iColumn = 2;
+    if (MakeCells()) {
+      RecalcLayout();
+      // made while the inserting frame has not shown the panel yet: a cell whose data the centre
+      // already holds builds its chart when it asks again, shown
+      PostMessage(kRenewCellsMessage, 0, 0);
+    } else {
+      m_StrChildView.Empty();
+      m_iRow = m_iColumn = 0;
+    }
+  }
   m_pMerchXml = pMerch;
   m_iMarketIdXml = iMarketId;
   m_StrMerchCodeXml = StrMerchCode;
   HandOut(pMerch);
+}
+
+LRESULT CIoViewMostLucky::OnRenewCells(WPARAM, LPARAM) {
+  RecalcLayout();
+  for (CIoViewBase* cell : m_aCells)
+    if (cell && cell->m_hWnd) cell->OnVDataForceUpdate();
+  return 0;
 }
 
 void CIoViewMostLucky::PageMerchs(bool bBack) {

@@ -46,7 +46,17 @@ class MostLucky : public MonitorFrameTest {
 TEST_F(MostLucky, TwoByThreeCellsOnA302By202AreaAndPagingWraps) {
   CIoViewMostLucky* v = Open();
   ASSERT_NE(v, nullptr) << "command 33420 made no multi-merch panel";
-  EXPECT_TRUE(v->GetCells().empty()) << "a panel from the menu has no cells";
+  // a panel from the menu: two by two intraday trends of the page's merch and its successors
+  ASSERT_EQ(v->GetCells().size(), 4u) << "a panel from the menu has no cells";
+  CMerch* first = v->GetCells()[0]->GetIoViewMerch();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, v->GetIoViewMerch());
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_STREQ(v->GetCells()[i]->GetRuntimeClass()->m_lpszClassName, "CIoViewTrend") << i;
+    EXPECT_TRUE(v->GetCells()[i]->GetParent()->IsWindowVisible()) << i;
+    if (i > 0) EXPECT_EQ(v->GetCells()[i]->GetIoViewMerch(), v->FindNextMerch(v->GetCells()[i - 1]->GetIoViewMerch(), FALSE));
+  }
+  EXPECT_GE(v->ToXml().Find(u"ChildView=\"IoViewTrend\""), 0);
   CMerch* start = Share(0);
   ASSERT_NE(start, nullptr);
   CString xml;

@@ -3,9 +3,11 @@
 // empty header row of that block's column set; two image buttons in the
 // middle open the dialog that adds merchs to the block ("添加自选股") and the
 // one that imports favourites from another program ("导入自选股"). As soon as
-// the block holds merchs and the panel is the shown tab of a manager with
-// more tabs, the manager switches to its next tab. The block it checks is the
-// one the dialogs add to (the user manager's self-selected block name).
+// the block it stood in for (seen empty) holds merchs and the panel is the
+// shown tab of a manager with more tabs, the manager switches to its next
+// tab; a panel inserted beside a filled list stays, to add more. The block it
+// checks is the one the dialogs add to (the user manager's self-selected
+// block name).
 //
 // Threads: UI thread only.
 #pragma once
@@ -92,6 +94,7 @@ class CIoViewAddUserBlock : public CIoViewBase, public CObserverUserBlock {
   CRect m_RectGrid;
   int m_iReportType = 22;
   int m_iHover = -1;
+  bool m_bStoodIn = false;  // the block was seen empty while the panel was there
   CGridCtrlSys m_Grid;
   static DialogRunner s_pfnRunner;
 };

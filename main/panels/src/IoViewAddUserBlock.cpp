@@ -290,8 +290,13 @@ void CIoViewAddUserBlock::OnButtonCommand(WPARAM wParam) {
 void CIoViewAddUserBlock::CheckUserBlockNotEmpty() {
   CArray<CMerch*, CMerch*> merchs;
   const CString name = SelfBlockName();
-  if (!CUserBlockManager::Instance()->GetBlock(name)) return;
-  if (!CUserBlockManager::Instance()->GetMerchsInBlock(name, merchs) || merchs.IsEmpty()) return;
+  if (!CUserBlockManager::Instance()->GetBlock(name) ||
+      !CUserBlockManager::Instance()->GetMerchsInBlock(name, merchs) || merchs.IsEmpty()) {
+    m_bStoodIn = true;
+    return;
+  }
+  // inserted beside a filled list the panel is there to add more: it yields only the place it held
+  if (!m_bStoodIn) return;
   CIoViewManager* m = GetOwnerManager();
   if (!AfxGetMainWnd() || !m) return;
   if (m->GetActiveIoView() == this && m->GetTabCount() > 1) m->SwitchTab(-1);

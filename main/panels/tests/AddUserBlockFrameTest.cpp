@@ -119,6 +119,35 @@ TEST_P(AddUserBlock, AMerchAddedThroughTheButtonSwitchesToTheNextTab) {
   EXPECT_NE(m.GetActiveIoView(), v) << "the block holds a merch: the next tab is shown";
 }
 
+// Inserted beside another tab while the block holds merchs, the panel is what
+// the user asked for and stays; once it has stood in for the emptied block,
+// the block filled again gives its place to the next tab.
+TEST_P(AddUserBlock, InsertedBesideAFilledListItStaysUntilItHasStoodInForItEmpty) {
+  CMerch* share = nullptr;
+  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(ShareCode(3), kShares, share) && share);
+  const CString name = CIoViewAddUserBlock::SelfBlockName();
+  CUserBlockManager::Instance()->AddMerchToUserBlock(share, name, 1, false, true);
+  CMPIChildFrame* page = OpenPage(1);
+  ASSERT_NE(page, nullptr);
+  CIoViewManager& m = PaneOf(page)->GetManager();
+  m_pFrame->SendMessage(WM_COMMAND, 33403, 0);
+  m_pFrame->SendMessage(WM_COMMAND, 33415, 0);
+  mftest::Pump();
+  CIoViewAddUserBlock* v = Panel(m);
+  ASSERT_NE(v, nullptr);
+  ASSERT_EQ(m.GetTabCount(), 2);
+  EXPECT_EQ(m.GetActiveIoView(), v) << "inserted beside a filled list, it yielded at once";
+  v->OnIoViewActive();
+  CUserBlockManager::Instance()->AddMerchToUserBlock(v->FindMerchByKey(kShares, ShareCode(4)), name, 1, false, true);
+  EXPECT_EQ(m.GetActiveIoView(), v);
+
+  CArray<CMerch*, CMerch*> none;
+  CUserBlockManager::Instance()->ReplaceUserBlockMerchs(none, name);
+  EXPECT_EQ(m.GetActiveIoView(), v) << "an empty block keeps the panel";
+  CUserBlockManager::Instance()->AddMerchToUserBlock(share, name, 1, false, true);
+  EXPECT_NE(m.GetActiveIoView(), v) << "the block it stood in for holds a merch: the next tab is shown";
+}
+
 INSTANTIATE_TEST_SUITE_P(Blocks, AddUserBlock, ::testing::Values("我的自选", "自选甲"));
 
 class AddUserBlockHeader : public AddUserBlock {};

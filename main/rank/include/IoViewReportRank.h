@@ -19,6 +19,8 @@ class CIoViewReportRank : public CIoViewBase, public CBlockConfigListener {
   static constexpr UINT kGridId = 8224, kFirstMessage = 1284;
   static constexpr UINT_PTR kRefreshTimer = 100005, kGrowTimer = 100006;
   static constexpr UINT kRefreshPeriod = 5000, kGrowDelay = 50;
+  // a board wider than this keeps its three columns together, centred under its title
+  static constexpr int kWideBoard = 540;
 
   struct T_Header {
     int32_t m_iSortField = 0;

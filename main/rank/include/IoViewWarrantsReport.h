@@ -202,6 +202,7 @@ class CIoViewWarrantsReport : public CIoViewBase, public CGridCtrlCB, public CRe
   int m_iFixedCols = 0;
   CMerch* m_pCurrent = nullptr;
   CMerch* m_pUnderlying = nullptr;
+  CMerch* m_pPageShare = nullptr;  // the page's share the list was taken from (the page is not moved)
   std::map<CMerch*, std::map<int, T_WarrantCell>> m_mapCells;
 
   CXScrollBar m_XSBVert;

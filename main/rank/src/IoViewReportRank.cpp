@@ -378,6 +378,10 @@ void CIoViewReportRank::RecalcLayout() {
     CRect g = rc;
     g.top = m_RectTitle.bottom;
     g.DeflateRect(3, 0);
+    if (g.Width() > kWideBoard) {
+      g.left += (g.Width() - kWideBoard) / 2;
+      g.right = g.left + kWideBoard;
+    }
     m_Grid.MoveWindow(&g, TRUE);
     m_Grid.ExpandColumnsToFit(TRUE);
   }

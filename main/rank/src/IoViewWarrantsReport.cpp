@@ -153,7 +153,8 @@ void CIoViewWarrantsReport::TakeList(const CArray<CMerch*>& aNew) {
   m_Grid.ResetRowOrder();
   if (m_Grid.GetRowCount() > m_Grid.GetFixedRowCount()) {
     m_Grid.SelectRow(1);
-    if (auto* f = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) f->OnViewMerchChanged(this, m_List.m_aDisplayed[0], nullptr);
+    if (auto* f = dynamic_cast<CMainFrame*>(AfxGetMainWnd()); f && m_pCurrent != m_pPageShare)
+      f->OnViewMerchChanged(this, m_List.m_aDisplayed[0], nullptr);
   }
   m_Grid.Refresh();
   RequestVisibleData();
@@ -275,6 +276,12 @@ bool CIoViewWarrantsReport::IsAttendMerchData(CMerch* pMerch, DWORD uiDataKinds)
 
 void CIoViewWarrantsReport::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) {
   if (pMerch == m_pCurrent && pMerch) return;
+  // a report without an underlying lists the warrants of its page's share (the page stays on it);
+  // once it lists one, the page's changes leave the list as it is
+  if (!m_pCurrent && pMerch && GetReportTypeOf(pMerch) == kStock) {
+    m_pPageShare = pMerch;
+    SetUnderlyingMerch(pMerch);
+  }
   m_iMarketIdXml = pMerch ? pMerch->m_iMarketId : iMarketId;
   m_StrMerchCodeXml = pMerch ? pMerch->m_StrMerchCode : StrMerchCode;
 }

@@ -134,6 +134,20 @@ TEST_F(ReportRank, TheServerFillsItOnlyTheLastRequestCountsAndGrowingAsksAgain) 
   // shorter: no new request
   v->MoveWindow(0, 0, 300, 150);
   EXPECT_LT(v->GetVisibleRows(), v->GetLastRequest().m_iCount);
+  // alone on a wide page: the name, price and ranked value stay together, centred under the title
+  auto gridBox = [&] {
+    CRect r;
+    v->GetGrid().GetWindowRect(&r);
+    v->ScreenToClient(&r);
+    return r;
+  };
+  EXPECT_EQ(gridBox().Width(), 300 - 6);
+  v->MoveWindow(0, 0, 1200, 400);
+  EXPECT_EQ(gridBox().Width(), CIoViewReportRank::kWideBoard);
+  EXPECT_EQ(gridBox().left, (1200 - CIoViewReportRank::kWideBoard) / 2);
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  mftest::Pump();
+  EXPECT_TRUE(QtSaveWindowImage(v->m_hWnd, (out / "report_rank_wide.png").u16string().c_str()));
 
   // the element keeps block and ranking; an unknown field leaves the header
   EXPECT_TRUE(v->SetHeaderByIndex(7));

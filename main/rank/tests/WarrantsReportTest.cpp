@@ -18,6 +18,7 @@
 #include "Language.h"
 #include "MainFrameTestSupport.h"
 #include "Merch.h"
+#include "MerchManager.h"
 #include "MmiReqQuote.h"
 #include "QuoteServer.h"
 #include "RealtimePrice.h"
@@ -88,10 +89,8 @@ class WarrantsReport : public mftest::MainFrameTest {
 TEST_F(WarrantsReport, TheSpiritsStockListsItsWarrantsWithTheirFiguresKindsSortAndWrap) {
   CIoViewWarrantsReport* v = Open();
   ASSERT_NE(v, nullptr) << "command 33383 made no warrants report";
-  EXPECT_EQ(v->GetGrid().GetRowCount(), 1) << "only the header row without an underlying";
   EXPECT_EQ(v->GetKindFilter(), 15);
   EXPECT_TRUE(v->GetKindButtons()[63018].GetCheck());
-  Picture(v, "warrants_report_empty.png");
 
   // a Hong Kong share chosen in the spirit: it is the underlying, its links the list
   Choose(v, 2002, "00003");
@@ -259,6 +258,58 @@ TEST_F(WarrantsReport, CellsCarryTheWarrantFiguresAndAnUnderlyingMoveRenewsEvery
       }
     }
   EXPECT_GT(renewed, 1);
+}
+
+// Inserted on a page, the report lists the warrants of the page's share; a
+// later change of the page's merch leaves the list; an Eastbay share chosen in
+// the spirit lists the calls and puts written over it.
+TEST_F(WarrantsReport, ThePagesShareListsItsWarrantsAndAnEastbayShareItsCallsAndPuts) {
+  CMerch* page = nullptr;
+  ASSERT_TRUE(m_pFrame->GetGroupFirstMerch(1, &page) && page);
+  CIoViewWarrantsReport* v = Open();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->GetCurrentListMerch(), page);
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return v->GetList().m_aReceived.GetSize() > 0; }, 30000))
+      << "no warrants of the page's " << qtstr::ToUtf8(page->m_StrMerchCode);
+  EXPECT_EQ(v->GetUnderlyingMerch(), page);
+
+  const std::vector<const peers::SimMerch*> warrants = m_server.Market().MerchsOf(6);
+  ASSERT_FALSE(warrants.empty()) << "the market has no Eastbay warrants";
+  const std::string code = warrants.front()->underlying;
+  std::set<std::string> written;
+  for (const peers::SimMerch* w : warrants)
+    if (w->underlying == code) written.insert(w->code);
+  ASSERT_EQ(written.size(), 6u);
+  CMerch* share = nullptr;
+  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(qtstr::FromUtf8(code), 1, share) && share);
+  const INT_PTR before = v->GetList().m_aReceived.GetSize();
+  v->OnVDataMerchChanged(share->m_iMarketId, share->m_StrMerchCode, share);
+  mftest::Pump();
+  EXPECT_EQ(v->GetCurrentListMerch(), page);
+  EXPECT_EQ(v->GetList().m_aReceived.GetSize(), before);
+
+  Choose(v, 1, code.c_str());
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] {
+    return v->GetCurrentListMerch() == share && v->GetList().m_aReceived.GetSize() == 6;
+  }, 30000)) << v->GetList().m_aReceived.GetSize() << " listed";
+  EXPECT_EQ(v->GetUnderlyingMerch(), share);
+  std::set<std::string> listed;
+  std::set<int> kinds;
+  for (CMerch* w : v->GetList().m_aReceived) {
+    listed.insert(qtstr::ToUtf8(w->m_StrMerchCode));
+    kinds.insert(v->GetWarrantKind(w));
+  }
+  EXPECT_EQ(listed, written);
+  EXPECT_EQ(kinds, (std::set<int>{1, 2})) << "calls and puts";
+  EXPECT_EQ(v->GetGrid().GetRowCount(), 7);
+  v->SendMessage(WM_COMMAND, 63020, 0);
+  EXPECT_EQ(v->GetList().m_aReceived.GetSize(), 3) << "three puts";
+  v->SendMessage(WM_COMMAND, 63018, 0);
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] {
+    for (CMerch* w : v->GetList().m_aReceived)
+      if (!w->m_pRealtimePrice || w->m_pRealtimePrice->m_fPriceNew <= 0) return false;
+    return true;
+  }, 30000)) << "no quotes for the warrants";
 }
 
 // The bars' notices ask for the visible rows only after a scroll: a notice that

@@ -187,13 +187,8 @@ const T_TourRow kRows[] = {
 // empty: the view opens without data; not reached: what showed instead).
 const T_TourKnown kKnown[] = {
   // clang-format off
-  {"期权分析模式", "seen both ways: its picture matched its reference in three runs, and in the next it was half drawn when taken (seen: ink 5.7%, 6 colours, 1581 pixels unlike)"},
-  {"自选添加", "not reached: the add-stocks panel stands in for an empty watch list; inserted while the installation's list holds merchs, it yields its tab to the page's K-line at once (before: reached without data, ink 0.3%)"},
+  {"自选添加", "reached without data (ink 0.3%): inserted beside a filled watch list the add-stocks panel stays now and shows what it holds, the block's empty header row (in the top band the check leaves out) and its two buttons (150 x 40 each, dark faces) in the middle"},
   {"券商进出", "seen both ways: its brokers' rows are drawn in the text colour until a later answer changes an amount (then in the rise colour), so the two-colour check passes in one run and not the next (seen: ink 1.2%, 1 colour)"},
-  {"认股证", "reached (taken alone) without rows (ink 0%): the related-warrants report on the K线分析 page's A share lists its columns only; in the whole tour its page may also have lost the pane that lists 插入内容"},
-  {"大吉大利", "reached (taken alone) but drawn black (ink 0%, 0 colours) on the K线分析 page; in the whole tour its page may also have lost the pane that lists 插入内容"},
-  {"报价排行", "seen reached without data (ink 0.4%, 1 colours): it draws its rows, but alone on a wide page the centre holds only the price column, red on a gainers board"},
-  {"综合排名", "seen both ways: passed in the last two whole runs, in the one before not reached (its window did not come)"},
   // clang-format on
 };
 
