@@ -50,7 +50,8 @@ void CGridCtrl::OnPaint() {
       CRect clip;
       dc.GetClipBox(&clip);
       swapDC.SelectClipRgn(nullptr);
-      swapDC.IntersectClipRect(&clip);
+      // a whole repaint draws unclipped (clipped text and fills cost more)
+      if (!clip.EqualRect(&swapDC.GetRect())) swapDC.IntersectClipRect(&clip);
       OnDraw(&swapDC);
       swapDC.SelectClipRgn(nullptr);
       swapDC.CopyTo(&dc, clip);
@@ -145,6 +146,7 @@ void CGridCtrl::OnDraw(CDC* pDC) {
   CRect clip;
   if (!drawingAllowed || pDC->GetClipBox(&clip) == NULLREGION || clip.IsRectEmpty()) return;
   dirtyCells.clear();
+  lineHeightDC = nullptr;
   FillBackground(pDC);
   const int fh = GetFixedRowHeight(), fw = GetFixedColumnWidth();
   const CCellID tl = GetTopLeftNonFixedCell();
@@ -176,34 +178,43 @@ void CGridCtrl::OnDraw(CDC* pDC) {
   }
 }
 
-// Grid lines, in the non-fixed area only.
+int CGridCtrl::LineHeightOf(CDC* pDC, CFont* font) {
+  const HGDIOBJ handle = font ? font->GetSafeHandle() : nullptr;
+  if (handle && pDC->GetSafeHdc() == lineHeightDC && handle == lineHeightFont) return lineHeight;
+  TEXTMETRICW tm{};
+  const int line = pDC->GetTextMetrics(&tm) ? static_cast<int>(tm.tmHeight) : pDC->GetTextExtent(CString(u"代")).cy;
+  lineHeightDC = handle ? pDC->GetSafeHdc() : nullptr;
+  lineHeightFont = handle;
+  lineHeight = line;
+  return line;
+}
+
+// Grid lines, in the non-fixed area only: one-pixel fills, the pixels a
+// solid one-pixel pen's lines would set (a fill is much cheaper than a line).
 void CGridCtrl::DrawGridLines(CDC* pDC, const CCellID& tl, const CCellRange& visible, const CRect& vrect) {
   const int fh = GetFixedRowHeight(), fw = GetFixedColumnWidth();
   const int maxRow = visible.GetMaxRow(), maxCol = visible.GetMaxCol();
   if (GridHasScheme(GetParent())) gridLineColour = GridSchemeColor(GetParent(), 12);
-  CPen pen(PS_SOLID, 0, gridLineColour);
-  CPen* oldPen = pDC->SelectObject(&pen);
-  if (gridLines == 2 || gridLines == 3) {
+  const COLORREF back = pDC->GetBkColor();
+  if ((gridLines == 2 || gridLines == 3) && vrect.bottom > fh) {
     int x = fw;
     for (int c = tl.col; c >= 0 && c <= maxCol; ++c) {
       const int w = GetColumnWidth(c);
       if (w <= 0) continue;
       x += w;
-      pDC->MoveTo(x - 1, fh);
-      pDC->LineTo(x - 1, vrect.bottom);
+      pDC->FillSolidRect(x - 1, fh, 1, vrect.bottom - fh, gridLineColour);
     }
   }
-  if (gridLines == 1 || gridLines == 3) {
+  if ((gridLines == 1 || gridLines == 3) && vrect.right > fw) {
     int y = fh;
     for (int r = tl.row; r >= 0 && r <= maxRow; ++r) {
       const int h = GetRowHeight(r);
       if (h <= 0) continue;
       y += h;
-      pDC->MoveTo(fw, y - 1);
-      pDC->LineTo(vrect.right, y - 1);
+      pDC->FillSolidRect(fw, y - 1, vrect.right - fw, 1, gridLineColour);
     }
   }
-  pDC->SelectObject(oldPen);
+  pDC->SetBkColor(back);
   pDC->SelectStockObject(NULL_PEN);
 }
 
@@ -242,6 +253,7 @@ BOOL CGridCtrl::RedrawCell(int nRow, int nCol, CDC* pDC, BOOL bNow) {
   CGridCellBase* cell = GetCell(nRow, nCol);
   if (cell && cell->IsMergedIntoOther() && !cell->IsMerged()) return TRUE;
   dirtyCells.erase(CCellID(nRow, nCol));
+  lineHeightDC = nullptr;
   CRect rect;
   if (!GetCellRect(nRow, nCol, &rect)) return FALSE;
   std::unique_ptr<CClientDC> own;
