@@ -189,32 +189,47 @@ int CGridCtrl::LineHeightOf(CDC* pDC, CFont* font) {
   return line;
 }
 
-// Grid lines, in the non-fixed area only: one-pixel fills, the pixels a
-// solid one-pixel pen's lines would set (a fill is much cheaper than a line).
+// Grid lines, in the non-fixed area only. On the screen they are one-pixel
+// fills, the pixels a solid one-pixel pen's lines would set (a fill is much
+// cheaper than a line); a scaled DC gets the pen's lines.
 void CGridCtrl::DrawGridLines(CDC* pDC, const CCellID& tl, const CCellRange& visible, const CRect& vrect) {
   const int fh = GetFixedRowHeight(), fw = GetFixedColumnWidth();
   const int maxRow = visible.GetMaxRow(), maxCol = visible.GetMaxCol();
   if (GridHasScheme(GetParent())) gridLineColour = GridSchemeColor(GetParent(), 12);
+  const bool fills = pDC->GetMapMode() == MM_TEXT;
   const COLORREF back = pDC->GetBkColor();
-  if ((gridLines == 2 || gridLines == 3) && vrect.bottom > fh) {
+  CPen pen(PS_SOLID, 0, gridLineColour);
+  CPen* oldPen = pDC->SelectObject(&pen);
+  auto line = [&](int x0, int y0, int x1, int y1) {
+    if (!fills) {
+      pDC->MoveTo(x0, y0);
+      pDC->LineTo(x1, y1);
+    } else if (x0 == x1 && y0 != y1) {  // the line's pixels from the lower end up to the upper
+      pDC->FillSolidRect(x0, std::min(y0, y1), 1, std::abs(y1 - y0), gridLineColour);
+    } else if (y0 == y1 && x0 != x1) {
+      pDC->FillSolidRect(std::min(x0, x1), y0, std::abs(x1 - x0), 1, gridLineColour);
+    }
+  };
+  if (gridLines == 2 || gridLines == 3) {
     int x = fw;
     for (int c = tl.col; c >= 0 && c <= maxCol; ++c) {
       const int w = GetColumnWidth(c);
       if (w <= 0) continue;
       x += w;
-      pDC->FillSolidRect(x - 1, fh, 1, vrect.bottom - fh, gridLineColour);
+      line(x - 1, fh, x - 1, vrect.bottom);
     }
   }
-  if ((gridLines == 1 || gridLines == 3) && vrect.right > fw) {
+  if (gridLines == 1 || gridLines == 3) {
     int y = fh;
     for (int r = tl.row; r >= 0 && r <= maxRow; ++r) {
       const int h = GetRowHeight(r);
       if (h <= 0) continue;
       y += h;
-      pDC->FillSolidRect(fw, y - 1, vrect.right - fw, 1, gridLineColour);
+      line(fw, y - 1, vrect.right, y - 1);
     }
   }
-  pDC->SetBkColor(back);
+  if (fills) pDC->SetBkColor(back);
+  pDC->SelectObject(oldPen);
   pDC->SelectStockObject(NULL_PEN);
 }
 
