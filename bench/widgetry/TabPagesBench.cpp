@@ -1,5 +1,6 @@
 // Loading many pages behind one tab bar: each added tab lays the bar out and
-// the bar is painted once after the load (a paint per page made it quadratic).
+// the bar is painted once after the load (a paint per page made it quadratic);
+// "us_per_tab" is the load's time per tab at 100, 1,000 and 2,000 tabs.
 // The bar drawn from its strip pictures (as the tab-split window sets it up)
 // is compared with the same bar drawn flat, in the same run ("ratio").
 #include "GuiTabWnd.h"
@@ -64,12 +65,14 @@ void BM_TabPagesPicturesOverFlatRatio(benchmark::State& state) {
   state.counters["ratio"] = flat > 0 ? pictures / flat : 0;
   state.counters["ms_pictures"] = 1000 * pictures / static_cast<double>(state.iterations());
   state.counters["ms_flat"] = 1000 * flat / static_cast<double>(state.iterations());
+  // flat across the sizes when the load is linear in the tabs
+  state.counters["us_per_tab"] = 1e6 * pictures / static_cast<double>(state.iterations()) / n;
 }
 BENCHMARK(BM_TabPagesPicturesOverFlatRatio)
     ->Arg(100)
     ->Arg(1000)
     ->Arg(2000)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
+    ->Iterations(6);
 
 }  // namespace

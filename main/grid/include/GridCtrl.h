@@ -10,6 +10,7 @@
 #include "GridCtrlCB.h"
 #include "AfxOle.h"
 #include "GridItem.h"
+#include "GridRowHeights.h"
 #include "ImageList.h"
 #include "ListView.h"
 #include "MemSwapDC.h"
@@ -114,6 +115,9 @@ class CGridCtrl : public CWnd {
   // While the body of a full repaint is drawn: the colour its cells already
   // lie on (a plain cell of that colour need not fill itself), else CLR_GRID_DEFAULT.
   COLORREF GetBodyFillColour() const { return bodyFillColour; }
+  // The text line's height in the font selected into the DC (font: the cell's
+  // font object selected there, kept for the DC and font of the last ask).
+  int LineHeightOf(CDC* pDC, CFont* font);
   virtual COLORREF GetGridLineColour() const { return gridLineColour; }
   virtual CGridCellBase* GetCellConst(int nRow, int nCol) const {
     return const_cast<CGridCtrl*>(this)->GetCell(nRow, nCol);
@@ -508,6 +512,8 @@ class CGridCtrl : public CWnd {
   void SelectRangeRows(int r1, int r2);
   int SumWidths(int from, int to) const;  // [from, to)
   int SumHeights(int from, int to) const;
+  // ResetScrollBars, the window's own bars drawn now or with the next paint
+  void ResetScrollRanges(bool bRedrawNow);
   // Scrolls vertically in one step so that the row shows whole (visible: the
   // fully visible range before), telling the callback owner once.
   void ScrollRowIntoView(int nRow, const CCellRange& visible);
@@ -626,11 +632,11 @@ class CGridCtrl : public CWnd {
   COLORREF bodyFillColour = CLR_GRID_DEFAULT;
   BOOL frameOpenAtScrollBars = FALSE;
   int rowCount = 0, fixedRowCount = 0, columnCount = 0, fixedColumnCount = 0;
-  std::vector<UINT> rowHeights, columnWidths;
-  // The rows' total height, kept for the scroll range; -1 after heights change
-  // other than through SetRowHeight (which moves it by the difference).
-  mutable long rowHeightTotal = -1;
-  mutable int rowHeightTotalRows = 0;  // the row count it was summed over
+  CGridRowHeights rowHeights;
+  HDC lineHeightDC = nullptr;
+  HGDIOBJ lineHeightFont = nullptr;
+  int lineHeight = 0;
+  std::vector<UINT> columnWidths;
   int vScrollMax = 0, hScrollMax = 0;
   BYTE showArrowButtons = 0;
   CRuntimeClass* defaultCellClass;

@@ -245,8 +245,21 @@ void CGridCellBase::KeepFontCopy(LOGFONTW*& pOwn, const LOGFONTW* plf) {
 }
 
 void CGridCellBase::DrawRaisedEdge(CDC* pDC, const CRect& rect) {
-  CPen light(PS_SOLID, 1, ::GetSysColor(COLOR_3DHIGHLIGHT));
-  CPen dark(PS_SOLID, 1, ::GetSysColor(COLOR_3DDKSHADOW));
+  const COLORREF lightColour = ::GetSysColor(COLOR_3DHIGHLIGHT), darkColour = ::GetSysColor(COLOR_3DDKSHADOW);
+  if (rect.right > rect.left && rect.bottom > rect.top && pDC->GetMapMode() == MM_TEXT) {
+    // on the screen: the pixels of the four one-pixel lines below, as fills (much cheaper than lines)
+    const COLORREF back = pDC->GetBkColor();
+    const int w = rect.right - rect.left, h = rect.bottom - rect.top;
+    pDC->FillSolidRect(rect.left, rect.top, w, 1, lightColour);
+    pDC->FillSolidRect(rect.left, rect.top, 1, h, lightColour);
+    pDC->FillSolidRect(rect.right, rect.top, 1, h, darkColour);
+    pDC->FillSolidRect(rect.left, rect.bottom, w, 1, darkColour);
+    pDC->SetBkColor(back);
+    pDC->MoveTo(rect.left, rect.bottom);
+    return;
+  }
+  CPen light(PS_SOLID, 1, lightColour);
+  CPen dark(PS_SOLID, 1, darkColour);
   CPen* old = pDC->SelectObject(&light);
   pDC->MoveTo(rect.right, rect.top);
   pDC->LineTo(rect.left, rect.top);

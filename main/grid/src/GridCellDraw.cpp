@@ -152,14 +152,14 @@ bool CGridCellBase::DrawWithRules(CDC* pDC, int nRow, int nCol, CRect rect, bool
       rect.DeflateRect(1, 1);
     }
   }
+  // the font goes with the DC's restore below
   CFont* font = GetFontObject();
-  CFont* oldFont = font ? pDC->SelectObject(font) : nullptr;
+  if (font) ::SelectObject(pDC->GetSafeHdc(), font->GetSafeHandle());
   const int margin = static_cast<int>(GetMargin());
   // the vertical margin gives way before the text is clipped (a 12-px font
   // in a 22-px row keeps its strokes); glyphs may ink a pixel beyond the
   // font's line on either side
-  TEXTMETRICW tm{};
-  const int line = pDC->GetTextMetrics(&tm) ? static_cast<int>(tm.tmHeight) : pDC->GetTextExtent(CString(u"代")).cy;
+  const int line = grid->LineHeightOf(pDC, font);
   const int vMargin = std::clamp((rect.Height() + 1 - line - 2) / 2, 0, margin);
   rect.DeflateRect(margin, vMargin);
   rect.right++;
@@ -179,7 +179,6 @@ bool CGridCellBase::DrawWithRules(CDC* pDC, int nRow, int nCol, CRect rect, bool
   rect.right++;
   rect.bottom++;
   pDC->DrawText(CString(GetText()), &rect, format);
-  if (oldFont) pDC->SelectObject(oldFont);
   pDC->RestoreDC(saved);
   return true;
 }

@@ -347,7 +347,6 @@ void CGridCtrl::EnableSelection(BOOL bEnable) {
 BOOL CGridCtrl::DeleteAllItems() {
   ResetSelectedRange();
   rowHeights.clear();
-  rowHeightTotal = -1;
   columnWidths.clear();
   if (virtualMode) {
     rowOrder.clear();
@@ -381,7 +380,6 @@ BOOL CGridCtrl::DeleteNonFixedRows() {
     rowCount = fixedRowCount;
     rowOrder.resize(std::min<size_t>(rowOrder.size(), fixedRowCount));
     rowHeights.resize(fixedRowCount);
-    rowHeightTotal = -1;
     focusCell = CCellID();
     ResetScrollBars();
     SetModified(TRUE, -1, -1);

@@ -118,8 +118,7 @@ BOOL CGridCtrl::Create(const RECT& rect, CWnd* pParentWnd, UINT nID, DWORD dwSty
   ModifyStyleEx(WS_EX_CLIENTEDGE, 0);
   rowHeights.resize(rowCount);
   columnWidths.resize(columnCount);
-  for (auto& h : rowHeights) h = defaultCell.GetHeight();
-  rowHeightTotal = -1;
+  rowHeights.SetAll(defaultCell.GetHeight());
   for (auto& w : columnWidths) w = defaultCell.GetWidth();
   return TRUE;
 }

@@ -63,10 +63,9 @@ void CGridCtrlSys::ExpandRowsToFit(BOOL) {
   GetClientRect(&client);
   const int H = client.Height();
   const int s = H / n;
-  for (int r = 0; r < n; ++r) rowHeights[r] = std::max(0, s);
+  for (int r = 0; r < n; ++r) rowHeights.Set(r, std::max(0, s));
   if (s > 0)
-    for (int r = 0; r < H - n * s; ++r) rowHeights[r] += 1;
-  rowHeightTotal = -1;
+    for (int r = 0; r < H - n * s; ++r) rowHeights.Add(r, 1);
   Refresh();
   ResetScrollBars();
 }

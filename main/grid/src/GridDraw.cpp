@@ -50,7 +50,8 @@ void CGridCtrl::OnPaint() {
       CRect clip;
       dc.GetClipBox(&clip);
       swapDC.SelectClipRgn(nullptr);
-      swapDC.IntersectClipRect(&clip);
+      // a whole repaint draws unclipped (clipped text and fills cost more)
+      if (!clip.EqualRect(&swapDC.GetRect())) swapDC.IntersectClipRect(&clip);
       OnDraw(&swapDC);
       swapDC.SelectClipRgn(nullptr);
       swapDC.CopyTo(&dc, clip);
@@ -145,6 +146,7 @@ void CGridCtrl::OnDraw(CDC* pDC) {
   CRect clip;
   if (!drawingAllowed || pDC->GetClipBox(&clip) == NULLREGION || clip.IsRectEmpty()) return;
   dirtyCells.clear();
+  lineHeightDC = nullptr;
   FillBackground(pDC);
   const int fh = GetFixedRowHeight(), fw = GetFixedColumnWidth();
   const CCellID tl = GetTopLeftNonFixedCell();
@@ -176,21 +178,45 @@ void CGridCtrl::OnDraw(CDC* pDC) {
   }
 }
 
-// Grid lines, in the non-fixed area only.
+int CGridCtrl::LineHeightOf(CDC* pDC, CFont* font) {
+  const HGDIOBJ handle = font ? font->GetSafeHandle() : nullptr;
+  if (handle && pDC->GetSafeHdc() == lineHeightDC && handle == lineHeightFont) return lineHeight;
+  TEXTMETRICW tm{};
+  const int line = pDC->GetTextMetrics(&tm) ? static_cast<int>(tm.tmHeight) : pDC->GetTextExtent(CString(u"代")).cy;
+  lineHeightDC = handle ? pDC->GetSafeHdc() : nullptr;
+  lineHeightFont = handle;
+  lineHeight = line;
+  return line;
+}
+
+// Grid lines, in the non-fixed area only. On the screen they are one-pixel
+// fills, the pixels a solid one-pixel pen's lines would set (a fill is much
+// cheaper than a line); a scaled DC gets the pen's lines.
 void CGridCtrl::DrawGridLines(CDC* pDC, const CCellID& tl, const CCellRange& visible, const CRect& vrect) {
   const int fh = GetFixedRowHeight(), fw = GetFixedColumnWidth();
   const int maxRow = visible.GetMaxRow(), maxCol = visible.GetMaxCol();
   if (GridHasScheme(GetParent())) gridLineColour = GridSchemeColor(GetParent(), 12);
+  const bool fills = pDC->GetMapMode() == MM_TEXT;
+  const COLORREF back = pDC->GetBkColor();
   CPen pen(PS_SOLID, 0, gridLineColour);
   CPen* oldPen = pDC->SelectObject(&pen);
+  auto line = [&](int x0, int y0, int x1, int y1) {
+    if (!fills) {
+      pDC->MoveTo(x0, y0);
+      pDC->LineTo(x1, y1);
+    } else if (x0 == x1 && y0 != y1) {  // the line's pixels from the lower end up to the upper
+      pDC->FillSolidRect(x0, std::min(y0, y1), 1, std::abs(y1 - y0), gridLineColour);
+    } else if (y0 == y1 && x0 != x1) {
+      pDC->FillSolidRect(std::min(x0, x1), y0, std::abs(x1 - x0), 1, gridLineColour);
+    }
+  };
   if (gridLines == 2 || gridLines == 3) {
     int x = fw;
     for (int c = tl.col; c >= 0 && c <= maxCol; ++c) {
       const int w = GetColumnWidth(c);
       if (w <= 0) continue;
       x += w;
-      pDC->MoveTo(x - 1, fh);
-      pDC->LineTo(x - 1, vrect.bottom);
+      line(x - 1, fh, x - 1, vrect.bottom);
     }
   }
   if (gridLines == 1 || gridLines == 3) {
@@ -199,10 +225,10 @@ void CGridCtrl::DrawGridLines(CDC* pDC, const CCellID& tl, const CCellRange& vis
       const int h = GetRowHeight(r);
       if (h <= 0) continue;
       y += h;
-      pDC->MoveTo(fw, y - 1);
-      pDC->LineTo(vrect.right, y - 1);
+      line(fw, y - 1, vrect.right, y - 1);
     }
   }
+  if (fills) pDC->SetBkColor(back);
   pDC->SelectObject(oldPen);
   pDC->SelectStockObject(NULL_PEN);
 }
@@ -242,6 +268,7 @@ BOOL CGridCtrl::RedrawCell(int nRow, int nCol, CDC* pDC, BOOL bNow) {
   CGridCellBase* cell = GetCell(nRow, nCol);
   if (cell && cell->IsMergedIntoOther() && !cell->IsMerged()) return TRUE;
   dirtyCells.erase(CCellID(nRow, nCol));
+  lineHeightDC = nullptr;
   CRect rect;
   if (!GetCellRect(nRow, nCol, &rect)) return FALSE;
   std::unique_ptr<CClientDC> own;

@@ -9,9 +9,10 @@ int CGridCtrl::SumWidths(int from, int to) const {
 }
 
 int CGridCtrl::SumHeights(int from, int to) const {
-  int h = 0;
-  for (int r = std::max(0, from); r < to && r < rowCount; ++r) h += static_cast<int>(rowHeights[r]);
-  return h;
+  from = std::max(0, from);
+  to = std::min({to, rowCount, static_cast<int>(rowHeights.size())});
+  if (to <= from) return 0;
+  return static_cast<int>(rowHeights.Top(static_cast<size_t>(to)) - rowHeights.Top(static_cast<size_t>(from)));
 }
 
 // ---- focus ----
@@ -179,9 +180,13 @@ CCellID CGridCtrl::GetTopLeftNonFixedCell(BOOL bForce) {
     const int h = GetScrollPos32(SB_HORZ), v = GetScrollPos32(SB_VERT);
     int col = fixedColumnCount, sum = 0;
     while (sum < h && col < columnCount - 1) sum += GetColumnWidth(col++);
+    // the first row whose top is at the position or below it, the last at most
     int row = fixedRowCount;
-    sum = 0;
-    while (sum < v && row < rowCount - 1) sum += static_cast<int>(rowHeights[row++]);
+    if (v > 0 && row < rowCount - 1) {
+      const long long from = rowHeights.Top(static_cast<size_t>(row));
+      row = std::max(row, static_cast<int>(rowHeights.FirstTopAtLeast(from + v)));
+      row = std::min(row, rowCount - 1);
+    }
     topLeftCell = CCellID(row, col);
   }
   return topLeftCell;

@@ -27,22 +27,20 @@ BOOL CGridCtrl::SetRowCount(int nRows) {
     rowCount = nRows;
   }
   rowHeights.resize(nRows);
-  rowHeightTotal = -1;
   if (virtualMode) {
     rowCount = nRows;
-    for (int r = oldCount; r < nRows; ++r) rowHeights[r] = defaultCell.GetHeight();
+    for (int r = oldCount; r < nRows; ++r) rowHeights.Set(r, defaultCell.GetHeight());
     ResetRowOrder();
   } else {
     rows.resize(nRows, nullptr);
     for (int r = oldCount; r < nRows; ++r) {
-      rowHeights[r] = defaultCell.GetHeight();
+      rowHeights.Set(r, defaultCell.GetHeight());
       rows[r] = new GRID_ROW(columnCount, nullptr);
       rowCount = r + 1;
       for (int c = 0; c < columnCount; ++c) (*rows[r])[c] = CreateCell(r, c);
     }
   }
   rowCount = nRows;
-  rowHeightTotal = -1;
   SetModified();
   ResetScrollBars();
   Refresh();
@@ -166,7 +164,7 @@ int CGridCtrl::InsertRowNoUpdate(LPCTSTR strHeading, int nRow) {
     else
       rows.push_back(new GRID_ROW());
   } else {
-    rowHeights.insert(rowHeights.begin() + nRow, 0);
+    rowHeights.insert(nRow, 0);
     if (!virtualMode) rows.insert(rows.begin() + nRow, new GRID_ROW());
   }
   if (!virtualMode) rows[nRow]->assign(columnCount, nullptr);
@@ -177,13 +175,12 @@ int CGridCtrl::InsertRowNoUpdate(LPCTSTR strHeading, int nRow) {
   }
   SetItemText(nRow, 0, strHeading);
   if (uniformRowHeight) {
-    rowHeights[nRow] = defaultCell.GetHeight();
+    rowHeights.Set(nRow, defaultCell.GetHeight());
   } else if (strHeading && strHeading[0]) {
-    rowHeights[nRow] = GetTextExtent(nRow, 0, strHeading).cy;
+    rowHeights.Set(nRow, GetTextExtent(nRow, 0, strHeading).cy);
   } else {
-    rowHeights[nRow] = defaultFixedRowCell.GetHeight();
+    rowHeights.Set(nRow, defaultFixedRowCell.GetHeight());
   }
-  rowHeightTotal = -1;
   if (focusCell.row != -1 && nRow < focusCell.row) ++focusCell.row;
   return nRow;
 }
@@ -259,8 +256,7 @@ BOOL CGridCtrl::DeleteRow(int nRow) {
     delete rows[nRow];
     rows.erase(rows.begin() + nRow);
   }
-  rowHeights.erase(rowHeights.begin() + nRow);
-  rowHeightTotal = -1;
+  rowHeights.erase(nRow);
   --rowCount;
   if (nRow < fixedRowCount) --fixedRowCount;
   if (nRow == focusCell.row)
@@ -477,7 +473,7 @@ void CGridCtrl::SortRowsQuick(PFNLVCOMPARE_GRID f, int nCol, BOOL bAscending, LP
       if (i <= j) {
         if (f(cellAt(i), cellAt(j), u) != 0) {
           std::swap(rows[i], rows[j]);
-          std::swap(rowHeights[i], rowHeights[j]);
+          rowHeights.swap(i, j);
         }
         ++i;
         --j;

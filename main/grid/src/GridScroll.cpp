@@ -73,7 +73,9 @@ void CGridCtrl::EnableScrollBars(int nBar, BOOL bEnable) {
   }
 }
 
-void CGridCtrl::ResetScrollBars() {
+void CGridCtrl::ResetScrollBars() { ResetScrollRanges(true); }
+
+void CGridCtrl::ResetScrollRanges(bool bRedrawNow) {
   topLeftCell.row = -1;
   if (!drawingAllowed || !::IsWindow(m_hWnd)) return;
   CRect client;
@@ -120,11 +122,22 @@ void CGridCtrl::ResetScrollBars() {
     si.fMask = SIF_RANGE | SIF_PAGE;
     si.nMax = hScrollMax;
     si.nPage = hScrollMax ? vw : 0;
-    ::SetScrollInfo(m_hWnd, SB_HORZ, &si, TRUE);
+    ::SetScrollInfo(m_hWnd, SB_HORZ, &si, bRedrawNow);
     si.fMask |= SIF_DISABLENOSCROLL;
     si.nMax = vScrollMax;
     si.nPage = vScrollMax ? vh : 0;
-    ::SetScrollInfo(m_hWnd, SB_VERT, &si, TRUE);
+    ::SetScrollInfo(m_hWnd, SB_VERT, &si, bRedrawNow);
+    if (!bRedrawNow) {
+      // the bars (outside the client area) are drawn with the next paint
+      CRect window;
+      GetWindowRect(&window);
+      ScreenToClient(&window);
+      const UINT flags = RDW_INVALIDATE | RDW_FRAME | RDW_NOERASE | RDW_NOCHILDREN;
+      const CRect right(client.right, window.top, window.right, window.bottom);
+      const CRect below(window.left, client.bottom, window.right, window.bottom);
+      if (!right.IsRectEmpty()) RedrawWindow(&right, nullptr, flags);
+      if (!below.IsRectEmpty()) RedrawWindow(&below, nullptr, flags);
+    }
   } else {
     for (auto [bar, max] : {std::pair{hScrollBar, hScrollMax}, std::pair{vScrollBar, vScrollMax}}) {
       if (!bar) continue;

@@ -17,10 +17,10 @@ int CGridCtrl::GetColumnWidth(int nCol) const {
 }
 
 BOOL CGridCtrl::SetRowHeight(int nRow, int height) {
-  if (nRow < 0 || nRow >= rowCount || height < 0) return FALSE;
-  if (rowHeightTotal >= 0) rowHeightTotal += static_cast<long>(height) - static_cast<long>(rowHeights[nRow]);
-  rowHeights[nRow] = static_cast<UINT>(height);
-  ResetScrollBars();
+  if (nRow < 0 || nRow >= rowCount || nRow >= static_cast<int>(rowHeights.size()) || height < 0) return FALSE;
+  rowHeights.Set(nRow, static_cast<UINT>(height));
+  // heights are often set row by row: the bars are drawn once, with the next paint
+  ResetScrollRanges(false);
   return TRUE;
 }
 
@@ -35,11 +35,8 @@ int CGridCtrl::GetFixedRowHeight() const { return SumHeights(0, fixedRowCount); 
 int CGridCtrl::GetFixedColumnWidth() const { return SumWidths(0, fixedColumnCount); }
 long CGridCtrl::GetVirtualWidth() const { return SumWidths(0, columnCount); }
 long CGridCtrl::GetVirtualHeight() const {
-  if (rowHeightTotal < 0 || rowHeightTotalRows != rowCount) {
-    rowHeightTotal = SumHeights(0, rowCount);
-    rowHeightTotalRows = rowCount;
-  }
-  return rowHeightTotal;
+  if (rowCount >= static_cast<int>(rowHeights.size())) return static_cast<long>(rowHeights.Total());
+  return SumHeights(0, rowCount);
 }
 
 CSize CGridCtrl::GetFontCharSize(const LOGFONTW* plf, bool bSingle) {
@@ -149,8 +146,7 @@ BOOL CGridCtrl::AutoSizeRow(int nRow, BOOL bResetScroll) {
       if (CGridCellBase* cell = GetCell(nRow, c)) height = std::max<int>(height, cell->GetCellExtent(&dc).cy);
   }
   if (height <= 0) height = defaultCell.GetHeight();
-  rowHeights[nRow] = height;
-  rowHeightTotal = -1;
+  rowHeights.Set(nRow, height);
   if (bResetScroll) ResetScrollBars();
   return TRUE;
 }
@@ -169,7 +165,7 @@ void CGridCtrl::AutoSize(UINT nAutoSizeStyle) {
   if (virtualMode) SendCacheHint(CCellRange(sr.first, 0, sr.last, columnCount));
   bool sawMerged = false;
   for (int r = sr.first; r <= sr.last; ++r)
-    if (GetRowHeight(r) > 0) rowHeights[r] = uniformRowHeight ? defaultCell.GetHeight() : 1;
+    if (GetRowHeight(r) > 0) rowHeights.Set(r, uniformRowHeight ? defaultCell.GetHeight() : 1);
   for (int c = 0; c < columnCount; ++c) {
     if (GetColumnWidth(c) <= 0) continue;
     UINT& width = columnWidths[columnOrder[c]];
@@ -181,15 +177,14 @@ void CGridCtrl::AutoSize(UINT nAutoSizeStyle) {
       const CSize size = cell->GetCellExtent(&dc);
       if (cell->IsMerged()) {
         sawMerged = true;
-        if (!uniformRowHeight) rowHeights[r] = std::max<UINT>(rowHeights[r], size.cy);
+        if (!uniformRowHeight) rowHeights.Set(r, std::max<UINT>(rowHeights[r], size.cy));
         continue;
       }
       width = std::max<UINT>(width, size.cx);
-      if (!uniformRowHeight) rowHeights[r] = std::max<UINT>(rowHeights[r], size.cy);
+      if (!uniformRowHeight) rowHeights.Set(r, std::max<UINT>(rowHeights[r], size.cy));
     }
   }
   if (sawMerged) WidenColumnsForMergedCells(&dc, nAutoSizeStyle);
-  rowHeightTotal = -1;
   if (virtualMode) SendCacheHint(CCellRange());
   ResetScrollBars();
   Refresh();
@@ -325,8 +320,7 @@ void CGridCtrl::FitRowsToClient() {
   const int sum = SumHeights(0, rowCount);
   if (sum >= client.Height()) return;
   const int each = static_cast<int>(static_cast<float>(client.Height() - sum) / rowCount);
-  for (auto& h : rowHeights) h += each;
-  rowHeightTotal = -1;
+  for (size_t r = 0; r < rowHeights.size(); ++r) rowHeights.Add(r, each);
   ResetScrollBars();
 }
 
@@ -367,14 +361,13 @@ void CGridCtrl::ExpandRowsToFit(BOOL bExpandFixed) {
   GetClientRect(&client);
   const int d = client.Height() - static_cast<int>(GetVirtualHeight());
   for (int r = s; r < rowCount; ++r)
-    if (rowHeights[r] != 0) rowHeights[r] = static_cast<UINT>(std::max(0, static_cast<int>(rowHeights[r]) + d / n));
+    if (rowHeights[r] != 0) rowHeights.Set(r, static_cast<UINT>(std::max(0, static_cast<int>(rowHeights[r]) + d / n)));
   const int rem = std::abs(d) % n;
   for (int i = 0; i < rem; ++i) {
-    UINT& h = rowHeights[s + i];
+    const int h = static_cast<int>(rowHeights[s + i]);
     if (h == 0) continue;
-    h = static_cast<UINT>(std::max(0, static_cast<int>(h) + (d > 0 ? 1 : -1)));
+    rowHeights.Set(s + i, static_cast<UINT>(std::max(0, h + (d > 0 ? 1 : -1))));
   }
-  rowHeightTotal = -1;
   Refresh();
   ResetScrollBars();
 }

@@ -84,6 +84,55 @@ TEST(GridModelTest, TotalHeightFollowsEveryChangeOfTheRows) {
   }
 }
 
+// Where rows lie after mixed changes of heights and rows, at several scroll
+// positions: the top-left row, each shown row's top and the scroll range
+// agree with plain sums of the row heights.
+TEST(GridModelTest, RowPositionsEqualPlainSumsAfterMixedChanges) {
+  Hosted<CGridCtrl> h(400, 3, 1, 1);
+  CGridCtrl& grid = h.grid;
+  auto plainTop = [&grid](int from, int to) {
+    long y = 0;
+    for (int r = from; r < to; ++r) y += grid.GetRowHeight(r);
+    return y;
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"heights one by one", [&] { for (int r = 0; r < grid.GetRowCount(); ++r) grid.SetRowHeight(r, 14 + r % 7); }},
+      {"a hidden row and a tall one", [&] { grid.SetRowHeight(5, 0); grid.SetRowHeight(250, 90); }},
+      {"rows inserted", [&] { grid.InsertRow(u"Tamsin", 3); grid.InsertRow(u"Orrin"); }},
+      {"rows deleted", [&] { grid.DeleteRow(2); grid.DeleteRow(grid.GetRowCount() - 2); }},
+      {"more rows, then fewer", [&] { grid.SetRowCount(700); grid.SetRowHeight(690, 41); grid.SetRowCount(520); }},
+      {"sorted by a column", [&] {
+         for (int r = 1; r < grid.GetRowCount(); ++r) {
+           CString key;
+           key.Format(u"%03d", (r * 37) % 101);
+           grid.SetItemText(r, 1, key);
+         }
+         grid.SortTextItems(1, TRUE);
+       }},
+      {"heights from the bottom up", [&] { for (int r = grid.GetRowCount() - 1; r > 100; r -= 3) grid.SetRowHeight(r, 9 + r % 30); }},
+      {"the header's height", [&] { grid.SetRowHeight(0, 31); }},
+  };
+  for (const auto& [what, step] : steps) {
+    step();
+    const int fixed = grid.GetFixedRowCount(), rows = grid.GetRowCount();
+    EXPECT_EQ(plainTop(0, rows), grid.GetVirtualHeight()) << what;
+    const int max = std::max(1, grid.GetVScrollMax());
+    for (int pos : {0, 1, max / 3, max / 2, max - 7, max}) {
+      grid.SetScrollPos32(SB_VERT, pos);
+      pos = grid.GetScrollPos32(SB_VERT);
+      int expected = fixed;
+      for (long sum = 0; sum < pos && expected < rows - 1;) sum += grid.GetRowHeight(expected++);
+      const CCellID tl = grid.GetTopLeftNonFixedCell(TRUE);
+      ASSERT_EQ(expected, tl.row) << what << " at " << pos;
+      for (int r = tl.row; r < std::min(rows, tl.row + 30); ++r) {
+        CPoint origin;
+        ASSERT_TRUE(grid.GetCellOrigin(r, 1, &origin)) << what << ", row " << r;
+        EXPECT_EQ(plainTop(0, fixed) + plainTop(tl.row, r), origin.y) << what << ", row " << r << " at " << pos;
+      }
+    }
+  }
+}
+
 TEST(GridModelTest, FocusNeverRestsOnAHeaderAndCanBeSwitchedOff) {
   CGridCtrl grid(4, 4, 1, 1);
   grid.SetFocusCellRC(0, 0);

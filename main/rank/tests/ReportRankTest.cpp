@@ -901,6 +901,53 @@ TEST_F(PhaseSort, TheResultsShowTheSortTypesColumnsSortedWithTheTitleTabsAndMenu
   EXPECT_GE(v->GetDefaultXml().Find(u"MakretId=\"-1\""), 0);
 }
 
+// The parameters a user starts with (the last 30 days up to the market's
+// server time, the default market-class block): both wait windows end on
+// their own, and the rows have figures, sorted by the range's change.
+TEST_F(PhaseSort, TheDefaultRunOverTheMarketEndsOnItsOwnWithSortedFigures) {
+  CIoViewPhaseSort* v = Open();
+  ASSERT_NE(v, nullptr);
+  CGmtTime now;
+  ASSERT_TRUE(v->GetServerTime(now));
+  const T_PhaseSortParam p;
+  EXPECT_GE(p.m_TimeEnd.GetTime(), now.GetTime()) << "the range ends at the server's time, not the machine's";
+  EXPECT_LE(p.m_TimeEnd.GetTime(), now.GetTime() + 60);
+  EXPECT_EQ(p.m_iBlockId, CBlockConfig::Instance()->GetDefaultMarketlClassBlockPseudoId());
+  // a window still up after two minutes is closed and the test fails (it does not hang)
+  static bool s_timedOut;
+  s_timedOut = false;
+  std::vector<CString> titles;
+  CIoViewPhaseSort::SetWaitScript([&](CIoViewPhaseSort* view, const CString& title) {
+    titles.push_back(title);
+    ::SetTimer(view->GetWaitWindow()->m_hWnd, 0x7A11, 120000, [](HWND h, UINT, UINT_PTR id, DWORD) {
+      ::KillTimer(h, id);
+      s_timedOut = true;
+      ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+    });
+  });
+  ASSERT_EQ(v->DoPhaseSort(p, true, false), 1);
+  EXPECT_FALSE(s_timedOut) << "a wait window did not end: " << titles.size() << " shown";
+  ASSERT_EQ(titles.size(), 1u) << "the refresh window alone (the calculation follows it without one)";
+  EXPECT_EQ(titles[0], CString(u"刷新行情数据..."));
+  EXPECT_EQ(v->GetRunState(), CIoViewPhaseSort::kIdle);
+  EXPECT_EQ(v->GetLastStatus(), T_PhaseSortCalcParam::kComplete);
+  EXPECT_TRUE(g_psBoxes.empty());
+  mftest::Pump();
+  CGridCtrlSys& g = v->GetGrid();
+  ASSERT_GT(g.GetRowCount(), 10) << "the block's stocks";
+  EXPECT_EQ(g.GetSortColumn(), 3);
+  int moved = 0;
+  for (int r = 1; r < g.GetRowCount(); ++r) {
+    if (r > 1) EXPECT_GE(g.GetCell(r - 1, 3)->GetSortValue(), g.GetCell(r, 3)->GetSortValue()) << "row " << r;
+    moved += g.GetCell(r, 3)->GetSortValue() != 0.0;
+  }
+  EXPECT_GT(moved, (g.GetRowCount() - 1) / 2) << "most stocks moved over 30 days";
+  int closes = 0;
+  for (INT_PTR i = 0; i < v->GetDisplayedJob().m_aResults.GetSize(); ++i)
+    closes += v->GetDisplayedJob().m_aResults[i].m_fClose > 0.f;
+  EXPECT_EQ(closes, v->GetDisplayedJob().m_aResults.GetSize()) << "every stock has a close in the range";
+}
+
 }  // namespace
 
 #include "IoViewSmLucky.h"

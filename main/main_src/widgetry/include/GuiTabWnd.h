@@ -159,6 +159,7 @@ class CGuiTabWnd : public CWnd {
   // a layout without a paint waits for its first use: a load of many tabs lays
   // the bar out once
   mutable bool m_bLayoutDue = false;
+  bool m_bPaintDue = false;  // invalidated for a later paint, not painted since
   int m_iTextHeight = -1;  // the font's line, measured once per font
   CImageList m_Image;
   Style m_eStyle = SFLAT;

@@ -254,7 +254,9 @@ void CGuiTabWnd::LayOutTabs(bool bPaintNow) {
   if (!bPaintNow) {
     // the layout waits for its first use (the paint, a hit test, a tab's place)
     m_bLayoutDue = true;
-    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+    // one invalidation until the paint (a load adds tabs one by one)
+    if (!m_bPaintDue) RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+    m_bPaintDue = true;
     return;
   }
   m_bLayoutDue = false;
@@ -472,6 +474,7 @@ void CGuiTabWnd::FillWithBitmap(CDC* pDC, UINT nBitmapId, const CRect& rc) {
 BOOL CGuiTabWnd::OnEraseBkgnd(CDC*) { return TRUE; }
 
 void CGuiTabWnd::OnPaint() {
+  m_bPaintDue = false;
   SettleLayout();
   CPaintDC paint(this);
   CRect client;
@@ -507,6 +510,9 @@ void CGuiTabWnd::Drawtabs(CDC* pDC) {
   const int last = (m_iBkMode && m_eGraphicStyle == EGSPng && m_iEndShow > 0) ? std::min(m_iEndShow, m_iNumTabs)
                                                                                : m_iNumTabs;
   for (int i = std::max(0, m_iBeginShow); i < last; ++i) {
+    // a tab squeezed to nothing at the bar's end is not shown (its text
+    // was drawn over the last tab's end)
+    if (m_pArray[i]->m_rect.IsRectEmpty()) continue;
     if (m_iBkMode) DrawImageTab(pDC, i);
     else DrawTab(pDC, i);
     if (m_iTabSpace > 0) {
