@@ -259,6 +259,27 @@ TEST_F(SettingsDialogs, TheRecentListDropsTheOldestAndItsWindowFollowsIt) {
   mftest::Pump();
 }
 
+// A price's refresh is posted to the window; the list may move before it is
+// handled, and the row refreshed is still the merch the price was for.
+TEST_F(SettingsDialogs, ARecentPriceRefreshesItsMerchsRowAfterTheListMoves) {
+  m_pFrame->AddRecentMerch(Merch(3));
+  m_pFrame->AddRecentMerch(Merch(4));  // [4, 3]
+  m_pFrame->SendMessage(WM_COMMAND, kCmdShowRecentMerch, 0);
+  auto* dlg = dynamic_cast<CDlgRecentMerch*>(CWnd::FromHandlePermanent(FindDialog(u"最新关注商品:")));
+  ASSERT_NE(dlg, nullptr);
+  CGridCtrlSys& grid = dlg->GetGrid();
+  m_pFrame->OnRealtimePriceMsg(Merch(3), 0);  // posted for the second row
+  m_pFrame->AddRecentMerch(Merch(3));         // [3, 4]: merch 3 is now first
+  for (int r = 1; r <= 2; ++r) grid.SetItemText(r, 0, u"?");
+  MSG m;
+  while (::PeekMessageW(&m, dlg->m_hWnd, CDlgRecentMerch::kMsgMerchUpdate, CDlgRecentMerch::kMsgMerchUpdate, PM_REMOVE))
+    ::DispatchMessageW(&m);
+  EXPECT_EQ(grid.GetItemText(1, 0), CUtilTool::GetInistance().GetMerchNameUseLanguage(*Merch(3)));
+  EXPECT_EQ(grid.GetItemText(2, 0), CString(u"?")) << "the other merch's row is left alone";
+  dlg->SendMessage(WM_CLOSE);
+  mftest::Pump();
+}
+
 struct CSyncProbe : CDlgSyncExcel {
   using CDlgSyncExcel::RemoveItem;
 };
