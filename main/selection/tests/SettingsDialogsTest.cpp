@@ -220,6 +220,50 @@ TEST_F(SettingsDialogs, ARightClickOnTheTickersOpensTheirSettingsAndTheIntervalC
   EXPECT_EQ(bar->GetRotateInterval(), 9);
 }
 
+// Each slot's default is the installation's own merch of that slot, whatever the
+// user put there; "恢复默认" brings it back.
+TEST_F(SettingsDialogs, EachTickerSlotRestoresItsOwnDefault) {
+  auto* bar = dynamic_cast<CStatusBarEx*>(&m_pFrame->GetStatusBar());
+  ASSERT_NE(bar, nullptr);
+  CStatusBarEx::T_TickerMerch mine;
+  mine.m_StrName = Merch(7)->m_StrMerchName;
+  mine.m_iMarket = Merch(7)->m_iMarketId;
+  mine.m_StrCode = Merch(7)->m_StrMerchCode;
+  bar->SetTickerEntry(5, mine);
+  struct T_Slot {
+    int slot;
+    int market;
+    const char16_t* code;
+  };
+  const T_Slot slots[] = {{0, 0, u"000001"}, {5, 1000, u"399006"}, {15, 1001, u"000004"}};
+  SetSelectionDialogRunner([&](CDialog& d) -> INT_PTR {
+    auto* settings = dynamic_cast<CDlgStatusSetting*>(&d);
+    if (!settings) return IDCANCEL;
+    for (const T_Slot& s : slots) {
+      EXPECT_EQ(settings->m_aDefaults[s.slot].m_iMarket, s.market) << "slot " << s.slot;
+      EXPECT_EQ(settings->m_aDefaults[s.slot].m_StrCode, CString(s.code)) << "slot " << s.slot;
+      EXPECT_NE(settings->m_aDefaults[s.slot].m_pMerch, nullptr) << "slot " << s.slot;
+    }
+    EXPECT_EQ(settings->m_aCurrent[5].m_StrCode, mine.m_StrCode);
+    EXPECT_TRUE(settings->Create(CDlgStatusSetting::IDD, nullptr));
+    auto* list = static_cast<CComboBox*>(settings->GetDlgItem(CDlgStatusSetting::ListId(1)));
+    list->SetCurSel(1);  // the second group's second slot: slot 5
+    settings->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgStatusSetting::ListId(1), CBN_SELCHANGE),
+                          reinterpret_cast<LPARAM>(list->m_hWnd));
+    CString shown;
+    settings->GetDlgItemText(CDlgStatusSetting::FieldId(1), shown);
+    EXPECT_EQ(shown, settings->m_aDefaults[5].m_StrName);
+    Click(settings->m_hWnd, CDlgStatusSetting::RestoreId(1));
+    settings->DestroyWindow();
+    return IDOK;
+  });
+  bar->RecalcLayout();
+  const CPoint at = bar->GetCell(0).m_rect.CenterPoint();
+  bar->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+  EXPECT_EQ(bar->GetTicker(5).m_iMarket, 1000);
+  EXPECT_EQ(bar->GetTicker(5).m_StrCode, CString(u"399006")) << "the slot's own default";
+}
+
 TEST_F(SettingsDialogs, TheRecentListDropsTheOldestAndItsWindowFollowsIt) {
   for (int i = 0; i < 11; ++i) m_pFrame->AddRecentMerch(Merch(i));
   CArray<T_RecentMerch> recent;
