@@ -8,6 +8,7 @@
 
 #include "Breed.h"
 #include "DlgImportUserBlockBySoft.h"
+#include "DlgInputShowName.h"
 #include "DlgUserBlockAddMerch.h"
 #include "ExcelExchange.h"
 #include "HotKey.h"
@@ -149,6 +150,27 @@ TEST_F(ReportBlockDialogs, TheMembersDialogAddsRemovesAndMovesMerchsOfTheBlock) 
   none.GetWindowText(title);
   EXPECT_EQ(title, CString(u"添加自选"));
   none.DestroyWindow();
+}
+
+// The block members dialog and the one-line input wear the program's own frame:
+// no system caption, a drawn caption band with its close glyph.
+TEST_F(ReportBlockDialogs, TheMembersAndInputDialogsDrawTheProgramsFrame) {
+  CDlgUserBlockAddMerch members(u"我的自选", m_pHost.get(), &m_pHarness->Center().GetMerchManager());
+  ASSERT_TRUE(members.Create(CDlgUserBlockAddMerch::IDD, m_pHost.get()));
+  CDlgInputShowName input;
+  ASSERT_TRUE(input.Create(CDlgInputShowName::IDD, nullptr));
+  for (CDialogEx* dlg : std::initializer_list<CDialogEx*>{&members, &input}) {
+    dlg->ShowWindow(SW_SHOW);
+    dlg->SendMessage(WM_NCPAINT, 1, 0);
+    CRect w;
+    dlg->GetWindowRect(&w);
+    EXPECT_EQ(dlg->GetStyle() & WS_CAPTION, 0u) << dlg->GetRuntimeClass()->m_lpszClassName;
+    EXPECT_EQ(dlg->GetCaptionRect(), CRect(0, 0, w.Width(), CDialogEx::kCaptionHeight));
+    EXPECT_FALSE(dlg->GetCloseRect().IsRectEmpty());
+  }
+  SavePicture(members, "report_block_members.png");
+  input.DestroyWindow();
+  members.DestroyWindow();
 }
 
 TEST_F(ReportBlockDialogs, TheImportFindsTheOtherProgramsListsAndAddsTheTickedOnes) {
