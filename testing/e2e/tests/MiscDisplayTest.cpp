@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -57,6 +58,8 @@ int ServersPid(const fs::path& home) {
   return 0;
 }
 
+// the profit/loss book's tool bar: 退出 and 插入 (from the book's top left)
+constexpr int kBookExitX = 26, kBookInsertX = 64, kBookInsertY = 61;
 // the note pad under the views: its 撰写 button and its list's first line
 constexpr int kPadWriteX = 1408, kPadWriteY = 678;
 // a row of the start page's report
@@ -400,6 +403,93 @@ TEST_F(MiscDisplayTest, TheSimulatedPanelTradesAndOutlivesATradeServerOutage) {
   EXPECT_TRUE(WaitUntil([&] { return (positions = PositionRows("positions-3")) == 3; }, 60)) << positions;
   EXPECT_TRUE(WaitUntil([&] { return (limits = LimitRows("limits-3")) == 1; }, 30)) << limits;
   Shot("after-outage");
+}
+
+// The profit/loss book as a user keeps it beside the trading (the book is the
+// user's own list: the panel's orders do not go into it): 特色功能 > 盈亏试算,
+// 插入 on its tool bar, a buy of 500 shares of 600000 at the price the entry
+// dialog takes from the market, confirmed; the book's total market value is of
+// that holding at the market's price, and so it is after the terminal is
+// closed and started again.
+TEST_F(MiscDisplayTest, TheProfitLossBookTakesATradeAndKeepsItsFiguresAcrossARestart) {
+  const fs::path tree = m_dir / "window-tree.txt";
+  const fs::path home = m_dir / "home";
+  struct T_Shown {
+    e2e::T_Box box;
+    std::string text;
+  };
+  auto Shown = [&] {
+    std::vector<T_Shown> out;
+    WindowTree t;
+    t.Read(tree);
+    for (const WindowTree::T_Top* d : t.Dialogs()) out.push_back({d->box, d->text + " | " + t.Labels(d->hwnd)});
+    return out;
+  };
+  auto Find = [&](const std::string& what, T_Shown* out) {
+    for (const T_Shown& d : Shown())
+      if (d.text.find(what) != std::string::npos) return *out = d, true;
+    return false;
+  };
+  // the number after a label in a dialog's texts ("" none)
+  auto After = [](const std::string& text, const std::string& label) {
+    const size_t at = text.find(label);
+    if (at == std::string::npos) return std::string();
+    size_t b = at + label.size(), e = b;
+    while (e < text.size() && (std::isdigit(static_cast<unsigned char>(text[e])) || text[e] == '.' || text[e] == ',' || text[e] == '-')) ++e;
+    std::string n = text.substr(b, e - b);
+    n.erase(std::remove(n.begin(), n.end(), ','), n.end());
+    return n;
+  };
+  const std::string kBook = "盈亏试算", kEntry = "新增交易记录", kTotal = "未平仓总市值：";
+  double kept = 0, bought = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass == 0 ? "first run" : "second run");
+    const std::string p = std::to_string(pass);
+    TerminalRun run(*m_display, home, m_dir / ("run" + p + ".log"), {"QTERM_WINDOW_TREE=" + tree.string()});
+    ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
+    ASSERT_TRUE(TakeCaptionMenu(tree, 2002, {2319})) << qtest::ReadFile(tree);
+    T_Shown book;
+    ASSERT_TRUE(WaitUntil([&] { return Find(kBook, &book); }, 30)) << qtest::ReadFile(tree);
+    WaitUntil([&] { return false; }, 2);
+    Shot("book-" + p);
+    if (pass == 0) {
+      // 插入, the tool bar's second button (after 退出 and a separator)
+      m_display->Click(book.box.left + kBookInsertX, book.box.top + kBookInsertY);
+      T_Shown entry;
+      ASSERT_TRUE(WaitUntil([&] { return Find(kEntry, &entry); }, 20)) << qtest::ReadFile(tree);
+      Shot("entry-empty");
+      m_display->Key("alt+s");
+      m_display->Key("6 0 0 0 0 0");
+      WaitUntil([&] { return false; }, 2);  // the list spirit under the field
+      Shot("entry-spirit");
+      m_display->Key("Return");
+      // the price of the market in its field
+      std::string price;
+      EXPECT_TRUE(WaitUntil([&] { return Find(kEntry, &entry) && !(price = After(entry.text, "价位(&P) / ")).empty() && std::atof(price.c_str()) > 0; }, 20))
+          << entry.text;
+      m_display->Key("alt+o");
+      m_display->Key("5 0 0");
+      WaitUntil([&] { return false; }, 1);
+      Shot("entry-filled");
+      bought = 500 * std::atof(price.c_str());
+      m_display->Key("Return");
+      EXPECT_TRUE(WaitUntil([&] { return !Find(kEntry, &entry); }, 20)) << entry.text;
+    }
+    // the total market value: 500 shares at about the market's price
+    std::string total;
+    EXPECT_TRUE(WaitUntil([&] { return Find(kBook, &book) && std::atof((total = After(book.text, kTotal)).c_str()) > 0; }, 30))
+        << book.text;
+    Shot("book-total-" + p);
+    const double value = std::atof(total.c_str());
+    // 500 shares at the market's price, which moves little in a minute
+    EXPECT_NEAR(value, bought, bought * 0.01) << book.text;
+    if (pass == 0) kept = value;
+    else EXPECT_NEAR(value, kept, kept * 0.01) << "the holding kept across the restart";
+    // 退出, the tool bar's first button: the book written back
+    m_display->Click(book.box.left + kBookExitX, book.box.top + kBookInsertY);
+    EXPECT_TRUE(WaitUntil([&] { return !Find(kBook, &book); }, 20));
+    run.Terminate();
+  }
 }
 
 // A note written in the investment diary (资讯 > 投资日记, which opens the
