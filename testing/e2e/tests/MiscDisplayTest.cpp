@@ -492,6 +492,50 @@ TEST_F(MiscDisplayTest, TheProfitLossBookTakesATradeAndKeepsItsFiguresAcrossARes
   }
 }
 
+// The arbitrage views as a user leaves them: 特色功能 > 套利 (the models'
+// report), F5 into the K-line, then the terminal closed by Alt+F4 with its
+// questions answered (退出; no offline download): the program ends cleanly.
+TEST_F(MiscDisplayTest, TheArbitrageReportAndKLineThenTheExitEndCleanly) {
+  const fs::path tree = m_dir / "window-tree.txt";
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log", {"QTERM_WINDOW_TREE=" + tree.string()});
+  ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
+  auto Shown = [&](int type) {
+    WindowTree t;
+    t.Read(tree);
+    return !t.FrontViews(type).empty();
+  };
+  ASSERT_TRUE(TakeCaptionMenu(tree, 2002, {2302})) << qtest::ReadFile(tree);
+  ASSERT_TRUE(WaitUntil([&] { return Shown(33399); }, 30)) << qtest::ReadFile(tree);
+  WaitUntil([&] { return false; }, 2);
+  Shot("report");
+  m_display->Key("F5");
+  ASSERT_TRUE(WaitUntil([&] { return Shown(33377); }, 30)) << qtest::ReadFile(tree);
+  WaitUntil([&] { return false; }, 3);  // the legs' bars asked for and drawn
+  Shot("kline");
+  const size_t mark = run.Trace().size();
+  m_display->Key("alt+F4");
+  for (int round = 0; round < 6 && !run.Exited(); ++round) {
+    const WindowTree::T_Top* box = nullptr;
+    WindowTree t;
+    if (!WaitUntil([&] { return run.Exited() || (t.Read(tree), !t.Dialogs().empty() && (box = t.Dialogs()[0])); }, 30) ||
+        run.Exited() || !box)
+      break;
+    const e2e::T_Box b = box->box;
+    WaitUntil([&] { return false; }, 1);
+    Shot("exit-" + std::to_string(round));
+    // 退出 is the middle of three buttons; the offline download's 否 the right of two
+    const bool offline = run.Trace().substr(mark).find("是否补全本地脱机数据") != std::string::npos;
+    m_display->Click(offline ? b.left + b.Width() * 62 / 100 : b.CentreX(), b.top + b.Height() * 82 / 100);
+    WaitUntil([&] {
+      WindowTree n;
+      n.Read(tree);
+      return run.Exited() || n.Dialogs().empty() || n.Dialogs()[0]->box.left != b.left || n.Dialogs()[0]->box.top != b.top;
+    }, 20);
+  }
+  ASSERT_TRUE(WaitUntil([&] { return run.Exited(); }, 90)) << "the terminal did not exit\n" << run.Trace();
+  EXPECT_EQ(run.Wait(), 0) << run.Output().substr(run.Output().size() > 4000 ? run.Output().size() - 4000 : 0);
+}
+
 // A note written in the investment diary (资讯 > 投资日记, which opens the
 // note pad under the views; 撰写, a title, OK) is there when the terminal is
 // closed and started again in the same home.
