@@ -8,6 +8,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,12 @@ int ServersPid(const fs::path& home) {
   return 0;
 }
 
+// a row of the arbitrage models' report
+constexpr int kArbRowX = 300, kArbRowY = 130;
+// the model dialog's 选择商品 buttons of legs A and B and its 确定 (from its top left)
+constexpr int kChooseX = 138, kChooseAY = 78, kChooseBY = 108, kModelOkX = 256, kModelOkY = 226;
+// the merch chooser's code field and its 确定 (from its top left)
+constexpr int kCodeX = 137, kCodeY = 353, kChooserOkX = 448;
 // the profit/loss book's tool bar: 退出 and 插入 (from the book's top left)
 constexpr int kBookExitX = 26, kBookInsertX = 64, kBookInsertY = 61;
 // the note pad under the views: its 撰写 button and its list's first line
@@ -492,10 +499,13 @@ TEST_F(MiscDisplayTest, TheProfitLossBookTakesATradeAndKeepsItsFiguresAcrossARes
   }
 }
 
-// The arbitrage views as a user leaves them: 特色功能 > 套利 (the models'
-// report), F5 into the K-line, then the terminal closed by Alt+F4 with its
-// questions answered (退出; no offline download): the program ends cleanly.
-TEST_F(MiscDisplayTest, TheArbitrageReportAndKLineThenTheExitEndCleanly) {
+// A new arbitrage model and its views as a user makes and leaves them: 特色功能 >
+// 套利 (the models' report), 增加套利 on a row, each leg chosen in the merch
+// chooser (its code typed, the spirit's choice), 确定; F5 into the K-line, then
+// the terminal closed by Alt+F4 with its questions answered (退出; no offline
+// download): the program ends cleanly (the chooser, gone, was still the
+// keyboard spirit's target, which a view going at the exit asked for).
+TEST_F(MiscDisplayTest, ANewArbitrageModelItsViewsAndTheExitEndCleanly) {
   const fs::path tree = m_dir / "window-tree.txt";
   TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log", {"QTERM_WINDOW_TREE=" + tree.string()});
   ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
@@ -508,6 +518,45 @@ TEST_F(MiscDisplayTest, TheArbitrageReportAndKLineThenTheExitEndCleanly) {
   ASSERT_TRUE(WaitUntil([&] { return Shown(33399); }, 30)) << qtest::ReadFile(tree);
   WaitUntil([&] { return false; }, 2);
   Shot("report");
+  // a new model: the report's 增加套利 opens the model dialog
+  m_display->Click(kArbRowX, kArbRowY, 3);
+  const WindowTree::T_Popup* add = nullptr;
+  WindowTree menu;
+  ASSERT_TRUE(WaitUntil([&] { return (menu.Read(tree), add = menu.Popup(46796)) != nullptr; }, 10)) << qtest::ReadFile(tree);
+  m_display->Click(add->box.CentreX(), add->box.CentreY());
+  WaitUntil([&] { return false; }, 2);
+  Shot("model-dialog");
+  e2e::T_Box model;
+  auto Dialog = [&](const std::string& what, e2e::T_Box* out) {
+    WindowTree t;
+    t.Read(tree);
+    for (const WindowTree::T_Top* d : t.Dialogs())
+      if ((d->text + t.Labels(d->hwnd)).find(what) != std::string::npos) return *out = d->box, true;
+    return false;
+  };
+  ASSERT_TRUE(WaitUntil([&] { return Dialog("期望精度", &model); }, 10)) << qtest::ReadFile(tree);
+  // each leg: 选择商品, the code typed into the chooser's field, the spirit's choice, 确定
+  const std::pair<int, const char*> legs[] = {{kChooseAY, "6 0 0 0 2 0"}, {kChooseBY, "6 0 0 0 2 1"}};
+  for (const auto& [y, code] : legs) {
+    m_display->Click(model.left + kChooseX, model.top + y);
+    e2e::T_Box chooser;
+    ASSERT_TRUE(WaitUntil([&] { return Dialog("请输入代码", &chooser); }, 10)) << qtest::ReadFile(tree);
+    m_display->Click(chooser.left + kCodeX, chooser.top + kCodeY);
+    m_display->Key(code);
+    WaitUntil([&] { return false; }, 2);
+    Shot(std::string("chooser-") + code[10]);
+    m_display->Key("Return");
+    WaitUntil([&] { return false; }, 1);
+    if (Dialog("请输入代码", &chooser)) m_display->Click(chooser.left + kChooserOkX, chooser.top + kCodeY);
+    EXPECT_TRUE(WaitUntil([&] { return !Dialog("请输入代码", &chooser); }, 10)) << qtest::ReadFile(tree);
+  }
+  WaitUntil([&] { return false; }, 1);
+  Shot("model-legs");
+  m_display->Click(model.left + kModelOkX, model.top + kModelOkY);
+  EXPECT_TRUE(WaitUntil([&] { return !Dialog("期望精度", &model); }, 10)) << qtest::ReadFile(tree);
+  WaitUntil([&] { return false; }, 2);
+  Shot("model-made");
+  m_display->Click(kArbRowX, kArbRowY);
   m_display->Key("F5");
   ASSERT_TRUE(WaitUntil([&] { return Shown(33377); }, 30)) << qtest::ReadFile(tree);
   WaitUntil([&] { return false; }, 3);  // the legs' bars asked for and drawn
@@ -533,7 +582,13 @@ TEST_F(MiscDisplayTest, TheArbitrageReportAndKLineThenTheExitEndCleanly) {
     }, 20);
   }
   ASSERT_TRUE(WaitUntil([&] { return run.Exited(); }, 90)) << "the terminal did not exit\n" << run.Trace();
-  EXPECT_EQ(run.Wait(), 0) << run.Output().substr(run.Output().size() > 4000 ? run.Output().size() - 4000 : 0);
+  std::string dumps;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(m_dir / "home" / "dump", ec)) {
+    dumps += qtest::ReadFile(e.path()).substr(0, 3000);
+    fs::copy_file(e.path(), m_pictures / e.path().filename(), fs::copy_options::overwrite_existing, ec);
+  }
+  EXPECT_EQ(run.Wait(), 0) << run.Output().substr(run.Output().size() > 4000 ? run.Output().size() - 4000 : 0) << dumps;
 }
 
 // A note written in the investment diary (资讯 > 投资日记, which opens the
