@@ -17,6 +17,7 @@
 class CAbsCenterManager;
 class CFormularContent;
 class CMerch;
+class CNewMenu;
 struct T_Block;
 
 class CDlgAlarmSettingNew : public CDialog, public CViewDataListner {
@@ -80,7 +81,7 @@ class CDlgAlarmSettingNew : public CDialog, public CViewDataListner {
   void RemovePendingBlock(T_Block* pBlock);
   // The menu a click on the formula list opens (column 0 of the add row,
   // columns 1 and 3); false when it opens none.
-  bool BuildFormulaMenu(int iRow, int iColumn, CMenu& Menu);
+  bool BuildFormulaMenu(int iRow, int iColumn, CNewMenu& Menu);
 
   static CString GetMerchColumnTitle(int iColumn);
   static CString GetCycleName(int iCycle);

@@ -515,7 +515,7 @@ void CDlgAlarmSettingNew::FillFormulaAlarmList() {
   UpdateData(FALSE);
 }
 
-bool CDlgAlarmSettingNew::BuildFormulaMenu(int iRow, int iColumn, CMenu& Menu) {
+bool CDlgAlarmSettingNew::BuildFormulaMenu(int iRow, int iColumn, CNewMenu& Menu) {
   const int last = m_FormulaList.GetItemCount() - 1;
   if (!Menu.CreatePopupMenu()) return false;
   if (iColumn == 0 && iRow == last) {
@@ -536,8 +536,8 @@ bool CDlgAlarmSettingNew::BuildFormulaMenu(int iRow, int iColumn, CMenu& Menu) {
     const T_AlarmFormularCdts* held = m_pAlarmCenter->GetFormularCdts(block, m_FormulaList.GetItemText(iRow, 1));
     UINT number = 0;
     for (const auto& [group, formulas] : groups) {
-      CMenu sub;
-      sub.CreatePopupMenu();
+      CNewMenu* sub = Menu.AppendODPopupMenu(group);
+      if (!sub) continue;
       for (CFormularContent* f : formulas) {
         if (!f || number >= kMaxMenuFormulas) continue;
         CString text;
@@ -546,10 +546,9 @@ bool CDlgAlarmSettingNew::BuildFormulaMenu(int iRow, int iColumn, CMenu& Menu) {
         bool ticked = false;
         if (held)
           for (const CFormularContent* h : held->m_aFormulars) ticked = ticked || h->m_StrName.CompareNoCase(f->m_StrName) == 0;
-        sub.AppendMenu(MF_STRING | (ticked ? MF_CHECKED : 0), id, text);
+        sub->AppendMenu(MF_STRING | (ticked ? MF_CHECKED : 0), id, text);
         m_mapFormulaCommands[id] = f;
       }
-      Menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(sub.Detach()), group);
     }
     return true;
   }
@@ -569,7 +568,7 @@ void CDlgAlarmSettingNew::OnClickFormulaList(int iRow, int iColumn) {
   if (iRow != last && iColumn == 5) return DeleteSelectedItem();
   if ((iRow == last && iColumn != 0) || (iRow != last && iColumn == 0)) return;
   if (iColumn == 2) return EditFormulaParameters(iRow);
-  CMenu menu;
+  CNewMenu menu;  // owner-drawn, in the program's menu face
   if (!BuildFormulaMenu(iRow, iColumn, menu)) return;
   UINT chosen = 0;
   if (s_Runners.fnMenu) {

@@ -12,6 +12,7 @@
 #include "FormulaLib.h"
 #include "FormularContent.h"
 #include "Merch.h"
+#include "NewMenu.h"
 #include "QintorDoc.h"
 #include "SelectionTestSupport.h"
 #include "TextCoding.h"
@@ -80,19 +81,23 @@ class FormulaAlarms : public seltest::SelectionTest {
     CDlgAlarmSettingNew::SetRunners({{}, {}, {}, [&](CMenu& Menu) -> UINT {
                                        menuTexts.clear();
                                        UINT found = 0;
-                                       std::function<void(HMENU)> walk = [&](HMENU h) {
-                                         for (int i = 0; i < ::GetMenuItemCount(h); ++i) {
-                                           char16_t text[128] = {};
-                                           ::GetMenuStringW(h, i, text, 127, MF_BYPOSITION);
-                                           if (HMENU sub = ::GetSubMenu(h, i)) {
-                                             walk(sub);
+                                       // the program's owner-drawn menus, sub-menus included
+                                       std::function<void(CMenu&)> walk = [&](CMenu& m) {
+                                         auto* drawn = dynamic_cast<CNewMenu*>(&m);
+                                         EXPECT_NE(drawn, nullptr) << "a menu in the program's face";
+                                         for (int i = 0; drawn && i < static_cast<int>(m.GetMenuItemCount()); ++i) {
+                                           EXPECT_TRUE(m.GetMenuState(static_cast<UINT>(i), MF_BYPOSITION) & MF_OWNERDRAW);
+                                           CString text;
+                                           drawn->GetMenuText(static_cast<UINT>(i), text, MF_BYPOSITION);
+                                           if (CMenu* sub = m.GetSubMenu(i)) {
+                                             walk(*sub);
                                              continue;
                                            }
                                            menuTexts.push_back(text);
-                                           if (StrItem == text) found = ::GetMenuItemID(h, i);
+                                           if (StrItem == text) found = m.GetMenuItemID(i);
                                          }
                                        };
-                                       walk(Menu.GetSafeHmenu());
+                                       walk(Menu);
                                        return found;
                                      }});
     panel->OnClickFormulaList(iRow, iColumn);

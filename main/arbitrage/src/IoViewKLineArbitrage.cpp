@@ -870,6 +870,8 @@ bool CIoViewKLineArbitrage::BuildArbitrageMenu(CNewMenu& Menu) {
       u"IoViewKLineArbitrage_1721_0", u"自画线");
   AppendArbitrageMenuItem(Menu, 32780, u"风格设置");
   AppendArbitrageMenuItem(Menu, 32779, u"版面布局");
+  // a page whose layout is locked offers no layout commands
+  if (CMPIChildFrame* f = GetParentChildFrame(); f && f->IsLockSplit()) f->AdjustViewContextMenu(&Menu, {});
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include "CalchubHarness.h"
 #include "ChartRegion.h"
 #include "DlgArbitrage.h"
+#include "DlgDownLoad.h"
 #include "FaceScheme.h"
 #include "FloatFormat.h"
 #include "GridQuoteCells.h"
@@ -24,6 +25,7 @@
 #include "IoViewTypeLookup.h"
 #include "IoViewTypes.h"
 #include "Language.h"
+#include "MPIChildFrame.h"
 #include "MainFrameTestSupport.h"
 #include "Merch.h"
 #include "MerchManager.h"
@@ -186,7 +188,20 @@ TEST_F(ArbitrageFrame, TheReportListsTheModelsAndF5OpensTheKLineThatTheLegsBarsF
       EXPECT_EQ((menu.GetMenuState(id, MF_BYCOMMAND) & MF_CHECKED) != 0, id == 46789 + UINT(k->GetShowType())) << id;
     EXPECT_NE(menu.GetMenuState(32790 + UINT(k->GetKLineInterval()), MF_BYCOMMAND) & MF_CHECKED, 0u);
     EXPECT_EQ(menu.GetMenuState(34807, MF_BYCOMMAND), UINT(-1)) << "no price adjustment for a spread";
+    EXPECT_NE(menu.GetMenuState(34012, MF_BYCOMMAND), UINT(-1));
     menu.DestroyMenu();
+  }
+  // on a page whose layout is locked the layout commands go
+  {
+    CMPIChildFrame* page = k->GetParentChildFrame();
+    ASSERT_NE(page, nullptr);
+    page->SetLockSplit(TRUE);
+    CNewMenu menu;
+    ASSERT_TRUE(k->BuildArbitrageMenu(menu));
+    for (UINT id : {32779u, 34012u, 34013u, 34008u}) EXPECT_EQ(menu.GetMenuState(id, MF_BYCOMMAND), UINT(-1)) << id;
+    EXPECT_NE(menu.GetMenuState(46803, MF_BYCOMMAND), UINT(-1)) << "the view's own commands stay";
+    menu.DestroyMenu();
+    page->SetLockSplit(FALSE);
   }
   // a show type from the frame's command; the same one again changes nothing
   k->ActivateIoView(CString());
@@ -633,6 +648,72 @@ TEST_F(ArbitrageFrame, ClosingTheFrameAfterTheReportAndTheKLineLeavesNothingBehi
   std::vector<CArbitrage> held;
   manage->GetArbitrageDatas(held);
   EXPECT_EQ(held.size(), 1u);
+  CArbitrageManage::DelInstance();
+}
+
+}  // namespace arbframe
+
+namespace arbframe {
+
+// The road of a new user: the model dialog (46894) with both legs chosen in it
+// and confirmed, the report it opens, F5 into the K-line, then the frame closed
+// by its close message with the exit answered; the quotes still coming find
+// nothing of the gone views, and the model made is held.
+TEST_F(ArbitrageFrame, AModelMadeInTheDialogThenItsViewsThenClosingTheFrameLeaveNothingBehind) {
+  CMerch* a = Merch(u"600020");
+  CMerch* b = Merch(u"600021");
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  std::vector<CMerch*> next;
+  SetChooseMerchsByDialog([&](std::vector<CMerch*>& out, int, CMerch*, CWnd*) {
+    out = next;
+    return !next.empty();
+  });
+  bool stored = false;
+  CMainFrame::SetDialogRunner([&](CDialog& d) -> INT_PTR {
+    auto* dlg = dynamic_cast<CDlgArbitrage*>(&d);
+    if (!dlg || !dlg->Create(IDD_ARBITRAGE, m_pFrame)) return IDCANCEL;
+    dlg->ShowWindow(SW_SHOW);
+    next = {a};
+    dlg->ChooseLegMerch(0);
+    next = {b};
+    dlg->ChooseLegMerch(1);
+    stored = dlg->CheckInput();
+    dlg->DestroyWindow();
+    return stored ? IDOK : IDCANCEL;
+  });
+  m_pFrame->SendMessage(WM_COMMAND, 46894, 0);
+  CMainFrame::SetDialogRunner(nullptr);
+  SetChooseMerchsByDialog(nullptr);
+  ASSERT_TRUE(stored);
+  mftest::Pump();
+  auto* report = dynamic_cast<CIoViewReportArbitrage*>(m_pFrame->FindIoViewByCmd(33399, nullptr, false, false, -1));
+  ASSERT_NE(report, nullptr);
+  report->ActivateIoView(CString());
+  Key(&report->GetGrid(), VK_F5);
+  auto* k = dynamic_cast<CIoViewKLineArbitrage*>(m_pFrame->FindIoViewByCmd(33377, nullptr, false, false, -1));
+  ASSERT_NE(k, nullptr);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        mftest::Pump(5);
+        return !k->IsUpdatePending() && k->GetArbitrageNode(false) &&
+               k->GetArbitrageNode(false)->m_aKLinesCompare.GetSize() > 0;
+      },
+      20000));
+  m_pFrame->SetExitQuestion([] { return 1; });
+  m_pFrame->SetOfflineOffer([] { return false; });
+  HWND frame = m_pFrame->m_hWnd;
+  m_pFrame->SendMessage(WM_CLOSE);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return !::IsWindow(frame); }, 20000));
+  m_pFrame = nullptr;
+  for (int i = 0; i < 5; ++i) m_pQuotes->StepMarket();
+  mftest::Pump();
+  std::vector<CArbitrage> held;
+  ASSERT_NE(CArbitrageManage::Existing(), nullptr);
+  CArbitrageManage::Existing()->GetArbitrageDatas(held);
+  EXPECT_EQ(std::count_if(held.begin(), held.end(),
+                          [&](const CArbitrage& m) { return m.m_MerchA.m_pMerch == a && m.m_MerchB.m_pMerch == b; }),
+            1);
   CArbitrageManage::DelInstance();
 }
 

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "BarAlarmLink.h"
@@ -90,6 +91,9 @@ class CStatusBarEx : public CStatusBar, public CMainFrame::IStatusBarPort, publi
   int ShowAlarmDialog(bool bCheckRight);
   void OpenTickerMerch(int iIndex);
   void LoadTickerConfig();
+  // The 16 default entries: each slot as the installation's own list gives it
+  // (the entry's first value where it names none).
+  void GetDefaultTickers(T_TickerMerch* aOut) const;
   void SaveTickerConfig();
   void SetTickerEntry(int iIndex, const T_TickerMerch& Entry);
   void SetRotateInterval(int iSeconds);
@@ -162,6 +166,9 @@ class CStatusBarEx : public CStatusBar, public CMainFrame::IStatusBarPort, publi
   static bool ReadConnections(CAbsCenterManager* pCenter, CArray<CServerState, CServerState&>& aQuotes,
                               std::vector<T_NewsConnState>& aNews);
   CAbsCenterManager* Center() const;
+  static bool ReadTickerFile(const CString& StrPath, T_TickerMerch* aOut, std::optional<int>* pSeconds,
+                             int* pReadOnly);
+  void FindTickerMerchs(T_TickerMerch* aEntries) const;
 
   int m_bStarted = 0;
   int m_bQuoteConnected = 0;

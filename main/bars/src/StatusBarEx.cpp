@@ -558,56 +558,83 @@ void CStatusBarEx::UpdateTickerValues() {
   }
 }
 
+// The ticker list of one file into aOut (slots it does not name are left as
+// they are); false when the file has no list. *pSeconds: the interval it
+// names (none when absent); *pReadOnly: its read-only flag (left when absent).
+bool CStatusBarEx::ReadTickerFile(const CString& StrPath, T_TickerMerch* aOut, std::optional<int>* pSeconds,
+                                  int* pReadOnly) {
+  TiXmlDocument doc;
+  TiXmlElement* root = nullptr;
+  if (LoadTiXmlDoc(doc, StrPath.GetString())) {
+    root = doc.RootElement();
+    if (root && std::string(root->Value()) != GetXmlRootElement()) root = doc.FirstChildElement(GetXmlRootElement());
+  }
+  if (!root) return false;
+  int readOnly = 0;
+  if (pReadOnly && root->QueryIntAttribute(GetXmlRootElementAttrReadOnly(), &readOnly) == TIXML_SUCCESS)
+    *pReadOnly = readOnly;
+  if (pSeconds) pSeconds->reset();
+  TiXmlElement* e = root->FirstChildElement();
+  bool first = true;
+  for (; e; e = e->NextSiblingElement("merch"), first = false) {
+    const std::string name = e->Value();
+    if (name == "timer") {
+      int seconds = 0;
+      if (first && pSeconds && e->QueryIntAttribute("timer", &seconds) == TIXML_SUCCESS) *pSeconds = seconds;
+      continue;
+    }
+    if (name != "merch") continue;
+    int order = -1;
+    e->QueryIntAttribute("order", &order);
+    if (order < 0 || order >= kTickerCount) continue;
+    const char* code = e->Attribute("code");
+    const char* merchName = e->Attribute("name");
+    const char* market = e->Attribute("market");
+    if (!code || !merchName || !market) continue;
+    int hide = 0;
+    e->QueryIntAttribute("hide", &hide);
+    T_TickerMerch t;
+    t.m_StrName = SbUtf8(merchName);
+    t.m_StrCode = SbUtf8(code);
+    t.m_iMarket = atoi(market);
+    t.m_iHide = hide > 0 ? 1 : 0;
+    aOut[order] = t;
+  }
+  return true;
+}
+
+// Each entry's merch looked up again; a found merch names its entry.
+void CStatusBarEx::FindTickerMerchs(T_TickerMerch* aEntries) const {
+  CAbsCenterManager* c = Center();
+  for (int i = 0; c && i < kTickerCount; ++i) {
+    T_TickerMerch& t = aEntries[i];
+    CMerch* m = nullptr;
+    if (!c->GetMerchManager().FindMerch(t.m_StrCode, t.m_iMarket, m)) m = nullptr;
+    t.m_pMerch = m;
+    if (m) t.m_StrName = CUtilTool::GetInistance().GetMerchNameUseLanguage(*m, EGMMDispFirst);
+  }
+}
+
 void CStatusBarEx::LoadTickerConfig() {
   CAbsCenterManager* c = Center();
   if (!c) return;
   CString path;
   if (CPathFactory::GetExistConfigFileName(path, u"StatusBarMerch.xml", c->GetUserName())) {
-    TiXmlDocument doc;
-    TiXmlElement* root = nullptr;
-    if (LoadTiXmlDoc(doc, path.GetString())) {
-      root = doc.RootElement();
-      if (root && std::string(root->Value()) != GetXmlRootElement()) root = doc.FirstChildElement(GetXmlRootElement());
-    }
-    if (root) {
-      int readOnly = 0;
-      if (root->QueryIntAttribute(GetXmlRootElementAttrReadOnly(), &readOnly) == TIXML_SUCCESS) m_bReadOnly = readOnly;
-      TiXmlElement* e = root->FirstChildElement();
-      bool first = true;
-      for (; e; e = e->NextSiblingElement("merch"), first = false) {
-        const std::string name = e->Value();
-        if (name == "timer") {
-          int seconds = 0;
-          if (first && e->QueryIntAttribute("timer", &seconds) == TIXML_SUCCESS) SetRotateInterval(seconds);
-          continue;
-        }
-        if (name != "merch") continue;
-        int order = -1;
-        e->QueryIntAttribute("order", &order);
-        if (order < 0 || order >= kTickerCount) continue;
-        const char* code = e->Attribute("code");
-        const char* merchName = e->Attribute("name");
-        const char* market = e->Attribute("market");
-        if (!code || !merchName || !market) continue;
-        int hide = 0;
-        e->QueryIntAttribute("hide", &hide);
-        T_TickerMerch t;
-        t.m_StrName = SbUtf8(merchName);
-        t.m_StrCode = SbUtf8(code);
-        t.m_iMarket = atoi(market);
-        t.m_iHide = hide > 0 ? 1 : 0;
-        m_tickers[order] = t;
-      }
+    std::optional<int> seconds;
+    int readOnly = m_bReadOnly;
+    if (ReadTickerFile(path, m_tickers, &seconds, &readOnly)) {
+      m_bReadOnly = readOnly;
+      if (seconds) SetRotateInterval(*seconds);
     }
   }
-  for (int i = 0; i < kTickerCount; ++i) {
-    T_TickerMerch& t = m_tickers[i];
-    CMerch* m = nullptr;
-    if (!c->GetMerchManager().FindMerch(t.m_StrCode, t.m_iMarket, m)) m = nullptr;
-    t.m_pMerch = m;
-    if (m) t.m_StrName = CUtilTool::GetInistance().GetMerchNameUseLanguage(*m, EGMMDispFirst);
-    m_cells[i].m_StrName = t.m_StrName;
-  }
+  FindTickerMerchs(m_tickers);
+  for (int i = 0; i < kTickerCount; ++i) m_cells[i].m_StrName = m_tickers[i].m_StrName;
+}
+
+void CStatusBarEx::GetDefaultTickers(T_TickerMerch* aOut) const {
+  for (int i = 0; i < kTickerCount; ++i) aOut[i] = T_TickerMerch();
+  ReadTickerFile(CPathFactory::GetPublicConfigPath() + u"StatusBarMerch.xml", aOut, nullptr, nullptr);
+  FindTickerMerchs(aOut);
 }
 
 void CStatusBarEx::SaveTickerConfig() {

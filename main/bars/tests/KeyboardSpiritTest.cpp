@@ -3,6 +3,7 @@
 // code in the running frame: keys open it, Enter hands the merch to the
 // frame, which selects it; Escape closes it and empties the entry field.
 #include <filesystem>
+#include <memory>
 
 #include "BarsTestSupport.h"
 #include "BindKeySpiritEdit.h"
@@ -383,6 +384,23 @@ TEST_F(KeyboardSpirit, LanguageChangeRefillsTheListAndOnlyASkinChangeTakesNewCol
   m_pFrame->CloseKeySpirit();
 }
 
+
+// A window that made itself the spirit's target and went (a chooser closed)
+// is not touched afterwards: the frame stands in for it (a view going at the
+// exit asks the target).
+TEST_F(KeyboardSpirit, ATargetWhoseWindowWentLeavesTheFrameAsTarget) {
+  ASSERT_TRUE(StartFrame());
+  auto chooser = std::make_unique<CWnd>();
+  ASSERT_TRUE(chooser->CreateEx(0, AfxRegisterWndClass(0), u"选择品种", WS_POPUP | WS_VISIBLE, CRect(100, 100, 400, 300),
+                                m_pFrame, 0));
+  m_pFrame->SetKeySpiritTarget(chooser.get(), 0);
+  EXPECT_EQ(m_pFrame->GetKeySpiritTargetWnd(), chooser.get());
+  chooser->DestroyWindow();
+  chooser.reset();
+  EXPECT_EQ(m_pFrame->GetKeySpiritTargetWnd(), m_pFrame);
+  EXPECT_EQ(m_pFrame->GetKeySpiritTarget(), nullptr);
+  EXPECT_EQ(m_pFrame->GetKeySpiritKind(), 6);
+}
 
 TEST_F(KeyboardSpirit, ABoundEditOpensItBelowItselfAsTargetOfMerchs) {
   ASSERT_TRUE(StartFrame());

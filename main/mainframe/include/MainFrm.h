@@ -157,7 +157,8 @@ class CMainFrame : public CNewMDIFrameWnd,
   // ---- keys and the keyboard spirit ----
   void ProcessKeySpiritKey(MSG* pMsg) override;
   void SetKeySpiritTarget(CWnd* pTarget, int iKind);
-  CWnd* GetKeySpiritTargetWnd() const { return m_pKeySpiritTarget; }
+  // The frame when the target's window has gone.
+  CWnd* GetKeySpiritTargetWnd() const;
   int GetKeySpiritKind() const { return m_nKeySpiritKind; }
   BOOL RunHotKeyAction(int iVirtualKey);
   void ShowKeySpirit(const MSG* pMsg, CWnd* pTarget, int iKind);
@@ -802,6 +803,7 @@ class CMainFrame : public CNewMDIFrameWnd,
   CWnd* m_pKeySpiritDlg = nullptr;
   CWnd* m_pOldKeySpiritDlg = nullptr;
   CWnd* m_pKeySpiritTarget = nullptr;
+  HWND m_hKeySpiritTarget = nullptr;  // the target's window when it was set
   int m_nKeySpiritKind = 6;
   CWnd* m_pRecentMerchDlg = nullptr;
   CDlgNetFlow* m_pNetFlowDlg = nullptr;

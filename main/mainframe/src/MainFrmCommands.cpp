@@ -288,7 +288,7 @@ void CMainFrame::OnActiveViewCommand(UINT nCommandId) {
       }
       return;
     case 34004:
-      if (!m_pKeySpiritDlg) ShowKeySpirit(nullptr, m_pKeySpiritTarget, 6);
+      if (!m_pKeySpiritDlg) ShowKeySpirit(nullptr, GetKeySpiritTargetWnd(), 6);
       return;
     case 34005: SetF9MaxView(static_cast<CWnd*>(nullptr)); return;
     case 34006:

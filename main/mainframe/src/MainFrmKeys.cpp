@@ -57,11 +57,22 @@ CArray<CHotKey, CHotKey&>& CMainFrame::GetHotKeys() {
 void CMainFrame::SetKeySpiritTarget(CWnd* pTarget, int iKind) {
   if (pTarget) {
     m_pKeySpiritTarget = pTarget;
+    m_hKeySpiritTarget = pTarget->m_hWnd;
     m_nKeySpiritKind = iKind;
   } else {
     m_pKeySpiritTarget = this;
+    m_hKeySpiritTarget = nullptr;
     m_nKeySpiritKind = 6;
   }
+}
+
+// A target whose window has gone since it was set (a dialog that chose with the
+// spirit and closed) is not touched: the frame stands in for it.
+CWnd* CMainFrame::GetKeySpiritTargetWnd() const {
+  if (!m_pKeySpiritTarget || m_pKeySpiritTarget == this) return m_pKeySpiritTarget;
+  const HWND h = m_hKeySpiritTarget;
+  if (h && ::IsWindow(h) && CWnd::FromHandlePermanent(h) == m_pKeySpiritTarget) return m_pKeySpiritTarget;
+  return const_cast<CMainFrame*>(this);
 }
 
 void CMainFrame::SetKeySpiritTarget(CIoViewBase* pView, int iKind) {
@@ -69,7 +80,9 @@ void CMainFrame::SetKeySpiritTarget(CIoViewBase* pView, int iKind) {
 }
 
 CIoViewBase* CMainFrame::GetKeySpiritTarget() {
-  return m_pKeySpiritTarget && m_pKeySpiritTarget != this ? DYNAMIC_DOWNCAST(CIoViewBase, m_pKeySpiritTarget) : nullptr;
+  CWnd* target = GetKeySpiritTargetWnd();
+  if (target != m_pKeySpiritTarget) SetKeySpiritTarget(static_cast<CWnd*>(nullptr), 6);
+  return target && target != this ? DYNAMIC_DOWNCAST(CIoViewBase, target) : nullptr;
 }
 
 bool CMainFrame::OpenKeySpirit(CIoViewBase* pOwner, const CRect& rcScreen) {
@@ -142,7 +155,7 @@ void CMainFrame::ProcessKeySpiritKey(MSG* pMsg) {
   if (IsExcludedKey(static_cast<int>(pMsg->wParam))) return;
   // keys typed into an edit that drives or holds back the spirit are that edit's
   if (DYNAMIC_DOWNCAST(CNoKeySpiritEdit, CWnd::FromHandlePermanent(pMsg->hwnd))) return;
-  ShowKeySpirit(pMsg, m_pKeySpiritTarget, m_nKeySpiritKind);
+  ShowKeySpirit(pMsg, GetKeySpiritTargetWnd(), m_nKeySpiritKind);
 }
 
 BOOL CMainFrame::RunHotKeyAction(int iVirtualKey) {
@@ -217,8 +230,9 @@ LRESULT CMainFrame::OnKeySpiritResult(CHotKey* pEntry, LPARAM) {
     case 4: ShowBlockById(entry); break;
     default: break;
   }
-  if (m_pKeySpiritTarget && IsLive(m_pKeySpiritDlg) && m_pKeySpiritDlg->IsWindowVisible() &&
-      IsLive(m_pKeySpiritTarget) && m_pKeySpiritTarget->IsWindowVisible())
+  CWnd* target = GetKeySpiritTargetWnd();
+  if (target && IsLive(m_pKeySpiritDlg) && m_pKeySpiritDlg->IsWindowVisible() && IsLive(target) &&
+      target->IsWindowVisible())
     m_pKeySpiritDlg->SetFocus();
   SetFocus();
   return 0;

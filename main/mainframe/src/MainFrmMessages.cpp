@@ -71,7 +71,7 @@ LRESULT CMainFrame::OnRealtimePriceMsg(CMerch* pMerch, int iParam) {
     for (INT_PTR i = 0; i < m_recentMerchs.GetSize(); ++i) {
       CMerch* r = m_recentMerchs[i].m_pMerch;
       if (r && r->m_iMarketId == pMerch->m_iMarketId && r->m_StrMerchCode.CompareNoCase(pMerch->m_StrMerchCode) == 0)
-        m_pRecentMerchDlg->PostMessage(0x63B, reinterpret_cast<WPARAM>(&m_recentMerchs[i]), 0);
+        m_pRecentMerchDlg->PostMessage(0x63B, reinterpret_cast<WPARAM>(r), 0);  // the merch: the list may move first
     }
   // the queued price messages: duplicates merged, ten forwarded now, the rest
   // posted back with their own parameters so other messages come between

@@ -3,9 +3,9 @@
 // their texts and check the answer. UI thread only.
 #pragma once
 
-#include "AfxDialog.h"
+#include "DialogEx.h"
 
-class CDlgInputShowName : public CDialog {
+class CDlgInputShowName : public CDialogEx {
   DECLARE_DYNCREATE(CDlgInputShowName)
 
  public:

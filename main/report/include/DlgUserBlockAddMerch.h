@@ -3,14 +3,14 @@
 // goes to the user-block manager at once. UI thread only, shown modally.
 #pragma once
 
-#include "AfxDialog.h"
+#include "DialogEx.h"
 #include "ImageList.h"
 #include "ListView.h"
 
 class CMerch;
 class CMerchManager;
 
-class CDlgUserBlockAddMerch : public CDialog {
+class CDlgUserBlockAddMerch : public CDialogEx {
  public:
   enum : UINT {
     IDD = 806,

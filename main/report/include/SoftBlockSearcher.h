@@ -17,7 +17,10 @@ class CMerch;
 struct T_SoftMerch {
   CString m_StrCode;
   CString m_StrName;
-  bool operator==(const T_SoftMerch& o) const { return m_StrCode == o.m_StrCode && m_StrName == o.m_StrName; }
+  long m_iMarketId = -1;  // the market the list's entry was found in; -1: by code alone
+  bool operator==(const T_SoftMerch& o) const {
+    return m_StrCode == o.m_StrCode && m_StrName == o.m_StrName && m_iMarketId == o.m_iMarketId;
+  }
   bool operator<(const T_SoftMerch& o) const;
 };
 

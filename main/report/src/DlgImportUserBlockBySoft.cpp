@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "AbsCenterManager.h"
 #include "BlockManager.h"
 #include "ExcelExchange.h"
 #include "Language.h"
 #include "MessageBoxFront.h"
 #include "Merch.h"
+#include "MerchManager.h"
 #include "ShareThread.h"
 
 // ---- the details window ----
@@ -163,6 +165,19 @@ void CDlgImportUserBlockBySoft::OnMove(int x, int y) {
   PlaceDetailsWindow();
 }
 
+namespace {
+
+// The merch of the market the list named, by code alone where none is known.
+CMerch* FindImported(const T_SoftMerch& Item) {
+  CMerch* merch = nullptr;
+  CAbsCenterManager* center = GetExcelCenterManager();
+  if (Item.m_iMarketId >= 0 && center)
+    return center->GetMerchManager().FindMerch(Item.m_StrCode, Item.m_iMarketId, merch) ? merch : nullptr;
+  return FindMerchByCode(Item.m_StrCode, merch) ? merch : nullptr;
+}
+
+}  // namespace
+
 void CDlgImportUserBlockBySoft::OnImport() {
   bool ticked = false;
   int count = 0;
@@ -174,8 +189,7 @@ void CDlgImportUserBlockBySoft::OnImport() {
     if (i >= records.size()) continue;
     CArray<CMerch*, CMerch*> merchs;
     for (const T_SoftMerch& item : records[i].m_aMerchs) {
-      CMerch* merch = nullptr;
-      if (FindMerchByCode(item.m_StrCode, merch) && merch) merchs.Add(merch);
+      if (CMerch* merch = FindImported(item)) merchs.Add(merch);
     }
     // the count is what the block service took, not what was found
     if (merchs.GetSize() > 0)

@@ -3,12 +3,12 @@
 #include "Language.h"
 #include "MessageBoxFront.h"
 
-IMPLEMENT_DYNCREATE(CDlgInputShowName, CDialog)
+IMPLEMENT_DYNCREATE(CDlgInputShowName, CDialogEx)
 
-BEGIN_MESSAGE_MAP(CDlgInputShowName, CDialog)
+BEGIN_MESSAGE_MAP(CDlgInputShowName, CDialogEx)
 END_MESSAGE_MAP()
 
-CDlgInputShowName::CDlgInputShowName(CWnd* pParent) : CDialog(IDD, pParent) {}
+CDlgInputShowName::CDlgInputShowName(CWnd* pParent) : CDialogEx(IDD, pParent) {}
 
 int CDlgInputShowName::InputShowName(CString& StrValue, const CString& StrPrompt, const CString& StrCaption) {
   CDlgInputShowName dlg;
@@ -22,7 +22,7 @@ int CDlgInputShowName::InputShowName(CString& StrValue, const CString& StrPrompt
 
 BOOL CDlgInputShowName::OnInitDialog() {
   CLanguage::GetInistance().TranslateDialog(m_hWnd, u"504");
-  CDialog::OnInitDialog();
+  CDialogEx::OnInitDialog();
   GetDlgItemText(kIdValue, m_StrValue);
   GetDlgItemText(kIdPrompt, m_StrPrompt);
   if (!m_StrInitCaption.IsEmpty()) SetWindowText(m_StrInitCaption);
@@ -40,5 +40,5 @@ void CDlgInputShowName::OnOK() {
     LgMessageBox(u"您不能输入空的字串！", u"输入字串", MB_OK | MB_ICONSTOP);
     return;
   }
-  CDialog::OnOK();
+  CDialogEx::OnOK();
 }

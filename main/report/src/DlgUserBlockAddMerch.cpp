@@ -23,7 +23,7 @@ CMerchManager* DocumentMerchManager() {
 }  // namespace
 
 // clang-format off
-BEGIN_MESSAGE_MAP(CDlgUserBlockAddMerch, CDialog)
+BEGIN_MESSAGE_MAP(CDlgUserBlockAddMerch, CDialogEx)
   ON_BN_CLICKED(CDlgUserBlockAddMerch::kIdAdd, OnAddMerch)
   ON_BN_CLICKED(CDlgUserBlockAddMerch::kIdDelete, OnDeleteMerch)
   ON_BN_CLICKED(CDlgUserBlockAddMerch::kIdUp, OnMoveMerchUp)
@@ -34,10 +34,10 @@ END_MESSAGE_MAP()
 // clang-format on
 
 CDlgUserBlockAddMerch::CDlgUserBlockAddMerch(const CString& StrBlockName, CWnd* pParent, CMerchManager* pMerchs)
-    : CDialog(IDD, pParent), m_StrBlockName(StrBlockName), m_pMerchs(pMerchs) {}
+    : CDialogEx(IDD, pParent), m_StrBlockName(StrBlockName), m_pMerchs(pMerchs) {}
 
 BOOL CDlgUserBlockAddMerch::OnInitDialog() {
-  CDialog::OnInitDialog();
+  CDialogEx::OnInitDialog();
   CLanguage::GetInistance().TranslateDialog(m_hWnd, u"806");
   if (IKeySpiritHost* host = GetKeySpiritHost()) host->SetKeySpiritTarget(this, 6);
   m_List.SubclassDlgItem(kIdList, this);
@@ -166,7 +166,7 @@ void CDlgUserBlockAddMerch::ShowCount() {
 BOOL CDlgUserBlockAddMerch::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   auto* nm = reinterpret_cast<NMHDR*>(lParam);
   if (nm && nm->idFrom == kIdList && nm->code == LVN_ITEMCHANGED) ShowCount();
-  return CDialog::OnNotify(wParam, lParam, pResult);
+  return CDialogEx::OnNotify(wParam, lParam, pResult);
 }
 
 void CDlgUserBlockAddMerch::OnDestroy() {
@@ -177,5 +177,5 @@ void CDlgUserBlockAddMerch::OnDestroy() {
   }
   m_hSpirit = nullptr;
   if (IKeySpiritHost* host = GetKeySpiritHost()) host->SetKeySpiritTarget(nullptr, 6);
-  CDialog::OnDestroy();
+  CDialogEx::OnDestroy();
 }

@@ -36,7 +36,8 @@ bool ReadBytes(const CString& StrPath, std::string& Bytes) {
 
 bool T_SoftMerch::operator<(const T_SoftMerch& o) const {
   const CString a = m_StrCode + m_StrName, b = o.m_StrCode + o.m_StrName;
-  return std::u16string_view(a.GetString()) < std::u16string_view(b.GetString());
+  const std::u16string_view va(a.GetString()), vb(b.GetString());
+  return va != vb ? va < vb : m_iMarketId < o.m_iMarketId;
 }
 
 const char16_t* CSoftBlockSearcher::BreedName(int i) {
@@ -175,7 +176,7 @@ void CSoftBlockSearcher::MapEntries(const MerchLookup& Lookup) {
     std::vector<T_SoftMerch> items;
     for (const T_Entry& e : f.m_aEntries)
       if (CMerch* m = Lookup ? Lookup(e.m_StrBreed, e.m_StrCode) : nullptr)
-        items.push_back({m->m_StrMerchCode, m->m_StrMerchName});
+        items.push_back({m->m_StrMerchCode, m->m_StrMerchName, m->m_iMarketId});
     if (items.empty()) continue;
     auto it = std::find_if(m_aRecords.begin(), m_aRecords.end(), [&](const T_SoftUserBlock& r) {
       return r.m_StrSoftName == f.m_StrSoftName && r.m_StrUserName == f.m_StrUserName;

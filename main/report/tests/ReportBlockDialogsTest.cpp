@@ -8,6 +8,7 @@
 
 #include "Breed.h"
 #include "DlgImportUserBlockBySoft.h"
+#include "DlgInputShowName.h"
 #include "DlgUserBlockAddMerch.h"
 #include "ExcelExchange.h"
 #include "HotKey.h"
@@ -151,6 +152,27 @@ TEST_F(ReportBlockDialogs, TheMembersDialogAddsRemovesAndMovesMerchsOfTheBlock) 
   none.DestroyWindow();
 }
 
+// The block members dialog and the one-line input wear the program's own frame:
+// no system caption, a drawn caption band with its close glyph.
+TEST_F(ReportBlockDialogs, TheMembersAndInputDialogsDrawTheProgramsFrame) {
+  CDlgUserBlockAddMerch members(u"我的自选", m_pHost.get(), &m_pHarness->Center().GetMerchManager());
+  ASSERT_TRUE(members.Create(CDlgUserBlockAddMerch::IDD, m_pHost.get()));
+  CDlgInputShowName input;
+  ASSERT_TRUE(input.Create(CDlgInputShowName::IDD, nullptr));
+  for (CDialogEx* dlg : std::initializer_list<CDialogEx*>{&members, &input}) {
+    dlg->ShowWindow(SW_SHOW);
+    dlg->SendMessage(WM_NCPAINT, 1, 0);
+    CRect w;
+    dlg->GetWindowRect(&w);
+    EXPECT_EQ(dlg->GetStyle() & WS_CAPTION, 0u) << dlg->GetRuntimeClass()->m_lpszClassName;
+    EXPECT_EQ(dlg->GetCaptionRect(), CRect(0, 0, w.Width(), CDialogEx::kCaptionHeight));
+    EXPECT_FALSE(dlg->GetCloseRect().IsRectEmpty());
+  }
+  SavePicture(members, "report_block_members.png");
+  input.DestroyWindow();
+  members.DestroyWindow();
+}
+
 TEST_F(ReportBlockDialogs, TheImportFindsTheOtherProgramsListsAndAddsTheTickedOnes) {
   peers::QuoteServer server;
   ASSERT_TRUE(server.Start());
@@ -171,10 +193,19 @@ TEST_F(ReportBlockDialogs, TheImportFindsTheOtherProgramsListsAndAddsTheTickedOn
   const CString e0 = east->m_MerchsPtr[0]->m_StrMerchCode, e1 = east->m_MerchsPtr[1]->m_StrMerchCode;
   const CString s0 = south->m_MerchsPtr[0]->m_StrMerchCode;
   const std::filesystem::path tdx = InstallDir() / "soft" / "tdx", dzh = InstallDir() / "soft" / "dzh";
+  // a code both breeds hold: the list's breed decides which merch is meant
+  CMerch* shared = nullptr;
+  for (CMarket* m : {Market(1001), Market(1002), Market(1004)})
+    for (INT_PTR i = 0; m && !shared && i < m->m_MerchsPtr.GetSize(); ++i) {
+      CMerch* other = nullptr;
+      if (tree.FindMerch(m->m_MerchsPtr[i]->m_StrMerchCode, 0, other) && other) shared = m->m_MerchsPtr[i];
+    }
+  ASSERT_NE(shared, nullptr) << "the market holds a code in both breeds";
   // the text list: "1" + code for the first breed, "0" + code for the second, an unknown market digit and
   // a code nobody has are dropped
   Write(tdx / "T0002" / "blocknew" / "ZXG.blk",
-        "1" + qtstr::ToUtf8(e1) + "\r\n1" + qtstr::ToUtf8(e0) + "\r\n0" + qtstr::ToUtf8(s0) + "\r\n5123456\r\n1999999\r\n");
+        "1" + qtstr::ToUtf8(e1) + "\r\n1" + qtstr::ToUtf8(e0) + "\r\n0" + qtstr::ToUtf8(s0) + "\r\n0" +
+            qtstr::ToUtf8(shared->m_StrMerchCode) + "\r\n5123456\r\n1999999\r\n");
   // the binary list; one under "backup" is not read
   std::string bin("\xA6\x00\x51\xFF\x01", 5);
   for (const CString& c : {e0, s0}) {
@@ -202,7 +233,7 @@ TEST_F(ReportBlockDialogs, TheImportFindsTheOtherProgramsListsAndAddsTheTickedOn
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0].m_StrSoftName, CString(u"甲乙行情"));
   EXPECT_EQ(records[0].m_StrUserName, CString(u"T0002"));
-  EXPECT_EQ(list.GetItemText(0, 2), CString(u"3"));
+  EXPECT_EQ(list.GetItemText(0, 2), CString(u"4"));
   EXPECT_EQ(records[1].m_StrUserName, CString(u"USERDATA"));
   // both registry views list the same installations here: each list is read once
   ASSERT_EQ(records[1].m_aMerchs.size(), 2u);
@@ -218,15 +249,17 @@ TEST_F(ReportBlockDialogs, TheImportFindsTheOtherProgramsListsAndAddsTheTickedOn
   dlg.OnImport();
   ASSERT_EQ(g_dialogSaid.size(), 2u);
   CString expected;
-  expected.Format(LgConvertTS(u"导入自选股数目：%d"), 3);
+  expected.Format(LgConvertTS(u"导入自选股数目：%d"), 4);
   EXPECT_EQ(g_dialogSaid[1], expected);
-  EXPECT_EQ(Block().size(), 3u);
+  EXPECT_EQ(Block().size(), 4u);
+  const std::vector<CMerch*> taken = Block();
+  EXPECT_NE(std::find(taken.begin(), taken.end(), shared), taken.end()) << "the merch of the list's own market";
   // a second import finds the same merchs, but the block takes none of them again
   dlg.OnImport();
   ASSERT_EQ(g_dialogSaid.size(), 3u);
   expected.Format(LgConvertTS(u"导入自选股数目：%d"), 0);
   EXPECT_EQ(g_dialogSaid[2], expected);
-  EXPECT_EQ(Block().size(), 3u);
+  EXPECT_EQ(Block().size(), 4u);
   // the details window shows a list's merchs
   dlg.GetDetails().SetSoftBlock(&records[1]);
   EXPECT_EQ(dlg.GetDetails().GetList().GetItemCount(), 2);

@@ -151,8 +151,9 @@ void CDlgRecentMerch::FillRow(int iRow, CMerch* pMerch) {
   for (int c = 0; c < kColumns; ++c) m_Grid.SetItemTextFormat(iRow, c, kCellFormat);
 }
 
+// wParam: the merch whose price came (only compared against the current list)
 LRESULT CDlgRecentMerch::OnMerchUpdate(WPARAM wParam, LPARAM) {
-  if (auto* entry = reinterpret_cast<const T_RecentMerch*>(wParam)) RefreshMerch(entry->m_pMerch);
+  RefreshMerch(reinterpret_cast<CMerch*>(wParam));
   return 1;
 }
 

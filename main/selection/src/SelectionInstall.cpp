@@ -167,6 +167,7 @@ void SelectionStatusSettings(CWnd* pStatusBar) {
   if (!bar) return;
   CStatusBarEx::T_TickerMerch current[CStatusBarEx::kTickerCount], defaults[CStatusBarEx::kTickerCount];
   for (int i = 0; i < CStatusBarEx::kTickerCount; ++i) current[i] = bar->GetTicker(i);
+  bar->GetDefaultTickers(defaults);
   CDlgStatusSetting dlg(nullptr);
   dlg.SetStatusMerchs(current, defaults, bar->GetRotateInterval());
   if (RunSelectionDialog(dlg) != IDOK) return;

@@ -68,6 +68,24 @@ LRESULT CALLBACK CModalDriver::Proc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM 
 HWND FindDialog(const char16_t* pszCaption) {
   HWND h = ::FindWindowW(nullptr, pszCaption);
   if (!h) h = ::FindWindowW(nullptr, LgConvertTS(pszCaption).GetString());
+  if (!h) {
+    // a dialog that draws its own caption holds its title (the text its caption shows)
+    struct T_Look {
+      CString plain, shown;
+      HWND found = nullptr;
+    } look{pszCaption, LgConvertTS(pszCaption)};
+    ::EnumWindows(
+        [](HWND w, LPARAM l) -> BOOL {
+          auto* p = reinterpret_cast<T_Look*>(l);
+          CWnd* wnd = CWnd::FromHandlePermanent(w);
+          CString text;
+          if (wnd) wnd->GetWindowText(text);
+          if (wnd && !text.IsEmpty() && (text == p->plain || text == p->shown)) p->found = w;
+          return p->found == nullptr;
+        },
+        reinterpret_cast<LPARAM>(&look));
+    h = look.found;
+  }
   return ShowNow(h);
 }
 

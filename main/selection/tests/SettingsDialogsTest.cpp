@@ -220,6 +220,50 @@ TEST_F(SettingsDialogs, ARightClickOnTheTickersOpensTheirSettingsAndTheIntervalC
   EXPECT_EQ(bar->GetRotateInterval(), 9);
 }
 
+// Each slot's default is the installation's own merch of that slot, whatever the
+// user put there; "恢复默认" brings it back.
+TEST_F(SettingsDialogs, EachTickerSlotRestoresItsOwnDefault) {
+  auto* bar = dynamic_cast<CStatusBarEx*>(&m_pFrame->GetStatusBar());
+  ASSERT_NE(bar, nullptr);
+  CStatusBarEx::T_TickerMerch mine;
+  mine.m_StrName = Merch(7)->m_StrMerchName;
+  mine.m_iMarket = Merch(7)->m_iMarketId;
+  mine.m_StrCode = Merch(7)->m_StrMerchCode;
+  bar->SetTickerEntry(5, mine);
+  struct T_Slot {
+    int slot;
+    int market;
+    const char16_t* code;
+  };
+  const T_Slot slots[] = {{0, 0, u"000001"}, {5, 1000, u"399006"}, {15, 1001, u"000004"}};
+  SetSelectionDialogRunner([&](CDialog& d) -> INT_PTR {
+    auto* settings = dynamic_cast<CDlgStatusSetting*>(&d);
+    if (!settings) return IDCANCEL;
+    for (const T_Slot& s : slots) {
+      EXPECT_EQ(settings->m_aDefaults[s.slot].m_iMarket, s.market) << "slot " << s.slot;
+      EXPECT_EQ(settings->m_aDefaults[s.slot].m_StrCode, CString(s.code)) << "slot " << s.slot;
+      EXPECT_NE(settings->m_aDefaults[s.slot].m_pMerch, nullptr) << "slot " << s.slot;
+    }
+    EXPECT_EQ(settings->m_aCurrent[5].m_StrCode, mine.m_StrCode);
+    EXPECT_TRUE(settings->Create(CDlgStatusSetting::IDD, nullptr));
+    auto* list = static_cast<CComboBox*>(settings->GetDlgItem(CDlgStatusSetting::ListId(1)));
+    list->SetCurSel(1);  // the second group's second slot: slot 5
+    settings->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgStatusSetting::ListId(1), CBN_SELCHANGE),
+                          reinterpret_cast<LPARAM>(list->m_hWnd));
+    CString shown;
+    settings->GetDlgItemText(CDlgStatusSetting::FieldId(1), shown);
+    EXPECT_EQ(shown, settings->m_aDefaults[5].m_StrName);
+    Click(settings->m_hWnd, CDlgStatusSetting::RestoreId(1));
+    settings->DestroyWindow();
+    return IDOK;
+  });
+  bar->RecalcLayout();
+  const CPoint at = bar->GetCell(0).m_rect.CenterPoint();
+  bar->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+  EXPECT_EQ(bar->GetTicker(5).m_iMarket, 1000);
+  EXPECT_EQ(bar->GetTicker(5).m_StrCode, CString(u"399006")) << "the slot's own default";
+}
+
 TEST_F(SettingsDialogs, TheRecentListDropsTheOldestAndItsWindowFollowsIt) {
   for (int i = 0; i < 11; ++i) m_pFrame->AddRecentMerch(Merch(i));
   CArray<T_RecentMerch> recent;
@@ -256,6 +300,27 @@ TEST_F(SettingsDialogs, TheRecentListDropsTheOldestAndItsWindowFollowsIt) {
   HWND again = FindDialog(u"最新关注商品:");
   EXPECT_NE(again, nullptr) << "the frame's slot was cleared";
   if (again) ::SendMessageW(again, WM_CLOSE, 0, 0);
+  mftest::Pump();
+}
+
+// A price's refresh is posted to the window; the list may move before it is
+// handled, and the row refreshed is still the merch the price was for.
+TEST_F(SettingsDialogs, ARecentPriceRefreshesItsMerchsRowAfterTheListMoves) {
+  m_pFrame->AddRecentMerch(Merch(3));
+  m_pFrame->AddRecentMerch(Merch(4));  // [4, 3]
+  m_pFrame->SendMessage(WM_COMMAND, kCmdShowRecentMerch, 0);
+  auto* dlg = dynamic_cast<CDlgRecentMerch*>(CWnd::FromHandlePermanent(FindDialog(u"最新关注商品:")));
+  ASSERT_NE(dlg, nullptr);
+  CGridCtrlSys& grid = dlg->GetGrid();
+  m_pFrame->OnRealtimePriceMsg(Merch(3), 0);  // posted for the second row
+  m_pFrame->AddRecentMerch(Merch(3));         // [3, 4]: merch 3 is now first
+  for (int r = 1; r <= 2; ++r) grid.SetItemText(r, 0, u"?");
+  MSG m;
+  while (::PeekMessageW(&m, dlg->m_hWnd, CDlgRecentMerch::kMsgMerchUpdate, CDlgRecentMerch::kMsgMerchUpdate, PM_REMOVE))
+    ::DispatchMessageW(&m);
+  EXPECT_EQ(grid.GetItemText(1, 0), CUtilTool::GetInistance().GetMerchNameUseLanguage(*Merch(3)));
+  EXPECT_EQ(grid.GetItemText(2, 0), CString(u"?")) << "the other merch's row is left alone";
+  dlg->SendMessage(WM_CLOSE);
   mftest::Pump();
 }
 

@@ -5,8 +5,10 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,14 @@ int ServersPid(const fs::path& home) {
   return 0;
 }
 
+// a row of the arbitrage models' report
+constexpr int kArbRowX = 300, kArbRowY = 130;
+// the model dialog's 选择商品 buttons of legs A and B and its 确定 (from its top left)
+constexpr int kChooseX = 138, kChooseAY = 78, kChooseBY = 108, kModelOkX = 256, kModelOkY = 226;
+// the merch chooser's code field and its 确定 (from its top left)
+constexpr int kCodeX = 137, kCodeY = 353, kChooserOkX = 448;
+// the profit/loss book's tool bar: 退出 and 插入 (from the book's top left)
+constexpr int kBookExitX = 26, kBookInsertX = 64, kBookInsertY = 61;
 // the note pad under the views: its 撰写 button and its list's first line
 constexpr int kPadWriteX = 1408, kPadWriteY = 678;
 // a row of the start page's report
@@ -400,6 +410,185 @@ TEST_F(MiscDisplayTest, TheSimulatedPanelTradesAndOutlivesATradeServerOutage) {
   EXPECT_TRUE(WaitUntil([&] { return (positions = PositionRows("positions-3")) == 3; }, 60)) << positions;
   EXPECT_TRUE(WaitUntil([&] { return (limits = LimitRows("limits-3")) == 1; }, 30)) << limits;
   Shot("after-outage");
+}
+
+// The profit/loss book as a user keeps it beside the trading (the book is the
+// user's own list: the panel's orders do not go into it): 特色功能 > 盈亏试算,
+// 插入 on its tool bar, a buy of 500 shares of 600000 at the price the entry
+// dialog takes from the market, confirmed; the book's total market value is of
+// that holding at the market's price, and so it is after the terminal is
+// closed and started again.
+TEST_F(MiscDisplayTest, TheProfitLossBookTakesATradeAndKeepsItsFiguresAcrossARestart) {
+  const fs::path tree = m_dir / "window-tree.txt";
+  const fs::path home = m_dir / "home";
+  struct T_Shown {
+    e2e::T_Box box;
+    std::string text;
+  };
+  auto Shown = [&] {
+    std::vector<T_Shown> out;
+    WindowTree t;
+    t.Read(tree);
+    for (const WindowTree::T_Top* d : t.Dialogs()) out.push_back({d->box, d->text + " | " + t.Labels(d->hwnd)});
+    return out;
+  };
+  auto Find = [&](const std::string& what, T_Shown* out) {
+    for (const T_Shown& d : Shown())
+      if (d.text.find(what) != std::string::npos) return *out = d, true;
+    return false;
+  };
+  // the number after a label in a dialog's texts ("" none)
+  auto After = [](const std::string& text, const std::string& label) {
+    const size_t at = text.find(label);
+    if (at == std::string::npos) return std::string();
+    size_t b = at + label.size(), e = b;
+    while (e < text.size() && (std::isdigit(static_cast<unsigned char>(text[e])) || text[e] == '.' || text[e] == ',' || text[e] == '-')) ++e;
+    std::string n = text.substr(b, e - b);
+    n.erase(std::remove(n.begin(), n.end(), ','), n.end());
+    return n;
+  };
+  const std::string kBook = "盈亏试算", kEntry = "新增交易记录", kTotal = "未平仓总市值：";
+  double kept = 0, bought = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass == 0 ? "first run" : "second run");
+    const std::string p = std::to_string(pass);
+    TerminalRun run(*m_display, home, m_dir / ("run" + p + ".log"), {"QTERM_WINDOW_TREE=" + tree.string()});
+    ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
+    ASSERT_TRUE(TakeCaptionMenu(tree, 2002, {2319})) << qtest::ReadFile(tree);
+    T_Shown book;
+    ASSERT_TRUE(WaitUntil([&] { return Find(kBook, &book); }, 30)) << qtest::ReadFile(tree);
+    WaitUntil([&] { return false; }, 2);
+    Shot("book-" + p);
+    if (pass == 0) {
+      // 插入, the tool bar's second button (after 退出 and a separator)
+      m_display->Click(book.box.left + kBookInsertX, book.box.top + kBookInsertY);
+      T_Shown entry;
+      ASSERT_TRUE(WaitUntil([&] { return Find(kEntry, &entry); }, 20)) << qtest::ReadFile(tree);
+      Shot("entry-empty");
+      m_display->Key("alt+s");
+      m_display->Key("6 0 0 0 0 0");
+      WaitUntil([&] { return false; }, 2);  // the list spirit under the field
+      Shot("entry-spirit");
+      m_display->Key("Return");
+      // the price of the market in its field
+      std::string price;
+      EXPECT_TRUE(WaitUntil([&] { return Find(kEntry, &entry) && !(price = After(entry.text, "价位(&P) / ")).empty() && std::atof(price.c_str()) > 0; }, 20))
+          << entry.text;
+      m_display->Key("alt+o");
+      m_display->Key("5 0 0");
+      WaitUntil([&] { return false; }, 1);
+      Shot("entry-filled");
+      bought = 500 * std::atof(price.c_str());
+      m_display->Key("Return");
+      EXPECT_TRUE(WaitUntil([&] { return !Find(kEntry, &entry); }, 20)) << entry.text;
+    }
+    // the total market value: 500 shares at about the market's price
+    std::string total;
+    EXPECT_TRUE(WaitUntil([&] { return Find(kBook, &book) && std::atof((total = After(book.text, kTotal)).c_str()) > 0; }, 30))
+        << book.text;
+    Shot("book-total-" + p);
+    const double value = std::atof(total.c_str());
+    // 500 shares at the market's price, which moves little in a minute
+    EXPECT_NEAR(value, bought, bought * 0.01) << book.text;
+    if (pass == 0) kept = value;
+    else EXPECT_NEAR(value, kept, kept * 0.01) << "the holding kept across the restart";
+    // 退出, the tool bar's first button: the book written back
+    m_display->Click(book.box.left + kBookExitX, book.box.top + kBookInsertY);
+    EXPECT_TRUE(WaitUntil([&] { return !Find(kBook, &book); }, 20));
+    run.Terminate();
+  }
+}
+
+// A new arbitrage model and its views as a user makes and leaves them: 特色功能 >
+// 套利 (the models' report), 增加套利 on a row, each leg chosen in the merch
+// chooser (its code typed, the spirit's choice), 确定; F5 into the K-line, then
+// the terminal closed by Alt+F4 with its questions answered (退出; no offline
+// download): the program ends cleanly (the chooser, gone, was still the
+// keyboard spirit's target, which a view going at the exit asked for).
+TEST_F(MiscDisplayTest, ANewArbitrageModelItsViewsAndTheExitEndCleanly) {
+  const fs::path tree = m_dir / "window-tree.txt";
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log", {"QTERM_WINDOW_TREE=" + tree.string()});
+  ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
+  auto Shown = [&](int type) {
+    WindowTree t;
+    t.Read(tree);
+    return !t.FrontViews(type).empty();
+  };
+  ASSERT_TRUE(TakeCaptionMenu(tree, 2002, {2302})) << qtest::ReadFile(tree);
+  ASSERT_TRUE(WaitUntil([&] { return Shown(33399); }, 30)) << qtest::ReadFile(tree);
+  WaitUntil([&] { return false; }, 2);
+  Shot("report");
+  // a new model: the report's 增加套利 opens the model dialog
+  m_display->Click(kArbRowX, kArbRowY, 3);
+  const WindowTree::T_Popup* add = nullptr;
+  WindowTree menu;
+  ASSERT_TRUE(WaitUntil([&] { return (menu.Read(tree), add = menu.Popup(46796)) != nullptr; }, 10)) << qtest::ReadFile(tree);
+  m_display->Click(add->box.CentreX(), add->box.CentreY());
+  WaitUntil([&] { return false; }, 2);
+  Shot("model-dialog");
+  e2e::T_Box model;
+  auto Dialog = [&](const std::string& what, e2e::T_Box* out) {
+    WindowTree t;
+    t.Read(tree);
+    for (const WindowTree::T_Top* d : t.Dialogs())
+      if ((d->text + t.Labels(d->hwnd)).find(what) != std::string::npos) return *out = d->box, true;
+    return false;
+  };
+  ASSERT_TRUE(WaitUntil([&] { return Dialog("期望精度", &model); }, 10)) << qtest::ReadFile(tree);
+  // each leg: 选择商品, the code typed into the chooser's field, the spirit's choice, 确定
+  const std::pair<int, const char*> legs[] = {{kChooseAY, "6 0 0 0 2 0"}, {kChooseBY, "6 0 0 0 2 1"}};
+  for (const auto& [y, code] : legs) {
+    m_display->Click(model.left + kChooseX, model.top + y);
+    e2e::T_Box chooser;
+    ASSERT_TRUE(WaitUntil([&] { return Dialog("请输入代码", &chooser); }, 10)) << qtest::ReadFile(tree);
+    m_display->Click(chooser.left + kCodeX, chooser.top + kCodeY);
+    m_display->Key(code);
+    WaitUntil([&] { return false; }, 2);
+    Shot(std::string("chooser-") + code[10]);
+    m_display->Key("Return");
+    WaitUntil([&] { return false; }, 1);
+    if (Dialog("请输入代码", &chooser)) m_display->Click(chooser.left + kChooserOkX, chooser.top + kCodeY);
+    EXPECT_TRUE(WaitUntil([&] { return !Dialog("请输入代码", &chooser); }, 10)) << qtest::ReadFile(tree);
+  }
+  WaitUntil([&] { return false; }, 1);
+  Shot("model-legs");
+  m_display->Click(model.left + kModelOkX, model.top + kModelOkY);
+  EXPECT_TRUE(WaitUntil([&] { return !Dialog("期望精度", &model); }, 10)) << qtest::ReadFile(tree);
+  WaitUntil([&] { return false; }, 2);
+  Shot("model-made");
+  m_display->Click(kArbRowX, kArbRowY);
+  m_display->Key("F5");
+  ASSERT_TRUE(WaitUntil([&] { return Shown(33377); }, 30)) << qtest::ReadFile(tree);
+  WaitUntil([&] { return false; }, 3);  // the legs' bars asked for and drawn
+  Shot("kline");
+  const size_t mark = run.Trace().size();
+  m_display->Key("alt+F4");
+  for (int round = 0; round < 6 && !run.Exited(); ++round) {
+    const WindowTree::T_Top* box = nullptr;
+    WindowTree t;
+    if (!WaitUntil([&] { return run.Exited() || (t.Read(tree), !t.Dialogs().empty() && (box = t.Dialogs()[0])); }, 30) ||
+        run.Exited() || !box)
+      break;
+    const e2e::T_Box b = box->box;
+    WaitUntil([&] { return false; }, 1);
+    Shot("exit-" + std::to_string(round));
+    // 退出 is the middle of three buttons; the offline download's 否 the right of two
+    const bool offline = run.Trace().substr(mark).find("是否补全本地脱机数据") != std::string::npos;
+    m_display->Click(offline ? b.left + b.Width() * 62 / 100 : b.CentreX(), b.top + b.Height() * 82 / 100);
+    WaitUntil([&] {
+      WindowTree n;
+      n.Read(tree);
+      return run.Exited() || n.Dialogs().empty() || n.Dialogs()[0]->box.left != b.left || n.Dialogs()[0]->box.top != b.top;
+    }, 20);
+  }
+  ASSERT_TRUE(WaitUntil([&] { return run.Exited(); }, 90)) << "the terminal did not exit\n" << run.Trace();
+  std::string dumps;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(m_dir / "home" / "dump", ec)) {
+    dumps += qtest::ReadFile(e.path()).substr(0, 3000);
+    fs::copy_file(e.path(), m_pictures / e.path().filename(), fs::copy_options::overwrite_existing, ec);
+  }
+  EXPECT_EQ(run.Wait(), 0) << run.Output().substr(run.Output().size() > 4000 ? run.Output().size() - 4000 : 0) << dumps;
 }
 
 // A note written in the investment diary (资讯 > 投资日记, which opens the
