@@ -491,7 +491,9 @@ int DrawToolBarPictures(const fs::path& skin, const Palette& p) {
   written += SymbolStrip(fresh / "simple.png", p, 64, 26, 3, "", false);
   written += SymbolStrip(fresh / "subItem.png", p, 110, 26, 3, "", false);
   for (const char* n : {"subItemcheck.png", "subItemUncheck.png"}) written += SymbolStrip(fresh / n, p, 20, 20, 3, n, false);
-  for (auto [n, dir] : {std::pair{"arrow_l.png", u'<'}, std::pair{"arrow_r.png", u'>'}}) {
+  for (const auto& arrow : {std::pair{"arrow_l.png", u'<'}, std::pair{"arrow_r.png", u'>'}}) {
+    const char* n = arrow.first;
+    const char16_t dir = arrow.second;  // plain names: not every compiler lets a lambda capture a structured binding
     Canvas c(14, 156);
     States(14, 156, [&](const RectF& r, int state) {
       SolidBrush face(state == 0 ? p.faceBase : state == 1 ? p.hot : p.pressed);
