@@ -46,8 +46,7 @@ std::vector<std::string> LabelsThatDoNotFit(HWND hDialog) {
     RECT at = rc;
     ::MapWindowPoints(c, hDialog, reinterpret_cast<POINT*>(&at), 2);
     const int room = rc.right - rc.left - (box ? 16 : 0);  // a box's mark and its gap
-    const std::string name =
-        "control " + std::to_string(::GetDlgCtrlID(c)) + " " + qtstr::ToUtf8(text.c_str()) + ": ";
+    const std::string name = "control " + std::to_string(::GetDlgCtrlID(c)) + " " + qtstr::ToUtf8(text.c_str()) + ": ";
     if (widest > room)
       faults.push_back(name + "wraps or is cut (" + std::to_string(widest) + " px in " + std::to_string(room) + ")");
     if (tm.tmHeight * lines > rc.bottom - rc.top)
@@ -58,6 +57,23 @@ std::vector<std::string> LabelsThatDoNotFit(HWND hDialog) {
         std::min<int>(type == SS_RIGHT && !box ? at.right : used, at.right) > client.right)
       faults.push_back(name + "runs past the dialog");
   }
+  return faults;
+}
+
+std::vector<std::string> TemplateLabelsThatDoNotFit(const std::vector<int>& aTemplateIds) {
+  std::vector<std::string> faults;
+  HWND host = ::CreateWindowExW(0, u"Static", u"", WS_POPUP, 0, 0, 1200, 900, nullptr, nullptr, nullptr, nullptr);
+  for (int id : aTemplateIds) {
+    CDialog d;
+    if (!host || !d.Create(id, CWnd::FromHandle(host))) {
+      faults.push_back("dialog " + std::to_string(id) + " not made");
+      continue;
+    }
+    for (const std::string& fault : LabelsThatDoNotFit(d.m_hWnd))
+      faults.push_back("dialog " + std::to_string(id) + " " + fault);
+    d.DestroyWindow();
+  }
+  if (host) ::DestroyWindow(host);
   return faults;
 }
 

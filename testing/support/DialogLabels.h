@@ -13,5 +13,8 @@ namespace qtest {
 // past the dialog's client area ("control 1295 分钟(1 - 720): ..."); empty
 // when every label fits.
 std::vector<std::string> LabelsThatDoNotFit(HWND hDialog);
+// The same for each dialog template made as it is laid out ("dialog 410
+// control 1295 ..."), a template that cannot be made a line of its own.
+std::vector<std::string> TemplateLabelsThatDoNotFit(const std::vector<int>& aTemplateIds);
 
 }  // namespace qtest
