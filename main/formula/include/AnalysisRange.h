@@ -1,5 +1,6 @@
-// What the K-line range dialogs share: the display form of a cycle, the
-// merch's stored bars of a cycle and the range that a date change makes.
+// What the range dialogs share: the display form of a cycle, the merch's
+// stored bars of a cycle, the range that a date change makes and the form of
+// a price.
 #pragma once
 
 #include "AfxTime.h"
@@ -33,5 +34,8 @@ void FindRange(const CArray<CKLine>& aBars, bool bStartChanged, T_RangeFind& r);
 // The picker's date as the bars' time (the picker shows local dates).
 CGmtTime DateToTime(const CTime& t);
 CTime TimeToDate(const CGmtTime& t);
+
+// A price as the range dialogs show it: the merch's decimals (2 without a merch).
+CString PriceText(const CMerch* pMerch, float fPrice);
 
 }  // namespace analysisrange

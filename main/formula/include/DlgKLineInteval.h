@@ -6,6 +6,7 @@
 #pragma once
 
 #include "AfxTime.h"
+#include "AnalysisRange.h"
 #include "DialogEx.h"
 #include "GmtTime.h"
 #include "KLine.h"
@@ -54,7 +55,5 @@ class CDlgKLineInteval : public CDialogEx {
 
  private:
   void ShowForm();
-  // A price as the dialog shows it: the merch's decimals (2 without a merch).
-  int PriceDecimals() const;
-  CString PriceText(float fPrice) const;
+  CString PriceText(float fPrice) const { return analysisrange::PriceText(m_pMerch, fPrice); }
 };

@@ -1,5 +1,7 @@
 #include "AnalysisRange.h"
 
+#include <algorithm>
+
 #include "Merch.h"
 #include "MerchKLineNode.h"
 #include "Wnd.h"
@@ -70,5 +72,11 @@ void FindRange(const CArray<CKLine>& aBars, bool bStartChanged, T_RangeFind& r) 
 
 CGmtTime DateToTime(const CTime& t) { return CGmtTime(t.GetTime()); }
 CTime TimeToDate(const CGmtTime& t) { return CTime(t.GetTime()); }
+
+CString PriceText(const CMerch* pMerch, float fPrice) {
+  CString s;
+  s.Format(u"%.*f", pMerch ? std::clamp(static_cast<int>(pMerch->m_iSaveDec), 0, 6) : 2, fPrice);
+  return s;
+}
 
 }  // namespace analysisrange

@@ -59,16 +59,6 @@ void CDlgKLineInteval::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, kIdCount, m_StrCount);
 }
 
-int CDlgKLineInteval::PriceDecimals() const {
-  return m_pMerch ? std::clamp(static_cast<int>(m_pMerch->m_iSaveDec), 0, 6) : 2;
-}
-
-CString CDlgKLineInteval::PriceText(float fPrice) const {
-  CString s;
-  s.Format(u"%.*f", PriceDecimals(), fPrice);
-  return s;
-}
-
 void CDlgKLineInteval::ShowForm() {
   if (m_hWnd)
     analysisrange::ShowTimeControls(this, m_eCycle, kIdStartText, kIdEndText, kIdStartDate, kIdEndDate);

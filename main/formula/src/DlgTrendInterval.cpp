@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "AbsCenterManager.h"
+#include "AnalysisRange.h"
 #include "EtcXmlConfig.h"
 #include "FaceScheme.h"
 #include "FloatFormat.h"
@@ -47,12 +48,6 @@ CString DayMinute(int64_t t) {
   const CGmtTime local(t);
   CString s;
   s.Format(u"%02d/%02d %02d:%02d", local.GetMonth(), local.GetDay(), local.GetHour(), local.GetMinute());
-  return s;
-}
-
-CString SixDigits(float f) {
-  CString s;
-  s.Format(u"%.6g", f);
   return s;
 }
 
@@ -307,9 +302,14 @@ void CDlgTrendInterval::ShowPage(bool bForce) {
     m_fAverage = m_bAverageShown ? amount / volume : 0.f;
     const float ref = m_fRefPrice != 0.f ? m_fRefPrice : m_aKLines[0].m_fPriceClose;
     m_StrChange.Empty();
-    if (ref != 0.f) m_StrChange.Format(u"%.2f(%.2f%%)", m_fClose - ref, (m_fClose - ref) / ref * 100.f);
+    // every price in one format: the merch's decimals
+    if (ref != 0.f)
+      m_StrChange.Format(u"%s(%.2f%%)", analysisrange::PriceText(m_pMerch, m_fClose - ref).GetString(),
+                         (m_fClose - ref) / ref * 100.f);
     m_StrAmplitude.Empty();
-    if (m_fLow != 0.f) m_StrAmplitude.Format(u"%.2f(%.2f%%)", m_fHigh - m_fLow, (m_fHigh - m_fLow) / m_fLow * 100.f);
+    if (m_fLow != 0.f)
+      m_StrAmplitude.Format(u"%s(%.2f%%)", analysisrange::PriceText(m_pMerch, m_fHigh - m_fLow).GetString(),
+                            (m_fHigh - m_fLow) / m_fLow * 100.f);
     m_iBarCount = static_cast<int>(n);
     m_iTickCount = static_cast<int>(m_aTicks.GetSize());
     m_StrInner = Float2String(m_Stat.fInnerVolume, 2, 1, 1);
@@ -505,10 +505,11 @@ void CDlgTrendInterval::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, 1212, m_StrEnd);
   DDX_Text(pDX, 1379, m_iBarCount);
   DDX_Text(pDX, 1218, m_iTickCount);
-  CString prices[] = {SixDigits(m_fStartPrice), SixDigits(m_fHigh), SixDigits(m_fLow), SixDigits(m_fClose)};
+  auto price = [&](float f) { return analysisrange::PriceText(m_pMerch, f); };
+  CString prices[] = {price(m_fStartPrice), price(m_fHigh), price(m_fLow), price(m_fClose)};
   const int priceIds[] = {1213, 1214, 1215, 1216};
   for (int i = 0; i < 4; ++i) DDX_Text(pDX, priceIds[i], prices[i]);
-  CString average = m_bAverageShown ? SixDigits(m_fAverage) : CString();
+  CString average = m_bAverageShown ? price(m_fAverage) : CString();
   DDX_Text(pDX, 1219, average);
   DDX_Text(pDX, 1217, m_StrVolume);
   DDX_Text(pDX, 1380, m_StrAverageVolume);

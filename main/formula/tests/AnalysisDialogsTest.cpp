@@ -217,6 +217,49 @@ TEST_F(AnalysisDialogsTest, TheTrendIntervalCountsBigAndSmallTradesByDirection) 
   EXPECT_EQ(dlg.m_Stat.fNeutralShare, 0.f);
 }
 
+TEST_F(AnalysisDialogsTest, TheTrendIntervalShowsEveryPriceInTheMerchsDecimals) {
+  CBreed breed;
+  CMarket market(breed);
+  CMerch three(market);
+  three.m_iSaveDec = 3;
+  struct Case {
+    CMerch* merch;
+    const char16_t *open, *high, *low, *close, *average, *change, *amplitude;
+  };
+  const Case cases[] = {
+      {nullptr, u"40.80", u"41.50", u"40.50", u"41.00", u"40.90", u"1.00(2.50%)", u"1.00(2.47%)"},
+      {&three, u"40.800", u"41.500", u"40.500", u"41.000", u"40.900", u"1.000(2.50%)", u"1.000(2.47%)"},
+  };
+  const int64_t open = kMonday + 9 * 3600 + 30 * 60;
+  for (const Case& k : cases) {
+    CDlgTrendInterval dlg;
+    dlg.m_pMerch = k.merch;
+    dlg.m_bRequestDue = 0;  // the ticks are given
+    dlg.m_fRefPrice = 40.f;
+    dlg.m_aKLines.Add(Bar(open, 40.8f, 41.2f, 40.5f, 40.9f, 100.f, 4080.f));
+    dlg.m_aKLines.Add(Bar(open + 60, 40.9f, 41.5f, 40.6f, 41.f, 100.f, 4100.f));
+    dlg.m_aTicks.Add(Tick(open, 40.8f, 100.f, 2));
+    dlg.m_aTicks.Add(Tick(open + 60, 41.f, 100.f, 1));
+    ASSERT_TRUE(dlg.Create(CDlgTrendInterval::IDD, nullptr));
+    dlg.CheckRadioButton(CDlgTrendInterval::kIdStats, CDlgTrendInterval::kIdDistribution, CDlgTrendInterval::kIdStats);
+    dlg.ShowPage(true);
+    auto text = [&](int id) {
+      CString s;
+      dlg.GetDlgItemText(id, s);
+      return s;
+    };
+    const char* which = k.merch ? "three decimals" : "no merch";
+    EXPECT_EQ(text(1213), CString(k.open)) << which;
+    EXPECT_EQ(text(1214), CString(k.high)) << which;
+    EXPECT_EQ(text(1215), CString(k.low)) << which;
+    EXPECT_EQ(text(1216), CString(k.close)) << which;
+    EXPECT_EQ(text(1219), CString(k.average)) << which;
+    EXPECT_EQ(text(1220), CString(k.change)) << which;
+    EXPECT_EQ(text(1221), CString(k.amplitude)) << which;
+    dlg.DestroyWindow();
+  }
+}
+
 TEST_F(AnalysisDialogsTest, TheBigTradeListShowsMarketTimesAndSortsByPrice) {
   CDlgTrendInterval dlg;
   const int64_t evening = kMonday + 14 * 3600 + 30 * 60;  // 14:30 at the market

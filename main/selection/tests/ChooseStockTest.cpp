@@ -12,6 +12,7 @@
 #include "GoldenImage.h"
 #include "AbsDataManager.h"
 #include "BlockManager.h"
+#include "DialogLabels.h"
 #include "DlgChooseStock.h"
 #include "FormulaLib.h"
 #include "FormularContent.h"
@@ -280,6 +281,7 @@ TEST_F(ChooseStock, ResultsTakenIntoTheBlockAreAnnouncedAndStillThereAfterAResta
   // the finished run as the user sees it: both merchs selected, the progress line says the run is done
   EXPECT_TRUE(qtest::MatchesGolden(SavePicture(d, "choose-stock-result.png"), "term_selection/choose-stock-result",
                                    {16, 400}));
+  for (const std::string& fault : qtest::LabelsThatDoNotFit(d.m_hWnd)) ADD_FAILURE() << fault;  // its texts of the run
   EXPECT_GE(notices.merchs, 1) << "the views showing the block learn of its new merchs";
 
   // the next run reads the user's file

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "DialogLabels.h"
 #include "DlgCustomSockPt.h"
 #include "Merch.h"
 #include "SelectionInstall.h"
@@ -86,6 +87,7 @@ TEST_F(CustomScreening, RowsCarryTheirLogicAndASavedSchemeLoadsTheSameRows) {
   ASSERT_EQ(list.GetItemCount(), 3);
   EXPECT_EQ(list.GetItemText(0, 1), seltest::Said(u"与(AND)"));
   SavePicture(dlg, "custom-screening.png");
+  for (const std::string& fault : qtest::LabelsThatDoNotFit(dlg.m_hWnd)) ADD_FAILURE() << fault;
 
   const fs::path file = InstallDir() / "方案一.cus";
   ASSERT_TRUE(dlg.SaveScheme(qtstr::FromUtf8(file.string())));
