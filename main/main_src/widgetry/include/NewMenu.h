@@ -417,6 +417,10 @@ class CNewMenu : public CMenu {
                              bool bKeepImage);
   CString PopupKey(UINT nOrdinal) const;
   void InvalidateLastMenuRect(HWND hWnd) const;
+  // The item at nID is a pop-up (MF_POPUP in nFlags): its menu object learns
+  // its parent; a plain sub-menu that no object keeps is taken over and owned
+  // here, its items (and theirs) drawn as this menu's are.
+  void AdoptPopup(UINT nFlags, UINT_PTR nID);
 
   friend struct NewMenuDrawing;
 };
