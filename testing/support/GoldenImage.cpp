@@ -32,6 +32,12 @@ uint32_t MostCommonColour(const RgbaImage& image) {
   return best;
 }
 
+bool ColoursNear(uint32_t a, uint32_t b, int channel) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > channel) return false;
+  return true;
+}
+
 bool ReadPng(const std::filesystem::path& file, RgbaImage* out, std::string* error) {
   png_image img;
   std::memset(&img, 0, sizeof img);

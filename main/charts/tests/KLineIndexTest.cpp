@@ -528,11 +528,7 @@ TEST_F(KLineIndexTest, EachMenuOfTheViewAndItsSubMenusDrawInTheSkinsColours) {
   ASSERT_NE(k, nullptr);
   ApplySkinMenuColors();
   const COLORREF ground = CNewMenu::m_clrMenuBk;
-  auto near = [](uint32_t a, COLORREF b) {
-    for (int shift : {0, 8, 16})
-      if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 3) return false;
-    return true;
-  };
+  auto near = [](uint32_t a, COLORREF b) { return qtest::ColoursNear(a, b, 3); };
   struct Case {
     const char* name;
     CChartRegion* region;

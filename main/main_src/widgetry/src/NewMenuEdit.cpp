@@ -180,17 +180,21 @@ BOOL CNewMenu::GetMenuText(UINT id, CString& string, UINT nFlags) {
 
 // ---- sub-menus ---------------------------------------------------------------------------------------
 
-void CNewMenu::AdoptPopup(UINT nFlags, UINT_PTR nID) {
+void CNewMenu::LinkPopup(UINT nFlags, UINT_PTR nID) {
   if (!(nFlags & MF_POPUP)) return;
-  const HMENU h = reinterpret_cast<HMENU>(nID);
-  if (CNewMenu* sub = NewMenuOf(h)) {
+  if (CNewMenu* sub = NewMenuOf(reinterpret_cast<HMENU>(nID))) sub->m_hParentMenu = m_hMenu;
+}
+
+void CNewMenu::AdoptPopup(HMENU hSub) {
+  if (CNewMenu* sub = NewMenuOf(hSub)) {
     sub->m_hParentMenu = m_hMenu;
     return;
   }
   // a plain sub-menu no object keeps: drawn as this menu is, owned by it
-  if (h == m_hMenu || !::IsMenu(h) || CMenu::FromHandlePermanent(h) || HasOwnerDrawnItems(h)) return;
+  if (!hSub || hSub == m_hMenu || !::IsMenu(hSub) || CMenu::FromHandlePermanent(hSub) || HasOwnerDrawnItems(hSub))
+    return;
   auto* sub = new CNewMenu(m_hMenu);
-  if (!sub->Attach(h)) {
+  if (!sub->Attach(hSub)) {
     delete sub;
     return;
   }
@@ -198,11 +202,9 @@ void CNewMenu::AdoptPopup(UINT nFlags, UINT_PTR nID) {
   sub->m_nCheckmarkNormalBmp = m_nCheckmarkNormalBmp;
   sub->m_pCheckmarkImages = m_pCheckmarkImages;
   sub->m_bCheckmarkImagesShared = TRUE;
-  m_SubMenuList.Add(h);
-  // its own sub-menus first, then its items become records
-  for (int i = 0; i < Count(h); ++i)
-    if (HMENU inner = ::GetSubMenu(h, i)) sub->AdoptPopup(MF_POPUP, reinterpret_cast<UINT_PTR>(inner));
-  sub->SynchronizeMenu();
+  m_SubMenuList.Add(hSub);
+  // its items (and its own sub-menus) become records, their texts as given
+  sub->SynchronizeMenu(false);
 }
 
 // ---- adding items -----------------------------------------------------------------------------------
@@ -232,7 +234,7 @@ BOOL CNewMenu::AppendODMenu(LPCTSTR lpstrText, UINT nFlags, UINT_PTR nID, CNewMe
     nFlags = (nFlags & MF_BYPOSITION) | MF_SEPARATOR | MF_OWNERDRAW;
   else
     nFlags |= MF_OWNERDRAW;
-  AdoptPopup(nFlags, nID);
+  LinkPopup(nFlags, nID);
   CNewMenuItemData* d = NewRecord(this, lpstrText, nFlags, nID, pIcons, nIndex);
   m_ItemDataList.Add(d);
   if (!CMenu::AppendMenu(nFlags & ~MF_OWNERDRAW, nID, lpstrText)) return FALSE;
@@ -267,7 +269,7 @@ BOOL CNewMenu::InsertODMenu(UINT nPosition, LPCTSTR lpstrText, UINT nFlags, UINT
     nFlags = MF_SEPARATOR | MF_BYPOSITION | MF_OWNERDRAW;
   else
     nFlags |= MF_OWNERDRAW;
-  AdoptPopup(nFlags, nID);
+  LinkPopup(nFlags, nID);
   if (nPosition == UINT(-1)) nPosition = UINT(Count(m_hMenu));
   CNewMenuItemData* d = NewRecord(this, lpstrText, nFlags, nID, pIcons, nIndex);
   m_ItemDataList.InsertAt(std::min<INT_PTR>(INT_PTR(nPosition), m_ItemDataList.GetSize()), d);
@@ -321,7 +323,7 @@ CNewMenuItemData* CNewMenu::NewODMenu(UINT pos, UINT nFlags, UINT_PTR nID, LPCTS
   d->m_nItemFlags = nFlags;
   d->m_nCommandId = nID;
   if (!(nFlags & MF_BITMAP) && string) d->m_strText = string;
-  AdoptPopup(nFlags, nID);
+  LinkPopup(nFlags, nID);
   if (nFlags & MF_OWNERDRAW) {
     CMenu::ModifyMenu(pos, nFlags, nID, reinterpret_cast<LPCTSTR>(d));
   } else if (nFlags & MF_BITMAP) {
@@ -350,7 +352,7 @@ BOOL CNewMenu::ModifyODMenu(UINT nPosition, UINT nFlags, UINT_PTR nIDNewItem, LP
     d->m_strText = SystemText(m_hMenu, nPosition);
     CMenu::ModifyMenu(nPosition, nFlags | MF_OWNERDRAW | MF_BYPOSITION, nIDNewItem, reinterpret_cast<LPCTSTR>(d));
   }
-  if (ok) AdoptPopup(nFlags, nIDNewItem);
+  if (ok) LinkPopup(nFlags, nIDNewItem);
   return ok;
 }
 
@@ -367,7 +369,7 @@ BOOL CNewMenu::ModifyODMenu(UINT nPosition, UINT nFlags, UINT_PTR nIDNewItem, co
     d->m_nCommandId = nIDNewItem;
     d->m_strText.Empty();
   }
-  if (ok) AdoptPopup(nFlags, nIDNewItem);
+  if (ok) LinkPopup(nFlags, nIDNewItem);
   return ok;
 }
 
