@@ -9,10 +9,34 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 #include <string>
 #include <system_error>
 
 namespace qtest {
+
+uint32_t MostCommonColour(const RgbaImage& image) {
+  std::unordered_map<uint32_t, size_t> counts;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const uint8_t* p = image.At(x, y);
+      ++counts[uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16];
+    }
+  uint32_t best = 0;
+  size_t most = 0;
+  for (const auto& [colour, n] : counts)
+    if (n > most || (n == most && colour < best)) {
+      best = colour;
+      most = n;
+    }
+  return best;
+}
+
+bool ColoursNear(uint32_t a, uint32_t b, int channel) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > channel) return false;
+  return true;
+}
 
 bool ReadPng(const std::filesystem::path& file, RgbaImage* out, std::string* error) {
   png_image img;

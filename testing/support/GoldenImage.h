@@ -26,6 +26,12 @@ struct RgbaImage {
   const uint8_t* At(int x, int y) const { return &pixels[(size_t(y) * width + x) * 4]; }
 };
 
+// The colour most pixels of the picture have (RGB in the low bytes, red lowest,
+// as a COLORREF), 0 for an empty picture.
+uint32_t MostCommonColour(const RgbaImage& image);
+// Two such colours differ by at most `channel` in each of red, green and blue.
+bool ColoursNear(uint32_t a, uint32_t b, int channel);
+
 // PNG files of any colour type and depth are read as RGBA; false on failure.
 bool ReadPng(const std::filesystem::path& file, RgbaImage* out, std::string* error = nullptr);
 bool WritePng(const std::filesystem::path& file, const RgbaImage& image);

@@ -806,7 +806,8 @@ bool CIoViewKLineArbitrage::BuildArbitrageMenu(CNewMenu& Menu) {
   m_pRegionMenuAll = std::make_unique<CNewMenu>();
   m_pRegionMenuAll->CreatePopupMenu();
   m_pRegionMenuAll->AppendMenu(MF_STRING, 1, u"-");
-  if (BuildAllIndexMenu(m_pRegionMenuAll.get())) add(m_pRegionMenuAll->Detach(), u"IoViewKLineArbitrage_1617_0", u"所有指标");
+  // kept attached: the object draws its items while the menu is open
+  if (BuildAllIndexMenu(m_pRegionMenuAll.get())) add(m_pRegionMenuAll->m_hMenu, u"IoViewKLineArbitrage_1617_0", u"所有指标");
   CMenu common;
   common.CreatePopupMenu();
   if (BuildCommonIndexMenu(&common) > 0)
@@ -890,7 +891,7 @@ void CIoViewKLineArbitrage::OnRegionMenu(CChartRegion* pRegion, CChartCurve* pCu
   CPoint pt(x, y);
   ClientToScreen(&pt);
   if (pRegion == m_pRegionYLeft) {
-    CMenu m;
+    CNewMenu m;
     m.CreatePopupMenu();
     m.AppendMenu(MF_STRING, 100, LgConvertTS(KLineText(u"IoViewKLineArbitrage_1543_0", u"普通坐标")));
     m.AppendMenu(MF_STRING, 101, LgConvertTS(KLineText(u"IoViewKLineArbitrage_1544_0", u"百分比坐标")));

@@ -1,6 +1,7 @@
 // The arbitrage quote list: its grid, rows, realtime refresh, commands,
 // context menu and workspace element.
 #include "IoViewReportArbitrage.h"
+#include "NewMenu.h"
 
 #include <tinyxml.h>
 
@@ -343,22 +344,18 @@ bool CIoViewReportArbitrage::BuildContextMenu(CMenu& Menu) {
                   m_bShowGridLine ? LgConvertTS(ReportText(u"IoViewReportArbitrage_306_0", u"隐藏网格线"))
                                   : LgConvertTS(u"显示网格线"));
   Menu.AppendMenu(MF_SEPARATOR);
-  CMenu insert;
-  insert.CreatePopupMenu();
-  viewmenu::AppendViewTypeMenu(&insert, IsSplitLocked());
-  Menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(insert.Detach()),
-                  LgConvertTS(ReportText(u"IoViewReportArbitrage_310_0", u"插入内容")));
-  add(34013, u"关闭内容");
   if (!GetSelectedArbitrage()) {
     Menu.EnableMenuItem(46797, MF_BYCOMMAND | MF_GRAYED);
     Menu.EnableMenuItem(46798, MF_BYCOMMAND | MF_GRAYED);
   }
+  // with the layout's entries (插入内容, 关闭内容, ...) once
   viewmenu::AppendReportContextMenu(this, &Menu, true);
   return true;
 }
 
 void CIoViewReportArbitrage::OnGridRClick(NMHDR*, LRESULT* pResult) {
-  CMenu menu;
+  // drawn in the skin's menu style
+  CNewMenu menu;
   if (BuildContextMenu(menu)) {
     CPoint pt;
     ::GetCursorPos(&pt);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "Arbitrage.h"
 #include "CalchubHarness.h"
@@ -37,6 +38,10 @@
 #include "StringHelper.h"
 #include "WinApp.h"
 #include "WindowPaint.h"
+#include "WindowInput.h"
+#include "WindowPicture.h"
+#include "GoldenImage.h"
+#include "QintorApp.h"
 
 namespace arbframe {
 
@@ -610,6 +615,91 @@ TEST_F(ArbitrageFrame, TheTrendsIndicatorMenusSubRegionsAndLegBurstsOnTheRunning
 }  // namespace arbframe
 
 namespace arbframe {
+
+// The arbitrage views' menus, opened as a user opens them (a right click on the
+// report's grid, on the K-line's and the trend's main regions and the K-line's
+// left axis where it has one), and a sub-menu of each: every open window has
+// the skin's menu ground, not the system's light grey.
+TEST_F(ArbitrageFrame, EachMenuOfTheArbitrageViewsDrawsInTheSkinsColours) {
+  const CArbitrage model = Model(u"600010", u"600012");
+  ASSERT_TRUE(CArbitrageManage::Instance()->AddArbitrage(model));
+  ApplySkinMenuColors();
+  m_pFrame->SendMessage(WM_COMMAND, 33399, 0);
+  mftest::Pump();
+  auto* report = dynamic_cast<CIoViewReportArbitrage*>(m_pFrame->FindIoViewByCmd(33399, nullptr, false, false, -1));
+  ASSERT_NE(report, nullptr);
+  m_pFrame->ShowArbitrageView(33377, model, nullptr);
+  mftest::Pump();
+  auto* k = dynamic_cast<CIoViewKLineArbitrage*>(m_pFrame->FindIoViewByCmd(33377, nullptr, false, false, -1));
+  ASSERT_NE(k, nullptr);
+  m_pFrame->ShowArbitrageView(33400, model, nullptr);
+  mftest::Pump();
+  auto* t = dynamic_cast<CIoViewTrendArbitrage*>(m_pFrame->FindIoViewByCmd(33400, nullptr, false, false, -1));
+  ASSERT_NE(t, nullptr);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        mftest::Pump(5);
+        return k->GetArbitrageNode(false) && t->GetSpreadNode(false) && k->IsRegionsInited() && t->IsRegionsInited();
+      },
+      20000));
+  auto rightClickGrid = [&] {
+    report->ActivateIoView(CString());
+    mftest::Pump();
+    CGridCtrlSys& g = report->GetGrid();
+    CRect rc;
+    g.GetWindowRect(&rc);
+    const POINT at{rc.left + 60, rc.top + 30};
+    QtInjectMouse(g.m_hWnd, WM_MOUSEMOVE, at);
+    QtInjectMouse(g.m_hWnd, WM_RBUTTONDOWN, at);
+    QtInjectMouse(g.m_hWnd, WM_RBUTTONUP, at);
+    mftest::Pump(20);
+  };
+  // the report's first pop-up item (插入内容, offered once)
+  int insertAt = -1, inserts = 0;
+  {
+    CMenu menu;
+    ASSERT_TRUE(report->BuildContextMenu(menu));
+    CString insert;
+    for (int i = 0; i < static_cast<int>(menu.GetMenuItemCount()); ++i) {
+      if (!::GetSubMenu(menu.m_hMenu, i)) continue;
+      CString text;
+      menu.GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+      if (insertAt < 0) {
+        insertAt = i;
+        insert = text;
+      }
+      inserts += text == insert;
+    }
+    menu.DestroyMenu();
+  }
+  ASSERT_GE(insertAt, 0);
+  EXPECT_EQ(inserts, 1);
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+    int subItem;  // the position of a pop-up item to open as well
+  };
+  std::vector<Case> cases = {
+      {"arbitrage-report-menu", rightClickGrid, -1},
+      {"arbitrage-report-menu-insert", rightClickGrid, insertAt},
+      {"arbitrage-kline-menu", [&] { k->OnRegionMenu(k->m_pRegionMain, nullptr, 0.f, nullptr, 60, 60); }, -1},
+      {"arbitrage-kline-menu-types", [&] { k->OnRegionMenu(k->m_pRegionMain, nullptr, 0.f, nullptr, 60, 60); }, 4},
+      {"arbitrage-trend-menu", [&] { t->OnRegionMenu(t->m_pRegionMain, nullptr, 0.f, nullptr, 60, 60); }, -1},
+      {"arbitrage-trend-menu-all", [&] { t->OnRegionMenu(t->m_pRegionMain, nullptr, 0.f, nullptr, 60, 60); }, 5},
+  };
+  if (k->m_pRegionYLeft)
+    cases.push_back(
+        {"arbitrage-kline-menu-yleft", [&] { k->OnRegionMenu(k->m_pRegionYLeft, nullptr, 0.f, nullptr, 10, 60); }, -1});
+  for (const Case& c : cases) {
+    const auto files = qtest::SaveOpenMenuPictures(c.open, c.name, c.subItem);
+    ASSERT_EQ(files.size(), c.subItem >= 0 ? 2u : 1u) << c.name;
+    for (const auto& f : files) {
+      qtest::RgbaImage img;
+      ASSERT_TRUE(qtest::ReadPng(f, &img)) << f;
+      EXPECT_TRUE(qtest::ColoursNear(qtest::MostCommonColour(img), CNewMenu::m_clrMenuBk, 3)) << f;
+    }
+  }
+}
 
 // A session that made a model and opened the report and, by F5, the K-line,
 // ended as the user ends it: the frame closed, then the program's document.

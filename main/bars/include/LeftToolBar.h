@@ -82,6 +82,10 @@ class CLeftToolBar : public CToolBar, public CChooseStockStateNotify {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // The pictures of the skin in force; drawing after a skin change loads the
+  // new skin's and builds the buttons again.
+  void LoadPictures();
+  void FollowSkin();
   bool UpdateMode(const CString& StrPageName);
   void SelectItemForPage(const CString& StrPageName, int iMode);
   void CreateItemButton(const CRect& rc, Gdiplus::Image* pImage, int iId, const CString& StrCaption,
@@ -98,6 +102,7 @@ class CLeftToolBar : public CToolBar, public CChooseStockStateNotify {
   int m_iContentWidth = 0, m_iFrameHeight = 0, m_iButtonWidth = 0;
   int m_iFirst = 0, m_iLast = 14, m_iVisible = 15;
   int m_iMode = 0;
+  int m_iPicturesSkin = -1;
   std::map<int, int> m_mapSelect;
   std::map<int, bool> m_mapRightPicture;
   CPoint m_ptLast{-1, -1};

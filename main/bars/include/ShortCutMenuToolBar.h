@@ -45,6 +45,10 @@ class CShortCutMenuToolBar : public CToolBar {
  private:
   void ShowButtonTip();
   void RunAction(UINT nId);
+  // The pictures of the skin in force; drawing after a skin change takes the new skin's.
+  void LoadPictures();
+  void FollowSkin();
+  int m_iPicturesSkin = -1;
 
   std::map<UINT, CNCButton> m_mapButtons;
   std::map<UINT, Gdiplus::Image*> m_mapImages;

@@ -10,8 +10,16 @@
 #include "MessageBoxFront.h"
 #include "PageByName.h"
 #include "PgfManager.h"
+#include "SkinManager.h"
 
 namespace {
+
+// A colour of the skin in force (its table knows every one the bar asks for).
+COLORREF LbSkinColor(int iColor) {
+  unsigned long clr = 0;
+  CSkinManager::Ins().GetOneColor(static_cast<E_SkinOneColor>(iColor), clr);
+  return static_cast<COLORREF>(clr);
+}
 
 Gdiplus::Image* LbLoad(const char16_t* pszPath) {
   Gdiplus::Image* p = Gdiplus::Image::FromFile(pszPath);
@@ -105,14 +113,37 @@ BOOL CLeftToolBar::PreCreateWindow(CREATESTRUCT& cs) {
 
 int CLeftToolBar::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CToolBar::OnCreate(lpCreateStruct) == -1) return -1;
-  m_pBk = LbLoad(u".//image//leftbar//leftBk.png");
-  m_pButton = LbLoad(u"./image/leftbar/toolbar.png");
-  m_pButtonNew = LbLoad(u"./image/leftbar/toolbarNew.png");
-  m_iContentWidth = LbW(m_pBk);
+  LoadPictures();
   m_mapSelect[0] = -1;
   m_mapSelect[6] = 10600;
   m_wndTip.Create(this);
   return 0;
+}
+
+void CLeftToolBar::LoadPictures() {
+  delete m_pBk;
+  delete m_pButton;
+  delete m_pButtonNew;
+  // the skin's own pictures where it has them
+  const CSkinManager& skin = CSkinManager::Ins();
+  m_pBk = LbLoad(skin.GetSkinImageFile(u"leftbar/leftBk.png").GetString());
+  m_pButton = LbLoad(skin.GetSkinImageFile(u"leftbar/toolbar.png").GetString());
+  m_pButtonNew = LbLoad(skin.GetSkinImageFile(u"leftbar/toolbarNew.png").GetString());
+  m_iContentWidth = LbW(m_pBk);
+  m_iPicturesSkin = skin.GetSkinType();
+}
+
+void CLeftToolBar::FollowSkin() {
+  if (m_iPicturesSkin == CSkinManager::Ins().GetSkinType()) return;
+  // the buttons held the old pictures: made again with the new ones (or none)
+  const bool had = !m_mapButtons.empty();
+  const int selected = GetSelected(m_iMode);
+  m_mapButtons.clear();
+  LoadPictures();
+  if (m_iMode == 0 || !had) return;
+  BuildButtons(m_iMode);
+  LayoutButtons();
+  CheckButton(selected);
 }
 
 void CLeftToolBar::OnDestroy() {
@@ -185,9 +216,10 @@ void CLeftToolBar::BuildButtons(int iMode) {
   CRect empty(0, 0, 0, 0);
   m_Header = CNCButton();
   m_Header.CreateButton(u"智能选股", &empty, this, nullptr, 1, kHeaderId);
-  m_Header.SetTextColor(RGB(220, 220, 220), RGB(220, 220, 220), RGB(220, 220, 220));
-  m_Header.SetTextBkgColor(RGB(42, 42, 50), RGB(42, 42, 50), RGB(42, 42, 50));
-  m_Header.SetTextFrameColor(RGB(42, 42, 50), RGB(42, 42, 50), RGB(42, 42, 50));
+  const COLORREF text = LbSkinColor(55), ground = LbSkinColor(21);
+  m_Header.SetTextColor(text, text, text);
+  m_Header.SetTextBkgColor(ground, ground, ground);
+  m_Header.SetTextFrameColor(ground, ground, ground);
   m_Header.SetTextOffPos(CPoint(-6, 3));
   LbFont(m_Header);
   m_Header.SetClientDC(TRUE);
@@ -198,7 +230,7 @@ void CLeftToolBar::CreateItemButton(const CRect& rc, Gdiplus::Image* pImage, int
   CNCButton b;
   CRect r = rc;
   b.CreateButton(StrCaption.GetString(), &r, this, pImage, 3, static_cast<UINT>(iId));
-  b.SetTextColor(RGB(220, 220, 220), RGB(255, 255, 255), RGB(255, 255, 255));
+  b.SetTextColor(LbSkinColor(55), LbSkinColor(20), LbSkinColor(20));
   b.SetTextOffPos(CPoint(0, 0));
   LbFont(b);
   b.SetClientDC(TRUE);
@@ -259,6 +291,7 @@ void CLeftToolBar::OnPaint() {
 }
 
 void CLeftToolBar::DrawBar(CDC& dc) {
+  FollowSkin();
   CRect rc;
   GetClientRect(&rc);
   const int w = std::max(1, rc.Width()), h = std::max(1, rc.Height());
@@ -267,7 +300,7 @@ void CLeftToolBar::DrawBar(CDC& dc) {
   CBitmap bmp;
   bmp.CreateCompatibleBitmap(&dc, w, h);
   CBitmap* old = mem.SelectObject(&bmp);
-  mem.FillSolidRect(0, 0, w, h, RGB(26, 25, 30));
+  mem.FillSolidRect(0, 0, w, h, LbSkinColor(54));
   mem.SetBkMode(TRANSPARENT);
   CRect content = ContentRect();
   CRect clip;
@@ -279,7 +312,8 @@ void CLeftToolBar::DrawBar(CDC& dc) {
                   LbH(m_pBk), Gdiplus::UnitPixel);
     CRect inner = content;
     inner.DeflateRect(1, 1);
-    Gdiplus::Pen black(Gdiplus::Color(255, 0, 0, 0), 1.f);
+    const COLORREF edge = LbSkinColor(22);
+    Gdiplus::Pen black(Gdiplus::Color(255, GetRValue(edge), GetGValue(edge), GetBValue(edge)), 1.f);
     g.DrawRectangle(&black, inner.left, inner.top, inner.Width(), inner.Height());
     for (auto& [id, b] : m_mapButtons) {
       CRect br = b.GetRect(), x;

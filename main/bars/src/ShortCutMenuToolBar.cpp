@@ -7,6 +7,7 @@
 #include "IoViewBase.h"
 #include "MainFrm.h"
 #include "PageByName.h"
+#include "SkinManager.h"
 #include "ViewTables.h"
 
 namespace {
@@ -73,11 +74,8 @@ BOOL CShortCutMenuToolBar::PreCreateWindow(CREATESTRUCT& cs) {
 
 int CShortCutMenuToolBar::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CToolBar::OnCreate(lpCreateStruct) == -1) return -1;
-  m_pBk = ScLoad(u".//image//leftbar//ShortCut.png");
+  LoadPictures();
   m_wndTip.Create(this);
-  for (const T_ShortCutButton& r : g_aShortCutButtons)
-    if (Gdiplus::Image* p = ScLoad(CString(u".//image//leftbar//scBtn//scToolBar_") + ScPicture(r.m_iId) + u".png"))
-      m_mapImages[static_cast<UINT>(r.m_iId)] = p;
   for (const T_ShortCutButton& r : g_aShortCutButtons) {
     const UINT id = static_cast<UINT>(r.m_iId);
     auto it = m_mapImages.find(id);
@@ -92,6 +90,29 @@ int CShortCutMenuToolBar::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     m_mapButtons[id] = b;
   }
   return 0;
+}
+
+void CShortCutMenuToolBar::LoadPictures() {
+  delete m_pBk;
+  for (auto& [id, p] : m_mapImages) delete p;
+  m_mapImages.clear();
+  // the skin's own pictures where it has them
+  const CSkinManager& skin = CSkinManager::Ins();
+  m_pBk = ScLoad(skin.GetSkinImageFile(u"leftbar/ShortCut.png"));
+  for (const T_ShortCutButton& r : g_aShortCutButtons)
+    if (Gdiplus::Image* p =
+            ScLoad(skin.GetSkinImageFile(CString(u"leftbar/scBtn/scToolBar_") + ScPicture(r.m_iId) + u".png")))
+      m_mapImages[static_cast<UINT>(r.m_iId)] = p;
+  m_iPicturesSkin = skin.GetSkinType();
+}
+
+void CShortCutMenuToolBar::FollowSkin() {
+  if (m_iPicturesSkin == CSkinManager::Ins().GetSkinType()) return;
+  LoadPictures();
+  for (auto& [id, b] : m_mapButtons) {
+    auto it = m_mapImages.find(id);
+    b.SetImage(it == m_mapImages.end() ? nullptr : it->second, FALSE);
+  }
 }
 
 void CShortCutMenuToolBar::OnDestroy() {
@@ -143,6 +164,7 @@ void CShortCutMenuToolBar::OnPaint() {
 }
 
 void CShortCutMenuToolBar::DrawBar(CDC& dc) {
+  FollowSkin();
   CRect wr;
   GetWindowRect(&wr);
   const int w = std::max(1, wr.Width()), h = std::max(1, wr.Height());
@@ -151,12 +173,15 @@ void CShortCutMenuToolBar::DrawBar(CDC& dc) {
   CBitmap bmp;
   bmp.CreateCompatibleBitmap(&dc, w, h);
   CBitmap* old = mem.SelectObject(&bmp);
-  mem.FillSolidRect(0, 0, w, h, RGB(0, 0, 0));
+  unsigned long ground = 0, line = 0x4E4E4E;
+  CSkinManager::Ins().GetOneColor(22, ground);
+  CSkinManager::Ins().GetOneColor(57, line);
+  mem.FillSolidRect(0, 0, w, h, static_cast<COLORREF>(ground));
   mem.SetBkMode(TRANSPARENT);
   {
     Gdiplus::Graphics g(mem.GetSafeHdc());
     CRect f(5, 5, w, h - 5);
-    Gdiplus::Pen pen(Gdiplus::Color(255, 78, 78, 78), 1.f);
+    Gdiplus::Pen pen(Gdiplus::Color(255, GetRValue(line), GetGValue(line), GetBValue(line)), 1.f);
     g.DrawRectangle(&pen, f.left, f.top, f.Width(), f.Height());
     f.DeflateRect(1, 1);
     if (m_pBk)

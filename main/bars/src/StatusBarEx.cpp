@@ -202,7 +202,7 @@ int CStatusBarEx::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   m_Edit.SetOwner(this);
   m_Edit.SetTipText(SbText(u"StatusBarEx_102_0", u"股票代码/首字母/板块"));
   m_Edit.SetTipColor(RGB(137, 142, 148));
-  m_Edit.SetBkColorref(RGB(25, 24, 30));
+  m_Edit.SetBkColorref(SbSkinColor(58, RGB(25, 24, 30)));
   m_Edit.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_fontEdit.GetSafeHandle()), 0);
   return 0;
 }
@@ -284,7 +284,7 @@ void CStatusBarEx::OnPaint() {
   CBitmap* oldBmp = dc.SelectObject(&bmp);
   dc.SetBkMode(TRANSPARENT);
   dc.FillSolidRect(rc, SbSkinColor(35, RGB(28, 28, 32)));
-  dc.SetTextColor(RGB(170, 170, 170));
+  dc.SetTextColor(SbSkinColor(56, RGB(170, 170, 170)));
   LOGFONTW lf{};
   lf.lfHeight = -12;
   lf.lfWeight = 400;
@@ -299,7 +299,7 @@ void CStatusBarEx::OnPaint() {
       CRect line(m_cells[0].m_rect.left, m_cells[0].m_rect.top, m_rcEdit.left - 10, m_cells[0].m_rect.bottom);
       dc.SetTextColor(SbSkinColor(36, RGB(200, 200, 200)));
       dc.DrawText(m_StrNotice, line, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-      dc.SetTextColor(RGB(170, 170, 170));
+      dc.SetTextColor(SbSkinColor(56, RGB(170, 170, 170)));
     } else if (m_iGroup >= 0 && m_iGroup < 4) {
       for (int i = m_iGroup * 4; i < m_iGroup * 4 + 4; ++i) DrawTicker(dc, m_cells[i]);
     }
@@ -368,7 +368,7 @@ void CStatusBarEx::DrawTicker(CDC& dc, const T_BarCell& c) {
   }
   (void)fall;
   dc.SelectObject(old);
-  dc.SetTextColor(RGB(170, 170, 170));
+  dc.SetTextColor(SbSkinColor(56, RGB(170, 170, 170)));
 }
 
 void CStatusBarEx::DrawIcon(CDC& dc, const T_BarCell& c, Gdiplus::Image* pReference, Gdiplus::Image* pPicture) {
@@ -857,6 +857,7 @@ bool CStatusBarEx::UiNotifyUpdate() {
 
 void CStatusBarEx::SkinNotifyUpdate(const E_SkinFaceUpdate&) {
   LoadImages();
+  m_Edit.SetBkColorref(SbSkinColor(58, RGB(25, 24, 30)));
   if (m_Edit.GetSafeHwnd()) {
     m_Edit.SetImage(m_pEntryPicture);
     m_Edit.RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);

@@ -2,6 +2,7 @@
 // the caption tool bar's page tabs in the running frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "ChooseStockState.h"
@@ -266,6 +267,65 @@ TEST_F(LeftToolBar, ShowsOnlyForTheSmartSelectionPageAndFollowsTheRights) {
   bar->OnPageChanged(u"行情", 2);
   mftest::Pump();
   EXPECT_FALSE(bar->IsWindowVisible());
+}
+
+// The white skin chosen from the menu turns the frame's own parts light: the
+// left bar, the status bar and the border round the pages, as it turns the
+// caption and the tool bars; the black skin brings the dark ones back.
+TEST_F(LeftToolBar, TheWhiteSkinTurnsTheLeftBarTheStatusBarAndTheBorderLight) {
+  CChooseStockState::Instance().SetState(0);
+  CLeftBarItemManager::Instance().BuildItems();
+  ASSERT_TRUE(StartBars());
+  m_pFrame->SetWindowPos(nullptr, 0, 0, 1100, 640, SWP_NOZORDER | SWP_NOMOVE);
+  CLeftToolBar* bar = Bars().GetLeftBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(OpenPgfPageByName(u"智能选股", CString(), 0, 0, 0), 1);
+  bar->OnPageChanged(u"智能选股", 2);
+  m_pFrame->RecalcLayout();
+  mftest::Pump();
+  ASSERT_TRUE(bar->IsWindowVisible());
+  CShortCutMenuToolBar* shortcut = Bars().GetShortCutBar();
+  CWnd* status = &m_pFrame->GetStatusBar();
+  ASSERT_TRUE(shortcut && shortcut->IsWindowVisible());
+  // the frame-relative rectangle of a part, a few pixels inside its edges
+  auto inner = [&](CWnd* w) {
+    CRect r, f;
+    w->GetWindowRect(&r);
+    m_pFrame->GetWindowRect(&f);
+    r.OffsetRect(-f.left, -f.top);
+    r.DeflateRect(3, 3);
+    return r;
+  };
+  // the light skin's parts are mostly light, the dark skin's mostly dark
+  auto lightShare = [](const qtest::RgbaImage& img, const CRect& r) {
+    long light = 0, all = 0;
+    for (int y = std::max(0, int(r.top)); y < std::min(img.height, int(r.bottom)); ++y)
+      for (int x = std::max(0, int(r.left)); x < std::min(img.width, int(r.right)); ++x, ++all) {
+        const uint8_t* p = img.At(x, y);
+        light += p[0] + p[1] + p[2] > 3 * 160;
+      }
+    return all ? double(light) / double(all) : -1.0;
+  };
+  struct Case {
+    UINT command;
+    const char* name;
+    bool light;
+  };
+  for (const Case& c : {Case{2524, "frame_white_skin", true}, Case{2523, "frame_black_skin", false}}) {
+    m_pFrame->SendMessage(WM_COMMAND, c.command, 0);
+    mftest::Pump();
+    const auto file = SavePicture(m_pFrame, c.name);
+    qtest::RgbaImage img;
+    ASSERT_TRUE(qtest::ReadPng(file, &img));
+    const std::pair<const char*, CWnd*> parts[] = {{"left bar", bar}, {"shortcut bar", shortcut}, {"status bar", status}};
+    for (const auto& [what, w] : parts) {
+      const double share = lightShare(img, inner(w));
+      if (c.light)
+        EXPECT_GT(share, 0.7) << what << " in " << c.name;
+      else
+        EXPECT_LT(share, 0.3) << what << " in " << c.name;
+    }
+  }
 }
 
 TEST_F(LeftToolBar, TheMultiStockCommandOpensItsPageOnceAndHidesTheBar) {

@@ -82,12 +82,13 @@ bool CIoViewKLine::BuildRegionMenu(CNewMenu& Menu) {
   }
   add(Popup({{32786, u"编辑指标公式"}, {32813, u"指标用法注释"}, {32814, u"调整指标参数"}, {32784, u"删除当前指标"}}),
       u"IoViewKLine_3540_0", u"当前指标");
-  // the owner-drawn items' data live with the object until the next menu
+  // the owner-drawn items' data live with the object until the next menu; it
+  // keeps its handle, so that it draws them while the menu is open
   m_pRegionMenuAll = std::make_unique<CNewMenu>();
   m_pRegionMenuAll->CreatePopupMenu();
   m_pRegionMenuAll->AppendMenu(MF_STRING, 1, u"-");
   if (!BuildAllIndexMenu(m_pRegionMenuAll.get())) return false;
-  add(m_pRegionMenuAll->Detach(), u"IoViewKLine_3547_0", u"所有指标");
+  add(m_pRegionMenuAll->m_hMenu, u"IoViewKLine_3547_0", u"所有指标");
   AppendItems(Menu, {{32815, u"清除指标"}, {0, nullptr}, {32819, u"叠加主图指标"}});
   CMenu common;
   common.CreatePopupMenu();
@@ -160,8 +161,9 @@ void CIoViewKLine::OnRegionMenu(CChartRegion* pRegion, CChartCurve* pCurve, floa
   CPoint pt(x, y);
   ClientToScreen(&pt);
   CLanguage& lg = CLanguage::GetInistance();
+  // the axes' menus are drawn as the K-line menu is
   if (pRegion == m_pRegionYLeft) {
-    CMenu m;
+    CNewMenu m;
     m.CreatePopupMenu();
     m.AppendMenu(MF_STRING, 100, LgConvertTS(lg.TranslateText(u"IoViewKLine_3481_0", u"普通坐标")));
     m.AppendMenu(MF_STRING, 101, LgConvertTS(lg.TranslateText(u"IoViewKLine_3482_0", u"百分比坐标")));
@@ -173,7 +175,7 @@ void CIoViewKLine::OnRegionMenu(CChartRegion* pRegion, CChartCurve* pCurve, floa
   }
   if (pRegion == m_pRegionYRight) {
     if (m_MerchParamArray.GetSize() > 1) return;  // not with overlaid merchs
-    CMenu m;
+    CNewMenu m;
     m.CreatePopupMenu();
     AppendItems(m, {{63085, u"恢复默认Y轴坐标"}, {63086, u"调整Y轴高点"}, {63087, u"调整Y轴低点"}, {0, nullptr},
                     {63088, u"设置坐标增量"}, {63090, u"恢复默认坐标增量"}});

@@ -23,6 +23,9 @@
 #include "PathFactory.h"
 #include "StringHelper.h"
 #include "WindowPaint.h"
+#include "WindowPicture.h"
+#include "GoldenImage.h"
+#include "QintorApp.h"
 #include <tinyxml.h>
 #include "ChartDrawer.h"
 #include "ChartCurve.h"
@@ -513,6 +516,52 @@ TEST_F(KLineIndexTest, TheRegionMenuFollowsTheRegionThePeriodAndTheSubRegionCoun
                                  33517, 33518, 33519, 0,     33520, 33521, 33522, 33523, 0,     33526};
   EXPECT_EQ(tools, all);
   menu.DestroyMenu();
+}
+
+// Each menu of the K-line view draws in the skin's menu colours (the ground of
+// the open window is the skin's, not the system's light grey): the right Y
+// axis, the main region and its sub-menus built as plain menus (选择周期) and
+// as the view's own (所有指标, whose items lived in a detached object and drew
+// blank).
+TEST_F(KLineIndexTest, EachMenuOfTheViewAndItsSubMenusDrawInTheSkinsColours) {
+  CTestKLine* k = ViewOn(1, "600001");
+  ASSERT_NE(k, nullptr);
+  ApplySkinMenuColors();
+  const COLORREF ground = CNewMenu::m_clrMenuBk;
+  auto near = [](uint32_t a, COLORREF b) { return qtest::ColoursNear(a, b, 3); };
+  struct Case {
+    const char* name;
+    CChartRegion* region;
+    int subItem;
+    size_t minRows;  // of the last window: items with text show ink
+  };
+  const Case cases[] = {{"kline-menu-yright", k->m_pRegionYRight, -1, 5},
+                        {"kline-menu-main", k->m_pRegionMain, -1, 15},
+                        {"kline-menu-main-periods", k->m_pRegionMain, 0, 12},
+                        {"kline-menu-main-all", k->m_pRegionMain, 3, 3}};
+  for (const Case& c : cases) {
+    const auto files = qtest::SaveOpenMenuPictures(
+        [&] { k->OnRegionMenu(c.region, nullptr, 0.f, nullptr, 40, 40); }, c.name, c.subItem);
+    ASSERT_EQ(files.size(), c.subItem >= 0 ? 2u : 1u) << c.name;
+    for (const auto& f : files) {
+      qtest::RgbaImage img;
+      ASSERT_TRUE(qtest::ReadPng(f, &img)) << f;
+      EXPECT_TRUE(near(qtest::MostCommonColour(img), ground)) << f;
+    }
+    // the texts are drawn: rows of pixels in a colour far from the ground
+    qtest::RgbaImage last;
+    ASSERT_TRUE(qtest::ReadPng(files.back(), &last));
+    size_t inked = 0;
+    for (int y = 0; y < last.height; ++y) {
+      bool ink = false;
+      for (int x = last.width / 8; x < last.width / 2 && !ink; ++x) {
+        const uint8_t* p = last.At(x, y);
+        ink = !near(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16, ground) && p[0] + p[1] + p[2] > 300;
+      }
+      inked += ink;
+    }
+    EXPECT_GE(inked, c.minRows * 4) << files.back();
+  }
 }
 
 // Title button 0 offers the region menu's 选择周期 (its ids in its order, the

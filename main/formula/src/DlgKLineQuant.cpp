@@ -114,6 +114,8 @@ BOOL CDlgKLineQuant::OnInitDialog() {
   m_List.InsertColumn(1, u"结束日期", LVCFMT_LEFT, 72);
   m_List.InsertColumn(2, u"收益", LVCFMT_LEFT, 70);
   if (CWnd* label = GetDlgItem(kIdRelativeLabel)) label->SetFont(&m_FontBold);
+  // collapsed, the dialog ends beside the buttons: no part of the list shows at its edge
+  m_List.ShowWindow(m_bCollapsed ? SW_HIDE : SW_SHOW);
   CalcSummary();
   return TRUE;
 }
@@ -281,6 +283,7 @@ void CDlgKLineQuant::OnExpandButton(UINT nId) {
     button->SetWindowText(u">>");
     m_bCollapsed = 1;
   }
+  if (m_List.m_hWnd) m_List.ShowWindow(m_bCollapsed ? SW_HIDE : SW_SHOW);
   for (UINT id = kIdRise; id <= kIdOscillate; ++id)
     if (CWnd* b = GetDlgItem(static_cast<int>(id))) b->EnableWindow(m_bCollapsed || id == nId);
   ShowTradeList(nId);

@@ -143,6 +143,7 @@ TEST_F(AnalysisFrame, TheKLineRangeCommandsOpenTheIntervalAndBackTestDialogs) {
   ASSERT_NE(k->AddIndexToRegion(k->m_pRegionMain, u"短线操盘", 0), nullptr);
   mftest::Pump();
   int narrow = 0, wide = 0;
+  bool listHidden = false, listShown = false;
   CString bars, expand;
   ModalSteps quant({[&](HWND h) {
     if (!h || TextOf(h) != u"量化统计") return false;
@@ -150,7 +151,12 @@ TEST_F(AnalysisFrame, TheKLineRangeCommandsOpenTheIntervalAndBackTestDialogs) {
     ::GetWindowRect(h, &r);
     narrow = r.Width();
     bars = Item(h, 1379);
+    // collapsed the list is hidden, not cut at the dialog's edge; expanded it shows
+    listHidden = !::IsWindowVisible(::GetDlgItem(h, CDlgKLineQuant::kIdList));
+    ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+    Shot(h, "kline_quant_collapsed");
     ::SendMessageW(h, WM_COMMAND, MAKEWPARAM(CDlgKLineQuant::kIdRise, BN_CLICKED), 0);
+    listShown = ::IsWindowVisible(::GetDlgItem(h, CDlgKLineQuant::kIdList)) != FALSE;
     ::GetWindowRect(h, &r);
     wide = r.Width();
     expand = Item(h, CDlgKLineQuant::kIdRise);
@@ -163,6 +169,8 @@ TEST_F(AnalysisFrame, TheKLineRangeCommandsOpenTheIntervalAndBackTestDialogs) {
   EXPECT_EQ(bars, expected);
   EXPECT_GT(wide, narrow);
   EXPECT_EQ(expand, u"<<");
+  EXPECT_TRUE(listHidden);
+  EXPECT_TRUE(listShown);
 }
 
 // The feature menu's back test on a chart without a trading indicator: the

@@ -75,10 +75,18 @@ bool TakeProtectKeyNotice(CString& StrText);
 CString ReadDefaultPasswordFile();
 
 // ---- proxy_info.xml ----
-// Fails as a whole for a missing or malformed file, another structure or a
-// missing required attribute.
+// The user whose private folder holds an account's files: the name the
+// sign-on gave the remembered account typed as StrUser, else StrUser.
+CString PrivateFolderUser(const CString& StrUser);
+// The file of an account lives in that user's private folder, also when it is
+// written before the sign-on under the typed name. Reading fails as a whole for
+// a missing or malformed file, another structure or a missing required attribute.
 bool ReadProxyFile(const CString& StrUser, T_ProxySetting& Setting, int32_t& bUseProxy, int32_t& bGreenChannel);
 bool SaveProxyFile(const CString& StrUser, int32_t bUseProxy, const T_ProxySetting& Setting, int32_t bGreenChannel);
+// After a sign-on that named the typed account otherwise: a file saved under
+// the typed name before (the account was not remembered yet) moves to the
+// signed-on user's folder, and the typed name's folders go when left empty.
+bool MoveProxyFileToSignedOnUser(const CString& StrTyped, const CString& StrSignedOn);
 // The file's text (the layout the readers of other versions expect).
 std::string ProxyFileText(int32_t bUseProxy, const T_ProxySetting& Setting, int32_t bGreenChannel);
 

@@ -541,6 +541,8 @@ LRESULT CDlgNewLogin::OnAuthenticated(WPARAM wParam, LPARAM lParam) {
   SetStatus(u"提示：认证成功！");
   if (!m_bGuest) {
     StoreUser();
+    // the proxy settings saved before the sign-on belong in the signed-on user's folder
+    MoveProxyFileToSignedOnUser(m_StrUserName, center->GetUserName());
     SayKeyNotice();
   }
   CQintorApp* app = GetQintorApp();

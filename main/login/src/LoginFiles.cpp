@@ -340,9 +340,29 @@ CString ReadDefaultPasswordFile() {
 
 // ---- proxy_info.xml ----------------------------------------------------------------------------
 
+CString PrivateFolderUser(const CString& StrUser) {
+  if (StrUser.IsEmpty()) return StrUser;
+  CArray<T_UsersInfo, T_UsersInfo&> users;
+  ReadUsersFile(users);
+  for (INT_PTR i = 0; i < users.GetSize(); ++i)
+    if (users[i].m_StrUserName == StrUser && !users[i].m_StrSignedOnName.IsEmpty()) return users[i].m_StrSignedOnName;
+  return StrUser;
+}
+
+namespace {
+
+bool FileThere(const CString& StrPath) {
+  std::error_code ec;
+  return !StrPath.IsEmpty() && std::filesystem::is_regular_file(qtsys::NativePath(StrPath.GetString()), ec);
+}
+
+}  // namespace
+
 bool ReadProxyFile(const CString& StrUser, T_ProxySetting& Setting, int32_t& bUseProxy, int32_t& bGreenChannel) {
   if (StrUser.IsEmpty()) return false;
-  const CString path = CPathFactory::GetProxyInfoPath(StrUser);
+  // the user's folder; a file an earlier version left under the typed name is read from there
+  CString path = CPathFactory::GetProxyInfoPath(PrivateFolderUser(StrUser));
+  if (!FileThere(path) && FileThere(CPathFactory::GetProxyInfoPath(StrUser))) path = CPathFactory::GetProxyInfoPath(StrUser);
   TiXmlDocument doc;
   if (path.IsEmpty() || !LoadTiXmlDoc(doc, path.GetString(), TIXML_ENCODING_UTF8) || !doc.RootElement()) return false;
   const TiXmlElement* info = doc.RootElement()->FirstChildElement();
@@ -378,9 +398,25 @@ std::string ProxyFileText(int32_t bUseProxy, const T_ProxySetting& Setting, int3
 }
 
 bool SaveProxyFile(const CString& StrUser, int32_t bUseProxy, const T_ProxySetting& Setting, int32_t bGreenChannel) {
-  const CString path = CPathFactory::GetProxyInfoPath(StrUser);
-  if (StrUser.IsEmpty() || path.IsEmpty() || !MakeFoldersFor(path)) return false;
+  if (StrUser.IsEmpty()) return false;
+  const CString path = CPathFactory::GetProxyInfoPath(PrivateFolderUser(StrUser));
+  if (path.IsEmpty() || !MakeFoldersFor(path)) return false;
   return SaveXmlFile(qtstr::ToUtf8(path).c_str(), qtstr::FromUtf8(ProxyFileText(bUseProxy, Setting, bGreenChannel)));
+}
+
+bool MoveProxyFileToSignedOnUser(const CString& StrTyped, const CString& StrSignedOn) {
+  if (StrTyped.IsEmpty() || StrSignedOn.IsEmpty() || StrTyped == StrSignedOn) return true;
+  const CString from = CPathFactory::GetProxyInfoPath(StrTyped), to = CPathFactory::GetProxyInfoPath(StrSignedOn);
+  if (!FileThere(from)) return true;
+  // the settings saved before the sign-on are the latest the user made
+  if (to.IsEmpty() || !MakeFoldersFor(to)) return false;
+  std::error_code ec;
+  std::filesystem::rename(qtsys::NativePath(from.GetString()), qtsys::NativePath(to.GetString()), ec);
+  if (ec) return false;
+  // the typed name's folders go when nothing else is in them
+  const std::filesystem::path config = std::filesystem::path(qtsys::NativePath(from.GetString())).parent_path();
+  if (std::filesystem::remove(config, ec)) std::filesystem::remove(config.parent_path(), ec);
+  return true;
 }
 
 // ---- the password ------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "CalchubHarness.h"
@@ -428,6 +429,60 @@ TEST_F(LoginDialog, AnOfflineLogInAfterASignOnIsTheSignedOnUsers) {
   EXPECT_EQ(U8(h.Center().GetUserName()), U8(named));
   g_nLoginCmd1129Flag = 0;
   h.Center().SetOfflineMode(0);
+}
+
+// Proxy settings saved from the log-in dialog before the account's first
+// sign-on (under the typed name) are the signed-on user's after it: in that
+// user's one private folder, read there by the typed name and the signed-on
+// one, and saved there from then on; the typed name keeps no folder.
+TEST_F(LoginDialog, ProxySettingsSavedBeforeTheFirstSignOnLiveInTheSignedOnUsersFolder) {
+  ASSERT_TRUE(signon.Start());
+  ASSERT_TRUE(quotes.Start());
+  WriteServers({{signon.BaseUrl(), quotes.Port()}});
+  const CString typed(u"vel.marten"), named(qtstr::FromUtf8(peers::HttpServicePeer::kLoginName));
+  ASSERT_NE(typed, named);
+  auto there = [](const CString& path) { return std::filesystem::exists(U8(path)); };
+  // the settings dialog as the log-in dialog's 设置 opens it, ended with OK
+  auto saveThroughTheDialog = [&](int port) {
+    T_ProxySetting s;
+    s.m_iKind = 1;
+    s.m_StrAddress = u"relay.invalid";
+    s.m_iPort = port;
+    CDlgConnectSet set;
+    set.SetProxySetting(s);
+    set.SetInitData(typed, 0, 0, 0, 0);  // kept, not used: the sign-on goes direct
+    ASSERT_TRUE(set.Create(IDD_CONNECT_SET, nullptr));
+    set.SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_FALSE(set.SaveFailed());
+    if (set.m_hWnd) set.DestroyWindow();
+  };
+  auto readBack = [](const CString& user) {
+    T_ProxySetting back;
+    int32_t use = 0, green = 0;
+    return ReadProxyFile(user, back, use, green) && back.m_StrAddress == u"relay.invalid" ? back.m_iPort : -1;
+  };
+  saveThroughTheDialog(8118);
+  EXPECT_EQ(readBack(typed), 8118);
+  {
+    CCalchubHarness h;
+    CDlgNewLogin dlg(nullptr, nullptr);
+    dlg.SetCenterManager(&h.Center());
+    const INT_PTR r = Run(dlg, [&](CDlgNewLogin& d) {
+      Type(d, typed, u"pw-marten-2");
+      d.PostMessage(WM_COMMAND, MAKEWPARAM(10002, BN_CLICKED), 0);
+    });
+    ASSERT_EQ(r, IDOK) << U8(dlg.GetStatusText());
+    ASSERT_EQ(h.Center().GetUserName(), named);
+  }
+  EXPECT_TRUE(there(CPathFactory::GetProxyInfoPath(named)));
+  EXPECT_FALSE(there(CPathFactory::GetPrivateRootPath(typed))) << U8(CPathFactory::GetPrivateRootPath(typed));
+  EXPECT_EQ(readBack(typed), 8118);
+  EXPECT_EQ(readBack(named), 8118);
+  // the next start's log-in dialog, before the sign-on: the same folder
+  saveThroughTheDialog(3128);
+  EXPECT_FALSE(there(CPathFactory::GetPrivateRootPath(typed)));
+  EXPECT_EQ(readBack(named), 3128);
+  EXPECT_EQ(readBack(typed), 3128);
 }
 
 TEST_F(LoginDialog, WithNoServerAnsweringTheRememberedUsersOfflineLogInIsOffered) {

@@ -167,6 +167,11 @@ class CNewMenu : public CMenu {
   virtual BOOL OnInitMenuPopup();
   virtual BOOL OnUnInitPopupMenu();
 
+  // Shows the pop-up with every item drawn as this menu's, also the items and
+  // sub-menus put in through a plain CMenu, whatever its owner and flags.
+  // (Showing through the owner's WM_INITMENUPOPUP does the same.)
+  BOOL TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect = nullptr);
+
   BOOL IsPopup() const { return m_bIsPopup; }
   BOOL IsMenuBar(UINT nItemID = UINT(-1)) const;
   void SetBmpBk(UINT clr) {
@@ -404,7 +409,9 @@ class CNewMenu : public CMenu {
  protected:
   void SetMenuResourceId(const CString& StrKey) { m_strMenuKey = StrKey; }
   void SetMenuResourceId(const int& nId) { m_nMenuId = nId; }
-  void SynchronizeMenu();
+  // Every position gets its record (a plain item becomes owner-drawn); with
+  // bTranslate the texts are taken from the language file where it has them.
+  void SynchronizeMenu(bool bTranslate = true);
   CNewMenuItemData* FindMenuList(UINT_PTR nID);
   void InitializeMenuList(int value);
   void DeleteMenuList();
@@ -417,6 +424,12 @@ class CNewMenu : public CMenu {
                              bool bKeepImage);
   CString PopupKey(UINT nOrdinal) const;
   void InvalidateLastMenuRect(HWND hWnd) const;
+  // With MF_POPUP in nFlags, nID is a sub-menu: its menu object learns its parent.
+  void LinkPopup(UINT nFlags, UINT_PTR nID);
+  // A sub-menu of this one as it is shown: its menu object learns its parent; a
+  // plain sub-menu that no object keeps is taken over and owned here, its items
+  // (and theirs) drawn as this menu's are.
+  void AdoptPopup(HMENU hSub);
 
   friend struct NewMenuDrawing;
 };

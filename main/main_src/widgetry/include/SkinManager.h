@@ -7,7 +7,7 @@
 #include "Gdi.h"
 
 enum E_SkinType { ESTBlack = 0, ESTWhite = 1 };
-typedef int E_SkinOneColor;    // 0..53
+typedef int E_SkinOneColor;    // 0..58
 typedef int E_SkinThreeColor;  // 0..7
 typedef int E_SkinImgID;       // 0..14
 typedef int E_SkinImgPath;     // 0..82 and the drawing tools' 497..526
@@ -36,6 +36,9 @@ class CSkinManager {
                               unsigned long& clrLast) const;
   unsigned long GetImageID(E_SkinImgID eID, int& iID) const;
   unsigned long GetImagePath(E_SkinImgPath ePath, CString& StrPath, const CString& StrSubFolder) const;
+  // "./image/<skin folder>/StrRelative" when the skin has that picture of its
+  // own, else the one picture both skins share ("./image/StrRelative").
+  CString GetSkinImageFile(const CString& StrRelative) const;
   unsigned long GetFont(E_SkinFont eFont, LOGFONTW& Font) const;
 
  private:

@@ -22,9 +22,16 @@ CString SystemText(HMENU h, UINT pos) {
   return s;
 }
 
-void LinkParent(UINT nFlags, UINT_PTR nID, HMENU hParent) {
-  if (!(nFlags & MF_POPUP)) return;
-  if (CNewMenu* sub = NewMenuOf(reinterpret_cast<HMENU>(nID))) sub->m_hParentMenu = hParent;
+// True when an item of the menu is drawn by its owner already (its records
+// belong to some other object).
+bool HasOwnerDrawnItems(HMENU h) {
+  for (int i = 0; i < Count(h); ++i) {
+    MENUITEMINFO mii{};
+    mii.cbSize = sizeof mii;
+    mii.fMask = MIIM_FTYPE;
+    if (::GetMenuItemInfoW(h, UINT(i), TRUE, &mii) && (mii.fType & MFT_OWNERDRAW)) return true;
+  }
+  return false;
 }
 
 void GrowIconSize(CNewMenu* menu, CNewMenuIcons* icons) {
@@ -171,6 +178,35 @@ BOOL CNewMenu::GetMenuText(UINT id, CString& string, UINT nFlags) {
   return TRUE;
 }
 
+// ---- sub-menus ---------------------------------------------------------------------------------------
+
+void CNewMenu::LinkPopup(UINT nFlags, UINT_PTR nID) {
+  if (!(nFlags & MF_POPUP)) return;
+  if (CNewMenu* sub = NewMenuOf(reinterpret_cast<HMENU>(nID))) sub->m_hParentMenu = m_hMenu;
+}
+
+void CNewMenu::AdoptPopup(HMENU hSub) {
+  if (CNewMenu* sub = NewMenuOf(hSub)) {
+    sub->m_hParentMenu = m_hMenu;
+    return;
+  }
+  // a plain sub-menu no object keeps: drawn as this menu is, owned by it
+  if (!hSub || hSub == m_hMenu || !::IsMenu(hSub) || CMenu::FromHandlePermanent(hSub) || HasOwnerDrawnItems(hSub))
+    return;
+  auto* sub = new CNewMenu(m_hMenu);
+  if (!sub->Attach(hSub)) {
+    delete sub;
+    return;
+  }
+  sub->m_nCheckmarkSelectedBmp = m_nCheckmarkSelectedBmp;
+  sub->m_nCheckmarkNormalBmp = m_nCheckmarkNormalBmp;
+  sub->m_pCheckmarkImages = m_pCheckmarkImages;
+  sub->m_bCheckmarkImagesShared = TRUE;
+  m_SubMenuList.Add(hSub);
+  // its items (and its own sub-menus) become records, their texts as given
+  sub->SynchronizeMenu(false);
+}
+
 // ---- adding items -----------------------------------------------------------------------------------
 
 namespace {
@@ -198,7 +234,7 @@ BOOL CNewMenu::AppendODMenu(LPCTSTR lpstrText, UINT nFlags, UINT_PTR nID, CNewMe
     nFlags = (nFlags & MF_BYPOSITION) | MF_SEPARATOR | MF_OWNERDRAW;
   else
     nFlags |= MF_OWNERDRAW;
-  LinkParent(nFlags, nID, m_hMenu);
+  LinkPopup(nFlags, nID);
   CNewMenuItemData* d = NewRecord(this, lpstrText, nFlags, nID, pIcons, nIndex);
   m_ItemDataList.Add(d);
   if (!CMenu::AppendMenu(nFlags & ~MF_OWNERDRAW, nID, lpstrText)) return FALSE;
@@ -233,7 +269,7 @@ BOOL CNewMenu::InsertODMenu(UINT nPosition, LPCTSTR lpstrText, UINT nFlags, UINT
     nFlags = MF_SEPARATOR | MF_BYPOSITION | MF_OWNERDRAW;
   else
     nFlags |= MF_OWNERDRAW;
-  LinkParent(nFlags, nID, m_hMenu);
+  LinkPopup(nFlags, nID);
   if (nPosition == UINT(-1)) nPosition = UINT(Count(m_hMenu));
   CNewMenuItemData* d = NewRecord(this, lpstrText, nFlags, nID, pIcons, nIndex);
   m_ItemDataList.InsertAt(std::min<INT_PTR>(INT_PTR(nPosition), m_ItemDataList.GetSize()), d);
@@ -287,7 +323,7 @@ CNewMenuItemData* CNewMenu::NewODMenu(UINT pos, UINT nFlags, UINT_PTR nID, LPCTS
   d->m_nItemFlags = nFlags;
   d->m_nCommandId = nID;
   if (!(nFlags & MF_BITMAP) && string) d->m_strText = string;
-  LinkParent(nFlags, nID, m_hMenu);
+  LinkPopup(nFlags, nID);
   if (nFlags & MF_OWNERDRAW) {
     CMenu::ModifyMenu(pos, nFlags, nID, reinterpret_cast<LPCTSTR>(d));
   } else if (nFlags & MF_BITMAP) {
@@ -316,7 +352,7 @@ BOOL CNewMenu::ModifyODMenu(UINT nPosition, UINT nFlags, UINT_PTR nIDNewItem, LP
     d->m_strText = SystemText(m_hMenu, nPosition);
     CMenu::ModifyMenu(nPosition, nFlags | MF_OWNERDRAW | MF_BYPOSITION, nIDNewItem, reinterpret_cast<LPCTSTR>(d));
   }
-  if (ok) LinkParent(nFlags, nIDNewItem, m_hMenu);
+  if (ok) LinkPopup(nFlags, nIDNewItem);
   return ok;
 }
 
@@ -333,7 +369,7 @@ BOOL CNewMenu::ModifyODMenu(UINT nPosition, UINT nFlags, UINT_PTR nIDNewItem, co
     d->m_nCommandId = nIDNewItem;
     d->m_strText.Empty();
   }
-  if (ok) LinkParent(nFlags, nIDNewItem, m_hMenu);
+  if (ok) LinkPopup(nFlags, nIDNewItem);
   return ok;
 }
 

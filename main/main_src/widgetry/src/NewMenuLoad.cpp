@@ -110,7 +110,7 @@ void CNewMenu::DeleteMenuList() {
   m_ItemDataList.RemoveAll();
 }
 
-void CNewMenu::SynchronizeMenu() {
+void CNewMenu::SynchronizeMenu(bool bTranslate) {
   CArray<CNewMenuItemData*, CNewMenuItemData*> fresh;
   InitializeMenuList(0);
   UINT popups = 0;
@@ -150,7 +150,8 @@ void CNewMenu::SynchronizeMenu() {
       const UINT_PTR id = reinterpret_cast<UINT_PTR>(sub);
       d = claim(p, id);
       const UINT ordinal = d && d->m_nSyncIndex >= 0 ? UINT(d->m_nSyncIndex) : popups;
-      const CString text = Translate(PopupKey(ordinal), SystemText(m_hMenu, UINT(p), MF_BYPOSITION));
+      const CString shown = SystemText(m_hMenu, UINT(p), MF_BYPOSITION);
+      const CString text = bTranslate ? Translate(PopupKey(ordinal), shown) : shown;
       if (!d) {
         const UINT flags = (state & 0xFF & ~(MF_SEPARATOR | MF_USECHECKBITMAPS)) | MF_BYPOSITION | MF_OWNERDRAW | MF_POPUP;
         d = NewODMenu(UINT(p), flags, id, text);
@@ -159,7 +160,7 @@ void CNewMenu::SynchronizeMenu() {
         d->m_strText = text;
       }
       ++popups;
-      if (CNewMenu* menu = NewMenuOf(sub)) menu->m_hParentMenu = m_hMenu;
+      AdoptPopup(sub);
     } else if (state & MF_SEPARATOR) {
       const UINT flags = state | MF_BYPOSITION | MF_OWNERDRAW;
       d = claim(p, 0);
@@ -172,7 +173,8 @@ void CNewMenu::SynchronizeMenu() {
     } else {
       const UINT id = ::GetMenuItemID(m_hMenu, p);
       d = claim(p, id);
-      const CString text = Translate(CommandKey(id), SystemText(m_hMenu, UINT(p), MF_BYPOSITION));
+      const CString shown = SystemText(m_hMenu, UINT(p), MF_BYPOSITION);
+      const CString text = bTranslate ? Translate(CommandKey(id), shown) : shown;
       const UINT flags = state | MF_BYPOSITION | MF_OWNERDRAW;
       if (!d) {
         d = NewODMenu(UINT(p), flags, id, text);
@@ -252,6 +254,12 @@ BOOL CNewMenu::OnInitMenuPopup(HWND hWnd, CMenu* pPopupMenu, UINT, BOOL) {
   if (!parent) return TRUE;
   if (++parent->m_bPopupOpen == 1 && !parent->IsPopup()) parent->InvalidateLastMenuRect(hWnd);
   return TRUE;
+}
+
+BOOL CNewMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect) {
+  // the texts stay as the builder gave them
+  if (::IsMenu(m_hMenu)) SynchronizeMenu(false);
+  return CMenu::TrackPopupMenu(nFlags, x, y, pWnd, lpRect);
 }
 
 BOOL CNewMenu::OnInitMenuPopup() {

@@ -89,6 +89,13 @@ const T_OneColor kOneColors[] = {
     {51, 0x282222, 0xF2F2F2},
     {52, 0x473428, 0xFEF0E4},
     {53, 0xF89B4C, 0xF89B4C},
+    // the frame's side bars and status bar: the left bar's ground and texts, the
+    // status bar's texts, the shortcut bar's frame line, the code box's ground
+    {54, 0x1E191A, 0xF2F2F2},
+    {55, 0xDCDCDC, 0x333333},
+    {56, 0xAAAAAA, 0x555555},
+    {57, 0x4E4E4E, 0xC0C0C0},
+    {58, 0x1E1819, 0xFFFFFF},
 };
 const T_ThreeColor kThreeColors[] = {
     {0, {0x322A2A, 0x322A2A, 0x1E1818}, {0xF2F2F2, 0xF2F2F2, 0xFFFFFF}},
@@ -329,6 +336,12 @@ CString CSkinManager::GetImgRootPath(bool bCommon, const CString& StrSubFolder) 
   if (m_eSkinType == ESTWhite) path += u"SkinWhite/";
   if (!StrSubFolder.IsEmpty()) path += StrSubFolder + u"/";
   return path;
+}
+
+CString CSkinManager::GetSkinImageFile(const CString& StrRelative) const {
+  const CString own = GetImgRootPath(false, CString()) + StrRelative;
+  if (::GetFileAttributesW(own.GetString()) != INVALID_FILE_ATTRIBUTES) return own;
+  return GetImgRootPath(true, CString()) + StrRelative;
 }
 
 unsigned long CSkinManager::GetImagePath(E_SkinImgPath ePath, CString& StrPath, const CString& StrSubFolder) const {

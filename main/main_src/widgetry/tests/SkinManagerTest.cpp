@@ -36,8 +36,11 @@ TEST_F(SkinManagerTest, TablesAnswerPerSkinAndUnknownValuesLeaveTheOutputs) {
   unsigned long c = 1, a = 0, b = 0;
   ASSERT_TRUE(m.GetOneColor(24, c));
   EXPECT_EQ(c, 0xD7D7D7u);
+  // the side bars' ground: light on the white skin
+  ASSERT_TRUE(m.GetOneColor(54, c));
+  EXPECT_EQ(c, 0xF2F2F2u);
   c = 1;
-  EXPECT_FALSE(m.GetOneColor(54, c));
+  EXPECT_FALSE(m.GetOneColor(59, c));
   EXPECT_EQ(c, 1u);
   int id = 0;
   ASSERT_TRUE(m.GetImageID(4, id));

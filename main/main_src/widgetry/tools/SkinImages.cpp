@@ -526,19 +526,21 @@ int DrawToolBarPictures(const fs::path& skin, const Palette& p) {
   return written;
 }
 
-// The left tool bar's and the shortcut-menu tool bar's pictures (one set for both skins).
-int DrawLeftBarPictures(const fs::path& image) {
+// The left tool bar's and the shortcut-menu tool bar's pictures: the dark set
+// shared under "leftbar", the white skin's own set in its folder.
+int DrawLeftBarPictures(const fs::path& left, const Palette& p, bool bLight) {
   int written = 0;
-  const Palette& p = kBlack;
-  const fs::path left = image / "leftbar", sc = left / "scBtn";
+  const fs::path sc = left / "scBtn";
+  const Color top = bLight ? Color(255, 250, 250, 250) : Color(255, 40, 40, 48);
+  const Color base = bLight ? Color(255, 242, 242, 242) : Color(255, 26, 25, 30);
   {
     Canvas c(213, 400);
-    Gradient(c.G(), RectF(0, 0, 213, 400), Color(255, 40, 40, 48), Color(255, 26, 25, 30));
+    Gradient(c.G(), RectF(0, 0, 213, 400), top, base);
     written += c.Save(left / "leftBk.png");
   }
   {
     Canvas c(40, 400);
-    Gradient(c.G(), RectF(0, 0, 40, 400), Color(255, 40, 40, 48), Color(255, 26, 25, 30));
+    Gradient(c.G(), RectF(0, 0, 40, 400), top, base);
     written += c.Save(left / "ShortCut.png");
   }
   written += SymbolStrip(left / "toolbar.png", p, 180, 40, 3, "", false);
@@ -825,7 +827,8 @@ int main(int argc, char** argv) {
   written += DrawCaptionPictures(root / "image" / "SkinWhite", kWhite);
   written += DrawToolBarPictures(root / "image" / "SkinBlack", kBlack);
   written += DrawToolBarPictures(root / "image" / "SkinWhite", kWhite);
-  written += DrawLeftBarPictures(root / "image");
+  written += DrawLeftBarPictures(root / "image" / "leftbar", kBlack, false);
+  written += DrawLeftBarPictures(root / "image" / "SkinWhite" / "leftbar", kWhite, true);
   written += DrawExitPictures(root / "image");
   written += DrawTrendAnalysisPictures(root / "image");
   written += DrawAboutPictures(root / "image");
