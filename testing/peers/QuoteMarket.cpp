@@ -698,7 +698,6 @@ float QuoteMarket::ContractValue(size_t i, float spot, uint32_t time) const {
 
 void QuoteMarket::CatchUpOption(size_t i, uint32_t time) {
   const SimMerch& m = merchs_[i];
-  const SimMarket& mk = *FindMarket(m.market);
   Live& l = live_[i];
   SimQuote& q = l.quote;
   const std::vector<SimBar>& under = live_[underlying_.at(i)].todayMinutes;
@@ -723,7 +722,7 @@ void QuoteMarket::CatchUpOption(size_t i, uint32_t time) {
     q.volumeCur = b.volume;
     q.volumeTotal += b.volume;
     q.amount += b.amount;
-    q.avg = RoundTo(q.amount / q.volumeTotal, mk.tick);
+    q.avg = q.amount / q.volumeTotal;
     q.hold += static_cast<float>(static_cast<int>((h >> 8) % 21) - 10);
     b.avg = q.avg;
     b.hold = q.hold;
@@ -781,7 +780,7 @@ bool QuoteMarket::PriceOption(size_t i, bool trade) {
   q.volumeCur = volume;
   q.volumeTotal += volume;
   q.amount += std::round(volume * value);
-  q.avg = RoundTo(q.amount / q.volumeTotal, mk.tick);
+  q.avg = q.amount / q.volumeTotal;
   q.hold += static_cast<float>(static_cast<int>((h >> 8) % 21) - 10);
   q.time = now_;
   AddToMinute(i, now_, value, volume, std::round(volume * value));

@@ -202,7 +202,8 @@ TEST(MinuteFigures, ACheapSharesMinutesMoveByTicks) {
     std::map<float, int> closes;
     for (const SimBar& b : market.MinuteBars(m, market.Now(), 100000))
       if (b.time > market.Today()) ++closes[b.close];
-    EXPECT_GE(closes.size(), 2u) << market.Merchs()[m].market << ":" << market.Merchs()[m].code << " at " << q.prevClose;
+    EXPECT_GE(closes.size(), 2u) << market.Merchs()[m].market << ":" << market.Merchs()[m].code << " at "
+                                 << q.prevClose;
     // each close a whole number of ticks
     for (const auto& [close, count] : closes)
       EXPECT_NEAR(close / tick, std::round(close / tick), 1e-3) << market.Merchs()[m].code;
@@ -211,29 +212,37 @@ TEST(MinuteFigures, ACheapSharesMinutesMoveByTicks) {
 }
 
 // The average price of a minute bar is the day's volume-weighted price up to it, kept unrounded,
-// in the past days' minutes as in today's and in the quote.
+// in the past days' minutes as in today's and in the quote: the stocks' and the options'.
 TEST(MinuteFigures, TheAveragePriceIsTheDaysVolumeWeightedPrice) {
   QuoteMarket market(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, kHalfPastTen);
+  market.AddOptionMarkets();  // as the servers' market holds them
   for (int k = 0; k < 100; ++k) market.Step();
-  int offTick = 0, bars = 0;
-  for (const peers::SimMerch* s : market.MerchsOf(1)) {
-    const size_t m = s->index;
-    const peers::SimQuote q = market.Quote(m);
-    EXPECT_NEAR(q.avg, q.amount / q.volumeTotal, 1e-4f * q.avg) << s->code;
-    double volume = 0, amount = 0;
-    uint32_t day = 0;
-    for (const SimBar& b : market.MinuteBars(m, market.Now(), 100000)) {
-      const uint32_t d = (b.time - 1) - (b.time - 1) % 86400;
-      if (d != day) volume = amount = 0, day = d;
-      volume += b.volume;
-      amount += b.amount;
-      ASSERT_GT(volume, 0) << s->code;
-      EXPECT_NEAR(b.avg, amount / volume, 2e-4 * b.avg) << s->code << " " << b.time;
-      ++bars;
-      offTick += std::fabs(b.avg * 100.f - std::round(b.avg * 100.f)) > 0.01f;
+  for (const uint16_t marketId : {uint16_t(1), uint16_t(2008)}) {
+    SCOPED_TRACE(marketId);
+    int offTick = 0, bars = 0;
+    for (const peers::SimMerch* s : market.MerchsOf(marketId)) {
+      const size_t m = s->index;
+      const peers::SimQuote q = market.Quote(m);
+      if (q.volumeTotal == 0) continue;  // an expired option trades no more
+      EXPECT_NEAR(q.avg, q.amount / q.volumeTotal, 1e-4f * q.avg) << s->code;
+      double volume = 0, amount = 0;
+      uint32_t day = 0;
+      for (const SimBar& b : market.MinuteBars(m, market.Now(), 100000)) {
+        const uint32_t d = (b.time - 1) - (b.time - 1) % 86400;
+        if (d != day) volume = amount = 0, day = d;
+        volume += b.volume;
+        amount += b.amount;
+        ASSERT_GT(volume, 0) << s->code;
+        EXPECT_NEAR(b.avg, amount / volume, 2e-4 * b.avg) << s->code << " " << b.time;
+        if (b.time <= market.Today()) continue;
+        // today's, rounded to no tick
+        ++bars;
+        offTick += std::fabs(b.avg * 100.f - std::round(b.avg * 100.f)) > 0.01f;
+      }
     }
+    EXPECT_GT(bars, 0);
+    EXPECT_GT(offTick, bars / 2);
   }
-  EXPECT_GT(offTick, bars / 2);
 }
 
 }  // namespace

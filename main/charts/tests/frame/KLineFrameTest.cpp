@@ -30,6 +30,7 @@
 #include "PgfManager.h"
 #include "SelfDrawCurve.h"
 #include "Merch.h"
+#include "MerchKLineNode.h"
 #include "MerchManager.h"
 #include "NodeSequence.h"
 #include "QuoteServer.h"
@@ -609,6 +610,50 @@ TEST_F(KLineFrame, APageWhoseKLineNamesItsStockInThePageFileShowsThatStocksBars)
     CPgfManager::Instance()->ClosePgfFrames(qtstr::FromUtf8(p.name), false);
     mftest::Pump();
   }
+}
+
+}  // namespace klineframe
+
+namespace klineframe {
+
+// F3 shows the composite index's trend, which asks for its last days' bars only; the 大盘报价
+// page then opened has its K-line follow the link group to the index, and it shows the index's
+// whole day history, not the few bars the trend left in the data centre.
+TEST_F(KLineFrame, AKLineFollowingTheGroupToTheIndexAfterItsTrendShowsTheIndexsDayHistory) {
+  ASSERT_NE(m_pFrame->StartUserPages(u"lin.mo"), nullptr);  // the shipped pages among the user's
+  mftest::Pump();
+  m_pFrame->ShowMerchByCode(0, u"000001", 33351);
+  CMerch* index = nullptr;
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        mftest::Pump(5);
+        CIoViewBase* v = m_pFrame->GetPageActiveIoView(nullptr);
+        index = v ? v->GetCurrentMerch() : nullptr;
+        long at = -1;
+        CMerchKLineNode* days = nullptr;
+        return index && index->m_StrMerchCode == CString(u"000001") && index->FindMerchKLineNode(EKTBDay, at, days) &&
+               days && days->m_KLines.GetSize() > 0;
+      },
+      20000));
+
+  const std::set<CIoViewKLine*> before = CIoViewKLine::LiveKLineViews();
+  CMPIChildFrame* f = m_pFrame->OpenPage(u"大盘报价");
+  ASSERT_NE(f, nullptr);
+  CIoViewKLine* k = nullptr;
+  const bool shown = calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        mftest::Pump(5);
+        for (CIoViewKLine* v : CIoViewKLine::LiveKLineViews())
+          if (!before.count(v) && v->GetParentChildFrame() == f) k = v;
+        T_MerchNodeUserData* n = k ? k->GetMainNode() : nullptr;
+        return n && n->m_pMerchNode == index && n->m_aKLinesFull.GetSize() >= 300 && n->m_pKLinesShow &&
+               n->m_pKLinesShow->GetSize() > 100;
+      },
+      20000);
+  T_MerchNodeUserData* n = k ? k->GetMainNode() : nullptr;
+  ASSERT_TRUE(shown) << "view " << (k != nullptr) << " merch "
+                     << (n && n->m_pMerchNode ? qtstr::ToUtf8(n->m_pMerchNode->m_StrMerchCode) : "-") << " raw "
+                     << (n ? n->m_aKLinesFull.GetSize() : -1) << " sent " << (k ? k->m_aSentLog.size() : 0);
 }
 
 }  // namespace klineframe
