@@ -1,7 +1,6 @@
 // The arbitrage quote list: its grid, rows, realtime refresh, commands,
 // context menu and workspace element.
 #include "IoViewReportArbitrage.h"
-#include "NewMenu.h"
 
 #include <tinyxml.h>
 
@@ -16,6 +15,7 @@
 #include "Merch.h"
 #include "MessageBoxFront.h"
 #include "MmiReqQuote.h"
+#include "NewMenu.h"
 #include "SmartAttendMerch.h"
 #include "StringHelper.h"
 #include "ViewContextMenu.h"
