@@ -1448,30 +1448,48 @@ std::vector<QuoteMarket::SimBrokerGroup> QuoteMarket::BrokerInOut(size_t merch) 
     std::lock_guard<std::mutex> g(lock_);
     if (!live_.at(merch).fixedInOut.empty()) return live_.at(merch).fixedInOut;
   }
-  // the day's volume in whole lots shared out over the seats, bought and sold alike; the seats
-  // that bought more than they sold form the first group, the others the second
+  // the day's volume in whole lots shared out over the seats, bought and sold alike. A seat of the
+  // stock buys, sells or trades both ways (in turn by seat, from a place of the stock's own); the
+  // seats that bought at least twice what they sold form the first group, those that sold at least
+  // twice what they bought the second, the others the third
   const SimMerch& m = merchs_.at(merch);
   const SimQuote q = Quote(merch);
   const double lot = LotOf(m, *FindMarket(m.market));
   const double lots = std::floor(q.volumeTotal / lot);
   const std::vector<SimBroker> seats = Brokers(m.market / 1000);
-  std::vector<SimBrokerGroup> groups = {{1, {}}, {2, {}}};
+  std::vector<SimBrokerGroup> groups = {{1, {}}, {2, {}}, {3, {}}};
   if (seats.empty() || lots <= 0) return groups;
-  std::vector<double> buy(seats.size()), sell(seats.size());
-  double wb = 0, ws = 0;
+  // turnover weights; buyers and sellers turn over alike, so that a buyer's lean (3 to 1) is a
+  // seller's, and the others lean a little either way
+  std::vector<double> turnover(seats.size()), lean(seats.size());
+  double buyers = 0, sellers = 0;
+  const uint64_t start = Hash(0x42494F, merch);
   for (size_t k = 0; k < seats.size(); ++k) {
     const uint64_t h = Hash(0x42494F, merch, k);
-    wb += buy[k] = static_cast<double>(1 + h % 100);
-    ws += sell[k] = static_cast<double>(1 + (h >> 16) % 100);
+    turnover[k] = static_cast<double>(1 + h % 100);
+    const uint64_t mood = (start + k) % 3;
+    lean[k] = mood == 0 ? 0.5 : mood == 1 ? -0.5 : static_cast<double>(static_cast<int>((h >> 16) % 41) - 20) / 100.0;
+    if (mood == 0) buyers += turnover[k];
+    if (mood == 1) sellers += turnover[k];
+  }
+  for (size_t k = 0; k < seats.size(); ++k) {
+    if (lean[k] == 0.5 && sellers > 0) turnover[k] *= (buyers + sellers) / 2 / buyers;
+    if (lean[k] == -0.5 && buyers > 0) turnover[k] *= (buyers + sellers) / 2 / sellers;
+  }
+  double wb = 0, ws = 0;
+  for (size_t k = 0; k < seats.size(); ++k) {
+    wb += turnover[k] * (1 + lean[k]);
+    ws += turnover[k] * (1 - lean[k]);
   }
   double leftBuy = lots, leftSell = lots;
   for (size_t k = 0; k < seats.size(); ++k) {
-    const double b = k + 1 == seats.size() ? leftBuy : std::floor(lots * buy[k] / wb);
-    const double s = k + 1 == seats.size() ? leftSell : std::floor(lots * sell[k] / ws);
+    const double b = k + 1 == seats.size() ? leftBuy : std::floor(lots * turnover[k] * (1 + lean[k]) / wb);
+    const double s = k + 1 == seats.size() ? leftSell : std::floor(lots * turnover[k] * (1 - lean[k]) / ws);
     leftBuy -= b;
     leftSell -= s;
     if (b == 0 && s == 0) continue;
-    groups[b >= s ? 0 : 1].items.push_back({seats[k].number, static_cast<float>(b * lot), static_cast<float>(s * lot)});
+    const size_t g = b >= 2 * s ? 0 : s >= 2 * b ? 1 : 2;
+    groups[g].items.push_back({seats[k].number, static_cast<float>(b * lot), static_cast<float>(s * lot)});
   }
   return groups;
 }

@@ -253,6 +253,7 @@ TEST(SimulatedDay, HongKongTradesAndQueuesInBoardLotsWithFinanceBrokersAndWindow
     std::vector<uint16_t> seats;
     for (const peers::SimBroker& b : m.Brokers(m.HongKongBreed())) seats.push_back(b.number);
     ASSERT_FALSE(seats.empty());
+    int busy = 0;
     for (const SimMerch& s : m.Merchs()) {
       if (s.kind != SimKind::HongKong) continue;
       const SimQuote q = m.Quote(s.index);
@@ -267,13 +268,22 @@ TEST(SimulatedDay, HongKongTradesAndQueuesInBoardLotsWithFinanceBrokersAndWindow
         for (uint16_t n : m.BrokerQueue(s.index, side))
           EXPECT_NE(std::find(seats.begin(), seats.end(), n), seats.end()) << s.code << " seat " << n;
       double bought = 0, sold = 0;
-      for (const auto& g : m.BrokerInOut(s.index))
+      const auto groups = m.BrokerInOut(s.index);
+      ASSERT_EQ(groups.size(), 3u) << s.code;
+      const bool isBusy = q.volumeTotal >= 1000 * lot;
+      busy += isBusy ? 1 : 0;
+      for (const auto& g : groups) {
+        // buyers (twice as much bought as sold), sellers, and the seats that trade both ways
         for (const auto& it : g.items) {
           EXPECT_NE(std::find(seats.begin(), seats.end(), it.broker), seats.end()) << s.code;
-          EXPECT_EQ(g.kind, it.bought >= it.sold ? 1 : 2) << s.code;
+          EXPECT_EQ(g.kind, it.bought >= 2 * it.sold ? 1 : it.sold >= 2 * it.bought ? 2 : 3) << s.code;
           bought += it.bought;
           sold += it.sold;
         }
+        if (isBusy) {
+          EXPECT_FALSE(g.items.empty()) << s.code << ": group " << int(g.kind) << " of a busy stock";
+        }
+      }
       EXPECT_NEAR(bought, q.volumeTotal, lot / 2) << s.code << ": every share bought";
       EXPECT_NEAR(sold, q.volumeTotal, lot / 2) << s.code << ": and sold";
       if (s.flags & 512) {
@@ -285,6 +295,7 @@ TEST(SimulatedDay, HongKongTradesAndQueuesInBoardLotsWithFinanceBrokersAndWindow
         EXPECT_GT(w.upper, w.reference);
       }
     }
+    EXPECT_GT(busy, 0) << "stocks that traded a thousand lots";
   }
 }
 
