@@ -365,24 +365,27 @@ TEST(SimulatedDay, TheContractMonthsFollowToday) {
   const struct {
     uint32_t day;
     std::vector<std::string> futures;
+    std::vector<uint32_t> expiries;  // empty: not checked
   } cases[] = {
-      // M, N, the first quarter month after N and the December after N
-      {kMonday, {"HSIH4", "HSIJ4", "HSIM4", "HSIZ4"}},
-      {kMonday + 24 * kDay, {"HSIH4", "HSIJ4", "HSIM4", "HSIZ4"}},  // 03-28, the March expiry
-      {kMonday + 25 * kDay, {"HSIJ4", "HSIK4", "HSIM4", "HSIZ4"}},  // the day after: April first
-      {kMonday + 1002 * kDay, {"HSIZ6", "HSIF7", "HSIH7", "HSIZ7"}},  // 2026-12-01
+      // M, N, the first quarter month after N and the December after N, by the month letter;
+      // with a December among M and N, the quarter month after the third
+      {kMonday, {"HSIH", "HSIJ", "HSIM", "HSIZ"}, {20240328, 20240429, 20240627, 20241230}},
+      {kMonday + 24 * kDay, {"HSIH", "HSIJ", "HSIM", "HSIZ"}, {}},  // 03-28, the March expiry
+      {kMonday + 25 * kDay, {"HSIJ", "HSIK", "HSIM", "HSIZ"}, {}},  // the day after: April first
+      {kMonday + 1002 * kDay, {"HSIZ", "HSIF", "HSIH", "HSIM"}, {20261230, 20270128, 20270330, 20270629}},  // 2026-12-01
+      {kMonday + 975 * kDay, {"HSIX", "HSIZ", "HSIH", "HSIM"}, {}},  // 2026-11-04
   };
   for (const auto& c : cases) {
     QuoteMarket m(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, At(c.day, 10));
     m.AddOptionMarkets();
     std::vector<std::string> codes;
-    for (const SimMerch* s : m.MerchsOf(2009)) codes.push_back(s->code);
+    std::vector<uint32_t> expiries;
+    for (const SimMerch* s : m.MerchsOf(2009)) codes.push_back(s->code), expiries.push_back(s->expiry);
     EXPECT_EQ(codes, c.futures) << c.day;
+    if (!c.expiries.empty()) {
+      EXPECT_EQ(expiries, c.expiries) << c.day;
+    }
   }
-  QuoteMarket m(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, At(kMonday, 10));
-  m.AddOptionMarkets();
-  EXPECT_EQ(m.Find(2009, "HSIH4")->expiry, 20240328u);
-  EXPECT_EQ(m.Find(2009, "HSIZ4")->expiry, 20241230u);
 }
 
 TEST(SimulatedDay, AServerFollowingAClockCatchesUpAndThenSteps) {

@@ -182,7 +182,6 @@ const T_TourKnown kKnown[] = {
   {"主力成本", "the four costs and the latest price are drawn in thin dotted lines (seen: ink 0.3%, 3 colours)"},
   {"建议仓位", "the gauge of the day bars' position is drawn at its picture's size, small in a large pane (seen: ink 0.5%, 32 colours)"},
   {"自选添加", "not reached: the add-stocks panel stands in for an empty watch list; inserted while the installation's list holds merchs, it yields its tab to the page's K-line at once (before: reached without data, ink 0.3%)"},
-  {"券商进出", "seen both ways: its brokers' rows are drawn in the text colour until a later answer changes an amount (then in the rise colour), so the two-colour check passes in one run and not the next (seen: ink 1.2%, 1 colour)"},
   {"认股证", "reached (taken alone) without rows (ink 0%): the related-warrants report on the K线分析 page's A share lists its columns only; in the whole tour its page may also have lost the pane that lists 插入内容"},
   {"大吉大利", "reached (taken alone) but drawn black (ink 0%, 0 colours) on the K线分析 page; in the whole tour its page may also have lost the pane that lists 插入内容"},
   {"报价排行", "seen reached without data (ink 0.4%, 1 colours): it draws its rows, but alone on a wide page the centre holds only the price column, red on a gainers board"},
