@@ -87,6 +87,11 @@ const char* const kNameHead[] = {"松禾", "青岚", "澄湖", "蓝屿", "禾川
 const char* const kNameTail[] = {"银行", "证券", "科技", "能源", "电力", "地产", "医药", "汽车", "钢铁", "化工"};
 const char* const kEnHead[] = {"Pinegrove", "Union", "Build", "Merchant", "Safe", "Harbor", "Maple", "People", "Rise", "Bright"};
 const char* const kEnTail[] = {"Bank", "Sec", "Tech", "Energy", "Power", "Estate", "Pharma", "Motor", "Steel", "Chem"};
+// the Hong Kong boards' listings are named apart from the other markets' (one name each)
+const char* const kHkHead[] = {"瀚海", "澜岸", "鸥汀", "榕港", "帆屿", "潮生", "珀湾", "汀兰", "屿辉", "鲸湾"};
+const char* const kHkTail[] = {"集团", "控股", "置业", "实业", "电讯", "航运", "地产", "银行", "保险", "能源"};
+const char* const kHkEnHead[] = {"Hanhai", "Lanan", "Outing", "Ronggang", "Fanyu", "Chaosheng", "Powan", "Tinglan", "Yuhui", "Jingwan"};
+const char* const kHkEnTail[] = {"Group", "Holdings", "Properties", "Industries", "Telecom", "Shipping", "Estate", "Bank", "Insurance", "Energy"};
 
 }  // namespace
 
@@ -549,8 +554,20 @@ void QuoteMarket::BuildExchange() {
   named(2006, "CNYHKD", "人民币港币", SimKind::Index, 1.1f);  // Hong Kong dollars for one yuan
   merchs_.back().decimals = 4;
 
+  NameHongKongListings();
   LinkAHPairs();
   StartTheDay();
+}
+
+void QuoteMarket::NameHongKongListings() {
+  size_t n = 0;
+  for (SimMerch& m : merchs_) {
+    if (m.kind != SimKind::HongKong || (m.market != 2002 && m.market != 2003)) continue;
+    const size_t h = n % 10, t = n / 10 % 10, round = n / 100;
+    ++n;
+    m.name = m.shortName = std::string(kHkHead[h]) + kHkTail[t] + (round ? std::to_string(round) : "");
+    m.enName = std::string(kHkEnHead[h]) + " " + kHkEnTail[t] + (round ? " " + std::to_string(round) : "");
+  }
 }
 
 void QuoteMarket::AddOptionMarkets() {
@@ -592,13 +609,17 @@ void QuoteMarket::AddOptionMarkets() {
     std::tie(qy, qm) = qm == 12 ? std::pair(qy + 1, 1) : std::pair(qy, qm + 1);
   } while (qm % 3 != 0 || ExpiryOf(qy, qm) == decAfter);
   const uint32_t quarter = ExpiryOf(qy, qm);
+  // the fourth futures: the December after N, or when M or N is a December, the quarter month after
+  // the third (so that no two futures share a month: their codes are the class and the month letter)
+  uint32_t fourth = decAfter;
+  if (mo == 12 || mo1 == 12) fourth = ExpiryOf(qm >= 10 ? qy + 1 : qy, qm >= 10 ? qm - 9 : qm + 3);
   const uint32_t lastDay = LastDay(index ? *index : 0).time;
   size_t name = 161;
-  for (uint32_t expiry : {spotMonth, nextMonth, quarter, decAfter}) {
-    char code[16];
-    std::snprintf(code, sizeof code, "HSI%c%u", "FGHJKMNQUVXZ"[(expiry / 100 % 100) - 1], expiry / 10000 % 10);
+  for (uint32_t expiry : {spotMonth, nextMonth, quarter, fourth}) {
+    const char month = "FGHJKMNQUVXZ"[(expiry / 100 % 100) - 1];
+    const std::string code = std::string("HSI") + month;
     AddMerch(2009, code, SimKind::Future, 0, spot, name++);
-    merchs_.back().name = merchs_.back().shortName = std::string("港联期指") + (code + 3);
+    merchs_.back().name = merchs_.back().shortName = "港联期指" + std::string(1, month) + std::to_string(expiry / 10000 % 10);
     terms("HSI", "4", expiry, 0.f);  // contract kind 4: a futures contract of the class
     settle(spot + static_cast<float>(Hash(9, name) % 60) - 20.f);
   }
@@ -845,11 +866,6 @@ void QuoteMarket::LinkAHPairs() {
     // from -5 % (the H share dearer) to 45 %, by the pair
     const float discount = -0.05f + static_cast<float>(Hash(0x4148, ma->index, mh->index) % 5001) / 10000.f;
     ahPairs_.push_back({ma->index, mh->index, discount});
-    // the H share is the same company: it takes the A share's names
-    SimMerch& hm = merchs_[mh->index];
-    hm.name = ma->name;
-    hm.shortName = ma->shortName;
-    hm.enName = ma->enName;
   };
   char a[8], h[8];
   for (int i = 0; i < 10; ++i) {
@@ -858,6 +874,16 @@ void QuoteMarket::LinkAHPairs() {
     pair(a, h);
   }
   pair("600000", "00020");
+  // an H share that is its A share's only one is the same company: it takes the A share's names
+  // (two H codes of one A share keep their own)
+  for (const SimAHPair& p : ahPairs_) {
+    const auto pairs = std::count_if(ahPairs_.begin(), ahPairs_.end(), [&](const SimAHPair& q) { return q.a == p.a; });
+    if (pairs != 1) continue;
+    SimMerch& hm = merchs_[p.h];
+    hm.name = merchs_[p.a].name;
+    hm.shortName = merchs_[p.a].shortName;
+    hm.enName = merchs_[p.a].enName;
+  }
 }
 
 const SimMerch* QuoteMarket::RateMerch() const { return rate_ < merchs_.size() ? &merchs_[rate_] : nullptr; }
@@ -1517,30 +1543,48 @@ std::vector<QuoteMarket::SimBrokerGroup> QuoteMarket::BrokerInOut(size_t merch) 
     std::lock_guard<std::mutex> g(lock_);
     if (!live_.at(merch).fixedInOut.empty()) return live_.at(merch).fixedInOut;
   }
-  // the day's volume in whole lots shared out over the seats, bought and sold alike; the seats
-  // that bought more than they sold form the first group, the others the second
+  // the day's volume in whole lots shared out over the seats, bought and sold alike. A seat of the
+  // stock buys, sells or trades both ways (in turn by seat, from a place of the stock's own); the
+  // seats that bought at least twice what they sold form the first group, those that sold at least
+  // twice what they bought the second, the others the third
   const SimMerch& m = merchs_.at(merch);
   const SimQuote q = Quote(merch);
   const double lot = LotOf(m, *FindMarket(m.market));
   const double lots = std::floor(q.volumeTotal / lot);
   const std::vector<SimBroker> seats = Brokers(m.market / 1000);
-  std::vector<SimBrokerGroup> groups = {{1, {}}, {2, {}}};
+  std::vector<SimBrokerGroup> groups = {{1, {}}, {2, {}}, {3, {}}};
   if (seats.empty() || lots <= 0) return groups;
-  std::vector<double> buy(seats.size()), sell(seats.size());
-  double wb = 0, ws = 0;
+  // turnover weights; buyers and sellers turn over alike, so that a buyer's lean (3 to 1) is a
+  // seller's, and the others lean a little either way
+  std::vector<double> turnover(seats.size()), lean(seats.size());
+  double buyers = 0, sellers = 0;
+  const uint64_t start = Hash(0x42494F, merch);
   for (size_t k = 0; k < seats.size(); ++k) {
     const uint64_t h = Hash(0x42494F, merch, k);
-    wb += buy[k] = static_cast<double>(1 + h % 100);
-    ws += sell[k] = static_cast<double>(1 + (h >> 16) % 100);
+    turnover[k] = static_cast<double>(1 + h % 100);
+    const uint64_t mood = (start + k) % 3;
+    lean[k] = mood == 0 ? 0.5 : mood == 1 ? -0.5 : static_cast<double>(static_cast<int>((h >> 16) % 41) - 20) / 100.0;
+    if (mood == 0) buyers += turnover[k];
+    if (mood == 1) sellers += turnover[k];
+  }
+  for (size_t k = 0; k < seats.size(); ++k) {
+    if (lean[k] == 0.5 && sellers > 0) turnover[k] *= (buyers + sellers) / 2 / buyers;
+    if (lean[k] == -0.5 && buyers > 0) turnover[k] *= (buyers + sellers) / 2 / sellers;
+  }
+  double wb = 0, ws = 0;
+  for (size_t k = 0; k < seats.size(); ++k) {
+    wb += turnover[k] * (1 + lean[k]);
+    ws += turnover[k] * (1 - lean[k]);
   }
   double leftBuy = lots, leftSell = lots;
   for (size_t k = 0; k < seats.size(); ++k) {
-    const double b = k + 1 == seats.size() ? leftBuy : std::floor(lots * buy[k] / wb);
-    const double s = k + 1 == seats.size() ? leftSell : std::floor(lots * sell[k] / ws);
+    const double b = k + 1 == seats.size() ? leftBuy : std::floor(lots * turnover[k] * (1 + lean[k]) / wb);
+    const double s = k + 1 == seats.size() ? leftSell : std::floor(lots * turnover[k] * (1 - lean[k]) / ws);
     leftBuy -= b;
     leftSell -= s;
     if (b == 0 && s == 0) continue;
-    groups[b >= s ? 0 : 1].items.push_back({seats[k].number, static_cast<float>(b * lot), static_cast<float>(s * lot)});
+    const size_t g = b >= 2 * s ? 0 : s >= 2 * b ? 1 : 2;
+    groups[g].items.push_back({seats[k].number, static_cast<float>(b * lot), static_cast<float>(s * lot)});
   }
   return groups;
 }
@@ -1572,11 +1616,16 @@ std::vector<SimBroker> QuoteMarket::Brokers(uint16_t breed) const {
   static const char* const kNames[][2] = {{"松禾证券", "Songhe Securities"},   {"青岚资本", "Qinglan Capital"},
                                           {"澄湖经纪", "Chenghu Brokers"},     {"蓝屿证券", "Lanyu Securities"},
                                           {"禾川金融", "Hechuan Financial"},   {"墨溪证券", "Moxi Securities"},
-                                          {"岭望资本", "Lingwang Capital"},     {"云栖经纪", "Yunqi Brokers"}};
+                                          {"岭望资本", "Lingwang Capital"},     {"云栖经纪", "Yunqi Brokers"},
+                                          {"星澜证券", "Xinglan Securities"},  {"石泉资本", "Shiquan Capital"},
+                                          {"远帆经纪", "Yuanfan Brokers"},     {"北辰金融", "Beichen Financial"},
+                                          {"青峦证券", "Qingluan Securities"}, {"南港资本", "Nangang Capital"},
+                                          {"东湾经纪", "Dongwan Brokers"},     {"银杉金融", "Yinshan Financial"}};
   std::vector<SimBroker> v;
   if (breed != HongKongBreed()) return v;
+  // the queues' eight seats 1001, 2112, ... 8778, then eight more 1212, 2323, ... 8989
   for (size_t i = 0; i < std::size(kNames); ++i)
-    v.push_back({static_cast<uint16_t>(1001 + i * 1111), kNames[i][0], kNames[i][1]});
+    v.push_back({static_cast<uint16_t>(i < 8 ? 1001 + i * 1111 : 1212 + (i - 8) * 1111), kNames[i][0], kNames[i][1]});
   return v;
 }
 

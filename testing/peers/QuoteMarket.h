@@ -192,10 +192,12 @@ class QuoteMarket {
   // close (before the market is served). The contract months follow today's: M the first not yet
   // expired, N the next, the December after N, the October before M and the one after N, each
   // expiring on its month's second-to-last weekday. Futures of M, N, the first quarter month after N
-  // that is not that December, and the December (none expired); calls and puts of M, N and the
+  // that is not that December, and the December (none expired; when M or N is a December, the
+  // quarter month after the third instead), each coded by the class and its month letter ("HSIZ");
+  // calls and puts of M, N and the
   // December at eight strikes 200 apart from 800 below the index's close (rounded to 200), a put-only strike 800 above it in M, a call of the
   // earlier October and a call and a put of the later one at the rounded close (2024-03-04: futures
-  // HSIH4, HSIJ4, HSIM4, HSIZ4, options of H4, J4, Z4, V3 and V4). Option codes are "HSI", the
+  // HSIH, HSIJ, HSIM, HSIZ, options of H4, J4, Z4, V3 and V4). Option codes are "HSI", the
   // strike in five digits, C or P, the month letter and the year's digit ("HSI18000CH4").
   // Through the day the futures follow the index
   // at yesterday's basis and the options are priced by OptionValue from it, their books a tick either
@@ -356,6 +358,8 @@ class QuoteMarket {
   void RunToLocked(uint32_t time);
   // the index members, after both layouts have built their merchs
   void LinkMembers();
+  // every listing of the Hong Kong main and growth boards a name of its own (the exchange layout)
+  void NameHongKongListings();
   // the A/H pairs of the exchange layout, after its merchs are built
   void LinkAHPairs();
   // a paired H share's days from its A share's at the rate, its own volumes kept

@@ -253,6 +253,7 @@ TEST(SimulatedDay, HongKongTradesAndQueuesInBoardLotsWithFinanceBrokersAndWindow
     std::vector<uint16_t> seats;
     for (const peers::SimBroker& b : m.Brokers(m.HongKongBreed())) seats.push_back(b.number);
     ASSERT_FALSE(seats.empty());
+    int busy = 0;
     for (const SimMerch& s : m.Merchs()) {
       if (s.kind != SimKind::HongKong) continue;
       const SimQuote q = m.Quote(s.index);
@@ -267,13 +268,22 @@ TEST(SimulatedDay, HongKongTradesAndQueuesInBoardLotsWithFinanceBrokersAndWindow
         for (uint16_t n : m.BrokerQueue(s.index, side))
           EXPECT_NE(std::find(seats.begin(), seats.end(), n), seats.end()) << s.code << " seat " << n;
       double bought = 0, sold = 0;
-      for (const auto& g : m.BrokerInOut(s.index))
+      const auto groups = m.BrokerInOut(s.index);
+      ASSERT_EQ(groups.size(), 3u) << s.code;
+      const bool isBusy = q.volumeTotal >= 1000 * lot;
+      busy += isBusy ? 1 : 0;
+      for (const auto& g : groups) {
+        // buyers (twice as much bought as sold), sellers, and the seats that trade both ways
         for (const auto& it : g.items) {
           EXPECT_NE(std::find(seats.begin(), seats.end(), it.broker), seats.end()) << s.code;
-          EXPECT_EQ(g.kind, it.bought >= it.sold ? 1 : 2) << s.code;
+          EXPECT_EQ(g.kind, it.bought >= 2 * it.sold ? 1 : it.sold >= 2 * it.bought ? 2 : 3) << s.code;
           bought += it.bought;
           sold += it.sold;
         }
+        if (isBusy) {
+          EXPECT_FALSE(g.items.empty()) << s.code << ": group " << int(g.kind) << " of a busy stock";
+        }
+      }
       EXPECT_NEAR(bought, q.volumeTotal, lot / 2) << s.code << ": every share bought";
       EXPECT_NEAR(sold, q.volumeTotal, lot / 2) << s.code << ": and sold";
       if (s.flags & 512) {
@@ -285,6 +295,7 @@ TEST(SimulatedDay, HongKongTradesAndQueuesInBoardLotsWithFinanceBrokersAndWindow
         EXPECT_GT(w.upper, w.reference);
       }
     }
+    EXPECT_GT(busy, 0) << "stocks that traded a thousand lots";
   }
 }
 
@@ -354,24 +365,27 @@ TEST(SimulatedDay, TheContractMonthsFollowToday) {
   const struct {
     uint32_t day;
     std::vector<std::string> futures;
+    std::vector<uint32_t> expiries;  // empty: not checked
   } cases[] = {
-      // M, N, the first quarter month after N and the December after N
-      {kMonday, {"HSIH4", "HSIJ4", "HSIM4", "HSIZ4"}},
-      {kMonday + 24 * kDay, {"HSIH4", "HSIJ4", "HSIM4", "HSIZ4"}},  // 03-28, the March expiry
-      {kMonday + 25 * kDay, {"HSIJ4", "HSIK4", "HSIM4", "HSIZ4"}},  // the day after: April first
-      {kMonday + 1002 * kDay, {"HSIZ6", "HSIF7", "HSIH7", "HSIZ7"}},  // 2026-12-01
+      // M, N, the first quarter month after N and the December after N, by the month letter;
+      // with a December among M and N, the quarter month after the third
+      {kMonday, {"HSIH", "HSIJ", "HSIM", "HSIZ"}, {20240328, 20240429, 20240627, 20241230}},
+      {kMonday + 24 * kDay, {"HSIH", "HSIJ", "HSIM", "HSIZ"}, {}},  // 03-28, the March expiry
+      {kMonday + 25 * kDay, {"HSIJ", "HSIK", "HSIM", "HSIZ"}, {}},  // the day after: April first
+      {kMonday + 1002 * kDay, {"HSIZ", "HSIF", "HSIH", "HSIM"}, {20261230, 20270128, 20270330, 20270629}},  // 2026-12-01
+      {kMonday + 975 * kDay, {"HSIX", "HSIZ", "HSIH", "HSIM"}, {}},  // 2026-11-04
   };
   for (const auto& c : cases) {
     QuoteMarket m(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, At(c.day, 10));
     m.AddOptionMarkets();
     std::vector<std::string> codes;
-    for (const SimMerch* s : m.MerchsOf(2009)) codes.push_back(s->code);
+    std::vector<uint32_t> expiries;
+    for (const SimMerch* s : m.MerchsOf(2009)) codes.push_back(s->code), expiries.push_back(s->expiry);
     EXPECT_EQ(codes, c.futures) << c.day;
+    if (!c.expiries.empty()) {
+      EXPECT_EQ(expiries, c.expiries) << c.day;
+    }
   }
-  QuoteMarket m(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, At(kMonday, 10));
-  m.AddOptionMarkets();
-  EXPECT_EQ(m.Find(2009, "HSIH4")->expiry, 20240328u);
-  EXPECT_EQ(m.Find(2009, "HSIZ4")->expiry, 20241230u);
 }
 
 TEST(SimulatedDay, AServerFollowingAClockCatchesUpAndThenSteps) {

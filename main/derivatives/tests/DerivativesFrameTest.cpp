@@ -78,7 +78,7 @@ TEST_F(DerivativesFrame, TheOptionsCommandOpensTheTQuoteAndTheSpiritChoosesItsCh
   for (INT_PTR i = 0; i < v->GetLines().GetSize(); ++i)
     EXPECT_EQ(GetMerchExpiryDate(*v->GetLines()[i].m_pMerchCall), 20240429);
   ASSERT_NE(v->GetFutures(), nullptr);
-  EXPECT_EQ(v->GetFutures()->m_StrMerchCode, CString(u"HSIJ4"));
+  EXPECT_EQ(v->GetFutures()->m_StrMerchCode, CString(u"HSIJ"));
   // the month spin's arrows step the chain to May, which has no options, and back
   CWnd& spin = v->GetSpin();
   CRect rc;

@@ -307,7 +307,7 @@ TEST_F(MainWarrants, EnterOpensAHongKongMerchsPageWithItsOwnCommand) {
     int market;
     const char* code;
     int command;
-  } cases[] = {{2002, "00005", 33389}, {2018, "02800", 33389}, {1, "600000", 33351}, {2009, "HSIH4", 33351}};
+  } cases[] = {{2002, "00005", 33389}, {2018, "02800", 33389}, {1, "600000", 33351}, {2009, "HSIH", 33351}};
   for (const Case& c : cases) {
     CMerch* m = Merch(c.market, c.code);
     ASSERT_NE(m, nullptr) << c.code;

@@ -130,7 +130,7 @@ TEST_F(OptionsReport, AMonthsChainHasOneLinePerStrikeWithItsFuturesAndUnderlying
   EXPECT_EQ(lines[8].m_pMerchCall, nullptr) << "the put-only strike";
   ASSERT_NE(lines[8].m_pMerchPut, nullptr);
   ASSERT_NE(v->GetFutures(), nullptr);
-  EXPECT_EQ(v->GetFutures()->m_StrMerchCode, CString(u"HSIH4"));
+  EXPECT_EQ(v->GetFutures()->m_StrMerchCode, CString(u"HSIH"));
   ASSERT_NE(v->GetUnderlying(), nullptr);
   EXPECT_EQ(v->GetUnderlying()->m_iMarketId, 2006);
   EXPECT_EQ(v->GetUnderlying()->m_StrMerchCode, CString(u"HSI"));
@@ -173,8 +173,8 @@ TEST_F(OptionsReport, CodesChooseTheirMonthYearAndNearestContract) {
     const char16_t* futures;  // null: none
     const char16_t* title;    // null: the futures' or the underlying's name
   } cases[] = {
-      {u"HSIZ4", TRUE, 8, u"HSIZ4", nullptr},  // the year's digit also picks the futures of that year
-      {u"HSIZ", TRUE, 8, u"HSIZ4", nullptr},
+      {u"HSIZ4", TRUE, 8, u"HSIZ", nullptr},  // the year's digit also picks the futures of that year
+      {u"HSIZ", TRUE, 8, u"HSIZ", nullptr},
       {u"HSIV", TRUE, 1, nullptr, nullptr},
       {u"HSZ", FALSE, 0, nullptr, u"无效的商品名"},
       {u"HS", FALSE, 0, nullptr, u"无效的商品名"},

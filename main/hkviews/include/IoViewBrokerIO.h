@@ -8,6 +8,7 @@
 // Threads: UI thread only (window messages, timer 100105, listener calls).
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include "GdiPlus.h"
@@ -102,8 +103,10 @@ class CIoViewBrokerIO : public CIoViewBase {
   int m_iRowCount = 0;
   CGridCtrlSys m_Grid;
   CRect m_RectGrid;
-  // what the table showed last (the merch it belongs to), the reference of the rise and fall colours
+  // what the table showed last (the merch it belongs to), and per group and broker the figures before
+  // their last change: each figure keeps the colour of its last move (a rise from nothing at the first answer)
   std::vector<std::vector<T_BrokerIO>> m_aShown;
+  std::vector<std::map<int, T_BrokerIO>> m_aMoveFrom;
   CMerch* m_pShownMerch = nullptr;
   CXScrollBar m_XSBVert;
   CXScrollBar m_XSBHorz;

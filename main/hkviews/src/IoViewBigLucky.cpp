@@ -202,7 +202,11 @@ LRESULT CIoViewBigLucky::OnDeferredInit(WPARAM, LPARAM) {
   CMerch* kept = m_pMerchXml ? m_pMerchXml : DefaultMerch();
   m_pMerchXml = nullptr;
   SetPageCaptions();
-  if (kept) OnVDataMerchChanged(kept->m_iMarketId, kept->m_StrMerchCode, kept);
+  if (kept) {
+    OnVDataMerchChanged(kept->m_iMarketId, kept->m_StrMerchCode, kept);
+    // the merch change asks for nothing itself: the page's stock, its A share and the rate
+    if (m_pMerchXml == kept) RequestPanelData(1);
+  }
   SetColumnWidths(!m_bShowBrokerNumber);
   if (m_pMerchXml) {
     if (IsDetailPage())

@@ -214,6 +214,8 @@ void CIoViewBigLucky::OnMerchDataUpdate(CMerch* pMerch, int bPush) {
       RefreshLayout();
     else if (m_bVcmOn && GetSafeHwnd())
       RedrawWindow(&m_rcVcm, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    // the AH difference is the H share's price against the A share's
+    if (pMerch == m_pMerchXml && !IsDetailPage()) UpdateAHRow();
     UnlockRedraw();
     if (changed) m_GridPage.Refresh();
   } else if (pMerch == m_pAShare || pMerch == m_pRate) {

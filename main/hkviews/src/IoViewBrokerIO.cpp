@@ -293,7 +293,16 @@ T_BrokerIO CIoViewBrokerIO::FindPrevBrokerIO(int iGroup, const T_BrokerIO& Item,
 
 void CIoViewBrokerIO::FillBrokerRow(const T_BrokerIO& Item, int iRow, int iColumn) {
   if (iRow < 0 || iRow > m_Grid.GetRowCount() || iColumn < 0 || !GetCenterManager()) return;
-  const T_BrokerIO prev = FindPrevBrokerIO(iColumn / 3, Item, true);
+  const int group = iColumn / 3;
+  const T_BrokerIO shown = FindPrevBrokerIO(group, Item, true);
+  // the reference: the figure before its last change, nothing before the first answer
+  T_BrokerIO prev{};
+  if (group < static_cast<int>(m_aMoveFrom.size())) {
+    T_BrokerIO& from = m_aMoveFrom[static_cast<size_t>(group)][Item.m_iBrokerNo];
+    if (shown.m_iIOValue1 != Item.m_iIOValue1) from.m_iIOValue1 = shown.m_iIOValue1;
+    if (shown.m_iIOValue2 != Item.m_iIOValue2) from.m_iIOValue2 = shown.m_iIOValue2;
+    prev = from;
+  }
   if (m_Grid.GetCell(iRow, iColumn)) {
     CString text;
     text.Format(u"  %d%s", Item.m_iBrokerNo, hkbroker::BrokerName(GetCenterManager(), Item.m_iBrokerNo).GetString());
@@ -321,9 +330,10 @@ void CIoViewBrokerIO::FillBrokerRow(const T_BrokerIO& Item, int iRow, int iColum
 void CIoViewBrokerIO::FillGrid() {
   CMerch* m = m_pMerchXml;
   if (!m || !m_Grid.GetSafeHwnd()) return;
-  // the reference of the colours: what was shown last for this merch
+  // the references of the colours belong to the merch shown
   if (m_pShownMerch != m) {
     m_aShown.clear();
+    m_aMoveFrom.clear();
     m_pShownMerch = m;
   }
   float sums[kGroups][2] = {};
@@ -337,6 +347,7 @@ void CIoViewBrokerIO::FillGrid() {
     m_Grid.DeleteNonFixedRows();
     m_Grid.SetRowCount(rows + 1);
     if (static_cast<int>(m_aShown.size()) < n) m_aShown.resize(static_cast<size_t>(n));
+    if (static_cast<int>(m_aMoveFrom.size()) < n) m_aMoveFrom.resize(static_cast<size_t>(n));
     for (int g = 0; g < n; ++g) {
       const T_BrokerIOItem& grp = groups[g];
       if (grp.m_iKind < 1 || grp.m_iKind > 3) continue;

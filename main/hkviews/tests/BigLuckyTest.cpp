@@ -542,10 +542,33 @@ TEST_F(BigLucky, TradeRecordsShowTheLastTenOfTheTradingDay) {
 }
 
 TEST_F(BigLucky, TheAShareRowTheSummaryLinkAndTheFreeText) {
-  CIoViewBigLucky* v = Panel();
+  // opened as a user opens it (nothing asked for by the test): the panel asks for what its A-share
+  // row needs, the A share the market pairs with 00001 and the day's rate
+  auto* v = OpenByCommand<CIoViewBigLucky>(33379);
   ASSERT_NE(v, nullptr);
-  Detach(v);
   CMerch* m = Merch(u"00001");
+  ASSERT_TRUE(Until([&] { return v->GetCurrentMerch() == m; }));
+  CMerch* a = Merch(u"600000", 1);
+  CMerch* rate = Merch(u"CNYHKD", 2006);
+  ASSERT_TRUE(a && rate);
+  ASSERT_TRUE(Until([&] {
+    return m->m_pRealtimePrice && a->m_pRealtimePrice && rate->m_pRealtimePrice && Text(v, 26, 7).Trim() != u"-" &&
+           Text(v, 27, 0).Left(3) == u"简介:";
+  })) << _UnicodeToUtf8(Text(v, 26, 7));
+  Detach(v);
+  v->UpdateAHRow();
+  const int d = m->m_iSaveDec;
+  const float last = a->m_pRealtimePrice->m_fPriceNew, h = m->m_pRealtimePrice->m_fPriceNew;
+  EXPECT_EQ(Text(v, 26, 1), u"600000");
+  EXPECT_EQ(Text(v, 26, 3), Float2String_Cn(last, d, 0, 1, 0));
+  EXPECT_EQ(Text(v, 26, 7).Trim(),
+            Float2String_Cn(last * rate->m_pRealtimePrice->m_fPriceNew - h, d, 0, 1, 0).Trim());
+  EXPECT_GT(rate->m_pRealtimePrice->m_fPriceNew, 0.5f);
+  // the H share's own quote moves the difference as well
+  m->m_pRealtimePrice->m_fPriceNew = h + 1.f;
+  v->OnVDataRealtimePriceUpdate(m);
+  EXPECT_EQ(Text(v, 26, 7).Trim(),
+            Float2String_Cn(last * rate->m_pRealtimePrice->m_fPriceNew - (h + 1.f), d, 0, 1, 0).Trim());
   // the summary: a long one gets "..." and the link cell; the scheme's font stays
   CString summary;
   for (int i = 0; i < 200; ++i) summary += static_cast<char16_t>(u'甲' + i % 10);

@@ -1,6 +1,6 @@
 // The broker in/out view and its windows in the running frame over the
 // loopback quote server: the groups and their totals, the 15-second
-// requests, the rise and fall against the last shown figures, the search
+// requests, the colour of each figure's last move, the search
 // box's keyboard-spirit result, F1 once per press, the watch window of
 // command 33528 and the favourite-broker dialog.
 #include <cmath>
@@ -70,22 +70,35 @@ TEST_F(BrokerIO, ThreeGroupsFillTheTableTheirTotalsAndAreAskedAgainEvery15Second
   SavePicture(v, "hkviews_broker_io.png");
 }
 
-TEST_F(BrokerIO, ARiseOrAFallShowsAgainstTheLastShownFiguresOfTheSameMerch) {
+TEST_F(BrokerIO, EachFigureKeepsTheColourOfItsLastMoveFromTheFirstAnswerOn) {
   const size_t hk = SimIndex("00001");
   m_server.Market().SetBrokerInOut(hk, {MakeGroup(1, 2, 100.f)});
   CIoViewBrokerIO* v = View();
   ASSERT_NE(v, nullptr);
   ASSERT_TRUE(Until([&] { return v->GetRowCount() == 2; }));
-  // first answer: nothing shown before, so no sign
-  EXPECT_EQ(v->GetGrid().GetItemText(1, 1).Left(1), u" ");
+  auto signs = [&] {
+    std::u16string s;
+    for (int r : {1, 2})
+      for (int c : {1, 2}) s += v->GetGrid().GetItemText(r, c).Left(1).GetString();
+    return s;
+  };
+  // the first answer: the day's figures rose from nothing, as a later rise shows
+  EXPECT_EQ(signs(), u"++++");
+  // then a rise, a fall and unchanged figures, which keep the colour of their last move
   Group g = MakeGroup(1, 2, 100.f);
   g.items[0].bought = 150.f;
   g.items[1].bought = 50.f;
   m_server.Market().SetBrokerInOut(hk, {g});
   v->OnVDataForceUpdate();
-  ASSERT_TRUE(Until([&] { return v->GetGrid().GetItemText(1, 1).Left(1) == u"+"; }));
-  EXPECT_EQ(v->GetGrid().GetItemText(2, 1).Left(1), u"-");
-  EXPECT_EQ(v->GetGrid().GetItemText(1, 2).Left(1), u" ") << "an unchanged figure";
+  ASSERT_TRUE(Until([&] { return signs() == u"++-+"; })) << _UnicodeToUtf8(CString(signs().c_str()));
+  g.items[1].sold = 10.f;
+  m_server.Market().SetBrokerInOut(hk, {g});
+  v->OnVDataForceUpdate();
+  ASSERT_TRUE(Until([&] { return signs() == u"++--"; })) << _UnicodeToUtf8(CString(signs().c_str()));
+  // the signs pick the cells' colours: a rise is not drawn in the text colour
+  auto* rise = dynamic_cast<CGridCellSymbolColor*>(v->GetGrid().GetCell(1, 1));
+  ASSERT_NE(rise, nullptr);
+  EXPECT_NE(rise->m_clrRise, rise->m_clrFlat);
 }
 
 TEST_F(BrokerIO, TheSearchBoxTakesTheSpiritsChoiceAndEveryF1PressActs) {
@@ -220,8 +233,8 @@ TEST_F(BrokerIO, TheFavouriteDialogRecoloursAndDeletesAndCancelKeepsTheColour) {
 
 namespace {
 
-// The market's own in/out for 00001: every seat of the broker table, the day's volume bought
-// and sold; as the day trades on, the next answer shows the seats that bought more in the rise colour.
+// The market's own in/out for 00001: every seat of the broker table in one of three groups, the
+// day's volume bought and sold; as the day trades on, the next answer shows the seats that bought more in the rise colour.
 TEST_F(BrokerIO, TheMarketsInOutFollowsTheDaysVolumeAndItsGrowthShowsAsARise) {
   qtclock::SetSpeed(0.0001);
   const size_t hk = SimIndex("00001");
@@ -236,6 +249,11 @@ TEST_F(BrokerIO, TheMarketsInOutFollowsTheDaysVolumeAndItsGrowthShowsAsARise) {
   for (int g = 0; g < 3; ++g) bought += v->GetTotal(g).m_fBought, sold += v->GetTotal(g).m_fSold;
   EXPECT_NEAR(bought, volume, volume * 1e-4) << "every share bought by a seat";
   EXPECT_NEAR(sold, volume, volume * 1e-4) << "and sold";
+  // buyers, sellers and the seats that trade both ways: each group has its seats
+  for (int g = 0; g < 3; ++g) {
+    EXPECT_FALSE(v->GetGrid().GetItemText(1, 3 * g).IsEmpty()) << "group " << g;
+    EXPECT_GT(v->GetTotal(g).m_fBought + v->GetTotal(g).m_fSold, 0.f) << "group " << g;
+  }
   // the day trades on until 00001 has traded more
   for (int k = 0; k < 2000 && m_server.Market().Quote(hk).volumeTotal == volume; ++k) m_server.Market().Step();
   ASSERT_GT(m_server.Market().Quote(hk).volumeTotal, volume);

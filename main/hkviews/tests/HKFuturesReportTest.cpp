@@ -79,7 +79,7 @@ class HKFutures : public hktest::HKFrame {
 };
 
 TEST_F(HKFutures, TheViewCommandShowsTheProductTypedInLowerCase) {
-  const size_t first = SimIndex("HSIH4", 2009);
+  const size_t first = SimIndex("HSIH", 2009);
   peers::SimQuote q = m_server.Market().Quote(first);
   q.last = 16550.f;
   q.prevClose = 16500.f;
@@ -89,14 +89,24 @@ TEST_F(HKFutures, TheViewCommandShowsTheProductTypedInLowerCase) {
   const auto& s = v->GetSelection();
   EXPECT_EQ(s.m_pUnderlying, Merch(u"HSI", 2006));
   // in the order of their expiry
-  EXPECT_EQ(s.m_aContracts[0], Merch(u"HSIH4", 2009));
-  EXPECT_EQ(s.m_aContracts[3], Merch(u"HSIZ4", 2009));
+  EXPECT_EQ(s.m_aContracts[0], Merch(u"HSIH", 2009));
+  EXPECT_EQ(s.m_aContracts[3], Merch(u"HSIZ", 2009));
   EXPECT_EQ(v->GetList().GetRowCount(), 41);  // never fewer than 40 rows
   EXPECT_EQ(v->GetSpot().GetItemText(0, 5), u"总成交量/额");
   EXPECT_EQ(v->GetSpot().GetItemText(1, 0), u"现货");
   EXPECT_NE(v->GetSpot().GetItemText(1, 4), u"");
-  // the contract codes end in the year's digit: none counts in the totals
-  EXPECT_EQ(v->GetTotalVolume(), 0.f);
+  // the contract codes end in their month letter: the band's totals are the sums over the contracts
+  auto summed = [&] {
+    float volume = 0.f, holding = 0.f;
+    for (CMerch* c : s.m_aContracts) {
+      if (!c->m_pRealtimePrice) return false;
+      volume += c->m_pRealtimePrice->m_fVolumeTotal;
+      holding += c->m_pRealtimePrice->m_fHoldCur;
+    }
+    // (the open interest is there before the day trades)
+    return holding > 0.f && s.m_fTotalVolume == volume && s.m_fTotalHolding == holding;
+  };
+  EXPECT_TRUE(Until(summed)) << s.m_fTotalVolume << " " << s.m_fTotalHolding;
 
   ASSERT_TRUE(Until([&] { return s.m_aContracts[0]->m_pRealtimePrice->m_fPriceNew == 16550.f; }));
   v->OnQuoteUpdate(s.m_aContracts[0], nullptr);
@@ -144,7 +154,7 @@ TEST_F(HKFutures, AViewWithoutAProductShowsTheFirstOneListed) {
   ASSERT_TRUE(Until([&] { return s.m_aContracts.size() == 4 && s.m_pUnderlying; }))
       << "contracts " << s.m_aContracts.size();
   EXPECT_EQ(s.m_pUnderlying, Merch(u"HSI", 2006));
-  EXPECT_EQ(s.m_aContracts[0], Merch(u"HSIH4", 2009));
+  EXPECT_EQ(s.m_aContracts[0], Merch(u"HSIH", 2009));
   EXPECT_EQ(CString(v->GetBox().GetTipText()), CString(u"HSI"));
 }
 

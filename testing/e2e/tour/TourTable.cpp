@@ -188,7 +188,6 @@ const T_TourRow kRows[] = {
 const T_TourKnown kKnown[] = {
   // clang-format off
   {"自选添加", "reached without data (ink 0.3%): inserted beside a filled watch list the add-stocks panel stays now and shows what it holds, the block's empty header row (in the top band the check leaves out) and its two buttons (150 x 40 each, dark faces) in the middle"},
-  {"券商进出", "seen both ways: its brokers' rows are drawn in the text colour until a later answer changes an amount (then in the rise colour), so the two-colour check passes in one run and not the next (seen: ink 1.2%, 1 colour)"},
   // clang-format on
 };
 

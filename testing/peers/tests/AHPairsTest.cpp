@@ -5,6 +5,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -30,8 +31,11 @@ TEST(AHPairs, AnHSharesPriceIsItsASharesAtTheRateLessADiscountInItsBand) {
     ASSERT_EQ(pairs.size(), 11u);
     for (const QuoteMarket::SimAHPair& p : pairs) {
       const std::string name = market.Merchs()[p.a].code + "/" + market.Merchs()[p.h].code;
-      EXPECT_EQ(market.Merchs()[p.h].name, market.Merchs()[p.a].name) << "one company under both codes";
-      EXPECT_EQ(market.Merchs()[p.h].enName, market.Merchs()[p.a].enName) << name;
+      // the A share's only H share is the same company under both codes; two H codes of one A share
+      // (600000 with 00001 and 00020) keep their own names
+      const bool only = std::count_if(pairs.begin(), pairs.end(), [&](const auto& q) { return q.a == p.a; }) == 1;
+      EXPECT_EQ(market.Merchs()[p.h].name == market.Merchs()[p.a].name, only) << name;
+      EXPECT_EQ(market.Merchs()[p.h].enName == market.Merchs()[p.a].enName, only) << name;
       EXPECT_GE(p.discount, -0.05f) << name;
       EXPECT_LE(p.discount, 0.45f) << name;
       // the days: each H close is the A close at that day's rate less the discount, to a tick
@@ -53,6 +57,20 @@ TEST(AHPairs, AnHSharesPriceIsItsASharesAtTheRateLessADiscountInItsBand) {
       EXPECT_LT(discount, p.discount + 0.05f) << name;
     }
   }
+}
+
+TEST(AHPairs, EveryHongKongListingHasANameOfItsOwn) {
+  QuoteMarket market(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {QuoteMarket::kToday, 36000});
+  std::set<std::string> names, shortNames;
+  size_t listings = 0;
+  for (const peers::SimMerch& m : market.Merchs()) {
+    if (m.kind != peers::SimKind::HongKong || (m.market != 2002 && m.market != 2003)) continue;
+    ++listings;
+    EXPECT_TRUE(names.insert(m.name).second) << m.code << " " << m.name;
+    EXPECT_TRUE(shortNames.insert(m.shortName).second) << m.code << " " << m.shortName;
+  }
+  EXPECT_GE(listings, 50u);
+  for (const char* code : {"00001", "00020", "00010", "00011"}) EXPECT_NE(market.Find(2002, code), nullptr) << code;
 }
 
 TEST(AHPairs, TheInstallationsRelatedMerchsHoldAnAHGroupPerAShareOfTheMarketsPairs) {
