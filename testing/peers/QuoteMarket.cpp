@@ -12,6 +12,7 @@ namespace peers {
 namespace {
 
 constexpr uint32_t kDay = 86400;
+constexpr float kIndexUnit = 100.f;  // an index counts its members' shares in hundreds
 constexpr uint32_t kHistoryStart = 1420416000;  // Monday 2015-01-05
 
 uint64_t SplitMix(uint64_t x) {
@@ -240,7 +241,7 @@ void QuoteMarket::DeriveQuote(size_t index) {
   if (q.open == 0) q.open = q.high = q.low = RoundTo(q.prevClose * (1.0 + openRise / w), mk.tick);
   q.high = std::max(q.high, q.last);
   q.low = std::min(q.low, q.last);
-  q.volumeTotal = static_cast<float>(volume);
+  q.volumeTotal = static_cast<float>(volume) / kIndexUnit;
   q.amount = static_cast<float>(amount);
   // the average of an index is the level its volume traded at
   double traded = 0, level = 0;
@@ -285,6 +286,7 @@ void QuoteMarket::DeriveMinutes(size_t index, uint32_t time) {
         }
       }
       if (w <= 0) return;
+      b.volume /= kIndexUnit;
       if (q.open == 0) q.open = q.high = q.low = q.last;
       // the minute opens at the last minute's close (the day's open first); q.last is the index now
       const float before = l.todayMinutes.empty() ? q.open : l.todayMinutes.back().close;
@@ -1056,13 +1058,27 @@ std::vector<SimBar> QuoteMarket::MinuteBars(size_t merch, uint32_t time, uint32_
     }
     if (n) bars[top].high = day.high, bars[bottom].low = day.low;
     // each minute trades about its middle; the average is the day's so far, weighted by volume
+    for (size_t i = first; i < bars.size(); ++i) bars[i].amount = std::round(bars[i].volume * (bars[i].high + bars[i].low) / 2.0);
+    // an index's minutes share out its day's volume and amount (the last takes what rounding left)
+    if (m.kind == SimKind::Index && bars.size() > first) {
+      double rawVolume = 0, rawAmount = 0, volumeLeft = day.volume, amountLeft = day.amount;
+      for (size_t i = first; i < bars.size(); ++i) rawVolume += bars[i].volume, rawAmount += bars[i].amount;
+      for (size_t i = first; i + 1 < bars.size(); ++i) {
+        SimBar& b = bars[i];
+        b.volume = static_cast<float>(std::round(b.volume * day.volume / rawVolume));
+        b.amount = static_cast<float>(std::round(b.amount * day.amount / rawAmount));
+        volumeLeft -= b.volume;
+        amountLeft -= b.amount;
+      }
+      bars.back().volume = static_cast<float>(std::max(0.0, volumeLeft));
+      bars.back().amount = static_cast<float>(std::max(0.0, amountLeft));
+    }
     double volume = 0, amount = 0;
     for (size_t i = first; i < bars.size(); ++i) {
       SimBar& b = bars[i];
-      b.amount = std::round(b.volume * (b.high + b.low) / 2.0);
       volume += b.volume;
       amount += b.amount;
-      b.avg = static_cast<float>(amount / volume);
+      b.avg = volume > 0 ? static_cast<float>(amount / volume) : b.close;
     }
   }
   {
@@ -1226,6 +1242,7 @@ std::vector<size_t> QuoteMarket::Step() {
         amount += std::round(live_[m].quote.volumeCur * live_[m].quote.last);
       }
     if (volume == 0) continue;
+    volume /= kIndexUnit;
     Live& l = live_[index];
     SimQuote& q = l.quote;
     const float before = q.last;

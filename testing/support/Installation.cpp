@@ -171,7 +171,7 @@ std::string UserInfoDefault(const std::string& guest) {
 
 std::string StatusBarMerchs() {
   std::string xml = std::string(kXmlHead) +
-                    "<XMLDATA version=\"1.0.0.1\" app=\"qintor\" data=\"StatusBarMerch\" readonly=\"1\">\n"
+                    "<XMLDATA version=\"1.0.0.1\" app=\"qintor\" data=\"StatusBarMerch\" readonly=\"0\">\n"
                     "  <timer timer=\"5\"/>\n";
   int order = 0;
   for (const char* t : kTickers) {

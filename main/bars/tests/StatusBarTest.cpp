@@ -174,12 +174,17 @@ TEST_F(StatusBar, TheTickerFileKeepsItsRules) {
   EXPECT_EQ(bar->GetTicker(1).m_iMarket, 1000);
   EXPECT_EQ(bar->GetTicker(4).m_iHide, 1);
   EXPECT_EQ(bar->GetTicker(4).m_iMarket, 1001);
-  EXPECT_EQ(bar->IsReadOnly(), 1);
-  // read-only (no attribute): a change is kept in memory but not written
+  // only an attribute changes the flag: the bar stays as writable as the installation's list made it
+  EXPECT_EQ(bar->IsReadOnly(), 0);
+  // read-only (no attribute on a bar that never read one): a change is kept in memory but not written
+  CStatusBarEx fresh;
+  fresh.LoadTickerConfig();
+  EXPECT_EQ(fresh.IsReadOnly(), 1);
+  EXPECT_EQ(fresh.GetTicker(0).m_StrCode, u"600006");
   const auto before = std::filesystem::last_write_time(TickerFile());
   const uintmax_t size = std::filesystem::file_size(TickerFile());
-  bar->SetTickerEntry(2, Ticker(1, u"600010", u"午"));
-  EXPECT_EQ(bar->GetTicker(2).m_StrCode, u"600010");
+  fresh.SetTickerEntry(2, Ticker(1, u"600010", u"午"));
+  EXPECT_EQ(fresh.GetTicker(2).m_StrCode, u"600010");
   EXPECT_EQ(std::filesystem::file_size(TickerFile()), size);
   EXPECT_EQ(std::filesystem::last_write_time(TickerFile()), before);
 
@@ -219,6 +224,35 @@ TEST_F(StatusBar, AWritableListStaysWritableAfterItsFirstSave) {
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("readonly=\"0\""), std::string::npos);
   EXPECT_NE(text.find("StatusBarMerch"), std::string::npos);
+}
+
+// The list the installation ships is the user's to change: a change lands in the user's own copy
+// (the shipped file stays as it was) and a restart shows it, still writable.
+TEST_F(StatusBar, TheUsersChangesToTheShippedListLastOverARestart) {
+  const std::filesystem::path shipped = InstallDir() / "config/StatusBarMerch.xml";
+  ASSERT_TRUE(std::filesystem::exists(shipped));
+  std::ifstream before(shipped);
+  const std::string shippedText((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+  ASSERT_TRUE(StartFrame());
+  CStatusBarEx* bar = Bar();
+  ASSERT_NE(bar, nullptr);
+  bar->OnStart();  // the log-in reads the list
+  ASSERT_FALSE(std::filesystem::exists(TickerFile()));  // no copy of the user's yet
+  EXPECT_EQ(bar->IsReadOnly(), 0);
+  const CString oldCode = bar->GetTicker(2).m_StrCode;
+  ASSERT_NE(oldCode, u"600021");
+  bar->SetTickerEntry(2, Ticker(1, u"600021", u"星河", 1));
+  ASSERT_TRUE(std::filesystem::exists(TickerFile()));
+  {
+    CStatusBarEx next;
+    next.LoadTickerConfig();
+    EXPECT_EQ(next.IsReadOnly(), 0);
+    EXPECT_EQ(next.GetTicker(2).m_StrCode, u"600021");
+    EXPECT_EQ(next.GetTicker(2).m_iHide, 1);
+    EXPECT_EQ(next.GetTicker(3).m_StrCode, bar->GetTicker(3).m_StrCode);
+  }
+  std::ifstream after(shipped);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), shippedText);
 }
 
 TEST_F(StatusBar, RotationSkipsHiddenGroupsAndRestsWhileTheMouseIsOverATicker) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <utility>
 #include <string>
 
 #include "QuoteMarket.h"
@@ -242,6 +243,45 @@ TEST(MinuteFigures, TheAveragePriceIsTheDaysVolumeWeightedPrice) {
     }
     EXPECT_GT(bars, 0);
     EXPECT_GT(offTick, bars / 2);
+  }
+}
+
+// An index's past minutes share out its day's volume and amount, and its minutes today, made of
+// its members' trades, count volume in hundreds as its days do: a price from amount and volume
+// reads the same scale from the minutes and from the days.
+TEST(MinuteFigures, AnIndexsMinutesAddUpToItsDaysInTheSameUnit) {
+  QuoteMarket market(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, kHalfPastTen);
+  for (int k = 0; k < 100; ++k) market.Step();
+  const std::pair<uint16_t, const char*> indices[] = {{0, "000001"}, {0, "000300"}, {1000, "399001"}, {1000, "399006"}};
+  for (const auto& [mk, code] : indices) {
+    const peers::SimMerch* index = market.Find(mk, code);
+    ASSERT_NE(index, nullptr) << code;
+    std::map<uint32_t, std::pair<double, double>> minutes;  // day: volume, amount
+    // with the minute still trading
+    for (const SimBar& b : market.MinuteBars(index->index, market.Today() + 86400, 100000)) {
+      auto& [volume, amount] = minutes[(b.time - 1) - (b.time - 1) % 86400];
+      volume += b.volume;
+      amount += b.amount;
+    }
+    const std::vector<SimBar> days = market.DayBars(index->index, market.Today() - 1, 10);
+    ASSERT_EQ(days.size(), 10u) << code;
+    double dayPrice = 0;
+    for (const SimBar& d : days) {
+      ASSERT_TRUE(minutes.count(d.time)) << code << " " << d.time;
+      const auto [volume, amount] = minutes[d.time];
+      EXPECT_NEAR(volume, d.volume, 1.0 + 1e-6 * d.volume) << code << " " << d.time;
+      EXPECT_NEAR(amount, d.amount, 1.0 + 1e-6 * d.amount) << code << " " << d.time;
+      dayPrice += d.amount / d.volume / static_cast<double>(days.size());
+    }
+    const auto [volume, amount] = minutes[market.Today()];
+    ASSERT_GT(volume, 0) << code;
+    const double todayPrice = amount / volume;
+    EXPECT_GT(todayPrice, dayPrice / 4) << code;
+    EXPECT_LT(todayPrice, dayPrice * 4) << code;
+    // today's minutes are the day so far
+    const peers::SimQuote q = market.Quote(index->index);
+    EXPECT_NEAR(volume, q.volumeTotal, 1.0 + 1e-5 * q.volumeTotal) << code;
+    EXPECT_NEAR(amount, q.amount, 1e-5 * q.amount) << code;
   }
 }
 
