@@ -199,7 +199,8 @@ TEST(SimulatedDay, IndicesFollowTheirMembers) {
         lowest = std::min(lowest, mq.last / mq.prevClose - 1.0);
         highest = std::max(highest, mq.last / mq.prevClose - 1.0);
       }
-      EXPECT_TRUE(Close(volume, q.volumeTotal)) << s.code;
+      // an index counts its members' shares in hundreds, as its past bars do
+      EXPECT_TRUE(Close(volume / 100, q.volumeTotal)) << s.code;
       EXPECT_TRUE(Close(amount, q.amount)) << s.code;
       const double rise = q.last / q.prevClose - 1.0, tick = 0.01 / q.prevClose;
       EXPECT_GE(rise, lowest - tick) << s.code;
