@@ -1,6 +1,6 @@
 // Loading the library gives the status bar its alarm pop-up, the frame the
 // pop-up's flags after the markets are synchronised, and the views'
-// command "设置条件预警" its editor, the main-force monitor its alert line
+// command "设置条件预警" its editor, the main-force monitor its alert line and sound
 // there, and the frame its push-message pop-up.
 #include "AlarmWindowHooks.h"
 #include "DlgAlarmModify.h"
@@ -8,6 +8,7 @@
 #include "DlgMainMontiorInfo.h"
 #include "DlgPushMessage.h"
 #include "QintorDoc.h"
+#include "Sound.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ void AlarmInstall() {
   CMainFrame::SetPushPopupMaker(&CDlgPushMessage::Make);
   T_MainMonitorAlerts alerts;
   alerts.pfnAlarmLine = &MonitorAlarmLine;
+  alerts.pfnPlaySound = [](const CString& StrFile) { ::PlaySound(StrFile, nullptr, SND_FILENAME | SND_ASYNC | SND_NOSTOP); };
   SetMainMonitorAlerts(alerts);
 }
 

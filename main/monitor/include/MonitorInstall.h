@@ -8,9 +8,10 @@
 #include "AfxString.h"
 #include "WinDef.h"
 
-// Puts the frame's hooks back (tests that replaced them).
+// Puts the frame's hooks and the radar's sound player (PlaySound) back
+// (tests that replaced them).
 void InstallMonitorHooks();
 // The radar list (46021) and the voice file of voice type 2 belong to
-// windows and sounds outside this library; null: nothing is shown or played.
+// windows outside this library; null: nothing is shown or played.
 void SetRadarListOpener(std::function<void(HWND hFrame)> fn);
 void SetRadarSoundPlayer(std::function<void(const CString& StrFile)> fn);

@@ -8,6 +8,7 @@
 #include "MessageCore.h"
 #include "MonitorHooks.h"
 #include "MessageBox.h"
+#include "Sound.h"
 #include "WindowManager.h"
 
 namespace {
@@ -89,6 +90,7 @@ CMonitorInstaller g_monitorInstaller;
 void InstallMonitorHooks() {
   SetMonitorHooks({&MonitorMarketsReady, &MonitorStop, &MonitorTimer, &MonitorCommand, &MakeImmediateMonitoring,
                    &MakeDetailInfo, &ShowMerchDetail});
+  SetRadarSoundPlayer([](const CString& StrFile) { ::PlaySound(StrFile, nullptr, SND_FILENAME | SND_ASYNC | SND_NOSTOP); });
 }
 void SetRadarListOpener(std::function<void(HWND)> fn) { ListOpener() = std::move(fn); }
 void SetRadarSoundPlayer(std::function<void(const CString&)> fn) { SoundPlayer() = std::move(fn); }

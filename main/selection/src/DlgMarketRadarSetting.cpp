@@ -9,6 +9,7 @@
 #include "Merch.h"
 #include "MessageBoxFront.h"
 #include "SelectionCommon.h"
+#include "Sound.h"
 #include "TextCoding.h"
 
 namespace {
@@ -145,8 +146,7 @@ BOOL CDlgMarketRadarOption::OnCommand(WPARAM wParam, LPARAM lParam) {
           e->SetSel(0, -1);
         }
       } else {
-        // the layer has no sound player: the test gives the system's beep
-        ::MessageBeep(MB_OK);
+        ::PlaySound(m_Param.m_StrVoiceFilePath, nullptr, SND_FILENAME | SND_ASYNC | SND_NOSTOP);
       }
       return TRUE;
     }

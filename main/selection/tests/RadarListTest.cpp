@@ -1,16 +1,24 @@
 // The market radar's hits and settings over the real data centre: deliveries
 // from another thread coalesced into one refresh, repeated hits, withdrawn
 // merchs leaving after a minute of injected time, the export, the selection
-// that follows its merch, and the settings dialog's defaults and its merch
-// list applied on OK only.
+// that follows its merch, the settings dialog's defaults and its merch
+// list applied on OK only, and its sound test.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <thread>
 
 #include "Clock.h"
+#include "CodePage.h"
 #include "DlgMarketRadarList.h"
 #include "DlgMarketRadarSetting.h"
 #include "Merch.h"
 #include "SelectionCommon.h"
 #include "SelectionTestSupport.h"
+#include "Sound.h"
+#include "TempInstall.h"
 #include "UtilTool.h"
 
 namespace {
@@ -167,6 +175,48 @@ TEST_F(RadarList, TheSettingsShowTheDefaultsAndApplyTheMerchListOnOkOnly) {
   second.DestroyWindow();  // cancelled
   EXPECT_EQ(CDlgMarketRadarEtc::Shared().GetSize(), 2) << "a cancelled clearing changes nothing";
   CDlgMarketRadarEtc::Shared().RemoveAll();
+}
+
+// "测试" asks for a file when there is none, else plays the file (here into a
+// FIFO standing for the speaker).
+TEST_F(RadarList, TheSoundTestAsksForAFileOrPlaysIt) {
+  CDlgMarketRadarSetting dlg(m_pFrame);
+  dlg.SetParameter(T_MarketRadarCalcParam());
+  ASSERT_TRUE(dlg.Create(CDlgMarketRadarSetting::IDD, m_pFrame));
+  CDlgMarketRadarOption& option = dlg.GetOption();
+  seltest::Click(option.m_hWnd, 1262);
+  seltest::Click(option.m_hWnd, 1130);
+  ASSERT_FALSE(s_said.empty());
+  EXPECT_EQ(s_said.back(), seltest::Said(u"请选择声音文件！"));
+  EXPECT_EQ(::GetFocus(), option.GetDlgItem(1437)->m_hWnd);
+
+  qtest::TempDir dir;
+  const std::string samples(1600, '\x21');
+  const std::string fmt = std::string("\x01\x00\x01\x00\x40\x1f\x00\x00\x80\x3e\x00\x00\x02\x00\x10\x00", 16);
+  const std::string body = "WAVEfmt " + std::string("\x10\x00\x00\x00", 4) + fmt + "data" +
+                           std::string("\x40\x06\x00\x00", 4) + samples;
+  const char size[4] = {static_cast<char>(body.size()), static_cast<char>(body.size() >> 8), 0, 0};
+  ASSERT_TRUE(qtest::WriteFile(dir / "rain-bell.wav", "RIFF" + std::string(size, 4) + body));
+  const std::string fifo = (dir / "speaker").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  setenv("QTERM_SOUND_DEVICE", ("file:FILE=" + fifo + ",FORMAT=raw").c_str(), 1);
+  option.SetDlgItemText(1437, CString(qtsys::Utf8ToWide((dir / "rain-bell.wav").string()).c_str()));
+  seltest::Click(option.m_hWnd, 1262);  // takes the edit's text
+  seltest::Click(option.m_hWnd, 1130);
+  std::string heard;
+  WaitFor([&] {
+    char buf[4096];
+    const ssize_t n = read(reader, buf, sizeof buf);
+    if (n > 0) heard.append(buf, static_cast<size_t>(n));
+    return heard.size() >= samples.size();
+  });
+  EXPECT_EQ(heard, samples);
+  PlaySound(nullptr, nullptr, 0);
+  close(reader);
+  unsetenv("QTERM_SOUND_DEVICE");
+  dlg.DestroyWindow();
 }
 
 }  // namespace
