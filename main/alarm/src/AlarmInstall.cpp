@@ -1,7 +1,7 @@
 // Loading the library gives the status bar its alarm pop-up, the frame the
 // pop-up's flags after the markets are synchronised, and the views'
-// command "设置条件预警" its editor, the main-force monitor its alert line and sound
-// there, and the frame its push-message pop-up.
+// command "设置条件预警" its editor, the main-force monitor its alert line
+// there and its sound, and the frame its push-message pop-up.
 #include "AlarmWindowHooks.h"
 #include "DlgAlarmModify.h"
 #include "DlgAlarmNew.h"
