@@ -356,7 +356,7 @@ TEST_F(FrameDisplayTest, AViewsCodeBoxOpensTheWholeSpiritOnce) {
     m_display->Run("xdotool mousemove --sync 540 648");
     if (!WaitUntil([&] { return m_display->VisibleWindows(kClass).size() >= 3; }, 10)) continue;
     Shot("0-menus");
-    m_display->Run("xdotool mousemove --sync 700 648 mousemove --sync 707 752 click 1");
+    m_display->Run("xdotool mousemove --sync 700 648 mousemove --sync 707 699 click 1");  // 期权, in the skinned list
     inserted = WaitUntil(
         [&] {
           return OtherWindow(w, 20, 20) == 0 && e2e::ChangedPixels(kline, Screen(), 40, 560, 1150, 900) > 5000;

@@ -187,6 +187,7 @@ const T_TourRow kRows[] = {
 // empty: the view opens without data; not reached: what showed instead).
 const T_TourKnown kKnown[] = {
   // clang-format off
+  {"期权分析模式", "seen both ways: taken alone it matched its reference in two runs; in the last three whole tours the inserted view was drawn without its top band (mode buttons) when taken, so its ink map differed (1238-2564 cells)"},
   {"自选添加", "reached without data (ink 0.3%): inserted beside a filled watch list the add-stocks panel stays now and shows what it holds, the block's empty header row (in the top band the check leaves out) and its two buttons (150 x 40 each, dark faces) in the middle"},
   // clang-format on
 };
