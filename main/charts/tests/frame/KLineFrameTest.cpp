@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <set>
 
 #include "CalchubHarness.h"
 #include "ChartCurve.h"
@@ -559,6 +561,22 @@ TEST_F(KLineFrame, PicturesOfTheKLinePageOnItsPeriodsAndAdjusted) {
 
 namespace klineframe {
 
+// Waits until a K-line not among `before` shows in page `f` with bars that
+// `enough` takes; `*k` is that view (or the last one seen).
+bool NewKLineOfPage(CMPIChildFrame* f, const std::set<CIoViewKLine*>& before, CIoViewKLine** k,
+                    const std::function<bool(T_MerchNodeUserData*)>& enough) {
+  *k = nullptr;
+  return calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        mftest::Pump(5);
+        for (CIoViewKLine* v : CIoViewKLine::LiveKLineViews())
+          if (!before.count(v) && v->GetParentChildFrame() == f) *k = v;
+        T_MerchNodeUserData* n = *k ? (*k)->GetMainNode() : nullptr;
+        return n && enough(n);
+      },
+      20000);
+}
+
 // Pages of the user's whose K-line names its stock only in the page file (their link group holds
 // no merch): opened, the K-line shows that stock's bars, alone on its page and in a container's
 // cell, whose views the page's showing keeps shown.
@@ -595,15 +613,9 @@ TEST_F(KLineFrame, APageWhoseKLineNamesItsStockInThePageFileShowsThatStocksBars)
     CMPIChildFrame* f = m_pFrame->OpenPage(qtstr::FromUtf8(p.name));
     ASSERT_NE(f, nullptr);
     CIoViewKLine* k = nullptr;
-    const bool shown = calchubtest::CCalchubHarness::PumpUntil(
-        [&] {
-          mftest::Pump(5);
-          for (CIoViewKLine* v : CIoViewKLine::LiveKLineViews())
-            if (!before.count(v) && v->GetParentChildFrame() == f) k = v;
-          T_MerchNodeUserData* n = k ? k->GetMainNode() : nullptr;
-          return n && n->m_aKLinesFull.GetSize() > 20 && n->m_pKLinesShow && n->m_pKLinesShow->GetSize() > 20;
-        },
-        20000);
+    const bool shown = NewKLineOfPage(f, before, &k, [](T_MerchNodeUserData* n) {
+      return n->m_aKLinesFull.GetSize() > 20 && n->m_pKLinesShow && n->m_pKLinesShow->GetSize() > 20;
+    });
     ASSERT_TRUE(shown) << "view " << (k != nullptr) << " sent " << (k ? k->m_aSentLog.size() : 0);
     EXPECT_EQ(k->GetMainNode()->m_pMerchNode->m_StrMerchCode, qtstr::FromUtf8(p.code));
     EXPECT_EQ(k->GetMainNode()->m_pMerchNode->m_iMarketId, kAShares);
@@ -640,16 +652,10 @@ TEST_F(KLineFrame, AKLineFollowingTheGroupToTheIndexAfterItsTrendShowsTheIndexsD
   CMPIChildFrame* f = m_pFrame->OpenPage(u"大盘报价");
   ASSERT_NE(f, nullptr);
   CIoViewKLine* k = nullptr;
-  const bool shown = calchubtest::CCalchubHarness::PumpUntil(
-      [&] {
-        mftest::Pump(5);
-        for (CIoViewKLine* v : CIoViewKLine::LiveKLineViews())
-          if (!before.count(v) && v->GetParentChildFrame() == f) k = v;
-        T_MerchNodeUserData* n = k ? k->GetMainNode() : nullptr;
-        return n && n->m_pMerchNode == index && n->m_aKLinesFull.GetSize() >= 300 && n->m_pKLinesShow &&
-               n->m_pKLinesShow->GetSize() > 100;
-      },
-      20000);
+  const bool shown = NewKLineOfPage(f, before, &k, [&](T_MerchNodeUserData* n) {
+    return n->m_pMerchNode == index && n->m_aKLinesFull.GetSize() >= 300 && n->m_pKLinesShow &&
+           n->m_pKLinesShow->GetSize() > 100;
+  });
   T_MerchNodeUserData* n = k ? k->GetMainNode() : nullptr;
   ASSERT_TRUE(shown) << "view " << (k != nullptr) << " merch "
                      << (n && n->m_pMerchNode ? qtstr::ToUtf8(n->m_pMerchNode->m_StrMerchCode) : "-") << " raw "
