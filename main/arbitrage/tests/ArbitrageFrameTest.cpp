@@ -96,6 +96,26 @@ class ArbitrageFrame : public mftest::MainFrameTest {
     AfxPreTranslateMessage(&m);
     mftest::Pump();
   }
+  // F5 in `report`: the arbitrage K-line it opens, once the legs' bars have
+  // filled its spread (null, with the step that failed, otherwise).
+  CIoViewKLineArbitrage* KLineByF5In(CIoViewReportArbitrage* report) {
+    report->ActivateIoView(CString());
+    Key(&report->GetGrid(), VK_F5);
+    auto* k = dynamic_cast<CIoViewKLineArbitrage*>(m_pFrame->FindIoViewByCmd(33377, nullptr, false, false, -1));
+    if (!k) {
+      ADD_FAILURE() << "F5 opened no arbitrage K-line";
+      return nullptr;
+    }
+    const bool filled = calchubtest::CCalchubHarness::PumpUntil(
+        [&] {
+          mftest::Pump(5);
+          return !k->IsUpdatePending() && k->GetArbitrageNode(false) &&
+                 k->GetArbitrageNode(false)->m_aKLinesCompare.GetSize() > 0;
+        },
+        20000);
+    if (!filled) ADD_FAILURE() << "the arbitrage K-line got no spread bars";
+    return filled ? k : nullptr;
+  }
   std::filesystem::path Shot(const char* name) {
     const auto dir = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
     std::filesystem::create_directories(dir);
@@ -713,17 +733,7 @@ TEST_F(ArbitrageFrame, ClosingTheFrameAfterTheReportAndTheKLineLeavesNothingBehi
   mftest::Pump();
   auto* report = dynamic_cast<CIoViewReportArbitrage*>(m_pFrame->FindIoViewByCmd(33399, nullptr, false, false, -1));
   ASSERT_NE(report, nullptr);
-  report->ActivateIoView(CString());
-  Key(&report->GetGrid(), VK_F5);
-  auto* k = dynamic_cast<CIoViewKLineArbitrage*>(m_pFrame->FindIoViewByCmd(33377, nullptr, false, false, -1));
-  ASSERT_NE(k, nullptr);
-  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
-      [&] {
-        mftest::Pump(5);
-        return !k->IsUpdatePending() && k->GetArbitrageNode(false) &&
-               k->GetArbitrageNode(false)->m_aKLinesCompare.GetSize() > 0;
-      },
-      20000));
+  ASSERT_NE(KLineByF5In(report), nullptr);
   m_pFrame->SetExitQuestion([] { return 1; });
   m_pFrame->SetOfflineOffer([] { return false; });
   m_pFrame->PrepareExit();
@@ -779,17 +789,7 @@ TEST_F(ArbitrageFrame, AModelMadeInTheDialogThenItsViewsThenClosingTheFrameLeave
   mftest::Pump();
   auto* report = dynamic_cast<CIoViewReportArbitrage*>(m_pFrame->FindIoViewByCmd(33399, nullptr, false, false, -1));
   ASSERT_NE(report, nullptr);
-  report->ActivateIoView(CString());
-  Key(&report->GetGrid(), VK_F5);
-  auto* k = dynamic_cast<CIoViewKLineArbitrage*>(m_pFrame->FindIoViewByCmd(33377, nullptr, false, false, -1));
-  ASSERT_NE(k, nullptr);
-  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
-      [&] {
-        mftest::Pump(5);
-        return !k->IsUpdatePending() && k->GetArbitrageNode(false) &&
-               k->GetArbitrageNode(false)->m_aKLinesCompare.GetSize() > 0;
-      },
-      20000));
+  ASSERT_NE(KLineByF5In(report), nullptr);
   m_pFrame->SetExitQuestion([] { return 1; });
   m_pFrame->SetOfflineOffer([] { return false; });
   HWND frame = m_pFrame->m_hWnd;
