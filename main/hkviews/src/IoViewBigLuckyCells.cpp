@@ -22,6 +22,7 @@
 #include "MmiReqQuote.h"
 #include "RealtimeLevel2.h"
 #include "ReportScheme.h"
+#include "TradeListCells.h"
 #include "UtilTool.h"
 
 using biglucky::kFmtCentred;
@@ -306,39 +307,13 @@ void CIoViewBigLucky::UpdateTradeRecords(bool bRedraw) {
     if (s + 10 == n) break;
     s = s - 1;
   }
-  const DWORD S = m_iStyleIndex;
-  auto weighted = [](const CString& v) {
-    float w = static_cast<float>(v.GetLength());
-    if (v.Find(u".") >= 0) w -= 0.5f;
-    if (v.Find(u"K") >= 0) w += 0.5f;
-    return w;
-  };
-  float w = 0;
-  for (int i = s; i < s + 10; ++i)
-    if (i >= 0 && i < n) w = std::max(w, weighted(Float2MorvaneString(S, ticks[i].m_fVolume, 0, 0)));
-  for (int k = 0; k < 10; ++k) {
-    const int row = 5 + k, i = s + k;
-    if (!m_GridPage.GetCell(row, 4)) continue;
-    if (!dynamic_cast<CGridCellTick*>(m_GridPage.GetCell(row, 4)))
-      m_GridPage.SetCellType(row, 4, RUNTIME_CLASS(CGridCellTick));
-    auto* cell = dynamic_cast<CGridCellTick*>(m_GridPage.GetCell(row, 4));
-    if (!cell) continue;
-    cell->SetFormat(kFmtLeft);
-    cell->SetTextClr(Colour(ESCRelatedStocks));
-    cell->SetBackClr(Colour(ESCBackground));
-    CString left, right;
-    if (i >= 0 && i < n) {
-      const CTick& t = ticks[i];
-      struct tm lt {};
-      t.m_TimeCurrent.m_time.GetLocalTm(&lt);
-      left.Format(u"%02d:%02d%s", lt.tm_hour, lt.tm_min, t.GetTickString().GetString());
-      CString v = Float2MorvaneString(S, t.m_fVolume, 0, 0);
-      if (w > 0) v = PadTextToWidth(v, w);
-      right.Format(u"%s(%s) ", Float2String(t.m_fPriceNew, m->m_iSaveDec, 0, 1, 0).GetString(), v.GetString());
-    }
-    cell->m_StrLeft = left;
-    cell->m_StrRight = right;
-  }
+  tradecells::T_TradeCellLook look;
+  look.dwFormat = kFmtLeft;
+  look.clrText = Colour(ESCRelatedStocks);
+  look.clrBack = Colour(ESCBackground);
+  look.iDecimals = m->m_iSaveDec;
+  look.volume = [S = static_cast<DWORD>(m_iStyleIndex)](float v) { return Float2MorvaneString(S, v, 0, 0); };
+  tradecells::FillTradeCells(m_GridPage, 5, 4, 10, ticks, s, look);
   if (bRedraw) m_GridPage.RedrawCellRange(CCellID(5, 4), CCellID(14, 5), TRUE);
 }
 

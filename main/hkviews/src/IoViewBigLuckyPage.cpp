@@ -9,6 +9,7 @@
 #include "IoViewBigLucky.h"
 #include "Language.h"
 #include "Merch.h"
+#include "TradeListCells.h"
 
 namespace {
 
@@ -114,15 +115,7 @@ CString CIoViewBigLucky::PadCountText(int iCount, int iWidth) {
 }
 
 CString CIoViewBigLucky::PadTextToWidth(const CString& StrText, float fWidth) {
-  float len = static_cast<float>(StrText.GetLength());
-  if (StrText.Find(u".") >= 0) len -= 0.5f;
-  if (StrText.Find(u"K") >= 0) len += 0.5f;
-  const float diff = fWidth - len;
-  if (diff <= 0) return StrText;
-  CString out;
-  const int n = static_cast<int>(2 * diff);
-  for (int i = 0; i < n; ++i) out += u" ";
-  return out + StrText;
+  return tradecells::PadToWidth(StrText, fWidth);
 }
 
 CString CIoViewBigLucky::LevelText(const CString& StrVolume, int iCount, int iWidth, bool bBid) {

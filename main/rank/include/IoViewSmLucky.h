@@ -33,8 +33,6 @@ class CIoViewSmLucky : public CIoViewBase {
   void UpdateBrokerQueue(bool bBuy);
   // rows 1-5 of column 2: the last five trades of the day, the oldest first
   void UpdateTicks();
-  // two blanks per missing width unit ("." counts half, "K" one and a half) before the text
-  static CString PadToWidth(const CString& StrText, float fWidth);
   void SetLabels();
   CGridCtrlSys& GetGrid() { return m_Grid; }
 

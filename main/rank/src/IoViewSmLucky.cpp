@@ -19,6 +19,7 @@
 #include "MmiRespHongKong.h"
 #include "RealtimeLevel2.h"
 #include "RealtimePrice.h"
+#include "TradeListCells.h"
 #include "UtilTool.h"
 
 IMPLEMENT_DYNCREATE(CIoViewSmLucky, CIoViewBase)
@@ -203,20 +204,12 @@ void CIoViewSmLucky::UpdateValues() {
   if (m_hWnd) Invalidate();
 }
 
-CString CIoViewSmLucky::PadToWidth(const CString& StrText, float fWidth) {
-  float len = static_cast<float>(StrText.GetLength());
-  if (StrText.Find(u".") >= 0) len -= 0.5f;
-  if (StrText.Find(u"K") >= 0) len += 0.5f;
-  if (len >= fWidth) return StrText;
-  CString out;
-  for (int i = static_cast<int>(std::ceil(2 * (fWidth - len))); i > 0; --i) out += u" ";
-  return out + StrText;
-}
-
 void CIoViewSmLucky::UpdateTicks() {
   CMerch* m = m_pMerchXml;
   if (!m || !m_Grid.m_hWnd || m_Grid.GetRowCount() <= 5) return;
-  const int n = m->m_pMerchTimeSales ? static_cast<int>(m->m_pMerchTimeSales->m_Ticks.GetSize()) : 0;
+  static const CArray<CTick> kNone;
+  const CArray<CTick>& ticks = m->m_pMerchTimeSales ? m->m_pMerchTimeSales->m_Ticks : kNone;
+  const int n = static_cast<int>(ticks.GetSize());
   // the trades of the most recent trading day, up to five ending with the last
   int day = -1;
   if (m_pCenterManager && m->m_pMarket) {
@@ -225,37 +218,14 @@ void CIoViewSmLucky::UpdateTicks() {
       day = info.m_TimeOpen.m_time.GetDay();
   }
   int first = n;
-  while (first > 0 && first > n - 5 && m->m_pMerchTimeSales->m_Ticks[first - 1].m_TimeCurrent.m_time.GetDay() == day)
-    --first;
-  auto width = [](const CString& v) {
-    float w = static_cast<float>(v.GetLength());
-    if (v.Find(u".") >= 0) w -= 0.5f;
-    if (v.Find(u"K") >= 0) w += 0.5f;
-    return w;
-  };
-  float w = 0.f;
-  for (int i = first; i < n; ++i)
-    w = std::max(w, width(Float2MorvaneString2(0, m->m_pMerchTimeSales->m_Ticks[i].m_fVolume, 0, 0, 0)));
-  for (int k = 0; k < 5; ++k) {
-    const int row = 1 + k, i = first + k;
-    if (!dynamic_cast<CGridCellTick*>(m_Grid.GetCell(row, 2))) m_Grid.SetCellType(row, 2, RUNTIME_CLASS(CGridCellTick));
-    auto* cell = dynamic_cast<CGridCellTick*>(m_Grid.GetCell(row, 2));
-    if (!cell) continue;
-    cell->SetFormat(kSmLeft);
-    cell->SetTextClr(GetIoViewColor(ESCRelatedStocks));
-    cell->SetBackClr(GetIoViewColor(ESCBackground));
-    CString left, right;
-    if (i < n) {
-      const CTick& t = m->m_pMerchTimeSales->m_Ticks[i];
-      struct tm lt {};
-      t.m_TimeCurrent.m_time.GetLocalTm(&lt);
-      left.Format(u"%02d:%02d%s", lt.tm_hour, lt.tm_min, t.GetTickString().GetString());
-      right.Format(u"%s(%s) ", Float2String(t.m_fPriceNew, m->m_iSaveDec).GetString(),
-                   PadToWidth(Float2MorvaneString2(0, t.m_fVolume, 0, 0, 0), w).GetString());
-    }
-    cell->m_StrLeft = left;
-    cell->m_StrRight = right;
-  }
+  while (first > 0 && first > n - 5 && ticks[first - 1].m_TimeCurrent.m_time.GetDay() == day) --first;
+  tradecells::T_TradeCellLook look;
+  look.dwFormat = kSmLeft;
+  look.clrText = GetIoViewColor(ESCRelatedStocks);
+  look.clrBack = GetIoViewColor(ESCBackground);
+  look.iDecimals = m->m_iSaveDec;
+  look.volume = [](float v) { return Float2MorvaneString2(0, v, 0, 0, 0); };
+  tradecells::FillTradeCells(m_Grid, 1, 2, 5, ticks, first, look);
 }
 
 void CIoViewSmLucky::OnVDataMerchTimeSalesUpdate(CMerch* pMerch, int) {
