@@ -324,6 +324,7 @@ std::vector<std::string> ShippedFiles(const T_Layout& how) {
   for (const fs::path& f : FilesOf(bin / "config", {".xml", ".rtf"})) files.push_back("config/" + f.filename().string());
   for (const char* name : kLanguageFiles)
     if (fs::exists(bin / "language" / name)) files.push_back(std::string("language/") + name);
+  for (const fs::path& f : FilesOf(bin / "Sound", {".wav"})) files.push_back("Sound/" + f.filename().string());
   for (const fs::path& f : FilesOf(bin / "workspace", {".pgf", ".wsp"}))
     files.push_back("workspace/" + f.filename().string());
   return files;
@@ -405,6 +406,10 @@ std::string LayOutInstallation(const fs::path& dir, const T_Servers& servers, co
     fs::copy(bin / "image", dir / "image", fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
     if (ec) errors.Add("cannot put the pictures into " + dir.string() + ": " + ec.message());
   }
+  // the sounds (the main-force monitor's alert)
+  if (fs::is_directory(bin / "Sound", ec)) fs::create_directories(dir / "Sound", ec);
+  for (const fs::path& f : FilesOf(bin / "Sound", {".wav"}))
+    Place(f, dir / "Sound" / f.filename(), E_Keep::kBuild, errors);
   // the languages (simplified Chinese by default); a choice made in the installation stays
   for (const char* name : kLanguageFiles)
     if (fs::exists(bin / "language" / name, ec)) Place(bin / "language" / name, dir / "language" / name, E_Keep::kBuild, errors);

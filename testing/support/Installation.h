@@ -1,6 +1,6 @@
 // The installation folder the terminal runs in, laid out from the program
 // folder of a build: the program beside its plug-ins and the page bridge's
-// library, the skins' pictures, the languages, the shipped configuration
+// library, the skins' pictures, the alert sound, the languages, the shipped configuration
 // (menus, tool bars, trade trust, the formula file, the related merchs), the pages and default
 // workspace, the offline tree, the demo guest's account, and the files that
 // name this run's servers (server list, address table, trusted web origins).

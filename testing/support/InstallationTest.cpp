@@ -146,6 +146,59 @@ TEST_F(Installation, HoldsEveryPageFormulaFileAddressAndPlugInTheProgramNames) {
   EXPECT_TRUE(fs::exists(home() / "config/LanguageSetup.xml"));
 }
 
+// Little-endian fields of a RIFF file.
+uint32_t Le(const std::string& b, size_t at, int bytes) {
+  uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(b[at + static_cast<size_t>(i)]);
+  return v;
+}
+
+// Every sound the program plays from its folder by name (".\\Sound\\x.wav") is
+// shipped, a whole PCM wave of a short sound that is not silence.
+TEST_F(Installation, HoldsEverySoundTheProgramPlaysAsAShortAudiblePcmWave) {
+  const std::set<std::string> sounds =
+      NamesInSources(kProduct, std::regex(R"re(u"\.\\\\Sound\\\\([A-Za-z_]+\.wav)")re"));
+  EXPECT_TRUE(sounds.count("alarm.wav"));
+  for (const std::string& name : sounds) {
+    bool ok = false;
+    const std::string b = qtest::ReadFile(home() / "Sound" / name, &ok);
+    ASSERT_TRUE(ok) << name << " is not in the installation";
+    ASSERT_GE(b.size(), 44u) << name;
+    EXPECT_EQ(b.substr(0, 4), "RIFF") << name;
+    EXPECT_EQ(Le(b, 4, 4), b.size() - 8) << name;
+    EXPECT_EQ(b.substr(8, 4), "WAVE") << name;
+    // the chunks: fmt before data, none past the file's end
+    uint32_t channels = 0, rate = 0, bits = 0, format = 0;
+    size_t data = 0, dataSize = 0;
+    for (size_t at = 12; at + 8 <= b.size();) {
+      const std::string id = b.substr(at, 4);
+      const uint32_t size = Le(b, at + 4, 4);
+      ASSERT_LE(at + 8 + size, b.size()) << name << " chunk " << id;
+      if (id == "fmt ") {
+        ASSERT_GE(size, 16u) << name;
+        format = Le(b, at + 8, 2), channels = Le(b, at + 10, 2), rate = Le(b, at + 12, 4), bits = Le(b, at + 22, 2);
+      } else if (id == "data") {
+        ASSERT_NE(rate, 0u) << name << ": data before fmt";
+        data = at + 8, dataSize = size;
+      }
+      at += 8 + size + (size & 1);
+    }
+    EXPECT_EQ(format, 1u) << name;
+    EXPECT_TRUE(channels == 1 || channels == 2) << name;
+    EXPECT_TRUE(rate >= 8000 && rate <= 48000) << name;
+    ASSERT_EQ(bits, 16u) << name;
+    ASSERT_NE(data, 0u) << name << " has no samples";
+    const double seconds = double(dataSize) / (rate * channels * 2);
+    EXPECT_GE(seconds, 0.1) << name;
+    EXPECT_LE(seconds, 2.0) << name;
+    int peak = 0;
+    for (size_t i = data; i + 1 < data + dataSize; i += 2)
+      peak = std::max(peak, std::abs(static_cast<int>(static_cast<int16_t>(Le(b, i, 2)))));
+    EXPECT_GT(peak, 3000) << name << " is (nearly) silent";
+    EXPECT_LT(peak, 32767) << name << " is clipped";
+  }
+}
+
 TEST_F(Installation, NamesTheServersAndTrustsTheWebSite) {
   const std::string list = Config("server_info.xml");
   EXPECT_NE(list.find("ServerIp=\"http://127.0.0.1:4104\" ServerPort=\"4101\""), std::string::npos) << list;

@@ -50,6 +50,7 @@ struct T_MainMonitorAlerts {
                        const CString& StrTitle) = nullptr;
 };
 void SetMainMonitorAlerts(const T_MainMonitorAlerts& Alerts);
+const T_MainMonitorAlerts& GetMainMonitorAlerts();
 
 class CDlgMainMontiorInfo : public CResizingDialog {
  public:
@@ -61,6 +62,8 @@ class CDlgMainMontiorInfo : public CResizingDialog {
                         kIdStart = 1819, kIdListTop = 1814;
   static constexpr UINT_PTR kPushTimer = 100005;
   static constexpr UINT kPushPeriod = 120000;
+  // the alert sound of a hit, from the program's folder (shipped by the installation)
+  static constexpr const char16_t* kAlarmSound = u".\\Sound\\alarm.wav";
 
   explicit CDlgMainMontiorInfo(CAbsCenterManager* pCenter = nullptr);
   ~CDlgMainMontiorInfo() override;

@@ -59,6 +59,7 @@ bool T_MMRecordLess::operator()(const T_MMRecord& a, const T_MMRecord& b) const 
 }
 
 void SetMainMonitorAlerts(const T_MainMonitorAlerts& Alerts) { MmAlerts() = Alerts; }
+const T_MainMonitorAlerts& GetMainMonitorAlerts() { return MmAlerts(); }
 
 CDlgMainMontiorInfo::CDlgMainMontiorInfo(CAbsCenterManager* pCenter)
     : CResizingDialog(IDD, nullptr), m_pCenter(pCenter), m_Grid(0, 0, 0, 0) {
@@ -703,7 +704,7 @@ void CDlgMainMontiorInfo::OnMonitorData(const CMmiCommBase* pMsg) {
       if (!AddRecord(merch, r, push) || !push) continue;
       any = true;
       ++m_iAlerts;
-      if (m_iSound && MmAlerts().pfnPlaySound) MmAlerts().pfnPlaySound(u".\\Sound\\alarm.wav");
+      if (m_iSound && MmAlerts().pfnPlaySound) MmAlerts().pfnPlaySound(kAlarmSound);
       if (m_iTipWnd && MmAlerts().pfnAlarmLine) {
         const float value = m_iItemIndex != 0 ? r.m_fVolume * r.m_fPrice : r.m_fVolume;
         MmAlerts().pfnAlarmLine(merch, r, r.m_fPrice, value, LgTranslateText(u"DlgMainMontiorInfo_764_0", u"主力监控"));

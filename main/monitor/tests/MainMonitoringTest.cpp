@@ -228,7 +228,7 @@ TEST_F(MainMonitoring, PushedHitsReachTheListWithASoundAndAnAlarmLineEach) {
   EXPECT_EQ(g_sounds.size(), 3u);
   ASSERT_EQ(g_lines.size(), 3u);
   EXPECT_EQ(g_lines[0], merchs[0]->m_StrMerchCode + u" 主力监控");
-  EXPECT_EQ(g_sounds[0], CString(u".\\Sound\\alarm.wav"));
+  EXPECT_EQ(g_sounds[0], CString(CDlgMainMontiorInfo::kAlarmSound));
   // the newest on top, directly under the header
   EXPECT_EQ(panel->m_aListRows.front().m_StrCode, merchs[2]->m_StrMerchCode);
   EXPECT_EQ(panel->GetGrid().GetItemText(1, 1), merchs[2]->m_StrMerchCode);
