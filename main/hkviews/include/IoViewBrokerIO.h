@@ -79,6 +79,9 @@ class CIoViewBrokerIO : public CIoViewBase {
   const CRect& GetSearchRect() const { return m_RectSearch; }
   const CRect& GetStripRect() const { return m_RectStrip; }
   const CString& GetTitle() const { return m_StrTitle; }
+  // the title picture (null when the installation has none) and where it is drawn
+  Gdiplus::Image* GetTitleImage() const { return m_pImgTitle; }
+  const CRect& GetTitleImageRect() const { return m_RectImage; }
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);

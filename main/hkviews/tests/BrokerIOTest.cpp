@@ -68,6 +68,21 @@ TEST_F(BrokerIO, ThreeGroupsFillTheTableTheirTotalsAndAreAskedAgainEvery15Second
   EXPECT_EQ(v->GetTitle(),
             CString(u"券商进出 ") + CUtilTool::GetInistance().GetMerchNameUseLanguage(*Merch(u"00001"), EGMMDispFirst));
   SavePicture(v, "hkviews_broker_io.png");
+  // the title band above the table: the installation's picture, drawn over the band's width
+  ASSERT_NE(v->GetTitleImage(), nullptr) << "the installation ships no title picture";
+  EXPECT_EQ(v->GetTitleImage()->GetHeight(), 65u);
+  const CRect band = v->GetTitleImageRect();
+  ASSERT_EQ(band.Height(), 65);
+  qtest::RgbaImage shot;
+  ASSERT_TRUE(qtest::ReadPng(PictureDir() / "hkviews_broker_io.png", &shot));
+  const uint32_t ground = v->GetIoViewColor(ESCBackground) & 0xFFFFFF;
+  int drawn = 0;
+  for (int y = band.top; y < band.bottom; ++y)
+    for (int x = band.left; x < band.right; ++x) {
+      const uint8_t* p = shot.At(x, y);
+      drawn += !qtest::ColoursNear(RGB(p[0], p[1], p[2]), ground, 6);
+    }
+  EXPECT_GT(drawn, band.Width() * band.Height() / 2) << "the title band is blank";
 }
 
 TEST_F(BrokerIO, EachFigureKeepsTheColourOfItsLastMoveFromTheFirstAnswerOn) {

@@ -796,6 +796,32 @@ int DrawPushMessageLogo(const fs::path& image) {
   return c.Save(image / "push_message_logo.png") ? 1 : 0;
 }
 
+// The broker in/out view's title band (stretched over the view's width above
+// its table): the view's name and what it counts, and the three groups in the
+// colours of their totals under the table.
+int DrawBrokerInOutTitle(const fs::path& image) {
+  constexpr int w = 1200, h = 65;
+  Canvas c(w, h);
+  Graphics& g = c.G();
+  Gradient(g, RectF(0, 8, w, 48), Color(255, 40, 46, 64), Color(255, 26, 29, 40));
+  const Color groups[3] = {Color(255, 243, 96, 10), Color(255, 62, 187, 243), Color(255, 254, 122, 191)};
+  LinearGradientBrush rule(RectF(0, 55, w, 2), groups[0], Color(0, 243, 96, 10), LinearGradientModeHorizontal);
+  g.FillRectangle(&rule, RectF(0, 55, w, 2));
+  // two arrows, in and out
+  Triangle(g, u'>', RectF(12, 12, 22, 20), groups[0]);
+  Triangle(g, u'<', RectF(18, 30, 22, 20), groups[1]);
+  Text(g, u"券商进出", RectF(44, 9, 130, 28), Color(255, 236, 238, 242), 20, FontStyleBold);
+  Text(g, u"当日经纪席位买卖统计", RectF(44, 35, 130, 18), Color(255, 150, 160, 180), 11);
+  const char16_t* names[3] = {u"买多卖少", u"卖多买少", u"买卖相当"};
+  for (int i = 0; i < 3; ++i) {
+    const REAL x = REAL(760 + 140 * i);
+    SolidBrush mark(groups[i]);
+    g.FillRectangle(&mark, RectF(x, 26, 12, 12));
+    Text(g, names[i], RectF(x + 16, 18, 80, 28), Color(255, 214, 218, 226), 14);
+  }
+  return c.Save(image / "BrokerIO_Title.png") ? 1 : 0;
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: qterm-skin-images <program folder>\n");
@@ -834,6 +860,7 @@ int main(int argc, char** argv) {
   written += DrawAboutPictures(root / "image");
   written += DrawPushMessageLogo(root / "image");
   written += DrawTradeProgramPictures(root / "image");
+  written += DrawBrokerInOutTitle(root / "image");
   std::printf("%d skin pictures under %s\n", written, (root / "image").c_str());
   return written > 0 ? 0 : 1;
 }
