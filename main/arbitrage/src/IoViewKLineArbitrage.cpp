@@ -569,8 +569,7 @@ void CIoViewKLineArbitrage::UpdateMerchTitle(T_MerchNodeUserData* pNode) {
     if (pNode->IsMainNode())
       pNode->m_pKLinesShow->SetName(GetArbitrageShowTypeName(m_iShowType) + (m_iShowType == ESTTwoLegs ? u"A" : u""));
     else if (pNode->m_pMerchNode)
-      pNode->m_pKLinesShow->SetName(u"[" + CUtilTool::GetInistance().GetMerchNameUseLanguage(*pNode->m_pMerchNode) +
-                                    u"] ");
+      pNode->m_pKLinesShow->SetName(u"[" + CArbitrage::LegName(pNode->m_pMerchNode) + u"] ");
     pNode->m_pKLinesShow->SetWeightName(CString());
   }
   if (!m_pRegionMain || !pNode->IsMainNode()) return;

@@ -539,7 +539,7 @@ void CIoViewTrendArbitrage::UpdateMerchTitle(T_MerchNodeUserData* pNode) {
     if (pNode->m_pMerchNode && pNode->IsMainNode())
       name = TrendArbText(u"IoViewTrendArbitrage_407_0", u"收盘价差");
     else if (pNode->m_pMerchNode)
-      name = u"[" + CUtilTool::GetInistance().GetMerchNameUseLanguage(*pNode->m_pMerchNode) + u"] ";
+      name = u"[" + CArbitrage::LegName(pNode->m_pMerchNode) + u"] ";
     else if (pNode->IsMainNode())
       name = u" " + TimeInterval2String(pNode->m_eTimeIntervalCompare) + TrendArbText(u"IoViewTrendArbitrage_395_1", u" (无)");
     pNode->m_pKLinesShow->SetName(name);

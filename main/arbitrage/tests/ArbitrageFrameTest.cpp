@@ -808,3 +808,58 @@ TEST_F(ArbitrageFrame, AModelMadeInTheDialogThenItsViewsThenClosingTheFrameLeave
 }
 
 }  // namespace arbframe
+
+namespace arbframe {
+
+// The legs go by their full names in the program's language, alike in the
+// model's name (the report's row, the K-line's and the trend's titles) and on
+// the legs' own curves; a short name may stand for several merchs.
+TEST_F(ArbitrageFrame, TheViewsNameTheLegsByTheirFullNamesInTheProgramsLanguage) {
+  const CArbitrage model = Model(u"600010", u"600012");
+  CMerch* a = model.m_MerchA.m_pMerch;
+  CMerch* b = model.m_MerchB.m_pMerch;
+  ASSERT_TRUE(a && b);
+  ASSERT_FALSE(a->m_StrMerchNameEn.IsEmpty());
+  ASSERT_NE(a->m_StrMerchDispName, a->m_StrMerchName) << "the market gives the merch a short name of its own";
+  ASSERT_TRUE(CArbitrageManage::Instance()->AddArbitrage(model));
+  m_pFrame->ShowArbitrageView(33377, model, nullptr);
+  mftest::Pump();
+  auto* k = dynamic_cast<CIoViewKLineArbitrage*>(m_pFrame->FindIoViewByCmd(33377, nullptr, false, false, -1));
+  ASSERT_NE(k, nullptr);
+  m_pFrame->ShowArbitrageView(33400, model, nullptr);
+  mftest::Pump();
+  auto* t = dynamic_cast<CIoViewTrendArbitrage*>(m_pFrame->FindIoViewByCmd(33400, nullptr, false, false, -1));
+  ASSERT_NE(t, nullptr);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        mftest::Pump(5);
+        return k->GetArbitrageNode(false) && t->GetSpreadNode(false) && k->m_pRegionMain && t->m_pRegionMain &&
+               k->m_MerchParamArray.GetSize() == 3 && t->m_MerchParamArray.GetSize() == 3;
+      },
+      20000));
+  CLanguage& language = CLanguage::GetInistance();
+  const int was = language.m_iLanguageId;
+  const struct {
+    int language;
+    CString a, b;
+  } cases[] = {{2052, a->m_StrMerchName, b->m_StrMerchName}, {1033, a->m_StrMerchNameEn, b->m_StrMerchNameEn}};
+  for (const auto& c : cases) {
+    language.m_iLanguageId = c.language;
+    const CString name = c.a + u"-" + c.b;
+    EXPECT_EQ(model.GetShowName(), name) << c.language;
+    for (CIoViewChart* view : {static_cast<CIoViewChart*>(k), static_cast<CIoViewChart*>(t)}) {
+      for (INT_PTR i = 0; i < view->m_MerchParamArray.GetSize(); ++i) view->UpdateMerchTitle(view->m_MerchParamArray[i]);
+      EXPECT_GE(view->m_pRegionMain->GetTitle().Find(name), 0)
+          << c.language << " " << qtstr::ToUtf8(view->m_pRegionMain->GetTitle());
+      for (INT_PTR i = 0; i < view->m_MerchParamArray.GetSize(); ++i) {
+        T_MerchNodeUserData* n = view->m_MerchParamArray[i];
+        if (n->IsMainNode() || !n->m_pKLinesShow) continue;
+        const CString leg = n->m_pMerchNode == a ? c.a : c.b;
+        EXPECT_EQ(n->m_pKLinesShow->GetName(), u"[" + leg + u"] ") << c.language;
+      }
+    }
+  }
+  language.m_iLanguageId = was;
+}
+
+}  // namespace arbframe

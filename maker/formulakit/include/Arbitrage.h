@@ -118,6 +118,9 @@ class CArbitrage {
   bool IsNeedCMerch() const { return m_eArbitrage == EABThreeMerch; }
   // The leg names joined by the spread's sign ("/" ratio, "-" difference).
   CString GetShowName() const;
+  // A leg's name in the show name and in the views' leg curves: the merch's
+  // name in the current language ("-" for none).
+  static CString LegName(const CMerch* pMerch);
   // Every merch the legs' formulas name, each once; with bIncludeLegs the
   // model's legs come first (A, B, and C for a butterfly).
   void GetOtherMerchs(std::vector<CMerch*>& aOut, bool bIncludeLegs = false) const;

@@ -15,6 +15,7 @@
 #include "MerchManager.h"
 #include "PathFactory.h"
 #include "RealtimePrice.h"
+#include "UtilTool.h"
 #include "XmlValue.h"
 #include "XmlReader.h"
 
@@ -215,10 +216,14 @@ CString CArbitrage::GetShowName() const {
   const int legs = IsNeedCMerch() ? 3 : 2;
   for (int i = 0; i < legs; ++i) {
     if (i > 0) name += sign;
-    const CMerch* merch = Leg(i).m_pMerch;
-    name += merch ? merch->m_StrMerchName : CString(u"-");
+    name += LegName(Leg(i).m_pMerch);
   }
   return name;
+}
+
+CString CArbitrage::LegName(const CMerch* pMerch) {
+  // the full name: a short name may be shared by several merchs
+  return pMerch ? CUtilTool::GetInistance().GetMerchNameUseLanguage(*pMerch, EGMMNameFirst) : CString(u"-");
 }
 
 void CArbitrage::GetOtherMerchs(std::vector<CMerch*>& aOut, bool bIncludeLegs) const {
