@@ -116,6 +116,29 @@ class ArbitrageFrame : public mftest::MainFrameTest {
     if (!filled) ADD_FAILURE() << "the arbitrage K-line got no spread bars";
     return filled ? k : nullptr;
   }
+  // The model's K-line and trend as the frame shows them, once both have their
+  // nodes and regions (false, with the step that failed, otherwise).
+  bool ShowKLineAndTrend(const CArbitrage& model, CIoViewKLineArbitrage** k, CIoViewTrendArbitrage** t) {
+    m_pFrame->ShowArbitrageView(33377, model, nullptr);
+    mftest::Pump();
+    *k = dynamic_cast<CIoViewKLineArbitrage*>(m_pFrame->FindIoViewByCmd(33377, nullptr, false, false, -1));
+    m_pFrame->ShowArbitrageView(33400, model, nullptr);
+    mftest::Pump();
+    *t = dynamic_cast<CIoViewTrendArbitrage*>(m_pFrame->FindIoViewByCmd(33400, nullptr, false, false, -1));
+    if (!*k || !*t) {
+      ADD_FAILURE() << "the frame showed no arbitrage K-line or trend";
+      return false;
+    }
+    const bool ready = calchubtest::CCalchubHarness::PumpUntil(
+        [&] {
+          mftest::Pump(5);
+          return (*k)->GetArbitrageNode(false) && (*t)->GetSpreadNode(false) && (*k)->IsRegionsInited() &&
+                 (*t)->IsRegionsInited();
+        },
+        20000);
+    if (!ready) ADD_FAILURE() << "the arbitrage K-line or trend got no nodes or regions";
+    return ready;
+  }
   std::filesystem::path Shot(const char* name) {
     const auto dir = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
     std::filesystem::create_directories(dir);
@@ -648,20 +671,9 @@ TEST_F(ArbitrageFrame, EachMenuOfTheArbitrageViewsDrawsInTheSkinsColours) {
   mftest::Pump();
   auto* report = dynamic_cast<CIoViewReportArbitrage*>(m_pFrame->FindIoViewByCmd(33399, nullptr, false, false, -1));
   ASSERT_NE(report, nullptr);
-  m_pFrame->ShowArbitrageView(33377, model, nullptr);
-  mftest::Pump();
-  auto* k = dynamic_cast<CIoViewKLineArbitrage*>(m_pFrame->FindIoViewByCmd(33377, nullptr, false, false, -1));
-  ASSERT_NE(k, nullptr);
-  m_pFrame->ShowArbitrageView(33400, model, nullptr);
-  mftest::Pump();
-  auto* t = dynamic_cast<CIoViewTrendArbitrage*>(m_pFrame->FindIoViewByCmd(33400, nullptr, false, false, -1));
-  ASSERT_NE(t, nullptr);
-  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
-      [&] {
-        mftest::Pump(5);
-        return k->GetArbitrageNode(false) && t->GetSpreadNode(false) && k->IsRegionsInited() && t->IsRegionsInited();
-      },
-      20000));
+  CIoViewKLineArbitrage* k = nullptr;
+  CIoViewTrendArbitrage* t = nullptr;
+  ASSERT_TRUE(ShowKLineAndTrend(model, &k, &t));
   auto rightClickGrid = [&] {
     report->ActivateIoView(CString());
     mftest::Pump();
@@ -822,21 +834,12 @@ TEST_F(ArbitrageFrame, TheViewsNameTheLegsByTheirFullNamesInTheProgramsLanguage)
   ASSERT_FALSE(a->m_StrMerchNameEn.IsEmpty());
   ASSERT_NE(a->m_StrMerchDispName, a->m_StrMerchName) << "the market gives the merch a short name of its own";
   ASSERT_TRUE(CArbitrageManage::Instance()->AddArbitrage(model));
-  m_pFrame->ShowArbitrageView(33377, model, nullptr);
-  mftest::Pump();
-  auto* k = dynamic_cast<CIoViewKLineArbitrage*>(m_pFrame->FindIoViewByCmd(33377, nullptr, false, false, -1));
-  ASSERT_NE(k, nullptr);
-  m_pFrame->ShowArbitrageView(33400, model, nullptr);
-  mftest::Pump();
-  auto* t = dynamic_cast<CIoViewTrendArbitrage*>(m_pFrame->FindIoViewByCmd(33400, nullptr, false, false, -1));
-  ASSERT_NE(t, nullptr);
-  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
-      [&] {
-        mftest::Pump(5);
-        return k->GetArbitrageNode(false) && t->GetSpreadNode(false) && k->m_pRegionMain && t->m_pRegionMain &&
-               k->m_MerchParamArray.GetSize() == 3 && t->m_MerchParamArray.GetSize() == 3;
-      },
-      20000));
+  CIoViewKLineArbitrage* k = nullptr;
+  CIoViewTrendArbitrage* t = nullptr;
+  ASSERT_TRUE(ShowKLineAndTrend(model, &k, &t));
+  ASSERT_TRUE(k->m_pRegionMain && t->m_pRegionMain);
+  ASSERT_EQ(k->m_MerchParamArray.GetSize(), 3);
+  ASSERT_EQ(t->m_MerchParamArray.GetSize(), 3);
   CLanguage& language = CLanguage::GetInistance();
   const int was = language.m_iLanguageId;
   const struct {
