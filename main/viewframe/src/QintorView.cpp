@@ -11,6 +11,7 @@
 #include "MPIChildFrame.h"
 #include "Merch.h"
 #include "MessageBox.h"
+#include "NewMenu.h"
 #include "SkinManager.h"
 #include "TabSplitWnd.h"
 #include "ViewFrameHost.h"
@@ -218,7 +219,8 @@ void CQintorView::OnRButtonUp(UINT nFlags, CPoint point) {
   CViewFrameHost* h = CViewFrameHost::Get();
   CMDIFrameWnd* main = h ? h->GetMDIFrame() : nullptr;
   if (h) h->SetLastActiveIoView(this);
-  CMenu menu, insert, split;
+  CNewMenu menu;  // drawn in the skin's menu style
+  CMenu insert, split;
   BuildEmptyPaneMenu(menu, insert, split, false);
   CPoint at;
   ::GetCursorPos(&at);
