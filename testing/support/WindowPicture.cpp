@@ -15,11 +15,11 @@ bool SaveWindowPicture(HWND hDrawn, HWND hSaved, const std::string& name) {
   return QtSaveWindowImage(hSaved, (PictureDir() / name).u16string().c_str()) != FALSE;
 }
 
-void RightClickAt(HWND hWnd, POINT ptScreen) {
+void ClickAt(HWND hWnd, POINT ptScreen, bool bRightButton) {
   qtclock::Advance(::GetDoubleClickTime() + 1);
   QtInjectMouse(hWnd, WM_MOUSEMOVE, ptScreen);
-  QtInjectMouse(hWnd, WM_RBUTTONDOWN, ptScreen);
-  QtInjectMouse(hWnd, WM_RBUTTONUP, ptScreen);
+  QtInjectMouse(hWnd, bRightButton ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, ptScreen);
+  QtInjectMouse(hWnd, bRightButton ? WM_RBUTTONUP : WM_LBUTTONUP, ptScreen);
   PumpMessages(20);
 }
 

@@ -18,10 +18,11 @@ namespace qtest {
 // `hSaved` written to the picture folder as `name`; false on a failure.
 bool SaveWindowPicture(HWND hDrawn, HWND hSaved, const std::string& name);
 
-// A right click at `ptScreen` on the window, a user's own and not the second
-// half of a double click (the clock is moved past the double-click time
-// first), then the messages pumped: a menu it opens runs its loop in there.
-void RightClickAt(HWND hWnd, POINT ptScreen);
+// A click at `ptScreen` on the window, a user's own and not the second half of
+// a double click (the clock is moved past the double-click time first), then
+// the messages pumped: a menu it opens runs its loop in there.
+void ClickAt(HWND hWnd, POINT ptScreen, bool bRightButton = false);
+inline void RightClickAt(HWND hWnd, POINT ptScreen) { ClickAt(hWnd, ptScreen, true); }
 
 // Runs `open`, which opens a pop-up menu and runs its loop, whatever its owner
 // and flags. While it is open (after a click on the item at `iSubItem` has
