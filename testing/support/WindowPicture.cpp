@@ -1,5 +1,7 @@
 #include "WindowPicture.h"
 
+#include <cstdio>
+
 #include "AfxWin.h"
 #include "Clock.h"
 #include "GoldenImage.h"
@@ -140,8 +142,11 @@ std::vector<std::filesystem::path> SaveOpenMenuPictures(const std::function<void
   std::string error;
   if (!ReadPng(file, &img, &error)) return ::testing::AssertionFailure() << file << ": " << error;
   const uint32_t common = MostCommonColour(img);
-  if (!ColoursNear(common, ground, 3))
-    return ::testing::AssertionFailure() << file << ": ground " << std::hex << common << " not " << ground;
+  if (!ColoursNear(common, ground, 3)) {
+    char text[64];
+    std::snprintf(text, sizeof text, ": ground %06X, not %06X", unsigned(common), unsigned(ground));
+    return ::testing::AssertionFailure() << file << text;
+  }
   // the texts: rows with pixels far from the ground (the border's columns left out)
   int inked = 0;
   for (int y = 0; y < img.height; ++y) {
