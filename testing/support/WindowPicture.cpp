@@ -1,6 +1,10 @@
 #include "WindowPicture.h"
 
+#include <cstdio>
+
 #include "AfxWin.h"
+#include "Clock.h"
+#include "GoldenImage.h"
 #include "TempInstall.h"
 #include "UiPump.h"
 #include "WindowInput.h"
@@ -13,11 +17,20 @@ bool SaveWindowPicture(HWND hDrawn, HWND hSaved, const std::string& name) {
   return QtSaveWindowImage(hSaved, (PictureDir() / name).u16string().c_str()) != FALSE;
 }
 
+void ClickAt(HWND hWnd, POINT ptScreen, bool bRightButton) {
+  qtclock::Advance(::GetDoubleClickTime() + 1);
+  QtInjectMouse(hWnd, WM_MOUSEMOVE, ptScreen);
+  QtInjectMouse(hWnd, bRightButton ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, ptScreen);
+  QtInjectMouse(hWnd, bRightButton ? WM_RBUTTONUP : WM_LBUTTONUP, ptScreen);
+  PumpMessages(20);
+}
+
 namespace {
 
 struct T_MenuPictures {
   std::string name;
   int subItem = -1;
+  unsigned subHolding = 0;  // names the sub-menu instead of subItem
   bool clicked = false;
   int messages = 0;
   std::vector<HWND> shown;
@@ -40,17 +53,25 @@ LRESULT CALLBACK MenuPictureFilter(int code, WPARAM w, LPARAM l) {
   if (p && code == MSGF_MENU && p->saved.empty()) {
     p->shown.clear();
     ::EnumThreadWindows(::GetCurrentThreadId(), AddMenuWindow, 0);
-    const size_t want = p->subItem >= 0 ? 2 : 1;
-    if (p->subItem >= 0 && !p->clicked && p->shown.size() == 1) {
+    size_t want = p->subItem >= 0 || p->subHolding ? 2 : 1;
+    if (want == 2 && !p->clicked && p->shown.size() == 1) {
       p->clicked = true;
       const HWND top = p->shown.front();
       const HMENU menu = reinterpret_cast<HMENU>(::SendMessageW(top, MN_GETHMENU, 0, 0));
+      int at = p->subItem;
+      for (int i = 0; menu && p->subHolding && at < 0 && i < ::GetMenuItemCount(menu); ++i)
+        if (const HMENU sub = ::GetSubMenu(menu, i))
+          for (int k = 0; k < ::GetMenuItemCount(sub) && at < 0; ++k)
+            if (::GetMenuItemID(sub, k) == p->subHolding) at = i;
       RECT rc{};
-      if (menu && ::GetMenuItemRect(nullptr, menu, static_cast<UINT>(p->subItem), &rc)) {
-        const POINT at{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
-        QtInjectMouse(top, WM_MOUSEMOVE, at);
-        QtInjectMouse(top, WM_LBUTTONDOWN, at);
-        QtInjectMouse(top, WM_LBUTTONUP, at);
+      // an item that opens nothing: the menu alone, at once
+      if (!menu || at < 0 || !::GetSubMenu(menu, at)) {
+        want = 1;
+      } else if (::GetMenuItemRect(nullptr, menu, static_cast<UINT>(at), &rc)) {
+        const POINT pt{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+        QtInjectMouse(top, WM_MOUSEMOVE, pt);
+        QtInjectMouse(top, WM_LBUTTONDOWN, pt);
+        QtInjectMouse(top, WM_LBUTTONUP, pt);
       }
     }
     if (p->shown.size() >= want) {
@@ -80,13 +101,7 @@ LRESULT CALLBACK MenuPictureFilter(int code, WPARAM w, LPARAM l) {
   return ::CallNextHookEx(p ? p->hook : nullptr, code, w, l);
 }
 
-}  // namespace
-
-std::vector<std::filesystem::path> SaveOpenMenuPictures(const std::function<void()>& open, const std::string& name,
-                                                        int iSubItem) {
-  T_MenuPictures pictures;
-  pictures.name = name;
-  pictures.subItem = iSubItem;
+std::vector<std::filesystem::path> SaveMenuPictures(const std::function<void()>& open, T_MenuPictures& pictures) {
   g_pMenuPictures = &pictures;
   pictures.hook = ::SetWindowsHookExW(WH_MSGFILTER, &MenuPictureFilter, nullptr, ::GetCurrentThreadId());
   // the loop's first message, and more while a sub-menu opens (between them
@@ -101,6 +116,50 @@ std::vector<std::filesystem::path> SaveOpenMenuPictures(const std::function<void
   for (const auto& f : pictures.saved)
     if (!f.empty()) saved.push_back(f);
   return saved;
+}
+
+}  // namespace
+
+std::vector<std::filesystem::path> SaveOpenMenuPictures(const std::function<void()>& open, const std::string& name,
+                                                        int iSubItem) {
+  T_MenuPictures pictures;
+  pictures.name = name;
+  pictures.subItem = iSubItem;
+  return SaveMenuPictures(open, pictures);
+}
+
+std::vector<std::filesystem::path> SaveOpenMenuPictures(const std::function<void()>& open, const std::string& name,
+                                                        MenuHolding sub) {
+  T_MenuPictures pictures;
+  pictures.name = name;
+  pictures.subHolding = sub.command;
+  return SaveMenuPictures(open, pictures);
+}
+
+::testing::AssertionResult MenuPictureOnGround(const std::filesystem::path& file, uint32_t ground,
+                                               int minInkedRows) {
+  RgbaImage img;
+  std::string error;
+  if (!ReadPng(file, &img, &error)) return ::testing::AssertionFailure() << file << ": " << error;
+  const uint32_t common = MostCommonColour(img);
+  if (!ColoursNear(common, ground, 3)) {
+    char text[64];
+    std::snprintf(text, sizeof text, ": ground %06X, not %06X", unsigned(common), unsigned(ground));
+    return ::testing::AssertionFailure() << file << text;
+  }
+  // the texts: rows with pixels far from the ground (the border's columns left out)
+  int inked = 0;
+  for (int y = 0; y < img.height; ++y) {
+    bool ink = false;
+    for (int x = 4; x < img.width - 4 && !ink; ++x) {
+      const uint8_t* p = img.At(x, y);
+      ink = !ColoursNear(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16, ground, 60);
+    }
+    inked += ink;
+  }
+  if (inked < minInkedRows)
+    return ::testing::AssertionFailure() << file << ": " << inked << " rows with text, " << minInkedRows << " wanted";
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace qtest

@@ -401,7 +401,7 @@ void CIoViewDetail::BuildContextMenu(CMenu& Menu) {
 BOOL CIoViewDetail::PreTranslateMessage(MSG* pMsg) {
   if (pMsg->message == WM_RBUTTONDOWN &&
       (pMsg->hwnd == m_hWnd || (m_Grid.GetSafeHwnd() && ::IsChild(m_hWnd, pMsg->hwnd)))) {
-    CMenu menu;
+    CNewMenu menu;  // drawn in the skin's menu style
     BuildContextMenu(menu);
     CPoint pt;
     ::GetCursorPos(&pt);
@@ -416,7 +416,7 @@ BOOL CIoViewDetail::PreTranslateMessage(MSG* pMsg) {
 
 LRESULT CIoViewDetail::OnTitleButton(WPARAM wParam, LPARAM) {
   CurrentSlot();
-  CMenu menu;
+  CNewMenu menu;
   if (wParam == 0) {
     BuildPeriodMenu(menu);
   } else if (wParam == 1) {

@@ -17,6 +17,7 @@
 #include "IoViewKLine.h"
 #include "Language.h"
 #include "MessageBoxFront.h"
+#include "NewMenu.h"
 #include "NodeSequence.h"
 #include "SelfDrawCurve.h"
 #include "WebHooks.h"
@@ -33,7 +34,7 @@ void CIoViewKLine::OnKLineCommand(UINT nId) {
     // every road to a drawing tool asks for the right
     if (!HasDrawLineRight(true)) return;
     if (nId == 33525) {
-      CMenu menu;
+      CNewMenu menu;  // drawn in the skin's menu style
       BuildLineStyleMenu(menu);
       CPoint pt;
       ::GetCursorPos(&pt);

@@ -12,6 +12,7 @@
 #include "FormulaLib.h"
 #include "FormularContent.h"
 #include "IndexParam.h"
+#include "IoViewDetail.h"
 #include "IoViewShare.h"
 #include "Language.h"
 #include "KLineTestSupport.h"
@@ -522,26 +523,52 @@ TEST_F(KLineIndexTest, TheRegionMenuFollowsTheRegionThePeriodAndTheSubRegionCoun
 // the open window is the skin's, not the system's light grey): the right Y
 // axis, the main region and its sub-menus built as plain menus (选择周期) and
 // as the view's own (所有指标, whose items lived in a detached object and drew
-// blank).
+// blank), the line style menu of the drawing tools (its command, as the
+// drawing bar sends it); and the indicator detail view's menus beside it (a
+// right click on its grid, its title button's periods).
 TEST_F(KLineIndexTest, EachMenuOfTheViewAndItsSubMenusDrawInTheSkinsColours) {
   CTestKLine* k = ViewOn(1, "600001");
   ASSERT_NE(k, nullptr);
   ApplySkinMenuColors();
   const COLORREF ground = CNewMenu::m_clrMenuBk;
   auto near = [](uint32_t a, COLORREF b) { return qtest::ColoursNear(a, b, 3); };
+  // the detail view of the same merch, in a window of its own
+  chtest::CChartHost detailHost;
+  ASSERT_TRUE(detailHost.Make(420, 520));
+  detailHost.SetWindowPos(nullptr, 920, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);  // beside the K-line
+  auto* detail = new CIoViewDetail;
+  detailHost.m_pView = detail;
+  detail->SetCenterManager(&m_pHarness->Center());
+  const CRect detailRect(0, 0, 420, 520);
+  ASSERT_TRUE(detail->Create(WS_CHILD | WS_VISIBLE | SS_NOTIFY, &detailHost, &detailRect, 1003));
+  CMerch* merch = Merch(1, "600001");
+  ASSERT_NE(merch, nullptr);
+  detail->OnVDataMerchChanged(merch->m_iMarketId, merch->m_StrMerchCode, merch);
+  Pump();
+  auto region = [&](CChartRegion* r) { return [k, r] { k->OnRegionMenu(r, nullptr, 0.f, nullptr, 40, 40); }; };
+  auto rightClickDetail = [&] {
+    CRect rc;
+    detail->m_Grid.GetWindowRect(&rc);
+    qtest::RightClickAt(detail->m_Grid.m_hWnd, {rc.left + 40, rc.top + 40});
+  };
   struct Case {
     const char* name;
-    CChartRegion* region;
+    std::function<void()> open;
     int subItem;
     size_t minRows;  // of the last window: items with text show ink
   };
-  const Case cases[] = {{"kline-menu-yright", k->m_pRegionYRight, -1, 5},
-                        {"kline-menu-main", k->m_pRegionMain, -1, 15},
-                        {"kline-menu-main-periods", k->m_pRegionMain, 0, 12},
-                        {"kline-menu-main-all", k->m_pRegionMain, 3, 3}};
+  const Case cases[] = {
+      {"kline-menu-yright", region(k->m_pRegionYRight), -1, 5},
+      {"kline-menu-main", region(k->m_pRegionMain), -1, 15},
+      {"kline-menu-main-periods", region(k->m_pRegionMain), 0, 12},
+      {"kline-menu-main-all", region(k->m_pRegionMain), 3, 3},
+      {"kline-menu-line-style", [k] { k->SendMessage(WM_COMMAND, 33525, 0); }, -1, 5},
+      {"detail-menu", rightClickDetail, -1, 15},
+      {"detail-menu-mark", rightClickDetail, 5, 8},
+      {"detail-title-periods", [detail] { detail->SendMessage(CIoViewDetail::kMsgTitleButton, 0, 0); }, -1, 12},
+  };
   for (const Case& c : cases) {
-    const auto files = qtest::SaveOpenMenuPictures(
-        [&] { k->OnRegionMenu(c.region, nullptr, 0.f, nullptr, 40, 40); }, c.name, c.subItem);
+    const auto files = qtest::SaveOpenMenuPictures(c.open, c.name, c.subItem);
     ASSERT_EQ(files.size(), c.subItem >= 0 ? 2u : 1u) << c.name;
     for (const auto& f : files) {
       qtest::RgbaImage img;

@@ -15,6 +15,7 @@
 #include "SelectionHooks.h"
 #include "Merch.h"
 #include "MessageBoxFront.h"
+#include "NewMenu.h"
 #include "UtilTool.h"
 #include "ViewKinds.h"
 
@@ -191,7 +192,8 @@ bool BuildDefaultMenu(CIoViewBase* pView, CMenu& Menu) {
 }
 
 void ShowContextMenu(CIoViewBase* pView) {
-  CMenu menu;
+  // drawn in the skin's menu style, its plain sub-menus too
+  CNewMenu menu;
   if (!BuildDefaultMenu(pView, menu)) return;
   CPoint pt;
   GetCursorPos(&pt);

@@ -7,8 +7,10 @@
 #include "MainFrameTestSupport.h"
 #include "Merch.h"
 #include "MessageBoxFront.h"
+#include "NewMenu.h"
 #include "SysConfig.h"
 #include "ViewContextMenu.h"
+#include "WindowPicture.h"
 
 namespace mftest {
 // A view that leaves its commands to the view base's own handlers.
@@ -315,6 +317,52 @@ TEST_F(FrameViews, ContextMenusOfAView) {
   view->OnVDataMerchChanged(7001, u"600301", Loose(u"600301", u"枫叶食品"));
   EXPECT_EQ(viewmenu::EnableRule(view, 35146), 1);
   EXPECT_EQ(viewmenu::EnableRule(view, 34005), -1);
+}
+
+// The default menu of a view, opened by a right click on the view, and its
+// sub-menus (plain menus put into it) draw on the skin's menu ground, with
+// their texts; so does the menu of a split-locked page, which lacks the layout
+// entries.
+TEST_F(FrameViews, TheViewMenuAndItsSubMenusDrawInTheSkinsColours) {
+  ApplySkinMenuColors();
+  CMPIChildFrame* page = OpenPage(7);
+  CQintorView* pane = PaneOf(page);
+  AddView(pane, RUNTIME_CLASS(CIoViewReport));
+  AddView(pane, RUNTIME_CLASS(CIoViewKLine));
+  // the view shown (the other one waits behind its tab)
+  auto* view = dynamic_cast<CTestView*>(pane->GetManager().GetActiveIoView());
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->IsWindowVisible());
+  view->OnVDataMerchChanged(7001, u"600301", Loose(u"600301", u"枫叶食品"));
+  Pump();
+  auto rightClick = [&] {
+    CRect rc;
+    view->GetWindowRect(&rc);
+    qtest::RightClickAt(view->m_hWnd, {rc.left + 60, rc.top + 40});
+  };
+  struct Case {
+    const char* name;
+    UINT sub;  // a command of the pop-up opened as well (插入内容, 标记当前商品, 分割窗口)
+    bool locked;
+    int rows;  // rows of pixels with text in the last window, at least
+  };
+  const Case cases[] = {
+      {"view-menu", 0, false, 100},
+      {"view-menu-insert", 33351, false, 30},
+      {"view-menu-mark", 46012, false, 60},
+      {"view-menu-split", 34008, false, 40},
+      {"view-menu-locked", 0, true, 60},
+  };
+  for (const Case& c : cases) {
+    page->SetLockSplit(c.locked ? TRUE : FALSE);
+    const bool sub = c.sub != 0;
+    const auto files = sub ? qtest::SaveOpenMenuPictures(rightClick, c.name, qtest::MenuHolding{c.sub})
+                           : qtest::SaveOpenMenuPictures(rightClick, c.name);
+    ASSERT_EQ(files.size(), sub ? 2u : 1u) << c.name;
+    for (const auto& f : files) EXPECT_TRUE(qtest::MenuPictureOnGround(f, CNewMenu::m_clrMenuBk)) << c.name;
+    EXPECT_TRUE(qtest::MenuPictureOnGround(files.back(), CNewMenu::m_clrMenuBk, c.rows)) << c.name;
+  }
+  page->SetLockSplit(FALSE);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "Merch.h"
 #include "MerchManager.h"
 #include "MerchPanel.h"
+#include "NewMenu.h"
 #include "PgfManager.h"
 #include "ReportBlockDesc.h"
 #include "SkinManager.h"
@@ -467,7 +468,7 @@ void CIoViewBlockReport::OnContextMenu(CWnd* pWnd, CPoint point) {
 }
 
 void CIoViewBlockReport::ShowBlockMenu(int x, int y) {
-  CMenu menu;
+  CNewMenu menu;  // drawn in the skin's menu style
   menu.CreatePopupMenu();
   menu.AppendMenu(MF_STRING, kCmdOpenBlock, TrBlock(u"IoViewBlockReport_1995_0", u"打开板块"));
   menu.SetDefaultItem(kCmdOpenBlock);

@@ -11,6 +11,7 @@
 #include "IoViewTypes.h"
 #include "Language.h"
 #include "MPIChildFrame.h"
+#include "NewMenu.h"
 #include "StringHelper.h"
 #include "ViewFrameHost.h"
 #include "tinyxml.h"
@@ -363,7 +364,7 @@ void CIoViewMarketData::OnSkinUpdateMsg(int iKind) {
 }
 
 void CIoViewMarketData::ShowMenu(CPoint pt) {
-  CMenu menu;
+  CNewMenu menu;  // drawn in the skin's menu style
   menu.CreatePopupMenu();
   CMenu split, mode, months, insert;
   split.CreatePopupMenu();

@@ -17,15 +17,19 @@
 #include "FaceScheme.h"
 #include "IoViewBlockReport.h"
 #include "IoViewManager.h"
+#include "IoViewMarketData.h"
 #include "IoViewTypeLookup.h"
 #include "IoViewTypes.h"
 #include "LoggedInFrameTestSupport.h"
 #include "Merch.h"
 #include "MmiRespPlugIn.h"
+#include "NewMenu.h"
+#include "QintorApp.h"
 #include "QintorView.h"
 #include "QuoteServer.h"
 #include "StringHelper.h"
 #include "WindowPaint.h"
+#include "WindowPicture.h"
 #include "tinyxml.h"
 
 namespace blockreport {
@@ -239,6 +243,60 @@ TEST_F(BlockReport, UpToTwentyShownBlocksRedrawTheirRowsMoreTheWholeGrid) {
   v->DestroyWindow();
   mftest::Pump();
   config->Done();
+}
+
+// The menus of the block report and of the market statistics view, opened by
+// a right click on their grids in a page of the running frame, and a sub-menu
+// of each: every open window draws on the skin's menu ground with its texts.
+TEST_F(BlockReport, TheMenusOfTheBlockReportAndTheMarketStatisticsDrawInTheSkinsColours) {
+  CIoViewBlockReport* v = Open();
+  ASSERT_NE(v, nullptr) << "command 33367 made no report";
+  ASSERT_TRUE(PumpUntil([&] { return v->GetGrid().GetRowCount() > 2; }));
+  ApplySkinMenuColors();
+  auto rightClickGrid = [](CWnd& grid) {
+    return [&grid] {
+      CRect rc;
+      grid.GetWindowRect(&rc);
+      qtest::RightClickAt(grid.m_hWnd, {rc.left + 60, rc.top + 40});
+    };
+  };
+  CIoViewMarketData* data = nullptr;
+  auto openData = [&] {
+    if (data) return;
+    m_pFrame->SendMessage(WM_COMMAND, 33385, 0);
+    mftest::Pump();
+    ASSERT_NE(v->GetOwnerManager(), nullptr);
+    CIoViewManager& m = *v->GetOwnerManager();  // the page's pane, where the command puts the view
+    for (int i = 0; i < m.GetViewCount(); ++i)
+      if (auto* x = dynamic_cast<CIoViewMarketData*>(m.GetView(i))) data = x, m.SetCurTab(i);
+    ASSERT_NE(data, nullptr) << "command 33385 made no view";
+    mftest::Pump();
+  };
+  auto rightClickData = [&] {
+    ASSERT_NE(data, nullptr);
+    rightClickGrid(data->GetGrid())();
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> before;
+    std::function<void()> open;
+    UINT sub;  // a command of the pop-up opened as well (0: none)
+    int rows;  // rows of pixels with text in the last window, at least
+  };
+  const Case cases[] = {
+      {"block-report-menu", [] {}, rightClickGrid(v->GetGrid()), 0, 120},
+      {"block-report-menu-split", [] {}, rightClickGrid(v->GetGrid()), 34008, 40},
+      {"market-data-menu", openData, rightClickData, 0, 80},
+      {"market-data-menu-mode", openData, rightClickData, CIoViewMarketData::kCmdTable, 16},
+  };
+  for (const Case& c : cases) {
+    c.before();
+    const auto files = c.sub ? qtest::SaveOpenMenuPictures(c.open, c.name, qtest::MenuHolding{c.sub})
+                             : qtest::SaveOpenMenuPictures(c.open, c.name);
+    ASSERT_EQ(files.size(), c.sub ? 2u : 1u) << c.name;
+    for (const auto& f : files) EXPECT_TRUE(qtest::MenuPictureOnGround(f, CNewMenu::m_clrMenuBk)) << c.name;
+    EXPECT_TRUE(qtest::MenuPictureOnGround(files.back(), CNewMenu::m_clrMenuBk, c.rows)) << c.name;
+  }
 }
 
 }  // namespace blockreport

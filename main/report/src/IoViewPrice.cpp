@@ -24,6 +24,7 @@
 #include "MmiReqExtend.h"
 #include "MmiReqPush.h"
 #include "MmiReqQuote.h"
+#include "NewMenu.h"
 #include "QintorView.h"
 #include "SysConfig.h"
 #include "TextCoding.h"
@@ -471,7 +472,7 @@ void CIoViewPrice::BuildContextMenu(CMenu& Menu) {
 }
 
 void CIoViewPrice::OnGridRClick(NMHDR*, LRESULT* pResult) {
-  CMenu menu;
+  CNewMenu menu;  // drawn in the skin's menu style
   BuildContextMenu(menu);
   CPoint pt;
   ::GetCursorPos(&pt);

@@ -17,6 +17,7 @@
 #include "MerchManager.h"
 #include "MPIChildFrame.h"
 #include "MessageBoxFront.h"
+#include "NewMenu.h"
 #include "ReportPictures.h"
 #include "SkinManager.h"
 #include "UtilTool.h"
@@ -1354,7 +1355,8 @@ void CIoViewReport::OnGridRButtonDown(NMHDR* pNotify, LRESULT* pResult) {
   const auto* gv = reinterpret_cast<const NM_GRIDVIEW*>(pNotify);
   // the row under the click is the merch the linked views show, as with a left click
   if (gv && !m_bFocusCustomGrid) OnGridSelChanged(gv->iRow);
-  CMenu menu;
+  // drawn in the skin's menu style, its plain sub-menus too
+  CNewMenu menu;
   BuildContextMenu(menu, gv ? gv->iRow : -1);
   POINT pt;
   ::GetCursorPos(&pt);

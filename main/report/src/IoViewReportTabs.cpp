@@ -13,6 +13,7 @@
 #include "GridCellSys.h"
 #include "Merch.h"
 #include "MerchManager.h"
+#include "NewMenu.h"
 #include "PathFactory.h"
 #include "TextCoding.h"
 
@@ -301,7 +302,7 @@ unsigned long CIoViewReport::OnLButtonDown2(CPoint, long lTab) {
   if (lTab < 0 || lTab >= m_aTabInfos.GetSize()) return 0;
   const T_SimpleTabInfo* slot = FindClassSlot(static_cast<int>(lTab));
   if (!slot) return 0;
-  CMenu menu;
+  CNewMenu menu;  // drawn in the skin's menu style
   menu.CreatePopupMenu();
   if (slot->TabType != 0) {
     if (m_aTabInfos.GetSize() <= kMaxBarTabs || lTab != kMaxBarTabs - 1) return 0;
@@ -376,7 +377,7 @@ void CIoViewReport::ShowTopTabbarBlockMenu(UINT nId) {
   auto item = m_mapTopTabbarItems.find(static_cast<int>(nId));
   auto button = m_mapTopTabbarButtons.find(static_cast<int>(nId));
   if (item == m_mapTopTabbarItems.end() || button == m_mapTopTabbarButtons.end()) return;
-  CMenu menu;
+  CNewMenu menu;  // drawn in the skin's menu style
   if (!BuildTopTabbarBlockMenu(menu, item->second)) return;
   const CRect rc = button->second.GetRect();
   CPoint pt(rc.left, rc.bottom);

@@ -2,18 +2,23 @@
 // Shift+Up), locating a merch on another page, the index merch of a market,
 // and the sort of a selection tab.
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <utility>
 
 #include "Breed.h"
+#include "IoViewPrice.h"
 #include "DlgInputShowName.h"
 #include "Language.h"
 #include "Market.h"
 #include "Merch.h"
 #include "MerchManager.h"
 #include "MessageBoxFront.h"
+#include "NewMenu.h"
+#include "QintorApp.h"
 #include "ReportTestSupport.h"
 #include "UtilTool.h"
+#include "WindowPicture.h"
 
 using namespace rtest;
 
@@ -105,6 +110,107 @@ TEST_F(ReportCommands, TheMenuOfAUserBlockTabDiffersFromThatOfAMarketTab) {
   EXPECT_EQ(u.back(), 32780u);
   EXPECT_EQ(m.back(), 32780u);
   EXPECT_TRUE(Has(u, 33532));
+}
+
+// The report's menus and the price panel's, opened as a user opens them (a
+// right click on a row of the grid on a market tab and on a user block tab, a
+// click on the class tab of the tab bar and on the top bar's block button, a
+// right click on the price panel) and a sub-menu of each: every open window
+// draws on the skin's menu ground, with its texts.
+TEST_F(ReportCommands, EachMenuOfTheReportAndThePricePanelDrawsInTheSkinsColours) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  LogIn(server);
+  // the report as a page shows it, with its tab bar
+  CIoViewReport* r = MakeReport(900, 600, "<IoView IoViewType=\"IoViewReport\" SHOWTAB=\"1\"/>");
+  ASSERT_NE(r, nullptr);
+  r->ModifyStyle(0, SS_NOTIFY);  // as a page makes its views: the view takes the clicks of its own bars
+  r->m_iForceGrid = 0;
+  LoadBlocks(3);
+  ApplySkinMenuColors();
+  const COLORREF ground = CNewMenu::m_clrMenuBk;
+  CGridCtrl& g = r->GetGrid();
+  auto rightClickRow = [&] {
+    CRect rc;
+    ASSERT_TRUE(g.GetCellRect(1, 1, &rc));
+    g.ClientToScreen(&rc);
+    qtest::RightClickAt(g.m_hWnd, rc.CenterPoint());
+  };
+  // the tab of a class slot: its blocks (collection 2's market classes) or the user's blocks
+  auto classTab = [&](int iBlockType) {
+    long at = -1;
+    for (const T_SimpleTabInfo& t : r->m_TabClass.tabs)
+      if (at < 0 && t.TabType == 0 && t.BlockType == iBlockType && t.id != -1) at = t.TabIndex;
+    return at;
+  };
+  const long classesTab = classTab(4), blocksTab = classTab(1);
+  ASSERT_GE(classesTab, 0);
+  ASSERT_GE(blocksTab, 0);
+  auto clickTab = [&](long iTab) {
+    return [&, iTab] {
+      CGuiTabWnd& bar = r->GetTabBar();
+      CRect rc;
+      ASSERT_TRUE(bar.GetTabRect(rc, iTab));
+      bar.ClientToScreen(&rc);
+      qtest::ClickAt(bar.m_hWnd, rc.CenterPoint());
+    };
+  };
+  auto clickTopBarBlocks = [&] {
+    r->SetMyStockLayout();
+    r->RecalcLayout();
+    Pump();
+    auto block = std::find_if(r->m_mapTopTabbarItems.begin(), r->m_mapTopTabbarItems.end(),
+                              [](const auto& i) { return i.second.btnType == 3 && i.second.BlockType == 1; });
+    ASSERT_NE(block, r->m_mapTopTabbarItems.end());
+    CRect rc = r->m_mapTopTabbarButtons[block->first].GetRect();
+    r->ClientToScreen(&rc);
+    qtest::ClickAt(r->m_hWnd, rc.CenterPoint());
+  };
+  // the price panel of the first A share, in a window of its own
+  qtest::CViewHost priceHost(u"价格");
+  ASSERT_TRUE(priceHost.Make(300, 540));
+  priceHost.SetWindowPos(nullptr, 1000, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);  // beside the report
+  auto* price = new CIoViewPrice();
+  priceHost.m_pView = price;
+  price->SetCenterManager(&m_pHarness->Center());
+  const CRect priceRect(0, 0, 300, 540);
+  ASSERT_TRUE(price->Create(WS_CHILD | WS_VISIBLE | SS_NOTIFY, &priceHost, &priceRect, 1002));
+  CMerch* first = Market(kShares)->m_MerchsPtr[0];
+  price->OnVDataMerchChanged(kShares, first->m_StrMerchCode, first);
+  Pump();
+  auto rightClickPrice = [&] {
+    CGridCtrl& pg = price->GetGrid();
+    CRect rc;
+    pg.GetWindowRect(&rc);
+    qtest::RightClickAt(pg.m_hWnd, {rc.left + 40, rc.top + 40});
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> before;  // the tab the case needs
+    std::function<void()> open;
+    UINT sub;  // a command of the pop-up opened as well (0: none)
+    int rows;  // rows of pixels with text in the last window, at least
+  };
+  const Case cases[] = {
+      {"report-menu", [&] { ASSERT_TRUE(ShowMarket(r, kShares)); }, rightClickRow, 0, 150},
+      {"report-menu-mark", [&] { ASSERT_TRUE(ShowMarket(r, kShares)); }, rightClickRow, 46012, 60},
+      {"report-menu-split", [&] { ASSERT_TRUE(ShowMarket(r, kShares)); }, rightClickRow, 34008, 40},
+      {"report-user-menu-switch", [&] { ASSERT_TRUE(ShowUserBlock(r, u"我的自选")); }, rightClickRow, 31000, 8},
+      {"report-tab-classes", [&] { ASSERT_TRUE(ShowMarket(r, kShares)); }, clickTab(classesTab), 0, 8},
+      {"report-tab-user-blocks", [] {}, clickTab(blocksTab), 0, 8},
+      {"report-top-bar-blocks", [] {}, clickTopBarBlocks, 0, 8},
+      {"price-menu", [] {}, rightClickPrice, 0, 120},
+      {"price-menu-mark", [] {}, rightClickPrice, 46012, 60},
+  };
+  for (const Case& c : cases) {
+    c.before();
+    Pump();
+    const auto files = c.sub ? qtest::SaveOpenMenuPictures(c.open, c.name, qtest::MenuHolding{c.sub})
+                             : qtest::SaveOpenMenuPictures(c.open, c.name);
+    ASSERT_EQ(files.size(), c.sub ? 2u : 1u) << c.name;
+    for (const auto& f : files) EXPECT_TRUE(qtest::MenuPictureOnGround(f, ground)) << c.name;
+    EXPECT_TRUE(qtest::MenuPictureOnGround(files.back(), ground, c.rows)) << c.name;
+  }
 }
 
 TEST_F(ReportCommands, ARenamedUserBlockKeepsItsTabUnderTheNewName) {

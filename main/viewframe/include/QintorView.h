@@ -64,6 +64,8 @@ class CQintorView : public CView {
   afx_msg void OnLayoutDialog();
   afx_msg void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
   afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
+  // a right click on the empty pane's manager comes up as its context menu
+  afx_msg void OnContextMenu(CWnd* pWnd, CPoint pos);
   afx_msg void OnLockChildSize();
   afx_msg void OnUpdateLockChildSize(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
@@ -76,6 +78,9 @@ class CQintorView : public CView {
   static void BuildEmptyPaneMenu(CMenu& Menu, CMenu& Insert, CMenu& Split, bool bSplitLocked);
 
  protected:
+  // The empty pane's menu at the cursor, when the pane is empty and its layout
+  // open; false when not shown.
+  bool ShowEmptyPaneMenu();
   CIoViewManager m_IoViewManager;
   BOOL m_bEmpty = FALSE;
   BOOL m_bSizing = FALSE;

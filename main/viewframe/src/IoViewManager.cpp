@@ -11,6 +11,7 @@
 #include "Merch.h"
 #include "MPIChildFrame.h"
 #include "Menu.h"
+#include "NewMenu.h"
 #include "QintorView.h"
 #include "SkinManager.h"
 #include "TabSplitWnd.h"
@@ -601,37 +602,34 @@ void CIoViewManager::OnTimer(UINT_PTR nIDEvent) {
 
 void CIoViewManager::OpenAddViewMenu() {
   CViewFrameHost* h = CViewFrameHost::Get();
-  CMenu menu;
+  // drawn in the skin's menu style: its sub-menus are handed to it as plain
+  // handles (a sub-menu with an object of its own would stay plain)
+  CNewMenu menu;
   if (!menu.CreatePopupMenu()) return;
   CLanguage& lang = CLanguage::GetInistance();
   const CString sep[3] = {lang.TranslateText(u"IoViewManager_561_0", u"香港证券"),
                           lang.TranslateText(u"IoViewManager_561_1", u"新加坡期货"),
                           lang.TranslateText(u"IoViewManager_561_2", u"全球指数")};
-  std::vector<std::unique_ptr<CMenu>> subs;
   const T_IoViewObject* report = FindIoViewTypeInfoById(33358);
   for (int i = 0; i < GetIoViewTypeCount(); ++i) {
     const T_IoViewObject* row = GetIoViewTypeInfoAt(i);
     if (report && row->m_pRuntimeClass == report->m_pRuntimeClass) {
-      auto sub = std::make_unique<CMenu>();
-      sub->CreatePopupMenu();
+      const HMENU sub = ::CreatePopupMenu();
       CStringArray names;
       CArray<int> ids;
       if (h) h->GetBlockMenuInfos(names, ids);
-      CMenu* group = nullptr;
+      HMENU group = nullptr;
       for (INT_PTR k = 0; k < names.GetSize() && k < ids.GetSize(); ++k) {
         const CString name = lang.ConvertTS(names[k]);
         if (ids[k] == 0) {
-          subs.push_back(std::make_unique<CMenu>());
-          group = subs.back().get();
-          group->CreatePopupMenu();
-          sub->AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(group->m_hMenu), name.GetString());
+          group = ::CreatePopupMenu();
+          ::AppendMenuW(sub, MF_POPUP, reinterpret_cast<UINT_PTR>(group), name.GetString());
         }
         if (name == sep[0] || name == sep[1] || name == sep[2])
-          sub->AppendMenu(MF_SEPARATOR, 0, static_cast<LPCWSTR>(nullptr));
-        if (group) group->AppendMenu(MF_STRING, static_cast<UINT_PTR>(ids[k]), name.GetString());
+          ::AppendMenuW(sub, MF_SEPARATOR, 0, static_cast<LPCWSTR>(nullptr));
+        if (group) ::AppendMenuW(group, MF_STRING, static_cast<UINT_PTR>(ids[k]), name.GetString());
       }
-      menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(sub->m_hMenu), row->m_StrMenuText.GetString());
-      subs.push_back(std::move(sub));
+      menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(sub), row->m_StrMenuText.GetString());
       continue;
     }
     menu.AppendMenu(MF_STRING, static_cast<UINT_PTR>(row->m_nID), row->m_StrMenuText.GetString());
@@ -640,8 +638,7 @@ void CIoViewManager::OpenAddViewMenu() {
   ::GetCursorPos(&pt);
   CWnd* target = h ? h->GetMDIFrame() : nullptr;
   menu.TrackPopupMenu(TPM_VERTICAL, pt.x, pt.y, target ? target : this);
-  // The submenus belong to the menu once appended; only the top one is destroyed.
-  for (auto& s : subs) s->Detach();
+  // the sub-menus belong to the menu and go with it
   menu.DestroyMenu();
 }
 

@@ -11,6 +11,7 @@
 #include "MPIChildFrame.h"
 #include "Merch.h"
 #include "MessageBox.h"
+#include "NewMenu.h"
 #include "SkinManager.h"
 #include "TabSplitWnd.h"
 #include "ViewFrameHost.h"
@@ -26,6 +27,7 @@ ON_WM_ERASEBKGND()
 ON_WM_SETFOCUS()
 ON_WM_GETMINMAXINFO()
 ON_WM_RBUTTONUP()
+ON_WM_CONTEXTMENU()
 ON_COMMAND(46001, OnLockChildSize)
 ON_UPDATE_COMMAND_UI(46001, OnUpdateLockChildSize)
 ON_COMMAND_RANGE(32773, 32777, OnSplitCommand)
@@ -210,19 +212,27 @@ void CQintorView::BuildEmptyPaneMenu(CMenu& Menu, CMenu& Insert, CMenu& Split, b
   Menu.AppendMenu(MF_STRING, 32779, lang.TranslateText(u"IoViewBase_1945_0", u"版面布局"));
 }
 
-void CQintorView::OnRButtonUp(UINT nFlags, CPoint point) {
-  if (!IsEmpty() || IsLayoutLocked()) {
-    CView::OnRButtonUp(nFlags, point);
-    return;
-  }
+bool CQintorView::ShowEmptyPaneMenu() {
+  if (!IsEmpty() || IsLayoutLocked()) return false;
   CViewFrameHost* h = CViewFrameHost::Get();
   CMDIFrameWnd* main = h ? h->GetMDIFrame() : nullptr;
   if (h) h->SetLastActiveIoView(this);
-  CMenu menu, insert, split;
+  CNewMenu menu;  // drawn in the skin's menu style
+  CMenu insert, split;
   BuildEmptyPaneMenu(menu, insert, split, false);
   CPoint at;
   ::GetCursorPos(&at);
   menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_VERTICAL, at.x, at.y, main ? static_cast<CWnd*>(main) : this);
+  return true;
+}
+
+void CQintorView::OnRButtonUp(UINT nFlags, CPoint point) {
+  if (!ShowEmptyPaneMenu()) CView::OnRButtonUp(nFlags, point);
+}
+
+void CQintorView::OnContextMenu(CWnd* pWnd, CPoint pos) {
+  // the empty manager fills the pane: its right click comes here
+  if (pWnd != &m_IoViewManager || !ShowEmptyPaneMenu()) CView::OnContextMenu(pWnd, pos);
 }
 
 LRESULT CQintorView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

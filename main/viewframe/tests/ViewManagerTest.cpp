@@ -3,12 +3,15 @@
 // button bar.
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include "GoldenImage.h"
 #include "IoViewKept.h"
 #include "IoViewTypeLookup.h"
+#include "NewMenu.h"
 #include "ViewFrameTestSupport.h"
 #include "WindowInput.h"
+#include "WindowPicture.h"
 
 using namespace vftest;
 
@@ -592,6 +595,51 @@ TEST_F(ViewManager, APaneWithItsBarsAsSeen) {
   // the selected button shows the view of its name
   EXPECT_TRUE(Manager().GetIoView(1)->IsWindowVisible());
   EXPECT_FALSE(Manager().GetIoView(0)->IsWindowVisible());
+}
+
+// The menus of a pane, drawn in the skin's menu style: the menu of an empty
+// pane (a right click on it, which its empty manager fills) with its
+// 分割窗口, and the manager's menu of the
+// view types to add (its command -3). Each open window has the skin's menu
+// ground and its texts.
+TEST_F(ViewManager, ThePanesMenusDrawInTheSkinsColours) {
+  // the skin's menu colours, as the program sets them
+  CNewMenu::SetMenuDrawMode(2);
+  void (*const setters[])(COLORREF) = {&CNewMenu::SetMenuBkColor,         &CNewMenu::SetMenuBitmapBkColor,
+                                       &CNewMenu::SetMenuItemSelColor,    &CNewMenu::SetMenuBorderColor,
+                                       &CNewMenu::SetMenuItemNorTextColor, &CNewMenu::SetMenuItemSelTextColor,
+                                       &CNewMenu::SetMenuItemDisableTextColor};
+  for (int i = 0; i < 7; ++i) {
+    unsigned long clr = 0;
+    ASSERT_TRUE(CSkinManager::Ins().GetOneColor(static_cast<E_SkinOneColor>(25 + i), clr));
+    setters[i](static_cast<COLORREF>(clr));
+  }
+  MakePane();
+  ASSERT_TRUE(m_pPane->IsEmpty());
+  auto rightClickPane = [&] {
+    CRect rc;
+    m_pPane->GetWindowRect(&rc);
+    qtest::RightClickAt(m_pPane->m_hWnd, rc.CenterPoint());
+  };
+  auto addViewMenu = [&] { Manager().SendMessage(UM_VIEWMANAGER_COMMAND, WPARAM(-3), 0); };
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+    UINT sub;  // a command of the pop-up opened as well (0: none)
+    int rows;  // rows of pixels with text in the last window, at least
+  };
+  const Case cases[] = {
+      {"pane-empty-menu", rightClickPane, 0, 40},
+      {"pane-empty-menu-split", rightClickPane, 34008, 40},
+      {"pane-add-view-menu", addViewMenu, 0, 60},
+  };
+  for (const Case& c : cases) {
+    const auto files = c.sub ? qtest::SaveOpenMenuPictures(c.open, c.name, qtest::MenuHolding{c.sub})
+                             : qtest::SaveOpenMenuPictures(c.open, c.name);
+    ASSERT_EQ(files.size(), c.sub ? 2u : 1u) << c.name;
+    for (const auto& f : files) EXPECT_TRUE(qtest::MenuPictureOnGround(f, CNewMenu::m_clrMenuBk)) << c.name;
+    EXPECT_TRUE(qtest::MenuPictureOnGround(files.back(), CNewMenu::m_clrMenuBk, c.rows)) << c.name;
+  }
 }
 
 }  // namespace
