@@ -114,6 +114,12 @@ struct OtherStep {
   uint16_t src;
   uint8_t width;
 };
+// A quote kept from an earlier packet is cleared only where the plan writes
+// nothing: runs of zeros, the values that read -1 when absent, the trade flag
+// and the text.
+struct Run {
+  uint16_t at, len;
+};
 struct Plan {
   uint32_t mask[4] = {};
   bool made = false;
@@ -121,6 +127,9 @@ struct Plan {
   std::vector<Move> floats;
   std::vector<Move> counts;
   std::vector<OtherStep> others;
+  std::vector<Run> zeros;
+  std::vector<uint16_t> minusOnes;
+  bool tradeFlag = false, text = false;
 };
 
 template <class T>
@@ -171,6 +180,65 @@ void MakePlan(const uint32_t mask[4], Plan& plan) {
   plan.bytes = pos;
 }
 
+// What a full plan leaves unwritten in a quote, as its clearing steps.
+void PlanClearing(Plan& plan) {
+  static const CRealtimePrice shape;
+  const CRealtimePrice& q = shape;
+  plan.zeros.clear();
+  plan.minusOnes.clear();
+  plan.tradeFlag = plan.text = false;
+  // the values' bytes: the prices to the books' end, and the values after the text
+  const uint16_t firstFrom = OffsetIn(q, q.m_fPriceNew), firstTo = OffsetIn(q, q.m_StrQuoteText);
+  const uint16_t secondFrom = OffsetIn(q, q.m_afExtValues2), secondTo = OffsetIn(q, q.m_Mask);
+  std::vector<bool> written(sizeof(CRealtimePrice), false);
+  auto mark = [&](uint16_t at, size_t n) {
+    for (size_t i = 0; i < n; ++i) written[at + i] = true;
+  };
+  for (const Move& m : plan.floats) mark(m.dst, 4);
+  for (const Move& c : plan.counts) mark(c.dst, 4);
+  for (const OtherStep& s : plan.others) {
+    switch (s.dest) {
+      case Dest::TradeFlag: plan.tradeFlag = true; break;
+      case Dest::State: mark(OffsetIn(q, q.m_afExtValues[s.index]), 4); break;
+      case Dest::Text: plan.text = true; break;
+      case Dest::Double: mark(s.index ? OffsetIn(q, q.m_dExtValue2) : OffsetIn(q, q.m_dExtValue1), 8); break;
+      default: break;
+    }
+  }
+  for (int v : {ExtIndex(30), ExtIndex(31)}) {
+    const uint16_t at = OffsetIn(q, q.m_afExtValues[v]);
+    if (!written[at]) {
+      plan.minusOnes.push_back(at);
+      mark(at, 4);
+    }
+  }
+  for (auto [from, to] : {std::pair{firstFrom, firstTo}, std::pair{secondFrom, secondTo}}) {
+    for (uint16_t at = from; at < to;) {
+      if (written[at]) {
+        ++at;
+        continue;
+      }
+      uint16_t end = at;
+      while (end < to && !written[end]) ++end;
+      plan.zeros.push_back({at, static_cast<uint16_t>(end - at)});
+      at = end;
+    }
+  }
+}
+
+// A kept quote cleared as a new one would be where the plan writes nothing.
+void ClearUnwritten(const Plan& plan, CRealtimePrice& q) {
+  char* to = reinterpret_cast<char*>(&q);
+  for (const Run& r : plan.zeros) std::memset(to + r.at, 0, r.len);
+  for (uint16_t at : plan.minusOnes) {
+    const float minusOne = -1.f;
+    std::memcpy(to + at, &minusOne, sizeof minusOne);
+  }
+  if (!plan.tradeFlag) q.m_uiTradeFlag = 0;
+  if (!plan.text) q.m_StrQuoteText.Empty();
+  q.m_Mask.m_auiFlags[4] = q.m_Mask.m_auiFlags[5] = 0;
+}
+
 // The plan of a mask, from a few kept by the thread (a push mixes full and partial records).
 const Plan& PlanOf(const uint32_t mask[4]) {
   constexpr int kKept = 4;
@@ -182,25 +250,21 @@ const Plan& PlanOf(const uint32_t mask[4]) {
   Plan& plan = kept[next];
   next = (next + 1) % kKept;
   MakePlan(mask, plan);
+  PlanClearing(plan);
   return plan;
 }
 
-// One record of len bytes (len >= 1, lying within the body) into q.
-// `last` is the plan of the record before (records of a packet mostly share one).
-Record UnpackPriceRecord(const Packet& p, const uint8_t* rec, size_t len, CRealtimePrice& q, const Plan*& last) {
+// One record of len bytes (len >= 1, lying within the body) into q, a new
+// quote or one kept from an earlier packet (`kept`), whose values then become
+// those of a new one. `last` is the plan of the record before (records of a
+// packet mostly share one).
+Record UnpackPriceRecord(const Packet& p, const uint8_t* rec, size_t len, CRealtimePrice& q, bool kept,
+                         const Plan*& last) {
   if (len < kPriceHead) return Record::Skipped;
   const size_t head = wire::Get16(rec + 2);
   if (head > len || head < kPriceHead) return Record::Skipped;  // a bad head: not a quote of zeros
-  ResetQuote(q);
-  q.m_TimeCurrent.m_time = CGmtTime(static_cast<int64_t>(wire::Get32(rec + 4)));
-  q.m_TimeCurrent.m_milliseconds = wire::Get16(rec + 8);
-  q.m_iMarketId = wire::Get16(rec + 10);
-  if (!CodeText(p, rec + 12, q.m_StrMerchCode)) return Record::Failed;
-  const uint16_t updateKind = wire::Get16(rec + 28);
-  q.m_uiPartial = (p.IsPush() && updateKind == 0) ? 1 : 0;
   // the mask as it lies (little-endian words), compared with the last plan's straight from the wire
   const uint8_t* wireMask = rec + 30;
-  std::memcpy(q.m_Mask.m_auiFlags, wireMask, 16);
   if (!last || std::memcmp(last->mask, wireMask, 16) != 0) {
     uint32_t mask[4];
     for (int i = 0; i < 4; ++i) mask[i] = wire::Get32(wireMask + 4 * i);
@@ -209,6 +273,21 @@ Record UnpackPriceRecord(const Packet& p, const uint8_t* rec, size_t len, CRealt
   const Plan& plan = *last;
   const uint8_t* fields = rec + head;
   const size_t avail = len - head;  // a field beyond the record is not read: its reset value stays
+  if (!kept) {
+    ResetQuote(q);
+  } else if (plan.bytes <= avail) {
+    ClearUnwritten(plan, q);
+  } else {
+    q = CRealtimePrice();
+    ResetQuote(q);
+  }
+  q.m_TimeCurrent.m_time = CGmtTime(static_cast<int64_t>(wire::Get32(rec + 4)));
+  q.m_TimeCurrent.m_milliseconds = wire::Get16(rec + 8);
+  q.m_iMarketId = wire::Get16(rec + 10);
+  if (!CodeText(p, rec + 12, q.m_StrMerchCode)) return Record::Failed;
+  const uint16_t updateKind = wire::Get16(rec + 28);
+  q.m_uiPartial = (p.IsPush() && updateKind == 0) ? 1 : 0;
+  std::memcpy(q.m_Mask.m_auiFlags, wireMask, 16);
   char* to = reinterpret_cast<char*>(&q);
   static_assert(std::endian::native == std::endian::little, "wire floats are copied as they lie");
   if (plan.bytes <= avail) {
@@ -274,12 +353,12 @@ bool DecodeRecords(const Packet& p, T& msg) {
   msg.m_PriceBlock.Reserve(count);
   msg.m_aRealtimePrices.SetSize(0, static_cast<INT_PTR>(count));
   CRealtimePrice* q = nullptr;
+  bool kept = false;
   const Plan* plan = nullptr;
   for (size_t i = 0; i < count; ++i) {
     const uint16_t len = wire::Get16(b + pos);
-    if (!q) q = msg.m_PriceBlock.Add();  // a skipped record's quote is used again
-    else *q = CRealtimePrice();
-    const Record got = UnpackPriceRecord(p, b + pos, len, *q, plan);
+    if (!q) q = msg.m_PriceBlock.Next(kept);  // a skipped record leaves its quote untouched for the next
+    const Record got = UnpackPriceRecord(p, b + pos, len, *q, kept, plan);
     if (got == Record::Failed) return false;
     if (got == Record::Taken) {
       msg.m_aRealtimePrices.Add(q);
