@@ -11,7 +11,9 @@
 #include "ResponseUnpackers.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 namespace quoteresp {
@@ -90,11 +92,17 @@ bool CodeText(const Packet& p, const uint8_t* f, CString& out) {
   return true;
 }
 
+// A quote's values as a new quote's, values 30 and 31 reading -1 (a quote is
+// used again from packet to packet).
 void ResetQuote(CRealtimePrice& q) {
-  for (float& v : q.m_afExtValues2) v = 0.f;
-  q.m_dExtValue1 = q.m_dExtValue2 = 0.0;
-  for (float& v : q.m_afExtValues3) v = 0.f;
-  q.m_afExtValues[ExtIndex(30)] = -1.f;  // values 30 and 31 read -1 when absent
+  q.m_uiTradeFlag = 0;
+  // the prices, values and books lie together, and the last values with the mask
+  char* from = reinterpret_cast<char*>(&q.m_fPriceNew);
+  std::memset(static_cast<void*>(from), 0, static_cast<size_t>(reinterpret_cast<char*>(&q.m_StrQuoteText) - from));
+  from = reinterpret_cast<char*>(&q.m_afExtValues2);
+  std::memset(static_cast<void*>(from), 0, static_cast<size_t>(reinterpret_cast<char*>(&q.m_Mask + 1) - from));
+  q.m_StrQuoteText.Empty();
+  q.m_afExtValues[ExtIndex(30)] = -1.f;
   q.m_afExtValues[ExtIndex(31)] = -1.f;
 }
 
@@ -103,8 +111,10 @@ enum class Record { Taken, Skipped, Failed };
 // A mask's fields as a plan: where each lies after the record's head and where
 // it goes (a byte offset into CRealtimePrice). Records of one kind share a mask,
 // so the plan is made once and the fields are then copied without a dispatch
-// per bit: one flat list of moves for the floats, nearly all of them, and one
-// for the books' order counts, each in wire order.
+// per bit: one flat list of moves for the floats and one for the books' order
+// counts, each in wire order. Where a side's first levels come whole (price and
+// volume, with or without their counts) they are copied level by level in one
+// step instead (the wire sends the book column by column).
 struct Move {
   uint16_t src, dst;
 };
@@ -114,28 +124,33 @@ struct OtherStep {
   uint16_t src;
   uint8_t width;
 };
-// A quote kept from an earlier packet is cleared only where the plan writes
-// nothing: runs of zeros, the values that read -1 when absent, the trade flag
-// and the text.
-struct Run {
-  uint16_t at, len;
+struct BookStep {
+  uint16_t price = 0, volume = 0, count = 0;  // where each column starts
+  uint16_t dst = 0;                           // the side's first level
+  uint8_t levels = 0;
+  bool counts = false;
 };
 struct Plan {
   uint32_t mask[4] = {};
   bool made = false;
   size_t bytes = 0;  // the fields' bytes, up to the first bit that carries none
+  // every field, for a record cut short
   std::vector<Move> floats;
   std::vector<Move> counts;
+  // the same without the books' whole levels, for a whole record
+  std::vector<Move> lineFloats;
+  std::vector<Move> lineCounts;
+  BookStep books[2];
+  int bookCount = 0;
   std::vector<OtherStep> others;
-  std::vector<Run> zeros;
-  std::vector<uint16_t> minusOnes;
-  bool tradeFlag = false, text = false;
 };
 
 template <class T>
 uint16_t OffsetIn(const CRealtimePrice& q, const T& member) {
   return static_cast<uint16_t>(reinterpret_cast<const char*>(&member) - reinterpret_cast<const char*>(&q));
 }
+
+bool HasBit(const uint32_t mask[4], int bit) { return (mask[bit / 32] >> (bit % 32)) & 1u; }
 
 void MakePlan(const uint32_t mask[4], Plan& plan) {
   static const CRealtimePrice shape;
@@ -144,7 +159,49 @@ void MakePlan(const uint32_t mask[4], Plan& plan) {
   plan.made = true;
   plan.floats.clear();
   plan.counts.clear();
+  plan.lineFloats.clear();
+  plan.lineCounts.clear();
   plan.others.clear();
+  plan.bookCount = 0;
+  // each side's leading whole levels: price and volume, counts for all of them or none
+  struct Side {
+    int priceBit, volumeBit, countBit;
+    const T_RealtimeLevel* levels;
+    int whole = 0;
+    bool counts = false;
+    BookStep* step = nullptr;
+  } sides[2] = {{ERPBBuyPriceFirst, ERPBBuyVolumeFirst, ERPBBuyCountFirst, q.m_astBuyLevels},
+                {ERPBSellPriceFirst, ERPBSellVolumeFirst, ERPBSellCountFirst, q.m_astSellLevels}};
+  for (Side& sd : sides) {
+    while (sd.whole < CRealtimePrice::KLevelCount && HasBit(mask, sd.priceBit + sd.whole) &&
+           HasBit(mask, sd.volumeBit + sd.whole))
+      ++sd.whole;
+    int counted = 0;
+    while (counted < sd.whole && HasBit(mask, sd.countBit + counted)) ++counted;
+    if (counted > 0 && counted < sd.whole) sd.whole = counted;  // the levels with their counts
+    sd.counts = counted > 0;
+    if (sd.whole >= 2) {
+      sd.step = &plan.books[plan.bookCount++];
+      *sd.step = BookStep();
+      sd.step->dst = OffsetIn(q, sd.levels[0]);
+      sd.step->levels = static_cast<uint8_t>(sd.whole);
+      sd.step->counts = sd.counts;
+    }
+  }
+  // a bit of a side's whole levels: its column's start noted on its first level
+  auto inBook = [&](int bit, uint16_t src) {
+    for (Side& sd : sides) {
+      if (!sd.step) continue;
+      for (auto [first, column, counted] : {std::tuple{sd.priceBit, &BookStep::price, true},
+                                            std::tuple{sd.volumeBit, &BookStep::volume, true},
+                                            std::tuple{sd.countBit, &BookStep::count, sd.counts}}) {
+        if (!counted || bit < first || bit >= first + sd.whole) continue;
+        if (bit == first) sd.step->*column = src;
+        return true;
+      }
+    }
+    return false;
+  };
   size_t pos = 0;
   for (int word = 0; word < 4; ++word) {
     uint32_t bits = mask[word];
@@ -158,8 +215,15 @@ void MakePlan(const uint32_t mask[4], Plan& plan) {
       const Field& fd = kFields.f[bit];
       const auto src = static_cast<uint16_t>(pos);
       pos += fd.width;
-      auto put = [&](const float& member) { plan.floats.push_back({src, OffsetIn(q, member)}); };
-      auto count = [&](const int32_t& member) { plan.counts.push_back({src, OffsetIn(q, member)}); };
+      const bool booked = inBook(bit, src);
+      auto put = [&](const float& member) {
+        plan.floats.push_back({src, OffsetIn(q, member)});
+        if (!booked) plan.lineFloats.push_back(plan.floats.back());
+      };
+      auto count = [&](const int32_t& member) {
+        plan.counts.push_back({src, OffsetIn(q, member)});
+        if (!booked) plan.lineCounts.push_back(plan.counts.back());
+      };
       switch (fd.dest) {
         case Dest::BidPrice: put(q.m_astBuyLevels[fd.index].m_fPrice); break;
         case Dest::BidVolume: put(q.m_astBuyLevels[fd.index].m_fVolume); break;
@@ -180,65 +244,6 @@ void MakePlan(const uint32_t mask[4], Plan& plan) {
   plan.bytes = pos;
 }
 
-// What a full plan leaves unwritten in a quote, as its clearing steps.
-void PlanClearing(Plan& plan) {
-  static const CRealtimePrice shape;
-  const CRealtimePrice& q = shape;
-  plan.zeros.clear();
-  plan.minusOnes.clear();
-  plan.tradeFlag = plan.text = false;
-  // the values' bytes: the prices to the books' end, and the values after the text
-  const uint16_t firstFrom = OffsetIn(q, q.m_fPriceNew), firstTo = OffsetIn(q, q.m_StrQuoteText);
-  const uint16_t secondFrom = OffsetIn(q, q.m_afExtValues2), secondTo = OffsetIn(q, q.m_Mask);
-  std::vector<bool> written(sizeof(CRealtimePrice), false);
-  auto mark = [&](uint16_t at, size_t n) {
-    for (size_t i = 0; i < n; ++i) written[at + i] = true;
-  };
-  for (const Move& m : plan.floats) mark(m.dst, 4);
-  for (const Move& c : plan.counts) mark(c.dst, 4);
-  for (const OtherStep& s : plan.others) {
-    switch (s.dest) {
-      case Dest::TradeFlag: plan.tradeFlag = true; break;
-      case Dest::State: mark(OffsetIn(q, q.m_afExtValues[s.index]), 4); break;
-      case Dest::Text: plan.text = true; break;
-      case Dest::Double: mark(s.index ? OffsetIn(q, q.m_dExtValue2) : OffsetIn(q, q.m_dExtValue1), 8); break;
-      default: break;
-    }
-  }
-  for (int v : {ExtIndex(30), ExtIndex(31)}) {
-    const uint16_t at = OffsetIn(q, q.m_afExtValues[v]);
-    if (!written[at]) {
-      plan.minusOnes.push_back(at);
-      mark(at, 4);
-    }
-  }
-  for (auto [from, to] : {std::pair{firstFrom, firstTo}, std::pair{secondFrom, secondTo}}) {
-    for (uint16_t at = from; at < to;) {
-      if (written[at]) {
-        ++at;
-        continue;
-      }
-      uint16_t end = at;
-      while (end < to && !written[end]) ++end;
-      plan.zeros.push_back({at, static_cast<uint16_t>(end - at)});
-      at = end;
-    }
-  }
-}
-
-// A kept quote cleared as a new one would be where the plan writes nothing.
-void ClearUnwritten(const Plan& plan, CRealtimePrice& q) {
-  char* to = reinterpret_cast<char*>(&q);
-  for (const Run& r : plan.zeros) std::memset(to + r.at, 0, r.len);
-  for (uint16_t at : plan.minusOnes) {
-    const float minusOne = -1.f;
-    std::memcpy(to + at, &minusOne, sizeof minusOne);
-  }
-  if (!plan.tradeFlag) q.m_uiTradeFlag = 0;
-  if (!plan.text) q.m_StrQuoteText.Empty();
-  q.m_Mask.m_auiFlags[4] = q.m_Mask.m_auiFlags[5] = 0;
-}
-
 // The plan of a mask, from a few kept by the thread (a push mixes full and partial records).
 const Plan& PlanOf(const uint32_t mask[4]) {
   constexpr int kKept = 4;
@@ -250,21 +255,26 @@ const Plan& PlanOf(const uint32_t mask[4]) {
   Plan& plan = kept[next];
   next = (next + 1) % kKept;
   MakePlan(mask, plan);
-  PlanClearing(plan);
   return plan;
 }
 
 // One record of len bytes (len >= 1, lying within the body) into q, a new
-// quote or one kept from an earlier packet (`kept`), whose values then become
-// those of a new one. `last` is the plan of the record before (records of a
-// packet mostly share one).
-Record UnpackPriceRecord(const Packet& p, const uint8_t* rec, size_t len, CRealtimePrice& q, bool kept,
-                         const Plan*& last) {
+// quote or one kept from an earlier packet: its values are reset first.
+// `last` is the plan of the record before (records of a packet mostly share one).
+Record UnpackPriceRecord(const Packet& p, const uint8_t* rec, size_t len, CRealtimePrice& q, const Plan*& last) {
   if (len < kPriceHead) return Record::Skipped;
   const size_t head = wire::Get16(rec + 2);
   if (head > len || head < kPriceHead) return Record::Skipped;  // a bad head: not a quote of zeros
+  ResetQuote(q);
+  q.m_TimeCurrent.m_time = CGmtTime(static_cast<int64_t>(wire::Get32(rec + 4)));
+  q.m_TimeCurrent.m_milliseconds = wire::Get16(rec + 8);
+  q.m_iMarketId = wire::Get16(rec + 10);
+  if (!CodeText(p, rec + 12, q.m_StrMerchCode)) return Record::Failed;
+  const uint16_t updateKind = wire::Get16(rec + 28);
+  q.m_uiPartial = (p.IsPush() && updateKind == 0) ? 1 : 0;
   // the mask as it lies (little-endian words), compared with the last plan's straight from the wire
   const uint8_t* wireMask = rec + 30;
+  std::memcpy(q.m_Mask.m_auiFlags, wireMask, 16);
   if (!last || std::memcmp(last->mask, wireMask, 16) != 0) {
     uint32_t mask[4];
     for (int i = 0; i < 4; ++i) mask[i] = wire::Get32(wireMask + 4 * i);
@@ -273,27 +283,35 @@ Record UnpackPriceRecord(const Packet& p, const uint8_t* rec, size_t len, CRealt
   const Plan& plan = *last;
   const uint8_t* fields = rec + head;
   const size_t avail = len - head;  // a field beyond the record is not read: its reset value stays
-  if (!kept) {
-    ResetQuote(q);
-  } else if (plan.bytes <= avail) {
-    ClearUnwritten(plan, q);
-  } else {
-    q = CRealtimePrice();
-    ResetQuote(q);
-  }
-  q.m_TimeCurrent.m_time = CGmtTime(static_cast<int64_t>(wire::Get32(rec + 4)));
-  q.m_TimeCurrent.m_milliseconds = wire::Get16(rec + 8);
-  q.m_iMarketId = wire::Get16(rec + 10);
-  if (!CodeText(p, rec + 12, q.m_StrMerchCode)) return Record::Failed;
-  const uint16_t updateKind = wire::Get16(rec + 28);
-  q.m_uiPartial = (p.IsPush() && updateKind == 0) ? 1 : 0;
-  std::memcpy(q.m_Mask.m_auiFlags, wireMask, 16);
   char* to = reinterpret_cast<char*>(&q);
   static_assert(std::endian::native == std::endian::little, "wire floats are copied as they lie");
   if (plan.bytes <= avail) {
     // every field lies within the record
-    const Move* m = plan.floats.data();
-    const Move* const mEnd = m + plan.floats.size();
+    for (int i = 0; i < plan.bookCount; ++i) {
+      const BookStep b = plan.books[i];
+      char* level = to + b.dst;
+      const uint8_t* price = fields + b.price;
+      const uint8_t* volume = fields + b.volume;
+      // a level's price and volume lie together: one store for both
+      static_assert(offsetof(T_RealtimeLevel, m_fVolume) == offsetof(T_RealtimeLevel, m_fPrice) + 4);
+      const int levels = b.levels;
+      if (b.counts) {
+        const uint8_t* count = fields + b.count;
+        for (int k = 0; k < levels; ++k, level += sizeof(T_RealtimeLevel)) {
+          const uint64_t pv = wire::Get32(price + 4 * k) | static_cast<uint64_t>(wire::Get32(volume + 4 * k)) << 32;
+          const int32_t c = wire::Get16(count + 2 * k);
+          std::memcpy(level + offsetof(T_RealtimeLevel, m_fPrice), &pv, 8);
+          std::memcpy(level + offsetof(T_RealtimeLevel, m_iCount), &c, 4);
+        }
+      } else {
+        for (int k = 0; k < levels; ++k, level += sizeof(T_RealtimeLevel)) {
+          const uint64_t pv = wire::Get32(price + 4 * k) | static_cast<uint64_t>(wire::Get32(volume + 4 * k)) << 32;
+          std::memcpy(level + offsetof(T_RealtimeLevel, m_fPrice), &pv, 8);
+        }
+      }
+    }
+    const Move* m = plan.lineFloats.data();
+    const Move* const mEnd = m + plan.lineFloats.size();
     for (; mEnd - m >= 4; m += 4) {
       std::memcpy(to + m[0].dst, fields + m[0].src, 4);
       std::memcpy(to + m[1].dst, fields + m[1].src, 4);
@@ -301,7 +319,7 @@ Record UnpackPriceRecord(const Packet& p, const uint8_t* rec, size_t len, CRealt
       std::memcpy(to + m[3].dst, fields + m[3].src, 4);
     }
     for (; m != mEnd; ++m) std::memcpy(to + m->dst, fields + m->src, 4);
-    for (const Move& c : plan.counts) {
+    for (const Move& c : plan.lineCounts) {
       const int32_t v = wire::Get16(fields + c.src);
       std::memcpy(to + c.dst, &v, sizeof v);
     }
@@ -353,12 +371,13 @@ bool DecodeRecords(const Packet& p, T& msg) {
   msg.m_PriceBlock.Reserve(count);
   msg.m_aRealtimePrices.SetSize(0, static_cast<INT_PTR>(count));
   CRealtimePrice* q = nullptr;
-  bool kept = false;
   const Plan* plan = nullptr;
   for (size_t i = 0; i < count; ++i) {
     const uint16_t len = wire::Get16(b + pos);
-    if (!q) q = msg.m_PriceBlock.Next(kept);  // a skipped record leaves its quote untouched for the next
-    const Record got = UnpackPriceRecord(p, b + pos, len, *q, kept, plan);
+    // a quote kept from an earlier packet is reset as it is filled; a skipped record leaves it to the next
+    bool kept = false;
+    if (!q) q = msg.m_PriceBlock.Next(kept);
+    const Record got = UnpackPriceRecord(p, b + pos, len, *q, plan);
     if (got == Record::Failed) return false;
     if (got == Record::Taken) {
       msg.m_aRealtimePrices.Add(q);
