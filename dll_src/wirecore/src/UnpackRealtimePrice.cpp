@@ -82,13 +82,27 @@ inline int32_t TradingState(uint8_t v) { return v == 9 ? 4 : (v & 3); }
 // A code field: plain ASCII codes are taken directly, anything else goes
 // through the packet's coding.
 bool CodeText(const Packet& p, const uint8_t* f, CString& out) {
-  size_t n = 0;
-  bool ascii = true;
-  while (n < 16 && f[n]) ascii &= f[n++] < 0x80;
-  if (!ascii || p.header.m_ucCoding > quote::ETCGbk) return p.Text(f, 16, out);
+  // the length up to the first zero byte and the high bits before it, eight bytes at a time
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  size_t n = 16;
+  uint64_t highs = 0;
+  for (size_t half = 0; half < 2; ++half) {
+    uint64_t v;
+    std::memcpy(&v, f + 8 * half, 8);  // byte i in bits 8i..8i+7
+    const uint64_t zeros = (v - kOnes) & ~v & kHighs;  // the lowest one marks the first zero byte
+    if (zeros) {
+      const int at = std::countr_zero(zeros) / 8;
+      n = 8 * half + static_cast<size_t>(at);
+      highs |= v & kHighs & ((uint64_t(1) << (8 * at)) - 1);
+      break;
+    }
+    highs |= v & kHighs;
+  }
+  if (highs || p.header.m_ucCoding > quote::ETCGbk) return p.Text(f, 16, out);
   std::u16string& s = out.Str();
-  s.resize(n);
-  for (size_t i = 0; i < n; ++i) s[i] = f[i];
+  if (s.size() != n) s.resize(n);  // a kept quote mostly holds a code as long
+  char16_t* d = s.data();
+  for (size_t i = 0; i < n; ++i) d[i] = f[i];
   return true;
 }
 
@@ -143,6 +157,8 @@ struct Plan {
   BookStep books[2];
   int bookCount = 0;
   std::vector<OtherStep> others;
+  // the same as places, for a whole record (-1: not sent)
+  int tradeFlagAt = -1, stateAt = -1, textAt = -1, doubleAt[2] = {-1, -1};
 };
 
 template <class T>
@@ -163,6 +179,7 @@ void MakePlan(const uint32_t mask[4], Plan& plan) {
   plan.lineCounts.clear();
   plan.others.clear();
   plan.bookCount = 0;
+  plan.tradeFlagAt = plan.stateAt = plan.textAt = plan.doubleAt[0] = plan.doubleAt[1] = -1;
   // each side's leading whole levels: price and volume, counts for all of them or none
   struct Side {
     int priceBit, volumeBit, countBit;
@@ -237,7 +254,13 @@ void MakePlan(const uint32_t mask[4], Plan& plan) {
         case Dest::BidCount: count(q.m_astBuyLevels[fd.index].m_iCount); break;
         case Dest::AskCount: count(q.m_astSellLevels[fd.index].m_iCount); break;
         case Dest::None: break;
-        default: plan.others.push_back({fd.dest, fd.index, src, fd.width}); break;
+        default:
+          plan.others.push_back({fd.dest, fd.index, src, fd.width});
+          if (fd.dest == Dest::TradeFlag) plan.tradeFlagAt = src;
+          else if (fd.dest == Dest::State) plan.stateAt = src;
+          else if (fd.dest == Dest::Text) plan.textAt = src;
+          else if (fd.dest == Dest::Double) plan.doubleAt[fd.index] = src;
+          break;
       }
     }
   }
@@ -323,17 +346,22 @@ Record UnpackPriceRecord(const Packet& p, const uint8_t* rec, size_t len, CRealt
       const int32_t v = wire::Get16(fields + c.src);
       std::memcpy(to + c.dst, &v, sizeof v);
     }
-  } else {
-    // a short record: its fields up to the first one cut off
-    for (const Move& f : plan.floats) {
-      if (f.src + 4u > avail) break;
-      std::memcpy(to + f.dst, fields + f.src, 4);
-    }
-    for (const Move& c : plan.counts) {
-      if (c.src + 2u > avail) break;
-      const int32_t v = wire::Get16(fields + c.src);
-      std::memcpy(to + c.dst, &v, sizeof v);
-    }
+    if (plan.tradeFlagAt >= 0) q.m_uiTradeFlag = fields[plan.tradeFlagAt];
+    if (plan.stateAt >= 0) q.m_afExtValues[ExtIndex(28)] = static_cast<float>(TradingState(fields[plan.stateAt]));
+    if (plan.doubleAt[0] >= 0) q.m_dExtValue1 = static_cast<double>(static_cast<int64_t>(wire::Get64(fields + plan.doubleAt[0])));
+    if (plan.doubleAt[1] >= 0) q.m_dExtValue2 = static_cast<double>(static_cast<int64_t>(wire::Get64(fields + plan.doubleAt[1])));
+    if (plan.textAt >= 0 && !p.Text(fields + plan.textAt, 4, q.m_StrQuoteText)) return Record::Failed;
+    return Record::Taken;
+  }
+  // a short record: its fields up to the first one cut off
+  for (const Move& f : plan.floats) {
+    if (f.src + 4u > avail) break;
+    std::memcpy(to + f.dst, fields + f.src, 4);
+  }
+  for (const Move& c : plan.counts) {
+    if (c.src + 2u > avail) break;
+    const int32_t v = wire::Get16(fields + c.src);
+    std::memcpy(to + c.dst, &v, sizeof v);
   }
   for (const OtherStep& s : plan.others) {
     if (s.src + s.width > avail) break;
