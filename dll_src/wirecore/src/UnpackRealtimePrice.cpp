@@ -16,6 +16,10 @@
 #include <tuple>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quoteresp {
 namespace {
 
@@ -281,6 +285,39 @@ const Plan& PlanOf(const uint32_t mask[4]) {
   return plan;
 }
 
+// A side's first n levels from its columns (counts null: none sent, they stay
+// zero), four levels at a time where the vector unit has room.
+void CopyLevels(const uint8_t* price, const uint8_t* volume, const uint8_t* count, int n, char* to) {
+  static_assert(sizeof(T_RealtimeLevel) == 12 && offsetof(T_RealtimeLevel, m_fPrice) == 0 &&
+                offsetof(T_RealtimeLevel, m_fVolume) == 4 && offsetof(T_RealtimeLevel, m_iCount) == 8);
+  int k = 0;
+#if defined(__SSE2__)
+  // four levels (p v c) x 4 are three vectors: p0 v0 c0 p1 | v1 c1 p2 v2 | c2 p3 v3 c3
+  const __m128i zero = _mm_setzero_si128();
+  for (; k + 4 <= n; k += 4, to += 48) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(price + 4 * k));
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(volume + 4 * k));
+    const __m128i c =
+        count ? _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(count + 2 * k)), zero) : zero;
+    const __m128 pvLow = _mm_castsi128_ps(_mm_unpacklo_epi32(p, v));   // p0 v0 p1 v1
+    const __m128 pvHigh = _mm_castsi128_ps(_mm_unpackhi_epi32(p, v));  // p2 v2 p3 v3
+    const __m128 cpLow = _mm_castsi128_ps(_mm_unpacklo_epi32(c, p));   // c0 p0 c1 p1
+    const __m128 vcLow = _mm_castsi128_ps(_mm_unpacklo_epi32(v, c));   // v0 c0 v1 c1
+    const __m128 cpHigh = _mm_castsi128_ps(_mm_unpackhi_epi32(c, p));  // c2 p2 c3 p3
+    const __m128 vcHigh = _mm_castsi128_ps(_mm_unpackhi_epi32(v, c));  // v2 c2 v3 c3
+    _mm_storeu_ps(reinterpret_cast<float*>(to), _mm_shuffle_ps(pvLow, cpLow, _MM_SHUFFLE(3, 0, 1, 0)));
+    _mm_storeu_ps(reinterpret_cast<float*>(to + 16), _mm_shuffle_ps(vcLow, pvHigh, _MM_SHUFFLE(1, 0, 3, 2)));
+    _mm_storeu_ps(reinterpret_cast<float*>(to + 32), _mm_shuffle_ps(cpHigh, vcHigh, _MM_SHUFFLE(3, 2, 3, 0)));
+  }
+#endif
+  for (; k < n; ++k, to += 12) {
+    std::memcpy(to, price + 4 * k, 4);
+    std::memcpy(to + 4, volume + 4 * k, 4);
+    const int32_t c = count ? wire::Get16(count + 2 * k) : 0;
+    std::memcpy(to + 8, &c, 4);
+  }
+}
+
 // One record of len bytes (len >= 1, lying within the body) into q, a new
 // quote or one kept from an earlier packet: its values are reset first.
 // `last` is the plan of the record before (records of a packet mostly share one).
@@ -311,27 +348,8 @@ Record UnpackPriceRecord(const Packet& p, const uint8_t* rec, size_t len, CRealt
   if (plan.bytes <= avail) {
     // every field lies within the record
     for (int i = 0; i < plan.bookCount; ++i) {
-      const BookStep b = plan.books[i];
-      char* level = to + b.dst;
-      const uint8_t* price = fields + b.price;
-      const uint8_t* volume = fields + b.volume;
-      // a level's price and volume lie together: one store for both
-      static_assert(offsetof(T_RealtimeLevel, m_fVolume) == offsetof(T_RealtimeLevel, m_fPrice) + 4);
-      const int levels = b.levels;
-      if (b.counts) {
-        const uint8_t* count = fields + b.count;
-        for (int k = 0; k < levels; ++k, level += sizeof(T_RealtimeLevel)) {
-          const uint64_t pv = wire::Get32(price + 4 * k) | static_cast<uint64_t>(wire::Get32(volume + 4 * k)) << 32;
-          const int32_t c = wire::Get16(count + 2 * k);
-          std::memcpy(level + offsetof(T_RealtimeLevel, m_fPrice), &pv, 8);
-          std::memcpy(level + offsetof(T_RealtimeLevel, m_iCount), &c, 4);
-        }
-      } else {
-        for (int k = 0; k < levels; ++k, level += sizeof(T_RealtimeLevel)) {
-          const uint64_t pv = wire::Get32(price + 4 * k) | static_cast<uint64_t>(wire::Get32(volume + 4 * k)) << 32;
-          std::memcpy(level + offsetof(T_RealtimeLevel, m_fPrice), &pv, 8);
-        }
-      }
+      const BookStep& b = plan.books[i];
+      CopyLevels(fields + b.price, fields + b.volume, b.counts ? fields + b.count : nullptr, b.levels, to + b.dst);
     }
     const Move* m = plan.lineFloats.data();
     const Move* const mEnd = m + plan.lineFloats.size();
