@@ -106,19 +106,39 @@ bool CodeText(const Packet& p, const uint8_t* f, CString& out) {
   std::u16string& s = out.Str();
   if (s.size() != n) s.resize(n);  // a kept quote mostly holds a code as long
   char16_t* d = s.data();
+#if defined(__SSE2__)
+  // widened eight bytes at a time into the string's room (the zero byte after the code lands on its end)
+  if (s.capacity() >= 15 || n < 8) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_unpacklo_epi8(bytes, zero));
+    if (n >= 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 8), _mm_unpackhi_epi8(bytes, zero));
+    return true;
+  }
+#endif
   for (size_t i = 0; i < n; ++i) d[i] = f[i];
   return true;
 }
 
 // A quote's values as a new quote's, values 30 and 31 reading -1 (a quote is
-// used again from packet to packet).
-void ResetQuote(CRealtimePrice& q) {
+// used again from packet to packet), but for each side's first `written`
+// levels, which the record fills whole.
+void ResetQuote(CRealtimePrice& q, const int written[2]) {
   q.m_uiTradeFlag = 0;
-  // the prices, values and books lie together, and the last values with the mask
-  char* from = reinterpret_cast<char*>(&q.m_fPriceNew);
-  std::memset(static_cast<void*>(from), 0, static_cast<size_t>(reinterpret_cast<char*>(&q.m_StrQuoteText) - from));
-  from = reinterpret_cast<char*>(&q.m_afExtValues2);
-  std::memset(static_cast<void*>(from), 0, static_cast<size_t>(reinterpret_cast<char*>(&q.m_Mask + 1) - from));
+  // the prices and values lie together, the levels after them, and the last values with the mask
+  auto clear = [](void* from, const void* to) {
+    std::memset(from, 0, static_cast<size_t>(static_cast<const char*>(to) - static_cast<char*>(from)));
+  };
+  if (written[0] + written[1] == 0) {
+    clear(&q.m_fPriceNew, &q.m_StrQuoteText);
+  } else {
+    clear(&q.m_fPriceNew, &q.m_astBuyLevels);
+    for (T_RealtimeLevel* l = q.m_astBuyLevels + written[0]; l != q.m_astBuyLevels + CRealtimePrice::KLevelCount; ++l)
+      *l = T_RealtimeLevel();
+    for (T_RealtimeLevel* l = q.m_astSellLevels + written[1]; l != q.m_astSellLevels + CRealtimePrice::KLevelCount; ++l)
+      *l = T_RealtimeLevel();
+  }
+  clear(&q.m_afExtValues2, &q.m_Mask + 1);
   q.m_StrQuoteText.Empty();
   q.m_afExtValues[ExtIndex(30)] = -1.f;
   q.m_afExtValues[ExtIndex(31)] = -1.f;
@@ -160,6 +180,7 @@ struct Plan {
   std::vector<Move> lineCounts;
   BookStep books[2];
   int bookCount = 0;
+  int written[2] = {};  // the levels of each side the steps fill
   std::vector<OtherStep> others;
   // the same as places, for a whole record (-1: not sent)
   int tradeFlagAt = -1, stateAt = -1, textAt = -1, doubleAt[2] = {-1, -1};
@@ -183,6 +204,7 @@ void MakePlan(const uint32_t mask[4], Plan& plan) {
   plan.lineCounts.clear();
   plan.others.clear();
   plan.bookCount = 0;
+  plan.written[0] = plan.written[1] = 0;
   plan.tradeFlagAt = plan.stateAt = plan.textAt = plan.doubleAt[0] = plan.doubleAt[1] = -1;
   // each side's leading whole levels: price and volume, counts for all of them or none
   struct Side {
@@ -202,6 +224,7 @@ void MakePlan(const uint32_t mask[4], Plan& plan) {
     if (counted > 0 && counted < sd.whole) sd.whole = counted;  // the levels with their counts
     sd.counts = counted > 0;
     if (sd.whole >= 2) {
+      plan.written[&sd - sides] = sd.whole;
       sd.step = &plan.books[plan.bookCount++];
       *sd.step = BookStep();
       sd.step->dst = OffsetIn(q, sd.levels[0]);
@@ -325,16 +348,8 @@ Record UnpackPriceRecord(const Packet& p, const uint8_t* rec, size_t len, CRealt
   if (len < kPriceHead) return Record::Skipped;
   const size_t head = wire::Get16(rec + 2);
   if (head > len || head < kPriceHead) return Record::Skipped;  // a bad head: not a quote of zeros
-  ResetQuote(q);
-  q.m_TimeCurrent.m_time = CGmtTime(static_cast<int64_t>(wire::Get32(rec + 4)));
-  q.m_TimeCurrent.m_milliseconds = wire::Get16(rec + 8);
-  q.m_iMarketId = wire::Get16(rec + 10);
-  if (!CodeText(p, rec + 12, q.m_StrMerchCode)) return Record::Failed;
-  const uint16_t updateKind = wire::Get16(rec + 28);
-  q.m_uiPartial = (p.IsPush() && updateKind == 0) ? 1 : 0;
   // the mask as it lies (little-endian words), compared with the last plan's straight from the wire
   const uint8_t* wireMask = rec + 30;
-  std::memcpy(q.m_Mask.m_auiFlags, wireMask, 16);
   if (!last || std::memcmp(last->mask, wireMask, 16) != 0) {
     uint32_t mask[4];
     for (int i = 0; i < 4; ++i) mask[i] = wire::Get32(wireMask + 4 * i);
@@ -343,6 +358,15 @@ Record UnpackPriceRecord(const Packet& p, const uint8_t* rec, size_t len, CRealt
   const Plan& plan = *last;
   const uint8_t* fields = rec + head;
   const size_t avail = len - head;  // a field beyond the record is not read: its reset value stays
+  static constexpr int kNoLevels[2] = {0, 0};
+  ResetQuote(q, plan.bytes <= avail ? plan.written : kNoLevels);
+  q.m_TimeCurrent.m_time = CGmtTime(static_cast<int64_t>(wire::Get32(rec + 4)));
+  q.m_TimeCurrent.m_milliseconds = wire::Get16(rec + 8);
+  q.m_iMarketId = wire::Get16(rec + 10);
+  if (!CodeText(p, rec + 12, q.m_StrMerchCode)) return Record::Failed;
+  const uint16_t updateKind = wire::Get16(rec + 28);
+  q.m_uiPartial = (p.IsPush() && updateKind == 0) ? 1 : 0;
+  std::memcpy(q.m_Mask.m_auiFlags, wireMask, 16);
   char* to = reinterpret_cast<char*>(&q);
   static_assert(std::endian::native == std::endian::little, "wire floats are copied as they lie");
   if (plan.bytes <= avail) {
