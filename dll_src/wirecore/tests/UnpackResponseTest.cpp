@@ -542,6 +542,7 @@ TEST(UnpackRealtimePrices, ARecordDecodedIntoAKeptQuoteReadsAsInANewOne) {
     std::function<std::string()> records;
     bool push;
     int count;  // records in the packet, skipped ones too
+    std::vector<std::u16string> codes = {};  // the codes read, where the case is about them
   };
   const std::vector<Case> cases = {
       {"first records of merchs, whole", [&] { return peerRecords({0, 1, 2, 3}, true); }, false, 4},
@@ -558,10 +559,22 @@ TEST(UnpackRealtimePrices, ARecordDecodedIntoAKeptQuoteReadsAsInANewOne) {
        },
        true, 3},
       {"a record cut inside its fields, a whole one after it", [&] { return cut + whole; }, false, 2},
+      {"codes of one to sixteen letters",
+       [&] {
+         std::string body;
+         for (const char* code : {"Q", "QT00017", "QT000178", "QT0001785512345", "QT00017855123456"}) {
+           std::string rec = PriceRecord(1, {1}, QuoteBody().F32(9.f).Str());
+           rec.replace(12, 16, Code(code));
+           body += rec;
+         }
+         return body;
+       },
+       false, 5, {u"Q", u"QT00017", u"QT000178", u"QT0001785512345", u"QT00017855123456"}},
       {"a skipped record before a whole one",
        [&] { return PriceRecord(1, {1}, QuoteBody().F32(9.f).Str(), 60) + whole; }, false, 2},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     CRealtimePriceBlock::DropKeptRooms();
     const std::string records = c.records();
     auto packet = [&](const std::string& body) { return c.push ? PushOf(251, body) : Answer(207, body); };
@@ -578,6 +591,10 @@ TEST(UnpackRealtimePrices, ARecordDecodedIntoAKeptQuoteReadsAsInANewOne) {
     Decoded again = packet(records);
     const auto& got = PricesOf(again);
     ASSERT_EQ(want.GetSize(), got.GetSize()) << c.what;
+    for (size_t i = 0; i < c.codes.size() && i < static_cast<size_t>(got.GetSize()); ++i) {
+      EXPECT_EQ(c.codes[i], want[static_cast<INT_PTR>(i)]->m_StrMerchCode.Str());
+      EXPECT_EQ(c.codes[i], got[static_cast<INT_PTR>(i)]->m_StrMerchCode.Str());
+    }
     for (INT_PTR i = 0; i < got.GetSize(); ++i) {
       EXPECT_EQ(keptAt[static_cast<size_t>(i)], got[i]) << c.what << ": record " << i << " was not decoded into a kept quote";
       EXPECT_TRUE(SameFigures(*want[i], *got[i])) << c.what << ": record " << i;
