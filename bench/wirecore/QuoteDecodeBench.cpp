@@ -4,6 +4,8 @@
 // decoded, each beside a memcpy of the same bytes in the same run; the peer's
 // records also beside a hand loop that copies their fields into plain records
 // (on a loaded machine the rate alone says little: compare with that loop).
+// A packet's quotes are those kept from the packet before (the decoder's steady
+// state); one case makes them new for every packet.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -144,6 +146,20 @@ void BM_DecodePeerPriceRecords(benchmark::State& state) {
 }
 // 1: full records in an answer, 0: partial ones in a push
 BENCHMARK(BM_DecodePeerPriceRecords)->Arg(1)->Arg(0);
+
+// The same with no quotes kept from packet to packet: each packet's quotes made
+// new (as the decoder did before it filled kept ones).
+void BM_DecodePeerPriceRecordsIntoNewQuotes(benchmark::State& state) {
+  const auto& p = PeerPrices(state.range(0) != 0);
+  for (auto _ : state) {
+    CRealtimePriceBlock::DropKeptRooms();
+    benchmark::DoNotOptimize(Decode(p));
+  }
+  CRealtimePriceBlock::DropKeptRooms();
+  state.SetItemsProcessed(state.iterations() * kRecords);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(p.size()));
+}
+BENCHMARK(BM_DecodePeerPriceRecordsIntoNewQuotes)->Arg(1)->Arg(0);
 
 void BM_MemcpyPeerPriceBaseline(benchmark::State& state) {
   const auto& p = PeerPrices(state.range(0) != 0);

@@ -196,8 +196,11 @@ class CRealtimePrice {
 };
 
 // Quotes made together in one allocation (the quotes of one packet), at fixed
-// addresses until the block is destroyed. Each is made when it is added, so a
-// decoder fills a quote while its memory is still in the cache.
+// addresses until the block is destroyed. Each is made when it is first added,
+// so a decoder fills a quote while its memory is still in the cache. A block's
+// room is kept with its quotes when the block is destroyed (a few rooms, shared
+// by every thread under a lock): the next block of the same size or smaller
+// takes it and hands its quotes out again instead of making new ones.
 class CRealtimePriceBlock {
  public:
   CRealtimePriceBlock() = default;
@@ -205,28 +208,37 @@ class CRealtimePriceBlock {
   CRealtimePriceBlock& operator=(const CRealtimePriceBlock&) = delete;
   ~CRealtimePriceBlock() { Clear(); }
 
-  // Room for n quotes, none made yet (the quotes held are destroyed).
-  void Reserve(size_t n) {
-    Clear();
-    if (n) m_pRoom.reset(static_cast<CRealtimePrice*>(::operator new(n * sizeof(CRealtimePrice))));
-    m_nRoom = n;
-  }
+  // Room for n quotes, none handed out yet (the quotes held are given back).
+  void Reserve(size_t n);
   // A fresh quote in the next free place, or null when the room is full.
-  CRealtimePrice* Add() { return m_nMade < m_nRoom ? ::new (static_cast<void*>(m_pRoom.get() + m_nMade++)) CRealtimePrice() : nullptr; }
+  CRealtimePrice* Add() {
+    bool kept = false;
+    CRealtimePrice* p = Next(kept);
+    if (p && kept) *p = CRealtimePrice();
+    return p;
+  }
+  // The next quote, or null when the room is full: a fresh one, or one kept
+  // from an earlier block (bKept), still holding that block's values.
+  CRealtimePrice* Next(bool& bKept) {
+    if (m_nUsed >= m_nRoom) return nullptr;
+    CRealtimePrice* p = m_pRoom + m_nUsed;
+    bKept = m_nUsed < m_nMade;
+    if (!bKept) {
+      ::new (static_cast<void*>(p)) CRealtimePrice();
+      ++m_nMade;
+    }
+    ++m_nUsed;
+    return p;
+  }
   bool Holds(const CRealtimePrice* p) const {
     const std::less<const CRealtimePrice*> before;
-    return m_nMade && !before(p, m_pRoom.get()) && before(p, m_pRoom.get() + m_nMade);
+    return m_nUsed && !before(p, m_pRoom) && before(p, m_pRoom + m_nUsed);
   }
+  // Frees the rooms kept for later blocks.
+  static void DropKeptRooms();
 
  private:
-  struct Free {
-    void operator()(CRealtimePrice* p) const { ::operator delete(static_cast<void*>(p)); }
-  };
-  void Clear() {
-    while (m_nMade) m_pRoom.get()[--m_nMade].~CRealtimePrice();
-    m_pRoom.reset();
-    m_nRoom = 0;
-  }
-  std::unique_ptr<CRealtimePrice, Free> m_pRoom;
-  size_t m_nRoom = 0, m_nMade = 0;
+  void Clear();
+  CRealtimePrice* m_pRoom = nullptr;
+  size_t m_nRoom = 0, m_nMade = 0, m_nUsed = 0;
 };

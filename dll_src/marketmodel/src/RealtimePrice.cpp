@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
+#include <utility>
 
 namespace {
 
@@ -188,4 +190,96 @@ bool CRealtimePrice::operator==(const CRealtimePrice& o) const {
   for (int k = 0; k < KLevelCount; ++k)
     if (!(m_astBuyLevels[k] == o.m_astBuyLevels[k]) || !(m_astSellLevels[k] == o.m_astSellLevels[k])) return false;
   return true;
+}
+
+// ---- blocks of quotes -----------------------------------------------------------------------
+
+namespace {
+
+// Rooms given back by destroyed blocks, with the quotes made in them. A packet
+// carries up to a few hundred quotes: rooms of more are freed, and no more than
+// a few are kept.
+struct T_KeptRoom {
+  CRealtimePrice* pRoom;
+  size_t nRoom, nMade;
+};
+
+constexpr size_t kMaxKeptRooms = 4;
+constexpr size_t kMaxKeptQuotes = 1024;
+
+struct T_KeptRooms {
+  std::mutex lock;
+  T_KeptRoom aRooms[kMaxKeptRooms];
+  size_t nRooms = 0;
+};
+
+// Never destroyed: blocks may be given back while static objects go.
+T_KeptRooms& KeptRooms() {
+  static T_KeptRooms* rooms = new T_KeptRooms();
+  return *rooms;
+}
+
+void FreeRoom(const T_KeptRoom& r) {
+  for (size_t i = r.nMade; i > 0; --i) r.pRoom[i - 1].~CRealtimePrice();
+  ::operator delete(static_cast<void*>(r.pRoom));
+}
+
+}  // namespace
+
+void CRealtimePriceBlock::Reserve(size_t n) {
+  Clear();
+  if (!n) return;
+  T_KeptRoom got{nullptr, 0, 0};
+  {
+    T_KeptRooms& kept = KeptRooms();
+    std::lock_guard<std::mutex> hold(kept.lock);
+    // the smallest room that is large enough
+    size_t best = kept.nRooms;
+    for (size_t i = 0; i < kept.nRooms; ++i)
+      if (kept.aRooms[i].nRoom >= n && (best == kept.nRooms || kept.aRooms[i].nRoom < kept.aRooms[best].nRoom))
+        best = i;
+    if (best < kept.nRooms) {
+      got = kept.aRooms[best];
+      kept.aRooms[best] = kept.aRooms[--kept.nRooms];
+    }
+  }
+  if (!got.pRoom) got = {static_cast<CRealtimePrice*>(::operator new(n * sizeof(CRealtimePrice))), n, 0};
+  m_pRoom = got.pRoom;
+  m_nRoom = got.nRoom;
+  m_nMade = got.nMade;
+  m_nUsed = 0;
+}
+
+void CRealtimePriceBlock::Clear() {
+  if (!m_pRoom) return;
+  T_KeptRoom room{m_pRoom, m_nRoom, m_nMade};
+  m_pRoom = nullptr;
+  m_nRoom = m_nMade = m_nUsed = 0;
+  if (room.nRoom <= kMaxKeptQuotes && room.nMade) {
+    T_KeptRooms& kept = KeptRooms();
+    std::lock_guard<std::mutex> hold(kept.lock);
+    if (kept.nRooms < kMaxKeptRooms) {
+      kept.aRooms[kept.nRooms++] = room;
+      return;
+    }
+    // full: the smallest room gives way to a larger one
+    size_t smallest = 0;
+    for (size_t i = 1; i < kept.nRooms; ++i)
+      if (kept.aRooms[i].nRoom < kept.aRooms[smallest].nRoom) smallest = i;
+    if (kept.aRooms[smallest].nRoom < room.nRoom) std::swap(room, kept.aRooms[smallest]);
+  }
+  FreeRoom(room);
+}
+
+void CRealtimePriceBlock::DropKeptRooms() {
+  T_KeptRoom rooms[kMaxKeptRooms];
+  size_t n = 0;
+  {
+    T_KeptRooms& kept = KeptRooms();
+    std::lock_guard<std::mutex> hold(kept.lock);
+    n = kept.nRooms;
+    for (size_t i = 0; i < n; ++i) rooms[i] = kept.aRooms[i];
+    kept.nRooms = 0;
+  }
+  for (size_t i = 0; i < n; ++i) FreeRoom(rooms[i]);
 }

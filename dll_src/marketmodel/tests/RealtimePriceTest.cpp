@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -346,3 +347,51 @@ TEST(RealtimeLevel2Test, UpdateValueBySide) {
 }
 
 }  // namespace
+
+TEST(RealtimePriceBlockTest, AGoneBlocksQuotesAreHandedOutAgainEvenAcrossThreads) {
+  CRealtimePriceBlock::DropKeptRooms();
+  std::vector<CRealtimePrice*> first;
+  {
+    CRealtimePriceBlock block;
+    block.Reserve(3);
+    for (int i = 0; i < 3; ++i) {
+      bool kept = true;
+      first.push_back(block.Next(kept));
+      EXPECT_FALSE(kept);
+      *first.back() = Filled(static_cast<float>(i + 1));
+    }
+    bool kept = false;
+    EXPECT_EQ(nullptr, block.Next(kept));  // the room is full
+    EXPECT_TRUE(block.Holds(first[2]));
+  }
+  // a smaller block takes the room, and its quotes as they were left; a new one past them
+  {
+    CRealtimePriceBlock block;
+    block.Reserve(2);
+    bool kept = false;
+    CRealtimePrice* q = block.Next(kept);
+    EXPECT_EQ(first[0], q);
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(Filled(1.f), *q);
+    EXPECT_TRUE(block.Holds(q));
+    EXPECT_FALSE(block.Holds(first[2]));  // not handed out by this block
+    // Add hands out a quote of its own values even from a kept room
+    CRealtimePrice* fresh = block.Add();
+    EXPECT_EQ(first[1], fresh);
+    EXPECT_EQ(CRealtimePrice(), *fresh);
+  }
+  // a block given back on another thread is taken here
+  std::thread([] {
+    CRealtimePriceBlock block;
+    block.Reserve(5);
+    bool kept = false;
+    *block.Next(kept) = Filled(7.f);
+  }).join();
+  CRealtimePriceBlock block;
+  block.Reserve(4);
+  bool kept = false;
+  const CRealtimePrice* q = block.Next(kept);
+  EXPECT_TRUE(kept);
+  EXPECT_EQ(Filled(7.f), *q);
+  CRealtimePriceBlock::DropKeptRooms();
+}

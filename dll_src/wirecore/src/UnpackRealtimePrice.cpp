@@ -11,8 +11,14 @@
 #include "ResponseUnpackers.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstring>
+#include <tuple>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace quoteresp {
 namespace {
@@ -80,21 +86,61 @@ inline int32_t TradingState(uint8_t v) { return v == 9 ? 4 : (v & 3); }
 // A code field: plain ASCII codes are taken directly, anything else goes
 // through the packet's coding.
 bool CodeText(const Packet& p, const uint8_t* f, CString& out) {
-  size_t n = 0;
-  bool ascii = true;
-  while (n < 16 && f[n]) ascii &= f[n++] < 0x80;
-  if (!ascii || p.header.m_ucCoding > quote::ETCGbk) return p.Text(f, 16, out);
+  // the length up to the first zero byte and the high bits before it, eight bytes at a time
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  size_t n = 16;
+  uint64_t highs = 0;
+  for (size_t half = 0; half < 2; ++half) {
+    uint64_t v;
+    std::memcpy(&v, f + 8 * half, 8);  // byte i in bits 8i..8i+7
+    const uint64_t zeros = (v - kOnes) & ~v & kHighs;  // the lowest one marks the first zero byte
+    if (zeros) {
+      const int at = std::countr_zero(zeros) / 8;
+      n = 8 * half + static_cast<size_t>(at);
+      highs |= v & kHighs & ((uint64_t(1) << (8 * at)) - 1);
+      break;
+    }
+    highs |= v & kHighs;
+  }
+  if (highs || p.header.m_ucCoding > quote::ETCGbk) return p.Text(f, 16, out);
   std::u16string& s = out.Str();
-  s.resize(n);
-  for (size_t i = 0; i < n; ++i) s[i] = f[i];
+  if (s.size() != n) s.resize(n);  // a kept quote mostly holds a code as long
+  char16_t* d = s.data();
+#if defined(__SSE2__)
+  // widened eight bytes at a time into the string's room (the zero byte after the code lands on its end)
+  if (s.capacity() >= 15 || n < 8) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_unpacklo_epi8(bytes, zero));
+    if (n >= 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 8), _mm_unpackhi_epi8(bytes, zero));
+    return true;
+  }
+#endif
+  for (size_t i = 0; i < n; ++i) d[i] = f[i];
   return true;
 }
 
-void ResetQuote(CRealtimePrice& q) {
-  for (float& v : q.m_afExtValues2) v = 0.f;
-  q.m_dExtValue1 = q.m_dExtValue2 = 0.0;
-  for (float& v : q.m_afExtValues3) v = 0.f;
-  q.m_afExtValues[ExtIndex(30)] = -1.f;  // values 30 and 31 read -1 when absent
+// A quote's values as a new quote's, values 30 and 31 reading -1 (a quote is
+// used again from packet to packet), but for each side's first `written`
+// levels, which the record fills whole.
+void ResetQuote(CRealtimePrice& q, const int written[2]) {
+  q.m_uiTradeFlag = 0;
+  // the prices and values lie together, the levels after them, and the last values with the mask
+  auto clear = [](void* from, const void* to) {
+    std::memset(from, 0, static_cast<size_t>(static_cast<const char*>(to) - static_cast<char*>(from)));
+  };
+  if (written[0] + written[1] == 0) {
+    clear(&q.m_fPriceNew, &q.m_StrQuoteText);
+  } else {
+    clear(&q.m_fPriceNew, &q.m_astBuyLevels);
+    for (T_RealtimeLevel* l = q.m_astBuyLevels + written[0]; l != q.m_astBuyLevels + CRealtimePrice::KLevelCount; ++l)
+      *l = T_RealtimeLevel();
+    for (T_RealtimeLevel* l = q.m_astSellLevels + written[1]; l != q.m_astSellLevels + CRealtimePrice::KLevelCount; ++l)
+      *l = T_RealtimeLevel();
+  }
+  clear(&q.m_afExtValues2, &q.m_Mask + 1);
+  q.m_StrQuoteText.Empty();
+  q.m_afExtValues[ExtIndex(30)] = -1.f;
   q.m_afExtValues[ExtIndex(31)] = -1.f;
 }
 
@@ -103,8 +149,10 @@ enum class Record { Taken, Skipped, Failed };
 // A mask's fields as a plan: where each lies after the record's head and where
 // it goes (a byte offset into CRealtimePrice). Records of one kind share a mask,
 // so the plan is made once and the fields are then copied without a dispatch
-// per bit: one flat list of moves for the floats, nearly all of them, and one
-// for the books' order counts, each in wire order.
+// per bit: one flat list of moves for the floats and one for the books' order
+// counts, each in wire order. Where a side's first levels come whole (price and
+// volume, with or without their counts) they are copied level by level in one
+// step instead (the wire sends the book column by column).
 struct Move {
   uint16_t src, dst;
 };
@@ -114,19 +162,36 @@ struct OtherStep {
   uint16_t src;
   uint8_t width;
 };
+struct BookStep {
+  uint16_t price = 0, volume = 0, count = 0;  // where each column starts
+  uint16_t dst = 0;                           // the side's first level
+  uint8_t levels = 0;
+  bool counts = false;
+};
 struct Plan {
   uint32_t mask[4] = {};
   bool made = false;
   size_t bytes = 0;  // the fields' bytes, up to the first bit that carries none
+  // every field, for a record cut short
   std::vector<Move> floats;
   std::vector<Move> counts;
+  // the same without the books' whole levels, for a whole record
+  std::vector<Move> lineFloats;
+  std::vector<Move> lineCounts;
+  BookStep books[2];
+  int bookCount = 0;
+  int written[2] = {};  // the levels of each side the steps fill
   std::vector<OtherStep> others;
+  // the same as places, for a whole record (-1: not sent)
+  int tradeFlagAt = -1, stateAt = -1, textAt = -1, doubleAt[2] = {-1, -1};
 };
 
 template <class T>
 uint16_t OffsetIn(const CRealtimePrice& q, const T& member) {
   return static_cast<uint16_t>(reinterpret_cast<const char*>(&member) - reinterpret_cast<const char*>(&q));
 }
+
+bool HasBit(const uint32_t mask[4], int bit) { return (mask[bit / 32] >> (bit % 32)) & 1u; }
 
 void MakePlan(const uint32_t mask[4], Plan& plan) {
   static const CRealtimePrice shape;
@@ -135,7 +200,52 @@ void MakePlan(const uint32_t mask[4], Plan& plan) {
   plan.made = true;
   plan.floats.clear();
   plan.counts.clear();
+  plan.lineFloats.clear();
+  plan.lineCounts.clear();
   plan.others.clear();
+  plan.bookCount = 0;
+  plan.written[0] = plan.written[1] = 0;
+  plan.tradeFlagAt = plan.stateAt = plan.textAt = plan.doubleAt[0] = plan.doubleAt[1] = -1;
+  // each side's leading whole levels: price and volume, counts for all of them or none
+  struct Side {
+    int priceBit, volumeBit, countBit;
+    const T_RealtimeLevel* levels;
+    int whole = 0;
+    bool counts = false;
+    BookStep* step = nullptr;
+  } sides[2] = {{ERPBBuyPriceFirst, ERPBBuyVolumeFirst, ERPBBuyCountFirst, q.m_astBuyLevels},
+                {ERPBSellPriceFirst, ERPBSellVolumeFirst, ERPBSellCountFirst, q.m_astSellLevels}};
+  for (Side& sd : sides) {
+    while (sd.whole < CRealtimePrice::KLevelCount && HasBit(mask, sd.priceBit + sd.whole) &&
+           HasBit(mask, sd.volumeBit + sd.whole))
+      ++sd.whole;
+    int counted = 0;
+    while (counted < sd.whole && HasBit(mask, sd.countBit + counted)) ++counted;
+    if (counted > 0 && counted < sd.whole) sd.whole = counted;  // the levels with their counts
+    sd.counts = counted > 0;
+    if (sd.whole >= 2) {
+      plan.written[&sd - sides] = sd.whole;
+      sd.step = &plan.books[plan.bookCount++];
+      *sd.step = BookStep();
+      sd.step->dst = OffsetIn(q, sd.levels[0]);
+      sd.step->levels = static_cast<uint8_t>(sd.whole);
+      sd.step->counts = sd.counts;
+    }
+  }
+  // a bit of a side's whole levels: its column's start noted on its first level
+  auto inBook = [&](int bit, uint16_t src) {
+    for (Side& sd : sides) {
+      if (!sd.step) continue;
+      for (auto [first, column, counted] : {std::tuple{sd.priceBit, &BookStep::price, true},
+                                            std::tuple{sd.volumeBit, &BookStep::volume, true},
+                                            std::tuple{sd.countBit, &BookStep::count, sd.counts}}) {
+        if (!counted || bit < first || bit >= first + sd.whole) continue;
+        if (bit == first) sd.step->*column = src;
+        return true;
+      }
+    }
+    return false;
+  };
   size_t pos = 0;
   for (int word = 0; word < 4; ++word) {
     uint32_t bits = mask[word];
@@ -149,8 +259,15 @@ void MakePlan(const uint32_t mask[4], Plan& plan) {
       const Field& fd = kFields.f[bit];
       const auto src = static_cast<uint16_t>(pos);
       pos += fd.width;
-      auto put = [&](const float& member) { plan.floats.push_back({src, OffsetIn(q, member)}); };
-      auto count = [&](const int32_t& member) { plan.counts.push_back({src, OffsetIn(q, member)}); };
+      const bool booked = inBook(bit, src);
+      auto put = [&](const float& member) {
+        plan.floats.push_back({src, OffsetIn(q, member)});
+        if (!booked) plan.lineFloats.push_back(plan.floats.back());
+      };
+      auto count = [&](const int32_t& member) {
+        plan.counts.push_back({src, OffsetIn(q, member)});
+        if (!booked) plan.lineCounts.push_back(plan.counts.back());
+      };
       switch (fd.dest) {
         case Dest::BidPrice: put(q.m_astBuyLevels[fd.index].m_fPrice); break;
         case Dest::BidVolume: put(q.m_astBuyLevels[fd.index].m_fVolume); break;
@@ -164,7 +281,13 @@ void MakePlan(const uint32_t mask[4], Plan& plan) {
         case Dest::BidCount: count(q.m_astBuyLevels[fd.index].m_iCount); break;
         case Dest::AskCount: count(q.m_astSellLevels[fd.index].m_iCount); break;
         case Dest::None: break;
-        default: plan.others.push_back({fd.dest, fd.index, src, fd.width}); break;
+        default:
+          plan.others.push_back({fd.dest, fd.index, src, fd.width});
+          if (fd.dest == Dest::TradeFlag) plan.tradeFlagAt = src;
+          else if (fd.dest == Dest::State) plan.stateAt = src;
+          else if (fd.dest == Dest::Text) plan.textAt = src;
+          else if (fd.dest == Dest::Double) plan.doubleAt[fd.index] = src;
+          break;
       }
     }
   }
@@ -185,22 +308,48 @@ const Plan& PlanOf(const uint32_t mask[4]) {
   return plan;
 }
 
-// One record of len bytes (len >= 1, lying within the body) into q.
+// A side's first n levels from its columns (counts null: none sent, they stay
+// zero), four levels at a time where the vector unit has room.
+void CopyLevels(const uint8_t* price, const uint8_t* volume, const uint8_t* count, int n, char* to) {
+  static_assert(sizeof(T_RealtimeLevel) == 12 && offsetof(T_RealtimeLevel, m_fPrice) == 0 &&
+                offsetof(T_RealtimeLevel, m_fVolume) == 4 && offsetof(T_RealtimeLevel, m_iCount) == 8);
+  int k = 0;
+#if defined(__SSE2__)
+  // four levels (p v c) x 4 are three vectors: p0 v0 c0 p1 | v1 c1 p2 v2 | c2 p3 v3 c3
+  const __m128i zero = _mm_setzero_si128();
+  for (; k + 4 <= n; k += 4, to += 48) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(price + 4 * k));
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(volume + 4 * k));
+    const __m128i c =
+        count ? _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(count + 2 * k)), zero) : zero;
+    const __m128 pvLow = _mm_castsi128_ps(_mm_unpacklo_epi32(p, v));   // p0 v0 p1 v1
+    const __m128 pvHigh = _mm_castsi128_ps(_mm_unpackhi_epi32(p, v));  // p2 v2 p3 v3
+    const __m128 cpLow = _mm_castsi128_ps(_mm_unpacklo_epi32(c, p));   // c0 p0 c1 p1
+    const __m128 vcLow = _mm_castsi128_ps(_mm_unpacklo_epi32(v, c));   // v0 c0 v1 c1
+    const __m128 cpHigh = _mm_castsi128_ps(_mm_unpackhi_epi32(c, p));  // c2 p2 c3 p3
+    const __m128 vcHigh = _mm_castsi128_ps(_mm_unpackhi_epi32(v, c));  // v2 c2 v3 c3
+    _mm_storeu_ps(reinterpret_cast<float*>(to), _mm_shuffle_ps(pvLow, cpLow, _MM_SHUFFLE(3, 0, 1, 0)));
+    _mm_storeu_ps(reinterpret_cast<float*>(to + 16), _mm_shuffle_ps(vcLow, pvHigh, _MM_SHUFFLE(1, 0, 3, 2)));
+    _mm_storeu_ps(reinterpret_cast<float*>(to + 32), _mm_shuffle_ps(cpHigh, vcHigh, _MM_SHUFFLE(3, 2, 3, 0)));
+  }
+#endif
+  for (; k < n; ++k, to += 12) {
+    std::memcpy(to, price + 4 * k, 4);
+    std::memcpy(to + 4, volume + 4 * k, 4);
+    const int32_t c = count ? wire::Get16(count + 2 * k) : 0;
+    std::memcpy(to + 8, &c, 4);
+  }
+}
+
+// One record of len bytes (len >= 1, lying within the body) into q, a new
+// quote or one kept from an earlier packet: its values are reset first.
 // `last` is the plan of the record before (records of a packet mostly share one).
 Record UnpackPriceRecord(const Packet& p, const uint8_t* rec, size_t len, CRealtimePrice& q, const Plan*& last) {
   if (len < kPriceHead) return Record::Skipped;
   const size_t head = wire::Get16(rec + 2);
   if (head > len || head < kPriceHead) return Record::Skipped;  // a bad head: not a quote of zeros
-  ResetQuote(q);
-  q.m_TimeCurrent.m_time = CGmtTime(static_cast<int64_t>(wire::Get32(rec + 4)));
-  q.m_TimeCurrent.m_milliseconds = wire::Get16(rec + 8);
-  q.m_iMarketId = wire::Get16(rec + 10);
-  if (!CodeText(p, rec + 12, q.m_StrMerchCode)) return Record::Failed;
-  const uint16_t updateKind = wire::Get16(rec + 28);
-  q.m_uiPartial = (p.IsPush() && updateKind == 0) ? 1 : 0;
   // the mask as it lies (little-endian words), compared with the last plan's straight from the wire
   const uint8_t* wireMask = rec + 30;
-  std::memcpy(q.m_Mask.m_auiFlags, wireMask, 16);
   if (!last || std::memcmp(last->mask, wireMask, 16) != 0) {
     uint32_t mask[4];
     for (int i = 0; i < 4; ++i) mask[i] = wire::Get32(wireMask + 4 * i);
@@ -209,12 +358,25 @@ Record UnpackPriceRecord(const Packet& p, const uint8_t* rec, size_t len, CRealt
   const Plan& plan = *last;
   const uint8_t* fields = rec + head;
   const size_t avail = len - head;  // a field beyond the record is not read: its reset value stays
+  static constexpr int kNoLevels[2] = {0, 0};
+  ResetQuote(q, plan.bytes <= avail ? plan.written : kNoLevels);
+  q.m_TimeCurrent.m_time = CGmtTime(static_cast<int64_t>(wire::Get32(rec + 4)));
+  q.m_TimeCurrent.m_milliseconds = wire::Get16(rec + 8);
+  q.m_iMarketId = wire::Get16(rec + 10);
+  if (!CodeText(p, rec + 12, q.m_StrMerchCode)) return Record::Failed;
+  const uint16_t updateKind = wire::Get16(rec + 28);
+  q.m_uiPartial = (p.IsPush() && updateKind == 0) ? 1 : 0;
+  std::memcpy(q.m_Mask.m_auiFlags, wireMask, 16);
   char* to = reinterpret_cast<char*>(&q);
   static_assert(std::endian::native == std::endian::little, "wire floats are copied as they lie");
   if (plan.bytes <= avail) {
     // every field lies within the record
-    const Move* m = plan.floats.data();
-    const Move* const mEnd = m + plan.floats.size();
+    for (int i = 0; i < plan.bookCount; ++i) {
+      const BookStep& b = plan.books[i];
+      CopyLevels(fields + b.price, fields + b.volume, b.counts ? fields + b.count : nullptr, b.levels, to + b.dst);
+    }
+    const Move* m = plan.lineFloats.data();
+    const Move* const mEnd = m + plan.lineFloats.size();
     for (; mEnd - m >= 4; m += 4) {
       std::memcpy(to + m[0].dst, fields + m[0].src, 4);
       std::memcpy(to + m[1].dst, fields + m[1].src, 4);
@@ -222,21 +384,26 @@ Record UnpackPriceRecord(const Packet& p, const uint8_t* rec, size_t len, CRealt
       std::memcpy(to + m[3].dst, fields + m[3].src, 4);
     }
     for (; m != mEnd; ++m) std::memcpy(to + m->dst, fields + m->src, 4);
-    for (const Move& c : plan.counts) {
+    for (const Move& c : plan.lineCounts) {
       const int32_t v = wire::Get16(fields + c.src);
       std::memcpy(to + c.dst, &v, sizeof v);
     }
-  } else {
-    // a short record: its fields up to the first one cut off
-    for (const Move& f : plan.floats) {
-      if (f.src + 4u > avail) break;
-      std::memcpy(to + f.dst, fields + f.src, 4);
-    }
-    for (const Move& c : plan.counts) {
-      if (c.src + 2u > avail) break;
-      const int32_t v = wire::Get16(fields + c.src);
-      std::memcpy(to + c.dst, &v, sizeof v);
-    }
+    if (plan.tradeFlagAt >= 0) q.m_uiTradeFlag = fields[plan.tradeFlagAt];
+    if (plan.stateAt >= 0) q.m_afExtValues[ExtIndex(28)] = static_cast<float>(TradingState(fields[plan.stateAt]));
+    if (plan.doubleAt[0] >= 0) q.m_dExtValue1 = static_cast<double>(static_cast<int64_t>(wire::Get64(fields + plan.doubleAt[0])));
+    if (plan.doubleAt[1] >= 0) q.m_dExtValue2 = static_cast<double>(static_cast<int64_t>(wire::Get64(fields + plan.doubleAt[1])));
+    if (plan.textAt >= 0 && !p.Text(fields + plan.textAt, 4, q.m_StrQuoteText)) return Record::Failed;
+    return Record::Taken;
+  }
+  // a short record: its fields up to the first one cut off
+  for (const Move& f : plan.floats) {
+    if (f.src + 4u > avail) break;
+    std::memcpy(to + f.dst, fields + f.src, 4);
+  }
+  for (const Move& c : plan.counts) {
+    if (c.src + 2u > avail) break;
+    const int32_t v = wire::Get16(fields + c.src);
+    std::memcpy(to + c.dst, &v, sizeof v);
   }
   for (const OtherStep& s : plan.others) {
     if (s.src + s.width > avail) break;
@@ -277,8 +444,9 @@ bool DecodeRecords(const Packet& p, T& msg) {
   const Plan* plan = nullptr;
   for (size_t i = 0; i < count; ++i) {
     const uint16_t len = wire::Get16(b + pos);
-    if (!q) q = msg.m_PriceBlock.Add();  // a skipped record's quote is used again
-    else *q = CRealtimePrice();
+    // a quote kept from an earlier packet is reset as it is filled; a skipped record leaves it to the next
+    bool kept = false;
+    if (!q) q = msg.m_PriceBlock.Next(kept);
     const Record got = UnpackPriceRecord(p, b + pos, len, *q, plan);
     if (got == Record::Failed) return false;
     if (got == Record::Taken) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <random>
 #include <memory>
@@ -475,6 +476,145 @@ TEST(UnpackRealtimePrices, RecordsMatchBitByBitDecoding) {
     for (size_t i = 0; i < records.size(); ++i)
       EXPECT_TRUE(SameRecord(*got[static_cast<INT_PTR>(i)], ByBit(records[i], push))) << "round " << round << ", record " << i;
   }
+}
+
+namespace {
+
+// Every figure of two quotes, bit for bit.
+bool SameFigures(const CRealtimePrice& a, const CRealtimePrice& b) {
+  auto bytes = [](const CRealtimePrice& q, const void* from, const void* to) {
+    return std::string(static_cast<const char*>(from), static_cast<const char*>(to));
+  };
+  return a.m_uiTradeFlag == b.m_uiTradeFlag && a.m_uiPartial == b.m_uiPartial && a.m_iMarketId == b.m_iMarketId &&
+         a.m_StrMerchCode.Str() == b.m_StrMerchCode.Str() && a.m_TimeCurrent == b.m_TimeCurrent &&
+         a.m_StrQuoteText.Str() == b.m_StrQuoteText.Str() &&
+         bytes(a, &a.m_fPriceNew, &a.m_StrQuoteText) == bytes(b, &b.m_fPriceNew, &b.m_StrQuoteText) &&
+         bytes(a, &a.m_afExtValues2, &a.m_Mask + 1) == bytes(b, &b.m_afExtValues2, &b.m_Mask + 1);
+}
+
+const CArray<CRealtimePrice*, CRealtimePrice*>& PricesOf(Decoded& d) {
+  static const CArray<CRealtimePrice*, CRealtimePrice*> none;
+  if (auto* push = d.At<CMmiPushPrice>()) return push->m_aRealtimePrices;
+  if (auto* answer = d.At<CMmiRespRealtimePrice>()) return answer->m_aRealtimePrices;
+  return none;
+}
+
+}  // namespace
+
+TEST(UnpackRealtimePrices, ARecordDecodedIntoAKeptQuoteReadsAsInANewOne) {
+  QuoteServer server;
+  const auto& merchs = server.Market().Merchs();
+  size_t hk = merchs.size();  // a Hong Kong share with its closing auction and volatility control
+  for (size_t i = 0; i < merchs.size() && hk == merchs.size(); ++i)
+    if (merchs[i].kind == peers::SimKind::HongKong && (merchs[i].flags & 1024) && (merchs[i].flags & 512)) hk = i;
+  ASSERT_LT(hk, merchs.size());
+  auto peerRecords = [&](std::initializer_list<size_t> which, bool full, bool extras = false) {
+    std::string body;
+    for (size_t i : which) body += server.PriceRecord(i, full, extras);
+    return body;
+  };
+  // a record that fills every field with figures of its own: what a kept quote holds before it is used again
+  auto busy = [](int n) {
+    std::string body;
+    for (int r = 0; r < n; ++r) {
+      QuoteBody f;
+      for (int bit = 0; bit < 118; ++bit) {
+        if (bit == 0 || bit == 28) f.U8(static_cast<uint8_t>(1 + r % 3));
+        else if ((bit >= 60 && bit < 72) || (bit >= 96 && bit < 108)) f.U16(static_cast<uint16_t>(700 + bit));
+        else if (bit == 108) f.Bytes(std::string("QZ\0\0", 4));
+        else if (bit == 113 || bit == 114) f.U64(static_cast<uint64_t>(1700000000 + bit));
+        else f.F32(static_cast<float>(bit) + 0.25f * static_cast<float>(r + 1));
+      }
+      std::string rec = PriceRecord(1, {}, f.Str());
+      for (int i = 0; i < 16; ++i) rec[30 + i] = static_cast<char>(i < 14 ? 0xFF : i == 14 ? 0x3F : 0);
+      rec.replace(12, 8, std::string("ZZQ77001", 8));  // a longer code than the peers' own
+      body += rec;
+    }
+    return body;
+  };
+  const std::string whole = server.PriceRecord(0, true);
+  std::string cut = server.PriceRecord(1, true);
+  cut.resize(cut.size() - 37);
+  cut[0] = static_cast<char>(cut.size() & 0xFF);
+  cut[1] = static_cast<char>(cut.size() >> 8);
+  struct Case {
+    const char* what;
+    std::function<std::string()> records;
+    bool push;
+    int count;  // records in the packet, skipped ones too
+    std::vector<std::u16string> codes = {};  // the codes read, where the case is about them
+  };
+  const std::vector<Case> cases = {
+      {"first records of merchs, whole", [&] { return peerRecords({0, 1, 2, 3}, true); }, false, 4},
+      {"a Hong Kong share's whole record", [&] { return peerRecords({hk}, true); }, false, 1},
+      {"later records of merchs, pushed parts", [&] { server.StepMarket(); return peerRecords({0, 1, 2, 3}, false); },
+       true, 4},
+      {"a Hong Kong share's pushed part with its auction",
+       [&] { server.StepMarket(); return peerRecords({hk}, false, true); }, true, 1},
+      {"partial masks: one book level, the trading state, the text and a double",
+       [&] {
+         return PriceRecord(0, {36, 48}, QuoteBody().F32(10.5f).F32(300.f).Str()) +
+                PriceRecord(0, {28, 108, 114}, QuoteBody().U8(9).Bytes(std::string("B\0\0\0", 4)).U64(42).Str()) +
+                PriceRecord(0, {1, 61, 97}, QuoteBody().F32(9.f).U16(5).U16(6).Str());
+       },
+       true, 3},
+      {"a record cut inside its fields, a whole one after it", [&] { return cut + whole; }, false, 2},
+      {"codes of one to sixteen letters",
+       [&] {
+         std::string body;
+         for (const char* code : {"Q", "QT00017", "QT000178", "QT0001785512345", "QT00017855123456"}) {
+           std::string rec = PriceRecord(1, {1}, QuoteBody().F32(9.f).Str());
+           rec.replace(12, 16, Code(code));
+           body += rec;
+         }
+         return body;
+       },
+       false, 5, {u"Q", u"QT00017", u"QT000178", u"QT0001785512345", u"QT00017855123456"}},
+      {"a skipped record before a whole one",
+       [&] { return PriceRecord(1, {1}, QuoteBody().F32(9.f).Str(), 60) + whole; }, false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CRealtimePriceBlock::DropKeptRooms();
+    const std::string records = c.records();
+    auto packet = [&](const std::string& body) { return c.push ? PushOf(251, body) : Answer(207, body); };
+    Decoded fresh = packet(records);  // into new quotes: none is kept yet
+    const auto& want = PricesOf(fresh);
+    ASSERT_GT(want.GetSize(), 0) << c.what;
+    std::vector<const void*> keptAt;
+    {
+      Decoded earlier = Answer(207, busy(c.count));
+      const auto& held = PricesOf(earlier);
+      ASSERT_EQ(c.count, held.GetSize()) << c.what;
+      for (const CRealtimePrice* q : held) keptAt.push_back(q);
+    }  // its quotes are kept, with their figures
+    Decoded again = packet(records);
+    const auto& got = PricesOf(again);
+    ASSERT_EQ(want.GetSize(), got.GetSize()) << c.what;
+    for (size_t i = 0; i < c.codes.size() && i < static_cast<size_t>(got.GetSize()); ++i) {
+      EXPECT_EQ(c.codes[i], want[static_cast<INT_PTR>(i)]->m_StrMerchCode.Str());
+      EXPECT_EQ(c.codes[i], got[static_cast<INT_PTR>(i)]->m_StrMerchCode.Str());
+    }
+    for (INT_PTR i = 0; i < got.GetSize(); ++i) {
+      EXPECT_EQ(keptAt[static_cast<size_t>(i)], got[i]) << c.what << ": record " << i << " was not decoded into a kept quote";
+      EXPECT_TRUE(SameFigures(*want[i], *got[i])) << c.what << ": record " << i;
+    }
+  }
+  // the figures themselves: a pushed part leaves what it does not carry at zero, the absent IEP at -1
+  CRealtimePriceBlock::DropKeptRooms();
+  { Decoded earlier = Answer(207, busy(1)); }
+  Decoded part = PushOf(251, PriceRecord(0, {36, 48}, QuoteBody().F32(10.5f).F32(300.f).Str()));
+  const CRealtimePrice& q = *PricesOf(part)[0];
+  EXPECT_EQ(10.5f, q.m_astBuyLevels[0].m_fPrice);
+  EXPECT_EQ(0, q.m_astBuyLevels[0].m_iCount);
+  EXPECT_EQ(0.f, q.m_fPriceNew);
+  EXPECT_EQ(0.f, q.m_astSellLevels[11].m_fVolume);
+  EXPECT_EQ(-1.f, q.m_afExtValues[12]);
+  EXPECT_EQ(0u, q.m_uiTradeFlag);
+  EXPECT_TRUE(q.m_StrQuoteText.IsEmpty());
+  EXPECT_EQ(0.0, q.m_dExtValue2);
+  EXPECT_TRUE(q.m_StrMerchCode == u"600000");
+  EXPECT_FALSE(q.m_Mask.IsBitSet(1));
 }
 
 TEST(UnpackTickKLine, TicksBarsAndQueues) {
