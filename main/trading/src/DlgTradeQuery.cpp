@@ -1,4 +1,5 @@
 #include "DlgTradeQuery.h"
+#include "NewMenu.h"
 
 #include <algorithm>
 #include <cmath>
@@ -572,7 +573,7 @@ bool CDlgTradeQuery::ReselectLimitOrder(const CString& StrId) {
 
 void CDlgTradeQuery::OnGridMenu(UINT nGrid) {
   if (!m_pTradeBid) return;
-  CMenu menu;
+  CNewMenu menu;
   menu.CreatePopupMenu();
   CString positionId, orderId;
   if (nGrid == IDC_GRID_LIMITS) {
