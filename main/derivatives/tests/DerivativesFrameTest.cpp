@@ -203,30 +203,28 @@ int FirstPopupOf(View* v) {
 }
 
 // The pictures of an open menu, outermost first, with the sub-menu when one
-// was opened: each window has the skin's menu ground, and the last shows its
-// texts (at least `minRows` items' worth of rows with light ink).
-void ExpectSkinnedMenu(const std::vector<std::filesystem::path>& files, bool withSub, size_t minRows,
+// was opened: each window has the skin's menu ground and shows its texts (at
+// least rows[i] items' worth of rows with light ink).
+void ExpectSkinnedMenu(const std::vector<std::filesystem::path>& files, const std::vector<size_t>& rows,
                        const char* name) {
-  ASSERT_EQ(files.size(), withSub ? 2u : 1u) << name;
+  ASSERT_EQ(files.size(), rows.size()) << name;
   const COLORREF ground = CNewMenu::m_clrMenuBk;
   auto near = [&](uint32_t c) { return qtest::ColoursNear(c, ground, 3); };
-  for (const auto& f : files) {
+  for (size_t i = 0; i < files.size(); ++i) {
     qtest::RgbaImage img;
-    ASSERT_TRUE(qtest::ReadPng(f, &img)) << f;
-    EXPECT_TRUE(near(qtest::MostCommonColour(img))) << f;
-  }
-  qtest::RgbaImage last;
-  ASSERT_TRUE(qtest::ReadPng(files.back(), &last));
-  size_t inked = 0;
-  for (int y = 0; y < last.height; ++y) {
-    bool ink = false;
-    for (int x = last.width / 8; x < last.width / 2 && !ink; ++x) {
-      const uint8_t* p = last.At(x, y);
-      ink = !near(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16) && p[0] + p[1] + p[2] > 300;
+    ASSERT_TRUE(qtest::ReadPng(files[i], &img)) << files[i];
+    EXPECT_TRUE(near(qtest::MostCommonColour(img))) << files[i];
+    size_t inked = 0;
+    for (int y = 0; y < img.height; ++y) {
+      bool ink = false;
+      for (int x = img.width / 8; x < img.width / 2 && !ink; ++x) {
+        const uint8_t* p = img.At(x, y);
+        ink = !near(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16) && p[0] + p[1] + p[2] > 300;
+      }
+      inked += ink;
     }
-    inked += ink;
+    EXPECT_GE(inked, rows[i] * 4) << files[i];
   }
-  EXPECT_GE(inked, minRows * 4) << files.back();
 }
 
 // A right click on a grid, as a user gives it, 60 px in and 30 or 50 px down
@@ -270,20 +268,21 @@ TEST_F(DerivativesFrame, TheReportsMenusOpenedByARightClickDrawInTheSkinsColours
     mftest::Pump();
     RightClick(options->GetChainGrid());
   };
+  // with a sub-menu opened: the options chain opens its menu as the button
+  // goes down, and its loop takes the button's release
   struct Case {
     const char* name;
     std::function<void()> open;
     int subItem;
-    size_t minRows;  // texts of the last window
+    std::vector<size_t> rows;  // texts of each window
   };
-  const Case cases[] = {{"main-warrants-menu", onReport, -1, 20},
-                        {"main-warrants-menu-insert", onReport, FirstPopupOf(report), 5},
-                        {"options-menu", onOptions, -1, 12},
-                        {"options-menu-insert", onOptions, FirstPopupOf(options), 5}};
+  const Case cases[] = {{"main-warrants-menu", onReport, -1, {20}},
+                        {"main-warrants-menu-insert", onReport, FirstPopupOf(report), {20, 20}},
+                        {"options-menu-insert", onOptions, FirstPopupOf(options), {12, 20}}};
   for (const Case& c : cases) {
     ASSERT_GE(c.subItem, -1) << c.name;
     const auto files = qtest::SaveOpenMenuPictures(c.open, c.name, c.subItem);
-    ExpectSkinnedMenu(files, c.subItem >= 0, c.minRows, c.name);
+    ExpectSkinnedMenu(files, c.rows, c.name);
   }
 }
 
