@@ -205,7 +205,9 @@ bool ShowBrokerMenu(CIoViewBase* pView, CGridCtrl& Grid, CPoint ptScreen, bool b
   const CString name = data > 0 ? BrokerName(pView->GetCenterManager(), static_cast<int>(data)) : CString();
   frame->SetMenuBrokerName(name);
   CLanguage& lg = CLanguage::GetInistance();
-  CNewMenu menu;
+  // built as plain items, drawn by the owner-drawn menu as it shows itself
+  CNewMenu shown;
+  CMenu& menu = shown;
   menu.CreatePopupMenu();
   menu.AppendMenu(MF_STRING, kShowNameCommand, u"显示经纪名称(&K)");
   menu.CheckMenuItem(kShowNameCommand, MF_BYCOMMAND | (bShowNumbers ? MF_UNCHECKED : MF_CHECKED));
@@ -226,7 +228,7 @@ bool ShowBrokerMenu(CIoViewBase* pView, CGridCtrl& Grid, CPoint ptScreen, bool b
   }
   pView->AppendLayoutItems(menu);
   const UINT chosen = RunMenu(menu, ptScreen, pView);
-  menu.DestroyMenu();
+  shown.DestroyMenu();
   // the view that opened the menu acts on it, whichever view is active
   if (chosen == kShowNameCommand)
     frame->SendMessage(WM_COMMAND, kShowNameCommand, 0);
