@@ -1,7 +1,7 @@
 // The web-side windows' menus, opened as a user opens them: the note pad's
-// by a right click on its list and the F10 window's overflow menu by a click
-// on its more button. Each open menu window is drawn in the skin's menu
-// colours.
+// by a right click on its list, the picture view's by its right button's
+// release (with its 插入内容) and the F10 window's overflow menu by a click on
+// its more button. Each open menu window is drawn in the skin's menu colours.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +12,9 @@
 #include "DlgF10.h"
 #include "DlgNotePad.h"
 #include "GoldenImage.h"
+#include "IoViewManager.h"
+#include "QRCodeViews.h"
+#include "QintorView.h"
 #include "MainFrm.h"
 #include "Merch.h"
 #include "NewMenu.h"
@@ -86,6 +89,19 @@ TEST_F(WebMenus, EachWindowsMenuOpenedAsAUserOpensItDrawsInTheSkinsColours) {
   qtest::PumpMessages(10);
   CDlgNotePad* pad = GetNotePadDlg();
   ASSERT_NE(pad, nullptr);
+  // the picture view in a page of its own
+  CMPIChildFrame* qrPage = OpenPage();
+  CIoViewManager& manager = PaneOf(qrPage)->GetManager();
+  auto* qr = static_cast<CIoViewQRCode*>(RUNTIME_CLASS(CIoViewQRCode)->CreateObject());
+  qr->SetCenterManager(&m_pHarness->Center());
+  qr->SetOwnerManager(&manager);
+  const CRect none(0, 0, 0, 0);
+  ASSERT_TRUE(qr->Create(WS_CHILD | WS_VISIBLE, &manager, &none, CIoViewManager::kViewId));
+  manager.AddView(qr);
+  manager.SetCurTab(manager.GetViewCount() - 1);
+  manager.ShowCurrentTabView();
+  qtest::PumpMessages(20);
+  ASSERT_FALSE(qr->IsSplitLocked());
   // the F10 window with more tabs than fit: the rest go to the more button
   auto* f10 = new CDlgF10(view, merch, m_pFrame);
   ASSERT_TRUE(f10->Create(CDlgF10::IDD, m_pFrame));
@@ -114,7 +130,15 @@ TEST_F(WebMenus, EachWindowsMenuOpenedAsAUserOpensItDrawsInTheSkinsColours) {
     pad->GetList().GetWindowRect(&r);
     ClickAt(pad->GetList().m_hWnd, {r.left + 20, r.top + 10 + (clicks++ % 2) * 12}, WM_RBUTTONDOWN);
   };
+  auto onQr = [&] {
+    f10->ShowWindow(SW_HIDE);
+    m_pFrame->MDIActivate(qrPage);
+    qtest::PumpMessages(5);
+    // the view's own button-up (no view command makes this view: a test page holds it)
+    qr->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(30, 30 + (clicks++ % 2) * 12));
+  };
   auto onMore = [&] {
+    f10->ShowWindow(SW_SHOW);
     f10->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     qtest::PumpMessages(5);
     CPoint at = f10->GetMoreRect().CenterPoint();
@@ -127,6 +151,7 @@ TEST_F(WebMenus, EachWindowsMenuOpenedAsAUserOpensItDrawsInTheSkinsColours) {
     int subItem;
     std::vector<size_t> rows;  // texts of each window
   } cases[] = {{"note-pad-menu", onPad, -1, {4}},
+               {"qrcode-view-menu-insert", onQr, 1, {3, 20}},
                {"f10-more-menu", onMore, -1, {5}}};
   for (const auto& c : cases) {
     const auto files = qtest::SaveOpenMenuPictures(c.open, c.name, c.subItem);
