@@ -2,6 +2,7 @@
 // answers, sorting on the server, live data, paging, selection, the menu,
 // the commands and the page element.
 #include "IoViewMainWarrantsReport.h"
+#include "NewMenu.h"
 
 #include <algorithm>
 #include <cstring>
@@ -956,7 +957,7 @@ bool CIoViewMainWarrantsReport::BuildContextMenu(CMenu& Menu) {
 }
 
 void CIoViewMainWarrantsReport::OnGridRButtonDown() {
-  CMenu menu;
+  CNewMenu menu;
   if (!BuildContextMenu(menu)) return;
   CPoint pt;
   ::GetCursorPos(&pt);

@@ -1,6 +1,7 @@
 // The options report: creation, the chain's loading, requests, timers,
 // layout, painting, commands and the page element.
 #include "IoViewOptionsReport.h"
+#include "NewMenu.h"
 
 #include <algorithm>
 #include <cmath>
@@ -633,7 +634,7 @@ bool CIoViewOptionsReport::BuildContextMenu(CMenu& Menu) {
 }
 
 void CIoViewOptionsReport::ShowContextMenuAt(CPoint ptScreen) {
-  CMenu menu;
+  CNewMenu menu;
   if (!BuildContextMenu(menu)) return;
   CWnd* owner = AfxGetMainWnd();
   menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_VERTICAL, ptScreen.x, ptScreen.y, owner ? owner : this);

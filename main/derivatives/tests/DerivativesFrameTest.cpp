@@ -21,6 +21,14 @@
 #include "TextCoding.h"
 #include "UiPump.h"
 #include "WindowPicture.h"
+#include "GoldenImage.h"
+#include "NewMenu.h"
+#include "QintorApp.h"
+#include "WindowInput.h"
+
+#include <filesystem>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -176,6 +184,106 @@ TEST_F(DerivativesFrame, AHongKongCodeTypedInTheWarrantsSearchListsThatSharesWar
     return w.GetSize() > 0;
   }, 30000)) << "the share's warrants";
   EXPECT_EQ(warrants->GetUnderlyingMerch(), stock);
+}
+
+}  // namespace
+
+namespace {
+
+// The position of the first pop-up item of a menu the view builds, -1 for none.
+template <class View>
+int FirstPopupOf(View* v) {
+  CMenu menu;
+  if (!v->BuildContextMenu(menu)) return -1;
+  int at = -1;
+  for (int i = 0; i < static_cast<int>(menu.GetMenuItemCount()) && at < 0; ++i)
+    if (::GetSubMenu(menu.m_hMenu, i)) at = i;
+  menu.DestroyMenu();
+  return at;
+}
+
+// The pictures of an open menu, outermost first, with the sub-menu when one
+// was opened: each window has the skin's menu ground and shows its texts (at
+// least rows[i] items' worth of rows with light ink).
+void ExpectSkinnedMenu(const std::vector<std::filesystem::path>& files, const std::vector<size_t>& rows,
+                       const char* name) {
+  ASSERT_EQ(files.size(), rows.size()) << name;
+  const COLORREF ground = CNewMenu::m_clrMenuBk;
+  auto near = [&](uint32_t c) { return qtest::ColoursNear(c, ground, 3); };
+  for (size_t i = 0; i < files.size(); ++i) {
+    qtest::RgbaImage img;
+    ASSERT_TRUE(qtest::ReadPng(files[i], &img)) << files[i];
+    EXPECT_TRUE(near(qtest::MostCommonColour(img))) << files[i];
+    size_t inked = 0;
+    for (int y = 0; y < img.height; ++y) {
+      bool ink = false;
+      for (int x = img.width / 8; x < img.width / 2 && !ink; ++x) {
+        const uint8_t* p = img.At(x, y);
+        ink = !near(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16) && p[0] + p[1] + p[2] > 300;
+      }
+      inked += ink;
+    }
+    EXPECT_GE(inked, rows[i] * 4) << files[i];
+  }
+}
+
+// A right click on a grid, as a user gives it, 60 px in and 30 or 50 px down
+// (one click after another in one place would be a double click).
+void RightClick(CWnd& grid) {
+  static int clicks = 0;
+  CRect rc;
+  grid.GetWindowRect(&rc);
+  const POINT at{rc.left + 60, rc.top + (clicks++ % 2 ? 50 : 30)};
+  QtInjectMouse(grid.m_hWnd, WM_MOUSEMOVE, at);
+  QtInjectMouse(grid.m_hWnd, WM_RBUTTONDOWN, at);
+  QtInjectMouse(grid.m_hWnd, WM_RBUTTONUP, at);
+  mftest::Pump(20);
+}
+
+// The menus of the warrant-underlying report and the options chain, opened by
+// a right click on their grids, and their 插入内容: every open menu window has
+// the skin's menu ground and its items' texts drawn.
+TEST_F(DerivativesFrame, TheReportsMenusOpenedByARightClickDrawInTheSkinsColours) {
+  CMPIChildFrame* page = OpenPage(1);
+  ASSERT_NE(page, nullptr);
+  CQintorView* pane = PaneOf(page);
+  ASSERT_NE(pane, nullptr);
+  m_pFrame->SendMessage(WM_COMMAND, 33387, 0);
+  mftest::Pump();
+  m_pFrame->SendMessage(WM_COMMAND, 33382, 0);
+  mftest::Pump();
+  auto* report = Find<CIoViewMainWarrantsReport>(pane);
+  auto* options = Find<CIoViewOptionsReport>(pane);
+  ASSERT_NE(report, nullptr);
+  ASSERT_NE(options, nullptr);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return report->GetGrid().GetRowCount() > 3; }, 30000));
+  ApplySkinMenuColors();
+  auto onReport = [&] {
+    report->ActivateIoView(CString());
+    mftest::Pump();
+    RightClick(report->GetGrid());
+  };
+  auto onOptions = [&] {
+    options->ActivateIoView(CString());
+    mftest::Pump();
+    RightClick(options->GetChainGrid());
+  };
+  // with a sub-menu opened: the options chain opens its menu as the button
+  // goes down, and its loop takes the button's release
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+    int subItem;
+    std::vector<size_t> rows;  // texts of each window
+  };
+  const Case cases[] = {{"main-warrants-menu", onReport, -1, {20}},
+                        {"main-warrants-menu-insert", onReport, FirstPopupOf(report), {20, 20}},
+                        {"options-menu-insert", onOptions, FirstPopupOf(options), {12, 20}}};
+  for (const Case& c : cases) {
+    ASSERT_GE(c.subItem, -1) << c.name;
+    const auto files = qtest::SaveOpenMenuPictures(c.open, c.name, c.subItem);
+    ExpectSkinnedMenu(files, c.rows, c.name);
+  }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "DlgSyncExcel.h"
+#include "NewMenu.h"
 
 #include "Menu.h"
 #include "Merch.h"
@@ -91,7 +92,7 @@ void CDlgSyncExcel::OnTreeRClick(NMHDR*, LRESULT* pResult) {
   *pResult = 0;
   CPoint pt;
   ::GetCursorPos(&pt);
-  CMenu menu;
+  CNewMenu menu;
   if (!menu.CreatePopupMenu()) return;
   menu.AppendMenu(MF_STRING, kIdDelete, u"删除选中商品或板块");
   const UINT cmd = menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_NONOTIFY | TPM_RETURNCMD, pt.x, pt.y, this);

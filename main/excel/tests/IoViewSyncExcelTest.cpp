@@ -4,6 +4,7 @@
 #include "IoViewSyncExcel.h"
 
 #include <filesystem>
+#include <vector>
 
 #include "DlgSyncExcel.h"
 #include "ExcelSyncHooks.h"
@@ -12,9 +13,15 @@
 #include "GoldenImage.h"
 #include "Market.h"
 #include "Merch.h"
+#include "NewMenu.h"
+#include "QintorApp.h"
 #include "QuoteServer.h"
 #include "ReportScheme.h"
+#include "SkinManager.h"
 #include "SyncExcelThread.h"
+#include "UiPump.h"
+#include "WindowInput.h"
+#include "WindowPicture.h"
 
 namespace {
 
@@ -435,6 +442,96 @@ TEST(DlgSyncExcel, AChoiceChangesWhenABlockOrAMerchDiffersNotWithItsOrder) {
   };
   for (size_t i = 0; i < std::size(cases); ++i)
     EXPECT_EQ(CDlgSyncExcel::IsChoiceChanged(cases[i].now, cases[i].before), cases[i].changed) << i;
+}
+
+// The tree's menu, opened by a right click on a merch while the dialog runs:
+// its window has the skin's menu ground and its one entry drawn.
+HHOOK g_menuDialogHook = nullptr, g_menuFilterHook = nullptr;
+HWND g_menuDialog = nullptr;
+std::vector<std::filesystem::path> g_menuFiles;
+constexpr UINT kTakeMenuPicture = WM_APP + 79;
+
+LRESULT CALLBACK NoteMenuDialog(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_ACTIVATE && !g_menuDialog) {
+    const HWND h = reinterpret_cast<HWND>(wParam);
+    if (dynamic_cast<CDlgSyncExcel*>(CWnd::FromHandlePermanent(h))) {
+      g_menuDialog = h;
+      ::PostMessage(h, kTakeMenuPicture, 0, 0);
+    }
+  }
+  return ::CallNextHookEx(g_menuDialogHook, code, wParam, lParam);
+}
+
+LRESULT CALLBACK TakeMenuPicture(int code, WPARAM wParam, LPARAM lParam) {
+  auto* m = reinterpret_cast<MSG*>(lParam);
+  if (code == HC_ACTION && wParam == PM_REMOVE && m && m->message == kTakeMenuPicture && m->hwnd == g_menuDialog) {
+    m->message = WM_NULL;
+    auto* dlg = dynamic_cast<CDlgSyncExcel*>(CWnd::FromHandlePermanent(g_menuDialog));
+    CTreeCtrl& tree = dlg->GetTree();
+    tree.Expand(tree.GetRootItem(), TVE_EXPAND);
+    CRect rc;
+    if (HTREEITEM item = tree.GetChildItem(tree.GetRootItem()); item && tree.GetItemRect(item, &rc, TRUE)) {
+      CPoint at = rc.CenterPoint();
+      tree.ClientToScreen(&at);
+      ::SetCursorPos(at.x, at.y);
+      g_menuFiles = qtest::SaveOpenMenuPictures(
+          [&] {
+            QtInjectMouse(tree.m_hWnd, WM_MOUSEMOVE, at);
+            QtInjectMouse(tree.m_hWnd, WM_RBUTTONDOWN, at);
+            QtInjectMouse(tree.m_hWnd, WM_RBUTTONUP, at);
+            qtest::PumpMessages(20);
+          },
+          "excel-sync-tree-menu");
+    }
+    ::PostMessage(g_menuDialog, WM_COMMAND, IDCANCEL, 0);
+  }
+  return ::CallNextHookEx(g_menuFilterHook, code, wParam, lParam);
+}
+
+TEST_F(SyncExcelView, TheTreesMenuDrawsInTheSkinsColours) {
+  peers::QuoteServer quotes;
+  ASSERT_TRUE(quotes.Start());
+  CCenterManager& c = m_harness->Center();
+  calchubtest::CFrameStandIn frame(c);
+  ASSERT_TRUE(calchubtest::LogInToQuoteServers(c, {&quotes}, frame));
+  CMerch* a = Merch(1, u"600000");
+  ASSERT_NE(a, nullptr);
+  CIoViewSyncExcel* view = CIoViewSyncExcel::GetInstance();
+  ASSERT_NE(view, nullptr);
+  T_Block mine;
+  mine.m_StrName = u"我的板块";
+  mine.m_iHead = 1;
+  mine.m_aMerchs.Add(a);
+  view->AddSyncBlock(mine);
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return view->GetSyncBlocks().GetSize() == 1; }, kViewWait));
+  // the skin the program reads as it starts
+  CSkinManager::Purge();
+  CSkinManager::Ins().Initialize();
+  ApplySkinMenuColors();
+  g_menuDialog = nullptr;
+  g_menuFiles.clear();
+  g_menuDialogHook = ::SetWindowsHookEx(WH_CBT, NoteMenuDialog, nullptr, 0);
+  g_menuFilterHook = ::SetWindowsHookEx(WH_GETMESSAGE, TakeMenuPicture, nullptr, 0);
+  GetExcelSyncHooks().pfnShowDialog();
+  ::UnhookWindowsHookEx(g_menuFilterHook);
+  ::UnhookWindowsHookEx(g_menuDialogHook);
+  ASSERT_EQ(g_menuFiles.size(), 1u);
+  qtest::RgbaImage img;
+  ASSERT_TRUE(qtest::ReadPng(g_menuFiles[0], &img));
+  const COLORREF ground = CNewMenu::m_clrMenuBk;
+  auto near = [&](uint32_t c) { return qtest::ColoursNear(c, ground, 3); };
+  EXPECT_TRUE(near(qtest::MostCommonColour(img))) << g_menuFiles[0];
+  size_t inked = 0;
+  for (int y = 0; y < img.height; ++y) {
+    bool ink = false;
+    for (int x = img.width / 8; x < img.width / 2 && !ink; ++x) {
+      const uint8_t* p = img.At(x, y);
+      ink = !near(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16) && p[0] + p[1] + p[2] > 300;
+    }
+    inked += ink;
+  }
+  EXPECT_GE(inked, 4u) << g_menuFiles[0];
+  GetExcelSyncHooks().pfnShutdown();
 }
 
 }  // namespace

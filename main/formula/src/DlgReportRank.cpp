@@ -1,4 +1,5 @@
 #include "DlgReportRank.h"
+#include "NewMenu.h"
 
 #include "AbsCenterManager.h"
 #include "BlockConfig.h"
@@ -181,7 +182,7 @@ void CDlgReportRank::OnContextMenu(CWnd*, CPoint pt) {
   if (!rw.PtInRect(pt)) pt = rw.TopLeft();
   CArray<int> ids;
   GetOfferedBlocks(ids);
-  CMenu menu;
+  CNewMenu menu;
   if (!menu.CreatePopupMenu()) return;
   for (INT_PTR i = 0; i < ids.GetSize(); ++i)
     if (CBlockLikeMarket* b = CBlockConfig::Instance()->FindBlock(ids[i]))

@@ -1,4 +1,5 @@
 #include "DlgVcm.h"
+#include "NewMenu.h"
 
 #include <set>
 #include <vector>
@@ -577,9 +578,9 @@ void CDlgVcmSetting::OnGridRClick(NMHDR* pNotify, LRESULT* pResult) {
   c->GetVcmAttendMerchs(map);
   auto it = map.find(merch);
   if (it == map.end() || it->first != merch) return;
-  CMenu menu;
+  CNewMenu menu;
   if (!menu.LoadMenu(63071)) return;
-  CMenu* popup = menu.GetSubMenu(0);
+  auto* popup = DYNAMIC_DOWNCAST(CNewMenu, menu.GetSubMenu(0));
   if (!popup) return;
   if (it->second)
     popup->ModifyMenu(63072, MF_BYCOMMAND | MF_STRING, 63072, u"禁用");

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "AbsCenterManager.h"
 #include "BlockConfig.h"
@@ -31,10 +32,14 @@
 #include "Market.h"
 #include "Merch.h"
 #include "MerchManager.h"
+#include "NewMenu.h"
+#include "QintorApp.h"
 #include "QuoteServer.h"
 #include "StringHelper.h"
 #include "TempInstall.h"
 #include "UiNotifyCenter.h"
+#include "WindowInput.h"
+#include "WindowPicture.h"
 
 namespace {
 
@@ -451,6 +456,60 @@ TEST_F(ExchangeFrame, ThePhaseSortOfTheDefaultsRefreshesItsQuotesAndShowsSortedV
     last = v;
   }
   Shot(view->m_hWnd, "phase_sort_frame");
+}
+
+// The ranking window's block menu, opened by a right click on the window
+// between its boards: its window has the skin's menu ground and its block names
+// drawn.
+TEST_F(WindowsFrame, TheRankingWindowsBlockMenuDrawsInTheSkinsColours) {
+  CBlockConfig* bc = CBlockConfig::Instance();
+  CArray<CBlockLikeMarket*, CBlockLikeMarket*> classes;
+  ASSERT_TRUE(WaitFor([&] {
+    classes.RemoveAll();
+    bc->GetMarketClassBlocks(classes);
+    return classes.GetSize() >= 2;
+  }));
+  m_pFrame->ShowReportRankForBlock(classes[1]->m_blockInfo.m_iBlockId);
+  CDlgReportRank* r = CDlgReportRank::GetReportRank();
+  ASSERT_NE(r, nullptr);
+  CArray<int> offered;
+  r->GetOfferedBlocks(offered);
+  ASSERT_GT(offered.GetSize(), 0);
+  mftest::Pump();
+  ApplySkinMenuColors();
+  // a point of the window between its boards (a board offers its own menu)
+  CRect client;
+  r->GetClientRect(&client);
+  r->ClientToScreen(&client);
+  POINT at{-1, -1};
+  for (int y = client.top + 2; y < client.bottom && at.x < 0; y += 2)
+    for (int x = client.left + 2; x < client.right && at.x < 0; x += 2)
+      if (::WindowFromPoint({x, y}) == r->m_hWnd) at = {x, y};
+  ASSERT_GE(at.x, 0);
+  auto rightClick = [&] {
+    const HWND under = r->m_hWnd;
+    QtInjectMouse(under, WM_MOUSEMOVE, at);
+    QtInjectMouse(under, WM_RBUTTONDOWN, at);
+    QtInjectMouse(under, WM_RBUTTONUP, at);
+    mftest::Pump(20);
+  };
+  const auto files = qtest::SaveOpenMenuPictures(rightClick, "report-rank-menu");
+  ASSERT_EQ(files.size(), 1u);
+  qtest::RgbaImage img;
+  ASSERT_TRUE(qtest::ReadPng(files[0], &img));
+  const COLORREF ground = CNewMenu::m_clrMenuBk;
+  auto near = [&](uint32_t c) { return qtest::ColoursNear(c, ground, 3); };
+  EXPECT_TRUE(near(qtest::MostCommonColour(img))) << files[0];
+  size_t inked = 0;
+  for (int y = 0; y < img.height; ++y) {
+    bool ink = false;
+    for (int x = img.width / 8; x < img.width / 2 && !ink; ++x) {
+      const uint8_t* p = img.At(x, y);
+      ink = !near(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16) && p[0] + p[1] + p[2] > 300;
+    }
+    inked += ink;
+  }
+  EXPECT_GE(inked, std::min<size_t>(size_t(offered.GetSize()), 5) * 4) << files[0];
 }
 
 }  // namespace

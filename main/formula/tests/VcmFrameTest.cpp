@@ -10,15 +10,20 @@
 #include "DlgVcm.h"
 #include "FaceScheme.h"
 #include "FormulaTestSupport.h"
+#include "GoldenImage.h"
 #include "IoViewTypes.h"
 #include "Merch.h"
 #include "MerchManager.h"
 #include "MessageBox.h"
 #include "MmiReqQuote.h"
+#include "NewMenu.h"
+#include "QintorApp.h"
 #include "QuoteServer.h"
 #include "RealtimePrice.h"
 #include "StringHelper.h"
 #include "TempInstall.h"
+#include "WindowInput.h"
+#include "WindowPicture.h"
 
 namespace {
 
@@ -229,6 +234,45 @@ TEST_F(VcmFrameOnSunday, ANewUsersWatchShowsTheWindowsOfTheLastTradingDay) {
   }
   d->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   Shot(d->m_hWnd, "vcm_watch_sunday");
+}
+
+// The settings' merch menu, opened by a right click on a watched merch's row:
+// its window has the skin's menu ground and its items' texts drawn.
+TEST_F(VcmFrame, TheSettingsMerchMenuDrawsInTheSkinsColours) {
+  CDlgVcmSetting settings;
+  ASSERT_TRUE(settings.Create(CDlgVcmSetting::IDD, m_pFrame));
+  settings.ShowWindow(SW_SHOW);
+  mftest::Pump();
+  ASSERT_GT(settings.m_Grid.GetRowCount(), 1);
+  ApplySkinMenuColors();
+  CRect cell;
+  ASSERT_TRUE(settings.m_Grid.GetCellRect(1, 0, &cell));
+  CPoint at = cell.CenterPoint();
+  settings.m_Grid.ClientToScreen(&at);
+  auto rightClick = [&] {
+    QtInjectMouse(settings.m_Grid.m_hWnd, WM_MOUSEMOVE, at);
+    QtInjectMouse(settings.m_Grid.m_hWnd, WM_RBUTTONDOWN, at);
+    QtInjectMouse(settings.m_Grid.m_hWnd, WM_RBUTTONUP, at);
+    mftest::Pump(20);
+  };
+  const auto files = qtest::SaveOpenMenuPictures(rightClick, "vcm-settings-menu");
+  ASSERT_EQ(files.size(), 1u);
+  qtest::RgbaImage img;
+  ASSERT_TRUE(qtest::ReadPng(files[0], &img));
+  const COLORREF ground = CNewMenu::m_clrMenuBk;
+  auto near = [&](uint32_t c) { return qtest::ColoursNear(c, ground, 3); };
+  EXPECT_TRUE(near(qtest::MostCommonColour(img))) << files[0];
+  size_t inked = 0;
+  for (int y = 0; y < img.height; ++y) {
+    bool ink = false;
+    for (int x = img.width / 8; x < img.width / 2 && !ink; ++x) {
+      const uint8_t* p = img.At(x, y);
+      ink = !near(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16) && p[0] + p[1] + p[2] > 300;
+    }
+    inked += ink;
+  }
+  EXPECT_GE(inked, 2u * 4) << files[0];
+  settings.DestroyWindow();
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "BrokerQueue.h"
+#include "NewMenu.h"
 
 #include "AbsCenterManager.h"
 #include "Clock.h"
@@ -160,8 +161,11 @@ void CUpdateThrottle::Note(CMerch* pMerch) {
 void SetMenuRunner(MenuRunner f) { Runner() = std::move(f); }
 UINT RunMenu(CMenu& Menu, CPoint ptScreen, CWnd* pOwner) {
   if (Runner()) return Runner()(Menu, ptScreen, pOwner);
-  return static_cast<UINT>(
-      Menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_VERTICAL | TPM_RETURNCMD | TPM_NONOTIFY, ptScreen.x, ptScreen.y, pOwner));
+  const UINT flags = TPM_LEFTALIGN | TPM_VERTICAL | TPM_RETURNCMD | TPM_NONOTIFY;
+  // an owner-drawn menu draws its plain items too when it shows itself
+  if (auto* drawn = DYNAMIC_DOWNCAST(CNewMenu, &Menu))
+    return static_cast<UINT>(drawn->TrackPopupMenu(flags, ptScreen.x, ptScreen.y, pOwner));
+  return static_cast<UINT>(Menu.TrackPopupMenu(flags, ptScreen.x, ptScreen.y, pOwner));
 }
 void SetDialogRunner(DialogRunner f) { DlgRunner() = std::move(f); }
 INT_PTR RunDialog(CDialog& Dialog) { return DlgRunner() ? DlgRunner()(Dialog) : Dialog.DoModal(); }
@@ -201,7 +205,9 @@ bool ShowBrokerMenu(CIoViewBase* pView, CGridCtrl& Grid, CPoint ptScreen, bool b
   const CString name = data > 0 ? BrokerName(pView->GetCenterManager(), static_cast<int>(data)) : CString();
   frame->SetMenuBrokerName(name);
   CLanguage& lg = CLanguage::GetInistance();
-  CMenu menu;
+  // built as plain items, drawn by the owner-drawn menu as it shows itself
+  CNewMenu shown;
+  CMenu& menu = shown;
   menu.CreatePopupMenu();
   menu.AppendMenu(MF_STRING, kShowNameCommand, u"显示经纪名称(&K)");
   menu.CheckMenuItem(kShowNameCommand, MF_BYCOMMAND | (bShowNumbers ? MF_UNCHECKED : MF_CHECKED));
@@ -222,7 +228,7 @@ bool ShowBrokerMenu(CIoViewBase* pView, CGridCtrl& Grid, CPoint ptScreen, bool b
   }
   pView->AppendLayoutItems(menu);
   const UINT chosen = RunMenu(menu, ptScreen, pView);
-  menu.DestroyMenu();
+  shown.DestroyMenu();
   // the view that opened the menu acts on it, whichever view is active
   if (chosen == kShowNameCommand)
     frame->SendMessage(WM_COMMAND, kShowNameCommand, 0);

@@ -2,6 +2,7 @@
 #include <ctime>
 
 #include "GridQuoteCells.h"
+#include "NewMenu.h"
 #include "IoViewBase.h"
 #include "Language.h"
 #include "MPIChildFrame.h"
@@ -47,7 +48,7 @@ CString QuoteTimeText(const CRealtimePrice& Quote) {
 
 void ShowListMenu(CIoViewBase& View) {
   CLanguage& lg = CLanguage::GetInistance();
-  CMenu menu;
+  CNewMenu menu;
   menu.CreatePopupMenu();
   auto add = [&](CMenu& m, UINT id, const char16_t* text) { m.AppendMenu(MF_STRING, id, LgConvertTS(text)); };
   CMenu insert;

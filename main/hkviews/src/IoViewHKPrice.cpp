@@ -2,6 +2,7 @@
 // the title strip, the merch and its requests, the expand button, the context
 // menu and the saved element.
 #include "IoViewHKPrice.h"
+#include "NewMenu.h"
 
 #include <tinyxml.h>
 
@@ -620,7 +621,7 @@ BOOL CIoViewHKPrice::PreTranslateMessage(MSG* pMsg) {
 
 void CIoViewHKPrice::OnGridRClick(NMHDR*, LRESULT* pResult) {
   if (pResult) *pResult = 0;
-  CMenu menu;
+  CNewMenu menu;
   menu.CreatePopupMenu();
   auto add = [](CMenu& m, UINT id, const char16_t* text) { m.AppendMenu(MF_STRING, id, text); };
   auto separator = [](CMenu& m) { m.AppendMenu(MF_SEPARATOR, 0, static_cast<LPCTSTR>(nullptr)); };

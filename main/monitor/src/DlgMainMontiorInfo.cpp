@@ -1,4 +1,5 @@
 #include "DlgMainMontiorInfo.h"
+#include "NewMenu.h"
 
 #include <tinyxml.h>
 
@@ -786,7 +787,7 @@ void CDlgMainMontiorInfo::OnContextMenu(CWnd*, CPoint pt) {
     view->ShowContextMenu();
     return;
   }
-  CMenu menu;
+  CNewMenu menu;
   if (!BuildContextMenu(menu)) return;
   if (pt.x == -1 && pt.y == -1) ::GetCursorPos(&pt);
   CWnd* owner = AfxGetMainWnd();

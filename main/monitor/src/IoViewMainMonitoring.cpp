@@ -1,5 +1,6 @@
 // The immediate-monitoring view and its floating window.
 #include "IoViewMainMonitoring.h"
+#include "NewMenu.h"
 
 #include <cstring>
 
@@ -89,7 +90,7 @@ bool CIoViewMainMonitoring::BuildContextMenu(CMenu& Menu) {
 }
 
 void CIoViewMainMonitoring::ShowContextMenu() {
-  CMenu menu;
+  CNewMenu menu;
   if (!BuildContextMenu(menu)) return;
   CPoint pt;
   ::GetCursorPos(&pt);

@@ -5,6 +5,7 @@
 // command 2321 places the floating window on the frame.
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "CalchubHarness.h"
 #include "DlgMainMontiorInfo.h"
@@ -17,6 +18,10 @@
 #include "Merch.h"
 #include "MerchManager.h"
 #include "MonitorFrameTest.h"
+#include "NewMenu.h"
+#include "QintorApp.h"
+#include "WindowInput.h"
+#include "WindowPicture.h"
 #include "QuoteServer.h"
 #include "SelectionInstall.h"
 #include "WindowPaint.h"
@@ -339,6 +344,76 @@ TEST_F(MainMonitoring, TheMenusOfferTheLayoutOrTheViewGroupAndTheStyle) {
   }
   ASSERT_NE(groups, nullptr);
   EXPECT_TRUE(groups->GetMenuState(63023 + v->GetOwnerManager()->GetGroupId(), MF_BYCOMMAND) & MF_CHECKED);
+}
+
+// The pictures of an open menu, outermost first, with the sub-menu when one
+// was opened: each window has the skin's menu ground and shows its texts (at
+// least rows[i] items' worth of rows with light ink).
+void ExpectSkinnedMenu(const std::vector<std::filesystem::path>& files, const std::vector<size_t>& rows,
+                       const char* name) {
+  ASSERT_EQ(files.size(), rows.size()) << name;
+  const COLORREF ground = CNewMenu::m_clrMenuBk;
+  auto near = [&](uint32_t c) { return qtest::ColoursNear(c, ground, 3); };
+  for (size_t i = 0; i < files.size(); ++i) {
+    qtest::RgbaImage img;
+    ASSERT_TRUE(qtest::ReadPng(files[i], &img)) << files[i];
+    EXPECT_TRUE(near(qtest::MostCommonColour(img))) << files[i];
+    size_t inked = 0;
+    for (int y = 0; y < img.height; ++y) {
+      bool ink = false;
+      for (int x = img.width / 8; x < img.width / 2 && !ink; ++x) {
+        const uint8_t* p = img.At(x, y);
+        ink = !near(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16) && p[0] + p[1] + p[2] > 300;
+      }
+      inked += ink;
+    }
+    EXPECT_GE(inked, rows[i] * 4) << files[i];
+  }
+}
+
+// The view's menu, opened by a right click on its panel, and its 视图分组:
+// each open menu window has the skin's menu ground and its texts drawn.
+TEST_F(MainMonitoring, ItsMenuOpenedByARightClickOnThePanelDrawsInTheSkinsColours) {
+  CIoViewMainMonitoring* v = Open();
+  ASSERT_NE(v, nullptr);
+  ASSERT_NE(v->GetPanel(), nullptr);
+  int groups = -1;
+  {
+    CMenu view;
+    ASSERT_TRUE(v->BuildContextMenu(view));
+    for (UINT i = 0; i < view.GetMenuItemCount(); ++i) {
+      CString s;
+      view.GetMenuString(i, s, MF_BYPOSITION);
+      if (s == u"视图分组") groups = static_cast<int>(i);
+    }
+    view.DestroyMenu();
+  }
+  ASSERT_GE(groups, 0);
+  ApplySkinMenuColors();
+  int clicks = 0;
+  auto rightClick = [&] {
+    v->ActivateIoView(CString());
+    mftest::Pump();
+    CRect rc;
+    v->GetPanel()->GetWindowRect(&rc);
+    // one click after another in one place would be a double click
+    const POINT at{rc.CenterPoint().x, rc.CenterPoint().y + (clicks++ % 2 ? 10 : 0)};
+    const HWND under = ::WindowFromPoint(at);
+    ASSERT_TRUE(under == v->GetPanel()->m_hWnd || ::IsChild(v->GetPanel()->m_hWnd, under));
+    QtInjectMouse(under, WM_MOUSEMOVE, at);
+    QtInjectMouse(under, WM_RBUTTONDOWN, at);
+    QtInjectMouse(under, WM_RBUTTONUP, at);
+    mftest::Pump(20);
+  };
+  const struct {
+    const char* name;
+    int subItem;
+    std::vector<size_t> rows;  // texts of each window
+  } cases[] = {{"main-monitoring-menu", -1, {5}}, {"main-monitoring-menu-groups", groups, {5, 3}}};
+  for (const auto& c : cases) {
+    const auto files = qtest::SaveOpenMenuPictures(rightClick, c.name, c.subItem);
+    ExpectSkinnedMenu(files, c.rows, c.name);
+  }
 }
 
 }  // namespace

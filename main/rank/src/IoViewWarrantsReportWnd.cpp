@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "AbsCenterManager.h"
+#include "NewMenu.h"
 #include "FaceScheme.h"
 #include "GridQuoteCells.h"
 #include "HotKey.h"
@@ -590,7 +591,7 @@ bool CIoViewWarrantsReport::BuildContextMenu(CMenu& Menu) {
 }
 
 void CIoViewWarrantsReport::ShowContextMenu() {
-  CMenu menu;
+  CNewMenu menu;
   if (!BuildContextMenu(menu)) return;
   CPoint pt;
   ::GetCursorPos(&pt);

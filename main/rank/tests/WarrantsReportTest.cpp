@@ -5,10 +5,17 @@
 // navigation wraps in an unsorted list.
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "CalchubHarness.h"
+#include "GoldenImage.h"
+#include "NewMenu.h"
+#include "QintorApp.h"
+#include "WindowInput.h"
+#include "WindowPicture.h"
 #include "FinanceData.h"
 #include "Clock.h"
 #include "HotKey.h"
@@ -354,6 +361,64 @@ TEST_F(WarrantsReport, ABarsNoticeWithoutAScrollAsksForNothing) {
   ASSERT_TRUE(delivered());
   EXPECT_EQ(m_server.RequestCount(207), quotes);
   EXPECT_EQ(m_server.RequestCount(53), files);
+}
+
+// The pictures of an open menu, outermost first, with the sub-menu when one
+// was opened: each window has the skin's menu ground and shows its texts (at
+// least rows[i] items' worth of rows with light ink).
+void ExpectSkinnedMenu(const std::vector<std::filesystem::path>& files, const std::vector<size_t>& rows,
+                       const char* name) {
+  ASSERT_EQ(files.size(), rows.size()) << name;
+  const COLORREF ground = CNewMenu::m_clrMenuBk;
+  auto near = [&](uint32_t c) { return qtest::ColoursNear(c, ground, 3); };
+  for (size_t i = 0; i < files.size(); ++i) {
+    qtest::RgbaImage img;
+    ASSERT_TRUE(qtest::ReadPng(files[i], &img)) << files[i];
+    EXPECT_TRUE(near(qtest::MostCommonColour(img))) << files[i];
+    size_t inked = 0;
+    for (int y = 0; y < img.height; ++y) {
+      bool ink = false;
+      for (int x = img.width / 8; x < img.width / 2 && !ink; ++x) {
+        const uint8_t* p = img.At(x, y);
+        ink = !near(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16) && p[0] + p[1] + p[2] > 300;
+      }
+      inked += ink;
+    }
+    EXPECT_GE(inked, rows[i] * 4) << files[i];
+  }
+}
+
+// The report's menu, opened by a right click on its grid, and its sub-menus
+// 显示种类 and 插入内容: every open menu window has the skin's menu ground and
+// its items' texts drawn.
+TEST_F(WarrantsReport, ItsMenuOpenedByARightClickDrawsInTheSkinsColours) {
+  CIoViewWarrantsReport* v = Open();
+  ASSERT_NE(v, nullptr);
+  ApplySkinMenuColors();
+  int clicks = 0;
+  auto rightClick = [&] {
+    v->ActivateIoView(CString());
+    mftest::Pump();
+    CRect rc;
+    v->GetGrid().GetWindowRect(&rc);
+    // one click after another in one place would be a double click
+    const POINT at{rc.left + 40, rc.top + (clicks++ % 2 ? 50 : 30)};
+    QtInjectMouse(v->GetGrid().m_hWnd, WM_MOUSEMOVE, at);
+    QtInjectMouse(v->GetGrid().m_hWnd, WM_RBUTTONDOWN, at);
+    QtInjectMouse(v->GetGrid().m_hWnd, WM_RBUTTONUP, at);
+    mftest::Pump(20);
+  };
+  struct Case {
+    const char* name;
+    int subItem;               // 显示种类, 插入内容
+    std::vector<size_t> rows;  // texts of each window
+  };
+  const Case cases[] = {{"warrants-menu", -1, {14}}, {"warrants-menu-kinds", 0, {14, 5}},
+                        {"warrants-menu-insert", 2, {14, 20}}};
+  for (const Case& c : cases) {
+    const auto files = qtest::SaveOpenMenuPictures(rightClick, c.name, c.subItem);
+    ExpectSkinnedMenu(files, c.rows, c.name);
+  }
 }
 
 }  // namespace

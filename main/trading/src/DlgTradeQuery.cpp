@@ -1,4 +1,5 @@
 #include "DlgTradeQuery.h"
+#include "NewMenu.h"
 
 #include <algorithm>
 #include <cmath>
@@ -572,7 +573,9 @@ bool CDlgTradeQuery::ReselectLimitOrder(const CString& StrId) {
 
 void CDlgTradeQuery::OnGridMenu(UINT nGrid) {
   if (!m_pTradeBid) return;
-  CMenu menu;
+  // built as plain items, drawn by the owner-drawn menu as it shows itself
+  CNewMenu shown;
+  CMenu& menu = shown;
   menu.CreatePopupMenu();
   CString positionId, orderId;
   if (nGrid == IDC_GRID_LIMITS) {
@@ -602,7 +605,7 @@ void CDlgTradeQuery::OnGridMenu(UINT nGrid) {
   ::GetCursorPos(&pt);
   const UINT cmd = QueryMenuRunner()
                        ? QueryMenuRunner()(menu, pt)
-                       : static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_NONOTIFY, pt.x, pt.y, this));
+                       : static_cast<UINT>(shown.TrackPopupMenu(TPM_RETURNCMD | TPM_NONOTIFY, pt.x, pt.y, this));
   // the menu's loop may have handled answers: the records are found again by id
   switch (cmd) {
     case 1: RefreshCurrentPage(); break;

@@ -1,14 +1,20 @@
 // The query page inside the real trading container, logged in on the loopback
 // trade server: its pages, timers, counters and local triggers, and its grids.
 #include <filesystem>
+#include <vector>
 
 #include "DlgTradeBidContainer.h"
 #include "GoldenImage.h"
+#include "NewMenu.h"
+#include "QintorApp.h"
 #include "RespTradeNotify.h"
+#include "SkinManager.h"
 #include "TextCoding.h"
 #include "TradeContainerWnd.h"
 #include "TradingTestSupport.h"
+#include "WindowInput.h"
 #include "WindowPaint.h"
+#include "WindowPicture.h"
 
 using namespace tradetest;
 
@@ -374,6 +380,72 @@ TEST_F(TradeQuery, ASimulatedLogoutCancelsEveryLimitOrderAndStopOnThePeer) {
   EXPECT_EQ(c.GetLoginState(), kTradeIdle);
   EXPECT_FALSE(Query().IsTimerRunning(kTimerTradePolling));
   EXPECT_EQ(Query().GetSilentOrders(), 0);
+}
+
+// The pictures of an open menu, outermost first: each window has the skin's
+// menu ground and shows its texts (at least rows[i] items' worth of rows
+// with light ink, greyed items included).
+void ExpectSkinnedMenu(const std::vector<std::filesystem::path>& files, const std::vector<size_t>& rows,
+                       const char* name) {
+  ASSERT_EQ(files.size(), rows.size()) << name;
+  const COLORREF ground = CNewMenu::m_clrMenuBk;
+  auto near = [&](uint32_t c) { return qtest::ColoursNear(c, ground, 3); };
+  for (size_t i = 0; i < files.size(); ++i) {
+    qtest::RgbaImage img;
+    ASSERT_TRUE(qtest::ReadPng(files[i], &img)) << files[i];
+    EXPECT_TRUE(near(qtest::MostCommonColour(img))) << files[i];
+    size_t inked = 0;
+    for (int y = 0; y < img.height; ++y) {
+      bool ink = false;
+      for (int x = img.width / 8; x < img.width / 2 && !ink; ++x) {
+        const uint8_t* p = img.At(x, y);
+        ink = !near(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16) && p[0] + p[1] + p[2] > 200;
+      }
+      inked += ink;
+    }
+    EXPECT_GE(inked, rows[i] * 4) << files[i];
+  }
+}
+
+// The detail, summary and limit-order grids' menus, opened by a right click
+// on each grid: every open menu window has the skin's menu ground and its
+// texts drawn.
+TEST_F(TradeGrids, EachGridsMenuOpenedByARightClickDrawsInTheSkinsColours) {
+  CTradeContainerWnd& c = Make(kTradeModeSimulated);
+  ASSERT_TRUE(LogIn(c));
+  CDlgTradeQuery& q = Query();
+  // the skin the program reads as it starts
+  CSkinManager::Purge();
+  CSkinManager::Ins().Initialize();
+  ApplySkinMenuColors();
+  int clicks = 0;  // one click after another in one place would be a double click
+  auto on = [&](UINT page, UINT grid) {
+    return [&, page, grid] {
+      q.ShowPage(page);
+      qtest::PumpMessages(5);
+      CWnd* g = q.GetDlgItem(grid);
+      ASSERT_NE(g, nullptr);
+      ASSERT_TRUE(g->IsWindowVisible());
+      CRect r;
+      g->GetWindowRect(&r);
+      const POINT at{r.left + 30, r.top + 10 + (clicks++ % 2) * 12};
+      QtInjectMouse(g->m_hWnd, WM_MOUSEMOVE, at);
+      QtInjectMouse(g->m_hWnd, WM_RBUTTONDOWN, at);
+      QtInjectMouse(g->m_hWnd, WM_RBUTTONUP, at);
+      qtest::PumpMessages(20);
+    };
+  };
+  const struct {
+    const char* name;
+    std::function<void()> open;
+    std::vector<size_t> rows;
+  } cases[] = {{"trade-detail-menu", on(kQueryPageDetail, IDC_GRID_DETAIL), {5}},
+               {"trade-summary-menu", on(kQueryPageSummary, IDC_GRID_SUMMARY), {1}},
+               {"trade-limits-menu", on(kQueryPageLimits, IDC_GRID_LIMITS), {2}}};
+  for (const auto& m : cases) {
+    const auto files = qtest::SaveOpenMenuPictures(m.open, m.name);
+    ExpectSkinnedMenu(files, m.rows, m.name);
+  }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "DlgF10.h"
+#include "NewMenu.h"
 
 #include "AbsCenterManager.h"
 #include "HotKey.h"
@@ -428,9 +429,9 @@ void CDlgF10::Click(CPoint pt) {
   if (m_bMoreShown && m_rcMore.PtInRect(pt)) {
     const std::vector<T_MenuEntry> entries = OverflowEntries();
     if (entries.empty()) return;
-    CMenu menu;
+    CNewMenu menu;
     if (!menu.LoadMenu(kMenuId)) return;
-    CMenu* sub = menu.GetSubMenu(0);
+    auto* sub = DYNAMIC_DOWNCAST(CNewMenu, menu.GetSubMenu(0));
     if (!sub) return;
     for (const T_MenuEntry& e : entries) sub->AppendMenu(MF_STRING | (e.bChecked ? MF_CHECKED : 0), e.nId, e.StrText);
     sub->RemoveMenu(0, MF_BYPOSITION);

@@ -1,4 +1,5 @@
 #include "DlgNotePad.h"
+#include "NewMenu.h"
 
 #include <cstring>
 #include <ctime>
@@ -623,7 +624,7 @@ void CDlgNotePad::OnContextMenu(CWnd*, CPoint pt) {
   CPoint at;
   if (!GetContextMenuPoint(pt, at)) return;
   UpdateButtons();
-  CMenu menu;
+  CNewMenu menu;
   BuildContextMenu(menu);
   const UINT chosen = menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, this);
   if (chosen) RunCommand(chosen);

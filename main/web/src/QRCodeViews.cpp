@@ -1,4 +1,5 @@
 #include "QRCodeViews.h"
+#include "NewMenu.h"
 
 #include <tinyxml.h>
 
@@ -174,7 +175,7 @@ void CIoViewQRCode::OnLButtonDown(UINT nFlags, CPoint pt) {
 
 void CIoViewQRCode::OnRButtonUp(UINT nFlags, CPoint pt) {
   if (!IsSplitLocked()) {
-    CMenu menu;
+    CNewMenu menu;
     menu.CreatePopupMenu();
     CMenu sub;
     sub.CreatePopupMenu();
