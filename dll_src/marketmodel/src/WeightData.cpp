@@ -5,6 +5,7 @@
 #include "MerchKLineNode.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -66,12 +67,97 @@ uint32_t Bits(float f) {
   return u;
 }
 
+// T_WeightStep::Price in double precision, taken only where its float is
+// certain to be the extended one's. Both lie within 2^-46 of the exact value
+// of the record's extended constants once the numerator keeps a sixteenth of
+// its terms' magnitude (x * 1000 and x * 10000 are exact in double); a float
+// rounds differently only for a value next to a midpoint of two floats, so a
+// double whose 29 bits beyond the float lie more than 2^12 units from the
+// midpoint (64 times the error) gives the same float. Anything else (zero,
+// outside the float's normal range, a cancelling numerator, NaN) takes the
+// extended path.
+struct T_FastStep {
+  double mul, bc, d, scale;  // forward: x * 10000, backward: x * 1000 * sum
+  unsigned long forward;
+  const T_WeightStep* exact;
+
+  T_FastStep(const T_WeightStep& s, unsigned long fwd)
+      : mul(fwd ? 10000.0 : (double)s.sum),
+        bc((double)s.bc),
+        d((double)s.d),
+        scale(fwd ? 1.0 / ((double)s.sum * 1000.0) : 1e-4),
+        forward(fwd),
+        exact(&s) {
+    mul2 = (double)s.sum;
+    constantsExact = (long double)bc == s.bc && (long double)mul2 == s.sum && (long double)d == s.d;
+  }
+
+  float Price(float price) const {
+    double t, num;
+    if (forward) {
+      t = (double)price * 10000.0;
+      num = (t + bc) - d;
+    } else {
+      t = ((double)price * 1000.0) * mul;
+      num = (t - bc) + d;
+    }
+    const double y = num * scale;
+    uint64_t u;
+    std::memcpy(&u, &y, sizeof u);
+    const uint64_t magnitude = u & 0x7FFFFFFFFFFFFFFFull;
+    const uint64_t rest = u & 0x1FFFFFFFull;  // the bits a float drops
+    const uint64_t fromMid = rest > 0x10000000ull ? rest - 0x10000000ull : 0x10000000ull - rest;
+    // |y| within [2^-125, 2^127), the numerator not cancelling, away from a midpoint
+    if (magnitude >= 0x3820000000000000ull && magnitude < 0x47E0000000000000ull &&
+        16.0 * std::fabs(num) >= std::fabs(t) + std::fabs(bc) + std::fabs(d) && fromMid > 0x1000ull)
+      return (float)y;
+    return Exactly(price);
+  }
+
+  // The double path where each of its steps is exact: the extended one then
+  // gives the same value (backward, its 0.1 is within 2^-66 of a tenth, less
+  // than half a unit of any extended quotient b / 10 that is exact), which
+  // both round alike, ties included. Otherwise the extended path.
+  float Exactly(float price) const {
+    if (constantsExact) {
+      if (forward) {
+        const double t = (double)price * 10000.0, a = t + bc, b = a - d;
+        const double q = b / mul2, r = q / 1000.0;
+        if (Exact(t, bc, a) && Exact(a, -d, b) && std::fma(q, mul2, -b) == 0.0 && std::fma(r, 1000.0, -q) == 0.0 &&
+            Normal(r))
+          return (float)r;
+      } else {
+        const double p = (double)price * 1000.0, u = mul * p, a = u - bc, b = a + d;
+        const double w = b / 10.0, r = w / 1000.0;
+        if (std::fma(mul, p, -u) == 0.0 && Exact(u, -bc, a) && Exact(a, d, b) && std::fma(w, 10.0, -b) == 0.0 &&
+            std::fma(r, 1000.0, -w) == 0.0 && Normal(r))
+          return (float)r;
+      }
+    }
+    return exact->Price(price, forward);
+  }
+
+ private:
+  // a + b == s exactly
+  static bool Exact(double a, double b, double s) {
+    const double bb = s - a;
+    return (a - (s - bb)) + (b - bb) == 0.0;
+  }
+  static bool Normal(double r) {
+    const double m = std::fabs(r);
+    return m >= 0x1p-125 && m < 0x1p127;
+  }
+
+ public:
+  double mul2 = 0.0;             // the record's sum, forward
+  bool constantsExact = false;   // bc and the sum are doubles
+};
+
 // The adjusted values of one run of records (every bar between two ex-rights
 // days goes across the same records), remembered by input: bars repeat their
 // prices, and each value is computed once per run with the same arithmetic.
 // A volume goes record by record (each record's average price from the volume
-// before): those single steps are remembered by record and input, for the
-// whole call. The volume's two quotients are float divisions: a quotient of
+// before), sixteen bars side by side in vectors. The volume's two quotients are float divisions: a quotient of
 // two floats rounded once to float is the one rounded first to extended
 // precision and then to float (the extended format holds more than twice the
 // float's digits), so they equal the one-bar rule's.
@@ -80,10 +166,11 @@ class CWeightRun {
   // tables of a power of two slots, from 256 up to 16384 as the bars grow
   CWeightRun(const std::vector<T_WeightStep>& steps, unsigned long forward, long bars)
       : m_steps(steps), m_forward(forward) {
+    m_fast.reserve(steps.size());
+    for (const T_WeightStep& s : steps) m_fast.emplace_back(s, forward);
     size_t slots = 256;
     while (slots < 16384 && (long)slots < bars / 4) slots *= 2;
     m_prices.resize(slots);
-    m_stepPrices.resize(slots);
     m_mask = slots - 1;
   }
 
@@ -107,9 +194,9 @@ class CWeightRun {
     }
     float v = price;
     if (m_forward)
-      for (long k = m_first; k < m_last; ++k) v = m_steps[(size_t)k].Price(v, 1);
+      for (long k = m_first; k < m_last; ++k) v = m_fast[(size_t)k].Price(v);
     else
-      for (long k = m_last - 1; k >= m_first; --k) v = m_steps[(size_t)k].Price(v, 0);
+      for (long k = m_last - 1; k >= m_first; --k) v = m_fast[(size_t)k].Price(v);
     s = {key, m_generation, v};
     m_lastPrice = s;
     return v;
@@ -117,37 +204,69 @@ class CWeightRun {
 
   // The volumes of up to kLanes bars across the selected records, side by side:
   // each bar's steps depend on the one before, the bars' on nothing of another's.
-  static constexpr int kLanes = 4;
+  static constexpr int kGroups = 4, kLanes = 4 * kGroups;
   void Volumes(CKLine* const* bars, int n) {
-    float v[kLanes], amount[kLanes];
-    for (int b = 0; b < n; ++b) v[b] = bars[b]->m_fVolume, amount[b] = bars[b]->m_fAmount;
-    auto step = [&](long k) {
-      for (int b = 0; b < n; ++b)
-        if (v[b] != 0.f) VolumeStep(k, v[b], amount[b]);
-    };
-    if (m_forward) {
-      for (long k = m_first; k < m_last; ++k) step(k);
-    } else {
-      for (long k = m_last - 1; k >= m_first; --k) step(k);
+    V4f v[kGroups], amount[kGroups];
+    for (int b = 0; b < kLanes; ++b) {
+      v[b / 4][b % 4] = b < n ? bars[b]->m_fVolume : 0.f;
+      amount[b / 4][b % 4] = b < n ? bars[b]->m_fAmount : 0.f;
     }
-    for (int b = 0; b < n; ++b) bars[b]->m_fVolume = v[b];
+    if (m_forward) {
+      for (long k = m_first; k < m_last; ++k) VolumeStep<true>(m_fast[(size_t)k], v, amount);
+    } else {
+      for (long k = m_last - 1; k >= m_first; --k) VolumeStep<false>(m_fast[(size_t)k], v, amount);
+    }
+    for (int b = 0; b < n; ++b) bars[b]->m_fVolume = v[b / 4][b % 4];
   }
 
  private:
-  // T_WeightStep::Volume of record k (v is not 0)
-  void VolumeStep(long k, float& v, float amount) {
-    const float average = StepPrice(k, amount / v);
-    if (average != 0.f) v = amount / average;
+  using V4f = float __attribute__((vector_size(16)));
+  using V4i = int32_t __attribute__((vector_size(16)));
+  using V2d = double __attribute__((vector_size(16)));
+  using V2u = uint64_t __attribute__((vector_size(16)));
+
+  // T_FastStep::Price of two lanes; a lane that must take the extended path is set in bad
+  template <bool Forward>
+  static V2d Adjust(const T_FastStep& s, V2d x, V2u& bad) {
+    V2d t, num;
+    if (Forward) {
+      t = x * 10000.0;
+      num = (t + s.bc) - s.d;
+    } else {
+      t = (x * 1000.0) * s.mul;
+      num = (t - s.bc) + s.d;
+    }
+    const V2d y = num * s.scale;
+    const V2u abs = {0x7FFFFFFFFFFFFFFFull, 0x7FFFFFFFFFFFFFFFull};
+    const V2u u = (V2u)y & abs;
+    const V2u rest = (V2u)y & 0x1FFFFFFFull;
+    const V2d sum = (V2d)((V2u)t & abs) + std::fabs(s.bc) + std::fabs(s.d);
+    const auto ok = (u >= 0x3820000000000000ull) & (u < 0x47E0000000000000ull) &
+                    ((V2d)((V2u)num & abs) * 16.0 >= sum) & (rest - 0x0FFFF000ull > 0x2000ull);
+    bad |= ~(V2u)ok;
+    return y;
   }
 
-  float StepPrice(long k, float price) {
-    const uint32_t key = Bits(price);
-    const uint32_t tag = (uint32_t)k + 1;
-    StepSlot& s = m_stepPrices[(key ^ (key >> 11) ^ (tag * 0x9E3779B1u >> 20)) & m_mask];
-    if (s.tag == tag && s.key == key) return s.value;
-    const float v = m_steps[(size_t)k].Price(price, m_forward);
-    s = {key, tag, v};
-    return v;
+  // one record's step of T_WeightStep::Volume on every lane (a lane of no volume stays)
+  template <bool Forward>
+  static void VolumeStep(const T_FastStep& s, V4f* v, const V4f* amount) {
+    for (int g = 0; g < kGroups; ++g) {
+      const V4f x = amount[g] / v[g];
+      V2u bad = {0, 0}, bad2 = {0, 0};
+      const V2d lo = Adjust<Forward>(s, __builtin_convertvector(__builtin_shufflevector(x, x, 0, 1), V2d), bad);
+      const V2d hi = Adjust<Forward>(s, __builtin_convertvector(__builtin_shufflevector(x, x, 2, 3), V2d), bad2);
+      V4f average = __builtin_shufflevector(__builtin_convertvector(lo, __attribute__((vector_size(8))) float),
+                                            __builtin_convertvector(hi, __attribute__((vector_size(8))) float), 0, 1,
+                                            2, 3);
+      const V4i live = v[g] != 0.f;
+      if ((bad[0] | bad[1] | bad2[0] | bad2[1]) != 0) {
+        const uint64_t lanes[4] = {bad[0], bad[1], bad2[0], bad2[1]};
+        for (int b = 0; b < 4; ++b)
+          if (lanes[b] && live[b]) average[b] = s.Exactly(x[b]);
+      }
+      const V4i moves = live & (average != 0.f);
+      v[g] = moves ? amount[g] / average : v[g];
+    }
   }
 
   struct Slot {
@@ -155,18 +274,13 @@ class CWeightRun {
     uint32_t generation = 0;
     float value = 0.f;
   };
-  struct StepSlot {
-    uint32_t key = 0;
-    uint32_t tag = 0;  // the record's index + 1, 0 for none
-    float value = 0.f;
-  };
   const std::vector<T_WeightStep>& m_steps;
+  std::vector<T_FastStep> m_fast;
   const unsigned long m_forward;
   long m_first = -1, m_last = -1;
   uint32_t m_generation = 0;  // slots of an earlier run do not count
   Slot m_lastPrice;
   std::vector<Slot> m_prices;
-  std::vector<StepSlot> m_stepPrices;
   size_t m_mask = 0;
 };
 
