@@ -155,12 +155,12 @@ struct T_FastStep {
 
 // The adjusted values of one run of records (every bar between two ex-rights
 // days goes across the same records), remembered by input: bars repeat their
-// prices, and each value is computed once per run with the same arithmetic.
-// A volume goes record by record (each record's average price from the volume
-// before), sixteen bars side by side in vectors. The volume's two quotients are float divisions: a quotient of
-// two floats rounded once to float is the one rounded first to extended
-// precision and then to float (the extended format holds more than twice the
-// float's digits), so they equal the one-bar rule's.
+// prices, and each value is computed once per run, the new ones eight side by
+// side. A volume goes record by record (each record's average price from the
+// volume before), sixteen bars side by side. The volume's two quotients are
+// float divisions: a quotient of two floats rounded once to float is the one
+// rounded first to extended precision and then to float (the extended format
+// holds more than twice the float's digits), so they equal the one-bar rule's.
 class CWeightRun {
  public:
   // tables of a power of two slots, from 256 up to 16384 as the bars grow
@@ -183,23 +183,47 @@ class CWeightRun {
   }
   bool Selects(long first, long last) const { return first == m_first && last == m_last; }
 
-  float Price(float price) {
+  // Adjusts price in place: from the table, or later, with up to kBatch
+  // prices that missed it, side by side (FlushPrices before reading it).
+  void Price(float& price) {
     const uint32_t key = Bits(price);
     // a bar's prices and the next bar's often repeat the one before
-    if (m_lastPrice.generation == m_generation && m_lastPrice.key == key) return m_lastPrice.value;
+    if (m_lastPrice.generation == m_generation && m_lastPrice.key == key) {
+      price = m_lastPrice.value;
+      return;
+    }
     Slot& s = m_prices[(key ^ (key >> 13)) & m_mask];
     if (s.generation == m_generation && s.key == key) {
       m_lastPrice = s;
-      return s.value;
+      price = s.value;
+      return;
     }
-    float v = price;
-    if (m_forward)
-      for (long k = m_first; k < m_last; ++k) v = m_fast[(size_t)k].Price(v);
-    else
-      for (long k = m_last - 1; k >= m_first; --k) v = m_fast[(size_t)k].Price(v);
-    s = {key, m_generation, v};
-    m_lastPrice = s;
-    return v;
+    m_pending[m_pendingCount++] = &price;
+    if (m_pendingCount == kBatch) FlushPrices();
+  }
+  bool PricesPending() const { return m_pendingCount > 0; }
+  void FlushPrices() {
+    if (m_pendingCount == 0) return;
+    V4f x[kBatch / 4];
+    V4i live[kBatch / 4];
+    for (int b = 0; b < kBatch; ++b) {
+      x[b / 4][b % 4] = b < m_pendingCount ? *m_pending[b] : 1.f;
+      live[b / 4][b % 4] = b < m_pendingCount ? -1 : 0;
+    }
+    if (m_forward) {
+      for (long k = m_first; k < m_last; ++k)
+        for (int g = 0; g < kBatch / 4; ++g) x[g] = PriceStep<true>(m_fast[(size_t)k], x[g], live[g]);
+    } else {
+      for (long k = m_last - 1; k >= m_first; --k)
+        for (int g = 0; g < kBatch / 4; ++g) x[g] = PriceStep<false>(m_fast[(size_t)k], x[g], live[g]);
+    }
+    for (int b = 0; b < m_pendingCount; ++b) {
+      const uint32_t key = Bits(*m_pending[b]);
+      const float v = x[b / 4][b % 4];
+      m_prices[(key ^ (key >> 13)) & m_mask] = {key, m_generation, v};
+      *m_pending[b] = v;
+    }
+    m_pendingCount = 0;
   }
 
   // The volumes of up to kLanes bars across the selected records, side by side:
@@ -224,10 +248,12 @@ class CWeightRun {
   using V4i = int32_t __attribute__((vector_size(16)));
   using V2d = double __attribute__((vector_size(16)));
   using V2u = uint64_t __attribute__((vector_size(16)));
+  using V2l = int64_t __attribute__((vector_size(16)));
 
-  // T_FastStep::Price of two lanes; a lane that must take the extended path is set in bad
+  // T_FastStep::Price of two lanes before their rounding to float; a lane
+  // outside the float's normal range or of a cancelling numerator is set in ok
   template <bool Forward>
-  static V2d Adjust(const T_FastStep& s, V2d x, V2u& bad) {
+  static V2d Adjust(const T_FastStep& s, V2d x, V2l& ok) {
     V2d t, num;
     if (Forward) {
       t = x * 10000.0;
@@ -237,13 +263,41 @@ class CWeightRun {
       num = (t - s.bc) + s.d;
     }
     const V2d y = num * s.scale;
-    const V2u abs = {0x7FFFFFFFFFFFFFFFull, 0x7FFFFFFFFFFFFFFFull};
-    const V2u u = (V2u)y & abs;
-    const V2u rest = (V2u)y & 0x1FFFFFFFull;
-    const V2d sum = (V2d)((V2u)t & abs) + std::fabs(s.bc) + std::fabs(s.d);
-    const auto ok = (u >= 0x3820000000000000ull) & (u < 0x47E0000000000000ull) &
-                    ((V2d)((V2u)num & abs) * 16.0 >= sum) & (rest - 0x0FFFF000ull > 0x2000ull);
-    bad |= ~(V2u)ok;
+    const V2d ay = Abs(y);
+    ok = (ay >= 0x1p-125) & (ay < 0x1p127) & (Abs(num) * 16.0 >= Abs(t) + std::fabs(s.bc) + std::fabs(s.d));
+    return y;
+  }
+  static V2d Abs(V2d v) {
+    const V2u mask = {0x7FFFFFFFFFFFFFFFull, 0x7FFFFFFFFFFFFFFFull};
+    return (V2d)((V2u)v & mask);
+  }
+  static V2d Low(V4f v) { return __builtin_convertvector(__builtin_shufflevector(v, v, 0, 1), V2d); }
+  static V2d High(V4f v) { return __builtin_convertvector(__builtin_shufflevector(v, v, 2, 3), V2d); }
+
+  // one record's step of T_FastStep::Price on four lanes (a lane not live is left as it comes out)
+  template <bool Forward>
+  static V4f PriceStep(const T_FastStep& s, V4f x, V4i live) {
+    using V2f = float __attribute__((vector_size(8)));
+    V2l okLow, okHigh;
+    const V2d yLow = Adjust<Forward>(s, Low(x), okLow), yHigh = Adjust<Forward>(s, High(x), okHigh);
+    V4f y = __builtin_shufflevector(__builtin_convertvector(yLow, V2f), __builtin_convertvector(yHigh, V2f), 0, 1,
+                                    2, 3);
+    // T_FastStep::Price's test on the float side: the double lies more than
+    // 2^-16 of half the float's unit from the midpoint beside it (2^12 units
+    // of the double), and the float is no power of two (the unit below it halves)
+    const V4i bits = (V4i)y;
+    const V4f half = (V4f)(bits & 0x7F800000) * 0x1p-24f;
+    const V2d hLow = Low(half), hHigh = High(half);
+    const V2l nearLow = Abs(Abs(yLow - Low(y)) - hLow) <= hLow * 0x1p-16;
+    const V2l nearHigh = Abs(Abs(yHigh - High(y)) - hHigh) <= hHigh * 0x1p-16;
+    const V4i bad = (__builtin_shufflevector((V4i)(nearLow | ~okLow), (V4i)(nearHigh | ~okHigh), 0, 2, 4, 6) |
+                     ((bits & 0x7FFFFF) == 0)) &
+                    live;
+    const V2l any = (V2l)bad;
+    if ((any[0] | any[1]) != 0) {
+      for (int b = 0; b < 4; ++b)
+        if (bad[b]) y[b] = s.Exactly(x[b]);
+    }
     return y;
   }
 
@@ -251,19 +305,8 @@ class CWeightRun {
   template <bool Forward>
   static void VolumeStep(const T_FastStep& s, V4f* v, const V4f* amount) {
     for (int g = 0; g < kGroups; ++g) {
-      const V4f x = amount[g] / v[g];
-      V2u bad = {0, 0}, bad2 = {0, 0};
-      const V2d lo = Adjust<Forward>(s, __builtin_convertvector(__builtin_shufflevector(x, x, 0, 1), V2d), bad);
-      const V2d hi = Adjust<Forward>(s, __builtin_convertvector(__builtin_shufflevector(x, x, 2, 3), V2d), bad2);
-      V4f average = __builtin_shufflevector(__builtin_convertvector(lo, __attribute__((vector_size(8))) float),
-                                            __builtin_convertvector(hi, __attribute__((vector_size(8))) float), 0, 1,
-                                            2, 3);
       const V4i live = v[g] != 0.f;
-      if ((bad[0] | bad[1] | bad2[0] | bad2[1]) != 0) {
-        const uint64_t lanes[4] = {bad[0], bad[1], bad2[0], bad2[1]};
-        for (int b = 0; b < 4; ++b)
-          if (lanes[b] && live[b]) average[b] = s.Exactly(x[b]);
-      }
+      const V4f average = PriceStep<Forward>(s, amount[g] / v[g], live);
       const V4i moves = live & (average != 0.f);
       v[g] = moves ? amount[g] / average : v[g];
     }
@@ -276,6 +319,9 @@ class CWeightRun {
   };
   const std::vector<T_WeightStep>& m_steps;
   std::vector<T_FastStep> m_fast;
+  static constexpr int kBatch = 8;
+  float* m_pending[kBatch];  // prices waiting for their adjustment
+  int m_pendingCount = 0;
   const unsigned long m_forward;
   long m_first = -1, m_last = -1;
   uint32_t m_generation = 0;  // slots of an earlier run do not count
@@ -408,25 +454,28 @@ unsigned long CMerchKLineNode::WeightKLine(const CArray<CKLine>& src, const CArr
     if (run->Selects(from, to)) {
       // a bar of the values of the one before, across the same records, comes out as it did
       if (k > 0 && SameValues(bars[k], bars[k - 1])) {
+        run->FlushPrices();
         if (waitingCount > 0) flush();
         std::memcpy(reinterpret_cast<char*>(&bar) + kReadFrom, reinterpret_cast<const char*>(&out[k - 1]) + kReadFrom,
                     kWrittenBytes);
         continue;
       }
     } else {
+      run->FlushPrices();
       if (waitingCount > 0) flush();
       run->Select(from, to);
     }
-    bar.m_fPriceOpen = run->Price(bar.m_fPriceOpen);
-    bar.m_fPriceClose = run->Price(bar.m_fPriceClose);
-    bar.m_fPriceAvg = run->Price(bar.m_fPriceAvg);
-    bar.m_fPriceHigh = run->Price(bar.m_fPriceHigh);
-    bar.m_fPriceLow = run->Price(bar.m_fPriceLow);
+    run->Price(bar.m_fPriceOpen);
+    run->Price(bar.m_fPriceClose);
+    run->Price(bar.m_fPriceAvg);
+    run->Price(bar.m_fPriceHigh);
+    run->Price(bar.m_fPriceLow);
     if (withVolume) {
       waiting[waitingCount++] = &bar;
       if (waitingCount == CWeightRun::kLanes) flush();
     }
   }
+  run->FlushPrices();
   flush();
   return 1;
 }
