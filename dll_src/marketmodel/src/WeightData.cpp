@@ -90,6 +90,11 @@ struct T_FastStep {
         exact(&s) {
     mul2 = (double)s.sum;
     constantsExact = (long double)bc == s.bc && (long double)mul2 == s.sum && (long double)d == s.d;
+    // a sum of at most 19 significant bits times x * 1000 (34 bits) is exact
+    int e = 0;
+    const double m = std::frexp(mul2, &e);
+    const uint64_t mant = (uint64_t)std::fabs(std::ldexp(m, 53));
+    smallSum = constantsExact && mant != 0 && 53 - __builtin_ctzll(mant) <= 19;
   }
 
   float Price(float price) const {
@@ -151,6 +156,7 @@ struct T_FastStep {
  public:
   double mul2 = 0.0;             // the record's sum, forward
   bool constantsExact = false;   // bc and the sum are doubles
+  bool smallSum = false;         // and the sum has at most 19 significant bits
 };
 
 // The adjusted values of one run of records (every bar between two ex-rights
@@ -274,6 +280,41 @@ class CWeightRun {
   static V2d Low(V4f v) { return __builtin_convertvector(__builtin_shufflevector(v, v, 0, 1), V2d); }
   static V2d High(V4f v) { return __builtin_convertvector(__builtin_shufflevector(v, v, 2, 3), V2d); }
 
+  // a + b == sum exactly
+  static V2l SumExact(V2d a, V2d b, V2d sum) {
+    const V2d bb = sum - a;
+    return ((a - (sum - bb)) + (b - bb)) == 0.0;
+  }
+  // q * m == b exactly (m of at most 26 significant bits: both halves of q times m are exact)
+  static V2l ProductIs(V2d q, double m, V2d b) {
+    const V2d c = q * 134217729.0;
+    const V2d hi = c - (c - q), lo = q - hi;
+    const V2d p1 = hi * m, p2 = lo * m;
+    const V2d p = p1 + p2;
+    return SumExact(p1, p2, p) & (p == b);
+  }
+  // T_FastStep::Exactly on two lanes (for a record of smallSum): r where ok
+  template <bool Forward>
+  static V2d ExactLanes(const T_FastStep& s, V2d x, V2l& ok) {
+    V2d r;
+    if (Forward) {
+      const V2d t = x * 10000.0, a = t + s.bc, b = a - s.d;
+      const V2d q = b / s.mul2;
+      r = q / 1000.0;
+      ok = SumExact(t, (V2d){s.bc, s.bc}, a) & SumExact(a, (V2d){-s.d, -s.d}, b) & ProductIs(q, s.mul2, b) &
+           ProductIs(r, 1000.0, q);
+    } else {
+      const V2d u = (x * 1000.0) * s.mul, a = u - s.bc, b = a + s.d;
+      const V2d w = b / 10.0;
+      r = w / 1000.0;
+      ok = SumExact(u, (V2d){-s.bc, -s.bc}, a) & SumExact(a, (V2d){s.d, s.d}, b) & ProductIs(w, 10.0, b) &
+           ProductIs(r, 1000.0, w);
+    }
+    const V2d ar = Abs(r);
+    ok &= (ar >= 0x1p-125) & (ar < 0x1p127);
+    return r;
+  }
+
   // one record's step of T_FastStep::Price on four lanes (a lane not live is left as it comes out)
   template <bool Forward>
   static V4f PriceStep(const T_FastStep& s, V4f x, V4i live) {
@@ -294,10 +335,21 @@ class CWeightRun {
                      ((bits & 0x7FFFFF) == 0)) &
                     live;
     const V2l any = (V2l)bad;
-    if ((any[0] | any[1]) != 0) {
-      for (int b = 0; b < 4; ++b)
-        if (bad[b]) y[b] = s.Exactly(x[b]);
+    if ((any[0] | any[1]) == 0) return y;
+    V4i left = bad;
+    if (s.smallSum) {
+      V2l exactLow, exactHigh;
+      const V2d rLow = ExactLanes<Forward>(s, Low(x), exactLow), rHigh = ExactLanes<Forward>(s, High(x), exactHigh);
+      const V4f r = __builtin_shufflevector(__builtin_convertvector(rLow, V2f), __builtin_convertvector(rHigh, V2f),
+                                            0, 1, 2, 3);
+      const V4i exact = __builtin_shufflevector((V4i)exactLow, (V4i)exactHigh, 0, 2, 4, 6) & bad;
+      y = exact ? r : y;
+      left &= ~exact;
+      const V2l rest = (V2l)left;
+      if ((rest[0] | rest[1]) == 0) return y;
     }
+    for (int b = 0; b < 4; ++b)
+      if (left[b]) y[b] = s.Exactly(x[b]);
     return y;
   }
 
