@@ -506,14 +506,14 @@ unsigned long CMerchKLineNode::WeightKLine(const CArray<CKLine>& src, const CArr
     if (run->Selects(from, to)) {
       // a bar of the values of the one before, across the same records, comes out as it did
       if (k > 0 && SameValues(bars[k], bars[k - 1])) {
-        run->FlushPrices();
+        if (run->PricesPending()) run->FlushPrices();
         if (waitingCount > 0) flush();
         std::memcpy(reinterpret_cast<char*>(&bar) + kReadFrom, reinterpret_cast<const char*>(&out[k - 1]) + kReadFrom,
                     kWrittenBytes);
         continue;
       }
     } else {
-      run->FlushPrices();
+      if (run->PricesPending()) run->FlushPrices();
       if (waitingCount > 0) flush();
       run->Select(from, to);
     }
@@ -527,7 +527,7 @@ unsigned long CMerchKLineNode::WeightKLine(const CArray<CKLine>& src, const CArr
       if (waitingCount == CWeightRun::kLanes) flush();
     }
   }
-  run->FlushPrices();
+  if (run->PricesPending()) run->FlushPrices();
   flush();
   return 1;
 }
