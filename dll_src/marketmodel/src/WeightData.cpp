@@ -259,7 +259,7 @@ class CWeightRun {
   // T_FastStep::Price of two lanes before their rounding to float; a lane
   // outside the float's normal range or of a cancelling numerator is set in ok
   template <bool Forward>
-  static V2d Adjust(const T_FastStep& s, V2d x, V2l& ok) {
+  [[gnu::always_inline]] static V2d Adjust(const T_FastStep& s, V2d x, V2l& ok) {
     V2d t, num;
     if (Forward) {
       t = x * 10000.0;
@@ -317,7 +317,7 @@ class CWeightRun {
 
   // one record's step of T_FastStep::Price on four lanes (a lane not live is left as it comes out)
   template <bool Forward>
-  static V4f PriceStep(const T_FastStep& s, V4f x, V4i live) {
+  [[gnu::always_inline]] static V4f PriceStep(const T_FastStep& s, V4f x, V4i live) {
     using V2f = float __attribute__((vector_size(8)));
     V2l okLow, okHigh;
     const V2d yLow = Adjust<Forward>(s, Low(x), okLow), yHigh = Adjust<Forward>(s, High(x), okHigh);
@@ -336,6 +336,13 @@ class CWeightRun {
                     live;
     const V2l any = (V2l)bad;
     if ((any[0] | any[1]) == 0) return y;
+    return Rescue<Forward>(s, x, y, bad);
+  }
+
+  // PriceStep's lanes next to a midpoint or out of its bounds
+  template <bool Forward>
+  [[gnu::noinline]] static V4f Rescue(const T_FastStep& s, V4f x, V4f y, V4i bad) {
+    using V2f = float __attribute__((vector_size(8)));
     V4i left = bad;
     if (s.smallSum) {
       V2l exactLow, exactHigh;
