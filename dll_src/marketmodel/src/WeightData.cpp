@@ -91,10 +91,11 @@ struct T_FastStep {
     mul2 = (double)s.sum;
     constantsExact = (long double)bc == s.bc && (long double)mul2 == s.sum && (long double)d == s.d;
     // a sum of at most 19 significant bits times x * 1000 (34 bits) is exact
-    int e = 0;
-    const double m = std::frexp(mul2, &e);
-    const uint64_t mant = (uint64_t)std::fabs(std::ldexp(m, 53));
-    smallSum = constantsExact && mant != 0 && 53 - __builtin_ctzll(mant) <= 19;
+    if (constantsExact && std::isfinite(mul2) && mul2 != 0.0) {
+      int e = 0;
+      const uint64_t mant = (uint64_t)std::fabs(std::ldexp(std::frexp(mul2, &e), 53));
+      smallSum = 53 - __builtin_ctzll(mant) <= 19;
+    }
   }
 
   float Price(float price) const {
