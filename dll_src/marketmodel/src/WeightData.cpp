@@ -67,15 +67,15 @@ uint32_t Bits(float f) {
   return u;
 }
 
-// T_WeightStep::Price in double precision, taken only where its float is
-// certain to be the extended one's. Both lie within 2^-46 of the exact value
-// of the record's extended constants once the numerator keeps a sixteenth of
-// its terms' magnitude (x * 1000 and x * 10000 are exact in double); a float
-// rounds differently only for a value next to a midpoint of two floats, so a
-// double whose 29 bits beyond the float lie more than 2^12 units from the
-// midpoint (64 times the error) gives the same float. Anything else (zero,
-// outside the float's normal range, a cancelling numerator, NaN) takes the
-// extended path.
+// A record's constants for T_WeightStep::Price in double precision
+// (CWeightRun::PriceStep), taken only where its float is certain to be the
+// extended one's. Both lie within 2^-46 of the exact value of the record's
+// extended constants once the numerator keeps a sixteenth of its terms'
+// magnitude (x * 1000 and x * 10000 are exact in double); a float rounds
+// differently only for a value next to a midpoint of two floats, so a double
+// more than 2^12 of its units from the midpoint (64 times the error) gives the
+// same float. Anything else (zero, outside the float's normal range, a
+// cancelling numerator, NaN) takes Exactly.
 struct T_FastStep {
   double mul, bc, d, scale;  // forward: x * 10000, backward: x * 1000 * sum
   unsigned long forward;
@@ -96,28 +96,6 @@ struct T_FastStep {
       const uint64_t mant = (uint64_t)std::fabs(std::ldexp(std::frexp(mul2, &e), 53));
       smallSum = 53 - __builtin_ctzll(mant) <= 19;
     }
-  }
-
-  float Price(float price) const {
-    double t, num;
-    if (forward) {
-      t = (double)price * 10000.0;
-      num = (t + bc) - d;
-    } else {
-      t = ((double)price * 1000.0) * mul;
-      num = (t - bc) + d;
-    }
-    const double y = num * scale;
-    uint64_t u;
-    std::memcpy(&u, &y, sizeof u);
-    const uint64_t magnitude = u & 0x7FFFFFFFFFFFFFFFull;
-    const uint64_t rest = u & 0x1FFFFFFFull;  // the bits a float drops
-    const uint64_t fromMid = rest > 0x10000000ull ? rest - 0x10000000ull : 0x10000000ull - rest;
-    // |y| within [2^-125, 2^127), the numerator not cancelling, away from a midpoint
-    if (magnitude >= 0x3820000000000000ull && magnitude < 0x47E0000000000000ull &&
-        16.0 * std::fabs(num) >= std::fabs(t) + std::fabs(bc) + std::fabs(d) && fromMid > 0x1000ull)
-      return (float)y;
-    return Exactly(price);
   }
 
   // The double path where each of its steps is exact: the extended one then
@@ -155,7 +133,7 @@ struct T_FastStep {
   }
 
  public:
-  double mul2 = 0.0;             // the record's sum, forward
+  double mul2 = 0.0;             // the record's sum
   bool constantsExact = false;   // bc and the sum are doubles
   bool smallSum = false;         // and the sum has at most 19 significant bits
 };
@@ -257,8 +235,8 @@ class CWeightRun {
   using V2u = uint64_t __attribute__((vector_size(16)));
   using V2l = int64_t __attribute__((vector_size(16)));
 
-  // T_FastStep::Price of two lanes before their rounding to float; a lane
-  // outside the float's normal range or of a cancelling numerator is set in ok
+  // A record's double step of two lanes before their rounding to float; ok
+  // holds the lanes inside the float's normal range, of no cancelling numerator
   template <bool Forward>
   [[gnu::always_inline]] static V2d Adjust(const T_FastStep& s, V2d x, V2l& ok) {
     V2d t, num;
@@ -316,7 +294,7 @@ class CWeightRun {
     return r;
   }
 
-  // one record's step of T_FastStep::Price on four lanes (a lane not live is left as it comes out)
+  // one record's step of T_WeightStep::Price on four lanes (a lane not live is left as it comes out)
   template <bool Forward>
   [[gnu::always_inline]] static V4f PriceStep(const T_FastStep& s, V4f x, V4i live) {
     using V2f = float __attribute__((vector_size(8)));
@@ -324,9 +302,9 @@ class CWeightRun {
     const V2d yLow = Adjust<Forward>(s, Low(x), okLow), yHigh = Adjust<Forward>(s, High(x), okHigh);
     V4f y = __builtin_shufflevector(__builtin_convertvector(yLow, V2f), __builtin_convertvector(yHigh, V2f), 0, 1,
                                     2, 3);
-    // T_FastStep::Price's test on the float side: the double lies more than
-    // 2^-16 of half the float's unit from the midpoint beside it (2^12 units
-    // of the double), and the float is no power of two (the unit below it halves)
+    // the test on the float side: the double lies more than 2^-16 of half the
+    // float's unit from the midpoint beside it (2^12 units of the double), and
+    // the float is no power of two (the unit below it halves)
     const V4i bits = (V4i)y;
     const V4f half = (V4f)(bits & 0x7F800000) * 0x1p-24f;
     const V2d hLow = Low(half), hHigh = High(half);
