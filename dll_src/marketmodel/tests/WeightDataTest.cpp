@@ -192,8 +192,8 @@ CArray<CKLine> OneByOne(const CArray<CKLine>& bars, const CArray<CWeightData>& r
   return out;
 }
 
-// Many prices, bit for bit against the one-bar rule: every tick from 0.01 to
-// 120.00 and prices across magnitudes, under records whose round figures make
+// Many prices, bit for bit against the one-bar rule: ticks from 0.01 to 240.00
+// (every fifth a price of another magnitude), under records whose round figures make
 // exact ties of the float rounding, rights at awkward prices, and a dividend
 // near the price (the adjusted value cancels towards nothing).
 TEST(WeightKLineTest, EveryTickAndMagnitudeMatchesTheOneBarRule) {
