@@ -5,6 +5,7 @@
 #include "MerchKLineNode.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -66,24 +67,95 @@ uint32_t Bits(float f) {
   return u;
 }
 
+// A record's constants for T_WeightStep::Price in double precision
+// (CWeightRun::PriceStep), taken only where its float is certain to be the
+// extended one's. Both lie within 2^-46 of the exact value of the record's
+// extended constants once the numerator keeps a sixteenth of its terms'
+// magnitude (x * 1000 and x * 10000 are exact in double); a float rounds
+// differently only for a value next to a midpoint of two floats, so a double
+// more than 2^12 of its units from the midpoint (64 times the error) gives the
+// same float. Anything else (zero, outside the float's normal range, a
+// cancelling numerator, NaN) takes Exactly.
+struct T_FastStep {
+  double mul, bc, d, scale;  // forward: x * 10000, backward: x * 1000 * sum
+  unsigned long forward;
+  const T_WeightStep* exact;
+
+  T_FastStep(const T_WeightStep& s, unsigned long fwd)
+      : mul(fwd ? 10000.0 : (double)s.sum),
+        bc((double)s.bc),
+        d((double)s.d),
+        scale(fwd ? 1.0 / ((double)s.sum * 1000.0) : 1e-4),
+        forward(fwd),
+        exact(&s) {
+    mul2 = (double)s.sum;
+    constantsExact = (long double)bc == s.bc && (long double)mul2 == s.sum && (long double)d == s.d;
+    // a sum of at most 19 significant bits times x * 1000 (34 bits) is exact
+    if (constantsExact && std::isfinite(mul2) && mul2 != 0.0) {
+      int e = 0;
+      const uint64_t mant = (uint64_t)std::fabs(std::ldexp(std::frexp(mul2, &e), 53));
+      smallSum = 53 - __builtin_ctzll(mant) <= 19;
+    }
+  }
+
+  // The double path where each of its steps is exact: the extended one then
+  // gives the same value (backward, its 0.1 is within 2^-66 of a tenth, less
+  // than half a unit of any extended quotient b / 10 that is exact), which
+  // both round alike, ties included. Otherwise the extended path.
+  float Exactly(float price) const {
+    if (constantsExact) {
+      if (forward) {
+        const double t = (double)price * 10000.0, a = t + bc, b = a - d;
+        const double q = b / mul2, r = q / 1000.0;
+        if (Exact(t, bc, a) && Exact(a, -d, b) && std::fma(q, mul2, -b) == 0.0 && std::fma(r, 1000.0, -q) == 0.0 &&
+            Normal(r))
+          return (float)r;
+      } else {
+        const double p = (double)price * 1000.0, u = mul * p, a = u - bc, b = a + d;
+        const double w = b / 10.0, r = w / 1000.0;
+        if (std::fma(mul, p, -u) == 0.0 && Exact(u, -bc, a) && Exact(a, d, b) && std::fma(w, 10.0, -b) == 0.0 &&
+            std::fma(r, 1000.0, -w) == 0.0 && Normal(r))
+          return (float)r;
+      }
+    }
+    return exact->Price(price, forward);
+  }
+
+ private:
+  // a + b == s exactly
+  static bool Exact(double a, double b, double s) {
+    const double bb = s - a;
+    return (a - (s - bb)) + (b - bb) == 0.0;
+  }
+  static bool Normal(double r) {
+    const double m = std::fabs(r);
+    return m >= 0x1p-125 && m < 0x1p127;
+  }
+
+ public:
+  double mul2 = 0.0;             // the record's sum
+  bool constantsExact = false;   // bc and the sum are doubles
+  bool smallSum = false;         // and the sum has at most 19 significant bits
+};
+
 // The adjusted values of one run of records (every bar between two ex-rights
 // days goes across the same records), remembered by input: bars repeat their
-// prices, and each value is computed once per run with the same arithmetic.
-// A volume goes record by record (each record's average price from the volume
-// before): those single steps are remembered by record and input, for the
-// whole call. The volume's two quotients are float divisions: a quotient of
-// two floats rounded once to float is the one rounded first to extended
-// precision and then to float (the extended format holds more than twice the
-// float's digits), so they equal the one-bar rule's.
+// prices, and each value is computed once per run, the new ones eight side by
+// side. A volume goes record by record (each record's average price from the
+// volume before), sixteen bars side by side. The volume's two quotients are
+// float divisions: a quotient of two floats rounded once to float is the one
+// rounded first to extended precision and then to float (the extended format
+// holds more than twice the float's digits), so they equal the one-bar rule's.
 class CWeightRun {
  public:
   // tables of a power of two slots, from 256 up to 16384 as the bars grow
   CWeightRun(const std::vector<T_WeightStep>& steps, unsigned long forward, long bars)
       : m_steps(steps), m_forward(forward) {
+    m_fast.reserve(steps.size());
+    for (const T_WeightStep& s : steps) m_fast.emplace_back(s, forward);
     size_t slots = 256;
     while (slots < 16384 && (long)slots < bars / 4) slots *= 2;
     m_prices.resize(slots);
-    m_stepPrices.resize(slots);
     m_mask = slots - 1;
   }
 
@@ -96,58 +168,186 @@ class CWeightRun {
   }
   bool Selects(long first, long last) const { return first == m_first && last == m_last; }
 
-  float Price(float price) {
+  // Adjusts price in place: from the table, or later, with up to kBatch
+  // prices that missed it, side by side (FlushPrices before reading it).
+  void Price(float& price) {
     const uint32_t key = Bits(price);
     // a bar's prices and the next bar's often repeat the one before
-    if (m_lastPrice.generation == m_generation && m_lastPrice.key == key) return m_lastPrice.value;
+    if (m_lastPrice.generation == m_generation && m_lastPrice.key == key) {
+      price = m_lastPrice.value;
+      return;
+    }
     Slot& s = m_prices[(key ^ (key >> 13)) & m_mask];
     if (s.generation == m_generation && s.key == key) {
       m_lastPrice = s;
-      return s.value;
+      price = s.value;
+      return;
     }
-    float v = price;
-    if (m_forward)
-      for (long k = m_first; k < m_last; ++k) v = m_steps[(size_t)k].Price(v, 1);
-    else
-      for (long k = m_last - 1; k >= m_first; --k) v = m_steps[(size_t)k].Price(v, 0);
-    s = {key, m_generation, v};
-    m_lastPrice = s;
-    return v;
+    m_pending[m_pendingCount++] = &price;
+    if (m_pendingCount == kBatch) FlushPrices();
+  }
+  bool PricesPending() const { return m_pendingCount > 0; }
+  void FlushPrices() {
+    if (m_pendingCount == 0) return;
+    V4f x[kBatch / 4];
+    V4i live[kBatch / 4];
+    for (int b = 0; b < kBatch; ++b) {
+      x[b / 4][b % 4] = b < m_pendingCount ? *m_pending[b] : 1.f;
+      live[b / 4][b % 4] = b < m_pendingCount ? -1 : 0;
+    }
+    if (m_forward) {
+      for (long k = m_first; k < m_last; ++k)
+        for (int g = 0; g < kBatch / 4; ++g) x[g] = PriceStep<true>(m_fast[(size_t)k], x[g], live[g]);
+    } else {
+      for (long k = m_last - 1; k >= m_first; --k)
+        for (int g = 0; g < kBatch / 4; ++g) x[g] = PriceStep<false>(m_fast[(size_t)k], x[g], live[g]);
+    }
+    for (int b = 0; b < m_pendingCount; ++b) {
+      const uint32_t key = Bits(*m_pending[b]);
+      const float v = x[b / 4][b % 4];
+      m_prices[(key ^ (key >> 13)) & m_mask] = {key, m_generation, v};
+      *m_pending[b] = v;
+    }
+    m_pendingCount = 0;
   }
 
   // The volumes of up to kLanes bars across the selected records, side by side:
   // each bar's steps depend on the one before, the bars' on nothing of another's.
-  static constexpr int kLanes = 4;
+  static constexpr int kGroups = 4, kLanes = 4 * kGroups;
   void Volumes(CKLine* const* bars, int n) {
-    float v[kLanes], amount[kLanes];
-    for (int b = 0; b < n; ++b) v[b] = bars[b]->m_fVolume, amount[b] = bars[b]->m_fAmount;
-    auto step = [&](long k) {
-      for (int b = 0; b < n; ++b)
-        if (v[b] != 0.f) VolumeStep(k, v[b], amount[b]);
-    };
-    if (m_forward) {
-      for (long k = m_first; k < m_last; ++k) step(k);
-    } else {
-      for (long k = m_last - 1; k >= m_first; --k) step(k);
+    V4f v[kGroups], amount[kGroups];
+    for (int b = 0; b < kLanes; ++b) {
+      v[b / 4][b % 4] = b < n ? bars[b]->m_fVolume : 0.f;
+      amount[b / 4][b % 4] = b < n ? bars[b]->m_fAmount : 0.f;
     }
-    for (int b = 0; b < n; ++b) bars[b]->m_fVolume = v[b];
+    if (m_forward) {
+      for (long k = m_first; k < m_last; ++k) VolumeStep<true>(m_fast[(size_t)k], v, amount);
+    } else {
+      for (long k = m_last - 1; k >= m_first; --k) VolumeStep<false>(m_fast[(size_t)k], v, amount);
+    }
+    for (int b = 0; b < n; ++b) bars[b]->m_fVolume = v[b / 4][b % 4];
   }
 
  private:
-  // T_WeightStep::Volume of record k (v is not 0)
-  void VolumeStep(long k, float& v, float amount) {
-    const float average = StepPrice(k, amount / v);
-    if (average != 0.f) v = amount / average;
+  using V4f = float __attribute__((vector_size(16)));
+  using V4i = int32_t __attribute__((vector_size(16)));
+  using V2d = double __attribute__((vector_size(16)));
+  using V2u = uint64_t __attribute__((vector_size(16)));
+  using V2l = int64_t __attribute__((vector_size(16)));
+
+  // A record's double step of two lanes before their rounding to float; ok
+  // holds the lanes inside the float's normal range, of no cancelling numerator
+  template <bool Forward>
+  [[gnu::always_inline]] static V2d Adjust(const T_FastStep& s, V2d x, V2l& ok) {
+    V2d t, num;
+    if (Forward) {
+      t = x * 10000.0;
+      num = (t + s.bc) - s.d;
+    } else {
+      t = (x * 1000.0) * s.mul;
+      num = (t - s.bc) + s.d;
+    }
+    const V2d y = num * s.scale;
+    const V2d ay = Abs(y);
+    ok = (ay >= 0x1p-125) & (ay < 0x1p127) & (Abs(num) * 16.0 >= Abs(t) + std::fabs(s.bc) + std::fabs(s.d));
+    return y;
+  }
+  static V2d Abs(V2d v) {
+    const V2u mask = {0x7FFFFFFFFFFFFFFFull, 0x7FFFFFFFFFFFFFFFull};
+    return (V2d)((V2u)v & mask);
+  }
+  static V2d Low(V4f v) { return __builtin_convertvector(__builtin_shufflevector(v, v, 0, 1), V2d); }
+  static V2d High(V4f v) { return __builtin_convertvector(__builtin_shufflevector(v, v, 2, 3), V2d); }
+
+  // a + b == sum exactly
+  static V2l SumExact(V2d a, V2d b, V2d sum) {
+    const V2d bb = sum - a;
+    return ((a - (sum - bb)) + (b - bb)) == 0.0;
+  }
+  // q * m == b exactly (m of at most 26 significant bits: both halves of q times m are exact)
+  static V2l ProductIs(V2d q, double m, V2d b) {
+    const V2d c = q * 134217729.0;
+    const V2d hi = c - (c - q), lo = q - hi;
+    const V2d p1 = hi * m, p2 = lo * m;
+    const V2d p = p1 + p2;
+    return SumExact(p1, p2, p) & (p == b);
+  }
+  // T_FastStep::Exactly on two lanes (for a record of smallSum): r where ok
+  template <bool Forward>
+  static V2d ExactLanes(const T_FastStep& s, V2d x, V2l& ok) {
+    V2d r;
+    if (Forward) {
+      const V2d t = x * 10000.0, a = t + s.bc, b = a - s.d;
+      const V2d q = b / s.mul2;
+      r = q / 1000.0;
+      ok = SumExact(t, (V2d){s.bc, s.bc}, a) & SumExact(a, (V2d){-s.d, -s.d}, b) & ProductIs(q, s.mul2, b) &
+           ProductIs(r, 1000.0, q);
+    } else {
+      const V2d u = (x * 1000.0) * s.mul, a = u - s.bc, b = a + s.d;
+      const V2d w = b / 10.0;
+      r = w / 1000.0;
+      ok = SumExact(u, (V2d){-s.bc, -s.bc}, a) & SumExact(a, (V2d){s.d, s.d}, b) & ProductIs(w, 10.0, b) &
+           ProductIs(r, 1000.0, w);
+    }
+    const V2d ar = Abs(r);
+    ok &= (ar >= 0x1p-125) & (ar < 0x1p127);
+    return r;
   }
 
-  float StepPrice(long k, float price) {
-    const uint32_t key = Bits(price);
-    const uint32_t tag = (uint32_t)k + 1;
-    StepSlot& s = m_stepPrices[(key ^ (key >> 11) ^ (tag * 0x9E3779B1u >> 20)) & m_mask];
-    if (s.tag == tag && s.key == key) return s.value;
-    const float v = m_steps[(size_t)k].Price(price, m_forward);
-    s = {key, tag, v};
-    return v;
+  // one record's step of T_WeightStep::Price on four lanes (a lane not live is left as it comes out)
+  template <bool Forward>
+  [[gnu::always_inline]] static V4f PriceStep(const T_FastStep& s, V4f x, V4i live) {
+    using V2f = float __attribute__((vector_size(8)));
+    V2l okLow, okHigh;
+    const V2d yLow = Adjust<Forward>(s, Low(x), okLow), yHigh = Adjust<Forward>(s, High(x), okHigh);
+    V4f y = __builtin_shufflevector(__builtin_convertvector(yLow, V2f), __builtin_convertvector(yHigh, V2f), 0, 1,
+                                    2, 3);
+    // the test on the float side: the double lies more than 2^-16 of half the
+    // float's unit from the midpoint beside it (2^12 units of the double), and
+    // the float is no power of two (the unit below it halves)
+    const V4i bits = (V4i)y;
+    const V4f half = (V4f)(bits & 0x7F800000) * 0x1p-24f;
+    const V2d hLow = Low(half), hHigh = High(half);
+    const V2l nearLow = Abs(Abs(yLow - Low(y)) - hLow) <= hLow * 0x1p-16;
+    const V2l nearHigh = Abs(Abs(yHigh - High(y)) - hHigh) <= hHigh * 0x1p-16;
+    const V4i bad = (__builtin_shufflevector((V4i)(nearLow | ~okLow), (V4i)(nearHigh | ~okHigh), 0, 2, 4, 6) |
+                     ((bits & 0x7FFFFF) == 0)) &
+                    live;
+    const V2l any = (V2l)bad;
+    if ((any[0] | any[1]) == 0) return y;
+    return Rescue<Forward>(s, x, y, bad);
+  }
+
+  // PriceStep's lanes next to a midpoint or out of its bounds
+  template <bool Forward>
+  [[gnu::noinline]] static V4f Rescue(const T_FastStep& s, V4f x, V4f y, V4i bad) {
+    using V2f = float __attribute__((vector_size(8)));
+    V4i left = bad;
+    if (s.smallSum) {
+      V2l exactLow, exactHigh;
+      const V2d rLow = ExactLanes<Forward>(s, Low(x), exactLow), rHigh = ExactLanes<Forward>(s, High(x), exactHigh);
+      const V4f r = __builtin_shufflevector(__builtin_convertvector(rLow, V2f), __builtin_convertvector(rHigh, V2f),
+                                            0, 1, 2, 3);
+      const V4i exact = __builtin_shufflevector((V4i)exactLow, (V4i)exactHigh, 0, 2, 4, 6) & bad;
+      y = exact ? r : y;
+      left &= ~exact;
+      const V2l rest = (V2l)left;
+      if ((rest[0] | rest[1]) == 0) return y;
+    }
+    for (int b = 0; b < 4; ++b)
+      if (left[b]) y[b] = s.Exactly(x[b]);
+    return y;
+  }
+
+  // one record's step of T_WeightStep::Volume on every lane (a lane of no volume stays)
+  template <bool Forward>
+  static void VolumeStep(const T_FastStep& s, V4f* v, const V4f* amount) {
+    for (int g = 0; g < kGroups; ++g) {
+      const V4i live = v[g] != 0.f;
+      const V4f average = PriceStep<Forward>(s, amount[g] / v[g], live);
+      const V4i moves = live & (average != 0.f);
+      v[g] = moves ? amount[g] / average : v[g];
+    }
   }
 
   struct Slot {
@@ -155,18 +355,16 @@ class CWeightRun {
     uint32_t generation = 0;
     float value = 0.f;
   };
-  struct StepSlot {
-    uint32_t key = 0;
-    uint32_t tag = 0;  // the record's index + 1, 0 for none
-    float value = 0.f;
-  };
   const std::vector<T_WeightStep>& m_steps;
+  std::vector<T_FastStep> m_fast;
+  static constexpr int kBatch = 8;
+  float* m_pending[kBatch];  // prices waiting for their adjustment
+  int m_pendingCount = 0;
   const unsigned long m_forward;
   long m_first = -1, m_last = -1;
   uint32_t m_generation = 0;  // slots of an earlier run do not count
   Slot m_lastPrice;
   std::vector<Slot> m_prices;
-  std::vector<StepSlot> m_stepPrices;
   size_t m_mask = 0;
 };
 
@@ -294,25 +492,28 @@ unsigned long CMerchKLineNode::WeightKLine(const CArray<CKLine>& src, const CArr
     if (run->Selects(from, to)) {
       // a bar of the values of the one before, across the same records, comes out as it did
       if (k > 0 && SameValues(bars[k], bars[k - 1])) {
+        if (run->PricesPending()) run->FlushPrices();
         if (waitingCount > 0) flush();
         std::memcpy(reinterpret_cast<char*>(&bar) + kReadFrom, reinterpret_cast<const char*>(&out[k - 1]) + kReadFrom,
                     kWrittenBytes);
         continue;
       }
     } else {
+      if (run->PricesPending()) run->FlushPrices();
       if (waitingCount > 0) flush();
       run->Select(from, to);
     }
-    bar.m_fPriceOpen = run->Price(bar.m_fPriceOpen);
-    bar.m_fPriceClose = run->Price(bar.m_fPriceClose);
-    bar.m_fPriceAvg = run->Price(bar.m_fPriceAvg);
-    bar.m_fPriceHigh = run->Price(bar.m_fPriceHigh);
-    bar.m_fPriceLow = run->Price(bar.m_fPriceLow);
+    run->Price(bar.m_fPriceOpen);
+    run->Price(bar.m_fPriceClose);
+    run->Price(bar.m_fPriceAvg);
+    run->Price(bar.m_fPriceHigh);
+    run->Price(bar.m_fPriceLow);
     if (withVolume) {
       waiting[waitingCount++] = &bar;
       if (waitingCount == CWeightRun::kLanes) flush();
     }
   }
+  if (run->PricesPending()) run->FlushPrices();
   flush();
   return 1;
 }

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 using namespace modeltest;
 
@@ -188,6 +190,51 @@ CArray<CKLine> OneByOne(const CArray<CKLine>& bars, const CArray<CWeightData>& r
     CMerchKLineNode::DoWeight(out[k], records.GetData(), depth, count, forward, volume);
   }
   return out;
+}
+
+// Many prices, bit for bit against the one-bar rule: ticks from 0.01 to 240.00
+// (every fifth a price of another magnitude), under records whose round figures make
+// exact ties of the float rounding, rights at awkward prices, and a dividend
+// near the price (the adjusted value cancels towards nothing).
+TEST(WeightKLineTest, EveryTickAndMagnitudeMatchesTheOneBarRule) {
+  const int64_t first = Gmt(2001, 1, 1);
+  CArray<CKLine> bars;
+  uint32_t seed = 4242;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+  for (int i = 0; i < 24000; ++i) {
+    float price = (float)(i + 1) / 100.f;
+    if (i % 5 == 4) price = std::ldexp(1.f + (float)(next() % 100000) / 100000.f, (int)(next() % 30) - 12);
+    const float volume = 1.f + (float)(next() % 90000);
+    CKLine b = Bar(first + (int64_t)i * 21600, price, price + 0.01f, price * 0.99f, price, volume);
+    b.m_fAmount = volume * price * (1.f + (float)(next() % 13) / 1000.f);
+    bars.Add(b);
+  }
+  auto day = [&](int d) { return first + (int64_t)d * 86400; };
+  const struct {
+    const char* name;
+    std::vector<CWeightData> records;
+  } cases[] = {
+      {"round bonus and dividend", {Record(day(700), 10000, 500), Record(day(2100), 10000, 500), Record(day(4000), 5000, 1000)}},
+      {"rights", {Record(day(900), 0, 300, 30000, 3333), Record(day(3000), 1700, 0, 11111, 7777)}},
+      {"a dividend near the price", {Record(day(1500), 0, 99990), Record(day(5000), 0, 10000)}},
+  };
+  for (const auto& c : cases) {
+    CArray<CWeightData> records;
+    for (const CWeightData& r : c.records) records.Add(r);
+    for (unsigned long forward : {1ul, 0ul}) {
+      SCOPED_TRACE(testing::Message() << c.name << ", forward " << forward);
+      const CArray<CKLine> want = OneByOne(bars, records, forward, 1);
+      CArray<CKLine> dst;
+      ASSERT_EQ(CMerchKLineNode::WeightKLine(bars, records, forward, dst, 1), 1u);
+      ASSERT_EQ(dst.GetSize(), bars.GetSize());
+      int wrong = 0;
+      for (long k = 0; k < bars.GetSize() && wrong < 5; ++k)
+        if (std::memcmp(&want[k], &dst[k], sizeof(CKLine)) != 0) {
+          ++wrong;
+          ADD_FAILURE() << "bar " << k << ": close " << bars[k].m_fPriceClose << " volume " << bars[k].m_fVolume;
+        }
+    }
+  }
 }
 
 // The adjusted array against the one-bar rule, bit for bit, in the shapes a

@@ -48,6 +48,65 @@ void DrawHeaderSortArrow(CDC* pDC, CGridCtrl& Grid, const LOGFONTW* lf, UINT nFo
   }
 }
 
+// What a cell's drawing changes in the DC, each noted as it first changes and
+// given back when the cell is done: the background mode, the text and back
+// colours (a fill sets the back colour), the font and the current position
+// (the header edges move it). A cell that draws an image or the sort arrow
+// keeps the whole DC state instead.
+class CCellDcKeeper {
+ public:
+  CCellDcKeeper(CDC* dc, bool whole) : m_dc(dc), m_hdc(dc->GetSafeHdc()) {
+    if (whole) m_saved = ::SaveDC(m_hdc);
+  }
+  ~CCellDcKeeper() {
+    if (m_saved) {
+      ::RestoreDC(m_hdc, m_saved);
+      return;
+    }
+    if (m_has & kText) ::SetTextColor(m_hdc, m_text);
+    if (m_has & kBack) ::SetBkColor(m_hdc, m_back);
+    if (m_has & kMode) ::SetBkMode(m_hdc, m_mode);
+    if (m_has & kFont) ::SelectObject(m_hdc, m_font);
+    if (m_has & kPos) ::MoveToEx(m_hdc, m_pos.x, m_pos.y, nullptr);
+  }
+  CCellDcKeeper(const CCellDcKeeper&) = delete;
+  CCellDcKeeper& operator=(const CCellDcKeeper&) = delete;
+
+  void Mode(int mode) { Note(kMode, m_mode, ::SetBkMode(m_hdc, mode)); }
+  void Text(COLORREF clr) { Note(kText, m_text, ::SetTextColor(m_hdc, clr)); }
+  void Font(HGDIOBJ font) { Note(kFont, m_font, ::SelectObject(m_hdc, font)); }
+  void Fill(const CRect& rect, COLORREF clr) {
+    if (!m_saved && !(m_has & kBack)) {
+      m_back = ::GetBkColor(m_hdc);
+      m_has |= kBack;
+    }
+    m_dc->FillSolidRect(&rect, clr);
+  }
+  // before drawing that moves the current position
+  void Position() {
+    if (m_saved || (m_has & kPos)) return;
+    ::GetCurrentPositionEx(m_hdc, &m_pos);
+    m_has |= kPos;
+  }
+
+ private:
+  enum : unsigned { kText = 1, kBack = 2, kMode = 4, kFont = 8, kPos = 16 };
+  template <typename T>
+  void Note(unsigned what, T& slot, T old) {
+    if (m_saved || (m_has & what)) return;
+    slot = old;
+    m_has |= what;
+  }
+  CDC* m_dc;
+  HDC m_hdc;
+  int m_saved = 0;
+  unsigned m_has = 0;
+  COLORREF m_text = 0, m_back = 0;
+  int m_mode = 0;
+  HGDIOBJ m_font = nullptr;
+  POINT m_pos{0, 0};
+};
+
 }  // namespace
 
 bool CGridCellBase::Draw(CDC* pDC, int nRow, int nCol, CRect rect, bool bEraseBkgnd) {
@@ -59,13 +118,12 @@ bool CGridCellBase::DrawWithRules(CDC* pDC, int nRow, int nCol, CRect rect, bool
   if (!Rules.bDrawCovered && !IsShown() && !IsMerged()) return true;
   CGridCtrl* grid = GetGrid();
   if (!grid || !pDC || rect.Width() <= 0 || rect.Height() <= 0) return false;
-  const int saved = pDC->SaveDC();
-  pDC->SetBkMode(TRANSPARENT);
+  CImageList* images = grid->GetImageList();
+  const bool sortHeader = nRow == 0 && nCol == grid->GetSortColumn();
+  CCellDcKeeper keeper(pDC, sortHeader || (images && GetImage() >= 0));
+  keeper.Mode(TRANSPARENT);
   CGridDefaultCell* def = GetDefaultCell();
-  if (!def) {
-    pDC->RestoreDC(saved);
-    return false;
-  }
+  if (!def) return false;
   COLORREF textClr = GetTextClr() == CLR_GRID_DEFAULT ? def->GetTextClr() : GetTextClr();
   COLORREF backClr;
   if (GetBackClr() == CLR_GRID_DEFAULT) {
@@ -101,7 +159,7 @@ bool CGridCellBase::DrawWithRules(CDC* pDC, int nRow, int nCol, CRect rect, bool
     flashRule();
     rect.right++;
     rect.bottom++;
-    if (bEraseBkgnd) pDC->FillSolidRect(&rect, backClr);
+    if (bEraseBkgnd) keeper.Fill(rect, backClr);
     if (lines) {
       rect.right--;
       rect.bottom--;
@@ -110,7 +168,7 @@ bool CGridCellBase::DrawWithRules(CDC* pDC, int nRow, int nCol, CRect rect, bool
       CBrush frame(textClr);
       pDC->FrameRect(&rect, &frame);
     }
-    pDC->SetTextColor(textClr);
+    keeper.Text(textClr);
     if (!lines) {
       rect.right--;
       rect.bottom--;
@@ -122,11 +180,11 @@ bool CGridCellBase::DrawWithRules(CDC* pDC, int nRow, int nCol, CRect rect, bool
       backClr = ::GetSysColor(COLOR_HIGHLIGHT);
     rect.right++;
     rect.bottom++;
-    pDC->FillSolidRect(&rect, backClr);
+    keeper.Fill(rect, backClr);
     rect.right--;
     rect.bottom--;
     const COLORREF highlight = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
-    pDC->SetTextColor(recoloured ? GridReadableTextColor(highlight, backClr) : highlight);
+    keeper.Text(recoloured ? GridReadableTextColor(highlight, backClr) : highlight);
   } else {
     flashRule();
     // a plain body cell on the colour the repaint has just laid needs no fill
@@ -134,13 +192,14 @@ bool CGridCellBase::DrawWithRules(CDC* pDC, int nRow, int nCol, CRect rect, bool
     if (bEraseBkgnd) {
       rect.right++;
       rect.bottom++;
-      pDC->FillSolidRect(&rect, backClr);
+      keeper.Fill(rect, backClr);
       rect.right--;
       rect.bottom--;
     }
-    pDC->SetTextColor(textClr);
+    keeper.Text(textClr);
   }
   if (IsFixed()) {
+    keeper.Position();
     const CCellID focus = grid->GetFocusCell();
     if (grid->GetHighlightFocusHeaders() && grid->IsValidCell(focus) && (focus.row == nRow || focus.col == nCol)) {
       rect.right++;
@@ -152,9 +211,9 @@ bool CGridCellBase::DrawWithRules(CDC* pDC, int nRow, int nCol, CRect rect, bool
       rect.DeflateRect(1, 1);
     }
   }
-  // the font goes with the DC's restore below
+  // the font goes with the keeper
   CFont* font = GetFontObject();
-  if (font) ::SelectObject(pDC->GetSafeHdc(), font->GetSafeHandle());
+  if (font) keeper.Font(font->GetSafeHandle());
   const int margin = static_cast<int>(GetMargin());
   // the vertical margin gives way before the text is clipped (a 12-px font
   // in a 22-px row keeps its strokes); glyphs may ink a pixel beyond the
@@ -164,7 +223,7 @@ bool CGridCellBase::DrawWithRules(CDC* pDC, int nRow, int nCol, CRect rect, bool
   rect.DeflateRect(margin, vMargin);
   rect.right++;
   rect.bottom++;
-  if (CImageList* images = grid->GetImageList(); images && GetImage() >= 0) {
+  if (images && GetImage() >= 0) {
     IMAGEINFO info{};
     if (images->GetImageInfo(GetImage(), &info)) {
       const int w = info.rcImage.right - info.rcImage.left, h = info.rcImage.bottom - info.rcImage.top;
@@ -173,13 +232,12 @@ bool CGridCellBase::DrawWithRules(CDC* pDC, int nRow, int nCol, CRect rect, bool
     }
   }
   UINT format = GetFormat() | DT_NOPREFIX;
-  if (nRow == 0 && nCol == grid->GetSortColumn())
+  if (sortHeader)
     DrawHeaderSortArrow(pDC, *grid, GetFont(), GetFormat(), Rules.bSideSortArrow, rect, format);
   GetTextRect(&rect);
   rect.right++;
   rect.bottom++;
   pDC->DrawText(CString(GetText()), &rect, format);
-  pDC->RestoreDC(saved);
   return true;
 }
 

@@ -273,6 +273,26 @@ bool Transfer(DcObj& d, const Source& src, const Mapping& m, bool nearestOnly, O
   return true;
 }
 
+// n pixels of a row with the bits of keep set (the source is never the
+// destination's own row here: an overlapping transfer reads a private copy),
+// four at a time.
+void CopyRow(QRgb* dst, const QRgb* src, int n, uint32_t keep) {
+  if (keep == 0) {
+    std::memcpy(dst, src, sizeof(QRgb) * static_cast<size_t>(n));
+    return;
+  }
+  using Four = uint32_t __attribute__((vector_size(16)));
+  const Four k = {keep, keep, keep, keep};
+  int x = 0;
+  for (; x + 4 <= n; x += 4) {
+    Four v;
+    std::memcpy(&v, src + x, sizeof v);
+    v |= k;
+    std::memcpy(dst + x, &v, sizeof v);
+  }
+  for (; x < n; ++x) dst[x] = src[x] | keep;
+}
+
 // An unscaled, unmirrored SRCCOPY: the pixels Transfer would pick (with one
 // source pixel per destination pixel floor(s0 + n + 0.5) = floor(s0 + 0.5) + n),
 // a row at a time.
@@ -296,7 +316,7 @@ void CopyRows(DcObj& d, const Source& src, const Mapping& m, uint32_t keep) {
       if (sy < 0 || sy >= sh) continue;
       const QRgb* srow = reinterpret_cast<const QRgb*>(sbits + sy * sbpl) + dx;
       QRgb* drow = reinterpret_cast<QRgb*>(bits + y * bpl);
-      for (int x = xl; x <= xr; ++x) drow[x] = srow[x] | keep;
+      CopyRow(drow + xl, srow + xl, xr - xl + 1, keep);
     }
   }
 }

@@ -149,7 +149,7 @@ template <class T>
 std::shared_ptr<T> LookupAs(HGDIOBJ h, Kind k) {
   ObjPtr o = Lookup(h);
   if (!o || o->kind != k) return nullptr;
-  return std::static_pointer_cast<T>(o);
+  return std::static_pointer_cast<T>(std::move(o));
 }
 inline std::shared_ptr<PenObj> PenOf(HGDIOBJ h) { return LookupAs<PenObj>(h, Kind::Pen); }
 inline std::shared_ptr<BrushObj> BrushOf(HGDIOBJ h) { return LookupAs<BrushObj>(h, Kind::Brush); }

@@ -53,6 +53,7 @@ struct WinState {
   HWND owner = nullptr;         // top-level windows
   bool ownsWindows = false;     // some window was given this one as owner
   std::vector<HWND> children;   // z-order, top first
+  size_t siblingHint = 0;       // where it last stood among its siblings (checked before use)
   // geometry: the window rectangle relative to the parent's client area
   // (screen coordinates for top-level windows) and the client rectangle
   // relative to the window's top-left corner

@@ -934,6 +934,26 @@ HWND GetAncestor(HWND hwnd, UINT gaFlags) {
   }
 }
 
+namespace {
+// The place of st's window in its siblings' list (sib.size() when absent):
+// where it stood last time or one step beside (a sibling came or went),
+// else searched; a walk along the siblings passes each one its place.
+size_t SiblingIndex(const std::vector<HWND>& sib, WinState& st) {
+  const size_t n = sib.size(), hint = st.siblingHint;
+  for (size_t i : {hint, hint - 1, hint + 1})
+    if (i < n && sib[i] == st.hwnd) return st.siblingHint = i;
+  const size_t i = (size_t)(std::find(sib.begin(), sib.end(), st.hwnd) - sib.begin());
+  if (i < n) st.siblingHint = i;
+  return i;
+}
+
+HWND SiblingAt(const std::vector<HWND>& sib, size_t i) {
+  if (i >= sib.size()) return nullptr;
+  if (WinPtr s = State(sib[i])) s->siblingHint = i;
+  return sib[i];
+}
+}  // namespace
+
 HWND GetWindow(HWND hWnd, UINT uCmd) {
   WinPtr st = State(hWnd);
   if (!st && hWnd != DesktopHwnd()) {
@@ -942,8 +962,8 @@ HWND GetWindow(HWND hWnd, UINT uCmd) {
   }
   QTUI_LOCK;
   if (uCmd == GW_CHILD) {
-    std::vector<HWND> c = ChildrenOf(hWnd);
-    return c.empty() ? nullptr : c.front();
+    if (hWnd && hWnd == Reg().desktop) return SiblingAt(Reg().topLevels, 0);
+    return st ? SiblingAt(st->children, 0) : nullptr;
   }
   if (uCmd == GW_OWNER) return st ? st->owner : nullptr;
   if (uCmd == GW_ENABLEDPOPUP) {
@@ -954,16 +974,19 @@ HWND GetWindow(HWND hWnd, UINT uCmd) {
   }
   if (!st) return nullptr;
   const std::vector<HWND>& sib = st->parent ? State(st->parent)->children : Reg().topLevels;
-  auto it = std::find(sib.begin(), sib.end(), hWnd);
   switch (uCmd) {
     case GW_HWNDFIRST:
-      return sib.empty() ? nullptr : sib.front();
+      return SiblingAt(sib, 0);
     case GW_HWNDLAST:
-      return sib.empty() ? nullptr : sib.back();
-    case GW_HWNDNEXT:
-      return (it == sib.end() || it + 1 == sib.end()) ? nullptr : *(it + 1);
-    case GW_HWNDPREV:
-      return (it == sib.end() || it == sib.begin()) ? nullptr : *(it - 1);
+      return sib.empty() ? nullptr : SiblingAt(sib, sib.size() - 1);
+    case GW_HWNDNEXT: {
+      const size_t i = SiblingIndex(sib, *st);
+      return i < sib.size() ? SiblingAt(sib, i + 1) : nullptr;
+    }
+    case GW_HWNDPREV: {
+      const size_t i = SiblingIndex(sib, *st);
+      return i < sib.size() && i > 0 ? SiblingAt(sib, i - 1) : nullptr;
+    }
     default:
       return nullptr;
   }

@@ -54,6 +54,55 @@ TEST(WindowManager, CreationAndDestructionSendTheirMessagesInOrder) {
   EXPECT_EQ(order, expected);
 }
 
+// A walk along the siblings sees each one's neighbours in the z-order as it is
+// at each step, while siblings go, come and move between the steps.
+TEST(WindowManager, TheNextAndPreviousSiblingFollowTheZOrderAsItChanges) {
+  WindowGuard guard;
+  HWND top = guard(MakeTop(0, 0, 400, 300));
+  for (int i = 0; i < 40; ++i) MakeChild(top, 100 + i, 0, 0, 10, 10);
+  auto order = [&] {
+    std::vector<HWND> o;
+    for (HWND h = FindWindowExW(top, nullptr, nullptr, nullptr); h; h = FindWindowExW(top, h, nullptr, nullptr))
+      o.push_back(h);
+    return o;
+  };
+  const struct {
+    const char* change;
+    void (*apply)(HWND top, HWND cur, const std::vector<HWND>& o, size_t at);
+  } changes[] = {
+      {"nothing", [](HWND, HWND, const std::vector<HWND>&, size_t) {}},
+      {"the one above goes", [](HWND, HWND, const std::vector<HWND>& o, size_t at) { if (at > 0) DestroyWindow(o[at - 1]); }},
+      {"the next one goes", [](HWND, HWND, const std::vector<HWND>& o, size_t at) { if (at + 1 < o.size()) DestroyWindow(o[at + 1]); }},
+      {"a new one comes", [](HWND top, HWND, const std::vector<HWND>&, size_t) { MakeChild(top, 200, 0, 0, 10, 10); }},
+      {"the last is raised", [](HWND, HWND, const std::vector<HWND>& o, size_t) {
+         SetWindowPos(o.back(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE); }},
+      {"the first is lowered", [](HWND, HWND cur, const std::vector<HWND>& o, size_t) {
+         if (o.front() != cur) SetWindowPos(o.front(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE); }},
+  };
+  HWND cur = GetWindow(top, GW_CHILD);
+  for (int step = 0; cur && step < 120; ++step) {
+    const auto& c = changes[step % std::size(changes)];
+    std::vector<HWND> o = order();
+    c.apply(top, cur, o, (size_t)(std::find(o.begin(), o.end(), cur) - o.begin()));
+    SCOPED_TRACE(testing::Message() << "step " << step << ", " << c.change);
+    o = order();
+    // the walk's next step first, then every window in a scattered order
+    const HWND next = GetWindow(cur, GW_HWNDNEXT);
+    const size_t at = (size_t)(std::find(o.begin(), o.end(), cur) - o.begin());
+    ASSERT_LT(at, o.size());
+    ASSERT_EQ(next, at + 1 < o.size() ? o[at + 1] : nullptr);
+    for (size_t k = 0; k < o.size(); ++k) {
+      const size_t i = (k * 17 + (size_t)step) % o.size();
+      ASSERT_EQ(GetWindow(o[i], GW_HWNDPREV), i > 0 ? o[i - 1] : nullptr) << "window " << i;
+      ASSERT_EQ(GetWindow(o[i], GW_HWNDNEXT), i + 1 < o.size() ? o[i + 1] : nullptr) << "window " << i;
+    }
+    ASSERT_EQ(GetWindow(cur, GW_HWNDLAST), o.back());
+    ASSERT_EQ(GetWindow(cur, GW_HWNDFIRST), o.front());
+    ASSERT_EQ(GetWindow(top, GW_CHILD), o.front());
+    cur = next;
+  }
+}
+
 TEST(WindowManager, CreationFailsForAChildWithoutParentAndWhenWmCreateSaysSo) {
   WindowGuard guard;
   EXPECT_EQ(CreateWindowExW(0, TestClass(), u"", WS_CHILD, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr), nullptr);
