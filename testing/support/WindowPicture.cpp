@@ -162,4 +162,25 @@ std::vector<std::filesystem::path> SaveOpenMenuPictures(const std::function<void
   return ::testing::AssertionSuccess();
 }
 
+void ExpectMenuPicturesWithText(const std::vector<std::filesystem::path>& files, uint32_t ground,
+                                const std::vector<size_t>& items, const std::string& name, int minLight) {
+  ASSERT_EQ(files.size(), items.size()) << name;
+  auto near = [&](uint32_t c) { return ColoursNear(c, ground, 3); };
+  for (size_t i = 0; i < files.size(); ++i) {
+    RgbaImage img;
+    ASSERT_TRUE(ReadPng(files[i], &img)) << files[i];
+    EXPECT_TRUE(near(MostCommonColour(img))) << files[i];
+    size_t inked = 0;
+    for (int y = 0; y < img.height; ++y) {
+      bool ink = false;
+      for (int x = img.width / 8; x < img.width / 2 && !ink; ++x) {
+        const uint8_t* p = img.At(x, y);
+        ink = !near(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16) && p[0] + p[1] + p[2] > minLight;
+      }
+      inked += ink;
+    }
+    EXPECT_GE(inked, items[i] * 4) << files[i];
+  }
+}
+
 }  // namespace qtest

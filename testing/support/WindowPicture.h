@@ -47,4 +47,11 @@ std::vector<std::filesystem::path> SaveOpenMenuPictures(const std::function<void
 ::testing::AssertionResult MenuPictureOnGround(const std::filesystem::path& file, uint32_t ground,
                                                int minInkedRows = 8);
 
+// The pictures of an open menu, outermost first, with the sub-menu when one was
+// opened: each window has the menu ground `ground` and shows its texts, at
+// least items[i] items' worth of rows (four pixel rows an item) holding light
+// ink (channel sum above `minLight`) in the left half, where the texts begin.
+void ExpectMenuPicturesWithText(const std::vector<std::filesystem::path>& files, uint32_t ground,
+                                const std::vector<size_t>& items, const std::string& name, int minLight = 300);
+
 }  // namespace qtest

@@ -19,31 +19,6 @@ namespace {
 
 class HKMenus : public hktest::HKFrame {};
 
-// The pictures of an open menu, outermost first, with the sub-menu when one
-// was opened: each window has the skin's menu ground and shows its texts (at
-// least rows[i] items' worth of rows with light ink).
-void ExpectSkinnedMenu(const std::vector<std::filesystem::path>& files, const std::vector<size_t>& rows,
-                       const char* name) {
-  ASSERT_EQ(files.size(), rows.size()) << name;
-  const COLORREF ground = CNewMenu::m_clrMenuBk;
-  auto near = [&](uint32_t c) { return qtest::ColoursNear(c, ground, 3); };
-  for (size_t i = 0; i < files.size(); ++i) {
-    qtest::RgbaImage img;
-    ASSERT_TRUE(qtest::ReadPng(files[i], &img)) << files[i];
-    EXPECT_TRUE(near(qtest::MostCommonColour(img))) << files[i];
-    size_t inked = 0;
-    for (int y = 0; y < img.height; ++y) {
-      bool ink = false;
-      for (int x = img.width / 8; x < img.width / 2 && !ink; ++x) {
-        const uint8_t* p = img.At(x, y);
-        ink = !near(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16) && p[0] + p[1] + p[2] > 300;
-      }
-      inked += ink;
-    }
-    EXPECT_GE(inked, rows[i] * 4) << files[i];
-  }
-}
-
 // A right click on a grid, as a user gives it, 20 px in and 8 or 28 px down
 // (one click after another in one place would be a double click).
 void RightClick(CWnd& grid) {
@@ -92,7 +67,7 @@ TEST_F(HKMenus, EachViewsMenuOpenedByARightClickDrawsInTheSkinsColours) {
   };
   for (const Case& c : cases) {
     const auto files = qtest::SaveOpenMenuPictures(c.open, c.name, c.subItem);
-    ExpectSkinnedMenu(files, c.rows, c.name);
+    qtest::ExpectMenuPicturesWithText(files, CNewMenu::m_clrMenuBk, c.rows, c.name);
   }
 }
 

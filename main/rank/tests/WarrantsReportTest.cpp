@@ -363,31 +363,6 @@ TEST_F(WarrantsReport, ABarsNoticeWithoutAScrollAsksForNothing) {
   EXPECT_EQ(m_server.RequestCount(53), files);
 }
 
-// The pictures of an open menu, outermost first, with the sub-menu when one
-// was opened: each window has the skin's menu ground and shows its texts (at
-// least rows[i] items' worth of rows with light ink).
-void ExpectSkinnedMenu(const std::vector<std::filesystem::path>& files, const std::vector<size_t>& rows,
-                       const char* name) {
-  ASSERT_EQ(files.size(), rows.size()) << name;
-  const COLORREF ground = CNewMenu::m_clrMenuBk;
-  auto near = [&](uint32_t c) { return qtest::ColoursNear(c, ground, 3); };
-  for (size_t i = 0; i < files.size(); ++i) {
-    qtest::RgbaImage img;
-    ASSERT_TRUE(qtest::ReadPng(files[i], &img)) << files[i];
-    EXPECT_TRUE(near(qtest::MostCommonColour(img))) << files[i];
-    size_t inked = 0;
-    for (int y = 0; y < img.height; ++y) {
-      bool ink = false;
-      for (int x = img.width / 8; x < img.width / 2 && !ink; ++x) {
-        const uint8_t* p = img.At(x, y);
-        ink = !near(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16) && p[0] + p[1] + p[2] > 300;
-      }
-      inked += ink;
-    }
-    EXPECT_GE(inked, rows[i] * 4) << files[i];
-  }
-}
-
 // The report's menu, opened by a right click on its grid, and its sub-menus
 // 显示种类 and 插入内容: every open menu window has the skin's menu ground and
 // its items' texts drawn.
@@ -417,7 +392,7 @@ TEST_F(WarrantsReport, ItsMenuOpenedByARightClickDrawsInTheSkinsColours) {
                         {"warrants-menu-insert", 2, {14, 20}}};
   for (const Case& c : cases) {
     const auto files = qtest::SaveOpenMenuPictures(rightClick, c.name, c.subItem);
-    ExpectSkinnedMenu(files, c.rows, c.name);
+    qtest::ExpectMenuPicturesWithText(files, CNewMenu::m_clrMenuBk, c.rows, c.name);
   }
 }
 

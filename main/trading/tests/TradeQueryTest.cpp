@@ -382,31 +382,6 @@ TEST_F(TradeQuery, ASimulatedLogoutCancelsEveryLimitOrderAndStopOnThePeer) {
   EXPECT_EQ(Query().GetSilentOrders(), 0);
 }
 
-// The pictures of an open menu, outermost first: each window has the skin's
-// menu ground and shows its texts (at least rows[i] items' worth of rows
-// with light ink, greyed items included).
-void ExpectSkinnedMenu(const std::vector<std::filesystem::path>& files, const std::vector<size_t>& rows,
-                       const char* name) {
-  ASSERT_EQ(files.size(), rows.size()) << name;
-  const COLORREF ground = CNewMenu::m_clrMenuBk;
-  auto near = [&](uint32_t c) { return qtest::ColoursNear(c, ground, 3); };
-  for (size_t i = 0; i < files.size(); ++i) {
-    qtest::RgbaImage img;
-    ASSERT_TRUE(qtest::ReadPng(files[i], &img)) << files[i];
-    EXPECT_TRUE(near(qtest::MostCommonColour(img))) << files[i];
-    size_t inked = 0;
-    for (int y = 0; y < img.height; ++y) {
-      bool ink = false;
-      for (int x = img.width / 8; x < img.width / 2 && !ink; ++x) {
-        const uint8_t* p = img.At(x, y);
-        ink = !near(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16) && p[0] + p[1] + p[2] > 200;
-      }
-      inked += ink;
-    }
-    EXPECT_GE(inked, rows[i] * 4) << files[i];
-  }
-}
-
 // The detail, summary and limit-order grids' menus, opened by a right click
 // on each grid: every open menu window has the skin's menu ground and its
 // texts drawn.
@@ -444,7 +419,7 @@ TEST_F(TradeGrids, EachGridsMenuOpenedByARightClickDrawsInTheSkinsColours) {
                {"trade-limits-menu", on(kQueryPageLimits, IDC_GRID_LIMITS), {2}}};
   for (const auto& m : cases) {
     const auto files = qtest::SaveOpenMenuPictures(m.open, m.name);
-    ExpectSkinnedMenu(files, m.rows, m.name);
+    qtest::ExpectMenuPicturesWithText(files, CNewMenu::m_clrMenuBk, m.rows, m.name, 200);
   }
 }
 
