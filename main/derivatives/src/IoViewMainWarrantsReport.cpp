@@ -2,7 +2,6 @@
 // answers, sorting on the server, live data, paging, selection, the menu,
 // the commands and the page element.
 #include "IoViewMainWarrantsReport.h"
-#include "NewMenu.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,13 +14,14 @@
 #include "IoViewTypes.h"
 #include "IoViewWarrantsReport.h"
 #include "Language.h"
-#include "MPIChildFrame.h"
 #include "MainFrm.h"
 #include "Market.h"
 #include "Merch.h"
 #include "MerchManager.h"
 #include "MessageBoxFront.h"
 #include "MmiReqPlugIn.h"
+#include "MPIChildFrame.h"
+#include "NewMenu.h"
 #include "QintorDoc.h"
 #include "TextCoding.h"
 #include "UtilTool.h"

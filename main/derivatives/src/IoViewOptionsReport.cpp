@@ -1,7 +1,6 @@
 // The options report: creation, the chain's loading, requests, timers,
 // layout, painting, commands and the page element.
 #include "IoViewOptionsReport.h"
-#include "NewMenu.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,11 +16,12 @@
 #include "IoViewTypes.h"
 #include "KeySpiritLink.h"
 #include "Language.h"
-#include "MPIChildFrame.h"
 #include "MainFrm.h"
 #include "Market.h"
 #include "MerchManager.h"
 #include "MmiReqQuote.h"
+#include "MPIChildFrame.h"
+#include "NewMenu.h"
 #include "OptionMerch.h"
 #include "PluginFuncRight.h"
 #include "QintorDoc.h"

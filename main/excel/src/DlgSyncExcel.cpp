@@ -1,8 +1,8 @@
 #include "DlgSyncExcel.h"
-#include "NewMenu.h"
 
 #include "Menu.h"
 #include "Merch.h"
+#include "NewMenu.h"
 
 IMPLEMENT_DYNCREATE(CDlgSyncExcel, CDialog)
 

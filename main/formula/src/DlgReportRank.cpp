@@ -1,11 +1,11 @@
 #include "DlgReportRank.h"
-#include "NewMenu.h"
 
 #include "AbsCenterManager.h"
 #include "BlockConfig.h"
 #include "FaceScheme.h"
 #include "IoViewReportRank.h"
 #include "Menu.h"
+#include "NewMenu.h"
 #include "QintorDoc.h"
 
 BEGIN_MESSAGE_MAP(CDlgReportRank, CDialogEx)

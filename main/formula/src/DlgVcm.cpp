@@ -1,5 +1,4 @@
 #include "DlgVcm.h"
-#include "NewMenu.h"
 
 #include <set>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "MerchManager.h"
 #include "MessageBoxFront.h"
 #include "MmiReqQuote.h"
+#include "NewMenu.h"
 #include "QintorDoc.h"
 #include "RealtimePrice.h"
 

@@ -1,5 +1,4 @@
 #include "BrokerQueue.h"
-#include "NewMenu.h"
 
 #include "AbsCenterManager.h"
 #include "Clock.h"
@@ -12,6 +11,7 @@
 #include "Merch.h"
 #include "MerchManager.h"
 #include "MmiRespHongKong.h"
+#include "NewMenu.h"
 #include "RealtimeLevel2.h"
 #include "UtilTool.h"
 

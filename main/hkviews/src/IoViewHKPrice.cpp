@@ -2,7 +2,6 @@
 // the title strip, the merch and its requests, the expand button, the context
 // menu and the saved element.
 #include "IoViewHKPrice.h"
-#include "NewMenu.h"
 
 #include <tinyxml.h>
 
@@ -24,6 +23,7 @@
 #include "MerchManager.h"
 #include "MmiReqQuote.h"
 #include "MPIChildFrame.h"
+#include "NewMenu.h"
 #include "QintorView.h"
 #include "RealtimePrice.h"
 #include "ReportScheme.h"

@@ -1,33 +1,33 @@
 #include "DlgMainMontiorInfo.h"
-#include "NewMenu.h"
 
 #include <tinyxml.h>
 
 #include <ctime>
 
 #include "AbsCenterManager.h"
-#include "SelectionHooks.h"
-#include "FloatFormat.h"
-#include "GridCellSys.h"
-#include "GridQuoteCells.h"
-#include "IoViewMainMonitoring.h"
-#include "MessageBoxFront.h"
-#include "MmiReqPlugIn.h"
-#include "MmiReqQuote.h"
-#include "MmiRespPlugIn.h"
-#include "UtilTool.h"
 #include "BlockConfig.h"
 #include "BlockManager.h"
 #include "Breed.h"
 #include "EtcXmlConfig.h"
 #include "FinanceData.h"
+#include "FloatFormat.h"
+#include "GridCellSys.h"
+#include "GridQuoteCells.h"
+#include "IoViewMainMonitoring.h"
 #include "Language.h"
 #include "Market.h"
 #include "Merch.h"
 #include "MerchManager.h"
+#include "MessageBoxFront.h"
+#include "MmiReqPlugIn.h"
+#include "MmiReqQuote.h"
+#include "MmiRespPlugIn.h"
+#include "NewMenu.h"
 #include "QintorDoc.h"
 #include "RealtimePrice.h"
+#include "SelectionHooks.h"
 #include "TextCoding.h"
+#include "UtilTool.h"
 
 BEGIN_MESSAGE_MAP(CDlgMainMontiorInfo, CResizingDialog)
 ON_WM_SIZE()

@@ -1,20 +1,20 @@
 // The immediate-monitoring view and its floating window.
 #include "IoViewMainMonitoring.h"
-#include "NewMenu.h"
 
 #include <cstring>
 
 #include "AbsCenterManager.h"
 #include "Breed.h"
-#include "Market.h"
 #include "DlgMainMontiorInfo.h"
 #include "IoViewTypes.h"
 #include "Language.h"
+#include "Market.h"
 #include "Merch.h"
 #include "MerchManager.h"
 #include "MerchPanel.h"
 #include "MmiReqQuote.h"
 #include "MmiRespPlugIn.h"
+#include "NewMenu.h"
 #include "QintorDoc.h"
 #include "QintorView.h"
 #include "ViewContextMenu.h"

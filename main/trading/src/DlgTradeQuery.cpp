@@ -1,11 +1,11 @@
 #include "DlgTradeQuery.h"
-#include "NewMenu.h"
 
 #include <algorithm>
 #include <cmath>
 #include <mutex>
 
 #include "DlgTip.h"
+#include "NewMenu.h"
 #include "TextCoding.h"
 #include "TradeOpenRules.h"
 #include "TradeTexts.h"

@@ -1,5 +1,4 @@
 #include "DlgF10.h"
-#include "NewMenu.h"
 
 #include "AbsCenterManager.h"
 #include "HotKey.h"
@@ -9,6 +8,7 @@
 #include "Merch.h"
 #include "MerchManager.h"
 #include "MmiNewsBase.h"
+#include "NewMenu.h"
 #include "QintorDoc.h"
 
 namespace {

@@ -1,5 +1,4 @@
 #include "DlgNotePad.h"
-#include "NewMenu.h"
 
 #include <cstring>
 #include <ctime>
@@ -15,6 +14,7 @@
 #include "MerchManager.h"
 #include "MessageBoxFront.h"
 #include "MmiNewsBase.h"
+#include "NewMenu.h"
 #include "QintorDoc.h"
 #include "UtilTool.h"
 #include "ViewScopes.h"

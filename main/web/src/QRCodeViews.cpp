@@ -1,5 +1,4 @@
 #include "QRCodeViews.h"
-#include "NewMenu.h"
 
 #include <tinyxml.h>
 
@@ -7,6 +6,7 @@
 #include <thread>
 
 #include "IoViewTypeLookup.h"
+#include "NewMenu.h"
 #include "SysConfig.h"
 #include "ViewFrameHost.h"
 #include "WebDialogs.h"
