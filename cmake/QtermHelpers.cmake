@@ -258,6 +258,12 @@ function(qterm_tests name)
   endif()
 endfunction()
 
+# A program of ours that draws text with Qt (a build-time tool, the terminal):
+# in the sanitizer builds it reads the test programs' suppressions and options.
+function(qterm_sanitizer_defaults target)
+  target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/testing/support/LeakSuppressions.cpp)
+endfunction()
+
 # The test programs whose whole run takes longest, with its seconds on two
 # pinned cores (scripts/build-time --warm, Testing/Temporary/CTestCostData.txt;
 # for a program of QTERM_SHUFFLE_NOT_YET its longest case): ctest starts the

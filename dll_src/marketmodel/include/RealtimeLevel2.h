@@ -6,7 +6,8 @@
 #include "Containers.h"
 #include "GmtTime.h"
 
-enum E_UpdataFlag { EUFAll = 0, EUFBuy = 1, EUFSell = 2 };
+// any other value updates neither side
+enum E_UpdataFlag : int { EUFAll = 0, EUFBuy = 1, EUFSell = 2 };
 
 // One entry of a broker list: a broker (kind 0, value = broker number) or the
 // mark that ends a price level (kind 1, value = level number).

@@ -17,8 +17,8 @@ class CBroker;
 class CBrokerInfo;
 class CListCtrl;
 
-// Which merch name to give.
-enum E_GETMINFNANE_MODE {
+// Which merch name to give (any other value gives an empty name).
+enum E_GETMINFNANE_MODE : int {
   EGMMDispFirst = 0,
   EGMMNameFirst = 1,
   EGMMNameOnly = 2,

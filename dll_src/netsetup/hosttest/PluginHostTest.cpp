@@ -6,10 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <future>
 #include <memory>
 #include <thread>
+
+// the factories' own types: a call through another function type is undefined
+namespace auth {
+class iSignonGate;
+}
+namespace netsetup {
+class iNetSetupClient;
+}
 
 namespace {
 
@@ -26,16 +35,22 @@ HMODULE LoadWithin(const char16_t* name) {
   return done.get();
 }
 
+template <typename T>
+const void* CallFactory(FARPROC entry, int32_t version) {
+  return reinterpret_cast<T* (*)(int32_t)>(entry)(version);
+}
+
 struct Plugin {
   const char16_t* file;
   const char* factory;
+  const void* (*call)(FARPROC, int32_t);
 };
 
 TEST(PluginHost, SignonAndConfigurationClientsLoadByName) {
   // clang-format off
   const Plugin plugins[] = {
-    {u"signongate.dll", "GetSignonGateObj"},
-    {u"netsetup.dll", "GetNetSetupObj"},
+    {u"signongate.dll", "GetSignonGateObj", CallFactory<auth::iSignonGate>},
+    {u"netsetup.dll", "GetNetSetupObj", CallFactory<netsetup::iNetSetupClient>},
   };
   // clang-format on
   for (const Plugin& p : plugins) {
@@ -43,10 +58,9 @@ TEST(PluginHost, SignonAndConfigurationClientsLoadByName) {
     HMODULE lib = LoadWithin(p.file);
     ASSERT_NE(lib, nullptr) << GetLastError();
     // the entry point answers (another version than its own gets no object)
-    using Factory = void* (*)(int);
-    auto factory = reinterpret_cast<Factory>(GetProcAddress(lib, p.factory));
+    FARPROC factory = GetProcAddress(lib, p.factory);
     ASSERT_NE(factory, nullptr);
-    EXPECT_EQ(factory(5), nullptr);
+    EXPECT_EQ(p.call(factory, 5), nullptr);
   }
 }
 

@@ -21,7 +21,7 @@ enum E_KLineTypeBase : int {
 };
 
 // The K-line periods a view can ask for; values above ENTIYear are no period.
-enum E_NodeTimeInterval {
+enum E_NodeTimeInterval : int {
   ENTIMinute = 0,
   ENTIDay = 1,
   ENTI5Min = 2,

@@ -318,7 +318,12 @@ TEST_F(KeyboardSpirit, AResultForAGoneTargetIsNotPosted) {
   dlg->SetCloseOnAccept(FALSE);
   dlg->SetSearchText(u"600001");
   ASSERT_GT(dlg->GetShownEntries().GetSize(), 0);
-  EXPECT_TRUE(dlg->SendSelectedHotKey());  // the copy is freed when the post fails (the leak check sees it)
+  CMessageRecorder frameMessages;
+  frameMessages.HookWindow(m_pFrame->m_hWnd);
+  // the result goes to the frame instead, which frees the copy (the leak check sees it)
+  EXPECT_TRUE(dlg->SendSelectedHotKey());
+  Pump();
+  EXPECT_EQ(frameMessages.Count(WM_KEYSPIRIT_CHOSEN), 1u);
   stale.m_hWnd = nullptr;
   m_pFrame->SetKeySpiritTarget(static_cast<CWnd*>(nullptr), 6);
   m_pFrame->CloseKeySpirit();

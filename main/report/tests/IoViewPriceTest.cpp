@@ -578,7 +578,8 @@ TEST_F(PriceTest, TheMarkTipShowsTheTextMarkOnly) {
 }
 
 struct CRedrawPeek : CIoViewPrice {
-  static bool Locked(CIoViewPrice& p) { return static_cast<CRedrawPeek&>(p).m_bLockRedraw != 0; }
+  // through a member pointer: the panel is no CRedrawPeek
+  static bool Locked(CIoViewPrice& p) { return p.*(&CRedrawPeek::m_bLockRedraw) != 0; }
 };
 
 TEST_F(PriceTest, AFrozenPanelOnlyLocksItsRedrawingUntilItThaws) {

@@ -131,7 +131,10 @@ TEST_F(SignonLogIn, AuthenticationConfigurationAndMarketsComeInTheDialogsOrder) 
   CAbsCenterManager& c = h.Center();
   CLoginWindowStandIn login(c, DialogSteps(c));
   c.SetLoginWindow(login.Handle());
-  EXPECT_EQ(c.GetServiceDispose(), c.GetSignonHelper()->GetInterface()->GetServiceDispose());
+  // the helper is bound by its first use, before the centre is asked
+  auth::iSignonGate* gate = c.GetSignonHelper()->GetInterface();
+  ASSERT_NE(gate, nullptr);
+  EXPECT_EQ(c.GetServiceDispose(), gate->GetServiceDispose());
   SignOn(c, peer.BaseUrl());
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return login.Count(kMsgMarketsReady) == 1; }, kWait));
 

@@ -51,6 +51,8 @@ struct Owner {
     };
     Pump();
   }
+  // the guard outlives the owner and destroys its window after it
+  ~Owner() { Recorder::Get().handlers.erase(h); }
 };
 
 POINT ItemCenter(HMENU menu, UINT pos) {

@@ -11,7 +11,7 @@
 
 struct T_IoViewObject;
 
-enum E_SysColor {
+enum E_SysColor : int {
   ESCBackground = 0,
   ESCText,
   ESCChartAxisLine,
@@ -81,7 +81,7 @@ enum E_SysColor {
   ESCCount
 };
 
-enum E_SysFont { ESFNormal = 0, ESFSmall = 1, ESFBig = 2, ESFText = 3, ESFCount = 4 };
+enum E_SysFont : int { ESFNormal = 0, ESFSmall = 1, ESFBig = 2, ESFText = 3, ESFCount = 4 };
 
 // One LOGFONTW, the system's message font by default.
 class CFontNode {
