@@ -303,7 +303,7 @@ TEST_F(KeyboardSpirit, AcceptingPostsACopyTheTargetDeletesAndKeepsTheRowsWhenItS
   target.DestroyWindow();
 }
 
-TEST_F(KeyboardSpirit, AResultForAGoneTargetIsNotPosted) {
+TEST_F(KeyboardSpirit, AResultForAGoneTargetGoesToTheFrameInstead) {
   ASSERT_TRUE(StartFrame());
   // a target whose window went behind its object's back
   const HWND h = ::CreateWindowExW(0, u"STATIC", u"旧", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
