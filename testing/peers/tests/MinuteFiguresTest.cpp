@@ -375,3 +375,43 @@ TEST(MinuteFigures, EveryKindsPastMinutesMakeUpItsDayBars) {
 }
 
 }  // namespace
+
+namespace {
+
+// Today's quote, minutes and ticks tell one story for every traded merch, the contracts priced
+// from an underlying too: the last price is the last trade's (a repricing moves only the book),
+// the day's open, high, low and volume are its minutes' and its ticks'.
+TEST(MinuteFigures, TodaysQuoteMinutesAndTicksAgreeForEveryKind) {
+  peers::QuoteServer server(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, kHalfPastTen);
+  QuoteMarket& market = server.Market();
+  for (int k = 0; k < 200; ++k) market.Step();
+  std::map<peers::SimKind, int> checked;
+  for (const peers::SimMerch& m : market.Merchs()) {
+    if (m.kind == peers::SimKind::Index) continue;
+    const peers::SimQuote q = market.Quote(m.index);
+    std::vector<SimBar> today;
+    for (const SimBar& b : market.MinuteBars(m.index, market.Today() + 86400, 100000))
+      if (b.time > market.Today() + 6 * 3600) today.push_back(b);
+    if (today.empty() || q.volumeTotal == 0) continue;  // not traded today (an expired contract)
+    SCOPED_TRACE(std::to_string(m.market) + ":" + m.code);
+    const std::vector<peers::SimTick> ticks = market.Ticks(m.index);
+    ASSERT_FALSE(ticks.empty());
+    float high = today.front().high, low = today.front().low;
+    double volume = 0, tickVolume = 0;
+    for (const SimBar& b : today) high = std::max(high, b.high), low = std::min(low, b.low), volume += b.volume;
+    for (const peers::SimTick& t : ticks) tickVolume += t.volume;
+    EXPECT_FLOAT_EQ(q.last, today.back().close);
+    EXPECT_FLOAT_EQ(q.last, ticks.back().price);
+    EXPECT_FLOAT_EQ(q.open, today.front().open);
+    EXPECT_FLOAT_EQ(q.high, high);
+    EXPECT_FLOAT_EQ(q.low, low);
+    EXPECT_NEAR(q.volumeTotal, volume, 1e-5 * volume);
+    EXPECT_NEAR(q.volumeTotal, tickVolume, 1e-5 * volume);
+    ++checked[m.kind];
+  }
+  for (peers::SimKind kind : {peers::SimKind::Stock, peers::SimKind::Warrant, peers::SimKind::Future,
+                              peers::SimKind::HongKong, peers::SimKind::Option})
+    EXPECT_GE(checked[kind], 5) << static_cast<int>(kind);
+}
+
+}  // namespace
