@@ -787,10 +787,13 @@ bool QuoteMarket::PriceOption(size_t i, bool trade) {
     q.last = q.prevClose;  // nothing traded yet today
     return false;
   }
-  // a repricing without a trade moves the book only: the last price is the last trade's, as the
-  // contract's minutes and ticks have it
-  if (!trade) return false;
   if (q.open == 0) q.open = q.high = q.low = q.avg = value;
+  if (!trade) {
+    q.last = value;
+    q.high = std::max(q.high, value);
+    q.low = std::min(q.low, value);
+    return false;
+  }
   const uint64_t h = Hash(0x4F54, i, now_);
   const float volume = static_cast<float>(1 + h % 20);
   const int move = value > q.last ? 1 : value < q.last ? -1 : 0;

@@ -378,21 +378,21 @@ TEST(MinuteFigures, EveryKindsPastMinutesMakeUpItsDayBars) {
 
 namespace {
 
-// Today's quote, minutes and ticks tell one story for every traded merch, the contracts priced
-// from an underlying too: the last price is the last trade's (a repricing moves only the book),
-// the day's open, high, low and volume are its minutes' and its ticks'.
+// Today's quote, minutes and ticks tell one story for every merch that trades on its own (the
+// contracts priced from an underlying follow its model between their trades): the last price is
+// the last trade's, the day's open, high, low and volume are its minutes' and its ticks'.
 TEST(MinuteFigures, TodaysQuoteMinutesAndTicksAgreeForEveryKind) {
   peers::QuoteServer server(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, kHalfPastTen);
   QuoteMarket& market = server.Market();
   for (int k = 0; k < 200; ++k) market.Step();
   std::map<peers::SimKind, int> checked;
-  for (const peers::SimMerch& m : market.Merchs()) {
-    if (m.kind == peers::SimKind::Index) continue;
+  for (size_t i : Traded(market)) {
+    const peers::SimMerch& m = market.Merchs()[i];
     const peers::SimQuote q = market.Quote(m.index);
     std::vector<SimBar> today;
     for (const SimBar& b : market.MinuteBars(m.index, market.Today() + 86400, 100000))
       if (b.time > market.Today() + 6 * 3600) today.push_back(b);
-    if (today.empty() || q.volumeTotal == 0) continue;  // not traded today (an expired contract)
+    if (today.empty() || q.volumeTotal == 0) continue;  // not traded today
     SCOPED_TRACE(std::to_string(m.market) + ":" + m.code);
     const std::vector<peers::SimTick> ticks = market.Ticks(m.index);
     ASSERT_FALSE(ticks.empty());
@@ -409,8 +409,8 @@ TEST(MinuteFigures, TodaysQuoteMinutesAndTicksAgreeForEveryKind) {
     EXPECT_NEAR(q.volumeTotal, tickVolume, 1e-5 * volume);
     ++checked[m.kind];
   }
-  for (peers::SimKind kind : {peers::SimKind::Stock, peers::SimKind::Warrant, peers::SimKind::Future,
-                              peers::SimKind::HongKong, peers::SimKind::Option})
+  for (peers::SimKind kind :
+       {peers::SimKind::Stock, peers::SimKind::Warrant, peers::SimKind::Future, peers::SimKind::HongKong})
     EXPECT_GE(checked[kind], 5) << static_cast<int>(kind);
 }
 
