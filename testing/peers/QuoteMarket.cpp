@@ -912,6 +912,16 @@ void QuoteMarket::FollowAShare(size_t h, std::vector<SimBar>& bars) const {
   }
 }
 
+float QuoteMarket::DayVolume(size_t merch, uint32_t draw) const {
+  const SimMerch& m = merchs_[merch];
+  if (m.kind == SimKind::Index) return static_cast<float>(100000 + draw);
+  const SimMarket& mk = *FindMarket(m.market);
+  uint32_t seconds = 0;
+  for (const SimSession& s : mk.sessions) seconds += s.close > s.open ? s.close - s.open : s.close + kDay - s.open;
+  const double units = std::round(seconds / 60.0 * 50.5 * (0.7 + 0.6 * draw / 1e6));
+  return static_cast<float>(units * LotOf(m, mk));
+}
+
 template <class OnBar>
 void QuoteMarket::WalkDays(size_t merch, OnBar&& onBar) const {
   const SimMerch& m = merchs_[merch];
@@ -931,8 +941,7 @@ void QuoteMarket::WalkDays(size_t merch, OnBar&& onBar) const {
     b.close = RoundTo(next, tick);
     b.high = RoundTo(std::max(b.open, b.close) * (1.0 + rng.Unit() * 0.01), tick);
     b.low = RoundTo(std::min(b.open, b.close) * (1.0 - rng.Unit() * 0.01), tick);
-    b.volume = static_cast<float>(100000 + rng.Below(1000000));
-    if (m.lotSize) b.volume = std::round(b.volume / m.lotSize) * m.lotSize;  // whole board lots
+    b.volume = DayVolume(merch, rng.Below(1000000));
     b.avg = RoundTo((b.open + b.high + b.low + b.close) / 4.0, tick);
     b.amount = std::round(b.volume * b.avg);
     b.hold = m.kind == SimKind::Future || m.kind == SimKind::Option ? static_cast<float>(20000 + rng.Below(5000)) : 0.f;
@@ -978,8 +987,7 @@ SimBar QuoteMarket::LastDay(size_t merch) const {
     last.close = RoundTo(next, tick);
     rng.Next();  // high
     rng.Next();  // low
-    float volume = static_cast<float>(100000 + rng.Below(1000000));
-    if (m.lotSize) volume = std::round(volume / m.lotSize) * m.lotSize;
+    const float volume = DayVolume(merch, rng.Below(1000000));
     volumes[days++ % 5] = volume;
     last.hold = m.kind == SimKind::Future || m.kind == SimKind::Option ? static_cast<float>(20000 + rng.Below(5000)) : 0.f;
     rng.Next();  // trade count
@@ -1057,21 +1065,25 @@ std::vector<SimBar> QuoteMarket::MinuteBars(size_t merch, uint32_t time, uint32_
       if (b.low < bars[bottom].low) bottom = first + i;
     }
     if (n) bars[top].high = day.high, bars[bottom].low = day.low;
-    // each minute trades about its middle; the average is the day's so far, weighted by volume
+    // each minute trades about its middle, and the minutes share out their day's volume and amount:
+    // carried sums rounded to the merch's unit (an index's volume to one), so they add up exactly
     for (size_t i = first; i < bars.size(); ++i) bars[i].amount = std::round(bars[i].volume * (bars[i].high + bars[i].low) / 2.0);
-    // an index's minutes share out its day's volume and amount (the last takes what rounding left)
-    if (m.kind == SimKind::Index && bars.size() > first) {
-      double rawVolume = 0, rawAmount = 0, volumeLeft = day.volume, amountLeft = day.amount;
+    if (bars.size() > first) {
+      const double step = m.kind == SimKind::Index ? 1.0 : unit;
+      double rawVolume = 0, rawAmount = 0;
       for (size_t i = first; i < bars.size(); ++i) rawVolume += bars[i].volume, rawAmount += bars[i].amount;
-      for (size_t i = first; i + 1 < bars.size(); ++i) {
+      double sumVolume = 0, sumAmount = 0, givenVolume = 0, givenAmount = 0;
+      for (size_t i = first; i < bars.size(); ++i) {
         SimBar& b = bars[i];
-        b.volume = static_cast<float>(std::round(b.volume * day.volume / rawVolume));
-        b.amount = static_cast<float>(std::round(b.amount * day.amount / rawAmount));
-        volumeLeft -= b.volume;
-        amountLeft -= b.amount;
+        sumVolume += b.volume;
+        sumAmount += b.amount;
+        const double volume = std::round(sumVolume / rawVolume * day.volume / step) * step;
+        const double amount = rawAmount > 0 ? std::round(sumAmount / rawAmount * day.amount) : 0.0;
+        b.volume = static_cast<float>(volume - givenVolume);
+        b.amount = static_cast<float>(amount - givenAmount);
+        givenVolume = volume;
+        givenAmount = amount;
       }
-      bars.back().volume = static_cast<float>(std::max(0.0, volumeLeft));
-      bars.back().amount = static_cast<float>(std::max(0.0, amountLeft));
     }
     double volume = 0, amount = 0;
     for (size_t i = first; i < bars.size(); ++i) {

@@ -386,6 +386,9 @@ class QuoteMarket {
   // The time, close and open interest of the walk's last day, and in its volume the average of
   // the last five days' (the rest of the bar is left zero).
   SimBar LastDay(size_t merch) const;
+  // A day's volume from the walk's draw (0 to 999999): a traded merch's in whole units, some 50 a
+  // minute of its sessions as it trades today, 0.7 to 1.3 times that; an index's as drawn.
+  float DayVolume(size_t merch, uint32_t draw) const;
   // a stock's earnings per share: its P/E at the last close 5 to 30
   float EarningsPerShare(size_t merch, float close) const;
   // a stock's or a Hong Kong share's total and circulating shares and net assets per share

@@ -1,6 +1,7 @@
 #include "FolderOps.h"
 #include "PathFactory.h"
 
+#include "CodePage.h"
 #include "FileSystem.h"
 #include "TempInstall.h"
 
@@ -114,6 +115,39 @@ TEST_F(PathFactoryTest, ExistAndSaveRules) {
   EXPECT_EQ(CPathFactory::GetSaveConfigFileName(u"x.xml", u""), CString(u"./CONFIG/x.xml"));
   EXPECT_EQ(CPathFactory::GetSaveConfigFileName(u"x.xml", u"abc"), CString(u"./private/abc/CONFIG/x.xml"));
   EXPECT_EQ(CPathFactory::GetSaveConfigFileName(u"", u"abc"), CString());
+}
+
+// The public configuration is named "./CONFIG/" and shipped in the installation's "config/": an
+// empty "CONFIG" made beside it before sign-on hides no shipped file, and a file saved under the
+// public name replaces the shipped one instead of starting a second copy.
+TEST_F(PathFactoryTest, AnEmptyConfigFolderOfAnotherCaseHidesNoShippedFile) {
+  std::set<std::string> shipped;
+  for (const fs::directory_entry& e : fs::directory_iterator("config"))
+    if (e.is_regular_file()) shipped.insert(e.path().filename().string());
+  ASSERT_TRUE(shipped.count("QuoteMenu.xml"));
+  ASSERT_TRUE(shipped.count("sys_config.xml"));
+  ASSERT_TRUE(fs::create_directory("CONFIG"));
+  for (const std::string& name : shipped) {
+    SCOPED_TRACE(name);
+    CString found;
+    ASSERT_TRUE(CPathFactory::GetExistConfigFileName(found, CString(qtsys::Utf8ToWide(name).c_str()), u"abc"));
+    EXPECT_EQ(found, CString(u"./CONFIG/") + CString(qtsys::Utf8ToWide(name).c_str()));
+    EXPECT_EQ(qtsys::NativePath(found.GetString()), "config/" + name);
+    FILE* f = _wfopen(found.GetString(), u"rb");
+    ASSERT_NE(f, nullptr);
+    std::string bytes;
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+    fclose(f);
+    EXPECT_EQ(bytes, qtest::ReadFile("config/" + name));
+  }
+  EXPECT_EQ(qtsys::NativePath(CPathFactory::GetSysConfigFilePath().GetString()), "config/sys_config.xml");
+  FILE* f = _wfopen(CPathFactory::GetSaveConfigFileName(u"QuoteMenu.xml", u"").GetString(), u"wb");
+  ASSERT_NE(f, nullptr);
+  fputs("<mine/>", f);
+  fclose(f);
+  EXPECT_EQ(qtest::ReadFile("config/QuoteMenu.xml"), "<mine/>");
+  EXPECT_TRUE(fs::is_empty("CONFIG"));
 }
 
 TEST_F(PathFactoryTest, ProfitLossDbIsSeededFromThePublicTemplate) {

@@ -132,7 +132,8 @@ TEST_F(LoginDialog, ATypedLogInReachesSynchronisedMarketsThroughTheDialog) {
   dlg.SetCenterManager(&h.Center());
   const INT_PTR r = Run(dlg, [](CDlgNewLogin& d) {
     Type(d, u"lin.qiaoyu", u"pw-2290");
-    d.PostMessage(WM_COMMAND, MAKEWPARAM(10004, BN_CLICKED), 0);  // remember the password
+    // remember the password (the installation's remembered guest may have it ticked already)
+    if (!d.m_bSavePwd) d.PostMessage(WM_COMMAND, MAKEWPARAM(10004, BN_CLICKED), 0);
     d.PostMessage(WM_COMMAND, MAKEWPARAM(10002, BN_CLICKED), 0);
   });
   ASSERT_EQ(r, IDOK) << U8(dlg.GetStatusText());
@@ -159,10 +160,13 @@ TEST_F(LoginDialog, ATypedLogInReachesSynchronisedMarketsThroughTheDialog) {
   std::string listing;
   for (auto& e : std::filesystem::recursive_directory_iterator(InstallDir())) listing += e.path().string() + "\n";
   ASSERT_EQ(ReadUsersFile(users), 1) << listing;
-  ASSERT_EQ(users.GetSize(), 1);
-  EXPECT_EQ(users[0].m_StrUserName, CString(u"lin.qiaoyu"));
-  EXPECT_EQ(users[0].m_StrPassword, CString(u"pw-2290"));
-  EXPECT_EQ(users[0].m_bLastUser, 1);
+  // beside the installation's guest
+  ASSERT_EQ(users.GetSize(), 2);
+  const INT_PTR at = users[0].m_StrUserName == CString(u"lin.qiaoyu") ? 0 : 1;
+  EXPECT_EQ(users[at].m_StrUserName, CString(u"lin.qiaoyu"));
+  EXPECT_EQ(users[at].m_StrPassword, CString(u"pw-2290"));
+  EXPECT_EQ(users[at].m_bLastUser, 1);
+  EXPECT_EQ(users[1 - at].m_bLastUser, 0);
 }
 
 TEST_F(LoginDialog, TheRememberedGuestLogsInByItself) {
@@ -418,9 +422,11 @@ TEST_F(LoginDialog, AnOfflineLogInAfterASignOnIsTheSignedOnUsers) {
   }
   CArray<T_UsersInfo, T_UsersInfo&> users;
   ASSERT_EQ(ReadUsersFile(users), 1);
-  ASSERT_EQ(users.GetSize(), 1);
-  EXPECT_EQ(users[0].m_StrUserName, CString(u"ro.tanager"));
-  EXPECT_EQ(users[0].m_StrSignedOnName, named);
+  // beside the installation's guest
+  ASSERT_EQ(users.GetSize(), 2);
+  const INT_PTR at = users[0].m_StrUserName == CString(u"ro.tanager") ? 0 : 1;
+  EXPECT_EQ(users[at].m_StrUserName, CString(u"ro.tanager"));
+  EXPECT_EQ(users[at].m_StrSignedOnName, named);
   WriteServers({});
   CCalchubHarness h;
   CDlgNewLogin dlg(nullptr, nullptr);

@@ -11,6 +11,7 @@
 #include "CodeFile.h"
 #include "DataProtect.h"
 #include "Digests.h"
+#include "FileSystem.h"
 #include "LoginFiles.h"
 #include "PathFactory.h"
 #include "TempInstall.h"
@@ -193,7 +194,8 @@ TEST_F(LoginFiles, APlainOldUsersFileIsStillRead) {
 // said so before a new file takes its place; the next stores add to the new one.
 TEST_F(LoginFiles, AnUnreadableUsersFileIsKeptBesideBeforeANewOneIsWritten) {
   const std::string cut = "<XMLDATA><UserInfo><User UserName=\"Ann\" bSave=\"1\"/><User UserName=\"Bo";
-  const std::filesystem::path file = Path(CPathFactory::GetUserInfoPath());
+  // the installation's users file, where the layer finds it
+  const std::filesystem::path file = qtsys::NativePath(CPathFactory::GetUserInfoPath().GetString());
   ASSERT_TRUE(qtest::WriteFile(file, cut));
   T_UsersInfo cid;
   cid.m_StrUserName = u"Cid Marsh";

@@ -4,6 +4,7 @@
 
 #include "CalchubHarness.h"
 #include "DlgWelcome.h"
+#include "FileSystem.h"
 #include "GoldenImage.h"
 #include "Language.h"
 #include "PathFactory.h"
@@ -129,7 +130,8 @@ TEST_F(Welcome, TheDisclaimerReadsTheRtfOfTheLanguage) {
   const std::string rtf =
       "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 {\\b Terms of use}\\par "
       "Quotes shown are for reference; Brightwater Data accepts no liability.\\par}";
-  ASSERT_TRUE(qtest::WriteFile(WelcomeU8(CPathFactory::GetPublicConfigPath() + u"notifyclause-tw.rtf"), rtf));
+  // over the installation's own, where the layer finds it
+  ASSERT_TRUE(qtest::WriteFile(qtsys::NativePath((CPathFactory::GetPublicConfigPath() + u"notifyclause-tw.rtf").GetString()), rtf));
   for (int language : {1028, 2052}) {
     CLanguage::GetInistance().m_iLanguageId = language;
     CDlgResponsibility dlg;
@@ -150,7 +152,10 @@ TEST_F(Welcome, TheDisclaimerReadsTheRtfOfTheLanguage) {
       EXPECT_EQ(edit.bottom, client.bottom - 30);
       Picture(dlg, "disclaimer.png");
     } else {
-      EXPECT_TRUE(text.IsEmpty());  // notifyclause-simplified.rtf is missing
+      // the installation's simplified text, read as RTF
+      EXPECT_NE(text.Find(u"quoteterm"), -1) << WelcomeU8(text);
+      EXPECT_EQ(text.Find(u"Brightwater Data"), -1);
+      EXPECT_EQ(text.Find(u"\\rtf"), -1);
     }
     dlg.DestroyWindow();
   }

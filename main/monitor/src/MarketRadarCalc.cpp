@@ -11,6 +11,7 @@
 #include "BlockManager.h"
 #include "Clock.h"
 #include "EtcXmlConfig.h"
+#include "FileSystem.h"
 #include "KernelObject.h"
 #include "Market.h"
 #include "Merch.h"
@@ -232,7 +233,7 @@ void CMarketRadarCalc::LoadMerchRange(CArray<CMerch*, CMerch*>& aMerchs) {
   CString path;
   const CString user = m_pCenter ? m_pCenter->GetUserName() : CString();
   if (!CPathFactory::GetExistConfigFileName(path, u"MerchRange.dat", user)) return;
-  std::ifstream f(RadarUtf8(path), std::ios::binary);
+  std::ifstream f(qtsys::NativePath(path.GetString()), std::ios::binary);
   uint32_t size = 0;
   if (!f.read(reinterpret_cast<char*>(&size), 4) || size != kRangeRecordSize) return;
   for (int n = 0; n < 100000; ++n) {
@@ -249,7 +250,8 @@ void CMarketRadarCalc::LoadMerchRange(CArray<CMerch*, CMerch*>& aMerchs) {
 
 void CMarketRadarCalc::SaveMerchRange(const CArray<CMerch*, CMerch*>& aMerchs) {
   const CString user = m_pCenter ? m_pCenter->GetUserName() : CString();
-  const std::string path = RadarUtf8(CPathFactory::GetSaveConfigFileName(u"MerchRange.dat", user));
+  // the folder as it is spelled on disk ("./CONFIG/" is the installation's "config/"): never a second one
+  const std::string path = qtsys::NativePath(CPathFactory::GetSaveConfigFileName(u"MerchRange.dat", user).GetString());
   std::error_code ec;
   if (aMerchs.GetSize() == 0) {
     std::filesystem::remove(path, ec);

@@ -19,6 +19,8 @@
 #include "TextCoding.h"
 #include "WindowManager.h"
 
+#include <filesystem>
+
 namespace monitortest {
 
 void MonitorFrameTest::SetUp() {
@@ -245,6 +247,12 @@ TEST_F(MonitorFrameTest, TheRangeFileAndTheParametersRoundTrip) {
   ASSERT_TRUE(qtest::WriteFile(path, bytes));
   radar.LoadMerchRange(back);
   EXPECT_EQ(back.GetSize(), 0);
+  // saved with no one signed on: into the installation's configuration folder, no second spelling of it made
+  radar.SetCenter(nullptr);
+  radar.SaveMerchRange(range);
+  radar.SetCenter(m_pFrame->GetCenterManager());
+  EXPECT_EQ(qtest::ReadFile("config/MerchRange.dat").size(), 4u + 3u * 36u);
+  EXPECT_FALSE(std::filesystem::exists("CONFIG"));
   // the parameters are saved and read back; a change of the voice alone keeps a running radar running
   T_MarketRadarCalcParam p = radar.GetParameter();
   p.m_iMerchRange = 2;

@@ -284,6 +284,9 @@ struct PathLookup {
 
 PathLookup LookupPath(std::u16string_view path);
 PathLookup LookupPathUtf8(std::string_view path);
+// Every existing folder the path names when its names are taken without regard to case (two
+// spellings can exist side by side on Linux): the one LookupPath gives first.
+std::vector<std::string> NativeFolders(std::u16string_view path);
 
 // The native path for a Windows-style path (LookupPath(path).native).
 std::string NativePath(std::u16string_view path);

@@ -259,24 +259,39 @@ HANDLE FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW lpFindFileData) {
     // a plain name: trailing dots and spaces do not count, as on Windows
     while (!pat.empty() && (pat.back() == u'.' || pat.back() == u' ') && pat != u"." && pat != u"..") pat.pop_back();
   }
-  std::vector<std::pair<std::u16string, std::string>> names;  // folded key, name
-  DIR* d = ::opendir(dir.native.c_str());
-  if (d == nullptr) {
-    qtsys::SetLastErrorFromErrno(errno);
-    return INVALID_HANDLE_VALUE;
-  }
-  while (dirent* e = ::readdir(d)) {
-    std::string_view n(e->d_name);
-    if (n == "." || n == "..") continue;
-    std::u16string wn = qtsys::Utf8ToWide(n);
-    if (qtsys::MatchFilePattern(pat, wn)) names.emplace_back(std::u16string(), std::string(n));
-  }
-  ::closedir(d);
-  for (auto& [key, n] : names) {
-    std::u16string w = qtsys::Utf8ToWide(n);
-    for (auto& c : w)
-      if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 0x20);
-    key = std::move(w);
+  // the folder's other spellings too, where several exist: a name in an earlier one hides the
+  // same name in a later one
+  std::vector<std::string> folders = dirPart.empty() ? std::vector<std::string>{dir.native} : qtsys::NativeFolders(dirPart);
+  if (folders.empty()) folders.push_back(dir.native);
+  struct Name {
+    std::u16string key;
+    std::string name;
+    size_t folder;
+    bool operator<(const Name& o) const { return key != o.key ? key < o.key : name < o.name; }
+  };
+  std::vector<Name> names;
+  std::set<std::u16string> seen;
+  for (size_t k = 0; k < folders.size(); ++k) {
+    DIR* d = ::opendir(folders[k].c_str());
+    if (d == nullptr) {
+      if (k > 0) continue;
+      qtsys::SetLastErrorFromErrno(errno);
+      return INVALID_HANDLE_VALUE;
+    }
+    std::vector<Name> here;
+    while (dirent* e = ::readdir(d)) {
+      std::string_view n(e->d_name);
+      if (n == "." || n == "..") continue;
+      std::u16string wn = qtsys::Utf8ToWide(n);
+      if (!qtsys::MatchFilePattern(pat, wn)) continue;
+      for (auto& c : wn)
+        if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 0x20);
+      if (k > 0 && seen.count(wn)) continue;
+      here.push_back({std::move(wn), std::string(n), k});
+    }
+    ::closedir(d);
+    for (const Name& n : here) seen.insert(n.key);
+    names.insert(names.end(), here.begin(), here.end());
   }
   std::sort(names.begin(), names.end());
   auto state = std::make_unique<FindState>();
@@ -290,9 +305,9 @@ HANDLE FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW lpFindFileData) {
       }
     }
   }
-  for (auto& [key, n] : names) {
+  for (const Name& n : names) {
     WIN32_FIND_DATAW fd;
-    if (FillFindData(dir.native, n, &fd)) state->entries.push_back(fd);
+    if (FillFindData(folders[n.folder], n.name, &fd)) state->entries.push_back(fd);
   }
   if (state->entries.empty()) {
     SetLastError(ERROR_FILE_NOT_FOUND);

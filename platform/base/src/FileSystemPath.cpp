@@ -97,22 +97,85 @@ std::string Join(const std::string& dir, const std::string& name) {
   return dir + "/" + name;
 }
 
-// The entry of `dir` named `name` without regard to case, exact match first.
-bool FindNoCase(const std::string& dir, const std::string& name, std::string* found) {
+// The entries of `dir` named `name` without regard to case, in byte order.
+std::vector<std::string> FindNoCase(const std::string& dir, const std::string& name) {
+  std::vector<std::string> found;
   DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-  if (d == nullptr) return false;
+  if (d == nullptr) return found;
   std::u16string want = Fold(qtsys::Utf8ToWide(name));
-  // several spellings of one name can exist on Linux: take the first in order
-  bool any = false;
   while (dirent* e = readdir(d)) {
     std::string_view n(e->d_name);
     if (n == "." || n == "..") continue;
-    if (Fold(qtsys::Utf8ToWide(n)) != want) continue;
-    if (!any || n < std::string_view(*found)) found->assign(n);
-    any = true;
+    if (Fold(qtsys::Utf8ToWide(n)) == want) found.emplace_back(n);
   }
   closedir(d);
-  return any;
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+std::string JoinRest(std::string cur, const std::vector<std::string>& parts, size_t from) {
+  for (size_t k = from; k < parts.size(); ++k) cur = Join(cur, parts[k]);
+  return cur;
+}
+
+// parts[i..] below the existing folder `cur`. Several spellings of one name can exist on Linux
+// (an empty "CONFIG" beside "config"): each is tried, the exact one first, and the first that
+// holds the whole path wins; where none does, the path runs through the first spelling.
+qtsys::PathLookup Walk(const std::string& cur, const std::vector<std::string>& parts, size_t i) {
+  qtsys::PathLookup r;
+  const std::string& comp = parts[i];
+  const bool last = i + 1 == parts.size();
+  std::vector<std::string> names;
+  struct stat st;
+  if (::stat(Join(cur, comp).c_str(), &st) == 0) names.push_back(comp);
+  if (comp != "..")
+    for (std::string& n : FindNoCase(cur, comp))
+      if (n != comp) names.push_back(std::move(n));
+  if (names.empty()) {
+    // missing from here on: keep the rest as given
+    r.parentExists = last;
+    r.native = JoinRest(cur, parts, i);
+    return r;
+  }
+  bool first = true;
+  for (const std::string& n : names) {
+    const std::string path = Join(cur, n);
+    qtsys::PathLookup t;
+    if (::stat(path.c_str(), &st) != 0) continue;
+    if (last) {
+      t.native = path;
+      t.exists = t.parentExists = true;
+      t.isDir = S_ISDIR(st.st_mode);
+    } else if (!S_ISDIR(st.st_mode)) {
+      t.native = JoinRest(path, parts, i + 1);
+    } else {
+      t = Walk(path, parts, i + 1);
+    }
+    if (t.exists) return t;
+    if (first) r = std::move(t), first = false;
+  }
+  if (first) {
+    r.parentExists = last;
+    r.native = JoinRest(cur, parts, i);
+  }
+  return r;
+}
+
+// Every spelling of parts[i..] below `cur` that names a folder (a few at most).
+void WalkFolders(const std::string& cur, const std::vector<std::string>& parts, size_t i,
+                 std::vector<std::string>& out) {
+  if (out.size() >= 8) return;
+  struct stat st;
+  if (i == parts.size()) {
+    if (::stat(cur.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) out.push_back(cur);
+    return;
+  }
+  std::vector<std::string> names;
+  if (::stat(Join(cur, parts[i]).c_str(), &st) == 0) names.push_back(parts[i]);
+  if (parts[i] != "..")
+    for (std::string& n : FindNoCase(cur, parts[i]))
+      if (n != parts[i]) names.push_back(std::move(n));
+  for (const std::string& n : names) WalkFolders(Join(cur, n), parts, i + 1, out);
 }
 
 qtsys::PathLookup Lookup(std::string_view utf8) {
@@ -134,35 +197,7 @@ qtsys::PathLookup Lookup(std::string_view utf8) {
     r.isDir = S_ISDIR(st.st_mode);
     return r;
   }
-  std::string cur = sp.absolute ? "/" : "";
-  for (size_t i = 0; i < sp.parts.size(); ++i) {
-    const std::string& comp = sp.parts[i];
-    std::string exact = Join(cur, comp);
-    bool last = i + 1 == sp.parts.size();
-    if (::stat(exact.c_str(), &st) == 0) {
-      cur = exact;
-    } else {
-      std::string match;
-      if (comp != ".." && FindNoCase(cur, comp, &match) && ::stat(Join(cur, match).c_str(), &st) == 0) {
-        cur = Join(cur, match);
-      } else {
-        // missing from here on: keep the rest as given
-        r.parentExists = last;
-        for (size_t k = i; k < sp.parts.size(); ++k) cur = Join(cur, sp.parts[k]);
-        r.native = cur;
-        return r;
-      }
-    }
-    if (!last && !S_ISDIR(st.st_mode)) {
-      for (size_t k = i + 1; k < sp.parts.size(); ++k) cur = Join(cur, sp.parts[k]);
-      r.native = cur;
-      return r;
-    }
-  }
-  r.native = cur;
-  r.exists = r.parentExists = true;
-  r.isDir = S_ISDIR(st.st_mode);
-  return r;
+  return Walk(sp.absolute ? "/" : "", sp.parts, 0);
 }
 
 bool MatchRec(const char16_t* p, const char16_t* pe, const char16_t* n, const char16_t* ne) {
@@ -216,6 +251,20 @@ PathLookup LookupPath(std::u16string_view path) { return Lookup(WideToUtf8(path)
 PathLookup LookupPathUtf8(std::string_view path) { return Lookup(path); }
 std::string NativePath(std::u16string_view path) { return Lookup(WideToUtf8(path)).native; }
 std::string NativePathUtf8(std::string_view path) { return Lookup(path).native; }
+
+std::vector<std::string> NativeFolders(std::u16string_view path) {
+  std::vector<std::string> out;
+  const PathLookup first = LookupPath(path);
+  if (!first.exists || !first.isDir) return out;
+  out.push_back(first.native);
+  const SplitPath sp = Split(WideToUtf8(path));
+  if (sp.parts.empty()) return out;
+  std::vector<std::string> all;
+  WalkFolders(sp.absolute ? "/" : "", sp.parts, 0, all);
+  for (std::string& f : all)
+    if (f != first.native) out.push_back(std::move(f));
+  return out;
+}
 
 DWORD NotFoundError(const PathLookup& lookup) {
   return lookup.parentExists ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;

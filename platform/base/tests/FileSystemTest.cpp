@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,54 @@ TEST_F(FileSystem, NamesAreFoundWhateverTheirCase) {
   ASSERT_TRUE(qtest::WriteFile("STORE/A.xml", "y"));
   EXPECT_EQ(qtsys::NativePath(u"store/A.xml"), "STORE/A.xml");
   EXPECT_EQ(qtsys::NativePath(u"store/a.xml"), "STORE/a.xml");
+}
+
+// Two folders whose names differ only in case (an empty "CONFIG" made beside "config"): a file
+// is found in whichever holds it, the exact spelling first; a new file goes to the first
+// spelling; no third spelling of the folder is ever made.
+TEST_F(FileSystem, AFileIsFoundInWhicheverSpellingOfItsFolderHoldsIt) {
+  ASSERT_TRUE(qtest::WriteFile("conf/a.xml", "lower"));
+  ASSERT_TRUE(qtest::WriteFile("conf/deep/b.xml", "deep"));
+  ASSERT_TRUE(qtest::WriteFile("CONF/both.xml", "upper"));
+  ASSERT_TRUE(qtest::WriteFile("conf/both.xml", "lower"));
+  ASSERT_EQ(::mkdir("CONF/deep", 0777), 0);  // an empty folder on the way too
+  struct Case {
+    const char16_t* path;
+    const char* native;
+  };
+  const Case cases[] = {
+      {u"./CONF/a.xml", "conf/a.xml"}, {u"Conf\\A.XML", "conf/a.xml"}, {u"CONF/deep/b.xml", "conf/deep/b.xml"},
+      {u"CONF/both.xml", "CONF/both.xml"},     {u"conf/both.xml", "conf/both.xml"}, {u"Conf/Both.xml", "CONF/both.xml"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(qtsys::WideToUtf8(c.path));
+    const qtsys::PathLookup l = qtsys::LookupPath(c.path);
+    EXPECT_TRUE(l.exists);
+    EXPECT_EQ(std::filesystem::path(l.native).lexically_normal(), std::filesystem::path(c.native).lexically_normal());
+    EXPECT_EQ(GetFileAttributesW(c.path), static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE));
+  }
+  FILE* f = _wfopen(u"./CONF/a.xml", u"rb");
+  ASSERT_NE(f, nullptr);
+  char text[8] = {};
+  EXPECT_EQ(fread(text, 1, sizeof text, f), 5u);
+  fclose(f);
+  EXPECT_STREQ(text, "lower");
+  // a search lists both spellings' entries, a name of the first hiding the same of the second
+  EXPECT_EQ(Find(u"./CONF/*.xml"), (std::vector<std::u16string>{u"a.xml", u"both.xml"}));
+  EXPECT_EQ(Find(u"conf\\a.xml"), (std::vector<std::u16string>{u"a.xml"}));
+  EXPECT_EQ(Find(u"CONF/deep/*"), (std::vector<std::u16string>{u".", u"..", u"b.xml"}));
+  // still missing: named through the first spelling, its folder there
+  const qtsys::PathLookup missing = qtsys::LookupPath(u"conf/DEEP/none.xml");
+  EXPECT_FALSE(missing.exists);
+  EXPECT_TRUE(missing.parentExists);
+  EXPECT_EQ(missing.native, "conf/deep/none.xml");
+  EXPECT_EQ(qtsys::LookupPath(u"Conf/Deep/none.xml").native, "CONF/deep/none.xml");
+  EXPECT_EQ(GetFileAttributesW(u"CONF/none.xml"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  // a folder of another case is that folder
+  EXPECT_FALSE(CreateDirectoryW(u"Conf", nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  EXPECT_FALSE(std::filesystem::exists("Conf"));
 }
 
 TEST_F(FileSystem, MissingFileAndMissingFolderErrorsDiffer) {

@@ -286,3 +286,132 @@ TEST(MinuteFigures, AnIndexsMinutesAddUpToItsDaysInTheSameUnit) {
 }
 
 }  // namespace
+
+namespace {
+
+// A traded merch's past minutes make up its day bars: each day's first minute opens at the day's
+// open, its last closes at its close, its minutes reach exactly its high and low, and their
+// volumes (in whole trading units) and amounts add up to the day's. A night session's minutes,
+// traded the evening before, belong to the day after them. Today's minutes trade at the same rate.
+TEST(MinuteFigures, EveryKindsPastMinutesMakeUpItsDayBars) {
+  peers::QuoteServer server(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, kHalfPastTen);
+  QuoteMarket& market = server.Market();
+  for (int k = 0; k < 100; ++k) market.Step();
+  struct Case {
+    uint16_t market;
+    const char* code;
+    uint32_t unit;
+  };
+  const Case cases[] = {
+      {1, "600000", 100},     // a share
+      {3, "688001", 100},     // a science board share
+      {4, "510050", 100},     // a fund
+      {5, "010107", 10},      // a bond
+      {6, "580001", 100},     // a warrant
+      {4000, "IF2403", 1},    // a future
+      {4001, "CU2403", 1},    // a future with a night session
+      {2009, "HSIH", 1},      // an index future
+      {2008, "", 1},          // an option (the first of its market)
+      {2002, "00001", 0},     // a Hong Kong share, in its board lot
+      {2004, "10001", 0},     // a Hong Kong warrant, in its board lot
+      {2018, "02800", 0},     // a Hong Kong fund
+  };
+  for (const Case& c : cases) {
+    const peers::SimMerch* s = *c.code ? market.Find(c.market, c.code) : market.MerchsOf(c.market).front();
+    ASSERT_NE(s, nullptr) << c.market << ":" << c.code;
+    SCOPED_TRACE(std::to_string(c.market) + ":" + s->code);
+    const uint32_t unit = c.unit ? c.unit : s->lotSize;
+    ASSERT_GT(unit, 0u);
+    const std::vector<SimBar> days = market.DayBars(s->index, market.Today() - 1, 10);
+    ASSERT_EQ(days.size(), 10u);
+    std::map<uint32_t, std::vector<SimBar>> minutes;  // by the day they belong to
+    std::vector<SimBar> today;
+    for (const SimBar& b : market.MinuteBars(s->index, market.Now(), 100000)) {
+      if (b.time > market.Today() + 6 * 3600) {
+        today.push_back(b);
+        continue;
+      }
+      // the first day whose evening (21:00, where the next day's night session opens) is still to come
+      auto d = std::lower_bound(days.begin(), days.end(), b.time,
+                                [](const SimBar& day, uint32_t t) { return day.time + 75600 < t; });
+      if (d != days.end()) minutes[d->time].push_back(b);
+    }
+    double pastVolume = 0;
+    size_t pastMinutes = 0;
+    for (const SimBar& d : days) {
+      SCOPED_TRACE(d.time);
+      const std::vector<SimBar>& bars = minutes[d.time];
+      ASSERT_GT(bars.size(), 200u);
+      EXPECT_FLOAT_EQ(bars.front().open, d.open);
+      EXPECT_FLOAT_EQ(bars.back().close, d.close);
+      float high = bars.front().high, low = bars.front().low;
+      double volume = 0, amount = 0;
+      for (const SimBar& b : bars) {
+        high = std::max(high, b.high);
+        low = std::min(low, b.low);
+        EXPECT_GE(b.low, d.low);
+        EXPECT_LE(b.high, d.high);
+        EXPECT_GE(b.volume, 0.f);
+        EXPECT_EQ(std::fmod(b.volume, static_cast<float>(unit)), 0.f) << b.time << " " << b.volume;
+        volume += b.volume;
+        amount += b.amount;
+      }
+      EXPECT_FLOAT_EQ(high, d.high);
+      EXPECT_FLOAT_EQ(low, d.low);
+      EXPECT_NEAR(volume, d.volume, 1e-6 * d.volume);
+      EXPECT_NEAR(amount, d.amount, 1.0 + 1e-6 * d.amount);
+      pastVolume += volume;
+      pastMinutes += bars.size();
+    }
+    // today's minutes so far trade about as many units a minute as the past days' did
+    ASSERT_GT(today.size(), 30u);
+    double todayVolume = 0;
+    for (const SimBar& b : today) todayVolume += b.volume;
+    const double rate = todayVolume / static_cast<double>(today.size()) /
+                        (pastVolume / static_cast<double>(pastMinutes));
+    EXPECT_GT(rate, 0.3);
+    EXPECT_LT(rate, 3.0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Today's quote, minutes and ticks tell one story for every merch that trades on its own (the
+// contracts priced from an underlying follow its model between their trades): the last price is
+// the last trade's, the day's open, high, low and volume are its minutes' and its ticks'.
+TEST(MinuteFigures, TodaysQuoteMinutesAndTicksAgreeForEveryKind) {
+  peers::QuoteServer server(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, kHalfPastTen);
+  QuoteMarket& market = server.Market();
+  for (int k = 0; k < 200; ++k) market.Step();
+  std::map<peers::SimKind, int> checked;
+  for (size_t i : Traded(market)) {
+    const peers::SimMerch& m = market.Merchs()[i];
+    const peers::SimQuote q = market.Quote(m.index);
+    std::vector<SimBar> today;
+    for (const SimBar& b : market.MinuteBars(m.index, market.Today() + 86400, 100000))
+      if (b.time > market.Today() + 6 * 3600) today.push_back(b);
+    if (today.empty() || q.volumeTotal == 0) continue;  // not traded today
+    SCOPED_TRACE(std::to_string(m.market) + ":" + m.code);
+    const std::vector<peers::SimTick> ticks = market.Ticks(m.index);
+    ASSERT_FALSE(ticks.empty());
+    float high = today.front().high, low = today.front().low;
+    double volume = 0, tickVolume = 0;
+    for (const SimBar& b : today) high = std::max(high, b.high), low = std::min(low, b.low), volume += b.volume;
+    for (const peers::SimTick& t : ticks) tickVolume += t.volume;
+    EXPECT_FLOAT_EQ(q.last, today.back().close);
+    EXPECT_FLOAT_EQ(q.last, ticks.back().price);
+    EXPECT_FLOAT_EQ(q.open, today.front().open);
+    EXPECT_FLOAT_EQ(q.high, high);
+    EXPECT_FLOAT_EQ(q.low, low);
+    EXPECT_NEAR(q.volumeTotal, volume, 1e-5 * volume);
+    EXPECT_NEAR(q.volumeTotal, tickVolume, 1e-5 * volume);
+    ++checked[m.kind];
+  }
+  for (peers::SimKind kind :
+       {peers::SimKind::Stock, peers::SimKind::Warrant, peers::SimKind::Future, peers::SimKind::HongKong})
+    EXPECT_GE(checked[kind], 5) << static_cast<int>(kind);
+}
+
+}  // namespace
