@@ -26,6 +26,8 @@ constexpr T_Evidence kCentredPicture{E_Evidence::Values, 25, 25, 75, 75};
 constexpr T_Evidence kRelatedValues{E_Evidence::Values, 80, 5, 100, 45};
 // the spread's curve over the arbitrage trend's plot, between its scales
 constexpr T_Evidence kSpreadCurve{E_Evidence::Curve, 4, 5, 96, 74};
+// the Hong Kong statistics table's day columns, right of its block and item captions (above its scroll bar)
+constexpr T_Evidence kDayFigures{E_Evidence::Values, 30, 5, 98, 95};
 // the add-stocks panel's two picture buttons in its middle (the panel holds no figures: an empty
 // header row in its top band and these; without its skin's picture the buttons are not drawn)
 constexpr T_Evidence kAddButtons{E_Evidence::Values, 30, 44, 70, 56};
@@ -55,7 +57,7 @@ const T_TourRow kRows[] = {
   {"小大利市", 2312, "", S::View, 33380},
   {"新大利市", 2313, "", S::View, 33361},
   {"基本数据", 2314, "", S::View, 33360, 0, "", "", kFinanceFigures},
-  {"港股成交统计", 2315, "", S::View, 33385},
+  {"港股成交统计", 2315, "", S::View, 33385, 0, "", "", kDayFigures},
   {"四度空间", 2316, "", S::View, 33384},
   {"市场轮廓", 2317, "", S::View, 33359},
   {"主力监控", 2320, "", S::View, 33370},
