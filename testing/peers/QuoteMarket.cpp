@@ -849,6 +849,15 @@ std::vector<const SimMerch*> QuoteMarket::MerchsOf(uint16_t market) const {
   return v;
 }
 
+std::vector<QuoteMarket::HongKongBlock> QuoteMarket::HongKongBlocks() const {
+  if (layout_ != Layout::Exchange) return {};
+  const std::vector<const SimMerch*> main = MerchsOf(2002), growth = MerchsOf(2003);
+  std::vector<const SimMerch*> composite = main;
+  composite.insert(composite.end(), growth.begin(), growth.end());
+  const std::vector<const SimMerch*> first(main.begin(), main.begin() + std::min<size_t>(20, main.size()));
+  return {{7634, "港股主板", main}, {7700, "港联成份", main}, {7701, "港联综合成份", composite}, {7702, "港企成份", first}};
+}
+
 std::vector<uint32_t> QuoteMarket::RecentTradingDays() const {
   std::vector<uint32_t> days;
   for (uint32_t d = today_; days.size() < 12; d -= kDay)

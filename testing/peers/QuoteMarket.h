@@ -187,6 +187,14 @@ class QuoteMarket {
   const SimMarket* FindMarket(uint16_t id) const;
   const SimMerch* Find(uint16_t market, const std::string& code) const;
   std::vector<const SimMerch*> MerchsOf(uint16_t market) const;
+  // The exchange layout's Hong Kong blocks (main board 7634, the members of the 港联 index 7700,
+  // of its composite 7701 and of the 港企 index 7702): their names and members, none elsewhere.
+  struct HongKongBlock {
+    int id;
+    std::string name;
+    std::vector<const SimMerch*> members;
+  };
+  std::vector<HongKongBlock> HongKongBlocks() const;
   // The exchange layout's index futures market 2009 (report type 5) and options market 2008
   // (report type 12) of the class "HSI" over the index HSI of 2006, closing yesterday around its
   // close (before the market is served). The contract months follow today's: M the first not yet

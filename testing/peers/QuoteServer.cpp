@@ -245,6 +245,14 @@ std::string QuoteServer::LogicBlockText() const {
   text += "[概念板块|802]\n新材料|8201=" + pick(2, 6) + "\n数字经济|8202=" + pick(4, 8) + "\n";
   text += "[地区板块|4]\n东岸|401=" + pick(5, 4) + "\n南岸|402=" + pick(6, 5) + "\n";
   text += "[风格板块|5]\n大盘|501=" + pick(0, 3) + "\n小盘|502=" + pick(1, 4) + "\n";
+  // the Hong Kong blocks of the market statistics: the indices' members with the styles, the main
+  // board with the big-order blocks (ids 76xx)
+  std::string hongKong76;
+  for (const QuoteMarket::HongKongBlock& blk : market_->HongKongBlocks()) {
+    std::string list;
+    for (const SimMerch* m : blk.members) list += (list.empty() ? "" : ",") + std::to_string(m->market) + ":" + m->code;
+    (blk.id / 100 == 76 ? hongKong76 : text) += blk.name + "|" + std::to_string(blk.id) + "=" + list + "\n";
+  }
   auto first = [&](uint16_t market, size_t from, size_t to) {
     const std::vector<const SimMerch*> all = market_->MerchsOf(market);
     std::string list;
@@ -256,7 +264,7 @@ std::string QuoteServer::LogicBlockText() const {
   text += "南岸精选|7603=" + first(1001, 0, 40) + "\n南岸其他|7604=" + first(1001, 40, 60) + "\n";
   text += "科创精选|7605=" + first(3, 0, 16) + "\n中小精选|7606=" + first(1004, 0, 20) + "\n";
   text += "创业精选|7607=" + first(1008, 0, 20) + "\n东湾B股精选|7608=" + first(2, 0, 12) + "\n";
-  text += "南岸B股精选|7609=" + first(1002, 0, 12) + "\n";
+  text += "南岸B股精选|7609=" + first(1002, 0, 12) + "\n" + hongKong76;
   return text;
 }
 

@@ -140,7 +140,8 @@ class QuoteServer : public LoopbackServer {
   // then industries, concepts, regions (4), styles (5) and the big-order collection 76 ("大单板块":
   // block 7601 of the first 40 stocks of the first A-share market, 7602 of the next 20, then 7603 and
   // 7604 the same of the second, 7605-7609 the science, SME, growth and the two B boards'). Every
-  // stock of the A and B markets is in one industry (collection 801), by its name.
+  // stock of the A and B markets is in one industry (collection 801), by its name. The Hong Kong
+  // blocks (QuoteMarket::HongKongBlocks) close the styles (7700-7702) and collection 76 (7634).
   std::string LogicBlockFile() const;
   // The A/H pair table ("AHcfg.xml"): root "AH", one "s" per pair with the A share's market and
   // code (am, a) and the H share's (hm, h), in the layout's A-share and Hong Kong main-board

@@ -1,6 +1,7 @@
 #include "WebSitePeer.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -354,6 +355,62 @@ std::vector<std::string> WebSitePeer::BridgeAnswers() const {
   for (const HttpRequest& r : Requests())
     if (r.path == "/bridge/answer") out.push_back(r.QueryValue("r"));
   return out;
+}
+
+const std::vector<int>& WebSitePeer::MarketStatisticsBlocks() {
+  static const std::vector<int> kBlocks = {7634, 7700, 7702, 7701};
+  return kBlocks;
+}
+
+std::string WebSitePeer::MarketStatisticsDay(const QuoteMarket& market, uint32_t day) {
+  std::string out;
+  for (const QuoteMarket::HongKongBlock& blk : market.HongKongBlocks()) {
+    if (std::find(MarketStatisticsBlocks().begin(), MarketStatisticsBlocks().end(), blk.id) ==
+        MarketStatisticsBlocks().end())
+      continue;
+    int32_t record[4] = {blk.id, 0, 0, 0};
+    float flows[2] = {0.f, 0.f};
+    for (const SimMerch* m : blk.members) {
+      // the day's bar and the one before it
+      const std::vector<SimBar> bars = market.DayBars(m->index, day, 2);
+      if (bars.size() < 2 || bars.back().time != day) continue;
+      const float before = bars.front().close, close = bars.back().close;
+      const int moved = close > before + 1e-6f ? 1 : close < before - 1e-6f ? 2 : 3;
+      ++record[moved];
+      if (moved < 3) flows[moved - 1] += bars.back().amount;
+    }
+    out.append(reinterpret_cast<const char*>(record), sizeof record);
+    out.append(reinterpret_cast<const char*>(flows), sizeof flows);
+  }
+  return out;
+}
+
+void WebSitePeer::PublishMarketStatistics(const QuoteMarket& market) {
+  const std::string base = "/download/marketdata/";
+  // the trading days of this month and the last, before today (today's figures are still moving)
+  const std::time_t today = market.Today();
+  std::tm now{};
+  gmtime_r(&today, &now);
+  std::tm first = now;
+  first.tm_mday = 1, first.tm_mon -= 1, first.tm_hour = first.tm_min = first.tm_sec = 0;
+  const uint32_t from = static_cast<uint32_t>(timegm(&first));
+  std::vector<uint32_t> days;
+  if (const std::vector<const SimMerch*> main = market.MerchsOf(2002); !main.empty())
+    for (const SimBar& b : market.DayBarsBetween(main.front()->index, from, market.Today() - 1)) days.push_back(b.time);
+  std::string flag = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<files>\n";
+  for (uint32_t day : days) {
+    const std::time_t t = day;
+    std::tm d{};
+    gmtime_r(&t, &d);
+    char name[40];
+    std::snprintf(name, sizeof name, "%04d%02d%02d.dat", d.tm_year + 1900, d.tm_mon + 1, d.tm_mday);
+    const std::string bytes = MarketStatisticsDay(market, day);
+    const unsigned long crc = crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
+    flag += std::string("<file name=\"") + name + "\" crc32=\"" + std::to_string(crc) + "\"/>\n";
+    SetHandler(base + name, [bytes](const HttpRequest&) { return HttpAnswer{200, bytes, "application/octet-stream"}; });
+  }
+  flag += "</files>\n";
+  SetHandler(base + "historyflag.xml", [flag](const HttpRequest&) { return HttpAnswer{200, flag, "text/xml"}; });
 }
 
 void WebSitePeer::AddPages() {

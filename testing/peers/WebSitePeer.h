@@ -11,6 +11,7 @@
 
 #include "HttpServicePeer.h"
 #include "Installation.h"
+#include "QuoteMarket.h"
 
 namespace peers {
 
@@ -33,6 +34,17 @@ class WebSitePeer : public HttpServicePeer {
   static std::string UrlConfigXml(const std::string& baseUrl);
   // The replies the pages sent back, decoded, oldest first.
   std::vector<std::string> BridgeAnswers() const;
+
+  // The Hong Kong market's daily statistics of that market, published as the terminal's market
+  // data download (alias marketData): a flag file listing the day files with their CRC-32 and one
+  // file per trading day of this month and the last before today, a 24-byte record per block
+  // (its id, rising, falling and unchanged members, the inflow and outflow: the amounts of its
+  // rising and of its falling members). The market outlives the site's serving.
+  void PublishMarketStatistics(const QuoteMarket& market);
+  // A day's file as published (the records of the blocks kMarketStatisticsBlocks names).
+  static std::string MarketStatisticsDay(const QuoteMarket& market, uint32_t day);
+  // The blocks the statistics cover: their ids, of the market's logic blocks (QuoteServer).
+  static const std::vector<int>& MarketStatisticsBlocks();
 
  private:
   void AddPages();

@@ -17,6 +17,8 @@
 //                                          active child frame, or in another window)
 //   title <text>                           a title line of the view before it (charts,
 //                                          top region first)
+//   tab <index> <current> <l t r b> <text> a tab of the view before it (a container's
+//                                          cells)
 //   label <hwnd> <text>                    a text of a shown window other than the frame
 //   bar <hwnd> <class> <l t r b> <text>    the window the frame's container bar shows
 #include <algorithm>
@@ -29,6 +31,7 @@
 #include "DlgPullDown.h"
 #include "FaceScheme.h"
 #include "IoViewBase.h"
+#include "IoViewContainer.h"
 #include "IoViewTypes.h"
 #include "MPIChildFrame.h"
 #include "MainFrm.h"
@@ -193,6 +196,17 @@ std::string CMainFrame::DescribeWindowTree() {
       CStringArray titles;
       view->GetTitleTexts(titles);
       for (INT_PTR t = 0; t < titles.GetSize(); ++t) o << "title " << Text(titles[t]) << '\n';
+      if (auto* container = dynamic_cast<vframe::CIoViewContainer*>(view); container && container->GetTabStrip().m_hWnd &&
+                                                            container->GetTabStrip().IsWindowVisible()) {
+        CGuiTabWnd& strip = container->GetTabStrip();
+        for (int t = 0; t < strip.GetCount(); ++t) {
+          CRect tr;
+          if (!strip.GetTabRect(tr, t)) continue;
+          strip.ClientToScreen(&tr);
+          o << "tab " << t << ' ' << (t == strip.GetCurtab() ? 1 : 0) << ' ' << Box(tr) << ' '
+            << Text(strip.GetTabsTitle(t)) << '\n';
+        }
+      }
     }
   }
   // a panel docked in the container bar (the diary, the trading panels)

@@ -26,6 +26,11 @@ constexpr T_Evidence kCentredPicture{E_Evidence::Values, 25, 25, 75, 75};
 constexpr T_Evidence kRelatedValues{E_Evidence::Values, 80, 5, 100, 45};
 // the spread's curve over the arbitrage trend's plot, between its scales
 constexpr T_Evidence kSpreadCurve{E_Evidence::Curve, 4, 5, 96, 74};
+// the Hong Kong statistics table's day columns, right of its block and item captions (above its scroll bar)
+constexpr T_Evidence kDayFigures{E_Evidence::Values, 30, 5, 98, 95};
+// the add-stocks panel's two picture buttons in its middle (the panel holds no figures: an empty
+// header row in its top band and these; without its skin's picture the buttons are not drawn)
+constexpr T_Evidence kAddButtons{E_Evidence::Values, 30, 44, 70, 56};
 
 // clang-format off
 const T_TourRow kRows[] = {
@@ -52,7 +57,7 @@ const T_TourRow kRows[] = {
   {"小大利市", 2312, "", S::View, 33380},
   {"新大利市", 2313, "", S::View, 33361},
   {"基本数据", 2314, "", S::View, 33360, 0, "", "", kFinanceFigures},
-  {"港股成交统计", 2315, "", S::View, 33385},
+  {"港股成交统计", 2315, "", S::View, 33385, 0, "", "", kDayFigures},
   {"四度空间", 2316, "", S::View, 33384},
   {"市场轮廓", 2317, "", S::View, 33359},
   {"主力监控", 2320, "", S::View, 33370},
@@ -84,7 +89,7 @@ const T_TourRow kRows[] = {
   {"主力成本", 0, "", S::View, 33409, 0, "", "", kCosts},
   {"建议仓位", 0, "", S::View, 33410, 0, "", "", kCentredPicture},
   {"web资金流向", 0, "", S::View, 33411},
-  {"自选添加", 0, "", S::View, 33415},
+  {"自选添加", 0, "", S::View, 33415, 0, "", "", kAddButtons},
   {"新股报价表", 0, "", S::View, 33405},
   {"图表管理", 0, "", S::View, 33406},
   {"券商进出", 0, "", S::View, 33381},
@@ -187,8 +192,7 @@ const T_TourRow kRows[] = {
 // empty: the view opens without data; not reached: what showed instead).
 const T_TourKnown kKnown[] = {
   // clang-format off
-  {"期权分析模式", "seen both ways: taken alone it matched its reference in two runs; in the last three whole tours the inserted view was drawn without its top band (mode buttons) when taken, so its ink map differed (1238-2564 cells)"},
-  {"自选添加", "reached without data (ink 0.3%): inserted beside a filled watch list the add-stocks panel stays now and shows what it holds, the block's empty header row (in the top band the check leaves out) and its two buttons (150 x 40 each, dark faces) in the middle"},
+  {"", ""},  // (no row: the list is never empty in C++)
   // clang-format on
 };
 

@@ -13,6 +13,8 @@
 // (empty but for its background and crossing lines when the view has no
 // data) and what proves data there: values, marks or a curve. Neither is a
 // pass for a view showing only its frame, captions, axes, grid or headers.
+// A container's row shows each of its cells through its tab and judges each
+// view of the cell by the row of that view's type.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -66,6 +68,41 @@ std::string Utf8(const char16_t* text) {
     }
   }
   return out;
+}
+
+// The judge of a row's picture of a view or window in its box: a row naming its trend's parts
+// holds data when they are drawn, a row naming its evidence when its part of the box shows it,
+// the others by the box's middle; *evidence says what was measured beyond the middle's ink.
+bool JudgeRow(const T_TourRow& row, const qtest::RgbaImage& image, const T_Box& box, T_Ink* ink, std::string* evidence) {
+  *ink = e2e::InkInside(image, box);
+  evidence->clear();
+  if (row.parts & e2e::kTrendParts) {
+    const std::string missing = e2e::MissingTrendParts(image, box);
+    if (!missing.empty()) *evidence = "missing:" + missing;
+    return missing.empty();
+  }
+  if (row.evidence.kind != e2e::E_Evidence::None) {
+    const e2e::T_Verdict v = e2e::JudgeEvidence(image, box, row.evidence);
+    *evidence = "evidence: " + v.seen + " in its part " + std::to_string(row.evidence.left) + "," +
+                std::to_string(row.evidence.top) + "-" + std::to_string(row.evidence.right) + "," +
+                std::to_string(row.evidence.bottom) + " %";
+    return v.data;
+  }
+  return HoldsData(*ink, row.shows);
+}
+
+// The row a view of that type is judged by inside a container: the first row showing the type,
+// else the default judge's.
+T_TourRow RowOfType(int type) {
+  int count = 0;
+  const T_TourRow* rows = e2e::TourRows(&count);
+  for (int r = 0; r < count; ++r)
+    if (rows[r].shows == E_TourShows::View && rows[r].view == type) return rows[r];
+  return T_TourRow{"", 0, "", E_TourShows::View, type};
+}
+
+bool Inside(const T_Box& inner, const T_Box& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
 }
 
 // The roads table's road to a view type, as a line says it ("" none).
@@ -419,6 +456,94 @@ class TourTest : public ::testing::Test {
     Park();
   }
 
+  // The cells of a container (the row's view in `box`, when it lists tabs): each shown through a
+  // click on its tab and judged by the views it shows, each by the judge of its type's row
+  // (pictures NN-cellK.png); the cell shown before is shown again after. False, with what
+  // failed, when a cell does not show or a view of it holds no data.
+  bool JudgeCells(const T_TourRow& row, const T_Box& box, int r, int patience, std::string* failed) {
+    auto container = [&](const WindowTree& t) -> const WindowTree::T_View* {
+      for (const auto* v : t.FrontViews(row.view))
+        if (v->box.left == box.left && v->box.top == box.top && !v->tabs.empty()) return v;
+      return nullptr;
+    };
+    const WindowTree start = Tree();
+    const WindowTree::T_View* shown = container(start);
+    if (!shown) return true;
+    const std::vector<WindowTree::T_Tab> tabs = shown->tabs;
+    int first = 0;
+    for (const auto& tab : tabs)
+      if (tab.current) first = tab.index;
+    bool ok = true;
+    auto note = [&](const std::string& what) { *failed += (failed->empty() ? "" : " | ") + what; };
+    for (const auto& tab : tabs) {
+      if (tab.text == "更多▼") continue;  // the locker cells' menu
+      auto current = [&] {
+        const WindowTree t = Tree();
+        const WindowTree::T_View* c = container(t);
+        if (!c) return false;
+        for (const auto& k : c->tabs)
+          if (k.index == tab.index) return k.current;
+        return false;
+      };
+      if (!current()) {
+        m_display->Click(tab.box.CentreX(), tab.box.CentreY());
+        Park();
+      }
+      const std::string cell = "cell " + tab.text;
+      if (!WaitUntil(current, patience)) {
+        note(cell + ": not shown by its tab");
+        ok = false;
+        continue;
+      }
+      // the cell's views: the front views inside the container's box, under its tabs
+      std::vector<WindowTree::T_View> views;
+      WaitUntil(
+          [&] {
+            views.clear();
+            for (const auto& v : Tree().views)
+              if (v.front && v.tabs.empty() && v.box.Width() > 20 && v.box.Height() > 20 && Inside(v.box, box) &&
+                  v.box.top >= tab.box.bottom)
+                views.push_back(v);
+            return !views.empty();
+          },
+          patience);
+      if (views.empty()) {
+        note(cell + ": no view shown");
+        ok = false;
+      }
+      qtest::RgbaImage image;
+      std::string seen;
+      for (const auto& v : views) {
+        const T_TourRow judged = RowOfType(v.id);
+        T_Ink ink;
+        std::string evidence;
+        const bool data = WaitUntil(
+            [&] {
+              image = Screen();
+              return JudgeRow(judged, image, v.box, &ink, &evidence);
+            },
+            patience);
+        std::ostringstream what;
+        what << ' ' << v.cls;
+        if (data)
+          what << " with data";
+        else
+          what << " without data (ink " << int(ink.share * 1000) / 10.0 << "%" << (evidence.empty() ? "" : ", ") << evidence
+               << ")";
+        seen += what.str();
+        ok = ok && data;
+      }
+      const std::string picture = std::to_string(r + 1) + "-cell" + std::to_string(tab.index + 1) + ".png";
+      qtest::WritePng(m_pictures / picture, e2e::Crop(Screen(), box.left, box.top, box.right, box.bottom));
+      note(cell + ":" + seen + " (" + picture + ")");
+    }
+    // the cell shown before
+    for (const auto& tab : tabs)
+      if (tab.index == first) m_display->Click(tab.box.CentreX(), tab.box.CentreY());
+    Park();
+    return ok;
+  }
+
   qtest::TempDir m_dir;
   // where content was closed with Delete: a pane left empty offers 插入内容 too
   std::vector<T_Box> m_emptyPanes;
@@ -629,40 +754,28 @@ TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
       T_Box onScreen{std::max(0, box.left), std::max(0, box.top), std::min(m_display->Width(), box.right),
                      std::min(m_display->Height(), box.bottom)};
       qtest::RgbaImage image;
-      // the judge (TourJudge.h): a row naming its trend's parts holds data when they are drawn, a
-      // row naming its evidence when its part of the view shows it, the others by the view's middle
-      auto judge = [&] {
-        ink = e2e::InkInside(image, onScreen);
-        if (row.parts & e2e::kTrendParts) {
-          const std::string missing = e2e::MissingTrendParts(image, onScreen);
-          evidence = missing.empty() ? "" : "missing:" + missing;
-          return missing.empty();
-        }
-        if (row.evidence.kind != e2e::E_Evidence::None) {
-          const e2e::T_Verdict v = e2e::JudgeEvidence(image, onScreen, row.evidence);
-          evidence = "evidence: " + v.seen + " in its part " + std::to_string(row.evidence.left) + "," +
-                     std::to_string(row.evidence.top) + "-" + std::to_string(row.evidence.right) + "," +
-                     std::to_string(row.evidence.bottom) + " %";
-          return v.data;
-        }
-        return HoldsData(ink, row.shows);
-      };
+      // a row with a reference: where its picture holds ink is compared with it once the judge
+      // finds data, at each look (a view on a busy terminal may be taken half painted at first)
+      const fs::path map = m_pictures / (std::to_string(r + 1) + "-ink.png");
+      bool judged = false;
+      ::testing::AssertionResult like = ::testing::AssertionSuccess();
       data = WaitUntil(
           [&] {
             image = Screen();
-            return judge();
+            judged = JudgeRow(row, image, onScreen, &ink, &evidence);
+            if (!judged || !*row.golden) return judged;
+            const qtest::RgbaImage cells =
+                e2e::InkMap(e2e::Crop(image, onScreen.left, onScreen.top, onScreen.right, onScreen.bottom));
+            qtest::WritePng(map, cells);
+            like = qtest::MatchesGolden(map, row.golden, {0, size_t(cells.width) * cells.height * 15 / 100});
+            return bool(like);
           },
           patience);
       const qtest::RgbaImage picture = e2e::Crop(image, onScreen.left, onScreen.top, onScreen.right, onScreen.bottom);
       qtest::WritePng(m_pictures / file, picture);
-      if (data && *row.golden) {
-        const fs::path map = m_pictures / (std::to_string(r + 1) + "-ink.png");
-        const qtest::RgbaImage cells = e2e::InkMap(picture);
-        qtest::WritePng(map, cells);
-        const ::testing::AssertionResult like = qtest::MatchesGolden(
-            map, row.golden, {0, size_t(cells.width) * cells.height * 15 / 100});
-        if (!like) data = false, failed += std::string("unlike its reference: ") + like.message();
-      }
+      if (judged && !data) failed += std::string("unlike its reference: ") + like.message();
+      // a container: each of its cells shown through its tab, each view of the cell with its data
+      if (data && row.shows == E_TourShows::View) data = JudgeCells(row, box, r, patience, &failed);
     } else {
       qtest::WritePng(m_pictures / file, Screen());
     }

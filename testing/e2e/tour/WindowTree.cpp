@@ -68,6 +68,13 @@ bool WindowTree::Read(const std::filesystem::path& file) {
       in >> v.id >> v.cls >> active >> front >> v.box;
       v.active = active != 0, v.front = front != 0;
       views.push_back(v);
+    } else if (kind == "tab" && !views.empty()) {
+      T_Tab t;
+      int current = 0;
+      in >> t.index >> current >> t.box;
+      t.current = current != 0;
+      t.text = Rest(in);
+      views.back().tabs.push_back(t);
     } else if (kind == "label") {
       unsigned long hwnd = 0;
       in >> hwnd;

@@ -2,7 +2,7 @@
 // view types of its registry, the caption menus' items, the caption buttons,
 // its shown top-level windows with the buttons of a shown pull-down and the
 // items of a shown pop-up menu, and the shown views of the frame (screen
-// rectangles).
+// rectangles; a container's with the tabs of its cells).
 #pragma once
 
 #include <filesystem>
@@ -52,11 +52,18 @@ struct WindowTree {
     T_Box box;
     std::string text;
   };
+  struct T_Tab {
+    int index;
+    bool current;
+    T_Box box;
+    std::string text;
+  };
   struct T_View {
     int id;
     std::string cls;
     bool active, front;
     T_Box box;
+    std::vector<T_Tab> tabs;  // a container's cells, by their tabs
   };
   std::vector<T_Type> types;
   // the window the frame's container bar shows (none or one)

@@ -175,6 +175,7 @@ int main(int argc, char** argv) {
   for (const auto& [name, file] : accounts) trade.AddDemoAccount(qtstr::FromUtf8(name));
   peers::UpdateServerPeer update;  // an empty signed list: nothing to update
   peers::WebSitePeer web(0, offset);
+  web.PublishMarketStatistics(quotes.Market());  // the Hong Kong daily statistics (the exchange layout's)
   if (!quotes.Start() || !news.Start() || !centre.Start() || !signon.Start() || !trade.Start() || !update.Start() ||
       !web.Start()) {
     std::fprintf(stderr, "qterm-servers: cannot listen on 127.0.0.1\n");

@@ -9,7 +9,9 @@
 
 #include <zlib.h>
 
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -18,6 +20,7 @@
 #include "ChildProgram.h"
 #include "NewsServerPeer.h"
 #include "QuoteMarket.h"
+#include "QuoteServer.h"
 #include "TempInstall.h"
 #include "WebSitePeer.h"
 
@@ -347,6 +350,76 @@ TEST(WebSite, PagesShowTheMerchTheNewsAndTheDayTheyAreAskedFor) {
 
 // qterm-servers names the web site beside the other servers and writes the address
 // table of its pages; the site and the news desk answer as the peers do.
+TEST(WebSite, TheHongKongDailyStatisticsAreTheMarketsDaysWithTheirBlocksCounts) {
+  peers::QuoteServer quotes(peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange,
+                            {peers::QuoteMarket::kToday, 36000});
+  const peers::QuoteMarket& market = quotes.Market();
+  WebSitePeer site(At(2024, 3, 4, 10, 0));
+  site.PublishMarketStatistics(market);
+  ASSERT_TRUE(site.Start());
+  const Reply flag = Get(site.Port(), "/download/marketdata/historyflag.xml?r=1");
+  ASSERT_EQ(flag.status, 200);
+  TiXmlDocument doc;
+  doc.Parse(flag.body.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  ASSERT_NE(doc.RootElement(), nullptr) << flag.body;
+  // the trading days of the last month and this one before today (2024-03-04): February's
+  std::vector<std::string> names;
+  for (const TiXmlElement* e = doc.RootElement()->FirstChildElement("file"); e; e = e->NextSiblingElement("file"))
+    names.push_back(e->Attribute("name"));
+  ASSERT_GE(names.size(), 18u) << flag.body;
+  EXPECT_EQ(names.front().substr(0, 6), "202402");
+  EXPECT_EQ(names.back(), "20240301.dat");
+  // each file is whole (its CRC-32 the flag's) and counts each block's members by their day's move
+  std::map<int, std::vector<const peers::SimMerch*>> members;
+  for (const auto& b : market.HongKongBlocks()) members[b.id] = b.members;
+  int files = 0;
+  for (const TiXmlElement* e = doc.RootElement()->FirstChildElement("file"); e; e = e->NextSiblingElement("file")) {
+    const std::string name = e->Attribute("name");
+    const Reply day = Get(site.Port(), "/download/marketdata/" + name);
+    ASSERT_EQ(day.status, 200) << name;
+    EXPECT_EQ(std::to_string(crc32(0L, reinterpret_cast<const Bytef*>(day.body.data()), static_cast<uInt>(day.body.size()))),
+              e->Attribute("crc32"))
+        << name;
+    ASSERT_EQ(day.body.size(), 4u * 24) << name;
+    std::tm tm{};
+    tm.tm_year = std::stoi(name.substr(0, 4)) - 1900, tm.tm_mon = std::stoi(name.substr(4, 2)) - 1;
+    tm.tm_mday = std::stoi(name.substr(6, 2));
+    const uint32_t when = static_cast<uint32_t>(timegm(&tm));
+    std::set<int> blocks;
+    for (size_t at = 0; at < day.body.size(); at += 24) {
+      int32_t r[4];
+      float flow[2];
+      std::memcpy(r, day.body.data() + at, sizeof r);
+      std::memcpy(flow, day.body.data() + at + 16, sizeof flow);
+      blocks.insert(r[0]);
+      ASSERT_TRUE(members.count(r[0])) << r[0];
+      int rise = 0, fall = 0, flat = 0;
+      float in = 0, out = 0;
+      for (const peers::SimMerch* m : members[r[0]]) {
+        const std::vector<peers::SimBar> bars = market.DayBars(m->index, when, 2);
+        if (bars.size() < 2 || bars.back().time != when) continue;
+        const float move = bars.back().close - bars.front().close;
+        if (move > 1e-6f) ++rise, in += bars.back().amount;
+        else if (move < -1e-6f) ++fall, out += bars.back().amount;
+        else ++flat;
+      }
+      EXPECT_EQ(r[1], rise) << name << " " << r[0];
+      EXPECT_EQ(r[2], fall) << name << " " << r[0];
+      EXPECT_EQ(r[3], flat) << name << " " << r[0];
+      EXPECT_GT(r[1] + r[2] + r[3], 0) << name << " " << r[0];
+      EXPECT_FLOAT_EQ(flow[0], in);
+      EXPECT_FLOAT_EQ(flow[1], out);
+    }
+    EXPECT_EQ(blocks, (std::set<int>{7634, 7700, 7701, 7702})) << name;
+    ++files;
+  }
+  EXPECT_EQ(files, static_cast<int>(names.size()));
+  // the terminal names the blocks from the market's logic block file
+  const std::string blocks = quotes.LogicBlockText();
+  for (const char* line : {"港股主板|7634=", "港联成份|7700=", "港联综合成份|7701=", "港企成份|7702="})
+    EXPECT_NE(blocks.find(line), std::string::npos) << line;
+}
+
 TEST(QtermServers, TheWebSiteIsNamedAndItsAddressTableWritten) {
   qtest::TempDir dir;
   const std::filesystem::path addresses = dir.path() / "servers.txt", table = dir.path() / "urlconfig.xml";
