@@ -69,6 +69,7 @@ int CMainFrame::ChangeGroupMerchOf(CIoViewBase* pView, CMerch* pMerch) {
   if (!InLinkGroup(g)) {
     pView->OnVDataMerchChanged(pMerch->m_iMarketId, pMerch->m_StrMerchCode, pMerch);
   } else {
+    CIoViewBase::NoteGroupMerchChanged(g);
     // a copy: a view may leave the registry while it takes the merch
     CArray<CIoViewBase*> views;
     views.Copy(m_ioViews);

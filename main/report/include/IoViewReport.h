@@ -470,8 +470,11 @@ class CIoViewReport : public CIoViewBase,
   std::map<CMerch*, T_RespHistoryCapitalFlow> m_mapCapitalFlow;
   int m_iCapitalFlowPeriod = 0;
   int m_bShowMoreCol = 1;
-  // A full rewrite was asked while the view was hidden.
+  // A full rewrite was asked while the view was hidden, and the group's count
+  // of merch changes then: its link goes out only while no view changed the
+  // group's merch since (a merch chosen meanwhile is not taken back).
   int m_bFullUpdatePending = 0;
+  unsigned m_uGroupChangesAtPending = 0;
   // Who handled the last grid notification (for the cursor-free tests).
   int m_iForceGrid = -1;  // -1 by the cursor, 0 main, 1 custom
 

@@ -102,7 +102,10 @@ void CIoViewReport::UpdateTableContent(bool bUpdateAll, CMerch* pMerch, bool bMa
   if (!m_hWnd) return;
   if (!IsWindowVisible()) {
     // written whole once the view shows (a page is filled before its frame is shown)
-    if (bUpdateAll) m_bFullUpdatePending = 1;
+    if (bUpdateAll && !m_bFullUpdatePending) {
+      m_bFullUpdatePending = 1;
+      m_uGroupChangesAtPending = GroupMerchChanges(GetGroupId());
+    }
     return;
   }
   if (IsInViewSizing()) {
@@ -116,7 +119,8 @@ void CIoViewReport::UpdateTableContent(bool bUpdateAll, CMerch* pMerch, bool bMa
   if (m_bFullUpdatePending) {
     // also the link that went to views not made yet
     m_bFullUpdatePending = 0;
-    bUpdateAll = bLinkAfter = true;
+    bUpdateAll = true;
+    bLinkAfter = GroupMerchChanges(GetGroupId()) == m_uGroupChangesAtPending;
     bMarkChange = false;
     pPushFlag = nullptr;
   }

@@ -260,6 +260,10 @@ class CIoViewBase : public CControlBase, public CIoViewListner, public IIoViewBa
   static CMerch* PopMerchHistory(bool bRemove);
   static const CArray<CMerch*>& GetMerchHistory() { return s_aMerchHistory; }
   static void ClearMerchHistory() { s_aMerchHistory.RemoveAll(), s_bBackKey = false; }
+  // How many times a view changed its link group's merch (the frame counts): a
+  // link kept for later goes out only while the group took no other merch.
+  static void NoteGroupMerchChanged(int iGroupId) { ++s_aGroupMerchChanges[size_t(iGroupId) & 31]; }
+  static unsigned GroupMerchChanges(int iGroupId) { return s_aGroupMerchChanges[size_t(iGroupId) & 31]; }
   static CIoViewBase* GetActiveReportView() { return s_pActiveReportView; }
   static void SetActiveReportView(CIoViewBase* p) { s_pActiveReportView = p; }
 
@@ -360,6 +364,7 @@ class CIoViewBase : public CControlBase, public CIoViewListner, public IIoViewBa
 
   static inline CIoViewBase* s_pActiveReportView = nullptr;
   static inline CArray<CMerch*> s_aMerchHistory;
+  static inline unsigned s_aGroupMerchChanges[32] = {};
   static inline bool s_bBackKey = false;
   static inline MarkLookup s_pMarkLookup = nullptr;
 };
