@@ -258,6 +258,7 @@ TEST(SimulatedDay, AnIndexQuoteIsWhatItsMinutesReachAndItsPastDaysTradeItsMember
       {QuoteMarket::kTestMoment, 100, 0},   // the open, then steps
       {At(kMonday, 10), 40, 0},             // minutes caught up to the moment
       {At(kMonday, 8), 0, At(kMonday, 10, 5).Time()},  // before the open, then a clock that ran on
+      {At(kMonday, 9, 29), 60, 0},          // stepping through the open
       {At(kMonday, 16), 0, 0},              // the whole day
   };
   for (const auto& c : cases) {
