@@ -255,11 +255,11 @@ TEST(SimulatedDay, AnIndexQuoteIsWhatItsMinutesReachAndItsPastDaysTradeItsMember
     int steps;
     uint32_t runTo;  // 0: none
   } cases[] = {
-      {QuoteMarket::kTestMoment, 100, 0},   // the open, then steps
-      {At(kMonday, 10), 40, 0},             // minutes caught up to the moment
+      {QuoteMarket::kTestMoment, 100, 0},              // the open, then steps
+      {At(kMonday, 10), 40, 0},                        // minutes caught up to the moment
       {At(kMonday, 8), 0, At(kMonday, 10, 5).Time()},  // before the open, then a clock that ran on
-      {At(kMonday, 9, 29), 60, 0},          // stepping through the open
-      {At(kMonday, 16), 0, 0},              // the whole day
+      {At(kMonday, 9, 29), 60, 0},                     // stepping through the open
+      {At(kMonday, 16), 0, 0},                         // the whole day
   };
   for (const auto& c : cases) {
     peers::QuoteServer server(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, c.moment);
@@ -291,7 +291,7 @@ TEST(SimulatedDay, AnIndexQuoteIsWhatItsMinutesReachAndItsPastDaysTradeItsMember
       const double open = q.open / q.prevClose - 1.0, tick = 0.01 / q.prevClose;
       EXPECT_GE(open, lowest - tick) << at;
       EXPECT_LE(open, highest + tick) << at;
-      if (c.moment.second != 16 * 3600) continue;  // the past days once
+      if (c.moment.second != 16 * 3600) continue;            // the past days once
       std::map<uint32_t, std::pair<double, double>> traded;  // day: the members' volume and amount
       for (size_t i : members)
         for (const SimBar& d : m.DayBars(i, m.Today() - 1, 100000)) {
