@@ -164,7 +164,14 @@ void QuoteMarket::StartTheDay() {
   live_.resize(merchs_.size());
   for (size_t i = 0; i < merchs_.size(); ++i) InitLive(i);
   LinkMembers();
-  for (const auto& [index, members] : members_) DeriveQuote(index);
+  for (const auto& [index, members] : members_) {
+    // an index opens where its members open, not at a level of its own
+    SimQuote& q = live_[index].quote;
+    q.open = q.high = q.low = q.avg = 0;
+    q.last = q.prevClose;
+    DeriveQuote(index);
+    live_[index].dayOpen = q.open > 0 ? q.open : q.prevClose;
+  }
   RunToLocked(now_);
 }
 
@@ -287,6 +294,7 @@ void QuoteMarket::DeriveMinutes(size_t index, uint32_t time) {
       }
       if (w <= 0) return;
       b.volume /= kIndexUnit;
+      if (q.open == 0) DeriveQuote(index);  // the day opens where the members opened
       if (q.open == 0) q.open = q.high = q.low = q.last;
       // the minute opens at the last minute's close (the day's open first); q.last is the index now
       const float before = l.todayMinutes.empty() ? q.open : l.todayMinutes.back().close;
@@ -969,6 +977,25 @@ const std::vector<SimBar>& QuoteMarket::History(size_t merch) const {
   bars.reserve((today_ - kHistoryStart) / kDay * 5 / 7 + 1);
   WalkDays(merch, [&](const SimBar& b) { bars.push_back(b); });
   FollowAShare(merch, bars);
+  if (auto it = members_.find(merch); it != members_.end()) {
+    // an index trades what its members trade: each day their volumes in hundreds and their amounts
+    std::vector<double> volume(bars.size()), amount(bars.size());
+    for (size_t member : it->second) {
+      const std::vector<SimBar>& days = History(member);
+      size_t k = 0;
+      for (const SimBar& d : days) {
+        while (k < bars.size() && bars[k].time < d.time) ++k;
+        if (k == bars.size()) break;
+        if (bars[k].time != d.time) continue;
+        volume[k] += d.volume;
+        amount[k] += d.amount;
+      }
+    }
+    for (size_t k = 0; k < bars.size(); ++k) {
+      bars[k].volume = static_cast<float>(volume[k] / kIndexUnit);
+      bars[k].amount = static_cast<float>(amount[k]);
+    }
+  }
   return history_.emplace(merch, std::move(bars)).first->second;
 }
 
@@ -1317,7 +1344,7 @@ void QuoteMarket::AddToMinute(size_t i, uint32_t time, float price, float volume
   std::vector<SimBar>& bars = l.todayMinutes;
   if (bars.empty() || bars.back().time < minute) {
     // the session minutes that passed without a trade stand flat at the last price
-    const float before = bars.empty() ? l.dayOpen : bars.back().close;
+    const float before = !bars.empty() ? bars.back().close : q.open > 0 ? q.open : l.dayOpen;
     for (const SimSession& s : mk.sessions) {
       if (s.close <= s.open) continue;
       for (uint32_t t = today_ + s.open; t < today_ + s.close && t < minute; t += 60) {
@@ -1330,9 +1357,12 @@ void QuoteMarket::AddToMinute(size_t i, uint32_t time, float price, float volume
         bars.push_back(flat);
       }
     }
+    // the day's first minute opens at the day's open
     SimBar b;
     b.time = minute;
-    b.open = b.high = b.low = price;
+    b.open = bars.empty() && q.open > 0 ? q.open : price;
+    b.high = std::max(b.open, price);
+    b.low = std::min(b.open, price);
     bars.push_back(b);
   }
   SimBar& b = bars.back();

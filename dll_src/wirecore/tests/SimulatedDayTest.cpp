@@ -247,6 +247,76 @@ TEST(SimulatedDay, IndicesFollowTheirMembers) {
   }
 }
 
+// The servers' market (the default one, as a user's servers build it) at moments of its day: each
+// index's quote is what its minutes reach, and each past day it traded what its members traded.
+TEST(SimulatedDay, AnIndexQuoteIsWhatItsMinutesReachAndItsPastDaysTradeItsMembers) {
+  const struct {
+    QuoteMarket::Moment moment;
+    int steps;
+    uint32_t runTo;  // 0: none
+  } cases[] = {
+      {QuoteMarket::kTestMoment, 100, 0},              // the open, then steps
+      {At(kMonday, 10), 40, 0},                        // minutes caught up to the moment
+      {At(kMonday, 8), 0, At(kMonday, 10, 5).Time()},  // before the open, then a clock that ran on
+      {At(kMonday, 9, 29), 60, 0},                     // stepping through the open
+      {At(kMonday, 16), 0, 0},                         // the whole day
+  };
+  for (const auto& c : cases) {
+    peers::QuoteServer server(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, c.moment);
+    QuoteMarket& m = server.Market();
+    for (int k = 0; k < c.steps; ++k) server.StepMarket();
+    if (c.runTo) server.StepMarketTo(c.runTo);
+    size_t indices = 0;
+    for (const SimMerch& s : m.Merchs()) {
+      const std::vector<size_t> members = m.Members(s.index);
+      if (members.empty()) continue;
+      ++indices;
+      const std::string at = s.code + " at " + std::to_string(c.moment.second);
+      const SimQuote q = m.Quote(s.index);
+      const std::vector<SimBar> bars = Today(m, s.index);
+      ASSERT_FALSE(bars.empty()) << at;
+      float high = bars.front().high, low = bars.front().low;
+      for (const SimBar& b : bars) high = std::max(high, b.high), low = std::min(low, b.low);
+      EXPECT_EQ(bars.front().open, q.open) << at;
+      EXPECT_EQ(bars.back().close, q.last) << at;
+      EXPECT_EQ(high, q.high) << at;
+      EXPECT_EQ(low, q.low) << at;
+      // the day opens where its members opened, weighted as its level
+      double lowest = 1e9, highest = -1e9;
+      for (size_t i : members) {
+        const SimQuote mq = m.Quote(i);
+        lowest = std::min(lowest, mq.open / mq.prevClose - 1.0);
+        highest = std::max(highest, mq.open / mq.prevClose - 1.0);
+      }
+      const double open = q.open / q.prevClose - 1.0, tick = 0.01 / q.prevClose;
+      EXPECT_GE(open, lowest - tick) << at;
+      EXPECT_LE(open, highest + tick) << at;
+      if (c.moment.second != 16 * 3600) continue;            // the past days once
+      std::map<uint32_t, std::pair<double, double>> traded;  // day: the members' volume and amount
+      for (size_t i : members)
+        for (const SimBar& d : m.DayBars(i, m.Today() - 1, 100000)) {
+          traded[d.time].first += d.volume;
+          traded[d.time].second += d.amount;
+        }
+      const std::vector<SimBar> days = m.DayBars(s.index, m.Today() - 1, 100000);
+      ASSERT_GT(days.size(), 2000u) << at;
+      size_t off = 0;
+      uint32_t firstOff = 0;
+      for (const SimBar& d : days)
+        if (!Close(traded[d.time].first / 100, d.volume) || !Close(traded[d.time].second, d.amount))
+          if (off++ == 0) firstOff = d.time;
+      EXPECT_EQ(off, 0u) << at << ": days off their members' sums from " << firstOff;
+      // its past minutes share out its days
+      double volume = 0;
+      const uint32_t last = days.back().time;
+      for (const SimBar& b : m.MinuteBars(s.index, m.Today(), 100000))
+        if (b.time > last && b.time <= last + kDay) volume += b.volume;
+      EXPECT_TRUE(Close(volume, days.back().volume)) << at;
+    }
+    EXPECT_EQ(indices, 13u);
+  }
+}
+
 TEST(SimulatedDay, HongKongTradesAndQueuesInBoardLotsWithFinanceBrokersAndWindows) {
   for (QuoteMarket::Layout layout : kLayouts) {
     QuoteMarket m(QuoteMarket::kDefaultSeed, layout, At(kMonday, 11));

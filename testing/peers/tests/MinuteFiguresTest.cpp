@@ -382,36 +382,41 @@ namespace {
 // contracts priced from an underlying follow its model between their trades): the last price is
 // the last trade's, the day's open, high, low and volume are its minutes' and its ticks'.
 TEST(MinuteFigures, TodaysQuoteMinutesAndTicksAgreeForEveryKind) {
-  peers::QuoteServer server(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, kHalfPastTen);
-  QuoteMarket& market = server.Market();
-  for (int k = 0; k < 200; ++k) market.Step();
-  std::map<peers::SimKind, int> checked;
-  for (size_t i : Traded(market)) {
-    const peers::SimMerch& m = market.Merchs()[i];
-    const peers::SimQuote q = market.Quote(m.index);
-    std::vector<SimBar> today;
-    for (const SimBar& b : market.MinuteBars(m.index, market.Today() + 86400, 100000))
-      if (b.time > market.Today() + 6 * 3600) today.push_back(b);
-    if (today.empty() || q.volumeTotal == 0) continue;  // not traded today
-    SCOPED_TRACE(std::to_string(m.market) + ":" + m.code);
-    const std::vector<peers::SimTick> ticks = market.Ticks(m.index);
-    ASSERT_FALSE(ticks.empty());
-    float high = today.front().high, low = today.front().low;
-    double volume = 0, tickVolume = 0;
-    for (const SimBar& b : today) high = std::max(high, b.high), low = std::min(low, b.low), volume += b.volume;
-    for (const peers::SimTick& t : ticks) tickVolume += t.volume;
-    EXPECT_FLOAT_EQ(q.last, today.back().close);
-    EXPECT_FLOAT_EQ(q.last, ticks.back().price);
-    EXPECT_FLOAT_EQ(q.open, today.front().open);
-    EXPECT_FLOAT_EQ(q.high, high);
-    EXPECT_FLOAT_EQ(q.low, low);
-    EXPECT_NEAR(q.volumeTotal, volume, 1e-5 * volume);
-    EXPECT_NEAR(q.volumeTotal, tickVolume, 1e-5 * volume);
-    ++checked[m.kind];
+  // minutes caught up to the moment, and the day stepped from its open (the first minute opens at
+  // the day's open, not at its first trade)
+  for (QuoteMarket::Moment moment : {kHalfPastTen, QuoteMarket::kTestMoment}) {
+    SCOPED_TRACE(moment.second);
+    peers::QuoteServer server(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, moment);
+    QuoteMarket& market = server.Market();
+    for (int k = 0; k < 200; ++k) market.Step();
+    std::map<peers::SimKind, int> checked;
+    for (size_t i : Traded(market)) {
+      const peers::SimMerch& m = market.Merchs()[i];
+      const peers::SimQuote q = market.Quote(m.index);
+      std::vector<SimBar> today;
+      for (const SimBar& b : market.MinuteBars(m.index, market.Today() + 86400, 100000))
+        if (b.time > market.Today() + 6 * 3600) today.push_back(b);
+      if (today.empty() || q.volumeTotal == 0) continue;  // not traded today
+      SCOPED_TRACE(std::to_string(m.market) + ":" + m.code);
+      const std::vector<peers::SimTick> ticks = market.Ticks(m.index);
+      ASSERT_FALSE(ticks.empty());
+      float high = today.front().high, low = today.front().low;
+      double volume = 0, tickVolume = 0;
+      for (const SimBar& b : today) high = std::max(high, b.high), low = std::min(low, b.low), volume += b.volume;
+      for (const peers::SimTick& t : ticks) tickVolume += t.volume;
+      EXPECT_FLOAT_EQ(q.last, today.back().close);
+      EXPECT_FLOAT_EQ(q.last, ticks.back().price);
+      EXPECT_FLOAT_EQ(q.open, today.front().open);
+      EXPECT_FLOAT_EQ(q.high, high);
+      EXPECT_FLOAT_EQ(q.low, low);
+      EXPECT_NEAR(q.volumeTotal, volume, 1e-5 * volume);
+      EXPECT_NEAR(q.volumeTotal, tickVolume, 1e-5 * volume);
+      ++checked[m.kind];
+    }
+    for (peers::SimKind kind :
+         {peers::SimKind::Stock, peers::SimKind::Warrant, peers::SimKind::Future, peers::SimKind::HongKong})
+      EXPECT_GE(checked[kind], 5) << static_cast<int>(kind);
   }
-  for (peers::SimKind kind :
-       {peers::SimKind::Stock, peers::SimKind::Warrant, peers::SimKind::Future, peers::SimKind::HongKong})
-    EXPECT_GE(checked[kind], 5) << static_cast<int>(kind);
 }
 
 }  // namespace
