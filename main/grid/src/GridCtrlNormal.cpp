@@ -1,5 +1,7 @@
 #include "GridCtrlNormal.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNCREATE(CGridCtrlNormal, CGridCtrl)
 IMPLEMENT_DYNCREATE(CGridCtrlNormalSys, CGridCtrlSys)
 
@@ -99,7 +101,18 @@ CRect CGridCtrlNormalSys::SpanRect(const CCellID& id, int n) {
 }
 
 void CGridCtrlNormalSys::DrawSpan(CDC* pDC, const CCellID& id, const CRect& rect) {
-  if (CGridCellBase* cell = GetCell(id.row, id.col)) cell->Draw(pDC, id.row, id.col, rect, TRUE);
+  // the title goes in the part of the span the client shows, so a span wider
+  // than the view or partly scrolled out keeps it in sight
+  CRect shown = rect;
+  if (::IsWindow(m_hWnd)) {
+    CRect client;
+    GetClientRect(&client);
+    const int left = id.col < fixedColumnCount ? client.left : std::max<int>(client.left, GetFixedColumnWidth());
+    shown.left = std::max<int>(shown.left, left);
+    shown.right = std::min<int>(shown.right, client.right - 1);
+  }
+  if (shown.Width() <= 0) return;
+  if (CGridCellBase* cell = GetCell(id.row, id.col)) cell->Draw(pDC, id.row, id.col, shown, TRUE);
   if (id.row < fixedRowCount || id.col < fixedColumnCount) return;
   CPen pen(PS_SOLID, 0, gridLineColour);
   CPen* old = pDC->SelectObject(&pen);

@@ -1,13 +1,15 @@
 // What the grid paints: header, selection and flash colours of the
 // system-style cells, grid lines only between the scrolling cells, the
 // deferred redraw of dirty cells, and a quote list checked against its
-// reference picture.
+// reference picture, and the titles of column spans.
 #include "GoldenImage.h"
 #include "GridCellCheck.h"
+#include "GridCtrlNormal.h"
 #include "GridCtrlSys.h"
 #include "GridLookSupport.h"
 #include "GridQuoteCells.h"
 #include "SkinManager.h"
+#include "XScrollBar.h"
 
 using namespace gtest_grid;
 
@@ -331,6 +333,70 @@ TEST(GridDrawTest, NormalCellsPlaceTheSortArrowAwayFromTheTextAndDrawCoveredCell
     EXPECT_EQ(c.drawn ? RGB(0, 128, 0) : RGB(255, 0, 255), dc.GetPixel(50, 10) & 0xFFFFFF) << c.row;
   }
   dc.SelectObject(old);
+}
+
+// A title spanning several header columns shows in the part of its span the
+// client holds: a span wider than a narrow grid, and spans partly scrolled
+// out on either side.
+TEST(GridDrawTest, ASpanWiderThanTheClientShowsItsTitleInItsShownPart) {
+  LookScope scope;
+  // clang-format off
+  struct { const char* what; int width; int scrolls; } cases[] = {
+      {"narrow grid", 200, 0},
+      {"scrolled five columns", 400, 5},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // two spans of eight 60-pixel columns around a one-column middle
+    Hosted<CGridCtrlNormalSys> h(4, 17, 1, 0, CRect(0, 0, c.width, 120));
+    CGridCtrlNormalSys& g = h.grid;
+    for (int col : {0, 9}) {
+      g.SetItemTextFormat(0, col, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+      g.SetCellSpan(0, col, 8);
+    }
+    // the options chain's way: a bar outside the grid
+    CXScrollBar bar;
+    CRect barRect(0, 130, c.width, 146);
+    h.host.ClientToScreen(&barRect);
+    ASSERT_TRUE(bar.Create(0x50000100, &h.host, &barRect, 1002));
+    g.SetXScrollBars(&bar, nullptr);
+    for (int i = 0; i < c.scrolls; ++i) g.SendMessage(WM_HSCROLL, SB_LINERIGHT);
+    ASSERT_EQ(60 * c.scrolls, g.GetScrollPos32(SB_HORZ));
+    auto row0 = [&] {
+      Paint(g);
+      std::vector<COLORREF> px;
+      for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < c.width; ++x) px.push_back(Pixel(g, x, y));
+      return px;
+    };
+    const std::vector<COLORREF> bare = row0();
+    g.SetItemText(0, 0, u"认购期权");
+    g.SetItemText(0, 9, u"认估期权");
+    const std::vector<COLORREF> titled = row0();
+    CRect client;
+    g.GetClientRect(&client);
+    const int origin = -60 * c.scrolls;
+    for (int first : {0, 9}) {
+      const int left = std::max(0, origin + 60 * first);
+      const int right = std::min<int>(client.right, origin + 60 * (first + 8));
+      if (right - left < 60) continue;  // out of sight
+      SCOPED_TRACE(first);
+      int ink = 0, minX = c.width, maxX = -1;
+      for (int y = 0; y < 20; ++y)
+        for (int x = left; x < right; ++x)
+          if (bare[y * c.width + x] != titled[y * c.width + x]) {
+            ++ink;
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+          }
+      EXPECT_GT(ink, 30) << "the title in " << left << ".." << right;
+      EXPECT_NEAR((minX + maxX) / 2, (left + right) / 2, 6) << "centred in the shown part";
+    }
+    const auto file = PictureFile(c.scrolls ? "term_grid-span-scrolled.png" : "term_grid-span-narrow.png");
+    EXPECT_TRUE(QtSaveWindowImage(h.host.GetSafeHwnd(), reinterpret_cast<LPCWSTR>(file.u16string().c_str())));
+    g.SetXScrollBars(nullptr, nullptr);
+  }
 }
 
 }  // namespace

@@ -26,6 +26,9 @@ constexpr T_Evidence kCentredPicture{E_Evidence::Values, 25, 25, 75, 75};
 constexpr T_Evidence kRelatedValues{E_Evidence::Values, 80, 5, 100, 45};
 // the spread's curve over the arbitrage trend's plot, between its scales
 constexpr T_Evidence kSpreadCurve{E_Evidence::Curve, 4, 5, 96, 74};
+// the tick chart's price and average curves over its plot, between its scales and under its title
+// (early in the day its ticks fill a part of the plot only)
+constexpr T_Evidence kTickCurves{E_Evidence::Curve, 5, 5, 95, 72};
 // the Hong Kong statistics table's day columns, right of its block and item captions (above its scroll bar)
 constexpr T_Evidence kDayFigures{E_Evidence::Values, 30, 5, 98, 95};
 // the add-stocks panel's two picture buttons in its middle (the panel holds no figures: an empty
@@ -40,7 +43,7 @@ const T_TourRow kRows[] = {
   {"买卖盘 (分时走势页)", 2102, "", S::View, 33354},
   {"分笔成交 (分时走势页)", 2102, "", S::View, 33355},
   {"K线分析", 2103, "", S::View, 33352},
-  {"闪电图", 2104, "", S::View, 33353},
+  {"闪电图", 2104, "", S::View, 33353, 0, "", "", kTickCurves},
   {"港股分时", 2105, "", S::View, 33351},
   {"最新报价", 0, "", S::View, 33366, 0, "", "", kQuotePrices},
   {"港股K线", 2106, "", S::View, 33352},
@@ -71,7 +74,8 @@ const T_TourRow kRows[] = {
   {"AH行情有行", 0, "", S::View, 33421, 0, "e2e/tour-ah-report"},
   {"F10 页面", 0, "spirit:600000;key:F10", S::Window, 0, 0, "e2e/tour-f10", "F10 资料"},
   {"新闻列表有条目", 2107, "", S::View, 33356, 0, "e2e/tour-news-lists"},
-  {"期权分析模式", 0, "", S::View, 33382, 0, "e2e/tour-options-analysis"},
+  // (the mode box: 240 x 26 at (10, 15) of the view; its list opens under it, 分析模式 its second line)
+  {"期权分析模式", 0, "road;view:130,28;view:60,72", S::View, 33382, 0, "e2e/tour-options-analysis"},
   // ---- views, from the 插入内容 list of a view's right-click menu (the roads table's road) ----
   {"财富追踪", 0, "", S::View, 33357, 0, "", "", kSignals},
   {"排行表", 0, "", S::View, 33363},

@@ -35,7 +35,9 @@ struct T_TourRow {
   int command;
   // the road's steps (after the menu's, with a command), separated by ";":
   // "spirit:06" (typed, then Enter), "key:F5" (keys for xdotool), "click:x,y"
-  // (a screen point), "menu:2314" (a caption menu's command)
+  // (a screen point), "view:x,y" (a point of the shown view of type `view`),
+  // "menu:2314" (a caption menu's command); a first step "road" takes the
+  // roads table's road of the view first, the steps after it then
   const char* keys;
   E_TourShows shows;
   int view;  // the registry type shown (View)

@@ -429,7 +429,7 @@ class TourTest : public ::testing::Test {
     return listed;
   }
 
-  void TakeKeys(const std::string& keys) {
+  void TakeKeys(const std::string& keys, int view = 0) {
     // the keys to the frame: a click on its caption's empty part (a page's
     // browser window of its own may have the focus)
     m_display->Click(480, 16);
@@ -447,9 +447,17 @@ class TourTest : public ::testing::Test {
       } else if (kind == "menu") {
         std::string road, failed;
         TakeMenu(std::atoi(what.c_str()), &road, &failed);
-      } else if (kind == "click") {
+      } else if (kind == "click" || kind == "view") {
         const size_t comma = what.find(',');
-        m_display->Click(std::atoi(what.c_str()), std::atoi(what.c_str() + comma + 1));
+        int x = std::atoi(what.c_str()), y = std::atoi(what.c_str() + comma + 1);
+        if (kind == "view") {
+          const auto views = Tree().FrontViews(view);
+          if (views.empty()) continue;
+          x += views.front()->box.left, y += views.front()->box.top;
+        }
+        m_display->Click(x, y);
+        // a list a click opens takes the next click only once it is shown
+        if (kind == "view") std::this_thread::sleep_for(std::chrono::milliseconds(300));
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
@@ -643,13 +651,17 @@ TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
     for (const auto* d : before.Dialogs()) dialogsBefore.insert(d->hwnd);
     for (const auto& b : before.bars) dialogsBefore.insert(b.hwnd);
     bool taken = true, inserted = false;
+    // "road;steps": the roads table's road, then the steps
+    const std::string keys = row.keys;
+    const bool tableFirst = keys.rfind("road", 0) == 0;
+    const std::string after = tableFirst && keys.size() > 5 ? keys.substr(5) : "";
     if (row.command) {
       taken = TakeMenu(row.command, &road, &failed);
       if (taken && *row.keys) {
         road += " then " + Steps(row.keys);
         TakeKeys(row.keys);
       }
-    } else if (*row.keys) {
+    } else if (*row.keys && !tableFirst) {
       road = Steps(row.keys);
       TakeKeys(row.keys);
     } else if (const T_ViewRoad* table = row.shows == E_TourShows::View ? TableRow(row.view) : nullptr;
@@ -675,6 +687,12 @@ TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
       if (!path.empty()) path.pop_back();  // the last by its command
       road += "right click > " + Utf8(table->m_pszRoad);
       if (taken) taken = inserted = TakeContext(path, static_cast<int>(table->m_uCommand), &failed);
+      if (taken && !after.empty()) {
+        road += " then " + Steps(after);
+        // the view inserted shown before its steps
+        WaitUntil([&] { return !Tree().FrontViews(row.view).empty(); }, patience);
+        TakeKeys(after, row.view);
+      }
     } else {
       road = "(none)";
       failed = "no road";
