@@ -74,7 +74,10 @@ class CCellDcKeeper {
 
   void Mode(int mode) { Note(kMode, m_mode, ::SetBkMode(m_hdc, mode)); }
   void Text(COLORREF clr) { Note(kText, m_text, ::SetTextColor(m_hdc, clr)); }
-  void Font(HGDIOBJ font) { Note(kFont, m_font, ::SelectObject(m_hdc, font)); }
+  // the font the DC holds already (a page of cells in one font) is not selected again
+  void Font(HGDIOBJ font) {
+    if (::GetCurrentObject(m_hdc, OBJ_FONT) != font) Note(kFont, m_font, ::SelectObject(m_hdc, font));
+  }
   void Fill(const CRect& rect, COLORREF clr) {
     if (!m_saved && !(m_has & kBack)) {
       m_back = ::GetBkColor(m_hdc);
@@ -237,7 +240,7 @@ bool CGridCellBase::DrawWithRules(CDC* pDC, int nRow, int nCol, CRect rect, bool
   GetTextRect(&rect);
   rect.right++;
   rect.bottom++;
-  pDC->DrawText(CString(GetText()), &rect, format);
+  pDC->DrawText(GetText(), -1, &rect, format);
   return true;
 }
 

@@ -156,16 +156,29 @@ void CGridCtrl::OnDraw(CDC* pDC) {
   const int maxRow = visible.GetMaxRow(), maxCol = visible.GetMaxCol();
   if (virtualMode) SendCacheHint(visible);
 
+  // each block's cells mostly draw in its default cell's font: it is selected
+  // once for the block, and a cell selects only a font of its own
+  const HDC hdc = pDC->GetSafeHdc();
+  const HGDIOBJ dcFont = ::GetCurrentObject(hdc, OBJ_FONT);
+  auto blockFont = [&](CGridDefaultCell& def) {
+    const CFont* font = def.GetFontObject();
+    if (font && font->GetSafeHandle()) ::SelectObject(hdc, font->GetSafeHandle());
+  };
   // a. the corner
+  blockFont(defaultFixedCell);
   DrawCellBlock(pDC, clip, false, 0, fixedRowCount - 1, 0, 0, fixedColumnCount - 1, 0);
   // b. fixed columns of the visible rows
+  blockFont(defaultFixedColumnCell);
   DrawCellBlock(pDC, clip, true, tl.row, maxRow, fh, 0, fixedColumnCount - 1, 0);
   // c. fixed rows of the visible columns
+  blockFont(defaultFixedRowCell);
   DrawCellBlock(pDC, clip, true, 0, fixedRowCount - 1, 0, tl.col, maxCol, fw);
   // d. the body, on the default cell's colour that FillBackground laid
+  blockFont(defaultCell);
   bodyFillColour = defaultCell.GetBackClr();
   DrawCellBlock(pDC, clip, true, tl.row, maxRow, fh, tl.col, maxCol, fw);
   bodyFillColour = CLR_GRID_DEFAULT;
+  if (dcFont) ::SelectObject(hdc, dcFont);
 
   DrawGridLines(pDC, tl, visible, vrect);
   DrawClientFrame(pDC);
