@@ -210,17 +210,18 @@ TEST_F(FrameDisplayTest, HeadersSortTheReport) {
   }
 }
 
-// After the exit question is cancelled (Alt+F4 or the close box, then 取消),
-// typed digits open the keyboard spirit and the arrows move the report's row.
+// After the exit question is cancelled (Alt+F4 or the close box, then 取消 or
+// Escape), typed digits open the keyboard spirit and the arrows move the report's row.
 TEST_F(FrameDisplayTest, KeysActAfterTheExitQuestionIsCancelled) {
   TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log");
   const unsigned long w = ReportUp(run);
   ASSERT_NE(w, 0u);
   struct T_Road {
     const char* name;
-    bool closeBox;
+    bool closeBox, escape;
   };
-  for (const T_Road road : {T_Road{"alt+F4", false}, T_Road{"close box", true}}) {
+  for (const T_Road road :
+       {T_Road{"alt+F4", false, false}, T_Road{"close box", true, false}, T_Road{"escape", false, true}}) {
     SCOPED_TRACE(road.name);
     // the question, asked again where a loaded machine lost the first key or click
     unsigned long box = 0;
@@ -244,7 +245,10 @@ TEST_F(FrameDisplayTest, KeysActAfterTheExitQuestionIsCancelled) {
         30);
     Shot(std::string("question-") + road.name);
     for (int click = 0; click < 3 && OtherWindow(w); ++click) {
-      m_display->Click(g.x + g.width * 81 / 100, g.y + g.height * 84 / 100);
+      if (road.escape)
+        m_display->Key("Escape");
+      else
+        m_display->Click(g.x + g.width * 81 / 100, g.y + g.height * 84 / 100);
       WaitUntil([&] { return OtherWindow(w) == 0; }, 10);
     }
     ASSERT_EQ(OtherWindow(w), 0u) << "the question stays";
