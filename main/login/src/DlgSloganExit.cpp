@@ -53,7 +53,9 @@ BOOL CDlgSloganExit::OnInitDialog() {
   }
   LayoutButtons();
   CenterWindow();
-  return TRUE;
+  // no control takes the keys: the box does (Escape stays), not the disabled frame's view
+  SetFocus();
+  return FALSE;
 }
 
 void CDlgSloganExit::LayoutButtons() {

@@ -828,6 +828,7 @@ class CMainFrame : public CNewMDIFrameWnd,
   HWND m_hLastActiveIoView = nullptr;
   DWORD m_connectFlags = 0xFFFFFFFF;
   CString m_strClock;
+  CRect m_rcClock;  // where the caption draws the clock (window coordinates)
   CRect m_rcCaption, m_rcMinBtn, m_rcMaxBtn, m_rcCloseBtn;
   HANDLE m_hWorkerThread = nullptr;
   BYTE m_bStopWorker = 0;

@@ -444,8 +444,8 @@ void CMainFrame::PlaceOnlineButtonAndClock(T_CaptionPaint& p) {
   unsigned long c1 = 0xFFFFFF, c2 = 0, c3 = 0;
   CSkinManager::Ins().GetThreeColor(7, c1, c2, c3);
   // 15 points, bold
-  DrawArialText(p.mem, m_strClock, RECT{rc.left - 170, m_rcCaption.top, rc.left - 20, m_rcCaption.bottom}, -20, 800,
-                c1, 0x26);
+  m_rcClock = CRect(rc.left - 170, m_rcCaption.top, rc.left - 20, m_rcCaption.bottom);
+  DrawArialText(p.mem, m_strClock, m_rcClock, -20, 800, c1, 0x26);
 }
 
 // The configuration notice sits after the delayed-quote notice.

@@ -5,6 +5,7 @@
 //   type <id> <class>                      a view type of the registry
 //   menu <group> <id> <sub> <text>         an item of the caption menus
 //   caption <id> <l t r b> <text>          a caption button
+//   clock <l t r b> <text>                 the caption's clock where it is drawn, and its text
 //   top <hwnd> <class> <l t r b> <text>    a shown top-level window of the program (or a
 //                                          titled dialog inside the frame)
 //   item <hwnd> <id> <l t r b> <text>      a button of a shown caption pull-down
@@ -143,6 +144,11 @@ std::string CMainFrame::DescribeWindowTree() {
     CRect r = button.GetRect();
     r.OffsetRect(window.left, window.top);
     o << "caption " << id << ' ' << Box(r) << ' ' << Text(button.GetCaption()) << '\n';
+  }
+  if (!m_rcClock.IsRectEmpty()) {
+    CRect r = m_rcClock;
+    r.OffsetRect(window.left, window.top);
+    o << "clock " << Box(r) << ' ' << Text(m_strClock) << '\n';
   }
   std::vector<HWND> tops;
   ::EnumThreadWindows(::GetCurrentThreadId(), AddTop, reinterpret_cast<LPARAM>(&tops));

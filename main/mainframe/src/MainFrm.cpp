@@ -159,6 +159,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   SetLoginFrameLink(m_pLoginLink.get());
   // the language commands 2520.. come from the language list
   CLanguage::GetInistance().List(nullptr);
+  // the clock reads the data centre's time from the first picture on, not the machine's until the first tick
+  OnTimerTick(kClockTimer);
   SetTimer(kClockTimer, 1000, nullptr);
   StartWindowTreeDump();
   return 0;

@@ -3,7 +3,9 @@
 // starting with the system, the trade program and saved K-line charts.
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -20,6 +22,7 @@
 #include "MessageBoxFront.h"
 #include "NewMenu.h"
 #include "PageNavigator.h"
+#include "QuoteServer.h"
 #include "SelectionHooks.h"
 #include "SkinManager.h"
 #include "SysConfig.h"
@@ -937,4 +940,24 @@ TEST_F(Caption, TheWindowTreeListsTheItemsOfAnOpenPopUpMenu) {
   EXPECT_EQ(fields(items[2], &id, &sub, &r), "关闭内容");
   EXPECT_EQ(id, 34013);
   menu.DestroyMenu();
+}
+
+// The caption's clock reads the data centre's time (the market's moment, hours
+// from the machine's clock) from the frame's first picture on: the machine's
+// time shown until the first tick made the clock jump.
+TEST_F(Caption, TheClockShowsTheServersTimeFromTheFirstPicture) {
+  peers::QuoteServer quotes;
+  ASSERT_TRUE(quotes.Start());
+  ASSERT_TRUE(CreateLoggedInFrame(quotes));
+  const int64_t server = m_pHarness->Center().GetServerTime().GetTime();
+  ASSERT_GE(server, static_cast<int64_t>(peers::QuoteMarket::kToday)) << "no server time after the log-in";
+  int h = -1, m = -1, s = -1;
+  ASSERT_EQ(std::sscanf(qtstr::ToUtf8(m_pFrame->GetClockText()).c_str(), "%d:%d:%d", &h, &m, &s), 3);
+  const time_t t = static_cast<time_t>(server);
+  struct tm lt {};
+  localtime_r(&t, &lt);
+  // formatted at the frame's creation, a moment before
+  const int behind = (lt.tm_hour * 3600 + lt.tm_min * 60 + lt.tm_sec) - (h * 3600 + m * 60 + s);
+  EXPECT_GE(behind, 0) << qtstr::ToUtf8(m_pFrame->GetClockText());
+  EXPECT_LE(behind, 5) << qtstr::ToUtf8(m_pFrame->GetClockText());
 }

@@ -335,10 +335,38 @@ HWND KeyTarget(const ThreadInput& ti, HWND top, bool* noFocus) {
   return IsWindow(top) ? top : nullptr;
 }
 
+// A modifier the layer holds down that the window system says is up at a
+// key of another kind lost its release (a window manager's binding took it):
+// it is released, so the key is no system key.
+void ReleaseModifiersUpAtKey(const RawInput& in) {
+  if (in.held == RawInput::kHeldUnknown) return;
+  const struct {
+    UINT bit, vk, left, right;
+  } keys[] = {{RawInput::kHeldAlt, VK_MENU, VK_LMENU, VK_RMENU},
+              {RawInput::kHeldControl, VK_CONTROL, VK_LCONTROL, VK_RCONTROL},
+              {RawInput::kHeldShift, VK_SHIFT, VK_LSHIFT, VK_RSHIFT}};
+  for (const auto& k : keys)
+    if (in.vk == k.vk || in.vk == k.left || in.vk == k.right) return;
+  for (const auto& k : keys) {
+    if (in.held & k.bit) continue;
+    bool stale;
+    {
+      QTUI_LOCK;
+      ThreadInput& ti = Mine();
+      stale = (ti.keys[k.vk] & 0x80) != 0;
+      if (stale)
+        for (UINT vk : {k.vk, k.left, k.right}) SetKeyDown(ti, vk, false);
+    }
+    if (stale)
+      for (UINT vk : {k.vk, k.left, k.right}) NoteAsyncKey(vk, false);
+  }
+}
+
 void FeedKey(RawInput& in) {
   HWND target;
   UINT msg;
   LPARAM lp;
+  ReleaseModifiersUpAtKey(in);
   {
     QTUI_LOCK;
     ThreadInput& ti = Mine();

@@ -203,6 +203,9 @@ struct RawInput {
   bool horizontal = false;
   UINT vk = 0;
   bool down = false, autoRepeat = false, keypad = false, right = false;
+  // Key: the modifiers the window system held at the key (kHeld bits; kHeldUnknown: not told)
+  static constexpr UINT kHeldAlt = 1, kHeldControl = 2, kHeldShift = 4, kHeldUnknown = ~0u;
+  UINT held = kHeldUnknown;
   std::u16string text;
   RECT rect{0, 0, 0, 0};  // Placed: screen
 };

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -210,17 +211,18 @@ TEST_F(FrameDisplayTest, HeadersSortTheReport) {
   }
 }
 
-// After the exit question is cancelled (Alt+F4 or the close box, then 取消),
-// typed digits open the keyboard spirit and the arrows move the report's row.
+// After the exit question is cancelled (Alt+F4 or the close box, then 取消 or
+// Escape), typed digits open the keyboard spirit and the arrows move the report's row.
 TEST_F(FrameDisplayTest, KeysActAfterTheExitQuestionIsCancelled) {
   TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log");
   const unsigned long w = ReportUp(run);
   ASSERT_NE(w, 0u);
   struct T_Road {
     const char* name;
-    bool closeBox;
+    bool closeBox, escape;
   };
-  for (const T_Road road : {T_Road{"alt+F4", false}, T_Road{"close box", true}}) {
+  for (const T_Road road :
+       {T_Road{"alt+F4", false, false}, T_Road{"close box", true, false}, T_Road{"escape", false, true}}) {
     SCOPED_TRACE(road.name);
     // the question, asked again where a loaded machine lost the first key or click
     unsigned long box = 0;
@@ -244,7 +246,10 @@ TEST_F(FrameDisplayTest, KeysActAfterTheExitQuestionIsCancelled) {
         30);
     Shot(std::string("question-") + road.name);
     for (int click = 0; click < 3 && OtherWindow(w); ++click) {
-      m_display->Click(g.x + g.width * 81 / 100, g.y + g.height * 84 / 100);
+      if (road.escape)
+        m_display->Key("Escape");
+      else
+        m_display->Click(g.x + g.width * 81 / 100, g.y + g.height * 84 / 100);
       WaitUntil([&] { return OtherWindow(w) == 0; }, 10);
     }
     ASSERT_EQ(OtherWindow(w), 0u) << "the question stays";
@@ -539,6 +544,84 @@ TEST_F(FrameDisplayTest, ATabsMenuOpensAtTheTab) {
   EXPECT_LT(std::abs(g.y + g.height - 520), 16) << g.x << "," << g.y << " " << g.width << "x" << g.height;
   EXPECT_LT(std::abs(g.x - 45), 40) << g.x;
   m_display->Key("Escape");
+}
+
+}  // namespace framedisplay
+
+namespace framedisplay {
+
+// The caption's clock never goes back: neither its text (as the frame writes
+// it in its window tree, from the frame's first picture on) nor its picture
+// on the screen (no earlier picture comes back), while a caption menu opens
+// over the frame and closes and a tool bar tip comes and goes.
+TEST_F(FrameDisplayTest, TheCaptionClockNeverGoesBack) {
+  const fs::path tree = m_dir / "tree.txt";
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log", {"QTERM_WINDOW_TREE=" + tree.string()});
+  std::vector<std::string> texts;  // the texts in the order shown
+  T_Geometry box{};
+  auto look = [&] {
+    const std::string t = qtest::ReadFile(tree);
+    const size_t at = t.find("\nclock ");
+    if (at == std::string::npos) return;
+    std::istringstream line(t.substr(at + 7, t.find('\n', at + 1) - at - 7));
+    int right = 0, bottom = 0;
+    std::string text;
+    line >> box.x >> box.y >> right >> bottom >> text;
+    box.width = right - box.x, box.height = bottom - box.y;
+    if (!text.empty() && (texts.empty() || texts.back() != text)) texts.push_back(text);
+  };
+  // from the start: the first texts come while the frame fills its pages
+  WaitUntil(
+      [&] {
+        look();
+        const std::string t = run.Trace();
+        return run.Exited() || (t.find("main frame shown") != std::string::npos &&
+                                t.find(" opened with ") != std::string::npos);
+      },
+      120);
+  const unsigned long w = ReportUp(run, false);
+  ASSERT_NE(w, 0u);
+  look();
+  ASSERT_GT(box.width, 0) << "no clock in the window tree";
+
+  // the clock's pictures, each kept once it has changed (none may come back)
+  std::vector<qtest::RgbaImage> shown;
+  int returned = 0, step = 0;
+  const size_t watched = texts.size() + 20;
+  WaitUntil(
+      [&] {
+        look();
+        const qtest::RgbaImage now = e2e::Crop(Screen(), box.x, box.y, box.x + box.width, box.y + box.height);
+        if (shown.empty() || e2e::ChangedPixels(shown.back(), now, 0, 0, now.width, now.height) != 0) {
+          for (const qtest::RgbaImage& old : shown)
+            if (e2e::ChangedPixels(old, now, 0, 0, now.width, now.height) == 0) ++returned;
+          shown.push_back(now);
+        }
+        // a caption menu over the frame, closed again; the first tool bar button's tip
+        switch (step++ % 30) {
+          case 5: m_display->Click(167, 17); break;
+          case 12: m_display->Key("Escape"); break;
+          case 18: m_display->Run("xdotool mousemove --sync 40 40 mousemove --sync 52 48"); break;
+          case 26: Park(); break;
+          default: break;
+        }
+        return texts.size() >= watched;
+      },
+      180);
+  Shot("clock");
+  std::string all;
+  for (const std::string& t : texts) all += t + " ";
+  EXPECT_GE(texts.size(), watched) << all;
+  int last = -1;
+  for (const std::string& t : texts) {
+    int h = 0, m = 0, sec = 0;
+    ASSERT_EQ(std::sscanf(t.c_str(), "%d:%d:%d", &h, &m, &sec), 3) << t;
+    const int seconds = h * 3600 + m * 60 + sec;
+    EXPECT_GE(seconds, last) << "the clock went back to " << t << ": " << all;
+    last = seconds;
+  }
+  EXPECT_EQ(returned, 0) << "an earlier picture of the clock came back";
+  EXPECT_GT(shown.size(), 10u);
 }
 
 }  // namespace framedisplay

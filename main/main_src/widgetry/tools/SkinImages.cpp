@@ -40,6 +40,9 @@ const Palette kWhite{Color(255, 60, 64, 72),    Color(255, 32, 96, 200),   Color
                      Color(255, 218, 224, 232), Color(255, 160, 168, 180), Color(255, 200, 220, 248),
                      Color(255, 168, 196, 236)};
 
+// The program's name, as the caption's logo and the About picture show it.
+constexpr const char16_t* kProgramName = u"quoteterm";
+
 enum class Kind { Symbol, Background, Strip, Button, Logo, RightStrip, TopStrip, Arrow };
 
 struct Look {
@@ -51,7 +54,7 @@ struct Look {
 // What each file is; names not listed are 16x16 symbols drawn by name.
 const std::map<std::string, Look>& Looks() {
   static const std::map<std::string, Look> looks = {
-      {"logo.png", {Kind::Logo, 110, 28, u"quoteterm"}},
+      {"logo.png", {Kind::Logo, 110, 28, kProgramName}},
       {"tradeLogo.png", {Kind::Logo, 110, 28, u"交易"}},
       {"MainFrameBkGroud.png", {Kind::Background, 8, 30}},
       {"MainMebuBk.png", {Kind::Background, 8, 24}},
@@ -694,7 +697,7 @@ int DrawAboutPictures(const fs::path& image) {
     }
     Pen line(Color(255, 255, 204, 64), 2.f);
     c.G().DrawLines(&line, pts, 57);
-    Text(c.G(), u"Ostrel", RectF(0, 40, 625, 70), Color(255, 235, 238, 242), 46, FontStyleBold);
+    Text(c.G(), kProgramName, RectF(0, 40, 625, 70), Color(255, 235, 238, 242), 46, FontStyleBold);
     Text(c.G(), p.title, RectF(0, 110, 625, 40), Color(255, 215, 217, 219), 24);
     Text(c.G(), p.line, RectF(0, 152, 625, 30), Color(255, 150, 170, 196), 15);
     written += c.Save(image / p.file);
