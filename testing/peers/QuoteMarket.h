@@ -241,7 +241,8 @@ class QuoteMarket {
 
   // The realtime side. Now() is the market clock; Step() moves it on by kStepSeconds and lets a
   // generator-chosen set of the merchs in a session then trade (each trade updates the minute's
-  // bar, the minutes between kept flat); it returns their indices.
+  // bar, the minutes between kept flat); it returns their indices. A merch trades at its walk,
+  // which moves every step so that a minute moves as far as a caught-up minute does.
   uint32_t Now() const;
   std::vector<size_t> Step();
   // Moves the clock on to `time` (not back) with every merch having traded each whole minute of
