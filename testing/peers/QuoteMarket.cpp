@@ -84,6 +84,9 @@ float RoundTo(double v, float tick) {
   return static_cast<float>(r);
 }
 
+// a price on the tick below or above `v`, the nearer the likelier (`up` in [0, 1))
+float NearTick(double v, float tick, double up) { return RoundTo(std::floor(v / tick + up) * tick, tick); }
+
 const char* const kNameHead[] = {"松禾", "青岚", "澄湖", "蓝屿", "禾川", "墨溪", "岭望", "云栖", "星澜", "石泉"};
 const char* const kNameTail[] = {"银行", "证券", "科技", "能源", "电力", "地产", "医药", "汽车", "钢铁", "化工"};
 const char* const kEnHead[] = {"Pinegrove", "Union", "Build", "Merchant", "Safe", "Harbor", "Maple", "People", "Rise", "Bright"};
@@ -1239,8 +1242,9 @@ std::vector<size_t> QuoteMarket::Step() {
     Rng& rng = warrantsFrom_ && i >= warrantsFrom_ ? warrants : outer;
     SimQuote& q = l.quote;
     if (q.open == 0) q.open = q.last = q.high = q.low = l.dayOpen;  // the day's first trade
-    const int move = static_cast<int>(rng.Below(7)) - 3;
-    q.last = RoundTo(q.last + move * mk.tick, mk.tick);
+    const float price = LivePrice(i, now_, rng.Unit());
+    const int move = price > q.last ? 1 : price < q.last ? -1 : 0;
+    q.last = price;
     q.high = std::max(q.high, q.last);
     q.low = std::min(q.low, q.last);
     const uint32_t lot = LotOf(merchs_[i], mk);
@@ -1321,6 +1325,27 @@ std::vector<size_t> QuoteMarket::Step() {
   return moved;
 }
 
+float QuoteMarket::LivePrice(size_t i, uint32_t time, double up) {
+  const SimMarket& mk = *FindMarket(merchs_[i].market);
+  Live& l = live_[i];
+  // the walk starts from the price wherever something else moved it
+  if (l.walkTime == 0 || l.walkTime > time || l.quote.last != l.walkPrice) {
+    l.walk = l.quote.last;
+    l.walkTime = time;
+  }
+  // it moves every step of the sessions, over a minute as far as a caught-up minute does (a
+  // uniform move of up to 0.2 % either way)
+  const double width = 0.004 / std::sqrt(60.0 / kStepSeconds);
+  for (; l.walkTime < time; l.walkTime += kStepSeconds)
+    if (SessionAt(mk, l.walkTime)) {
+      Rng rng{Hash(0x4C57, i, l.walkTime)};
+      l.walk *= 1.0 + (rng.Unit() - 0.5) * width;
+    }
+  // a cheap share trades between its bid and its ask, on the tick nearer its walk the likelier
+  l.walkPrice = l.quote.last * 0.002 < mk.tick / 2 ? NearTick(l.walk, mk.tick, up) : RoundTo(l.walk, mk.tick);
+  return l.walkPrice;
+}
+
 const SimSession* QuoteMarket::SessionAt(const SimMarket& mk, uint32_t time) const {
   if (time < today_ || time >= today_ + kDay) return nullptr;
   const uint32_t second = time - today_;
@@ -1397,9 +1422,7 @@ void QuoteMarket::CatchUp(size_t i, uint32_t time) {
         // above it, the nearer the likelier, as such a share trades between its bid and its ask
         if (std::fabs(l.walk - q.last) > mk.tick) l.walk = q.last;
         l.walk *= change;
-        const double ticks = l.walk / mk.tick;
-        const double up = static_cast<double>(Hash(0x4354, i, t) >> 11) / 9007199254740992.0;
-        close = RoundTo(std::floor(ticks + up) * mk.tick, mk.tick);
+        close = NearTick(l.walk, mk.tick, static_cast<double>(Hash(0x4354, i, t) >> 11) / 9007199254740992.0);
       }
       // a trade every step of the minute, from its open to its close
       const int trades = static_cast<int>(60 / kStepSeconds);
@@ -1447,6 +1470,7 @@ void QuoteMarket::CatchUp(size_t i, uint32_t time) {
       b.avg = q.avg;
       b.hold = q.hold;
       l.todayMinutes.push_back(b);
+      l.walkTime = 0;  // the live walk starts again from here
     }
   }
   if (m.kind == SimKind::Stock) StockFigures(i);

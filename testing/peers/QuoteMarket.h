@@ -241,7 +241,8 @@ class QuoteMarket {
 
   // The realtime side. Now() is the market clock; Step() moves it on by kStepSeconds and lets a
   // generator-chosen set of the merchs in a session then trade (each trade updates the minute's
-  // bar, the minutes between kept flat); it returns their indices.
+  // bar, the minutes between kept flat); it returns their indices. A merch trades at its walk,
+  // which moves every step so that a minute moves as far as a caught-up minute does.
   uint32_t Now() const;
   std::vector<size_t> Step();
   // Moves the clock on to `time` (not back) with every merch having traded each whole minute of
@@ -336,7 +337,9 @@ class QuoteMarket {
     uint32_t steps = 0;
     std::vector<SimBar> todayMinutes;  // closed minutes and the current one
     float dayOpen = 0;                 // the price the day opens at
-    double walk = 0;                   // a cheap share's minute walk before rounding
+    double walk = 0;                   // the minute walk before rounding
+    uint32_t walkTime = 0;             // where the live walk stands (0: to start from the price)
+    float walkPrice = 0;               // the price the live walk last gave
     std::vector<SimQueueItem> fixedQueue[2];
     std::vector<SimBrokerGroup> fixedInOut;
     SimCas cas;
@@ -359,6 +362,8 @@ class QuoteMarket {
   // the day's session a time of today falls in (nullptr outside them; night sessions excluded)
   const SimSession* SessionAt(const SimMarket& mk, uint32_t time) const;
   bool Opened(const SimMarket& mk, uint32_t time) const;
+  // a live trade's price at `time`: the walk of the minutes, rounded to the tick
+  float LivePrice(size_t i, uint32_t time, double up);
   // a trade of merch i joins its minute's bar
   void AddToMinute(size_t i, uint32_t time, float price, float volume, float amount);
   // the whole minutes of today before `time` that merch i has not traded yet

@@ -420,3 +420,96 @@ TEST(MinuteFigures, TodaysQuoteMinutesAndTicksAgreeForEveryKind) {
 }
 
 }  // namespace
+
+namespace {
+
+// A merch's levels minute by minute (the closes of its minutes of today, or a market's lead line
+// as a level about its previous close), each series stamped with its minutes' ends.
+using Series = std::vector<std::pair<uint32_t, double>>;
+
+std::vector<Series> Closes(const QuoteMarket& market, const std::vector<size_t>& merchs) {
+  std::vector<Series> all;
+  for (size_t m : merchs) {
+    Series s;
+    for (const SimBar& b : market.MinuteBars(m, market.Now(), 100000))
+      if (b.time > market.Today()) s.emplace_back(b.time, b.close);
+    all.push_back(std::move(s));
+  }
+  return all;
+}
+
+// The root mean square of the relative changes from one minute to the next, of the minutes
+// ending in (from, to].
+double Spread(const std::vector<Series>& all, uint32_t from, uint32_t to) {
+  double sum = 0;
+  int n = 0;
+  for (const Series& s : all)
+    for (size_t k = 1; k < s.size(); ++k)
+      if (s[k - 1].first > from && s[k].first <= to && s[k - 1].second > 0) {
+        const double r = s[k].second / s[k - 1].second - 1.0;
+        sum += r * r, ++n;
+      }
+  return n > 0 ? std::sqrt(sum / n) : 0.0;
+}
+
+// The market trades live as it catches up: from 10:30, reached by catching up, an hour stepped live
+// moves every kind of merch from minute to minute about as much as the minutes before did, whatever
+// its price and tick; so does the lead line of an index's members (an average where cheap shares
+// weigh as much as dear ones).
+TEST(MinuteFigures, LiveMinutesMoveAsMuchAsTheCaughtUpOnes) {
+  peers::QuoteServer server(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, kHalfPastTen);
+  QuoteMarket& market = server.Market();
+  const uint32_t caughtUp = market.Now();
+  auto shares = [&](std::initializer_list<uint16_t> ids, float from, float to) {
+    std::vector<size_t> v;
+    for (uint16_t id : ids)
+      for (const peers::SimMerch* s : market.MerchsOf(id)) {
+        const float close = market.Quote(s->index).prevClose;
+        if (close >= from && close < to) v.push_back(s->index);
+      }
+    return v;
+  };
+  auto one = [&](uint16_t id, const char* code) {
+    const peers::SimMerch* s = market.Find(id, code);
+    return s ? std::vector<size_t>{s->index} : std::vector<size_t>{};
+  };
+  struct Case {
+    const char* what;
+    std::vector<size_t> merchs;
+    size_t least;
+  };
+  const Case cases[] = {
+      {"an index", one(0, "000001"), 1},
+      {"a Hong Kong index", one(2006, "HSI"), 1},
+      {"a cheap share", shares({1, 1001}, 3.f, 8.f), 5},
+      {"a dear share", shares({1, 1001, 3}, 30.f, 1000.f), 5},
+      {"a Hong Kong stock", shares({2002}, 0.f, 1000.f), 20},
+      {"a financial future", shares({4000}, 0.f, 100000.f), 5},
+      {"a commodity future", shares({4001}, 0.f, 100000.f), 5},
+  };
+  std::vector<std::vector<Series>> before;
+  for (const Case& c : cases) before.push_back(Closes(market, c.merchs));
+  const auto lead = [&] {
+    Series s;
+    for (const QuoteMarket::SimGeneral& g : market.General(0)) s.emplace_back(g.time + 60, 1.0 + g.lead);
+    return std::vector<Series>{s};
+  };
+  const double leadBefore = Spread(lead(), 0, caughtUp);
+  for (int k = 0; k < 1200; ++k) market.Step();  // to 11:30
+  const uint32_t now = market.Now();
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    const Case& c = cases[k];
+    SCOPED_TRACE(c.what);
+    ASSERT_GE(c.merchs.size(), c.least);
+    const double caught = Spread(before[k], 0, caughtUp), live = Spread(Closes(market, c.merchs), caughtUp, now);
+    ASSERT_GT(caught, 0);
+    EXPECT_GT(live / caught, 0.7) << caught << " " << live;
+    EXPECT_LT(live / caught, 1.4) << caught << " " << live;
+  }
+  const std::vector<Series> leadAfter = lead();
+  ASSERT_GT(leadBefore, 0);
+  EXPECT_GT(Spread(leadAfter, caughtUp, now) / leadBefore, 0.7);
+  EXPECT_LT(Spread(leadAfter, caughtUp, now) / leadBefore, 1.4);
+}
+
+}  // namespace
