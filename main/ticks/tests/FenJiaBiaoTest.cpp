@@ -18,9 +18,9 @@ namespace {
 
 class FenJiaBiao : public TicksTest {
  protected:
-  CIoViewFenJiaBiao* Show(int w, int h) {
+  CIoViewFenJiaBiao* Show(int w, int h, size_t ticks = 150) {
     StartQuotes();
-    TradeUntil(1, "600006", 150);
+    TradeUntil(1, "600006", ticks);
     auto* v = MakeView<CIoViewFenJiaBiao>(w, h);
     if (!v) return nullptr;
     m_pMerch = Merch(1, "600006");
@@ -86,7 +86,8 @@ TEST_F(FenJiaBiao, TheLevelsAreTheDaysDistinctPricesHighestFirstWithTheirSums) {
 }
 
 TEST_F(FenJiaBiao, GroupsReadDownEachGroupOfThePageAndOneGroupHasNoStripOrHeader) {
-  CIoViewFenJiaBiao* v = Show(900, 600);
+  // a day long enough that its levels fill more than one group
+  CIoViewFenJiaBiao* v = Show(900, 600, 400);
   ASSERT_NE(v, nullptr);
   int gw = 0;
   ASSERT_TRUE(v->GetGroupWidth(gw));
@@ -101,6 +102,7 @@ TEST_F(FenJiaBiao, GroupsReadDownEachGroupOfThePageAndOneGroupHasNoStripOrHeader
   const CCellRange vis = v->GetGrid().GetVisibleNonFixedCellRange();
   ASSERT_TRUE(vis.IsValid());
   const int top = vis.GetMinRow(), rows = vis.GetMaxRow() - vis.GetMinRow() + 1;
+  ASSERT_GT(v->GetLevels().GetSize(), rows) << "the second group shows levels";
   struct Case {
     int row, col, level;
   };
