@@ -192,24 +192,28 @@ class CWeightRun {
   // side with other prices that missed it (FlushPrices before reading them).
   // Without a branch per price: walking prices hit and miss at random.
   void Prices(CKLine& bar) {
-    float* const prices[5] = {&bar.m_fPriceOpen, &bar.m_fPriceClose, &bar.m_fPriceAvg, &bar.m_fPriceHigh,
-                              &bar.m_fPriceLow};
-    uint32_t keys[5];
-    for (int i = 0; i < 5; ++i) keys[i] = Bits(*prices[i]);
     const Slot* const table = m_prices.data();
     const size_t mask = m_mask;
     const uint32_t generation = m_generation;
     int count = m_pendingCount;
-    for (int i = 0; i < 5; ++i) {
-      const Slot& s = table[(keys[i] ^ (keys[i] >> 13)) & mask];
-      const uint32_t hit = (uint32_t)(s.generation == generation) & (uint32_t)(s.key == keys[i]);
-      const uint32_t value = (Bits(s.value) & (0u - hit)) | (keys[i] & (hit - 1u));
-      *prices[i] = std::bit_cast<float>(value);
-      m_pending[count] = prices[i];
-      count += (int)(hit ^ 1u);
-    }
+    // a miss takes the slot's value too: its own comes with the batch
+    auto lookup = [&](float& price) {
+      const uint32_t key = Bits(price);
+      const Slot& s = table[(key ^ (key >> 13)) & mask];
+      uint64_t tag;  // the slot's key and generation
+      std::memcpy(&tag, &s, sizeof tag);
+      price = s.value;
+      m_pending[count] = &price;
+      m_pendingKeys[count] = key;
+      count += tag != ((uint64_t)generation << 32 | key);
+    };
+    lookup(bar.m_fPriceOpen);
+    lookup(bar.m_fPriceClose);
+    lookup(bar.m_fPriceAvg);
+    lookup(bar.m_fPriceHigh);
+    lookup(bar.m_fPriceLow);
     m_pendingCount = count;
-    if (m_pendingCount >= m_batch) FlushPrices();
+    if (count >= m_batch) FlushPrices();
   }
   bool PricesPending() const { return m_pendingCount > 0; }
   void FlushPrices() {
@@ -221,15 +225,15 @@ class CWeightRun {
     }
 #endif
     for (int from = 0; from < m_pendingCount; from += kBatch)
-      FlushPrices(m_pending + from, std::min(kBatch, m_pendingCount - from));
+      FlushPrices(m_pending + from, m_pendingKeys + from, std::min(kBatch, m_pendingCount - from));
     m_pendingCount = 0;
   }
   // up to kBatch prices
-  void FlushPrices(float* const* pending, int count) {
+  void FlushPrices(float* const* pending, const uint32_t* keys, int count) {
     V4f x[kBatch / 4];
     V4i live[kBatch / 4];
     for (int b = 0; b < kBatch; ++b) {
-      x[b / 4][b % 4] = b < count ? *pending[b] : 1.f;
+      x[b / 4][b % 4] = b < count ? std::bit_cast<float>(keys[b]) : 1.f;
       live[b / 4][b % 4] = b < count ? -1 : 0;
     }
     if (m_forward) {
@@ -240,7 +244,7 @@ class CWeightRun {
         for (int g = 0; g < kBatch / 4; ++g) x[g] = PriceStep<false>(m_fast[(size_t)k], x[g], live[g]);
     }
     for (int b = 0; b < count; ++b) {
-      const uint32_t key = Bits(*pending[b]);
+      const uint32_t key = keys[b];
       const float v = x[b / 4][b % 4];
       m_prices[(key ^ (key >> 13)) & m_mask] = {key, m_generation, v};
       *pending[b] = v;
@@ -498,7 +502,7 @@ class CWeightRun {
 
   [[gnu::target("avx2,fma")]] void FlushPricesWide() {
     alignas(32) double in[kPendingRoom];
-    for (int b = 0; b < kPendingRoom; ++b) in[b] = b < m_pendingCount ? *m_pending[b] : 1.0;
+    for (int b = 0; b < kPendingRoom; ++b) in[b] = b < m_pendingCount ? std::bit_cast<float>(m_pendingKeys[b]) : 1.0;
     const int groups = (m_pendingCount + 3) / 4;
     __m256d x[kPendingRoom / 4];
     int live[kPendingRoom / 4];
@@ -513,7 +517,7 @@ class CWeightRun {
       FlushPricesRun<false>(x, live, groups);
     for (int g = 0; g < groups; ++g) _mm256_store_pd(in + 4 * g, x[g]);
     for (int b = 0; b < m_pendingCount; ++b) {
-      const uint32_t key = Bits(*m_pending[b]);
+      const uint32_t key = m_pendingKeys[b];
       const float v = (float)in[b];
       m_prices[(key ^ (key >> 13)) & m_mask] = {key, m_generation, v};
       *m_pending[b] = v;
@@ -571,6 +575,7 @@ class CWeightRun {
   // prices wait until a bar leaves at least the batch of them (a bar adds up to five)
   static constexpr int kBatch = 8, kWideBatch = 16, kPendingRoom = kWideBatch + 4;
   float* m_pending[kPendingRoom];  // prices waiting for their adjustment
+  uint32_t m_pendingKeys[kPendingRoom];  // and what they were
   int m_pendingCount = 0;
   bool m_wide = false;  // the steps in AVX2 with FMA, four doubles a vector
   int m_batch = kBatch, m_lanes = kLanes;
