@@ -570,6 +570,7 @@ class CWeightRun {
     uint32_t generation = 0;
     float value = 0.f;
   };
+  static_assert(offsetof(Slot, generation) == 4, "a slot's key and generation are read as one tag");
   const std::vector<T_WeightStep>& m_steps;
   std::vector<T_FastStep> m_fast;
   // prices wait until a bar leaves at least the batch of them (a bar adds up to five)
