@@ -690,6 +690,7 @@ unsigned long CMerchKLineNode::WeightKLine(const CArray<CKLine>& src, const CArr
   long i = 0;      // backward: records dated on or before the bar (bars ascend)
   long first = 0;  // forward: the first record dated after the bar's day
   unsigned lastDay = 0;
+  bool unfinished = false;  // bars since the last flush whose prices or volumes may still be coming
   for (long k = 0; k < n; ++k) {
     CKLine& bar = out[k];
     bar = bars[k];  // copied here, while the bar is at hand
@@ -711,18 +712,25 @@ unsigned long CMerchKLineNode::WeightKLine(const CArray<CKLine>& src, const CArr
     if (run->Selects(from, to)) {
       // a bar of the values of the one before, across the same records, comes out as it did
       if (k > 0 && SameValues(bars[k], bars[k - 1])) {
-        if (run->PricesPending()) run->FlushPrices();
-        if (waitingCount > 0) flush();
+        if (unfinished) {
+          if (run->PricesPending()) run->FlushPrices();
+          flush();
+          unfinished = false;
+        }
         std::memcpy(reinterpret_cast<char*>(&bar) + kReadFrom, reinterpret_cast<const char*>(&out[k - 1]) + kReadFrom,
                     kWrittenBytes);
         continue;
       }
     } else {
-      if (run->PricesPending()) run->FlushPrices();
-      if (waitingCount > 0) flush();
+      if (unfinished) {
+        if (run->PricesPending()) run->FlushPrices();
+        flush();
+        unfinished = false;
+      }
       run->Select(from, to);
     }
     run->Prices(bar);
+    unfinished = true;
     if (withVolume) {
       waiting[waitingCount++] = &bar;
       if (waitingCount == run->Lanes()) flush();
