@@ -5,12 +5,18 @@
 #include "MerchKLineNode.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define QTERM_WIDE_WEIGHT 1
+#endif
 
 DWORD T_WeightFileFormat::PackDateTime(int year, int month, int day, int hour, int minute) {
   return ((DWORD)year << 20) | ((DWORD)(month & 0x0F) << 16) | ((DWORD)(day & 0x1F) << 11) |
@@ -89,7 +95,13 @@ struct T_FastStep {
         forward(fwd),
         exact(&s) {
     mul2 = (double)s.sum;
+    absBc = std::fabs(bc);
+    absD = std::fabs(d);
     constantsExact = (long double)bc == s.bc && (long double)mul2 == s.sum && (long double)d == s.d;
+    // a midpoint m of two floats is the exact value when m times this is the numerator
+    tieMul = fwd ? mul2 * 1000.0 : 10000.0;
+    tieExact = constantsExact && (!fwd || (std::isfinite(tieMul) && tieMul != 0.0 &&
+                                           std::fma(mul2, 1000.0, -tieMul) == 0.0));
     // a sum of at most 19 significant bits times x * 1000 (34 bits) is exact
     if (constantsExact && std::isfinite(mul2) && mul2 != 0.0) {
       int e = 0;
@@ -134,6 +146,9 @@ struct T_FastStep {
 
  public:
   double mul2 = 0.0;             // the record's sum
+  double absBc = 0.0, absD = 0.0;
+  double tieMul = 0.0;           // forward: the sum x 1000, backward: 10000
+  bool tieExact = false;         // the constants are doubles and tieMul is exact
   bool constantsExact = false;   // bc and the sum are doubles
   bool smallSum = false;         // and the sum has at most 19 significant bits
 };
@@ -151,6 +166,11 @@ class CWeightRun {
   // tables of a power of two slots, from 256 up to 16384 as the bars grow
   CWeightRun(const std::vector<T_WeightStep>& steps, unsigned long forward, long bars)
       : m_steps(steps), m_forward(forward) {
+#if QTERM_WIDE_WEIGHT
+    m_wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+#endif
+    m_batch = m_wide ? kWideBatch : kBatch;
+    m_lanes = m_wide ? kWideLanes : kLanes;
     m_fast.reserve(steps.size());
     for (const T_WeightStep& s : steps) m_fast.emplace_back(s, forward);
     size_t slots = 256;
@@ -168,32 +188,53 @@ class CWeightRun {
   }
   bool Selects(long first, long last) const { return first == m_first && last == m_last; }
 
-  // Adjusts price in place: from the table, or later, with up to kBatch
-  // prices that missed it, side by side (FlushPrices before reading it).
-  void Price(float& price) {
-    const uint32_t key = Bits(price);
-    // a bar's prices and the next bar's often repeat the one before
-    if (m_lastPrice.generation == m_generation && m_lastPrice.key == key) {
-      price = m_lastPrice.value;
-      return;
-    }
-    Slot& s = m_prices[(key ^ (key >> 13)) & m_mask];
-    if (s.generation == m_generation && s.key == key) {
-      m_lastPrice = s;
+  // Adjusts a bar's five prices in place: from the table, or later, side by
+  // side with other prices that missed it (FlushPrices before reading them).
+  // Without a branch per price: walking prices hit and miss at random.
+  void Prices(CKLine& bar) {
+    const Slot* const table = m_prices.data();
+    const size_t mask = m_mask;
+    const uint32_t generation = m_generation;
+    int count = m_pendingCount;
+    // a miss takes the slot's value too: its own comes with the batch
+    auto lookup = [&](float& price) {
+      const uint32_t key = Bits(price);
+      const Slot& s = table[(key ^ (key >> 13)) & mask];
+      uint64_t tag;  // the slot's key and generation
+      std::memcpy(&tag, &s, sizeof tag);
       price = s.value;
-      return;
-    }
-    m_pending[m_pendingCount++] = &price;
-    if (m_pendingCount == kBatch) FlushPrices();
+      m_pending[count] = &price;
+      m_pendingKeys[count] = key;
+      count += tag != ((uint64_t)generation << 32 | key);
+    };
+    lookup(bar.m_fPriceOpen);
+    lookup(bar.m_fPriceClose);
+    lookup(bar.m_fPriceAvg);
+    lookup(bar.m_fPriceHigh);
+    lookup(bar.m_fPriceLow);
+    m_pendingCount = count;
+    if (count >= m_batch) FlushPrices();
   }
   bool PricesPending() const { return m_pendingCount > 0; }
   void FlushPrices() {
     if (m_pendingCount == 0) return;
+#if QTERM_WIDE_WEIGHT
+    if (m_wide) {
+      FlushPricesWide();
+      return;
+    }
+#endif
+    for (int from = 0; from < m_pendingCount; from += kBatch)
+      FlushPrices(m_pending + from, m_pendingKeys + from, std::min(kBatch, m_pendingCount - from));
+    m_pendingCount = 0;
+  }
+  // up to kBatch prices
+  void FlushPrices(float* const* pending, const uint32_t* keys, int count) {
     V4f x[kBatch / 4];
     V4i live[kBatch / 4];
     for (int b = 0; b < kBatch; ++b) {
-      x[b / 4][b % 4] = b < m_pendingCount ? *m_pending[b] : 1.f;
-      live[b / 4][b % 4] = b < m_pendingCount ? -1 : 0;
+      x[b / 4][b % 4] = b < count ? std::bit_cast<float>(keys[b]) : 1.f;
+      live[b / 4][b % 4] = b < count ? -1 : 0;
     }
     if (m_forward) {
       for (long k = m_first; k < m_last; ++k)
@@ -202,19 +243,25 @@ class CWeightRun {
       for (long k = m_last - 1; k >= m_first; --k)
         for (int g = 0; g < kBatch / 4; ++g) x[g] = PriceStep<false>(m_fast[(size_t)k], x[g], live[g]);
     }
-    for (int b = 0; b < m_pendingCount; ++b) {
-      const uint32_t key = Bits(*m_pending[b]);
+    for (int b = 0; b < count; ++b) {
+      const uint32_t key = keys[b];
       const float v = x[b / 4][b % 4];
       m_prices[(key ^ (key >> 13)) & m_mask] = {key, m_generation, v};
-      *m_pending[b] = v;
+      *pending[b] = v;
     }
-    m_pendingCount = 0;
   }
 
   // The volumes of up to kLanes bars across the selected records, side by side:
   // each bar's steps depend on the one before, the bars' on nothing of another's.
-  static constexpr int kGroups = 4, kLanes = 4 * kGroups;
+  static constexpr int kGroups = 4, kLanes = 4 * kGroups, kWideLanes = 32;
+  int Lanes() const { return m_lanes; }
   void Volumes(CKLine* const* bars, int n) {
+#if QTERM_WIDE_WEIGHT
+    if (m_wide) {
+      VolumesWide(bars, n);
+      return;
+    }
+#endif
     V4f v[kGroups], amount[kGroups];
     for (int b = 0; b < kLanes; ++b) {
       v[b / 4][b % 4] = b < n ? bars[b]->m_fVolume : 0.f;
@@ -350,20 +397,192 @@ class CWeightRun {
     }
   }
 
+
+#if QTERM_WIDE_WEIGHT
+  // The same steps four doubles a vector (each holding a float) where the
+  // processor has AVX2 and FMA. A lane's double lies within 2^-46 of the
+  // exact value as in PriceStep; it is next to a midpoint of two floats when
+  // its low 29 bits (the ones the float drops) lie within 2^12 of the half.
+  template <bool Forward>
+  [[gnu::target("avx2,fma"), gnu::always_inline]] static inline __m128 WideStep(const T_FastStep& s, __m256d x,
+                                                                                int live) {
+    __m256d t, num;
+    if (Forward) {
+      t = _mm256_mul_pd(x, _mm256_set1_pd(10000.0));
+      num = _mm256_sub_pd(_mm256_add_pd(t, _mm256_set1_pd(s.bc)), _mm256_set1_pd(s.d));
+    } else {
+      t = _mm256_mul_pd(_mm256_mul_pd(x, _mm256_set1_pd(1000.0)), _mm256_set1_pd(s.mul));
+      num = _mm256_add_pd(_mm256_sub_pd(t, _mm256_set1_pd(s.bc)), _mm256_set1_pd(s.d));
+    }
+    const __m256d y = _mm256_mul_pd(num, _mm256_set1_pd(s.scale));
+    const __m256d abs = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFFll));
+    const __m256d ay = _mm256_and_pd(y, abs);
+    const __m256d terms =
+        _mm256_add_pd(_mm256_add_pd(_mm256_and_pd(t, abs), _mm256_set1_pd(s.absBc)), _mm256_set1_pd(s.absD));
+    const __m256d ok = _mm256_and_pd(
+        _mm256_and_pd(_mm256_cmp_pd(ay, _mm256_set1_pd(0x1p-125), _CMP_GE_OQ),
+                      _mm256_cmp_pd(ay, _mm256_set1_pd(0x1p127), _CMP_LT_OQ)),
+        _mm256_cmp_pd(_mm256_mul_pd(_mm256_and_pd(num, abs), _mm256_set1_pd(16.0)), terms, _CMP_GE_OQ));
+    const __m256i low = _mm256_and_si256(_mm256_add_epi64(_mm256_castpd_si256(y), _mm256_set1_epi64x((1 << 12) - (1 << 28))),
+                                         _mm256_set1_epi64x((1 << 29) - 1));
+    const __m256i near = _mm256_cmpgt_epi64(_mm256_set1_epi64x((1 << 13) + 1), low);
+    const int okBits = _mm256_movemask_pd(ok);
+    const int bad = (_mm256_movemask_pd(_mm256_castsi256_pd(near)) | (~okBits & 15)) & live;
+    const __m128 r = _mm256_cvtpd_ps(y);
+    if (bad == 0) return r;
+    return WideTies<Forward>(s, x, y, r, bad, okBits);
+  }
+
+  // WideStep's lanes next to a midpoint or out of its bounds: the midpoint
+  // where it is the exact value (a quotient that is exact rounds alike in
+  // both paths, ties to even; some records make them often), any other lane
+  // by T_FastStep::Exactly.
+  template <bool Forward>
+  [[gnu::target("avx2,fma"), gnu::always_inline]] static inline __m128 WideTies(const T_FastStep& s, __m256d x,
+                                                                                __m256d y, __m128 r, int bad,
+                                                                                int okBits) {
+    int left = bad;
+    const int ties = bad & okBits;
+    if (ties && s.tieExact) {
+      const __m256i dropped = _mm256_set1_epi64x((1ll << 29) - 1);
+      const __m256d m = _mm256_castsi256_pd(
+          _mm256_or_si256(_mm256_andnot_si256(dropped, _mm256_castpd_si256(y)), _mm256_set1_epi64x(1ll << 28)));
+      const __m256d zero = _mm256_setzero_pd();
+      __m256d exact;
+      if (Forward) {
+        const __m256d t = _mm256_mul_pd(x, _mm256_set1_pd(10000.0)), bc = _mm256_set1_pd(s.bc),
+                      d = _mm256_set1_pd(-s.d);
+        const __m256d a = _mm256_add_pd(t, bc), b = _mm256_add_pd(a, d);
+        exact = _mm256_and_pd(_mm256_and_pd(SumExactWide(t, bc, a), SumExactWide(a, d, b)),
+                              _mm256_cmp_pd(_mm256_fmsub_pd(m, _mm256_set1_pd(s.tieMul), b), zero, _CMP_EQ_OQ));
+      } else {
+        const __m256d p = _mm256_mul_pd(x, _mm256_set1_pd(1000.0)), mul = _mm256_set1_pd(s.mul);
+        const __m256d bc = _mm256_set1_pd(-s.bc), d = _mm256_set1_pd(s.d);
+        const __m256d u = _mm256_mul_pd(p, mul), a = _mm256_add_pd(u, bc), b = _mm256_add_pd(a, d);
+        exact = _mm256_and_pd(
+            _mm256_and_pd(_mm256_cmp_pd(_mm256_fmsub_pd(p, mul, u), zero, _CMP_EQ_OQ),
+                          _mm256_and_pd(SumExactWide(u, bc, a), SumExactWide(a, d, b))),
+            _mm256_cmp_pd(_mm256_fmsub_pd(m, _mm256_set1_pd(s.tieMul), b), zero, _CMP_EQ_OQ));
+      }
+      const int tie = _mm256_movemask_pd(exact) & ties;
+      const __m128i lane = _mm_setr_epi32(1, 2, 4, 8);
+      const __m128 take = _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(tie), lane), lane));
+      r = _mm_blendv_ps(r, _mm256_cvtpd_ps(m), take);
+      left &= ~tie;
+    }
+    if (left == 0) return r;
+    return WideRescue(s, x, r, left);
+  }
+
+  [[gnu::target("avx2,fma"), gnu::noinline]] static __m128 WideRescue(const T_FastStep& s, __m256d x, __m128 r,
+                                                                       int left) {
+    alignas(16) float out[4];
+    alignas(32) double in[4];
+    _mm_store_ps(out, r);
+    _mm256_store_pd(in, x);
+    for (int b = 0; b < 4; ++b)
+      if (left & (1 << b)) out[b] = s.Exactly((float)in[b]);
+    return _mm_load_ps(out);
+  }
+
+  // a + b == sum exactly, lane by lane
+  [[gnu::target("avx2,fma")]] static inline __m256d SumExactWide(__m256d a, __m256d b, __m256d sum) {
+    const __m256d bb = _mm256_sub_pd(sum, a);
+    const __m256d e = _mm256_add_pd(_mm256_sub_pd(a, _mm256_sub_pd(sum, bb)), _mm256_sub_pd(b, bb));
+    return _mm256_cmp_pd(e, _mm256_setzero_pd(), _CMP_EQ_OQ);
+  }
+
+  template <bool Forward>
+  [[gnu::target("avx2,fma")]] void FlushPricesRun(__m256d* x, const int* live, int groups) {
+    for (long i = 0; i < m_last - m_first; ++i) {
+      const T_FastStep& s = m_fast[(size_t)(Forward ? m_first + i : m_last - 1 - i)];
+      for (int g = 0; g < groups; ++g) x[g] = _mm256_cvtps_pd(WideStep<Forward>(s, x[g], live[g]));
+    }
+  }
+
+  [[gnu::target("avx2,fma")]] void FlushPricesWide() {
+    alignas(32) double in[kPendingRoom];
+    for (int b = 0; b < kPendingRoom; ++b) in[b] = b < m_pendingCount ? std::bit_cast<float>(m_pendingKeys[b]) : 1.0;
+    const int groups = (m_pendingCount + 3) / 4;
+    __m256d x[kPendingRoom / 4];
+    int live[kPendingRoom / 4];
+    for (int g = 0; g < groups; ++g) {
+      x[g] = _mm256_load_pd(in + 4 * g);
+      const int n = m_pendingCount - 4 * g;
+      live[g] = n >= 4 ? 15 : (1 << n) - 1;
+    }
+    if (m_forward)
+      FlushPricesRun<true>(x, live, groups);
+    else
+      FlushPricesRun<false>(x, live, groups);
+    for (int g = 0; g < groups; ++g) _mm256_store_pd(in + 4 * g, x[g]);
+    for (int b = 0; b < m_pendingCount; ++b) {
+      const uint32_t key = m_pendingKeys[b];
+      const float v = (float)in[b];
+      m_prices[(key ^ (key >> 13)) & m_mask] = {key, m_generation, v};
+      *m_pending[b] = v;
+    }
+    m_pendingCount = 0;
+  }
+
+  // VolumeStep eight bars a vector
+  template <bool Forward>
+  [[gnu::target("avx2,fma")]] void VolumesRun(__m256* v, const __m256* amount, int groups) {
+    const __m256 zero = _mm256_setzero_ps();
+    for (long i = 0; i < m_last - m_first; ++i) {
+      const T_FastStep& s = m_fast[(size_t)(Forward ? m_first + i : m_last - 1 - i)];
+      for (int g = 0; g < groups; ++g) {
+        const __m256 live = _mm256_cmp_ps(v[g], zero, _CMP_NEQ_UQ);
+        const int liveBits = _mm256_movemask_ps(live);
+        const __m256 a = _mm256_div_ps(amount[g], v[g]);
+        const __m128 low = WideStep<Forward>(s, _mm256_cvtps_pd(_mm256_castps256_ps128(a)), liveBits & 15);
+        const __m128 high = WideStep<Forward>(s, _mm256_cvtps_pd(_mm256_extractf128_ps(a, 1)), liveBits >> 4);
+        const __m256 average = _mm256_set_m128(high, low);
+        const __m256 moves = _mm256_and_ps(live, _mm256_cmp_ps(average, zero, _CMP_NEQ_UQ));
+        v[g] = _mm256_blendv_ps(v[g], _mm256_div_ps(amount[g], average), moves);
+      }
+    }
+  }
+
+  [[gnu::target("avx2,fma")]] void VolumesWide(CKLine* const* bars, int n) {
+    alignas(32) float v[kWideLanes], amount[kWideLanes];
+    for (int b = 0; b < kWideLanes; ++b) {
+      v[b] = b < n ? bars[b]->m_fVolume : 0.f;
+      amount[b] = b < n ? bars[b]->m_fAmount : 0.f;
+    }
+    const int groups = (n + 7) / 8;
+    __m256 vv[kWideLanes / 8], aa[kWideLanes / 8];
+    for (int g = 0; g < groups; ++g) {
+      vv[g] = _mm256_load_ps(v + 8 * g);
+      aa[g] = _mm256_load_ps(amount + 8 * g);
+    }
+    if (m_forward)
+      VolumesRun<true>(vv, aa, groups);
+    else
+      VolumesRun<false>(vv, aa, groups);
+    for (int g = 0; g < groups; ++g) _mm256_store_ps(v + 8 * g, vv[g]);
+    for (int b = 0; b < n; ++b) bars[b]->m_fVolume = v[b];
+  }
+#endif
+
   struct Slot {
     uint32_t key = 0;
     uint32_t generation = 0;
     float value = 0.f;
   };
+  static_assert(offsetof(Slot, generation) == 4, "a slot's key and generation are read as one tag");
   const std::vector<T_WeightStep>& m_steps;
   std::vector<T_FastStep> m_fast;
-  static constexpr int kBatch = 8;
-  float* m_pending[kBatch];  // prices waiting for their adjustment
+  // prices wait until a bar leaves at least the batch of them (a bar adds up to five)
+  static constexpr int kBatch = 8, kWideBatch = 16, kPendingRoom = kWideBatch + 4;
+  float* m_pending[kPendingRoom];  // prices waiting for their adjustment
+  uint32_t m_pendingKeys[kPendingRoom];  // and what they were
   int m_pendingCount = 0;
+  bool m_wide = false;  // the steps in AVX2 with FMA, four doubles a vector
+  int m_batch = kBatch, m_lanes = kLanes;
   const unsigned long m_forward;
   long m_first = -1, m_last = -1;
   uint32_t m_generation = 0;  // slots of an earlier run do not count
-  Slot m_lastPrice;
   std::vector<Slot> m_prices;
   size_t m_mask = 0;
 };
@@ -462,7 +681,7 @@ unsigned long CMerchKLineNode::WeightKLine(const CArray<CKLine>& src, const CArr
   for (long k = 0; k < count; ++k) steps.emplace_back(recs[k]);
   auto run = std::make_unique<CWeightRun>(steps, forward, n);
   // bars whose volumes are still to come, across the records selected now
-  CKLine* waiting[CWeightRun::kLanes];
+  CKLine* waiting[CWeightRun::kWideLanes];
   int waitingCount = 0;
   auto flush = [&] {
     if (waitingCount > 0) run->Volumes(waiting, waitingCount);
@@ -471,6 +690,7 @@ unsigned long CMerchKLineNode::WeightKLine(const CArray<CKLine>& src, const CArr
   long i = 0;      // backward: records dated on or before the bar (bars ascend)
   long first = 0;  // forward: the first record dated after the bar's day
   unsigned lastDay = 0;
+  bool unfinished = false;  // bars since the last flush whose prices or volumes may still be coming
   for (long k = 0; k < n; ++k) {
     CKLine& bar = out[k];
     bar = bars[k];  // copied here, while the bar is at hand
@@ -492,25 +712,28 @@ unsigned long CMerchKLineNode::WeightKLine(const CArray<CKLine>& src, const CArr
     if (run->Selects(from, to)) {
       // a bar of the values of the one before, across the same records, comes out as it did
       if (k > 0 && SameValues(bars[k], bars[k - 1])) {
-        if (run->PricesPending()) run->FlushPrices();
-        if (waitingCount > 0) flush();
+        if (unfinished) {
+          if (run->PricesPending()) run->FlushPrices();
+          flush();
+          unfinished = false;
+        }
         std::memcpy(reinterpret_cast<char*>(&bar) + kReadFrom, reinterpret_cast<const char*>(&out[k - 1]) + kReadFrom,
                     kWrittenBytes);
         continue;
       }
     } else {
-      if (run->PricesPending()) run->FlushPrices();
-      if (waitingCount > 0) flush();
+      if (unfinished) {
+        if (run->PricesPending()) run->FlushPrices();
+        flush();
+        unfinished = false;
+      }
       run->Select(from, to);
     }
-    run->Price(bar.m_fPriceOpen);
-    run->Price(bar.m_fPriceClose);
-    run->Price(bar.m_fPriceAvg);
-    run->Price(bar.m_fPriceHigh);
-    run->Price(bar.m_fPriceLow);
+    run->Prices(bar);
+    unfinished = true;
     if (withVolume) {
       waiting[waitingCount++] = &bar;
-      if (waitingCount == CWeightRun::kLanes) flush();
+      if (waitingCount == run->Lanes()) flush();
     }
   }
   if (run->PricesPending()) run->FlushPrices();

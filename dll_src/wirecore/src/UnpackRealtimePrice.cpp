@@ -19,6 +19,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define QTERM_WIDE_LEVELS 1
+#endif
 
 namespace quoteresp {
 namespace {
@@ -308,12 +312,49 @@ const Plan& PlanOf(const uint32_t mask[4]) {
   return plan;
 }
 
+#if QTERM_WIDE_LEVELS
+// Eight levels (p v c) x 8 in three AVX2 vectors: each lane takes its level
+// from the column its place in the level asks for.
+[[gnu::target("avx2")]] void CopyEightLevels(const uint8_t* price, const uint8_t* volume, const uint8_t* count,
+                                             char* to) {
+  const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(price));
+  const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(volume));
+  const __m256i c = count ? _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(count)))
+                          : _mm256_setzero_si256();
+  // lane i of vector o is value 8o + i of the levels: level (8o + i) / 3, column (8o + i) % 3
+  const __m256i level[3] = {_mm256_setr_epi32(0, 0, 0, 1, 1, 1, 2, 2), _mm256_setr_epi32(2, 3, 3, 3, 4, 4, 4, 5),
+                            _mm256_setr_epi32(5, 5, 6, 6, 6, 7, 7, 7)};
+  __m256i t;
+  t = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(p, level[0]), _mm256_permutevar8x32_epi32(v, level[0]), 0x92);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(to),
+                      _mm256_blend_epi32(t, _mm256_permutevar8x32_epi32(c, level[0]), 0x24));
+  t = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(p, level[1]), _mm256_permutevar8x32_epi32(v, level[1]), 0x24);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 32),
+                      _mm256_blend_epi32(t, _mm256_permutevar8x32_epi32(c, level[1]), 0x49));
+  t = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(p, level[2]), _mm256_permutevar8x32_epi32(v, level[2]), 0x49);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 64),
+                      _mm256_blend_epi32(t, _mm256_permutevar8x32_epi32(c, level[2]), 0x92));
+}
+
+// the vector unit has AVX2 (asked once)
+bool WideLevels() {
+  static const bool wide = __builtin_cpu_supports("avx2");
+  return wide;
+}
+#endif
+
 // A side's first n levels from its columns (counts null: none sent, they stay
-// zero), four levels at a time where the vector unit has room.
-void CopyLevels(const uint8_t* price, const uint8_t* volume, const uint8_t* count, int n, char* to) {
+// zero), eight levels at a time with AVX2, four where the vector unit has room.
+void CopyLevels(const uint8_t* price, const uint8_t* volume, const uint8_t* count, int n, char* to, bool wide) {
   static_assert(sizeof(T_RealtimeLevel) == 12 && offsetof(T_RealtimeLevel, m_fPrice) == 0 &&
                 offsetof(T_RealtimeLevel, m_fVolume) == 4 && offsetof(T_RealtimeLevel, m_iCount) == 8);
   int k = 0;
+#if QTERM_WIDE_LEVELS
+  if (wide && n >= 8) {
+    CopyEightLevels(price, volume, count, to);
+    k = 8, to += 96;
+  }
+#endif
 #if defined(__SSE2__)
   // four levels (p v c) x 4 are three vectors: p0 v0 c0 p1 | v1 c1 p2 v2 | c2 p3 v3 c3
   const __m128i zero = _mm_setzero_si128();
@@ -344,7 +385,9 @@ void CopyLevels(const uint8_t* price, const uint8_t* volume, const uint8_t* coun
 // One record of len bytes (len >= 1, lying within the body) into q, a new
 // quote or one kept from an earlier packet: its values are reset first.
 // `last` is the plan of the record before (records of a packet mostly share one).
-Record UnpackPriceRecord(const Packet& p, const uint8_t* rec, size_t len, CRealtimePrice& q, const Plan*& last) {
+// `wide`: the books go through AVX2.
+Record UnpackPriceRecord(const Packet& p, const uint8_t* rec, size_t len, CRealtimePrice& q, const Plan*& last,
+                         bool wide) {
   if (len < kPriceHead) return Record::Skipped;
   const size_t head = wire::Get16(rec + 2);
   if (head > len || head < kPriceHead) return Record::Skipped;  // a bad head: not a quote of zeros
@@ -373,7 +416,8 @@ Record UnpackPriceRecord(const Packet& p, const uint8_t* rec, size_t len, CRealt
     // every field lies within the record
     for (int i = 0; i < plan.bookCount; ++i) {
       const BookStep& b = plan.books[i];
-      CopyLevels(fields + b.price, fields + b.volume, b.counts ? fields + b.count : nullptr, b.levels, to + b.dst);
+      CopyLevels(fields + b.price, fields + b.volume, b.counts ? fields + b.count : nullptr, b.levels, to + b.dst,
+                 wide);
     }
     const Move* m = plan.lineFloats.data();
     const Move* const mEnd = m + plan.lineFloats.size();
@@ -442,12 +486,17 @@ bool DecodeRecords(const Packet& p, T& msg) {
   msg.m_aRealtimePrices.SetSize(0, static_cast<INT_PTR>(count));
   CRealtimePrice* q = nullptr;
   const Plan* plan = nullptr;
+#if QTERM_WIDE_LEVELS
+  const bool wide = WideLevels();
+#else
+  const bool wide = false;
+#endif
   for (size_t i = 0; i < count; ++i) {
     const uint16_t len = wire::Get16(b + pos);
     // a quote kept from an earlier packet is reset as it is filled; a skipped record leaves it to the next
     bool kept = false;
     if (!q) q = msg.m_PriceBlock.Next(kept);
-    const Record got = UnpackPriceRecord(p, b + pos, len, *q, plan);
+    const Record got = UnpackPriceRecord(p, b + pos, len, *q, plan, wide);
     if (got == Record::Failed) return false;
     if (got == Record::Taken) {
       msg.m_aRealtimePrices.Add(q);
