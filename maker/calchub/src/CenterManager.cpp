@@ -12,6 +12,7 @@
 #include "Merch.h"
 #include "PinYin.h"
 #include "RealtimePrice.h"
+#include "UtilTool.h"
 #include "Payload.h"
 
 CAbsCenterManager* GetCenterManagerObj(int iVersion) {
@@ -161,7 +162,8 @@ bool CCenterManager::IsLocalDataComplete(int iKind, int) {
 }
 // Every view type until rights are known.
 DWORD CCenterManager::GetViewTypeMask() { return 0xFFFFFFFFu; }
-// One entry per merch of the tree: typed as its code or its name's initials.
+// One entry per merch of the tree: typed as its code or its name's initials,
+// shown under the name the reports show (its short name in the language).
 void CCenterManager::BuildMerchHotKeys(CArray<CHotKey, CHotKey&>& aHotKeys) {
   CheckUiThread("BuildMerchHotKeys");
   for (CBreed* breed : m_MerchManager.m_BreedListPtr)
@@ -171,7 +173,7 @@ void CCenterManager::BuildMerchHotKeys(CArray<CHotKey, CHotKey&>& aHotKeys) {
         CHotKey k;
         k.m_eHotKeyType = EHKTMerch;
         k.m_StrKey = m->m_StrMerchCode;
-        k.m_StrName = m->m_StrMerchName;
+        k.m_StrName = CUtilTool::GetInistance().GetMerchNameUseLanguage(*m);
         k.m_StrPinyin = ConvertHZToPY(m->m_StrMerchName);
         k.m_iParam1 = m->m_iMarketId;
         aHotKeys.Add(k);

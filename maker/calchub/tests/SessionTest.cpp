@@ -101,17 +101,19 @@ TEST_F(SessionTest, AFullLogInReportsEachStepAndBuildsTheSimulatedMarket) {
     }
   }
   EXPECT_TRUE(tree.IsInitializedAll());
-  // one keyboard-spirit entry per merch, found by its code and by its name's initials
+  // one keyboard-spirit entry per merch, found by its code and by its name's initials, shown
+  // under the short name the reports show
   CArray<CHotKey, CHotKey&> keys;
   c.BuildMerchHotKeys(keys);
   ASSERT_EQ(keys.GetSize(), static_cast<INT_PTR>(sim.Merchs().size()));
   for (const peers::SimMerch& s : sim.Merchs()) {
     const CString code = FromUtf8(s.code), name = FromUtf8(s.name);
+    const CString shown = FromUtf8(s.shortName.empty() ? s.name : s.shortName);
     const auto it = std::find_if(keys.begin(), keys.end(),
                                  [&](const CHotKey& k) { return k.m_StrKey == code && k.m_iParam1 == s.market; });
     ASSERT_NE(it, keys.end()) << s.code;
     EXPECT_EQ(it->m_eHotKeyType, EHKTMerch);
-    EXPECT_EQ(it->m_StrName, name) << s.code;
+    EXPECT_EQ(it->m_StrName, shown) << s.code;
     DWORD exact = 0;
     EXPECT_TRUE(it->IsMatch(code, exact)) << s.code;
     if (name.Find(u"松禾") == 0) { EXPECT_TRUE(it->IsMatch(u"sh", exact)) << s.code; }  // song he
