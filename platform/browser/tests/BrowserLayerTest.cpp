@@ -25,12 +25,6 @@
 #include "WindowManager.h"
 #include "WindowPaint.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-// Address-checked builds: the web engine's library frees some of its own
-// objects with another size than it made them; no fault of this program.
-extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
-#endif
-
 namespace fs = std::filesystem;
 
 namespace {
