@@ -83,6 +83,15 @@ class CMainFrameReportSide : public CReportFrameSide {
   void ShowIndexMerch(CIoViewBase* pReport, CMerch* pIndexMerch) override {
     if (CMainFrame* f = Frame()) f->ShowIndexMerchInCharts(pReport, pIndexMerch);
   }
+  void GetRecentMerchs(CArray<CMerch*, CMerch*>& aMerchs) override {
+    aMerchs.RemoveAll();
+    CMainFrame* f = Frame();
+    if (!f) return;
+    CArray<T_RecentMerch> recent;
+    f->GetRecentMerchs(recent);
+    for (INT_PTR i = 0; i < recent.GetSize(); ++i)
+      if (recent[i].m_pMerch) aMerchs.Add(recent[i].m_pMerch);
+  }
 
  private:
   static CMainFrame* Frame() { return dynamic_cast<CMainFrame*>(GetAbsMainFrame()); }

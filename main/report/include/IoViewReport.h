@@ -95,6 +95,7 @@ class CReportHostLink : public CReportFrameLink {
   void OpenPage(const CString& StrPage) override;
   void ShowMerchPage(int iViewCommand, const CString& StrCode, int iMarketId) override;
   void OnViewMerchChanged(CIoViewBase* pView, CMerch* pMerch) override;
+  void GetRecentMerchs(CArray<CMerch*, CMerch*>& aMerchs) override;
   DWORD GetConnectState() override;
   void ShowIndexMerch(CIoViewBase* pReport, CMerch* pIndexMerch) override;
   static CReportHostLink& Instance();

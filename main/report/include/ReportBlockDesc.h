@@ -90,6 +90,8 @@ class CReportFrameSide {
   virtual void OpenMarketOrBlock(int iId) = 0;
   // The K-line and trend views beside a report show an index merch.
   virtual void ShowIndexMerch(CIoViewBase* pReport, CMerch* pIndexMerch) = 0;
+  // The frame's recent merchs, the newest first.
+  virtual void GetRecentMerchs(CArray<CMerch*, CMerch*>& aMerchs) = 0;
 
  private:
   static inline CReportFrameSide* s_pSide = nullptr;

@@ -43,6 +43,11 @@ DWORD CReportHostLink::GetConnectState() {
   return c && !c->IsOfflineMode() ? 1 : 0;
 }
 
+void CReportHostLink::GetRecentMerchs(CArray<CMerch*, CMerch*>& aMerchs) {
+  aMerchs.RemoveAll();
+  if (CReportFrameSide* side = CReportFrameSide::Get()) side->GetRecentMerchs(aMerchs);
+}
+
 void CReportHostLink::ShowIndexMerch(CIoViewBase* pReport, CMerch* pIndexMerch) {
   if (CReportFrameSide* side = CReportFrameSide::Get()) side->ShowIndexMerch(pReport, pIndexMerch);
 }

@@ -180,6 +180,23 @@ TEST_F(ReportInFrame, AMarkedNameIsDrawnInTheFontOfTheOtherNames) {
   EXPECT_EQ(differ, 0);
 }
 
+TEST_F(ReportInFrame, TheRecentButtonOpensTheFramesRecentMerchsNewestFirst) {
+  CIoViewReport* r = AddReport();
+  ASSERT_NE(r, nullptr);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_NE(Merch(i), nullptr);
+    m_pFrame->AddRecentMerch(Merch(i));
+  }
+  r->SetMyStockLayout();
+  r->SendMessage(WM_COMMAND, 31005, 0);
+  mftest::Pump();
+  T_BlockDesc* d = r->GetCurrentTabBlock();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->m_StrBlockName, CString(u"最近浏览"));
+  ASSERT_EQ(d->m_aMerchs.GetSize(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(d->m_aMerchs[i], Merch(2 - i)) << i;
+}
+
 TEST_F(ReportInFrame, TheBarsTakeTheSkinsColoursAndTheFramesSkinSwitchRecoloursThem) {
   CIoViewReport* r = AddReport();
   ASSERT_NE(r, nullptr);
