@@ -355,6 +355,11 @@ void CDlgNewLogin::DoLogin(bool bGuest) {
   TakeTexts();
   CAbsCenterManager* center = GetCenter();
   if (!center) return;
+  // a log-in asked for by hand stands for the automatic one
+  KillTimer(kTimerAutoLogin);
+  // an attempt under way keeps going: a second Enter or click must not reset it
+  const int stage = center->GetLoginStage();
+  if (stage != ELSIdle && stage != ELSFailed && stage != ELSOfflineFailed) return;
   center->SetGuestLogin(bGuest);
   if (center->IsOfflineMode()) {
     OfflineLogin();
@@ -374,8 +379,6 @@ void CDlgNewLogin::DoLogin(bool bGuest) {
   m_iProgressPos = 0;
   SetStatus(u"未登录");
   center->EndLoginAttempt();
-  const int stage = center->GetLoginStage();
-  if (stage != ELSIdle && stage != ELSFailed && stage != ELSOfflineFailed) return;
   if (!bGuest && (m_StrUserName.IsEmpty() || m_StrPassword.IsEmpty())) {
     SetStatus(u"请输入账号/密码");
     return;

@@ -169,6 +169,58 @@ TEST_F(LoginDialog, ATypedLogInReachesSynchronisedMarketsThroughTheDialog) {
   EXPECT_EQ(users[1 - at].m_bLastUser, 0);
 }
 
+// The log-in dialog with Enter pressed once, just before it takes one of the
+// data centre's messages of a log-in under way.
+class CEnterPressedAt : public CDlgNewLogin {
+ public:
+  explicit CEnterPressedAt(UINT nMessage) : CDlgNewLogin(nullptr, nullptr), m_nAt(nMessage) {}
+  bool m_bPressed = false;
+
+ protected:
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
+    if (message == m_nAt && !m_bPressed) {
+      m_bPressed = true;
+      SendMessage(WM_COMMAND, IDOK, 0);
+    }
+    return CDlgNewLogin::OnWndMsg(message, wParam, lParam, pResult);
+  }
+
+ private:
+  UINT m_nAt;
+};
+
+TEST_F(LoginDialog, EnterPressedDuringALogInLeavesItGoing) {
+  ASSERT_TRUE(signon.Start());
+  ASSERT_TRUE(quotes.Start());
+  WriteServers({{signon.BaseUrl(), quotes.Port()}});
+  const struct {
+    const char* name;
+    UINT message;
+  } moments[] = {
+      {"the sign-on taken", kMsgAuthenticated},
+      {"the configuration asked", kMsgRequestConfig},
+      {"the configuration answered", kMsgSignonAnswersReady},
+      {"the quote server connected", kMsgServerConnected},
+  };
+  int signOns = 0;
+  for (const auto& m : moments) {
+    SCOPED_TRACE(m.name);
+    CCalchubHarness h;
+    CEnterPressedAt dlg(m.message);
+    dlg.SetCenterManager(&h.Center());
+    const INT_PTR r = Run(dlg, [](CDlgNewLogin& d) {
+      Type(d, u"lin.qiaoyu", u"pw-2290");
+      d.PostMessage(WM_COMMAND, MAKEWPARAM(10002, BN_CLICKED), 0);
+    });
+    EXPECT_TRUE(dlg.m_bPressed);
+    ASSERT_EQ(r, IDOK) << U8(dlg.GetStatusText());
+    EXPECT_EQ(dlg.GetStatusText(), CString(u"提示：同步所有市场完成！"));
+    EXPECT_EQ(h.Center().GetLoginStage(), ELSLoggedIn);
+    // the one attempt went on: no second sign-on
+    EXPECT_EQ(signon.Count("/customer/login"), ++signOns);
+  }
+}
+
 TEST_F(LoginDialog, TheRememberedGuestLogsInByItself) {
   ASSERT_TRUE(signon.Start());
   ASSERT_TRUE(quotes.Start());
