@@ -124,8 +124,9 @@ TEST(LockTest, SingleAndNone) {
 class Counter : public shareThread::Runnable {
  public:
   void Run() override {
-    ++runs;
+    // the id first: a test that sees the run counted reads it
     threadId = GetCurrentThreadId();
+    ++runs;
     while (hold) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   std::atomic<int> runs{0};
