@@ -16,6 +16,23 @@ namespace {
 void SleepRealMs(int ms) {
   if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
+
+// A socket bound to 127.0.0.1:port (0: one the system picks), not yet listening; -1 on failure.
+int BoundSocket(uint16_t port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  int one = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(port);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
 }  // namespace
 
 LoopbackServer::LoopbackServer() = default;
@@ -32,19 +49,14 @@ void LoopbackServer::SetCoalesce(int count) { coalesce_ = count; }
 void LoopbackServer::CloseAfterBytes(long bytes) { closeAfter_ = bytes; }
 
 bool LoopbackServer::Start() {
-  listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  listenFd_ = BoundSocket(0);
   if (listenFd_ < 0) return false;
-  int one = 1;
-  ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = 0;
-  if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listenFd_, 16) != 0) {
+  if (::listen(listenFd_, 16) != 0) {
     ::close(listenFd_);
     listenFd_ = -1;
     return false;
   }
+  sockaddr_in a{};
   socklen_t len = sizeof a;
   ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&a), &len);
   port_ = ntohs(a.sin_port);
@@ -55,7 +67,10 @@ bool LoopbackServer::Start() {
 
 void LoopbackServer::Stop() {
   if (stopping_.exchange(true)) return;
-  if (listenFd_ >= 0) ::shutdown(listenFd_, SHUT_RDWR);
+  {
+    std::lock_guard<std::mutex> g(fdMutex_);
+    if (listenFd_ >= 0) ::shutdown(listenFd_, SHUT_RDWR);
+  }
   if (acceptThread_.joinable()) acceptThread_.join();
   if (listenFd_ >= 0) {
     ::close(listenFd_);
@@ -78,8 +93,42 @@ void LoopbackServer::Stop() {
   conns_.clear();
 }
 
+bool LoopbackServer::SetOffLine(bool on) {
+  if (!acceptThread_.joinable() || stopping_) return false;
+  switchFailed_ = false;
+  wantOffLine_ = on;
+  return WaitFor([&] { return offLine_ == on || switchFailed_; }) && offLine_ == on;
+}
+
+void LoopbackServer::FollowOffLine() {
+  const bool want = wantOffLine_;
+  if (want == offLine_) return;
+  if (want) {
+    CloseClients();
+    // the listener goes first: the port cannot be bound again while something listens on it
+    std::lock_guard<std::mutex> g(fdMutex_);
+    if (listenFd_ >= 0) ::close(listenFd_);
+    listenFd_ = BoundSocket(port_);
+    offLine_ = true;
+    return;
+  }
+  std::lock_guard<std::mutex> g(fdMutex_);
+  if (listenFd_ < 0) listenFd_ = BoundSocket(port_);
+  if (listenFd_ >= 0 && ::listen(listenFd_, 16) == 0) {
+    offLine_ = false;
+  } else {
+    wantOffLine_ = true;
+    switchFailed_ = true;
+  }
+}
+
 void LoopbackServer::AcceptLoop() {
   while (!stopping_) {
+    FollowOffLine();
+    if (offLine_) {
+      SleepRealMs(20);
+      continue;
+    }
     pollfd p{listenFd_, POLLIN, 0};
     int r = ::poll(&p, 1, 20);
     if (r <= 0) continue;

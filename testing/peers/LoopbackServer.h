@@ -40,6 +40,10 @@ class LoopbackServer {
   void SetCoalesce(int count);                       // hold answers until `count` are ready, send them in one write
   void CloseAfterBytes(long bytes);                  // next answers: close the connection after this many more bytes
   bool Garbage() const { return garbage_; }
+  // Off the line: the port stays bound but listens no more, so connections are refused, and the
+  // open ones are closed; back on, it listens on the same port again. Returns once it holds.
+  bool SetOffLine(bool on);
+  bool OffLine() const { return offLine_; }
 
   // Closes every open connection (the peer goes on accepting).
   void CloseClients();
@@ -99,8 +103,11 @@ class LoopbackServer {
  private:
   void AcceptLoop();
   void RunConnection(std::shared_ptr<Connection> c);
+  // On the accept thread: the listening socket as the switch wants it.
+  void FollowOffLine();
 
-  int listenFd_ = -1;
+  int listenFd_ = -1;  // written on the accept thread (and before it starts) under fdMutex_
+  std::mutex fdMutex_;
   uint16_t port_ = 0;
   std::atomic<bool> stopping_{false};
   std::thread acceptThread_;
@@ -118,6 +125,9 @@ class LoopbackServer {
   std::atomic<int> splitPauseMs_{0};
   std::atomic<int> coalesce_{0};
   std::atomic<long> closeAfter_{-1};
+  std::atomic<bool> wantOffLine_{false};
+  std::atomic<bool> offLine_{false};
+  std::atomic<bool> switchFailed_{false};
 };
 
 }  // namespace peers

@@ -9,7 +9,11 @@
 // registered terminals (and the news titles that come due), until SIGINT or
 // SIGTERM, or until the process that started it goes. SIGUSR1 takes the trade
 // server off the line (its connections closed, new ones refused) and SIGUSR2
-// brings it back, its accounts and orders as they were.
+// brings it back, its accounts and orders as they were. SIGRTMIN takes the
+// quote server off the line (its port kept but no longer listening, so a
+// connection is refused, and its connections closed) and SIGRTMIN+1 brings it
+// back on the same port; with QTERM_QUOTE_SERVER_DOWN=1 in the environment it
+// starts off the line.
 #include <signal.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -43,6 +47,9 @@ volatile sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
 volatile sig_atomic_t g_tradeDown = 0;
 void OnTradeSignal(int sig) { g_tradeDown = sig == SIGUSR1 ? 1 : 0; }
+volatile sig_atomic_t g_quoteDown = 0;
+int g_quoteDownSignal = 0;  // SIGRTMIN, read once before the handler is set
+void OnQuoteSignal(int sig) { g_quoteDown = sig == g_quoteDownSignal ? 1 : 0; }
 
 void Usage() {
   std::fprintf(stderr,
@@ -59,7 +66,9 @@ void Usage() {
                "  --update-key FILE write the update server's public key (PEM) there\n"
                "  --url-config FILE write the address table (urlconfig.xml) naming the web site's pages there\n"
                "  --account NAME=FILE  a sign-on account whose password is the first line of FILE\n"
-               "                    (read at each log-in; other names log in with any password)\n");
+               "                    (read at each log-in; other names log in with any password)\n"
+               "signals: SIGUSR1/SIGUSR2 take the trade server off the line and back, SIGRTMIN/SIGRTMIN+1 the\n"
+               "  quote server (QTERM_QUOTE_SERVER_DOWN=1: it starts off the line)\n");
 }
 
 bool ParseNumber(const char* text, unsigned long long& out) {
@@ -146,6 +155,13 @@ int main(int argc, char** argv) {
   trade_sa.sa_handler = OnTradeSignal;
   ::sigaction(SIGUSR1, &trade_sa, nullptr);
   ::sigaction(SIGUSR2, &trade_sa, nullptr);
+  g_quoteDownSignal = SIGRTMIN;
+  const char* quoteDown = std::getenv("QTERM_QUOTE_SERVER_DOWN");
+  g_quoteDown = quoteDown && std::strcmp(quoteDown, "1") == 0 ? 1 : 0;
+  struct sigaction quote_sa {};
+  quote_sa.sa_handler = OnQuoteSignal;
+  ::sigaction(SIGRTMIN, &quote_sa, nullptr);
+  ::sigaction(SIGRTMIN + 1, &quote_sa, nullptr);
   ::signal(SIGPIPE, SIG_IGN);
 
   // the exchange's day and time, or the time of the trading day asked for, from which the market
@@ -176,7 +192,7 @@ int main(int argc, char** argv) {
   peers::UpdateServerPeer update;  // an empty signed list: nothing to update
   peers::WebSitePeer web(0, offset);
   web.PublishMarketStatistics(quotes.Market());  // the Hong Kong daily statistics (the exchange layout's)
-  if (!quotes.Start() || !news.Start() || !centre.Start() || !signon.Start() || !trade.Start() || !update.Start() ||
+  if (!quotes.Start() || (g_quoteDown != 0 && !quotes.SetOffLine(true)) || !news.Start() || !centre.Start() || !signon.Start() || !trade.Start() || !update.Start() ||
       !web.Start()) {
     std::fprintf(stderr, "qterm-servers: cannot listen on 127.0.0.1\n");
     return 1;
@@ -206,7 +222,12 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
 
   bool tradeDown = false;
-  const auto followTradeSignal = [&] {
+  const auto followSignals = [&] {
+    if ((g_quoteDown != 0) != quotes.OffLine() && !quotes.SetOffLine(g_quoteDown != 0)) {
+      std::fprintf(stderr, "qterm-servers: the quote server cannot listen on 127.0.0.1:%u again\n",
+                   static_cast<unsigned>(quotes.Port()));
+      g_quoteDown = 1;  // off the line until the next SIGRTMIN+1
+    }
     if ((g_tradeDown != 0) == tradeDown) return;
     tradeDown = g_tradeDown != 0;
     trade.SetDropOnAccept(tradeDown);
@@ -214,7 +235,7 @@ int main(int argc, char** argv) {
   };
   auto next = std::chrono::steady_clock::now();
   while (!g_stop) {
-    followTradeSignal();
+    followSignals();
     if (stepMs == 0) {
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
       continue;
@@ -223,7 +244,7 @@ int main(int argc, char** argv) {
     while (!g_stop && std::chrono::steady_clock::now() < next) {  // answers a signal within 50 ms
       std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(next - std::chrono::steady_clock::now(),
                                                                                 std::chrono::milliseconds(50)));
-      followTradeSignal();
+      followSignals();
     }
     if (!g_stop) {
       quotes.StepMarketTo(marketNow());
