@@ -143,16 +143,20 @@ TEST(RunScript, RunsTheTerminalAgainstTheLoopbackServersAndLeavesNothing) {
   EXPECT_GT(std::atoi(trace.c_str() + with + 13), 10) << trace.substr(opened, 80);
 
   // the last picture shows the main window with the report's figures, and
-  // they changed since the picture before
+  // they changed since the first picture that showed them (the market's live
+  // steps move a price by a tick now and then: the run's whole span lets
+  // enough of them show)
   const std::vector<fs::path> pictures = Pictures(shots);
   ASSERT_GE(pictures.size(), 3u) << output << trace;
   qtest::RgbaImage before, last;
-  ASSERT_TRUE(qtest::ReadPng(pictures[pictures.size() - 2], &before));
   ASSERT_TRUE(qtest::ReadPng(pictures.back(), &last));
   EXPECT_GT(last.height, 200);
-  EXPECT_GT(FigurePixels(before), 500) << pictures[pictures.size() - 2];
   EXPECT_GT(FigurePixels(last), 500) << pictures.back();
-  EXPECT_GT(ChangedPixels(before, last), 200) << pictures[pictures.size() - 2] << " " << pictures.back();
+  size_t first = 0;
+  for (; first + 1 < pictures.size(); ++first)
+    if (qtest::ReadPng(pictures[first], &before) && FigurePixels(before) > 500) break;
+  ASSERT_LT(first + 1, pictures.size()) << "only the last picture shows figures";
+  EXPECT_GT(ChangedPixels(before, last), 200) << pictures[first] << " " << pictures.back();
 
   // the demo password only in its 0600 file; the key of remembered passwords in the user's data folder
   const std::string password = qtest::ReadFile(home / "config/guest.txt");
