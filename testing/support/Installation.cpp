@@ -216,8 +216,9 @@ void MakeGuestPassword(const fs::path& file, T_Errors& errors) {
   std::error_code ec;
   if (fs::exists(file, ec)) return;
   std::random_device random;
-  char text[25] = {};
-  for (int i = 0; i < 24; i += 8) std::snprintf(text + i, 9, "%08x", static_cast<unsigned>(random()));
+  // sixteen characters: the log-in dialog's password field takes twenty, so a user can type it
+  char text[17] = {};
+  for (int i = 0; i < 16; i += 8) std::snprintf(text + i, 9, "%08x", static_cast<unsigned>(random()));
   if (!WriteWhole(file, text, fs::perms::owner_read | fs::perms::owner_write))
     errors.Add("cannot write " + file.string());
 }

@@ -241,7 +241,7 @@ TEST_F(Installation, NamesTheServersAndTrustsTheWebSite) {
 
 TEST_F(Installation, ALaterLayoutKeepsWhatTheUserChanged) {
   const std::string password = Config("guest.txt");
-  EXPECT_EQ(password.size(), 24u);
+  EXPECT_EQ(password.size(), 16u);  // the log-in dialog's password field takes twenty
   struct stat st {};
   ASSERT_EQ(::stat((home() / "config/guest.txt").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
