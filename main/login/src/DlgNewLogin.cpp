@@ -643,6 +643,8 @@ void CDlgNewLogin::GiveUpQuoteConnect() {
   if (!center) return;
   TRACE(u"log-in: no quote server took the connection\n");
   center->Disconnect();
+  // the attempt is over: its step count goes with it
+  m_iProgressPos = 0;
   SetStatus(kNoQuoteServerText);
   EndAttempt();
   center->EndLoginAttempt();

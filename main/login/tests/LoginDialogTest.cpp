@@ -609,8 +609,13 @@ TEST_F(LoginDialog, WithTheQuoteServerDownTheAttemptEndsWithTheOfflineOffer) {
   WriteServers({{signon.BaseUrl(), ntohs(addr.sin_port)}});
   ASSERT_TRUE(qtest::WriteFile(U8(CPathFactory::GetUserInfoPath()),
                                "<XMLDATA><UserInfo><User UserName=\"ro.tanager\" bLastUser=\"1\"/></UserInfo></XMLDATA>"));
+  // the status line as the offer comes up
+  static CWnd* status = nullptr;
+  static CString shownAtOffer;
+  status = nullptr, shownAtOffer.Empty();
   SetMessageBoxFront([](const CString& text, const CString&, UINT, int) {
     s_boxes.push_back(text);
+    if (IsOffer(text) && status) status->GetWindowText(shownAtOffer);
     return IsOffer(text) ? IDYES : IDOK;
   });
   g_nLoginCmd1129Flag = 0;
@@ -618,6 +623,7 @@ TEST_F(LoginDialog, WithTheQuoteServerDownTheAttemptEndsWithTheOfflineOffer) {
   CDlgNewLogin dlg(nullptr, nullptr);
   dlg.SetCenterManager(&h.Center());
   const INT_PTR r = Run(dlg, [&](CDlgNewLogin& d) {
+    status = d.GetDlgItem(1164);
     d.GetDlgItem(1546)->SetWindowText(u"ro.tanager");
     CCalchubHarness::PumpUntil([] { return false; }, 200);
     d.GetDlgItem(1547)->SetWindowText(u"pw-aster-1");
@@ -629,6 +635,9 @@ TEST_F(LoginDialog, WithTheQuoteServerDownTheAttemptEndsWithTheOfflineOffer) {
   ASSERT_NE(offer, s_boxes.end()) << U8(dlg.GetStatusText());
   EXPECT_TRUE(offer->Find(u"行情服务器") >= 0 || offer->Find(u"行情服務器") >= 0) << U8(*offer);
   EXPECT_GE(signon.Count("/customer/login"), 1);
+  // the attempt is over: no step count of it is left on the status line
+  EXPECT_EQ(shownAtOffer, CString(u"无法连接行情服务器，请检查网络连接后重试。")) << U8(shownAtOffer);
+  status = nullptr;
   // taken: the terminal starts from the local data
   EXPECT_EQ(r, IDOK);
   EXPECT_EQ(g_nLoginCmd1129Flag, 1);
