@@ -50,16 +50,12 @@ std::vector<T_View> ReadViews(const fs::path& tree) {
   return views;
 }
 
-class ChartDisplayTest : public ::testing::Test {
+class ChartDisplayTest : public e2e::DisplayFixture {
  protected:
+  ChartDisplayTest() : DisplayFixture("chart-display") {}
   void SetUp() override {
-    m_pictures = qtest::ProgramDir().parent_path() / "test-pictures" / "e2e" / "chart-display";
-    std::error_code ec;
-    fs::remove_all(m_pictures, ec);
-    fs::create_directories(m_pictures);
-    m_display = std::make_unique<RealDisplay>(m_dir / "x");
-    std::string why;
-    ASSERT_TRUE(m_display->Start(&why)) << why;
+    DisplayFixture::SetUp();
+    if (HasFatalFailure()) return;
     m_tree = m_dir / "tree.txt";
   }
   // The K-line in front, drawn with its three regions' titles.
@@ -72,9 +68,7 @@ class ChartDisplayTest : public ::testing::Test {
     return false;
   }
 
-  qtest::TempDir m_dir;
-  std::unique_ptr<RealDisplay> m_display;
-  fs::path m_pictures, m_tree;
+  fs::path m_tree;
 };
 
 TEST_F(ChartDisplayTest, AKLineShowsMaVolAndMacdWhoseValuesFollowTheCross) {

@@ -31,19 +31,8 @@ constexpr int kRiseHeaderX = 328, kIndustryHeaderX = 1290;
 constexpr int kNumberLeft = 44, kNumberRight = 82, kCodeLeft = 84, kCodeRight = 150, kPriceLeft = 230,
               kPriceRight = 292;
 
-class FrameDisplayTest : public ::testing::Test {
+class FrameDisplayTest : public e2e::DisplayFixture {
  protected:
-  void SetUp() override {
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    m_pictures = qtest::ProgramDir().parent_path() / "test-pictures" / "e2e" / name;
-    std::error_code ec;
-    fs::remove_all(m_pictures, ec);
-    fs::create_directories(m_pictures);
-    m_display = std::make_unique<RealDisplay>(m_dir / "x");
-    std::string why;
-    ASSERT_TRUE(m_display->Start(&why)) << why;
-  }
-
   qtest::RgbaImage Screen() {
     qtest::RgbaImage image;
     m_display->Screen(&image);
@@ -140,10 +129,6 @@ class FrameDisplayTest : public ::testing::Test {
     const std::string t = run.Trace();
     return mark < t.size() ? t.substr(mark) : std::string();
   }
-
-  qtest::TempDir m_dir;
-  std::unique_ptr<RealDisplay> m_display;
-  fs::path m_pictures;
 };
 
 // A numeric header sorts the tab's whole block on the server (a marker and a

@@ -25,21 +25,8 @@ constexpr int kFieldX = 635, kUserY = 152, kLoginX = 584, kLoginY = 300;
 const char kOffer[] = "是否脱机登录";
 const char kNoQuoteServer[] = "无法连接行情服务器";
 
-class LoginDisplayTest : public ::testing::Test {
+class LoginDisplayTest : public e2e::DisplayFixture {
  protected:
-  void SetUp() override {
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    m_pictures = qtest::ProgramDir().parent_path() / "test-pictures" / "e2e" / name;
-    std::error_code ec;
-    fs::remove_all(m_pictures, ec);
-    fs::create_directories(m_pictures);
-    m_display = std::make_unique<RealDisplay>(m_dir / "x");
-    std::string why;
-    ASSERT_TRUE(m_display->Start(&why)) << why;
-  }
-
-  qtest::RgbaImage Shot(const std::string& name) { return m_display->Shot(m_pictures / (name + ".png")); }
-
   // The log-in dialog's place on the screen (false: not shown).
   bool Dialog(T_Geometry* g) { return m_display->ShownOfSize(kClass, kDialogWidth, kDialogHeight, g); }
 
@@ -87,10 +74,6 @@ class LoginDisplayTest : public ::testing::Test {
     for (size_t at = text.find(what, from); at != std::string::npos; at = text.find(what, at + 1)) ++n;
     return n;
   }
-
-  qtest::TempDir m_dir;
-  std::unique_ptr<RealDisplay> m_display;
-  fs::path m_pictures;
 };
 
 // The sign-on answers but the quote server is off the line from the start: the

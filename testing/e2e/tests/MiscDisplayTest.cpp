@@ -86,19 +86,8 @@ int ColouredPixels(const qtest::RgbaImage& image, int left, int top, int right, 
   return n;
 }
 
-class MiscDisplayTest : public ::testing::Test {
+class MiscDisplayTest : public e2e::DisplayFixture {
  protected:
-  void SetUp() override {
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    m_pictures = qtest::ProgramDir().parent_path() / "test-pictures" / "e2e" / name;
-    std::error_code ec;
-    fs::remove_all(m_pictures, ec);
-    fs::create_directories(m_pictures);
-    m_display = std::make_unique<RealDisplay>(m_dir / "x");
-    std::string why;
-    ASSERT_TRUE(m_display->Start(&why)) << why;
-  }
-  qtest::RgbaImage Shot(const std::string& name) { return m_display->Shot(m_pictures / (name + ".png")); }
   // Mapped windows of the program other than the main frame, larger than a tip.
   std::vector<unsigned long> Boxes(unsigned long frame) const {
     std::vector<unsigned long> out;
@@ -153,10 +142,6 @@ class MiscDisplayTest : public ::testing::Test {
     }
     return true;
   }
-
-  qtest::TempDir m_dir;
-  std::unique_ptr<RealDisplay> m_display;
-  fs::path m_pictures;
 };
 
 // A marks file of 100,000 nested elements in the user's folder: the terminal

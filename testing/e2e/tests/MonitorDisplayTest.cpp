@@ -72,16 +72,12 @@ T_Tree ReadTree(const fs::path& file) {
   return t;
 }
 
-class MonitorDisplayTest : public ::testing::Test {
+class MonitorDisplayTest : public e2e::DisplayFixture {
  protected:
+  MonitorDisplayTest() : DisplayFixture("monitor-display") {}
   void SetUp() override {
-    m_pictures = qtest::ProgramDir().parent_path() / "test-pictures" / "e2e" / "monitor-display";
-    std::error_code ec;
-    fs::remove_all(m_pictures, ec);
-    fs::create_directories(m_pictures);
-    m_display = std::make_unique<RealDisplay>(m_dir / "x");
-    std::string why;
-    ASSERT_TRUE(m_display->Start(&why)) << why;
+    DisplayFixture::SetUp();
+    if (HasFatalFailure()) return;
     m_tree = m_dir / "tree.txt";
   }
   T_Tree Tree() const { return ReadTree(m_tree); }
@@ -165,9 +161,7 @@ class MonitorDisplayTest : public ::testing::Test {
     return static_cast<int>(seen.size());
   }
 
-  qtest::TempDir m_dir;
-  std::unique_ptr<RealDisplay> m_display;
-  fs::path m_pictures, m_tree;
+  fs::path m_tree;
 };
 
 // 特色功能 > 大利市 > 小大利市: the small Hong Kong quote panel with a stock's

@@ -227,6 +227,18 @@ int TerminalRun::ProgramPid() const {
   return 0;
 }
 
+void DisplayFixture::SetUp() {
+  const std::string name =
+      m_folder.empty() ? ::testing::UnitTest::GetInstance()->current_test_info()->name() : m_folder;
+  m_pictures = qtest::ProgramDir().parent_path() / "test-pictures" / "e2e" / name;
+  std::error_code ec;
+  fs::remove_all(m_pictures, ec);
+  fs::create_directories(m_pictures);
+  m_display = std::make_unique<RealDisplay>(m_dir / "x");
+  std::string why;
+  ASSERT_TRUE(m_display->Start(&why)) << why;
+}
+
 int ChangedPixels(const qtest::RgbaImage& a, const qtest::RgbaImage& b, int left, int top, int right, int bottom) {
   if (a.width != b.width || a.height != b.height) return -1;
   int n = 0;

@@ -3,14 +3,18 @@
 // xprop) run against it, and quoteterm started there by scripts/run.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ChildProgram.h"
 #include "GoldenImage.h"
+#include "TempInstall.h"
 
 namespace e2e {
 
@@ -84,6 +88,24 @@ class TerminalRun {
  private:
   std::filesystem::path m_home;
   std::unique_ptr<qtest::ChildProgram> m_run;
+};
+
+// A case on its own display: a temporary folder, the display started in it,
+// and a pictures folder (test-pictures/e2e/<folder>, emptied first) for its
+// shots; the folder is the case's name unless one is given.
+class DisplayFixture : public ::testing::Test {
+ protected:
+  explicit DisplayFixture(std::string folder = "") : m_folder(std::move(folder)) {}
+  void SetUp() override;
+  // The screen saved as <name>.png in the pictures folder.
+  qtest::RgbaImage Shot(const std::string& name) { return m_display->Shot(m_pictures / (name + ".png")); }
+
+  qtest::TempDir m_dir;
+  std::unique_ptr<RealDisplay> m_display;
+  std::filesystem::path m_pictures;
+
+ private:
+  std::string m_folder;
 };
 
 // Differing pixels in a rectangle of two pictures of the same size (-1: sizes differ).

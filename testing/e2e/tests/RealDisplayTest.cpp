@@ -42,19 +42,8 @@ struct T_FrameLayout {
   }
 };
 
-class RealDisplayTest : public ::testing::Test {
+class RealDisplayTest : public e2e::DisplayFixture {
  protected:
-  void SetUp() override {
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    m_pictures = qtest::ProgramDir().parent_path() / "test-pictures" / "e2e" / name;
-    std::error_code ec;
-    fs::remove_all(m_pictures, ec);
-    fs::create_directories(m_pictures);
-    m_display = std::make_unique<RealDisplay>(m_dir / "x");
-    std::string why;
-    ASSERT_TRUE(m_display->Start(&why)) << why;
-  }
-
   // The terminal's main window once it fills the screen (it opens maximised)
   // and is drawn as a maximised frame.
   unsigned long MainFrame(TerminalRun& run) {
@@ -217,10 +206,6 @@ class RealDisplayTest : public ::testing::Test {
   static bool SameGeometry(const T_Geometry& a, const T_Geometry& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
   }
-
-  qtest::TempDir m_dir;
-  std::unique_ptr<RealDisplay> m_display;
-  fs::path m_pictures;
 };
 
 // What the window system does with the frame: the fonts it is drawn with, its

@@ -26,19 +26,8 @@ const char kClass[] = "quoteterm";
 // 保存方案 from the screening window's top left (its own caption included)
 constexpr int kSaveSchemeX = 215, kSaveSchemeY = 362;
 
-class SelectionDisplayTest : public ::testing::Test {
+class SelectionDisplayTest : public e2e::DisplayFixture {
  protected:
-  void SetUp() override {
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    m_pictures = qtest::ProgramDir().parent_path() / "test-pictures" / "e2e" / name;
-    std::error_code ec;
-    fs::remove_all(m_pictures, ec);
-    fs::create_directories(m_pictures);
-    m_display = std::make_unique<RealDisplay>(m_dir / "x");
-    std::string why;
-    ASSERT_TRUE(m_display->Start(&why)) << why;
-  }
-  qtest::RgbaImage Shot(const std::string& name) { return m_display->Shot(m_pictures / (name + ".png")); }
   WindowTree Tree() const {
     WindowTree t;
     t.Read(m_tree);
@@ -79,10 +68,7 @@ class SelectionDisplayTest : public ::testing::Test {
     return true;
   }
 
-  qtest::TempDir m_dir;
   fs::path m_tree = m_dir / "window-tree.txt";
-  std::unique_ptr<RealDisplay> m_display;
-  fs::path m_pictures;
 };
 
 // 特色功能 > 选股器 > 条件选股器, then 保存方案 under a name with no condition

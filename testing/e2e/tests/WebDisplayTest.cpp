@@ -30,19 +30,8 @@ struct T_Window {
   T_Geometry g;
 };
 
-class WebDisplayTest : public ::testing::Test {
+class WebDisplayTest : public e2e::DisplayFixture {
  protected:
-  void SetUp() override {
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    m_pictures = qtest::ProgramDir().parent_path() / "test-pictures" / "e2e" / name;
-    std::error_code ec;
-    fs::remove_all(m_pictures, ec);
-    fs::create_directories(m_pictures);
-    m_display = std::make_unique<RealDisplay>(m_dir / "x");
-    std::string why;
-    ASSERT_TRUE(m_display->Start(&why)) << why;
-  }
-
   // The mapped top-level windows of the program but the main frame.
   std::vector<T_Window> Others(unsigned long frame) const {
     std::vector<T_Window> out;
@@ -96,10 +85,6 @@ class WebDisplayTest : public ::testing::Test {
       }
     return n;
   }
-
-  qtest::TempDir m_dir;
-  std::unique_ptr<RealDisplay> m_display;
-  fs::path m_pictures;
 };
 
 TEST_F(WebDisplayTest, F10AndTheNewsPageOpenAloneAndDrawn) {

@@ -47,17 +47,11 @@ T_Box OnScreen(const T_Box& b, int width, int height) {
 const int kInsertable[] = {33351, 33352, 33353, 33366, 33355, 33357, 33358, 33368, 33367, 33370, 33373, 33375, 33384,
                            33382, 33383, 33380, 33385, 33359, 33360, 33379, 33361, 33362, 33363, 33364, 33421};
 
-class WorldTest : public ::testing::Test {
+class WorldTest : public e2e::DisplayFixture {
  protected:
   void SetUp() override {
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    m_pictures = qtest::ProgramDir().parent_path() / "test-pictures" / "e2e" / name;
-    std::error_code ec;
-    fs::remove_all(m_pictures, ec);
-    fs::create_directories(m_pictures);
-    m_display = std::make_unique<RealDisplay>(m_dir / "x");
-    std::string why;
-    ASSERT_TRUE(m_display->Start(&why)) << why;
+    DisplayFixture::SetUp();
+    if (HasFatalFailure()) return;
     m_tree = m_dir / "window-tree.txt";
   }
 
@@ -313,10 +307,8 @@ class WorldTest : public ::testing::Test {
     });
   }
 
-  qtest::TempDir m_dir;
-  std::unique_ptr<RealDisplay> m_display;
   std::unique_ptr<TerminalRun> m_run;
-  fs::path m_pictures, m_tree;
+  fs::path m_tree;
 };
 
 // 行情 > 分时走势 on the report's first stock, then F3 for the index: price,
