@@ -335,20 +335,19 @@ HWND KeyTarget(const ThreadInput& ti, HWND top, bool* noFocus) {
   return IsWindow(top) ? top : nullptr;
 }
 
-// A modifier the layer holds down that the window system says is up at a
-// key of another kind lost its release (a window manager's binding took it):
-// it is released, so the key is no system key.
-void ReleaseModifiersUpAtKey(const RawInput& in) {
-  if (in.held == RawInput::kHeldUnknown) return;
-  const struct {
-    UINT bit, vk, left, right;
-  } keys[] = {{RawInput::kHeldAlt, VK_MENU, VK_LMENU, VK_RMENU},
-              {RawInput::kHeldControl, VK_CONTROL, VK_LCONTROL, VK_RCONTROL},
-              {RawInput::kHeldShift, VK_SHIFT, VK_LSHIFT, VK_RSHIFT}};
-  for (const auto& k : keys)
-    if (in.vk == k.vk || in.vk == k.left || in.vk == k.right) return;
-  for (const auto& k : keys) {
-    if (in.held & k.bit) continue;
+// The three modifiers, by their kHeld bits.
+struct T_Modifier {
+  UINT bit, vk, left, right;
+};
+constexpr T_Modifier kModifiers[] = {{RawInput::kHeldAlt, VK_MENU, VK_LMENU, VK_RMENU},
+                                     {RawInput::kHeldControl, VK_CONTROL, VK_LCONTROL, VK_RCONTROL},
+                                     {RawInput::kHeldShift, VK_SHIFT, VK_LSHIFT, VK_RSHIFT}};
+
+// Each modifier the layer holds down that the window system does not hold
+// (not in `held`, kHeld bits) lost its release: it is released.
+void ReleaseModifiersNotHeld(UINT held) {
+  for (const T_Modifier& k : kModifiers) {
+    if (held & k.bit) continue;
     bool stale;
     {
       QTUI_LOCK;
@@ -360,6 +359,16 @@ void ReleaseModifiersUpAtKey(const RawInput& in) {
     if (stale)
       for (UINT vk : {k.vk, k.left, k.right}) NoteAsyncKey(vk, false);
   }
+}
+
+// A modifier the layer holds down that the window system says is up at a
+// key of another kind lost its release (a window manager's binding took it):
+// it is released, so the key is no system key.
+void ReleaseModifiersUpAtKey(const RawInput& in) {
+  if (in.held == RawInput::kHeldUnknown) return;
+  for (const T_Modifier& k : kModifiers)
+    if (in.vk == k.vk || in.vk == k.left || in.vk == k.right) return;
+  ReleaseModifiersNotHeld(in.held);
 }
 
 void FeedKey(RawInput& in) {
@@ -896,25 +905,9 @@ std::u16string UsLayoutText(UINT vk, bool shift, bool capsLock) {
 static void ReleaseStaleModifiers() {
   if (!WindowSystemMaximizes()) return;
   const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
-  const struct {
-    Qt::KeyboardModifier mod;
-    UINT vk, left, right;
-  } keys[] = {{Qt::AltModifier, VK_MENU, VK_LMENU, VK_RMENU},
-              {Qt::ControlModifier, VK_CONTROL, VK_LCONTROL, VK_RCONTROL},
-              {Qt::ShiftModifier, VK_SHIFT, VK_LSHIFT, VK_RSHIFT}};
-  for (const auto& k : keys) {
-    if (held & k.mod) continue;
-    bool stale;
-    {
-      QTUI_LOCK;
-      ThreadInput& ti = Mine();
-      stale = (ti.keys[k.vk] & 0x80) != 0;
-      if (stale)
-        for (UINT vk : {k.vk, k.left, k.right}) SetKeyDown(ti, vk, false);
-    }
-    if (stale)
-      for (UINT vk : {k.vk, k.left, k.right}) NoteAsyncKey(vk, false);
-  }
+  ReleaseModifiersNotHeld(((held & Qt::AltModifier) ? RawInput::kHeldAlt : 0) |
+                          ((held & Qt::ControlModifier) ? RawInput::kHeldControl : 0) |
+                          ((held & Qt::ShiftModifier) ? RawInput::kHeldShift : 0));
 }
 
 HWND ActivateWindow(HWND h, bool click) {
