@@ -1,11 +1,10 @@
 #include "QuoteMarket.h"
 
 #include <algorithm>
-#include <optional>
 #include <cmath>
-#include <limits>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 #include <tuple>
 
 namespace peers {
@@ -591,9 +590,10 @@ void QuoteMarket::AddOptionMarkets() {
   // the contracts close yesterday around the index's close (its walk scales with the base price)
   // (its place, not a pointer: the contracts added move the market's list)
   const SimMerch* found = Find(2006, "HSI");
-  const std::optional<size_t> index = found ? std::optional<size_t>(found->index) : std::nullopt;
-  const float spot = index ? LastDay(*index).close : 16500.f;
-  if (index) merchs_[*index].classCode = "HSI";  // the index carries the class its contracts share
+  const bool hasIndex = found != nullptr;
+  const size_t index = found ? found->index : 0;
+  const float spot = hasIndex ? LastDay(index).close : 16500.f;
+  if (hasIndex) merchs_[index].classCode = "HSI";  // the index carries the class its contracts share
   auto settle = [&](float target) {
     SimMerch& m = merchs_.back();
     const float close = LastDay(m.index).close;
@@ -626,7 +626,7 @@ void QuoteMarket::AddOptionMarkets() {
   // the third (so that no two futures share a month: their codes are the class and the month letter)
   uint32_t fourth = decAfter;
   if (mo == 12 || mo1 == 12) fourth = ExpiryOf(qm >= 10 ? qy + 1 : qy, qm >= 10 ? qm - 9 : qm + 3);
-  const uint32_t lastDay = LastDay(index ? *index : 0).time;
+  const uint32_t lastDay = LastDay(index).time;
   size_t name = 161;
   for (uint32_t expiry : {spotMonth, nextMonth, quarter, fourth}) {
     const char month = "FGHJKMNQUVXZ"[(expiry / 100 % 100) - 1];
@@ -660,8 +660,8 @@ void QuoteMarket::AddOptionMarkets() {
   for (size_t i = 0; i < merchs_.size(); ++i)
     if (merchs_[i].market == 2009 || merchs_[i].market == 2008) {
       InitLive(i);
-      if (index) {  // futures and options follow the index
-        underlying_[i] = *index;
+      if (hasIndex) {  // futures and options follow the index
+        underlying_[i] = index;
         CatchUpOption(i, now_);
       } else {
         CatchUp(i, now_);

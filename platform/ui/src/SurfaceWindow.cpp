@@ -276,10 +276,7 @@ class SurfaceWindow : public QWindow {
     in.right = (sc == 62 || sc == 105 || sc == 108) || k->key() == Qt::Key_AltGr;
     in.keypad = (k->modifiers() & Qt::KeypadModifier) != 0;
     in.text = k->text().toStdU16String();
-    const Qt::KeyboardModifiers held = k->modifiers();
-    in.held = ((held & Qt::AltModifier) ? RawInput::kHeldAlt : 0) |
-              ((held & Qt::ControlModifier) ? RawInput::kHeldControl : 0) |
-              ((held & Qt::ShiftModifier) ? RawInput::kHeldShift : 0);
+    in.held = HeldBits(k->modifiers());
     UINT side = in.vk;
     if (in.vk == VK_SHIFT) side = in.right ? VK_RSHIFT : VK_LSHIFT;
     if (in.vk == VK_CONTROL) side = in.right ? VK_RCONTROL : VK_LCONTROL;

@@ -898,16 +898,19 @@ std::u16string UsLayoutText(UINT vk, bool shift, bool capsLock) {
 
 // ---- activation -------------------------------------------------------------------------------------------
 
+UINT HeldBits(Qt::KeyboardModifiers held) {
+  return ((held & Qt::AltModifier) ? RawInput::kHeldAlt : 0) |
+         ((held & Qt::ControlModifier) ? RawInput::kHeldControl : 0) |
+         ((held & Qt::ShiftModifier) ? RawInput::kHeldShift : 0);
+}
+
 // A window system's own key bindings (the window manager's Alt+F4) take the
 // releases of the modifiers they grab: the keys a window becomes active with
 // are the ones the window system holds, so a stale Alt does not turn the
 // next keys into system keys.
 static void ReleaseStaleModifiers() {
   if (!WindowSystemMaximizes()) return;
-  const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
-  ReleaseModifiersNotHeld(((held & Qt::AltModifier) ? RawInput::kHeldAlt : 0) |
-                          ((held & Qt::ControlModifier) ? RawInput::kHeldControl : 0) |
-                          ((held & Qt::ShiftModifier) ? RawInput::kHeldShift : 0));
+  ReleaseModifiersNotHeld(HeldBits(QGuiApplication::queryKeyboardModifiers()));
 }
 
 HWND ActivateWindow(HWND h, bool click) {

@@ -209,6 +209,8 @@ struct RawInput {
   std::u16string text;
   RECT rect{0, 0, 0, 0};  // Placed: screen
 };
+// Qt's modifiers as RawInput's kHeld bits.
+UINT HeldBits(Qt::KeyboardModifiers held);
 // Queues an input event for the thread that owns `top` (or holds the
 // capture) and wakes it. Any thread.
 void QueueRawInput(RawInput in);

@@ -382,7 +382,9 @@ TEST_F(MiscDisplayTest, TheSimulatedPanelTradesAndOutlivesATradeServerOutage) {
   std::vector<T_Shown> told;
   EXPECT_TRUE(WaitUntil([&] { return !(told = Shown()).empty(); }, 60)) << "no word of the lost server";
   Shot("outage");
-  if (!told.empty()) EXPECT_NE(told[0].text.find("断开"), std::string::npos) << told[0].text;
+  if (!told.empty()) {
+    EXPECT_NE(told[0].text.find("断开"), std::string::npos) << told[0].text;
+  }
   // back again: 重新登录 takes the panel down to log in anew, which the menu's 模拟交易
   // does; the account as it was, nothing lost or doubled
   ASSERT_EQ(::kill(servers, SIGUSR2), 0);
@@ -390,8 +392,9 @@ TEST_F(MiscDisplayTest, TheSimulatedPanelTradesAndOutlivesATradeServerOutage) {
   if (!told.empty()) m_display->Click(told[0].box.left + kReloginX, told[0].box.top + kReloginY);
   const std::vector<std::string> after = Answer("relogin");  // none when the log-in went through
   Shot("relogin");
-  if (!WaitUntil([&] { return e2e::DrawnPixels(Shot("relogged"), kRows.left, kRows.top, kRows.right, kRows.bottom) > 400; }, 30))
+  if (!WaitUntil([&] { return e2e::DrawnPixels(Shot("relogged"), kRows.left, kRows.top, kRows.right, kRows.bottom) > 400; }, 30)) {
     ASSERT_TRUE(TakeCaptionMenu(tree, 2002, {2326, 2343})) << ::testing::PrintToString(after) << qtest::ReadFile(tree);
+  }
   EXPECT_TRUE(WaitUntil([&] { return (positions = PositionRows("positions-3")) == 3; }, 60)) << positions;
   EXPECT_TRUE(WaitUntil([&] { return (limits = LimitRows("limits-3")) == 1; }, 30)) << limits;
   Shot("after-outage");
