@@ -266,6 +266,11 @@ void BM_DrawCandles(benchmark::State& state) {
   state.counters["candles"] = seconds[1] / base[1];
   state.counters["lines"] = seconds[2] / base[2];
   state.counters["sticks"] = seconds[3] / base[3];
+  if (std::getenv("QTERM_BENCH_PARTS_MS"))
+    for (int p = 1; p < 4; ++p) {
+      state.counters["ms" + std::to_string(p)] = 1000 * seconds[p] / 5 / double(state.iterations());
+      state.counters["base_ms" + std::to_string(p)] = 1000 * base[p] / 5 / double(state.iterations());
+    }
 }
 BENCHMARK(BM_DrawCandles)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -21,28 +21,32 @@ bool CCurveGeometry::Set(const CChartCurve& Curve, int iNodeCount) {
   const CChartRegion& region = Curve.GetChartRegion();
   m_Rect = region.GetRectCurves();
   m_iTop = region.GetRectRegion().top;
-  m_aX.clear();
-  m_aW.clear();
+  m_pAxis = nullptr;
+  m_iCount = 0;
   if (iNodeCount <= 0 || m_Rect.IsRectEmpty() || !Curve.GetAxisYCalcObject(m_Obj)) return false;
-  m_aX.resize(size_t(iNodeCount));
-  m_aW.resize(size_t(iNodeCount));
+  m_iCount = iNodeCount;
   const CArray<CAxisNode>& axis = region.GetAxisNodes();
   if (axis.GetSize() >= iNodeCount) {
-    for (int i = 0; i < iNodeCount; ++i) {
-      const CAxisNode& a = axis[i];
-      m_aX[size_t(i)] = a.m_iCenterPixel;
-      m_aW[size_t(i)] = std::max(1, a.m_iWidth > 0 ? a.m_iWidth : a.m_iEndPixel - a.m_iStartPixel);
-    }
+    m_pAxis = axis.GetData();
     return true;
   }
-  const double col = double(m_Rect.Width()) / iNodeCount;
-  int w = std::max(1, int(col * 0.7));
-  if (w > 2 && w % 2 == 0) --w;
-  for (int i = 0; i < iNodeCount; ++i) {
-    m_aX[size_t(i)] = m_Rect.left + int((i + 0.5) * col);
-    m_aW[size_t(i)] = w;
-  }
+  m_fColumn = double(m_Rect.Width()) / iNodeCount;
+  m_iWidth = std::max(1, int(m_fColumn * 0.7));
+  if (m_iWidth > 2 && m_iWidth % 2 == 0) --m_iWidth;
   return true;
+}
+
+int CCurveGeometry::ColumnEnd(int i) const {
+  const int x = X(i);
+  // widening steps past nodes on the column, then halving back
+  int in = i, step = 1;
+  while (in + step < m_iCount && X(in + step) == x) in += step, step *= 2;
+  int out = std::min(in + step, m_iCount);  // on another column, or the end
+  while (out - in > 1) {
+    const int mid = in + (out - in) / 2;
+    (X(mid) == x ? in : out) = mid;
+  }
+  return out;
 }
 
 namespace {
@@ -168,10 +172,14 @@ void Candle(CDC* dc, int x, int w, int yo, int yh, int yl, int yc, COLORREF c, E
 // on one column keep their first, lowest, highest and last rows only: the same
 // span in each column, as many points as the chart is wide. The two extremes
 // go in the order that retraces the fewest rows (the column lights the same
-// pixels either way).
+// pixels either way). With a solid pen of one pixel in the pen's colour
+// (clrFill) the polyline goes from the first row straight to the last and the
+// rest of the column's span is filled: the same pixels, without the
+// rasteriser's cost for each of them.
 class CPolyline {
  public:
-  explicit CPolyline(CDC* pDC) : m_pDC(pDC) {}
+  explicit CPolyline(CDC* pDC, COLORREF clrFill = CLR_INVALID)
+      : m_pDC(pDC), m_clrFill(clrFill), m_bFill(clrFill != CLR_INVALID && pDC->GetROP2() == R2_COPYPEN) {}
   ~CPolyline() { Flush(); }
   void Add(int x, int y) {
     if (m_bColumn && x == m_iX) {
@@ -185,14 +193,23 @@ class CPolyline {
   void Break() { Flush(); }
 
  private:
+  void Point(int y) {
+    if (m_aPts.empty() || m_aPts.back().x != m_iX || m_aPts.back().y != y) m_aPts.push_back(POINT{m_iX, y});
+  }
   void EndColumn() {
     if (!m_bColumn) return;
     m_bColumn = false;
+    if (m_bFill) {
+      Point(m_iFirst);
+      Point(m_iLast);
+      if (m_iMin < std::min(m_iFirst, m_iLast) || m_iMax > std::max(m_iFirst, m_iLast))
+        m_pDC->FillSolidRect(m_iX, m_iMin, 1, m_iMax - m_iMin + 1, m_clrFill);
+      return;
+    }
     const bool lowFirst = std::abs(m_iFirst - m_iMin) + std::abs(m_iMax - m_iLast) <=
                           std::abs(m_iFirst - m_iMax) + std::abs(m_iMin - m_iLast);
     const int a = lowFirst ? m_iMin : m_iMax, b = lowFirst ? m_iMax : m_iMin;
-    for (int y : {m_iFirst, a, b, m_iLast})
-      if (m_aPts.empty() || m_aPts.back().x != m_iX || m_aPts.back().y != y) m_aPts.push_back(POINT{m_iX, y});
+    for (int y : {m_iFirst, a, b, m_iLast}) Point(y);
   }
   void Flush() {
     EndColumn();
@@ -208,6 +225,8 @@ class CPolyline {
     m_aPts.clear();
   }
   CDC* m_pDC;
+  COLORREF m_clrFill;
+  bool m_bFill;  // spans are filled
   std::vector<POINT> m_aPts;
   bool m_bColumn = false;  // a column is being gathered
   int m_iX = 0, m_iFirst = 0, m_iMin = 0, m_iMax = 0, m_iLast = 0;
@@ -239,8 +258,9 @@ void LinePoints(CPolyline& line, const CCurveGeometry& g, int n, const Value& va
     }
     const int x = g.X(i);
     float last = first, lo = first, hi = first;
+    const int end = g.ColumnEnd(i);
     int j = i + 1;
-    for (; j < n && g.X(j) == x; ++j) {
+    for (; j < end; ++j) {
       float v = 0.f;
       if (!value(j, v)) {
         if (bBreak) break;
@@ -269,8 +289,7 @@ void ColumnSticks(CDC* dc, const CCurveGeometry& g, int n, int y0, const Stick& 
   const bool ordered = g.Ordered();
   for (int i = 0; i < n;) {
     const int x = g.X(i);
-    int j = i + 1;
-    while (j < n && g.X(j) == x) ++j;
+    const int j = g.ColumnEnd(i);
     int top = 0, bottom = -1;  // the rows drawn in the column, none yet
     float lo = 0.f, hi = 0.f;  // the values they come from
     // the pieces added above and below, held while the next piece on that side
@@ -366,10 +385,11 @@ void CChartDrawer::DrawNodes(CDC* pDC, CChartCurve& Curve) {
     case EKDSAvgPrice:
     case EKDSClose: {
       const bool avg = m_iDrawStyle == EKDSAvgPrice;
-      tools.Pen(avg                         ? ViewColor(ECCAveragePrice)
-                : m_iDrawStyle == EKDSClose ? ViewColor(ECCKLineKeep)
-                                            : ViewColor(ECCGuideLine1));
-      CPolyline line(pDC);
+      const COLORREF clr = avg                         ? ViewColor(ECCAveragePrice)
+                           : m_iDrawStyle == EKDSClose ? ViewColor(ECCKLineKeep)
+                                                       : ViewColor(ECCGuideLine1);
+      tools.Pen(clr);
+      CPolyline line(pDC, clr);
       const CNodeData* all = nodes.GetData();
       LinePoints(
           line, g, n,
@@ -405,11 +425,11 @@ void CChartDrawer::DrawNodes(CDC* pDC, CChartCurve& Curve) {
         if (g.Width(i) < 3) {
           const CNodeData* all = nodes.GetData();
           float high = nd.m_fHigh, low = nd.m_fLow;
-          int j = i + 1;
-          for (; j < n && g.X(j) == x; ++j) {
-            if (!all[j].IsValid()) continue;
-            high = std::max(high, all[j].m_fHigh), low = std::min(low, all[j].m_fLow);
-            last = j;
+          const int j = g.ColumnEnd(i);
+          for (int k = i + 1; k < j; ++k) {
+            if (!all[k].IsValid()) continue;
+            high = std::max(high, all[k].m_fHigh), low = std::min(low, all[k].m_fLow);
+            last = k;
           }
           if (last != i) {
             one = all[last];
@@ -511,7 +531,7 @@ struct T_IndexPaint {
 
 void IndexLine(const T_IndexPaint& p, bool bBreak, bool bDotted) {
   p.tools.Pen(p.clr, p.thick, bDotted);
-  CPolyline line(p.dc);
+  CPolyline line(p.dc, p.thick == 1 && !bDotted ? p.clr : CLR_INVALID);
   auto close = [&p](int i, float& v) { return p.Close(i, v); };
   LinePoints(line, p.g, p.n, close, bBreak);
 }
