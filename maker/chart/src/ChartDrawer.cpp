@@ -38,14 +38,29 @@ bool CCurveGeometry::Set(const CChartCurve& Curve, int iNodeCount) {
 
 int CCurveGeometry::ColumnEnd(int i) const {
   const int x = X(i);
-  // widening steps past nodes on the column, then halving back
-  int in = i, step = 1;
-  while (in + step < m_iCount && X(in + step) == x) in += step, step *= 2;
-  int out = std::min(in + step, m_iCount);  // on another column, or the end
+  // first where the column before ended (columns hold about as many nodes
+  // as their neighbours), then widening steps past nodes on the column, then
+  // halving back: a few reads of the axis a column
+  int in = i, out = m_iCount;
+  const int guess = i + m_iColumnNodes;
+  if (guess < m_iCount && X(guess) != x) {
+    out = guess;
+    if (X(guess - 1) == x) in = guess - 1;
+  } else {
+    if (guess < m_iCount) in = guess;
+    for (int step = 1; in + step < m_iCount; step *= 2) {
+      if (X(in + step) != x) {
+        out = in + step;
+        break;
+      }
+      in += step;
+    }
+  }
   while (out - in > 1) {
     const int mid = in + (out - in) / 2;
     (X(mid) == x ? in : out) = mid;
   }
+  m_iColumnNodes = std::max(1, out - i);
   return out;
 }
 

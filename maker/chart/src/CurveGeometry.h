@@ -55,4 +55,5 @@ class CCurveGeometry {
   int m_iCount = 0;
   double m_fColumn = 0.;  // columns spread evenly: their width
   int m_iWidth = 1;       // and their bars' width
+  mutable int m_iColumnNodes = 1;  // the nodes of the column last searched
 };
