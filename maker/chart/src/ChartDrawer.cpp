@@ -189,8 +189,9 @@ void Candle(CDC* dc, int x, int w, int yo, int yh, int yl, int yc, COLORREF c, E
 // go in the order that retraces the fewest rows (the column lights the same
 // pixels either way). With a solid pen of one pixel in the pen's colour
 // (clrFill) the polyline goes from the first row straight to the last and the
-// rest of the column's span is filled: the same pixels, without the
-// rasteriser's cost for each of them.
+// column's whole span is filled: the rows its points cover, every one (a
+// polyline leaves out a pixel where it turns back), without the rasteriser's
+// cost for each of them.
 class CPolyline {
  public:
   explicit CPolyline(CDC* pDC, COLORREF clrFill = CLR_INVALID)
@@ -217,8 +218,7 @@ class CPolyline {
     if (m_bFill) {
       Point(m_iFirst);
       Point(m_iLast);
-      if (m_iMin < std::min(m_iFirst, m_iLast) || m_iMax > std::max(m_iFirst, m_iLast))
-        m_pDC->FillSolidRect(m_iX, m_iMin, 1, m_iMax - m_iMin + 1, m_clrFill);
+      if (m_iMin < m_iMax) m_pDC->FillSolidRect(m_iX, m_iMin, 1, m_iMax - m_iMin + 1, m_clrFill);
       return;
     }
     const bool lowFirst = std::abs(m_iFirst - m_iMin) + std::abs(m_iMax - m_iLast) <=
