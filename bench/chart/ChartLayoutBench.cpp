@@ -187,7 +187,7 @@ BENCHMARK(BM_PlainLoopBaseline);
 // give the same ratio for the candles alone and the two lines alone, "sticks"
 // for sticks from zero of the first line's values (the column's stick is the
 // one reaching farthest, which the column shows; all are of one sign).
-// QTERM_BENCH_PICTURES set to a folder saves both pictures there.
+// QTERM_BENCH_PICTURES set to a folder saves both pictures of each part there.
 enum E_Part { EPAll, EPCandles, EPLines, EPSticks };
 
 // A 32-bit top-down DIB in a memory DC, as the chart's memory DC.
@@ -260,19 +260,28 @@ void BM_DrawCandles(benchmark::State& state) {
         seconds[p] += DrawSeconds(dense, canvas[0], E_Part(p));
         base[p] += DrawSeconds(columns, canvas[1], E_Part(p));
       }
+  // each part drawn alone on a black canvas, the chart and its baseline
   const std::string n = std::to_string(state.range(0));
-  canvas[0].Save("candles-" + n + ".png");
-  canvas[1].Save("candles-" + n + "-columns.png");
+  const char* names[] = {"all", "candles", "lines", "sticks"};
+  for (int p = 0; p < 4; ++p) {
+    const std::string name = "candles-" + n + "-" + names[p];
+    for (Canvas& c : canvas) c.dc.FillSolidRect(0, 0, 1600, 900, RGB(0, 0, 0));
+    DrawSeconds(dense, canvas[0], E_Part(p));
+    DrawSeconds(columns, canvas[1], E_Part(p));
+    canvas[0].Save(name + ".png");
+    canvas[1].Save(name + "-columns.png");
+  }
   state.counters["ms"] = 1000 * seconds[0] / 5 / double(state.iterations());
   state.counters["columns"] = columns.ColumnCount();
   state.counters["vs_one_a_column"] = seconds[0] / base[0];
   state.counters["candles"] = seconds[1] / base[1];
   state.counters["lines"] = seconds[2] / base[2];
   state.counters["sticks"] = seconds[3] / base[3];
+  // QTERM_BENCH_PARTS_MS set: each part's milliseconds, the chart's and the baseline's
   if (std::getenv("QTERM_BENCH_PARTS_MS"))
     for (int p = 1; p < 4; ++p) {
-      state.counters["ms" + std::to_string(p)] = 1000 * seconds[p] / 5 / double(state.iterations());
-      state.counters["base_ms" + std::to_string(p)] = 1000 * base[p] / 5 / double(state.iterations());
+      state.counters[std::string(names[p]) + "_ms"] = 1000 * seconds[p] / 5 / double(state.iterations());
+      state.counters[std::string(names[p]) + "_base_ms"] = 1000 * base[p] / 5 / double(state.iterations());
     }
 }
 BENCHMARK(BM_DrawCandles)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -188,10 +188,11 @@ void Candle(CDC* dc, int x, int w, int yo, int yh, int yl, int yc, COLORREF c, E
 // span in each column, as many points as the chart is wide. The two extremes
 // go in the order that retraces the fewest rows (the column lights the same
 // pixels either way). With a solid pen of one pixel in the pen's colour
-// (clrFill) the polyline goes from the first row straight to the last and the
-// column's whole span is filled: the rows its points cover, every one (a
-// polyline leaves out a pixel where it turns back), without the rasteriser's
-// cost for each of them.
+// (clrFill) a column of more than one row is filled over its whole span
+// instead (every row its points cover: a polyline leaves out a pixel where it
+// turns back) and the polyline only joins it to its neighbours, from its last
+// row on and to its first: the columns cost a fill each, not the rasteriser's
+// work for every pixel.
 class CPolyline {
  public:
   explicit CPolyline(CDC* pDC, COLORREF clrFill = CLR_INVALID)
@@ -210,15 +211,28 @@ class CPolyline {
 
  private:
   void Point(int y) {
-    if (m_aPts.empty() || m_aPts.back().x != m_iX || m_aPts.back().y != y) m_aPts.push_back(POINT{m_iX, y});
+    if (m_aPts.size() == m_iRun || m_aPts.back().x != m_iX || m_aPts.back().y != y) m_aPts.push_back(POINT{m_iX, y});
+  }
+  // The points since the last run's end are a run; a single point is let go
+  // (its column is filled).
+  void EndRun() {
+    if (m_aPts.size() - m_iRun >= 2) {
+      m_aRuns.push_back(DWORD(m_aPts.size() - m_iRun));
+      m_iRun = m_aPts.size();
+    } else {
+      m_aPts.resize(m_iRun);
+    }
   }
   void EndColumn() {
     if (!m_bColumn) return;
     m_bColumn = false;
     if (m_bFill) {
       Point(m_iFirst);
+      if (m_iMin < m_iMax) {
+        EndRun();
+        m_pDC->FillSolidRect(m_iX, m_iMin, 1, m_iMax - m_iMin + 1, m_clrFill);
+      }
       Point(m_iLast);
-      if (m_iMin < m_iMax) m_pDC->FillSolidRect(m_iX, m_iMin, 1, m_iMax - m_iMin + 1, m_clrFill);
       return;
     }
     const bool lowFirst = std::abs(m_iFirst - m_iMin) + std::abs(m_iMax - m_iLast) <=
@@ -228,22 +242,28 @@ class CPolyline {
   }
   void Flush() {
     EndColumn();
-    if (m_aPts.size() >= 2) {
-      m_pDC->Polyline(m_aPts.data(), int(m_aPts.size()));
-      // the last pixel of a run, which a polyline leaves out
-      m_pDC->MoveTo(m_aPts.back());
-      m_pDC->LineTo(m_aPts.back().x + 1, m_aPts.back().y);
-    } else if (m_aPts.size() == 1) {
-      m_pDC->MoveTo(m_aPts[0]);
-      m_pDC->LineTo(m_aPts[0].x + 1, m_aPts[0].y);
+    if (!m_aPts.empty()) {
+      const POINT end = m_aPts.back();
+      EndRun();
+      if (m_aRuns.size() == 1)
+        m_pDC->Polyline(m_aPts.data(), int(m_aRuns[0]));
+      else if (!m_aRuns.empty())
+        m_pDC->PolyPolyline(m_aPts.data(), m_aRuns.data(), int(m_aRuns.size()));
+      // the last pixel, which a polyline leaves out
+      m_pDC->MoveTo(end);
+      m_pDC->LineTo(end.x + 1, end.y);
     }
     m_aPts.clear();
+    m_aRuns.clear();
+    m_iRun = 0;
   }
   CDC* m_pDC;
   COLORREF m_clrFill;
-  bool m_bFill;  // spans are filled
+  bool m_bFill;  // columns of more than a row are filled
   std::vector<POINT> m_aPts;
-  bool m_bColumn = false;  // a column is being gathered
+  std::vector<DWORD> m_aRuns;  // the points of each run
+  size_t m_iRun = 0;           // where the run being gathered starts
+  bool m_bColumn = false;      // a column is being gathered
   int m_iX = 0, m_iFirst = 0, m_iMin = 0, m_iMax = 0, m_iLast = 0;
 };
 

@@ -53,7 +53,7 @@ class CCurveGeometry {
   CRect m_Rect;
   const CAxisNode* m_pAxis = nullptr;  // the region's, or none: spread evenly
   int m_iCount = 0;
-  double m_fColumn = 0.;  // columns spread evenly: their width
-  int m_iWidth = 1;       // and their bars' width
+  double m_fColumn = 0.;           // columns spread evenly: their width
+  int m_iWidth = 1;                // and their bars' width
   mutable int m_iColumnNodes = 1;  // the nodes of the column last searched
 };

@@ -757,8 +757,9 @@ TEST(ChartDrawing, DenseCandlesDrawTheCandleOfTheirColumn) {
     float high = nodes[first].m_fHigh, low = nodes[first].m_fLow;
     for (int i = first; i < n; ++i) high = std::max(high, nodes[i].m_fHigh), low = std::min(low, nodes[i].m_fLow);
     const float open = nodes[first].m_fOpen, close = nodes[n - 1].m_fClose;
-    const COLORREF c =
-        k.vp.view.GetIoViewColor(close > open ? ECCKLineRise : close < open ? ECCKLineFall : ECCKLineKeep);
+    const COLORREF c = k.vp.view.GetIoViewColor(close > open   ? ECCKLineRise
+                                                : close < open ? ECCKLineFall
+                                                               : ECCKLineKeep);
     int yh = 0, yl = 0;
     ASSERT_TRUE(g.Y(high, yh) && g.Y(low, yl));
     EXPECT_EQ(CountColor(&window.dc, CRect(x, g.Rect().top, x + 1, g.Rect().bottom), c), yl - yh + 1);
