@@ -190,28 +190,34 @@ void Candle(CDC* dc, int x, int w, int yo, int yh, int yl, int yc, COLORREF c, E
 // pixels either way). With a solid pen of one pixel in the pen's colour
 // (clrFill) a column of more than one row is filled over its whole span
 // instead (every row its points cover: a polyline leaves out a pixel where it
-// turns back) and the polyline only joins it to its neighbours, from its last
-// row on and to its first: the columns cost a fill each, not the rasteriser's
-// work for every pixel.
+// turns back). Two such columns side by side are joined by a fill too: the
+// rows the polyline's join would light on the column it leaves. Other joins
+// are the polyline's, from a filled column's last row on and to its first.
+// The columns cost a fill each, not the rasteriser's work for every pixel.
 class CPolyline {
  public:
   explicit CPolyline(CDC* pDC, COLORREF clrFill = CLR_INVALID)
       : m_pDC(pDC), m_clrFill(clrFill), m_bFill(clrFill != CLR_INVALID && pDC->GetROP2() == R2_COPYPEN) {}
   ~CPolyline() { Flush(); }
   void Add(int x, int y) {
-    if (m_bColumn && x == m_iX) {
-      m_iMin = std::min(m_iMin, y), m_iMax = std::max(m_iMax, y), m_iLast = y;
+    if (m_bColumn && x == m_Col.x) {
+      m_Col.lo = std::min(m_Col.lo, y), m_Col.hi = std::max(m_Col.hi, y), m_Col.last = y;
       return;
     }
     EndColumn();
     m_bColumn = true;
-    m_iX = x, m_iFirst = m_iMin = m_iMax = m_iLast = y;
+    m_Col = T_Column{x, y, y, y, y, false};
   }
   void Break() { Flush(); }
 
  private:
-  void Point(int y) {
-    if (m_aPts.size() == m_iRun || m_aPts.back().x != m_iX || m_aPts.back().y != y) m_aPts.push_back(POINT{m_iX, y});
+  // A column's first and last rows and its span (lo the top row).
+  struct T_Column {
+    int x, first, last, lo, hi;
+    bool joinedLeft;  // filled towards the column before
+  };
+  void Point(int x, int y) {
+    if (m_aPts.size() == m_iRun || m_aPts.back().x != x || m_aPts.back().y != y) m_aPts.push_back(POINT{x, y});
   }
   // The points since the last run's end are a run; a single point is let go
   // (its column is filled).
@@ -226,22 +232,43 @@ class CPolyline {
   void EndColumn() {
     if (!m_bColumn) return;
     m_bColumn = false;
-    if (m_bFill) {
-      Point(m_iFirst);
-      if (m_iMin < m_iMax) {
-        EndRun();
-        m_pDC->FillSolidRect(m_iX, m_iMin, 1, m_iMax - m_iMin + 1, m_clrFill);
-      }
-      Point(m_iLast);
+    const T_Column& c = m_Col;
+    if (!m_bFill) {
+      const bool lowFirst =
+          std::abs(c.first - c.lo) + std::abs(c.hi - c.last) <= std::abs(c.first - c.hi) + std::abs(c.lo - c.last);
+      const int a = lowFirst ? c.lo : c.hi, b = lowFirst ? c.hi : c.lo;
+      for (int y : {c.first, a, b, c.last}) Point(c.x, y);
       return;
     }
-    const bool lowFirst = std::abs(m_iFirst - m_iMin) + std::abs(m_iMax - m_iLast) <=
-                          std::abs(m_iFirst - m_iMax) + std::abs(m_iMin - m_iLast);
-    const int a = lowFirst ? m_iMin : m_iMax, b = lowFirst ? m_iMax : m_iMin;
-    for (int y : {m_iFirst, a, b, m_iLast}) Point(y);
+    if (m_bPending) Settle(&m_Col);
+    m_Pending = m_Col;
+    m_bPending = true;
+  }
+  // Draws the pending column, joined to the next one (none: the run ends).
+  void Settle(T_Column* pNext) {
+    m_bPending = false;
+    T_Column& c = m_Pending;
+    const bool filled = c.lo < c.hi;
+    const bool joinRight = filled && pNext && pNext->lo < pNext->hi && pNext->x == c.x + 1;
+    if (joinRight) {
+      // a join one column wide lights its rows on the column it leaves, but
+      // for the last (the next column's first row)
+      const int to = pNext->first;
+      if (to != c.last) {
+        const int before = to > c.last ? to - 1 : to + 1;
+        c.lo = std::min(c.lo, before), c.hi = std::max(c.hi, before);
+      }
+      pNext->joinedLeft = true;
+    }
+    if (!c.joinedLeft) Point(c.x, c.first);
+    if (!filled) return;
+    EndRun();
+    m_pDC->FillSolidRect(c.x, c.lo, 1, c.hi - c.lo + 1, m_clrFill);
+    if (!joinRight) Point(c.x, c.last);
   }
   void Flush() {
     EndColumn();
+    if (m_bPending) Settle(nullptr);
     if (!m_aPts.empty()) {
       const POINT end = m_aPts.back();
       EndRun();
@@ -264,7 +291,9 @@ class CPolyline {
   std::vector<DWORD> m_aRuns;  // the points of each run
   size_t m_iRun = 0;           // where the run being gathered starts
   bool m_bColumn = false;      // a column is being gathered
-  int m_iX = 0, m_iFirst = 0, m_iMin = 0, m_iMax = 0, m_iLast = 0;
+  T_Column m_Col{};
+  bool m_bPending = false;  // a filled column waits for the next (its join)
+  T_Column m_Pending{};
 };
 
 // Feeds a polyline nodes [0, n), column by column. Of the points a column
