@@ -555,29 +555,37 @@ TEST(ChartDrawing, DenseCandlesShareTheirColumn) {
 }
 
 // A line of more points than columns spans, in each column, the rows the full
-// polyline spans, the rows between its points all lit.
+// polyline spans, the rows between its points all lit, and breaks at a gap.
 TEST(ChartDrawing, DenseLineLightsThePixelsOfEveryPoint) {
   KChart k(260, 150, false, 0, 0);
   k.SetBars(MakeBars(5000, 20.f, 43));
-  const std::vector<float> close = Closes(k.bars);
+  std::vector<float> close = Closes(k.bars);
+  for (size_t i = 3000; i < 3300; ++i) close[i] = FLT_MAX;  // a gap: the line breaks
   CChartCurve* line = k.AddIndex(k.main, u"LINE", EIDSLine, close);
   Canvas window(260, 150);
   k.main->ReDrawAll(&window.dc);
   const COLORREF c = k.vp.view.GetIoViewColor(ECCGuideLine1);
   CCurveGeometry g;
   ASSERT_TRUE(g.Set(*line, int(close.size())));
-  std::vector<POINT> pts;
+  std::vector<std::vector<POINT>> runs(1);
   for (size_t i = 0; i < close.size(); ++i) {
     int y = 0;
+    if (close[i] == FLT_MAX) {
+      if (!runs.back().empty()) runs.emplace_back();
+      continue;
+    }
     ASSERT_TRUE(g.Y(close[i], y));
-    pts.push_back(POINT{g.X(int(i)), y});
+    runs.back().push_back(POINT{g.X(int(i)), y});
   }
+  ASSERT_EQ(runs.size(), 2u);
   Canvas direct(260, 150);
   CPen pen(PS_SOLID, 1, c);
   direct.dc.SelectObject(&pen);
-  direct.dc.Polyline(pts.data(), int(pts.size()));
-  direct.dc.MoveTo(pts.back());
-  direct.dc.LineTo(pts.back().x + 1, pts.back().y);
+  for (const std::vector<POINT>& pts : runs) {
+    direct.dc.Polyline(pts.data(), int(pts.size()));
+    direct.dc.MoveTo(pts.back());
+    direct.dc.LineTo(pts.back().x + 1, pts.back().y);
+  }
   // each column spans the same rows, give or take the joint pixel where a
   // column's first point meets the column before (the rasterizer's choice)
   const CRect r = g.Rect();
@@ -596,17 +604,21 @@ TEST(ChartDrawing, DenseLineLightsThePixelsOfEveryPoint) {
   EXPECT_GT(lit, 300);
   EXPECT_LE(differ, lit / 100);
   // and without a gap: every row between a column's highest and lowest
-  // point is lit
+  // point is lit; the gap's columns are dark
   int dense = 0;
-  for (size_t i = 0; i < pts.size();) {
-    size_t j = i;
-    LONG hi = pts[i].y, lo = pts[i].y;
-    for (; j < pts.size() && pts[j].x == pts[i].x; ++j) hi = std::min(hi, pts[j].y), lo = std::max(lo, pts[j].y);
-    dense += j - i > 1;
-    EXPECT_EQ(CountColor(&window.dc, CRect(pts[i].x, hi, pts[i].x + 1, lo + 1), c), lo - hi + 1) << pts[i].x;
-    i = j;
-  }
+  for (const std::vector<POINT>& pts : runs)
+    for (size_t i = 0; i < pts.size();) {
+      size_t j = i;
+      LONG hi = pts[i].y, lo = pts[i].y;
+      for (; j < pts.size() && pts[j].x == pts[i].x; ++j) hi = std::min(hi, pts[j].y), lo = std::max(lo, pts[j].y);
+      dense += j - i > 1;
+      EXPECT_EQ(CountColor(&window.dc, CRect(pts[i].x, hi, pts[i].x + 1, lo + 1), c), lo - hi + 1) << pts[i].x;
+      i = j;
+    }
   EXPECT_GT(dense, 150);
+  const int gapLeft = runs[0].back().x + 2, gapRight = runs[1].front().x - 1;
+  ASSERT_LT(gapLeft, gapRight);
+  EXPECT_EQ(CountColor(&window.dc, CRect(gapLeft, r.top, gapRight, r.bottom), c), 0);
 }
 
 namespace {
@@ -685,6 +697,55 @@ TEST(ChartDrawing, BarsRepeatedOnTheirColumnsDrawTheSamePicture) {
       EXPECT_GT(std::count(picture[0].begin(), picture[0].end(), picture[0][0]), 1000);
     }
   }
+}
+
+// Lines of two points a column, the columns side by side and far apart in
+// turn: the joins between them light the rows drawing every segment lights.
+TEST(ChartDrawing, DenseLineColumnsJoinAsEverySegmentDrawnJoins) {
+  int width = 0;
+  {
+    KChart probe(260, 150, false, 0, 0);
+    width = probe.main->GetRectCurves().Width();
+  }
+  KChartOf<RepeatedBarsViewParam> k(260, 150, false, 0, 0);
+  k.vp.repeat = 2;
+  const std::vector<CKLine> once = MakeBars(width, 20.f, 3);
+  std::vector<CKLine> bars;
+  std::vector<float> v;
+  for (size_t b = 0; b < once.size(); ++b) {
+    bars.insert(bars.end(), 2, once[b]);
+    const float base = (b % 2 ? 60.f : 20.f) + float(b % 7);
+    v.insert(v.end(), {base, base + (b % 3 ? 2.f : -2.f)});
+  }
+  k.SetBars(bars);
+  CChartCurve* line = k.AddIndex(k.main, u"LINE", EIDSLine, v);
+  Canvas window(260, 150);
+  k.main->ReDrawAll(&window.dc);
+  const COLORREF c = k.vp.view.GetIoViewColor(ECCGuideLine1);
+  CCurveGeometry g;
+  ASSERT_TRUE(g.Set(*line, int(v.size())));
+  std::vector<POINT> pts;
+  for (size_t i = 0; i < v.size(); ++i) {
+    int y = 0;
+    ASSERT_TRUE(g.Y(v[i], y));
+    pts.push_back(POINT{g.X(int(i)), y});
+  }
+  ASSERT_EQ(pts[2].x, pts[0].x + 1);  // side by side
+  Canvas direct(260, 150);
+  CPen pen(PS_SOLID, 1, c);
+  direct.dc.SelectObject(&pen);
+  direct.dc.Polyline(pts.data(), int(pts.size()));
+  direct.dc.MoveTo(pts.back());
+  direct.dc.LineTo(pts.back().x + 1, pts.back().y);
+  const CRect r = g.Rect();
+  int lit = 0, differ = 0;
+  for (int x = r.left; x < r.right; ++x)
+    for (int y = r.top; y < r.bottom; ++y) {
+      const bool drawn = window.Pixel(x, y) == c, want = direct.Pixel(x, y) == c;
+      lit += want, differ += drawn != want;
+    }
+  EXPECT_GT(lit, 5000);
+  EXPECT_LE(differ, lit / 100);
 }
 
 // Four different bars on each column draw the picture of one bar a column
