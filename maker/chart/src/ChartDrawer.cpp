@@ -190,10 +190,11 @@ void Candle(CDC* dc, int x, int w, int yo, int yh, int yl, int yc, COLORREF c, E
 // pixels either way). With a solid pen of one pixel in the pen's colour
 // (clrFill) a column of more than one row is filled over its whole span
 // instead (every row its points cover: a polyline leaves out a pixel where it
-// turns back). Two such columns side by side are joined by a fill too: the
-// rows the polyline's join would light on the column it leaves. Other joins
-// are the polyline's, from a filled column's last row on and to its first.
-// The columns cost a fill each, not the rasteriser's work for every pixel.
+// turns back). Its joins to the columns beside it are fills too: the rows the
+// polyline's join would light on the column it leaves (the column left of it
+// is then filled as well; where the line turns a pixel may differ from the
+// rasteriser's). Other joins are the polyline's. The columns cost a fill
+// each, not the rasteriser's work for every pixel.
 class CPolyline {
  public:
   explicit CPolyline(CDC* pDC, COLORREF clrFill = CLR_INVALID)
@@ -248,8 +249,8 @@ class CPolyline {
   void Settle(T_Column* pNext) {
     m_bPending = false;
     T_Column& c = m_Pending;
-    const bool filled = c.lo < c.hi;
-    const bool joinRight = filled && pNext && pNext->lo < pNext->hi && pNext->x == c.x + 1;
+    // beside a column of more than a row the join is a fill
+    const bool joinRight = pNext && pNext->x == c.x + 1 && (c.lo < c.hi || pNext->lo < pNext->hi);
     if (joinRight) {
       // a join one column wide lights its rows on the column it leaves, but
       // for the last (the next column's first row)
@@ -260,11 +261,13 @@ class CPolyline {
       }
       pNext->joinedLeft = true;
     }
+    const bool filled = joinRight || c.lo < c.hi;
     if (!c.joinedLeft) Point(c.x, c.first);
-    if (!filled) return;
-    EndRun();
-    m_pDC->FillSolidRect(c.x, c.lo, 1, c.hi - c.lo + 1, m_clrFill);
-    if (!joinRight) Point(c.x, c.last);
+    if (filled) {
+      EndRun();
+      m_pDC->FillSolidRect(c.x, c.lo, 1, c.hi - c.lo + 1, m_clrFill);
+    }
+    if (!joinRight && (filled || c.joinedLeft)) Point(c.x, c.last);
   }
   void Flush() {
     EndColumn();
@@ -286,13 +289,13 @@ class CPolyline {
   }
   CDC* m_pDC;
   COLORREF m_clrFill;
-  bool m_bFill;  // columns of more than a row are filled
+  bool m_bFill;  // dense columns and their joins are filled
   std::vector<POINT> m_aPts;
   std::vector<DWORD> m_aRuns;  // the points of each run
   size_t m_iRun = 0;           // where the run being gathered starts
   bool m_bColumn = false;      // a column is being gathered
   T_Column m_Col{};
-  bool m_bPending = false;  // a filled column waits for the next (its join)
+  bool m_bPending = false;  // a column waits for the next (their join)
   T_Column m_Pending{};
 };
 
