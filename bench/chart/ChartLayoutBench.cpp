@@ -43,10 +43,12 @@ CNodeData Node(int c, int i) {
 struct Chart {
   FixedViewParam vp;
   CChartRegion* main = nullptr;
-  CNodeSequence nodes[3];
-  CChartCurve* curves[3] = {};
+  // candles, two lines, and sticks of the first line's values
+  CNodeSequence nodes[4];
+  CChartCurve* curves[4] = {};
   // bars spread evenly over the main region's width
-  explicit Chart(int bars = kBars) {
+  // (with bSticks a fourth curve: sticks of the first line's values)
+  explicit Chart(int bars = kBars, bool bSticks = false) {
     Layout();
     CArray<CAxisNode> axis;
     const CRect r = main->GetRectRegion();
@@ -58,18 +60,19 @@ struct Chart {
       axis.Add(n);
     }
     main->SetAxisX(axis, {});
-    for (int c = 0; c < 3; ++c)
-      for (int i = 0; i < bars; ++i) nodes[c].Add(Node(c, i));
+    for (int c = 0; c < (bSticks ? 4 : 3); ++c)
+      for (int i = 0; i < bars; ++i) nodes[c].Add(Node(c == 3 ? 1 : c, i));
     Curves();
   }
   // One node a column of a denser chart, holding what the column shows: the
-  // candle of its first open, highest high, lowest low and last close
+  // candle of its first open, highest high, lowest low and last close; a
+  // line's last value; the stick that reaches farthest from zero
   struct Columns {};
   Chart(const Chart& dense, Columns) {
     Layout();
     const CArray<CAxisNode>& from = dense.main->GetAxisNodes();
     CArray<CAxisNode> axis;
-    for (int c = 0; c < 3; ++c) {
+    for (int c = 0; c < 4; ++c) {
       const CArray<CNodeData>& d = dense.nodes[c].GetNodes();
       for (INT_PTR i = 0; i < d.GetSize();) {
         CNodeData one = d[i];
@@ -77,7 +80,7 @@ struct Chart {
         for (; j < d.GetSize() && from[j].m_iCenterPixel == from[i].m_iCenterPixel; ++j) {
           one.m_fHigh = std::max(one.m_fHigh, d[j].m_fHigh);
           one.m_fLow = std::min(one.m_fLow, d[j].m_fLow);
-          one.m_fClose = d[j].m_fClose;
+          one.m_fClose = c < 3 || std::abs(d[j].m_fClose) > std::abs(one.m_fClose) ? d[j].m_fClose : one.m_fClose;
         }
         nodes[c].Add(one);
         if (c == 0) {
@@ -119,7 +122,7 @@ struct Chart {
     main->NestSizeAll();
   }
   void Curves() {
-    for (int c = 0; c < 3; ++c) {
+    for (int c = 0; c < 4 && nodes[c].GetSize() > 0; ++c) {
       curves[c] = main->CreateCurve(c == 0 ? CHART_CURVE_AXIS : 0);
       curves[c]->AttatchNodes(&nodes[c]);
     }
@@ -182,9 +185,9 @@ BENCHMARK(BM_PlainLoopBaseline);
 // value), in the same run. "vs_one_a_column" is the time over the baseline's
 // (the goal: about 1, however many candles are shown); "candles" and "lines"
 // give the same ratio for the candles alone and the two lines alone, "sticks"
-// for sticks from zero of the first line's values (the column's stick is its
-// last value's).
-// QTERM_BENCH_PICTURES set to a folder saves both pictures there.
+// for sticks from zero of the first line's values (the column's stick is the
+// one reaching farthest, which the column shows; all are of one sign).
+// QTERM_BENCH_PICTURES set to a folder saves both pictures of each part there.
 enum E_Part { EPAll, EPCandles, EPLines, EPSticks };
 
 // A 32-bit top-down DIB in a memory DC, as the chart's memory DC.
@@ -232,7 +235,7 @@ double DrawSeconds(Chart& c, Canvas& canvas, E_Part part) {
   CIndexDrawer sticks(nullptr, EIDSColorStick, 0, -1, 0, 0);
   const auto t0 = std::chrono::steady_clock::now();
   if (part == EPSticks) {
-    sticks.DrawNodes(&canvas.dc, *c.curves[1]);
+    sticks.DrawNodes(&canvas.dc, *c.curves[3]);
   } else {
     if (part != EPLines) candles.DrawNodes(&canvas.dc, *c.curves[0]);
     if (part != EPCandles) {
@@ -244,7 +247,7 @@ double DrawSeconds(Chart& c, Canvas& canvas, E_Part part) {
 }
 
 void BM_DrawCandles(benchmark::State& state) {
-  Chart dense(int(state.range(0)));
+  Chart dense(int(state.range(0)), true);
   Chart columns(dense, Chart::Columns{});
   dense.main->CalcYRange();
   columns.main->CalcYRange();
@@ -257,15 +260,29 @@ void BM_DrawCandles(benchmark::State& state) {
         seconds[p] += DrawSeconds(dense, canvas[0], E_Part(p));
         base[p] += DrawSeconds(columns, canvas[1], E_Part(p));
       }
+  // each part drawn alone on a black canvas, the chart and its baseline
   const std::string n = std::to_string(state.range(0));
-  canvas[0].Save("candles-" + n + ".png");
-  canvas[1].Save("candles-" + n + "-columns.png");
+  const char* names[] = {"all", "candles", "lines", "sticks"};
+  for (int p = 0; p < 4; ++p) {
+    const std::string name = "candles-" + n + "-" + names[p];
+    for (Canvas& c : canvas) c.dc.FillSolidRect(0, 0, 1600, 900, RGB(0, 0, 0));
+    DrawSeconds(dense, canvas[0], E_Part(p));
+    DrawSeconds(columns, canvas[1], E_Part(p));
+    canvas[0].Save(name + ".png");
+    canvas[1].Save(name + "-columns.png");
+  }
   state.counters["ms"] = 1000 * seconds[0] / 5 / double(state.iterations());
   state.counters["columns"] = columns.ColumnCount();
   state.counters["vs_one_a_column"] = seconds[0] / base[0];
   state.counters["candles"] = seconds[1] / base[1];
   state.counters["lines"] = seconds[2] / base[2];
   state.counters["sticks"] = seconds[3] / base[3];
+  // QTERM_BENCH_PARTS_MS set: each part's milliseconds, the chart's and the baseline's
+  if (std::getenv("QTERM_BENCH_PARTS_MS"))
+    for (int p = 1; p < 4; ++p) {
+      state.counters[std::string(names[p]) + "_ms"] = 1000 * seconds[p] / 5 / double(state.iterations());
+      state.counters[std::string(names[p]) + "_base_ms"] = 1000 * base[p] / 5 / double(state.iterations());
+    }
 }
 BENCHMARK(BM_DrawCandles)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -8,6 +8,8 @@
 
 #include "WinDef.h"
 
+#include <cmath>
+
 enum E_AxisYType { EAYTNormal = 0, EAYTPercent = 1, EAYTLog = 2 };
 
 class CPriceToAxisYObject {
@@ -25,9 +27,25 @@ class CPriceToAxisYObject {
 
   bool PriceYToAxisY(float fPriceY, float& fAxisY) const;
   bool AxisYToPriceY(float fAxisY, float& fPriceY) const;
-  // Row of a price or of an axis value, and back.
-  bool PriceYToRectY(float fPriceY, int& iRectY) const;
-  bool AxisYToRectY(float fAxisY, int& iRectY) const;
+  // Row of a price or of an axis value, and back (inline: the charts map
+  // every point they draw).
+  bool PriceYToRectY(float fPriceY, int& iRectY) const {
+    float axis = fPriceY;  // a normal axis: the price itself
+    return (m_iAxisYType == EAYTNormal || PriceYToAxisY(fPriceY, axis)) && AxisYToRectY(axis, iRectY);
+  }
+  bool AxisYToRectY(float fAxisY, int& iRectY) const {
+    if (!m_bValid || !std::isfinite(fAxisY)) return false;
+    const double span = double(m_fAxisMax) - double(m_fAxisMin);
+    const int rows = m_iBottom - m_iTop;
+    if (span <= 0.0) {
+      iRectY = m_iTop + rows / 2;  // a flat range sits in the middle
+      return true;
+    }
+    const double y = double(m_iTop) + (double(m_fAxisMax) - double(fAxisY)) * rows / span;
+    if (y < -1e9 || y > 1e9) return false;
+    iRectY = static_cast<int>(std::lround(y));
+    return true;
+  }
   bool RectYToAxisY(int iRectY, float& fAxisY) const;
   bool RectYToPriceY(int iRectY, float& fPriceY) const;
 

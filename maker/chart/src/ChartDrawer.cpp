@@ -21,28 +21,47 @@ bool CCurveGeometry::Set(const CChartCurve& Curve, int iNodeCount) {
   const CChartRegion& region = Curve.GetChartRegion();
   m_Rect = region.GetRectCurves();
   m_iTop = region.GetRectRegion().top;
-  m_aX.clear();
-  m_aW.clear();
+  m_pAxis = nullptr;
+  m_iCount = 0;
   if (iNodeCount <= 0 || m_Rect.IsRectEmpty() || !Curve.GetAxisYCalcObject(m_Obj)) return false;
-  m_aX.resize(size_t(iNodeCount));
-  m_aW.resize(size_t(iNodeCount));
+  m_iCount = iNodeCount;
   const CArray<CAxisNode>& axis = region.GetAxisNodes();
   if (axis.GetSize() >= iNodeCount) {
-    for (int i = 0; i < iNodeCount; ++i) {
-      const CAxisNode& a = axis[i];
-      m_aX[size_t(i)] = a.m_iCenterPixel;
-      m_aW[size_t(i)] = std::max(1, a.m_iWidth > 0 ? a.m_iWidth : a.m_iEndPixel - a.m_iStartPixel);
-    }
+    m_pAxis = axis.GetData();
     return true;
   }
-  const double col = double(m_Rect.Width()) / iNodeCount;
-  int w = std::max(1, int(col * 0.7));
-  if (w > 2 && w % 2 == 0) --w;
-  for (int i = 0; i < iNodeCount; ++i) {
-    m_aX[size_t(i)] = m_Rect.left + int((i + 0.5) * col);
-    m_aW[size_t(i)] = w;
-  }
+  m_fColumn = double(m_Rect.Width()) / iNodeCount;
+  m_iWidth = std::max(1, int(m_fColumn * 0.7));
+  if (m_iWidth > 2 && m_iWidth % 2 == 0) --m_iWidth;
   return true;
+}
+
+int CCurveGeometry::ColumnEnd(int i) const {
+  const int x = X(i);
+  // first where the column before ended (columns hold about as many nodes
+  // as their neighbours), then widening steps past nodes on the column, then
+  // halving back: a few reads of the axis a column
+  int in = i, out = m_iCount;
+  const int guess = i + m_iColumnNodes;
+  if (guess < m_iCount && X(guess) != x) {
+    out = guess;
+    if (X(guess - 1) == x) in = guess - 1;
+  } else {
+    if (guess < m_iCount) in = guess;
+    for (int step = 1; in + step < m_iCount; step *= 2) {
+      if (X(in + step) != x) {
+        out = in + step;
+        break;
+      }
+      in += step;
+    }
+  }
+  while (out - in > 1) {
+    const int mid = in + (out - in) / 2;
+    (X(mid) == x ? in : out) = mid;
+  }
+  m_iColumnNodes = std::max(1, out - i);
+  return out;
 }
 
 namespace {
@@ -168,49 +187,116 @@ void Candle(CDC* dc, int x, int w, int yo, int yh, int yl, int yc, COLORREF c, E
 // on one column keep their first, lowest, highest and last rows only: the same
 // span in each column, as many points as the chart is wide. The two extremes
 // go in the order that retraces the fewest rows (the column lights the same
-// pixels either way).
+// pixels either way). With a solid pen of one pixel in the pen's colour
+// (clrFill) a column of more than one row is filled over its whole span
+// instead (every row its points cover: a polyline leaves out a pixel where it
+// turns back). Its joins to the columns beside it are fills too: the rows the
+// polyline's join would light on the column it leaves (the column left of it
+// is then filled as well; where the line turns a pixel may differ from the
+// rasteriser's). Other joins are the polyline's. The columns cost a fill
+// each, not the rasteriser's work for every pixel.
 class CPolyline {
  public:
-  explicit CPolyline(CDC* pDC) : m_pDC(pDC) {}
+  explicit CPolyline(CDC* pDC, COLORREF clrFill = CLR_INVALID)
+      : m_pDC(pDC), m_clrFill(clrFill), m_bFill(clrFill != CLR_INVALID && pDC->GetROP2() == R2_COPYPEN) {}
   ~CPolyline() { Flush(); }
   void Add(int x, int y) {
-    if (m_bColumn && x == m_iX) {
-      m_iMin = std::min(m_iMin, y), m_iMax = std::max(m_iMax, y), m_iLast = y;
+    if (m_bColumn && x == m_Col.x) {
+      m_Col.lo = std::min(m_Col.lo, y), m_Col.hi = std::max(m_Col.hi, y), m_Col.last = y;
       return;
     }
     EndColumn();
     m_bColumn = true;
-    m_iX = x, m_iFirst = m_iMin = m_iMax = m_iLast = y;
+    m_Col = T_Column{x, y, y, y, y, false};
   }
   void Break() { Flush(); }
 
  private:
+  // A column's first and last rows and its span (lo the top row).
+  struct T_Column {
+    int x, first, last, lo, hi;
+    bool joinedLeft;  // filled towards the column before
+  };
+  void Point(int x, int y) {
+    if (m_aPts.size() == m_iRun || m_aPts.back().x != x || m_aPts.back().y != y) m_aPts.push_back(POINT{x, y});
+  }
+  // The points since the last run's end are a run; a single point is let go
+  // (its column is filled).
+  void EndRun() {
+    if (m_aPts.size() - m_iRun >= 2) {
+      m_aRuns.push_back(DWORD(m_aPts.size() - m_iRun));
+      m_iRun = m_aPts.size();
+    } else {
+      m_aPts.resize(m_iRun);
+    }
+  }
   void EndColumn() {
     if (!m_bColumn) return;
     m_bColumn = false;
-    const bool lowFirst = std::abs(m_iFirst - m_iMin) + std::abs(m_iMax - m_iLast) <=
-                          std::abs(m_iFirst - m_iMax) + std::abs(m_iMin - m_iLast);
-    const int a = lowFirst ? m_iMin : m_iMax, b = lowFirst ? m_iMax : m_iMin;
-    for (int y : {m_iFirst, a, b, m_iLast})
-      if (m_aPts.empty() || m_aPts.back().x != m_iX || m_aPts.back().y != y) m_aPts.push_back(POINT{m_iX, y});
+    const T_Column& c = m_Col;
+    if (!m_bFill) {
+      const bool lowFirst =
+          std::abs(c.first - c.lo) + std::abs(c.hi - c.last) <= std::abs(c.first - c.hi) + std::abs(c.lo - c.last);
+      const int a = lowFirst ? c.lo : c.hi, b = lowFirst ? c.hi : c.lo;
+      for (int y : {c.first, a, b, c.last}) Point(c.x, y);
+      return;
+    }
+    if (m_bPending) Settle(&m_Col);
+    m_Pending = m_Col;
+    m_bPending = true;
+  }
+  // Draws the pending column, joined to the next one (none: the run ends).
+  void Settle(T_Column* pNext) {
+    m_bPending = false;
+    T_Column& c = m_Pending;
+    // beside a column of more than a row the join is a fill
+    const bool joinRight = pNext && pNext->x == c.x + 1 && (c.lo < c.hi || pNext->lo < pNext->hi);
+    if (joinRight) {
+      // a join one column wide lights its rows on the column it leaves, but
+      // for the last (the next column's first row)
+      const int to = pNext->first;
+      if (to != c.last) {
+        const int before = to > c.last ? to - 1 : to + 1;
+        c.lo = std::min(c.lo, before), c.hi = std::max(c.hi, before);
+      }
+      pNext->joinedLeft = true;
+    }
+    const bool filled = joinRight || c.lo < c.hi;
+    if (!c.joinedLeft) Point(c.x, c.first);
+    if (filled) {
+      EndRun();
+      m_pDC->FillSolidRect(c.x, c.lo, 1, c.hi - c.lo + 1, m_clrFill);
+    }
+    if (!joinRight && (filled || c.joinedLeft)) Point(c.x, c.last);
   }
   void Flush() {
     EndColumn();
-    if (m_aPts.size() >= 2) {
-      m_pDC->Polyline(m_aPts.data(), int(m_aPts.size()));
-      // the last pixel of a run, which a polyline leaves out
-      m_pDC->MoveTo(m_aPts.back());
-      m_pDC->LineTo(m_aPts.back().x + 1, m_aPts.back().y);
-    } else if (m_aPts.size() == 1) {
-      m_pDC->MoveTo(m_aPts[0]);
-      m_pDC->LineTo(m_aPts[0].x + 1, m_aPts[0].y);
+    if (m_bPending) Settle(nullptr);
+    if (!m_aPts.empty()) {
+      const POINT end = m_aPts.back();
+      EndRun();
+      if (m_aRuns.size() == 1)
+        m_pDC->Polyline(m_aPts.data(), int(m_aRuns[0]));
+      else if (!m_aRuns.empty())
+        m_pDC->PolyPolyline(m_aPts.data(), m_aRuns.data(), int(m_aRuns.size()));
+      // the last pixel, which a polyline leaves out
+      m_pDC->MoveTo(end);
+      m_pDC->LineTo(end.x + 1, end.y);
     }
     m_aPts.clear();
+    m_aRuns.clear();
+    m_iRun = 0;
   }
   CDC* m_pDC;
+  COLORREF m_clrFill;
+  bool m_bFill;  // dense columns and their joins are filled
   std::vector<POINT> m_aPts;
-  bool m_bColumn = false;  // a column is being gathered
-  int m_iX = 0, m_iFirst = 0, m_iMin = 0, m_iMax = 0, m_iLast = 0;
+  std::vector<DWORD> m_aRuns;  // the points of each run
+  size_t m_iRun = 0;           // where the run being gathered starts
+  bool m_bColumn = false;      // a column is being gathered
+  T_Column m_Col{};
+  bool m_bPending = false;  // a column waits for the next (their join)
+  T_Column m_Pending{};
 };
 
 // Feeds a polyline nodes [0, n), column by column. Of the points a column
@@ -239,8 +325,9 @@ void LinePoints(CPolyline& line, const CCurveGeometry& g, int n, const Value& va
     }
     const int x = g.X(i);
     float last = first, lo = first, hi = first;
+    const int end = g.ColumnEnd(i);
     int j = i + 1;
-    for (; j < n && g.X(j) == x; ++j) {
+    for (; j < end; ++j) {
       float v = 0.f;
       if (!value(j, v)) {
         if (bBreak) break;
@@ -269,8 +356,7 @@ void ColumnSticks(CDC* dc, const CCurveGeometry& g, int n, int y0, const Stick& 
   const bool ordered = g.Ordered();
   for (int i = 0; i < n;) {
     const int x = g.X(i);
-    int j = i + 1;
-    while (j < n && g.X(j) == x) ++j;
+    const int j = g.ColumnEnd(i);
     int top = 0, bottom = -1;  // the rows drawn in the column, none yet
     float lo = 0.f, hi = 0.f;  // the values they come from
     // the pieces added above and below, held while the next piece on that side
@@ -366,10 +452,11 @@ void CChartDrawer::DrawNodes(CDC* pDC, CChartCurve& Curve) {
     case EKDSAvgPrice:
     case EKDSClose: {
       const bool avg = m_iDrawStyle == EKDSAvgPrice;
-      tools.Pen(avg                         ? ViewColor(ECCAveragePrice)
-                : m_iDrawStyle == EKDSClose ? ViewColor(ECCKLineKeep)
-                                            : ViewColor(ECCGuideLine1));
-      CPolyline line(pDC);
+      const COLORREF clr = avg                         ? ViewColor(ECCAveragePrice)
+                           : m_iDrawStyle == EKDSClose ? ViewColor(ECCKLineKeep)
+                                                       : ViewColor(ECCGuideLine1);
+      tools.Pen(clr);
+      CPolyline line(pDC, clr);
       const CNodeData* all = nodes.GetData();
       LinePoints(
           line, g, n,
@@ -405,11 +492,11 @@ void CChartDrawer::DrawNodes(CDC* pDC, CChartCurve& Curve) {
         if (g.Width(i) < 3) {
           const CNodeData* all = nodes.GetData();
           float high = nd.m_fHigh, low = nd.m_fLow;
-          int j = i + 1;
-          for (; j < n && g.X(j) == x; ++j) {
-            if (!all[j].IsValid()) continue;
-            high = std::max(high, all[j].m_fHigh), low = std::min(low, all[j].m_fLow);
-            last = j;
+          const int j = g.ColumnEnd(i);
+          for (int k = i + 1; k < j; ++k) {
+            if (!all[k].IsValid()) continue;
+            high = std::max(high, all[k].m_fHigh), low = std::min(low, all[k].m_fLow);
+            last = k;
           }
           if (last != i) {
             one = all[last];
@@ -511,7 +598,7 @@ struct T_IndexPaint {
 
 void IndexLine(const T_IndexPaint& p, bool bBreak, bool bDotted) {
   p.tools.Pen(p.clr, p.thick, bDotted);
-  CPolyline line(p.dc);
+  CPolyline line(p.dc, p.thick == 1 && !bDotted ? p.clr : CLR_INVALID);
   auto close = [&p](int i, float& v) { return p.Close(i, v); };
   LinePoints(line, p.g, p.n, close, bBreak);
 }

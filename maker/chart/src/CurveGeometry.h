@@ -1,23 +1,33 @@
 // Where a curve's nodes go on screen: one column per node (from the region's
 // axis nodes, or spread evenly over the curve rectangle without them) and the
-// row of a value, in client pixels.
+// row of a value, in client pixels. The axis nodes are read in place, not
+// copied: setting up costs nothing however many nodes there are.
 #pragma once
 
 #include "ChartCurve.h"
 #include "ChartRegion.h"
 #include "PriceToAxisYObject.h"
 
-#include <vector>
+#include <algorithm>
 
 class CCurveGeometry {
  public:
   // False when the curve has no nodes or no value range.
   bool Set(const CChartCurve& Curve, int iNodeCount);
 
-  int Count() const { return static_cast<int>(m_aX.size()); }
-  int X(int i) const { return m_aX[size_t(i)]; }
+  int Count() const { return m_iCount; }
+  int X(int i) const { return m_pAxis ? m_pAxis[i].m_iCenterPixel : m_Rect.left + int((i + 0.5) * m_fColumn); }
   // Drawn width of node i's bar (at least 1).
-  int Width(int i) const { return m_aW[size_t(i)]; }
+  int Width(int i) const {
+    if (!m_pAxis) return m_iWidth;
+    const CAxisNode& a = m_pAxis[i];
+    return std::max(1, a.m_iWidth > 0 ? a.m_iWidth : a.m_iEndPixel - a.m_iStartPixel);
+  }
+  // The end of node i's column: the first node after i on another column
+  // (Count() when none). The axis runs left to right, so the nodes of a
+  // column follow each other and the end is searched for, not walked to: the
+  // cost of the columns drawn, not of the nodes they hold.
+  int ColumnEnd(int i) const;
   // Row of a value of the curve's own axis (prices for price axes).
   bool Y(float fValue, int& iY) const {
     if (!m_Obj.PriceYToRectY(fValue, iY)) return false;
@@ -41,6 +51,9 @@ class CCurveGeometry {
   CPriceToAxisYObject m_Obj;
   int m_iTop = 0;
   CRect m_Rect;
-  std::vector<int> m_aX;
-  std::vector<int> m_aW;
+  const CAxisNode* m_pAxis = nullptr;  // the region's, or none: spread evenly
+  int m_iCount = 0;
+  double m_fColumn = 0.;           // columns spread evenly: their width
+  int m_iWidth = 1;                // and their bars' width
+  mutable int m_iColumnNodes = 1;  // the nodes of the column last searched
 };

@@ -64,20 +64,6 @@ bool CPriceToAxisYObject::AxisYToPriceY(float fAxisY, float& fPriceY) const {
   return m_bValid && AxisYToPriceYByBase(m_iAxisYType, m_fBase, fAxisY, fPriceY);
 }
 
-bool CPriceToAxisYObject::AxisYToRectY(float fAxisY, int& iRectY) const {
-  if (!m_bValid || !std::isfinite(fAxisY)) return false;
-  const double span = double(m_fAxisMax) - double(m_fAxisMin);
-  const int rows = m_iBottom - m_iTop;
-  if (span <= 0.0) {
-    iRectY = m_iTop + rows / 2;  // a flat range sits in the middle
-    return true;
-  }
-  const double y = double(m_iTop) + (double(m_fAxisMax) - double(fAxisY)) * rows / span;
-  if (y < -1e9 || y > 1e9) return false;
-  iRectY = static_cast<int>(std::lround(y));
-  return true;
-}
-
 bool CPriceToAxisYObject::RectYToAxisY(int iRectY, float& fAxisY) const {
   if (!m_bValid) return false;
   const int rows = m_iBottom - m_iTop;
@@ -88,11 +74,6 @@ bool CPriceToAxisYObject::RectYToAxisY(int iRectY, float& fAxisY) const {
   const double span = double(m_fAxisMax) - double(m_fAxisMin);
   fAxisY = static_cast<float>(double(m_fAxisMax) - double(iRectY - m_iTop) * span / rows);
   return true;
-}
-
-bool CPriceToAxisYObject::PriceYToRectY(float fPriceY, int& iRectY) const {
-  float axis = 0.f;
-  return PriceYToAxisY(fPriceY, axis) && AxisYToRectY(axis, iRectY);
 }
 
 bool CPriceToAxisYObject::RectYToPriceY(int iRectY, float& fPriceY) const {

@@ -555,29 +555,37 @@ TEST(ChartDrawing, DenseCandlesShareTheirColumn) {
 }
 
 // A line of more points than columns spans, in each column, the rows the full
-// polyline spans.
+// polyline spans, the rows between its points all lit, and breaks at a gap.
 TEST(ChartDrawing, DenseLineLightsThePixelsOfEveryPoint) {
   KChart k(260, 150, false, 0, 0);
   k.SetBars(MakeBars(5000, 20.f, 43));
-  const std::vector<float> close = Closes(k.bars);
+  std::vector<float> close = Closes(k.bars);
+  for (size_t i = 3000; i < 3300; ++i) close[i] = FLT_MAX;  // a gap: the line breaks
   CChartCurve* line = k.AddIndex(k.main, u"LINE", EIDSLine, close);
   Canvas window(260, 150);
   k.main->ReDrawAll(&window.dc);
   const COLORREF c = k.vp.view.GetIoViewColor(ECCGuideLine1);
   CCurveGeometry g;
   ASSERT_TRUE(g.Set(*line, int(close.size())));
-  std::vector<POINT> pts;
+  std::vector<std::vector<POINT>> runs(1);
   for (size_t i = 0; i < close.size(); ++i) {
     int y = 0;
+    if (close[i] == FLT_MAX) {
+      if (!runs.back().empty()) runs.emplace_back();
+      continue;
+    }
     ASSERT_TRUE(g.Y(close[i], y));
-    pts.push_back(POINT{g.X(int(i)), y});
+    runs.back().push_back(POINT{g.X(int(i)), y});
   }
+  ASSERT_EQ(runs.size(), 2u);
   Canvas direct(260, 150);
   CPen pen(PS_SOLID, 1, c);
   direct.dc.SelectObject(&pen);
-  direct.dc.Polyline(pts.data(), int(pts.size()));
-  direct.dc.MoveTo(pts.back());
-  direct.dc.LineTo(pts.back().x + 1, pts.back().y);
+  for (const std::vector<POINT>& pts : runs) {
+    direct.dc.Polyline(pts.data(), int(pts.size()));
+    direct.dc.MoveTo(pts.back());
+    direct.dc.LineTo(pts.back().x + 1, pts.back().y);
+  }
   // each column spans the same rows, give or take the joint pixel where a
   // column's first point meets the column before (the rasterizer's choice)
   const CRect r = g.Rect();
@@ -595,6 +603,22 @@ TEST(ChartDrawing, DenseLineLightsThePixelsOfEveryPoint) {
   }
   EXPECT_GT(lit, 300);
   EXPECT_LE(differ, lit / 100);
+  // and without a gap: every row between a column's highest and lowest
+  // point is lit; the gap's columns are dark
+  int dense = 0;
+  for (const std::vector<POINT>& pts : runs)
+    for (size_t i = 0; i < pts.size();) {
+      size_t j = i;
+      LONG hi = pts[i].y, lo = pts[i].y;
+      for (; j < pts.size() && pts[j].x == pts[i].x; ++j) hi = std::min(hi, pts[j].y), lo = std::max(lo, pts[j].y);
+      dense += j - i > 1;
+      EXPECT_EQ(CountColor(&window.dc, CRect(pts[i].x, hi, pts[i].x + 1, lo + 1), c), lo - hi + 1) << pts[i].x;
+      i = j;
+    }
+  EXPECT_GT(dense, 150);
+  const int gapLeft = runs[0].back().x + 2, gapRight = runs[1].front().x - 1;
+  ASSERT_LT(gapLeft, gapRight);
+  EXPECT_EQ(CountColor(&window.dc, CRect(gapLeft, r.top, gapRight, r.bottom), c), 0);
 }
 
 namespace {
@@ -673,6 +697,150 @@ TEST(ChartDrawing, BarsRepeatedOnTheirColumnsDrawTheSamePicture) {
       EXPECT_GT(std::count(picture[0].begin(), picture[0].end(), picture[0][0]), 1000);
     }
   }
+}
+
+// Lines of two points a column, the columns side by side and far apart in
+// turn: the joins between them light the rows drawing every segment lights.
+TEST(ChartDrawing, DenseLineColumnsJoinAsEverySegmentDrawnJoins) {
+  int width = 0;
+  {
+    KChart probe(260, 150, false, 0, 0);
+    width = probe.main->GetRectCurves().Width();
+  }
+  KChartOf<RepeatedBarsViewParam> k(260, 150, false, 0, 0);
+  k.vp.repeat = 2;
+  const std::vector<CKLine> once = MakeBars(width, 20.f, 3);
+  std::vector<CKLine> bars;
+  std::vector<float> v;
+  for (size_t b = 0; b < once.size(); ++b) {
+    bars.insert(bars.end(), 2, once[b]);
+    const float base = (b % 2 ? 60.f : 20.f) + float(b % 7);
+    v.insert(v.end(), {base, base + (b % 3 ? 2.f : -2.f)});
+  }
+  k.SetBars(bars);
+  CChartCurve* line = k.AddIndex(k.main, u"LINE", EIDSLine, v);
+  Canvas window(260, 150);
+  k.main->ReDrawAll(&window.dc);
+  const COLORREF c = k.vp.view.GetIoViewColor(ECCGuideLine1);
+  CCurveGeometry g;
+  ASSERT_TRUE(g.Set(*line, int(v.size())));
+  std::vector<POINT> pts;
+  for (size_t i = 0; i < v.size(); ++i) {
+    int y = 0;
+    ASSERT_TRUE(g.Y(v[i], y));
+    pts.push_back(POINT{g.X(int(i)), y});
+  }
+  ASSERT_EQ(pts[2].x, pts[0].x + 1);  // side by side
+  Canvas direct(260, 150);
+  CPen pen(PS_SOLID, 1, c);
+  direct.dc.SelectObject(&pen);
+  direct.dc.Polyline(pts.data(), int(pts.size()));
+  direct.dc.MoveTo(pts.back());
+  direct.dc.LineTo(pts.back().x + 1, pts.back().y);
+  const CRect r = g.Rect();
+  int lit = 0, differ = 0;
+  for (int x = r.left; x < r.right; ++x)
+    for (int y = r.top; y < r.bottom; ++y) {
+      const bool drawn = window.Pixel(x, y) == c, want = direct.Pixel(x, y) == c;
+      lit += want, differ += drawn != want;
+    }
+  EXPECT_GT(lit, 5000);
+  EXPECT_LE(differ, lit / 100);
+}
+
+// Four different bars on each column draw the picture of one bar a column
+// holding what the four show together: the first open, the highest high, the
+// lowest low and the last close, in every candle form; and a bar pushed or
+// changed at the end shows in the last column.
+TEST(ChartDrawing, DenseCandlesDrawTheCandleOfTheirColumn) {
+  const std::vector<CKLine> dense = MakeBars(600, 20.f, 17);
+  std::vector<CKLine> merged;
+  for (size_t i = 0; i < dense.size(); i += 4) {
+    CKLine m = dense[i];
+    for (size_t j = i + 1; j < i + 4; ++j) {
+      m.m_fPriceHigh = std::max(m.m_fPriceHigh, dense[j].m_fPriceHigh);
+      m.m_fPriceLow = std::min(m.m_fPriceLow, dense[j].m_fPriceLow);
+      m.m_fPriceClose = dense[j].m_fPriceClose;
+    }
+    merged.push_back(m);
+  }
+  // the curve rectangle of a chart of the bars, repeat a column
+  auto draw = [](const std::vector<CKLine>& bars, int repeat, int style, std::vector<uint32_t>& pixels) {
+    KChartOf<RepeatedBarsViewParam> k(260, 150, false, 0, 0);
+    k.vp.repeat = repeat;
+    k.SetBars(bars);
+    CChartCurve* price = k.AddPrice(style);
+    Canvas window(260, 150);
+    k.main->ReDrawAll(&window.dc);
+    CCurveGeometry g;
+    ASSERT_TRUE(g.Set(*price, int(bars.size())));
+    ASSERT_EQ(g.Width(0) < 3, true);
+    const CRect r = g.Rect();
+    const std::vector<uint32_t> all = window.Copy();
+    pixels.clear();
+    for (int y = r.top; y < r.bottom; ++y)
+      pixels.insert(pixels.end(), all.begin() + y * 260 + r.left, all.begin() + y * 260 + r.right);
+  };
+  for (const int style : {int(CChartDrawer::EKDSNormal), int(CChartDrawer::EKDSFillRect),
+                          int(CChartDrawer::EKDSAmerican), int(CChartDrawer::EKDSPillar)}) {
+    SCOPED_TRACE(style);
+    std::vector<uint32_t> picture[2];
+    draw(dense, 4, style, picture[0]);
+    draw(merged, 1, style, picture[1]);
+    ASSERT_FALSE(picture[0].empty());
+    EXPECT_TRUE(picture[0] == picture[1]);
+    EXPECT_GT(picture[0].size() - size_t(std::count(picture[0].begin(), picture[0].end(), picture[0][0])), 1500u);
+  }
+
+  // the newest bar changed (a fall to a new low on the last column), then a
+  // new bar pushed: the last column shows each
+  KChart k(260, 150, false, 0, 0);
+  k.SetBars(MakeBars(5000, 20.f, 29));
+  CChartCurve* price = k.AddPrice(CChartDrawer::EKDSNormal);
+  Canvas window(260, 150);
+  k.main->ReDrawAll(&window.dc);
+  CArray<CNodeData>& nodes = price->GetNodes()->GetNodes();
+  auto lastColumn = [&](const char* step) {
+    SCOPED_TRACE(step);
+    // the whole chart drawn again, as after new data
+    window.dc.FillSolidRect(0, 0, 260, 150, RGB(0, 0, 0));
+    CArray<CRegion*> all;
+    k.main->GetAllRegions(all);
+    for (CRegion* r : all) r->AddDrawFlag(CHART_DRAW_ALL);
+    k.main->ReDrawAll(&window.dc);
+    CCurveGeometry g;
+    const int n = int(nodes.GetSize());
+    ASSERT_TRUE(g.Set(*price, n));
+    const int x = g.X(n - 1);
+    int first = n - 1;
+    while (first > 0 && g.X(first - 1) == x) --first;
+    ASSERT_LT(first, n - 1);  // a dense column
+    float high = nodes[first].m_fHigh, low = nodes[first].m_fLow;
+    for (int i = first; i < n; ++i) high = std::max(high, nodes[i].m_fHigh), low = std::min(low, nodes[i].m_fLow);
+    const float open = nodes[first].m_fOpen, close = nodes[n - 1].m_fClose;
+    const COLORREF c = k.vp.view.GetIoViewColor(close > open   ? ECCKLineRise
+                                                : close < open ? ECCKLineFall
+                                                               : ECCKLineKeep);
+    int yh = 0, yl = 0;
+    ASSERT_TRUE(g.Y(high, yh) && g.Y(low, yl));
+    EXPECT_EQ(CountColor(&window.dc, CRect(x, g.Rect().top, x + 1, g.Rect().bottom), c), yl - yh + 1);
+    EXPECT_EQ(CountColor(&window.dc, CRect(x, yh, x + 1, yl + 1), c), yl - yh + 1);
+  };
+  CNodeData& newest = nodes[nodes.GetSize() - 1];
+  const float low = [&] {
+    float l = FLT_MAX;
+    for (INT_PTR i = 0; i < nodes.GetSize(); ++i) l = std::min(l, nodes[i].m_fLow);
+    return l;
+  }();
+  newest.m_fClose = newest.m_fLow = low;  // a new low of the whole chart, within its range
+  newest.m_fOpen = newest.m_fHigh;
+  lastColumn("changed");
+  CNodeData pushed = newest;
+  pushed.m_iID += 86400;
+  pushed.m_fOpen = pushed.m_fLow = low;
+  pushed.m_fClose = pushed.m_fHigh = low + (newest.m_fHigh - low) * 0.5f;
+  price->GetNodes()->Add(pushed);
+  lastColumn("pushed");
 }
 
 // Sticks of more nodes than columns give the picture of every stick drawn in

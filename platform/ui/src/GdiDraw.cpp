@@ -6,8 +6,10 @@
 #include <QPainterPath>
 #include <QPolygon>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
+#include <vector>
 
 namespace qtui {
 QImage HatchTileFor(int hatch, QRgb fore, QRgb back);
@@ -288,6 +290,23 @@ BOOL PolylineTo(HDC hdc, const POINT* apt, DWORD n) {
 
 BOOL PolyPolyline(HDC hdc, const POINT* apt, const DWORD* asz, DWORD csz) {
   if (!apt || !asz) return FALSE;
+  // a plain pen copying its colour: the runs in one pass of the painter
+  DcPtr dc = DcOf(hdc);
+  if (dc && dc->a.rop2 == R2_COPYPEN && !IsStyled(*dc) && std::all_of(asz, asz + csz, [](DWORD c) { return c >= 2; })) {
+    QPainter* p = LinePainter(*dc);
+    if (!p) return TRUE;
+    size_t total = 0;
+    for (DWORD i = 0; i < csz; ++i) total += asz[i];
+    SurfaceAccess acc(*dc, BoundsOf(*dc, BoundsOfPoints(apt, int(total))));
+    QPolygon poly;
+    const POINT* run = apt;
+    for (DWORD i = 0; i < csz; run += asz[i++]) {
+      poly.resize(int(asz[i]));
+      for (DWORD j = 0; j < asz[i]; ++j) poly[int(j)] = QPoint(run[j].x, run[j].y);
+      p->drawPolyline(poly);
+    }
+    return TRUE;
+  }
   size_t k = 0;
   for (DWORD i = 0; i < csz; ++i) {
     if (!Polyline(hdc, apt + k, int(asz[i]))) return FALSE;

@@ -71,6 +71,54 @@ TEST(GdiDraw, PolylineDrawsEachPixelOnceUnderXor) {
   DeleteObject(white);
 }
 
+// PolyPolyline draws what its polylines draw one after another: steep, flat
+// and empty runs of two points and a longer run, with a plain pen (drawn in
+// one pass), under XOR and with a dotted pen.
+TEST(GdiDraw, PolyPolylineDrawsWhatItsPolylinesDrawInTurn) {
+  std::vector<POINT> pts;
+  std::vector<DWORD> runs;
+  uint32_t seed = 7;
+  auto next = [&](int n) {
+    seed = seed * 1664525u + 1013904223u;
+    return int((seed >> 8) % uint32_t(n));
+  };
+  for (int x = 1; x < 58; ++x) {  // the joins of a dense line: column to column
+    pts.push_back({x, next(40)});
+    pts.push_back({x + 1, next(40)});
+    runs.push_back(2);
+  }
+  pts.insert(pts.end(), {{5, 5}, {5, 5}, {3, 30}, {50, 33}, {52, 2}});
+  runs.insert(runs.end(), {2, 3});
+  struct Case {
+    const char* name;
+    int rop;
+    int style;
+  };
+  for (const Case& c :
+       {Case{"plain", R2_COPYPEN, PS_SOLID}, Case{"xor", R2_XORPEN, PS_SOLID}, Case{"dotted", R2_COPYPEN, PS_DOT}}) {
+    SCOPED_TRACE(c.name);
+    Canvas together(60, 45, kBlack), inTurn(60, 45, kBlack);
+    HPEN pen = CreatePen(c.style, 1, RGB(0, 200, 90));
+    for (Canvas* k : {&together, &inTurn}) {
+      SetROP2(k->dc(), c.rop);
+      SelectObject(k->dc(), pen);
+    }
+    EXPECT_TRUE(PolyPolyline(together.dc(), pts.data(), runs.data(), DWORD(runs.size())));
+    size_t at = 0;
+    for (DWORD n : runs) {
+      Polyline(inTurn.dc(), pts.data() + at, int(n));
+      at += n;
+    }
+    int lit = 0, differ = 0;
+    for (int y = 0; y < 45; ++y)
+      for (int x = 0; x < 60; ++x) lit += inTurn.At(x, y) != kBlack, differ += together.At(x, y) != inTurn.At(x, y);
+    EXPECT_GT(lit, 300);
+    EXPECT_EQ(differ, 0);
+    for (Canvas* k : {&together, &inTurn}) SelectObject(k->dc(), GetStockObject(BLACK_PEN));
+    DeleteObject(pen);
+  }
+}
+
 TEST(GdiDraw, RectangleKeepsThePenInsideAndExcludesRightAndBottom) {
   Canvas c(20, 20);
   HBRUSH b = CreateSolidBrush(RGB(0, 0, 255));
