@@ -501,13 +501,15 @@ TEST_F(KLineIndexTest, TheRegionMenuFollowsTheRegionThePeriodAndTheSubRegionCoun
   EXPECT_EQ(GetMenuState(menu.m_hMenu, 46056, MF_BYCOMMAND) & MF_CHECKED, UINT(MF_CHECKED));
   EXPECT_EQ(GetMenuState(menu.m_hMenu, 46055, MF_BYCOMMAND) & MF_CHECKED, 0u);
   // every item is the menu's own drawing (plain items draw in other colours)
-  for (int i = 0; i < menu.GetMenuItemCount(); ++i)
-    if (!::GetSubMenu(menu.m_hMenu, i))
-      EXPECT_EQ(GetMenuState(menu.m_hMenu, i, MF_BYPOSITION) & MF_OWNERDRAW, UINT(MF_OWNERDRAW))
-        << "item " << i << " id " << menu.GetMenuItemID(i);
+  for (int i = 0; i < int(menu.GetMenuItemCount()); ++i) {
+    if (!::GetSubMenu(menu.m_hMenu, i)) {
+      EXPECT_EQ(GetMenuState(menu.m_hMenu, UINT(i), MF_BYPOSITION) & MF_OWNERDRAW, UINT(MF_OWNERDRAW))
+          << "item " << i << " id " << menu.GetMenuItemID(i);
+    }
+  }
   // 自画线 lists every drawing tool of the chart library, in its groups (0: a separator)
   HMENU draw = nullptr;
-  for (int i = 0; i < menu.GetMenuItemCount() && !draw; ++i)
+  for (int i = 0; i < int(menu.GetMenuItemCount()) && !draw; ++i)
     if (HMENU sub = ::GetSubMenu(menu.m_hMenu, i); sub && ::GetMenuItemID(sub, 0) == 33497) draw = sub;
   ASSERT_NE(draw, nullptr);
   std::vector<UINT> tools;
@@ -851,7 +853,9 @@ TEST_F(KLineIndexTest, VolumeMarksAndTitlesShareOneForm) {
   for (int i = 0; i < k->GetSubRegionCount(); ++i)
     if (SubIndexName(k, i) == u"VOL") vol = i;
   if (vol < 0) {
-    if (k->GetSubRegionCount() == 0) ASSERT_TRUE(k->AddSubRegion(false, false));
+    if (k->GetSubRegionCount() == 0) {
+      ASSERT_TRUE(k->AddSubRegion(false, false));
+    }
     vol = 0;
     if (SubIndexName(k, 0) != u"VOL") k->ReplaceRegionIndex(u"VOL", k->m_SubRegions[0].m_pSubRegionMain);
   }

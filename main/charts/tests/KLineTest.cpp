@@ -576,7 +576,9 @@ TEST_F(KLineTest, TheCrossByMouseIsPaintedWhereTheMouseIsAndTheTitlesFollowIt) {
   k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
   k->RequestViewData();
   ASSERT_TRUE(WaitForKLineBars(k, 600));
-  if (k->GetSubRegionCount() == 0) ASSERT_EQ(k->AddSubRegionWithDefaultIndex(), 1);
+  if (k->GetSubRegionCount() == 0) {
+    ASSERT_EQ(k->AddSubRegionWithDefaultIndex(), 1);
+  }
   k->RedrawAll();
   k->UpdateWindow();
   Pump();

@@ -378,8 +378,12 @@ TEST_F(TrendTest, AWorkspaceElementRestoresItsSubRegionsAndKeepsNamesWhole) {
   std::map<int, std::string> names;
   for (TiXmlElement* c = e->FirstChildElement("TrendMerchType"); c; c = c->NextSiblingElement("TrendMerchType")) {
     const int type = std::atoi(c->Attribute("type"));
-    if (const char* b = c->Attribute("BtnIndex")) EXPECT_TRUE(buttons.emplace(type, std::atoi(b)).second);
-    if (const char* n = c->Attribute("IndexName")) EXPECT_TRUE(names.emplace(type, n).second);
+    if (const char* b = c->Attribute("BtnIndex")) {
+      EXPECT_TRUE(buttons.emplace(type, std::atoi(b)).second);
+    }
+    if (const char* n = c->Attribute("IndexName")) {
+      EXPECT_TRUE(names.emplace(type, n).second);
+    }
   }
   EXPECT_EQ(buttons, (std::map<int, int>{{1, 2}, {3, 0}})) << qtstr::ToUtf8(StrXml);
   EXPECT_EQ(names, (std::map<int, std::string>{{3, "A\"<&B"}}));
