@@ -90,7 +90,15 @@ inline int32_t TradingState(uint8_t v) { return v == 9 ? 4 : (v & 3); }
 // A code field: plain ASCII codes are taken directly, anything else goes
 // through the packet's coding.
 bool CodeText(const Packet& p, const uint8_t* f, CString& out) {
-  // the length up to the first zero byte and the high bits before it, eight bytes at a time
+#if defined(__SSE2__)
+  // the length up to the first zero byte and the high bits before it, all sixteen bytes at once
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f));
+  const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero))) | 0x10000u;
+  const size_t n = static_cast<size_t>(std::countr_zero(zeros));
+  const unsigned highs = static_cast<unsigned>(_mm_movemask_epi8(bytes)) & (zeros - 1) & ~zeros;
+#else
+  // the same eight bytes at a time
   constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
   size_t n = 16;
   uint64_t highs = 0;
@@ -106,6 +114,7 @@ bool CodeText(const Packet& p, const uint8_t* f, CString& out) {
     }
     highs |= v & kHighs;
   }
+#endif
   if (highs || p.header.m_ucCoding > quote::ETCGbk) return p.Text(f, 16, out);
   std::u16string& s = out.Str();
   if (s.size() != n) s.resize(n);  // a kept quote mostly holds a code as long
@@ -113,8 +122,6 @@ bool CodeText(const Packet& p, const uint8_t* f, CString& out) {
 #if defined(__SSE2__)
   // widened eight bytes at a time into the string's room (the zero byte after the code lands on its end)
   if (s.capacity() >= 15 || n < 8) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_unpacklo_epi8(bytes, zero));
     if (n >= 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 8), _mm_unpackhi_epi8(bytes, zero));
     return true;
@@ -362,8 +369,7 @@ const Plan& PlanOf(const uint32_t mask[4]) {
                                              char* to) {
   const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(price));
   const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(volume));
-  const __m256i c = count ? _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(count)))
-                          : _mm256_setzero_si256();
+  const __m256i c = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(count)));
   // lane i of vector o is value 8o + i of the levels: level (8o + i) / 3, column (8o + i) % 3
   const __m256i level[3] = {_mm256_setr_epi32(0, 0, 0, 1, 1, 1, 2, 2), _mm256_setr_epi32(2, 3, 3, 3, 4, 4, 4, 5),
                             _mm256_setr_epi32(5, 5, 6, 6, 6, 7, 7, 7)};
@@ -392,7 +398,7 @@ void CopyFourLevels(const uint8_t* price, const uint8_t* volume, const uint8_t* 
   const __m128i zero = _mm_setzero_si128();
   const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(price));
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(volume));
-  const __m128i c = count ? _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(count)), zero) : zero;
+  const __m128i c = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(count)), zero);
   const __m128 pvLow = _mm_castsi128_ps(_mm_unpacklo_epi32(p, v));   // p0 v0 p1 v1
   const __m128 pvHigh = _mm_castsi128_ps(_mm_unpackhi_epi32(p, v));  // p2 v2 p3 v3
   const __m128 cpLow = _mm_castsi128_ps(_mm_unpacklo_epi32(c, p));   // c0 p0 c1 p1
@@ -406,21 +412,23 @@ void CopyFourLevels(const uint8_t* price, const uint8_t* volume, const uint8_t* 
   for (int k = 0; k < 4; ++k, to += 12) {
     std::memcpy(to, price + 4 * k, 4);
     std::memcpy(to + 4, volume + 4 * k, 4);
-    const int32_t c = count ? wire::Get16(count + 2 * k) : 0;
+    const int32_t c = wire::Get16(count + 2 * k);
     std::memcpy(to + 8, &c, 4);
   }
 #endif
 }
 
-// A side's first n levels from its columns (counts null: none sent, they stay
-// zero): eight at a time with AVX2 (Wide), four at a time, the last group
+// The order counts of a side that has none sent: zeros, as many as a side reads.
+constexpr uint8_t kNoCounts[2 * CRealtimePrice::KLevelCount] = {};
+
+// A side's first n levels from its columns (counts kNoCounts where none are sent): eight at a time with AVX2 (Wide), four at a time, the last group
 // ending at level n (it may write levels again that an earlier one wrote).
 template <bool Wide>
 void CopyLevels(const uint8_t* price, const uint8_t* volume, const uint8_t* count, int n, char* to) {
   static_assert(sizeof(T_RealtimeLevel) == 12 && offsetof(T_RealtimeLevel, m_fPrice) == 0 &&
                 offsetof(T_RealtimeLevel, m_fVolume) == 4 && offsetof(T_RealtimeLevel, m_iCount) == 8);
   auto four = [&](int k) {
-    CopyFourLevels(price + 4 * k, volume + 4 * k, count ? count + 2 * k : nullptr, to + 12 * k);
+    CopyFourLevels(price + 4 * k, volume + 4 * k, count + 2 * k, to + 12 * k);
   };
   int k = 0;
 #if QTERM_WIDE_LEVELS
@@ -440,7 +448,7 @@ void CopyLevels(const uint8_t* price, const uint8_t* volume, const uint8_t* coun
   for (; k < n; ++k, to += 12) {
     std::memcpy(to, price + 4 * k, 4);
     std::memcpy(to + 4, volume + 4 * k, 4);
-    const int32_t c = count ? wire::Get16(count + 2 * k) : 0;
+    const int32_t c = wire::Get16(count + 2 * k);
     std::memcpy(to + 8, &c, 4);
   }
 }
@@ -466,9 +474,10 @@ void CopySpan(char* to, const uint8_t* from, size_t n) {
 // One record of len bytes (len >= 1, lying within the body) into q, a new
 // quote or one kept from an earlier packet: its values are reset first.
 // `last` is the plan of the record before (records of a packet mostly share one).
-// Wide: the books go through AVX2.
+// Wide: the books go through AVX2; push: the packet is a push.
 template <bool Wide>
-Record UnpackPriceRecord(const Packet& p, const uint8_t* rec, size_t len, CRealtimePrice& q, const Plan*& last) {
+Record UnpackPriceRecord(const Packet& p, bool push, const uint8_t* rec, size_t len, CRealtimePrice& q,
+                         const Plan*& last) {
   if (len < kPriceHead) return Record::Skipped;
   const size_t head = wire::Get16(rec + 2);
   if (head > len || head < kPriceHead) return Record::Skipped;  // a bad head: not a quote of zeros
@@ -488,7 +497,7 @@ Record UnpackPriceRecord(const Packet& p, const uint8_t* rec, size_t len, CRealt
   q.m_iMarketId = wire::Get16(rec + 10);
   if (!CodeText(p, rec + 12, q.m_StrMerchCode)) return Record::Failed;
   const uint16_t updateKind = wire::Get16(rec + 28);
-  q.m_uiPartial = (p.IsPush() && updateKind == 0) ? 1 : 0;
+  q.m_uiPartial = (push && updateKind == 0) ? 1 : 0;
   std::memcpy(q.m_Mask.m_auiFlags, wireMask, 16);
   char* to = reinterpret_cast<char*>(&q);
   static_assert(std::endian::native == std::endian::little, "wire floats are copied as they lie");
@@ -496,7 +505,7 @@ Record UnpackPriceRecord(const Packet& p, const uint8_t* rec, size_t len, CRealt
     // every field lies within the record
     for (int i = 0; i < plan.bookCount; ++i) {
       const BookStep& b = plan.books[i];
-      CopyLevels<Wide>(fields + b.price, fields + b.volume, b.counts ? fields + b.count : nullptr, b.levels,
+      CopyLevels<Wide>(fields + b.price, fields + b.volume, b.counts ? fields + b.count : kNoCounts, b.levels,
                        to + b.dst);
     }
     for (const Span& s : plan.lineFloats) CopySpan<Wide>(to + s.dst, fields + s.src, s.bytes);
@@ -566,12 +575,13 @@ bool DecodeRecords(const Packet& p, CRealtimePriceBlock& block, Prices& prices) 
   CRealtimePrice* q = nullptr;
   const Plan* plan = nullptr;
   bool ok = true;
+  const bool push = p.IsPush();
   for (size_t i = 0; i < count; ++i) {
     const uint16_t len = wire::Get16(b + pos);
     // a quote kept from an earlier packet is reset as it is filled; a skipped record leaves it to the next
     bool kept = false;
     if (!q) q = block.Next(kept);
-    const Record got = UnpackPriceRecord<Wide>(p, b + pos, len, *q, plan);
+    const Record got = UnpackPriceRecord<Wide>(p, push, b + pos, len, *q, plan);
     if (got == Record::Failed) {
       ok = false;
       break;
