@@ -363,26 +363,27 @@ const Plan& PlanOf(const uint32_t mask[4]) {
 }
 
 #if QTERM_WIDE_LEVELS
-// Eight levels (p v c) x 8 in three AVX2 vectors: each lane takes its level
-// from the column its place in the level asks for.
+// Eight levels (p v c) x 8 in three AVX2 vectors: the four-level interleave
+// below in each 128-bit lane (levels 0-3 and 4-7), the lanes' thirds then
+// paired into whole stores (no shuffle crosses the lanes but the pairing).
 [[gnu::target("avx2")]] void CopyEightLevels(const uint8_t* price, const uint8_t* volume, const uint8_t* count,
                                              char* to) {
   const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(price));
   const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(volume));
   const __m256i c = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(count)));
-  // lane i of vector o is value 8o + i of the levels: level (8o + i) / 3, column (8o + i) % 3
-  const __m256i level[3] = {_mm256_setr_epi32(0, 0, 0, 1, 1, 1, 2, 2), _mm256_setr_epi32(2, 3, 3, 3, 4, 4, 4, 5),
-                            _mm256_setr_epi32(5, 5, 6, 6, 6, 7, 7, 7)};
-  __m256i t;
-  t = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(p, level[0]), _mm256_permutevar8x32_epi32(v, level[0]), 0x92);
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(to),
-                      _mm256_blend_epi32(t, _mm256_permutevar8x32_epi32(c, level[0]), 0x24));
-  t = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(p, level[1]), _mm256_permutevar8x32_epi32(v, level[1]), 0x24);
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 32),
-                      _mm256_blend_epi32(t, _mm256_permutevar8x32_epi32(c, level[1]), 0x49));
-  t = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(p, level[2]), _mm256_permutevar8x32_epi32(v, level[2]), 0x49);
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 64),
-                      _mm256_blend_epi32(t, _mm256_permutevar8x32_epi32(c, level[2]), 0x92));
+  const __m256 pvLow = _mm256_castsi256_ps(_mm256_unpacklo_epi32(p, v));            // p0 v0 p1 v1 | p4 v4 p5 v5
+  const __m256 pvHigh = _mm256_castsi256_ps(_mm256_unpackhi_epi32(p, v));           // p2 v2 p3 v3 | p6 v6 p7 v7
+  const __m256 cpLow = _mm256_castsi256_ps(_mm256_unpacklo_epi32(c, p));            // c0 p0 c1 p1 | c4 p4 c5 p5
+  const __m256 vcLow = _mm256_castsi256_ps(_mm256_unpacklo_epi32(v, c));            // v0 c0 v1 c1 | v4 c4 v5 c5
+  const __m256 cpHigh = _mm256_castsi256_ps(_mm256_unpackhi_epi32(c, p));           // c2 p2 c3 p3 | c6 p6 c7 p7
+  const __m256 vcHigh = _mm256_castsi256_ps(_mm256_unpackhi_epi32(v, c));           // v2 c2 v3 c3 | v6 c6 v7 c7
+  const __m256 first = _mm256_shuffle_ps(pvLow, cpLow, _MM_SHUFFLE(3, 0, 1, 0));    // p0 v0 c0 p1 | p4 v4 c4 p5
+  const __m256 second = _mm256_shuffle_ps(vcLow, pvHigh, _MM_SHUFFLE(1, 0, 3, 2));  // v1 c1 p2 v2 | v5 c5 p6 v6
+  const __m256 third = _mm256_shuffle_ps(cpHigh, vcHigh, _MM_SHUFFLE(3, 2, 3, 0));  // c2 p3 v3 c3 | c6 p7 v7 c7
+  float* const out = reinterpret_cast<float*>(to);
+  _mm256_storeu_ps(out, _mm256_permute2f128_ps(first, second, 0x20));       // p0 v0 c0 p1 v1 c1 p2 v2
+  _mm256_storeu_ps(out + 8, _mm256_permute2f128_ps(third, first, 0x30));    // c2 p3 v3 c3 p4 v4 c4 p5
+  _mm256_storeu_ps(out + 16, _mm256_permute2f128_ps(second, third, 0x31));  // v5 c5 p6 v6 c6 p7 v7 c7
 }
 
 // the vector unit has AVX2 (asked once)
