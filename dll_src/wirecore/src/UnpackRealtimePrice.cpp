@@ -428,30 +428,35 @@ template <bool Wide>
 void CopyLevels(const uint8_t* price, const uint8_t* volume, const uint8_t* count, int n, char* to) {
   static_assert(sizeof(T_RealtimeLevel) == 12 && offsetof(T_RealtimeLevel, m_fPrice) == 0 &&
                 offsetof(T_RealtimeLevel, m_fVolume) == 4 && offsetof(T_RealtimeLevel, m_iCount) == 8);
-  auto four = [&](int k) {
-    CopyFourLevels(price + 4 * k, volume + 4 * k, count + 2 * k, to + 12 * k);
+  auto four = [&](int k) { CopyFourLevels(price + 4 * k, volume + 4 * k, count + 2 * k, to + 12 * k); };
+  auto one = [&](int k) {
+    std::memcpy(to + 12 * k, price + 4 * k, 4);
+    std::memcpy(to + 12 * k + 4, volume + 4 * k, 4);
+    const int32_t c = wire::Get16(count + 2 * k);
+    std::memcpy(to + 12 * k + 8, &c, 4);
   };
-  int k = 0;
 #if QTERM_WIDE_LEVELS
   if constexpr (Wide) {
     if (n >= 8) {
       CopyEightLevels(price, volume, count, to);
-      if (n > 8) four(n - 4);  // n is at most twelve
+      // n is at most twelve: one or two more levels alone, else a group ending at the last
+      if (n == 9 || n == 10) {
+        one(8);
+        if (n == 10) one(9);
+      } else if (n > 10) {
+        four(n - 4);
+      }
       return;
     }
   }
 #endif
+  int k = 0;
   if (n >= 4) {
     for (; k + 4 <= n; k += 4) four(k);
     if (k < n) four(n - 4);
     return;
   }
-  for (; k < n; ++k, to += 12) {
-    std::memcpy(to, price + 4 * k, 4);
-    std::memcpy(to + 4, volume + 4 * k, 4);
-    const int32_t c = wire::Get16(count + 2 * k);
-    std::memcpy(to + 8, &c, 4);
-  }
+  for (; k < n; ++k) one(k);
 }
 
 // A span of floats (4 to 64 bytes, a multiple of 4) in at most two pieces of a
