@@ -16,13 +16,16 @@ void MmiDeleteOwnedArray(CArray<T*, ARG>& array) {
 }
 
 // The same for an array whose elements may lie in a block that owns them:
-// only the others are deleted.
+// only the others are deleted (their slots cleared first); the block's stay
+// until the array is emptied.
 template <class T, class ARG, class Block>
 void MmiDeleteOwnedArray(CArray<T*, ARG>& array, const Block& block) {
-  for (INT_PTR i = 0; i < array.GetSize(); ++i) {
-    T* p = array[i];
-    array[i] = nullptr;
-    if (!block.Holds(p)) delete p;
+  T** const items = array.GetData();
+  for (INT_PTR i = 0, n = array.GetSize(); i < n; ++i) {
+    T* p = items[i];
+    if (block.Holds(p)) continue;
+    items[i] = nullptr;
+    delete p;
   }
   array.RemoveAll();
 }

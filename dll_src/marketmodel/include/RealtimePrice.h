@@ -7,7 +7,7 @@
 #include "GmtTime.h"
 
 #include <cstddef>
-#include <functional>
+#include <cstdint>
 #include <memory>
 #include <new>
 
@@ -231,8 +231,9 @@ class CRealtimePriceBlock {
     return p;
   }
   bool Holds(const CRealtimePrice* p) const {
-    const std::less<const CRealtimePrice*> before;
-    return m_nUsed && !before(p, m_pRoom) && before(p, m_pRoom + m_nUsed);
+    // one unsigned compare: an address before the room wraps round to a large distance
+    const uintptr_t from = reinterpret_cast<uintptr_t>(m_pRoom), at = reinterpret_cast<uintptr_t>(p);
+    return at - from < m_nUsed * sizeof(CRealtimePrice);
   }
   // Frees the rooms kept for later blocks.
   static void DropKeptRooms();

@@ -375,6 +375,8 @@ TEST(RealtimePriceBlockTest, AGoneBlocksQuotesAreHandedOutAgainEvenAcrossThreads
     EXPECT_EQ(Filled(1.f), *q);
     EXPECT_TRUE(block.Holds(q));
     EXPECT_FALSE(block.Holds(first[2]));  // not handed out by this block
+    const CRealtimePrice elsewhere;
+    EXPECT_FALSE(block.Holds(&elsewhere));  // nor a quote of no block, wherever it lies
     // Add hands out a quote of its own values even from a kept room
     CRealtimePrice* fresh = block.Add();
     EXPECT_EQ(first[1], fresh);

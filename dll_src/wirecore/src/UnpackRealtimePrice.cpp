@@ -90,7 +90,15 @@ inline int32_t TradingState(uint8_t v) { return v == 9 ? 4 : (v & 3); }
 // A code field: plain ASCII codes are taken directly, anything else goes
 // through the packet's coding.
 bool CodeText(const Packet& p, const uint8_t* f, CString& out) {
-  // the length up to the first zero byte and the high bits before it, eight bytes at a time
+#if defined(__SSE2__)
+  // the length up to the first zero byte and the high bits before it, all sixteen bytes at once
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f));
+  const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero))) | 0x10000u;
+  const size_t n = static_cast<size_t>(std::countr_zero(zeros));
+  const unsigned highs = static_cast<unsigned>(_mm_movemask_epi8(bytes)) & (zeros - 1) & ~zeros;
+#else
+  // the same eight bytes at a time
   constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
   size_t n = 16;
   uint64_t highs = 0;
@@ -106,6 +114,7 @@ bool CodeText(const Packet& p, const uint8_t* f, CString& out) {
     }
     highs |= v & kHighs;
   }
+#endif
   if (highs || p.header.m_ucCoding > quote::ETCGbk) return p.Text(f, 16, out);
   std::u16string& s = out.Str();
   if (s.size() != n) s.resize(n);  // a kept quote mostly holds a code as long
@@ -113,8 +122,6 @@ bool CodeText(const Packet& p, const uint8_t* f, CString& out) {
 #if defined(__SSE2__)
   // widened eight bytes at a time into the string's room (the zero byte after the code lands on its end)
   if (s.capacity() >= 15 || n < 8) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_unpacklo_epi8(bytes, zero));
     if (n >= 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 8), _mm_unpackhi_epi8(bytes, zero));
     return true;
@@ -124,25 +131,59 @@ bool CodeText(const Packet& p, const uint8_t* f, CString& out) {
   return true;
 }
 
-// A quote's values as a new quote's, values 30 and 31 reading -1 (a quote is
-// used again from packet to packet), but for each side's first `written`
-// levels, which the record fills whole.
-void ResetQuote(CRealtimePrice& q, const int written[2]) {
-  q.m_uiTradeFlag = 0;
-  // the prices and values lie together, the levels after them, and the last values with the mask
-  auto clear = [](void* from, const void* to) {
-    std::memset(from, 0, static_cast<size_t>(static_cast<const char*>(to) - static_cast<char*>(from)));
-  };
-  if (written[0] + written[1] == 0) {
-    clear(&q.m_fPriceNew, &q.m_StrQuoteText);
+// 32 bytes zeroed or copied: one AVX2 store (Wide) or two plain ones.
+#if QTERM_WIDE_LEVELS
+[[gnu::target("avx2")]] void Zero32Wide(char* p) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_setzero_si256());
+}
+[[gnu::target("avx2")]] void Copy32Wide(char* to, const uint8_t* from) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)));
+}
+#endif
+template <bool Wide>
+void Zero32(char* p) {
+#if QTERM_WIDE_LEVELS
+  if constexpr (Wide) return Zero32Wide(p);
+#endif
+  std::memset(p, 0, 32);
+}
+template <bool Wide>
+void Copy32(char* to, const uint8_t* from) {
+#if QTERM_WIDE_LEVELS
+  if constexpr (Wide) return Copy32Wide(to, from);
+#endif
+  std::memcpy(to, from, 32);
+}
+
+// Zeroes the N bytes at p in pieces of 32 bytes, the last one ending at p + N
+// and reaching back over the one before where N is not a multiple of 32 (no
+// call, no loop). The first call's N is at least 32.
+template <size_t N, bool Wide>
+void ZeroBytes(char* p) {
+  if constexpr (N > 32) {
+    Zero32<Wide>(p);
+    ZeroBytes<N - 32, Wide>(p + 32);
   } else {
-    clear(&q.m_fPriceNew, &q.m_astBuyLevels);
-    for (T_RealtimeLevel* l = q.m_astBuyLevels + written[0]; l != q.m_astBuyLevels + CRealtimePrice::KLevelCount; ++l)
-      *l = T_RealtimeLevel();
-    for (T_RealtimeLevel* l = q.m_astSellLevels + written[1]; l != q.m_astSellLevels + CRealtimePrice::KLevelCount; ++l)
-      *l = T_RealtimeLevel();
+    Zero32<Wide>(p + N - 32);
   }
-  clear(&q.m_afExtValues2, &q.m_Mask + 1);
+}
+
+// Where the prices, values and levels lie in a quote, and the last values with the mask.
+constexpr size_t kValuesFrom = offsetof(CRealtimePrice, m_fPriceNew);
+constexpr size_t kValuesTo = offsetof(CRealtimePrice, m_StrQuoteText);
+constexpr size_t kLastFrom = offsetof(CRealtimePrice, m_afExtValues2);
+constexpr size_t kLastTo = offsetof(CRealtimePrice, m_Mask) + sizeof(T_QuotePushFlag);
+
+// A quote's values as a new quote's, values 30 and 31 reading -1 (a quote is
+// used again from packet to packet): the prices, values and levels lie
+// together, the last values with the mask; each is cleared whole.
+template <bool Wide>
+void ResetQuote(CRealtimePrice& q) {
+  q.m_uiTradeFlag = 0;
+  static_assert(kValuesTo - kValuesFrom >= 32 && kLastTo - kLastFrom >= 32);
+  char* const at = reinterpret_cast<char*>(&q);
+  ZeroBytes<kValuesTo - kValuesFrom, Wide>(at + kValuesFrom);
+  ZeroBytes<kLastTo - kLastFrom, Wide>(at + kLastFrom);
   q.m_StrQuoteText.Empty();
   q.m_afExtValues[ExtIndex(30)] = -1.f;
   q.m_afExtValues[ExtIndex(31)] = -1.f;
@@ -156,10 +197,15 @@ enum class Record { Taken, Skipped, Failed };
 // per bit: one flat list of moves for the floats and one for the books' order
 // counts, each in wire order. Where a side's first levels come whole (price and
 // volume, with or without their counts) they are copied level by level in one
-// step instead (the wire sends the book column by column).
+// step instead (the wire sends the book column by column), and floats that lie
+// next to each other both on the wire and in the quote are copied as one span.
 struct Move {
   uint16_t src, dst;
 };
+struct Span {
+  uint16_t src, dst, bytes;  // 4 to kSpanMost bytes
+};
+constexpr uint16_t kSpanMost = 64;
 struct OtherStep {
   Dest dest;
   uint8_t index;
@@ -180,11 +226,10 @@ struct Plan {
   std::vector<Move> floats;
   std::vector<Move> counts;
   // the same without the books' whole levels, for a whole record
-  std::vector<Move> lineFloats;
+  std::vector<Span> lineFloats;
   std::vector<Move> lineCounts;
   BookStep books[2];
   int bookCount = 0;
-  int written[2] = {};  // the levels of each side the steps fill
   std::vector<OtherStep> others;
   // the same as places, for a whole record (-1: not sent)
   int tradeFlagAt = -1, stateAt = -1, textAt = -1, doubleAt[2] = {-1, -1};
@@ -208,7 +253,6 @@ void MakePlan(const uint32_t mask[4], Plan& plan) {
   plan.lineCounts.clear();
   plan.others.clear();
   plan.bookCount = 0;
-  plan.written[0] = plan.written[1] = 0;
   plan.tradeFlagAt = plan.stateAt = plan.textAt = plan.doubleAt[0] = plan.doubleAt[1] = -1;
   // each side's leading whole levels: price and volume, counts for all of them or none
   struct Side {
@@ -228,7 +272,6 @@ void MakePlan(const uint32_t mask[4], Plan& plan) {
     if (counted > 0 && counted < sd.whole) sd.whole = counted;  // the levels with their counts
     sd.counts = counted > 0;
     if (sd.whole >= 2) {
-      plan.written[&sd - sides] = sd.whole;
       sd.step = &plan.books[plan.bookCount++];
       *sd.step = BookStep();
       sd.step->dst = OffsetIn(q, sd.levels[0]);
@@ -265,8 +308,15 @@ void MakePlan(const uint32_t mask[4], Plan& plan) {
       pos += fd.width;
       const bool booked = inBook(bit, src);
       auto put = [&](const float& member) {
-        plan.floats.push_back({src, OffsetIn(q, member)});
-        if (!booked) plan.lineFloats.push_back(plan.floats.back());
+        const uint16_t dst = OffsetIn(q, member);
+        plan.floats.push_back({src, dst});
+        if (booked) return;
+        std::vector<Span>& spans = plan.lineFloats;
+        if (!spans.empty() && spans.back().src + spans.back().bytes == src &&
+            spans.back().dst + spans.back().bytes == dst && spans.back().bytes < kSpanMost)
+          spans.back().bytes += 4;
+        else
+          spans.push_back({src, dst, 4});
       };
       auto count = [&](const int32_t& member) {
         plan.counts.push_back({src, OffsetIn(q, member)});
@@ -313,27 +363,27 @@ const Plan& PlanOf(const uint32_t mask[4]) {
 }
 
 #if QTERM_WIDE_LEVELS
-// Eight levels (p v c) x 8 in three AVX2 vectors: each lane takes its level
-// from the column its place in the level asks for.
+// Eight levels (p v c) x 8 in three AVX2 vectors: the four-level interleave
+// below in each 128-bit lane (levels 0-3 and 4-7), the lanes' thirds then
+// paired into whole stores (no shuffle crosses the lanes but the pairing).
 [[gnu::target("avx2")]] void CopyEightLevels(const uint8_t* price, const uint8_t* volume, const uint8_t* count,
                                              char* to) {
   const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(price));
   const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(volume));
-  const __m256i c = count ? _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(count)))
-                          : _mm256_setzero_si256();
-  // lane i of vector o is value 8o + i of the levels: level (8o + i) / 3, column (8o + i) % 3
-  const __m256i level[3] = {_mm256_setr_epi32(0, 0, 0, 1, 1, 1, 2, 2), _mm256_setr_epi32(2, 3, 3, 3, 4, 4, 4, 5),
-                            _mm256_setr_epi32(5, 5, 6, 6, 6, 7, 7, 7)};
-  __m256i t;
-  t = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(p, level[0]), _mm256_permutevar8x32_epi32(v, level[0]), 0x92);
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(to),
-                      _mm256_blend_epi32(t, _mm256_permutevar8x32_epi32(c, level[0]), 0x24));
-  t = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(p, level[1]), _mm256_permutevar8x32_epi32(v, level[1]), 0x24);
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 32),
-                      _mm256_blend_epi32(t, _mm256_permutevar8x32_epi32(c, level[1]), 0x49));
-  t = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(p, level[2]), _mm256_permutevar8x32_epi32(v, level[2]), 0x49);
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 64),
-                      _mm256_blend_epi32(t, _mm256_permutevar8x32_epi32(c, level[2]), 0x92));
+  const __m256i c = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(count)));
+  const __m256 pvLow = _mm256_castsi256_ps(_mm256_unpacklo_epi32(p, v));            // p0 v0 p1 v1 | p4 v4 p5 v5
+  const __m256 pvHigh = _mm256_castsi256_ps(_mm256_unpackhi_epi32(p, v));           // p2 v2 p3 v3 | p6 v6 p7 v7
+  const __m256 cpLow = _mm256_castsi256_ps(_mm256_unpacklo_epi32(c, p));            // c0 p0 c1 p1 | c4 p4 c5 p5
+  const __m256 vcLow = _mm256_castsi256_ps(_mm256_unpacklo_epi32(v, c));            // v0 c0 v1 c1 | v4 c4 v5 c5
+  const __m256 cpHigh = _mm256_castsi256_ps(_mm256_unpackhi_epi32(c, p));           // c2 p2 c3 p3 | c6 p6 c7 p7
+  const __m256 vcHigh = _mm256_castsi256_ps(_mm256_unpackhi_epi32(v, c));           // v2 c2 v3 c3 | v6 c6 v7 c7
+  const __m256 first = _mm256_shuffle_ps(pvLow, cpLow, _MM_SHUFFLE(3, 0, 1, 0));    // p0 v0 c0 p1 | p4 v4 c4 p5
+  const __m256 second = _mm256_shuffle_ps(vcLow, pvHigh, _MM_SHUFFLE(1, 0, 3, 2));  // v1 c1 p2 v2 | v5 c5 p6 v6
+  const __m256 third = _mm256_shuffle_ps(cpHigh, vcHigh, _MM_SHUFFLE(3, 2, 3, 0));  // c2 p3 v3 c3 | c6 p7 v7 c7
+  float* const out = reinterpret_cast<float*>(to);
+  _mm256_storeu_ps(out, _mm256_permute2f128_ps(first, second, 0x20));       // p0 v0 c0 p1 v1 c1 p2 v2
+  _mm256_storeu_ps(out + 8, _mm256_permute2f128_ps(third, first, 0x30));    // c2 p3 v3 c3 p4 v4 c4 p5
+  _mm256_storeu_ps(out + 16, _mm256_permute2f128_ps(second, third, 0x31));  // v5 c5 p6 v6 c6 p7 v7 c7
 }
 
 // the vector unit has AVX2 (asked once)
@@ -343,51 +393,97 @@ bool WideLevels() {
 }
 #endif
 
-// A side's first n levels from its columns (counts null: none sent, they stay
-// zero), eight levels at a time with AVX2, four where the vector unit has room.
-void CopyLevels(const uint8_t* price, const uint8_t* volume, const uint8_t* count, int n, char* to, bool wide) {
-  static_assert(sizeof(T_RealtimeLevel) == 12 && offsetof(T_RealtimeLevel, m_fPrice) == 0 &&
-                offsetof(T_RealtimeLevel, m_fVolume) == 4 && offsetof(T_RealtimeLevel, m_iCount) == 8);
-  int k = 0;
-#if QTERM_WIDE_LEVELS
-  if (wide && n >= 8) {
-    CopyEightLevels(price, volume, count, to);
-    k = 8, to += 96;
-  }
-#endif
+// Four levels (p v c) x 4 in three vectors: p0 v0 c0 p1 | v1 c1 p2 v2 | c2 p3 v3 c3.
+void CopyFourLevels(const uint8_t* price, const uint8_t* volume, const uint8_t* count, char* to) {
 #if defined(__SSE2__)
-  // four levels (p v c) x 4 are three vectors: p0 v0 c0 p1 | v1 c1 p2 v2 | c2 p3 v3 c3
   const __m128i zero = _mm_setzero_si128();
-  for (; k + 4 <= n; k += 4, to += 48) {
-    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(price + 4 * k));
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(volume + 4 * k));
-    const __m128i c =
-        count ? _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(count + 2 * k)), zero) : zero;
-    const __m128 pvLow = _mm_castsi128_ps(_mm_unpacklo_epi32(p, v));   // p0 v0 p1 v1
-    const __m128 pvHigh = _mm_castsi128_ps(_mm_unpackhi_epi32(p, v));  // p2 v2 p3 v3
-    const __m128 cpLow = _mm_castsi128_ps(_mm_unpacklo_epi32(c, p));   // c0 p0 c1 p1
-    const __m128 vcLow = _mm_castsi128_ps(_mm_unpacklo_epi32(v, c));   // v0 c0 v1 c1
-    const __m128 cpHigh = _mm_castsi128_ps(_mm_unpackhi_epi32(c, p));  // c2 p2 c3 p3
-    const __m128 vcHigh = _mm_castsi128_ps(_mm_unpackhi_epi32(v, c));  // v2 c2 v3 c3
-    _mm_storeu_ps(reinterpret_cast<float*>(to), _mm_shuffle_ps(pvLow, cpLow, _MM_SHUFFLE(3, 0, 1, 0)));
-    _mm_storeu_ps(reinterpret_cast<float*>(to + 16), _mm_shuffle_ps(vcLow, pvHigh, _MM_SHUFFLE(1, 0, 3, 2)));
-    _mm_storeu_ps(reinterpret_cast<float*>(to + 32), _mm_shuffle_ps(cpHigh, vcHigh, _MM_SHUFFLE(3, 2, 3, 0)));
-  }
-#endif
-  for (; k < n; ++k, to += 12) {
+  const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(price));
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(volume));
+  const __m128i c = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(count)), zero);
+  const __m128 pvLow = _mm_castsi128_ps(_mm_unpacklo_epi32(p, v));   // p0 v0 p1 v1
+  const __m128 pvHigh = _mm_castsi128_ps(_mm_unpackhi_epi32(p, v));  // p2 v2 p3 v3
+  const __m128 cpLow = _mm_castsi128_ps(_mm_unpacklo_epi32(c, p));   // c0 p0 c1 p1
+  const __m128 vcLow = _mm_castsi128_ps(_mm_unpacklo_epi32(v, c));   // v0 c0 v1 c1
+  const __m128 cpHigh = _mm_castsi128_ps(_mm_unpackhi_epi32(c, p));  // c2 p2 c3 p3
+  const __m128 vcHigh = _mm_castsi128_ps(_mm_unpackhi_epi32(v, c));  // v2 c2 v3 c3
+  _mm_storeu_ps(reinterpret_cast<float*>(to), _mm_shuffle_ps(pvLow, cpLow, _MM_SHUFFLE(3, 0, 1, 0)));
+  _mm_storeu_ps(reinterpret_cast<float*>(to + 16), _mm_shuffle_ps(vcLow, pvHigh, _MM_SHUFFLE(1, 0, 3, 2)));
+  _mm_storeu_ps(reinterpret_cast<float*>(to + 32), _mm_shuffle_ps(cpHigh, vcHigh, _MM_SHUFFLE(3, 2, 3, 0)));
+#else
+  for (int k = 0; k < 4; ++k, to += 12) {
     std::memcpy(to, price + 4 * k, 4);
     std::memcpy(to + 4, volume + 4 * k, 4);
-    const int32_t c = count ? wire::Get16(count + 2 * k) : 0;
+    const int32_t c = wire::Get16(count + 2 * k);
     std::memcpy(to + 8, &c, 4);
+  }
+#endif
+}
+
+// The order counts of a side that has none sent: zeros, as many as a side reads.
+constexpr uint8_t kNoCounts[2 * CRealtimePrice::KLevelCount] = {};
+
+// A side's first n levels from its columns (counts kNoCounts where none are sent): eight at a time with AVX2 (Wide), four at a time, the last group
+// ending at level n (it may write levels again that an earlier one wrote).
+template <bool Wide>
+void CopyLevels(const uint8_t* price, const uint8_t* volume, const uint8_t* count, int n, char* to) {
+  static_assert(sizeof(T_RealtimeLevel) == 12 && offsetof(T_RealtimeLevel, m_fPrice) == 0 &&
+                offsetof(T_RealtimeLevel, m_fVolume) == 4 && offsetof(T_RealtimeLevel, m_iCount) == 8);
+  auto four = [&](int k) { CopyFourLevels(price + 4 * k, volume + 4 * k, count + 2 * k, to + 12 * k); };
+  auto one = [&](int k) {
+    std::memcpy(to + 12 * k, price + 4 * k, 4);
+    std::memcpy(to + 12 * k + 4, volume + 4 * k, 4);
+    const int32_t c = wire::Get16(count + 2 * k);
+    std::memcpy(to + 12 * k + 8, &c, 4);
+  };
+#if QTERM_WIDE_LEVELS
+  if constexpr (Wide) {
+    if (n >= 8) {
+      CopyEightLevels(price, volume, count, to);
+      // n is at most twelve: one or two more levels alone, else a group ending at the last
+      if (n == 9 || n == 10) {
+        one(8);
+        if (n == 10) one(9);
+      } else if (n > 10) {
+        four(n - 4);
+      }
+      return;
+    }
+  }
+#endif
+  int k = 0;
+  if (n >= 4) {
+    for (; k + 4 <= n; k += 4) four(k);
+    if (k < n) four(n - 4);
+    return;
+  }
+  for (; k < n; ++k) one(k);
+}
+
+// A span of floats (4 to 64 bytes, a multiple of 4) in at most two pieces of a
+// fixed size, the second one ending at the span's end.
+template <bool Wide>
+void CopySpan(char* to, const uint8_t* from, size_t n) {
+  if (n >= 32) {
+    Copy32<Wide>(to, from);
+    Copy32<Wide>(to + n - 32, from + n - 32);
+  } else if (n >= 16) {
+    std::memcpy(to, from, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else {
+    std::memcpy(to, from, 4);
   }
 }
 
 // One record of len bytes (len >= 1, lying within the body) into q, a new
 // quote or one kept from an earlier packet: its values are reset first.
 // `last` is the plan of the record before (records of a packet mostly share one).
-// `wide`: the books go through AVX2.
-Record UnpackPriceRecord(const Packet& p, const uint8_t* rec, size_t len, CRealtimePrice& q, const Plan*& last,
-                         bool wide) {
+// Wide: the books go through AVX2; push: the packet is a push.
+template <bool Wide>
+Record UnpackPriceRecord(const Packet& p, bool push, const uint8_t* rec, size_t len, CRealtimePrice& q,
+                         const Plan*& last) {
   if (len < kPriceHead) return Record::Skipped;
   const size_t head = wire::Get16(rec + 2);
   if (head > len || head < kPriceHead) return Record::Skipped;  // a bad head: not a quote of zeros
@@ -401,14 +497,13 @@ Record UnpackPriceRecord(const Packet& p, const uint8_t* rec, size_t len, CRealt
   const Plan& plan = *last;
   const uint8_t* fields = rec + head;
   const size_t avail = len - head;  // a field beyond the record is not read: its reset value stays
-  static constexpr int kNoLevels[2] = {0, 0};
-  ResetQuote(q, plan.bytes <= avail ? plan.written : kNoLevels);
+  ResetQuote<Wide>(q);
   q.m_TimeCurrent.m_time = CGmtTime(static_cast<int64_t>(wire::Get32(rec + 4)));
   q.m_TimeCurrent.m_milliseconds = wire::Get16(rec + 8);
   q.m_iMarketId = wire::Get16(rec + 10);
   if (!CodeText(p, rec + 12, q.m_StrMerchCode)) return Record::Failed;
   const uint16_t updateKind = wire::Get16(rec + 28);
-  q.m_uiPartial = (p.IsPush() && updateKind == 0) ? 1 : 0;
+  q.m_uiPartial = (push && updateKind == 0) ? 1 : 0;
   std::memcpy(q.m_Mask.m_auiFlags, wireMask, 16);
   char* to = reinterpret_cast<char*>(&q);
   static_assert(std::endian::native == std::endian::little, "wire floats are copied as they lie");
@@ -416,18 +511,10 @@ Record UnpackPriceRecord(const Packet& p, const uint8_t* rec, size_t len, CRealt
     // every field lies within the record
     for (int i = 0; i < plan.bookCount; ++i) {
       const BookStep& b = plan.books[i];
-      CopyLevels(fields + b.price, fields + b.volume, b.counts ? fields + b.count : nullptr, b.levels, to + b.dst,
-                 wide);
+      CopyLevels<Wide>(fields + b.price, fields + b.volume, b.counts ? fields + b.count : kNoCounts, b.levels,
+                       to + b.dst);
     }
-    const Move* m = plan.lineFloats.data();
-    const Move* const mEnd = m + plan.lineFloats.size();
-    for (; mEnd - m >= 4; m += 4) {
-      std::memcpy(to + m[0].dst, fields + m[0].src, 4);
-      std::memcpy(to + m[1].dst, fields + m[1].src, 4);
-      std::memcpy(to + m[2].dst, fields + m[2].src, 4);
-      std::memcpy(to + m[3].dst, fields + m[3].src, 4);
-    }
-    for (; m != mEnd; ++m) std::memcpy(to + m->dst, fields + m->src, 4);
+    for (const Span& s : plan.lineFloats) CopySpan<Wide>(to + s.dst, fields + s.src, s.bytes);
     for (const Move& c : plan.lineCounts) {
       const int32_t v = wire::Get16(fields + c.src);
       std::memcpy(to + c.dst, &v, sizeof v);
@@ -467,11 +554,14 @@ Record UnpackPriceRecord(const Packet& p, const uint8_t* rec, size_t len, CRealt
   return Record::Taken;
 }
 
-template <class T>
-bool DecodeRecords(const Packet& p, T& msg) {
+using Prices = CArray<CRealtimePrice*, CRealtimePrice*>;
+
+// The packet's records into the block's quotes, the taken ones listed in order.
+template <bool Wide>
+bool DecodeRecords(const Packet& p, CRealtimePriceBlock& block, Prices& prices) {
   const uint8_t* b = p.body;
   size_t pos = 0;
-  // the records are counted first, so that their quotes take one allocation
+  // the records are counted first, so that their quotes and the list take one allocation each
   size_t count = 0;
   for (size_t at = 0; at < p.bodyLen;) {
     const size_t left = p.bodyLen - at;
@@ -482,29 +572,55 @@ bool DecodeRecords(const Packet& p, T& msg) {
     ++count;
     at += len;
   }
-  msg.m_PriceBlock.Reserve(count);
-  msg.m_aRealtimePrices.SetSize(0, static_cast<INT_PTR>(count));
+  block.Reserve(count);
+  prices.SetSize(0, static_cast<INT_PTR>(count));
+  if (!count) return true;
+  prices.SetSize(static_cast<INT_PTR>(count));
+  CRealtimePrice** const list = prices.GetData();
+  size_t taken = 0;
   CRealtimePrice* q = nullptr;
   const Plan* plan = nullptr;
-#if QTERM_WIDE_LEVELS
-  const bool wide = WideLevels();
-#else
-  const bool wide = false;
-#endif
+  bool ok = true;
+  const bool push = p.IsPush();
   for (size_t i = 0; i < count; ++i) {
     const uint16_t len = wire::Get16(b + pos);
     // a quote kept from an earlier packet is reset as it is filled; a skipped record leaves it to the next
     bool kept = false;
-    if (!q) q = msg.m_PriceBlock.Next(kept);
-    const Record got = UnpackPriceRecord(p, b + pos, len, *q, plan, wide);
-    if (got == Record::Failed) return false;
+    if (!q) q = block.Next(kept);
+    const Record got = UnpackPriceRecord<Wide>(p, push, b + pos, len, *q, plan);
+    if (got == Record::Failed) {
+      ok = false;
+      break;
+    }
     if (got == Record::Taken) {
-      msg.m_aRealtimePrices.Add(q);
+      list[taken++] = q;
       q = nullptr;
     }
     pos += len;
   }
-  return true;
+  if (taken < count) prices.SetSize(static_cast<INT_PTR>(taken));
+  return ok;
+}
+
+// The decoding loop compiled whole for AVX2 and for the plain instruction set
+// (every call in it inlined, so that the fixed-size copies and clears take the
+// unit's widest stores).
+#if QTERM_WIDE_LEVELS
+[[gnu::target("avx2"), gnu::flatten]] bool DecodeRecordsWide(const Packet& p, CRealtimePriceBlock& block,
+                                                             Prices& prices) {
+  return DecodeRecords<true>(p, block, prices);
+}
+#endif
+
+[[gnu::flatten]] bool DecodeRecordsPlain(const Packet& p, CRealtimePriceBlock& block, Prices& prices) {
+  return DecodeRecords<false>(p, block, prices);
+}
+
+bool DecodeAll(const Packet& p, CRealtimePriceBlock& block, Prices& prices) {
+#if QTERM_WIDE_LEVELS
+  if (WideLevels()) return DecodeRecordsWide(p, block, prices);
+#endif
+  return DecodeRecordsPlain(p, block, prices);
 }
 
 }  // namespace
@@ -514,13 +630,12 @@ Message UnpackRealtimePrice(const Packet& p) {
   if (p.IsPush()) {
     if (c != 251) return nullptr;
     std::unique_ptr<CMmiPushPrice> m(new CMmiPushPrice());
-    return DecodeRecords(p, *m) ? Message(m.release()) : nullptr;
+    return DecodeAll(p, m->m_PriceBlock, m->m_aRealtimePrices) ? Message(m.release()) : nullptr;
   }
   if (c != 200 && c != 207) return nullptr;
   std::unique_ptr<CMmiRespRealtimePrice> m(new CMmiRespRealtimePrice());
-  return DecodeRecords(p, *m) ? Message(m.release()) : nullptr;
+  return DecodeAll(p, m->m_PriceBlock, m->m_aRealtimePrices) ? Message(m.release()) : nullptr;
 }
-
 CommandTable RealtimePriceCommands() {
   // clang-format off
   static constexpr CommandEntry kCommands[] = {

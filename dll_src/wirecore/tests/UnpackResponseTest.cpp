@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <random>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -572,6 +574,34 @@ TEST(UnpackRealtimePrices, ARecordDecodedIntoAKeptQuoteReadsAsInANewOne) {
        false, 5, {u"Q", u"QT00017", u"QT000178", u"QT0001785512345", u"QT00017855123456"}},
       {"a skipped record before a whole one",
        [&] { return PriceRecord(1, {1}, QuoteBody().F32(9.f).Str(), 60) + whole; }, false, 2},
+      {"book sides of two to twelve levels, with their counts or without, after day values in long runs",
+       [&] {
+         std::string body;
+         for (int n = 2; n <= 12; ++n) {
+           const int asks = std::clamp(14 - n, 2, 12);
+           std::set<int> bits;
+           for (int b = 1; b <= 24; ++b)
+             if (b != 6) bits.insert(b);
+           for (int k = 0; k < n; ++k) {  // counts on the bid side for an odd n, on the ask side for an even one
+             bits.insert({36 + k, 48 + k});
+             if (n % 2) bits.insert(60 + k);
+           }
+           for (int k = 0; k < asks; ++k) {
+             bits.insert({72 + k, 84 + k});
+             if (n % 2 == 0) bits.insert(96 + k);
+           }
+           QuoteBody f;
+           for (int bit : bits) {
+             if (FieldWidth(bit) == 2) f.U16(static_cast<uint16_t>(900 + bit + n));
+             else f.F32(static_cast<float>(bit) + 0.5f * static_cast<float>(n));
+           }
+           std::string rec = PriceRecord(1, {}, f.Str());
+           for (int b : bits) rec[30 + b / 8] = static_cast<char>(rec[30 + b / 8] | (1 << (b % 8)));
+           body += rec;
+         }
+         return body;
+       },
+       false, 11},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
