@@ -636,6 +636,7 @@ Message UnpackRealtimePrice(const Packet& p) {
   std::unique_ptr<CMmiRespRealtimePrice> m(new CMmiRespRealtimePrice());
   return DecodeAll(p, m->m_PriceBlock, m->m_aRealtimePrices) ? Message(m.release()) : nullptr;
 }
+
 CommandTable RealtimePriceCommands() {
   // clang-format off
   static constexpr CommandEntry kCommands[] = {
