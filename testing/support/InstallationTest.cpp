@@ -129,13 +129,17 @@ TEST_F(Installation, HoldsEveryPageFormulaFileAddressAndPlugInTheProgramNames) {
   }
   EXPECT_GE(ours, 4);  // tidings, signongate, customstudies, webhost
   for (const std::string& p : qinstall::PlugIns())
-    if (fs::exists(how.programDir / p)) EXPECT_TRUE(fs::exists(home() / p)) << p;
+    if (fs::exists(how.programDir / p)) {
+      EXPECT_TRUE(fs::exists(home() / p)) << p;
+    }
   // every program of ours the terminal starts by name from its folder (在线升级 the patcher)
   std::set<std::string> programs =
       NamesInSources({"main"}, std::regex(R"re(StartNamedProgram\(u"([A-Za-z_]+)\.exe")re"));
   EXPECT_TRUE(programs.count("patcher"));
   for (const std::string& p : programs)
-    if (p == "patcher" || fs::exists(how.programDir / p)) EXPECT_TRUE(fs::exists(home() / p)) << p;
+    if (p == "patcher" || fs::exists(how.programDir / p)) {
+      EXPECT_TRUE(fs::exists(home() / p)) << p;
+    }
   // the program itself, a file of the installation's own (its folder is the installation)
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(home() / "quoteterm")));
   EXPECT_EQ(qtest::ReadFile(home() / "quoteterm"), qtest::ReadFile(how.programDir / "quoteterm"));

@@ -218,7 +218,9 @@ TEST(SimulatedDay, IndicesFollowTheirMembers) {
         const SimBar& b = bars[k];
         sum += b.volume;
         // each minute caught up to the moment opens where the one before closed; its high and low hold both
-        if (k > 0 && b.time <= At(kMonday, 10, 30).Time()) EXPECT_EQ(b.open, bars[k - 1].close) << s.code << " minute " << k;
+        if (k > 0 && b.time <= At(kMonday, 10, 30).Time()) {
+          EXPECT_EQ(b.open, bars[k - 1].close) << s.code << " minute " << k;
+        }
         EXPECT_GE(b.high, std::max(b.open, b.close)) << s.code << " minute " << k;
         EXPECT_LE(b.low, std::min(b.open, b.close)) << s.code << " minute " << k;
       }

@@ -54,7 +54,9 @@ TEST_F(MostLucky, TwoByThreeCellsOnA302By202AreaAndPagingWraps) {
   for (size_t i = 0; i < 4; ++i) {
     EXPECT_STREQ(v->GetCells()[i]->GetRuntimeClass()->m_lpszClassName, "CIoViewTrend") << i;
     EXPECT_TRUE(v->GetCells()[i]->GetParent()->IsWindowVisible()) << i;
-    if (i > 0) EXPECT_EQ(v->GetCells()[i]->GetIoViewMerch(), v->FindNextMerch(v->GetCells()[i - 1]->GetIoViewMerch(), FALSE));
+    if (i > 0) {
+      EXPECT_EQ(v->GetCells()[i]->GetIoViewMerch(), v->FindNextMerch(v->GetCells()[i - 1]->GetIoViewMerch(), FALSE));
+    }
   }
   EXPECT_GE(v->ToXml().Find(u"ChildView=\"IoViewTrend\""), 0);
   CMerch* start = Share(0);

@@ -938,7 +938,9 @@ TEST_F(PhaseSort, TheDefaultRunOverTheMarketEndsOnItsOwnWithSortedFigures) {
   EXPECT_EQ(g.GetSortColumn(), 3);
   int moved = 0;
   for (int r = 1; r < g.GetRowCount(); ++r) {
-    if (r > 1) EXPECT_GE(g.GetCell(r - 1, 3)->GetSortValue(), g.GetCell(r, 3)->GetSortValue()) << "row " << r;
+    if (r > 1) {
+      EXPECT_GE(g.GetCell(r - 1, 3)->GetSortValue(), g.GetCell(r, 3)->GetSortValue()) << "row " << r;
+    }
     moved += g.GetCell(r, 3)->GetSortValue() != 0.0;
   }
   EXPECT_GT(moved, (g.GetRowCount() - 1) / 2) << "most stocks moved over 30 days";

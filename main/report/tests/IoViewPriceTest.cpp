@@ -738,7 +738,9 @@ TEST_F(PriceMarketTest, AFuturePanelCountsTheDaysTicks) {
   EXPECT_DOUBLE_EQ(all, volume);
   const CTick& last = p.m_aFutureTicks[p.m_aFutureTicks.GetSize() - 1];
   // a trade at an unchanged price has no side (and, with the hold unchanged, no nature)
-  if (last.m_eTradeDirection != ETDNone) EXPECT_FALSE(p.m_StrTickNature.IsEmpty());
+  if (last.m_eTradeDirection != ETDNone) {
+    EXPECT_FALSE(p.m_StrTickNature.IsEmpty());
+  }
   EXPECT_EQ(p.m_iTickNatureColor, last.m_eTradeDirection == ETDBuy    ? ESCRise
                                   : last.m_eTradeDirection == ETDSell ? ESCFall
                                                                       : ESCKeep);

@@ -381,7 +381,9 @@ TEST(FormulaEngineTest, SlidingDeviationsStayWithTheWindowsOwnSums) {
       const double mean = sum / c.n;
       for (int j = i - c.n + 1; j <= i; ++j) m2 += std::pow(bars[static_cast<size_t>(j)].close - mean, 2);
       const double want = c.root ? std::sqrt(m2 * c.scale) : m2 * c.scale;
-      if (i >= 1000 + c.n - 1 && i < 1100) ASSERT_EQ(v[i], 0.f) << i;
+      if (i >= 1000 + c.n - 1 && i < 1100) {
+        ASSERT_EQ(v[i], 0.f) << i;
+      }
       ASSERT_NEAR(v[i], want, 1e-5 * std::max(1.0, want)) << i;
     }
   }

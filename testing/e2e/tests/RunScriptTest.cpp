@@ -318,7 +318,9 @@ TEST(RunScript, ASecondRunInTheSameHomeKeepsTheUserRecord) {
     const std::string out = qtest::ReadFile(log);
     EXPECT_EQ(out.find("damaged"), std::string::npos) << out;
     EXPECT_EQ(qtest::ReadFile(home / "quoteterm.log").find("cannot be read"), std::string::npos);
-    if (pass == 1) EXPECT_EQ(qtest::ReadFile(home / "config/user_info.xml"), record);
+    if (pass == 1) {
+      EXPECT_EQ(qtest::ReadFile(home / "config/user_info.xml"), record);
+    }
     run->Terminate();
     record = qtest::ReadFile(home / "config/user_info.xml");
     // the terminal's own form: scrambled, not the run's plain default

@@ -149,8 +149,9 @@ TEST_F(ViewRoads, EveryViewTypeOfTheRegistryHasOneRow) {
   }
   EXPECT_TRUE(rows.empty()) << "rows of no registry type: " << rows.size();
   for (const T_ViewRoad& r : kViewRoads)
-    if (const T_IoViewObject* t = r.m_iViewType ? FindIoViewTypeInfoById(r.m_iViewType) : nullptr)
+    if (const T_IoViewObject* t = r.m_iViewType ? FindIoViewTypeInfoById(r.m_iViewType) : nullptr) {
       EXPECT_EQ(t->m_StrXmlName, CString(r.m_pszWindow)) << r.m_iViewType;
+    }
 }
 
 TEST_F(ViewRoads, EachRoadIsThereAndEndsInItsCommand) {
