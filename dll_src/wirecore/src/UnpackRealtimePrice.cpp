@@ -393,6 +393,14 @@ bool WideLevels() {
 }
 #endif
 
+// One level (p v c) from its columns.
+void CopyOneLevel(const uint8_t* price, const uint8_t* volume, const uint8_t* count, char* to) {
+  std::memcpy(to, price, 4);
+  std::memcpy(to + 4, volume, 4);
+  const int32_t c = wire::Get16(count);
+  std::memcpy(to + 8, &c, 4);
+}
+
 // Four levels (p v c) x 4 in three vectors: p0 v0 c0 p1 | v1 c1 p2 v2 | c2 p3 v3 c3.
 void CopyFourLevels(const uint8_t* price, const uint8_t* volume, const uint8_t* count, char* to) {
 #if defined(__SSE2__)
@@ -410,12 +418,7 @@ void CopyFourLevels(const uint8_t* price, const uint8_t* volume, const uint8_t* 
   _mm_storeu_ps(reinterpret_cast<float*>(to + 16), _mm_shuffle_ps(vcLow, pvHigh, _MM_SHUFFLE(1, 0, 3, 2)));
   _mm_storeu_ps(reinterpret_cast<float*>(to + 32), _mm_shuffle_ps(cpHigh, vcHigh, _MM_SHUFFLE(3, 2, 3, 0)));
 #else
-  for (int k = 0; k < 4; ++k, to += 12) {
-    std::memcpy(to, price + 4 * k, 4);
-    std::memcpy(to + 4, volume + 4 * k, 4);
-    const int32_t c = wire::Get16(count + 2 * k);
-    std::memcpy(to + 8, &c, 4);
-  }
+  for (int k = 0; k < 4; ++k) CopyOneLevel(price + 4 * k, volume + 4 * k, count + 2 * k, to + 12 * k);
 #endif
 }
 
@@ -429,12 +432,7 @@ void CopyLevels(const uint8_t* price, const uint8_t* volume, const uint8_t* coun
   static_assert(sizeof(T_RealtimeLevel) == 12 && offsetof(T_RealtimeLevel, m_fPrice) == 0 &&
                 offsetof(T_RealtimeLevel, m_fVolume) == 4 && offsetof(T_RealtimeLevel, m_iCount) == 8);
   auto four = [&](int k) { CopyFourLevels(price + 4 * k, volume + 4 * k, count + 2 * k, to + 12 * k); };
-  auto one = [&](int k) {
-    std::memcpy(to + 12 * k, price + 4 * k, 4);
-    std::memcpy(to + 12 * k + 4, volume + 4 * k, 4);
-    const int32_t c = wire::Get16(count + 2 * k);
-    std::memcpy(to + 12 * k + 8, &c, 4);
-  };
+  auto one = [&](int k) { CopyOneLevel(price + 4 * k, volume + 4 * k, count + 2 * k, to + 12 * k); };
 #if QTERM_WIDE_LEVELS
   if constexpr (Wide) {
     if (n >= 8) {
