@@ -115,6 +115,9 @@ class CIoViewPhaseSort : public CIoViewBase, public CBlockConfigListener, public
   // A test's hand at each question of the worker that the view answers
   // (called before the answer, while the worker waits for it).
   static void SetQuestionScript(std::function<void(CIoViewPhaseSort*)> fn);
+  // Forgets every merch's quote time: the times name merchs of one data centre,
+  // and a new one (each test case builds its own) starts without.
+  static void ForgetQuoteTimes();
 
   // ---- the view ----
   BOOL PreTranslateMessage(MSG* pMsg) override;

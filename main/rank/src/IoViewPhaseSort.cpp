@@ -122,6 +122,8 @@ void CIoViewPhaseSort::SetWaitScript(std::function<void(CIoViewPhaseSort*, const
 
 void CIoViewPhaseSort::SetQuestionScript(std::function<void(CIoViewPhaseSort*)> fn) { QuestionScript() = std::move(fn); }
 
+void CIoViewPhaseSort::ForgetQuoteTimes() { QuoteTimes().clear(); }
+
 CIoViewPhaseSort::CIoViewPhaseSort() {
   m_Param.m_iBlockId = CBlockInfo::GetInvalidId();
   m_Param.m_TimeStart = CGmtTime(m_Param.m_TimeEnd.GetTime() + 86400);  // an empty range until the first run

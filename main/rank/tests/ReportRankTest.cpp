@@ -589,6 +589,8 @@ class PhaseSort : public ReportRank {
     ReportRank::SetUp();
     g_psBoxes.clear();
     SetMessageBoxFront(PsBox);
+    // an earlier case's merchs are gone: their quote times must not pass for this world's
+    CIoViewPhaseSort::ForgetQuoteTimes();
     // three A shares with their day bars in the offline store
     CArray<CMerch*, CMerch*> three;
     CAbsCenterManager& c = m_pHarness->Center();
@@ -832,6 +834,7 @@ TEST_F(PhaseSort, TheResultsShowTheSortTypesColumnsSortedWithTheTitleTabsAndMenu
     if (++shown == 1) view->GetWaitWindow()->CloseWait(IDCANCEL);
   });
   ASSERT_EQ(v->DoPhaseSort(Param(), true, false), 1);
+  ASSERT_GE(shown, 1) << "the refresh window came up";
   ASSERT_EQ(v->GetLastStatus(), T_PhaseSortCalcParam::kComplete);
   // adjusted with ex-rights records older than the range: the range's own closes
   for (INT_PTR i = 0; i < v->GetDisplayedJob().m_aResults.GetSize(); ++i) {
