@@ -425,7 +425,8 @@ void CopyFourLevels(const uint8_t* price, const uint8_t* volume, const uint8_t* 
 // The order counts of a side that has none sent: zeros, as many as a side reads.
 constexpr uint8_t kNoCounts[2 * CRealtimePrice::KLevelCount] = {};
 
-// A side's first n levels from its columns (counts kNoCounts where none are sent): eight at a time with AVX2 (Wide), four at a time, the last group
+// A side's first n levels from its columns (counts kNoCounts where none are
+// sent): eight at a time with AVX2 (Wide), four at a time, the last group
 // ending at level n (it may write levels again that an earlier one wrote).
 template <bool Wide>
 void CopyLevels(const uint8_t* price, const uint8_t* volume, const uint8_t* count, int n, char* to) {
@@ -571,7 +572,6 @@ bool DecodeRecords(const Packet& p, CRealtimePriceBlock& block, Prices& prices) 
     at += len;
   }
   block.Reserve(count);
-  prices.SetSize(0, static_cast<INT_PTR>(count));
   if (!count) return true;
   prices.SetSize(static_cast<INT_PTR>(count));
   CRealtimePrice** const list = prices.GetData();
