@@ -185,6 +185,43 @@ TEST(NewsDesk, TheTitlesThatComeDueArePushedOnce) {
 // The user's market at 10:00: a stock's report figures follow its trades and its
 // finance file (P/E, turnover, volume ratio, inner and outer volume); a Hong Kong
 // company's file holds its earnings, dividend and the year's high and low.
+// A landmine's title says how long its text is (ConLen, the "(NB)" of the note pad) and its content
+// answer carries that text.
+TEST(NewsDesk, ALandminesTitleGivesTheSizeOfTheTextItsContentAnswers) {
+  auto split = [](const std::u16string& text) {
+    std::vector<std::u16string> f;
+    for (size_t at = 0, end; (end = text.find(char16_t(1), at)) != std::u16string::npos; at = end + 1)
+      f.push_back(text.substr(at, end - at));
+    return f;
+  };
+  // the rows of a table: header counts, the special names and values, then the columns' names and rows
+  auto rows = [&](const std::u16string& text) {
+    const std::vector<std::u16string> f = split(text);
+    const size_t k = std::stoul(peers::Utf8(f.at(0))), n = std::stoul(peers::Utf8(f.at(1))),
+                 c = std::stoul(peers::Utf8(f.at(2)));
+    std::vector<std::map<std::u16string, std::u16string>> out(n);
+    EXPECT_EQ(f.size(), 3 + 2 * k + c + n * c);
+    for (size_t r = 0; r < n; ++r)
+      for (size_t i = 0; i < c; ++i) out[r][f.at(3 + k + i)] = f.at(3 + 2 * k + c + r * c + i);
+    return out;
+  };
+  const auto titles = rows(NewsServerPeer::LandMineTitlesText(u"1", u"600123"));
+  ASSERT_EQ(titles.size(), 2u);
+  for (const auto& t : titles) {
+    const int id = std::stoi(peers::Utf8(t.at(u"InfoIndex")));
+    const auto content = rows(NewsServerPeer::LandMineContentText(id, u"1", u"600123"));
+    ASSERT_EQ(content.size(), 1u) << id;
+    const std::u16string& text = content[0].at(u"Content");
+    EXPECT_GT(text.size(), t.at(u"Content").size()) << "a body beyond its title";
+    EXPECT_EQ(text.find(t.at(u"Content")), 0u);
+    EXPECT_EQ(t.at(u"ConLen"), peers::U16(std::to_string(text.size() * 2)));
+    EXPECT_EQ(content[0].at(u"ConLen"), t.at(u"ConLen"));
+    EXPECT_EQ(content[0].at(u"CRC32"), t.at(u"CRC32"));
+    EXPECT_EQ(content[0].at(u"UpdateTime"), t.at(u"UpdateTime"));
+  }
+  EXPECT_TRUE(rows(NewsServerPeer::LandMineContentText(4242, u"1", u"600123")).empty());
+}
+
 TEST(Market, TheReportFiguresOfAStockAndAHongKongCompanyAreThere) {
   using peers::QuoteMarket;
   QuoteMarket market(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange,
