@@ -84,6 +84,7 @@ void QuoteMarket::AddOptionMarkets() {
       option(expiry, center + 200.f * static_cast<float>(k - 4), false);
     }
   option(spotMonth, center + 800.f, false);
+  option(octAfter, center + 200.f, true);  // in the place the earlier October's call once held
   option(octAfter, center, true);
   option(octAfter, center, false);
   live_.resize(merchs_.size());
@@ -166,10 +167,48 @@ float QuoteMarket::OptionValue(bool call, float spot, float strike, uint32_t exp
   return static_cast<float>(value[0]);
 }
 
+void QuoteMarket::DeriveHongKongWarrants() {
+  const std::vector<const SimMerch*> warrants = MerchsOf(2004);
+  const uint32_t date = DateOf(today_);
+  int n = 0;
+  for (const SimMerch* wp : warrants) {
+    SimMerch& w = merchs_[wp->index];
+    const SimMerch* u = Find(2002, w.underlying);
+    if (!u || w.kind != SimKind::Warrant) continue;
+    const int k = n++;
+    const bool call = k % 3 != 2;
+    const float spot = live_[u->index].quote.prevClose;
+    const float factors[] = {1.05f, 1.15f, 1.3f, 0.95f, 0.85f};
+    const float factor = call ? factors[(k / 3 * 2 + k % 3) % 3] : factors[3 + (k / 3) % 2];
+    w.strike = RoundTo(spot * factor, 0.01f);
+    w.optionKind = call ? "6" : "7";
+    // the third, sixth, ninth or twelfth month after today's
+    const int months = 3 * (1 + k % 4);
+    const int y = static_cast<int>(date / 10000), mo = static_cast<int>(date / 100 % 100) - 1 + months;
+    w.expiry = ExpiryOf(y + mo / 12, mo % 12 + 1);
+    w.name = w.shortName = u->name + (call ? "购" : "沽") + std::to_string(w.expiry / 100 % 100);
+    w.enName = u->enName + (call ? " Call " : " Put ") + std::to_string(w.expiry / 100 % 100);
+    // yesterday's close is the model's value at the share's close
+    const float ratio = ConversionRatio(w.index);
+    const float value = std::max(0.001f, OptionValue(call, spot, w.strike, w.expiry, today_ - kDay + 57600) / ratio);
+    const float close = LastDay(w.index).close;
+    if (close > 0) w.basePrice *= value / close;
+    history_.erase(w.index);
+    live_[w.index] = Live{};  // the day its own walk caught up is traded again from its share
+    InitLive(w.index);
+    underlying_[w.index] = u->index;
+    CatchUpOption(w.index, now_);
+  }
+}
+
 float QuoteMarket::ContractValue(size_t i, float spot, uint32_t time) const {
   const SimMerch& m = merchs_[i];
   const SimMarket& mk = *FindMarket(m.market);
   if (m.kind == SimKind::Future) return RoundTo(ForwardValue(spot, m.expiry, time), mk.tick);
+  if (m.kind == SimKind::Warrant) {
+    const float ratio = m.market == 2004 ? ConversionRatio(i) : 1.f;
+    return std::max(mk.tick, RoundTo(OptionValue(m.optionKind == "6", spot, m.strike, m.expiry, time) / ratio, mk.tick));
+  }
   return std::max(mk.tick, RoundTo(OptionValue(m.optionKind == "6", spot, m.strike, m.expiry, time), mk.tick));
 }
 
@@ -190,7 +229,9 @@ void QuoteMarket::CatchUpOption(size_t i, uint32_t time) {
     b.close = value;
     b.high = std::max(b.open, b.close);
     b.low = std::min(b.open, b.close);
-    b.volume = static_cast<float>(1 + h % 40);
+    // a warrant trades some 50 lots a minute, as its past minutes and its own walk did
+    const uint64_t lots = m.kind == SimKind::Warrant ? 30 + h % 41 : 1 + h % 40;
+    b.volume = static_cast<float>(lots * LotOf(m, *FindMarket(m.market)));
     b.amount = std::round(b.volume * value);
     const int move = value > q.last ? 1 : value < q.last ? -1 : 0;
     q.last = value;
@@ -250,7 +291,7 @@ bool QuoteMarket::PriceOption(size_t i, bool trade) {
     return false;
   }
   const uint64_t h = Hash(0x4F54, i, now_);
-  const float volume = static_cast<float>(1 + h % 20);
+  const float volume = static_cast<float>((1 + h % (m.kind == SimKind::Warrant ? 40 : 20)) * LotOf(m, mk));
   const int move = value > q.last ? 1 : value < q.last ? -1 : 0;
   q.last = value;
   q.high = std::max(q.high, value);
