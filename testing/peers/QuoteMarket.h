@@ -266,8 +266,9 @@ class QuoteMarket {
   // 1 large from kLargeOrder, 2 medium from kMediumOrder, 3 small); a trade is a buy unless it was
   // at the bid (a fall). Today's trades are its ticks; a day before today (up to the ten the minute
   // bars hold) trades each minute bar as twenty equal trades, one a step, at the bar's average
-  // price, buys when the minute closed at or above its open.
-  static constexpr float kExtraLargeOrder = 200000.f, kLargeOrder = 50000.f, kMediumOrder = 10000.f;
+  // price, buys when the minute closed at or above its open. The classes fit the market's trades
+  // (one to four lots each, a Hong Kong lot hundreds to thousands of shares).
+  static constexpr float kExtraLargeOrder = 50000.f, kLargeOrder = 10000.f, kMediumOrder = 5000.f;
   static int OrderClass(float amount);
   struct SimOrderFlow {
     std::array<double, 4> buyVolume{}, sellVolume{}, buyAmount{}, sellAmount{};

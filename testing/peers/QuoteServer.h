@@ -190,7 +190,7 @@ class QuoteServer : public LoopbackServer {
   // The same figures made from the market's order flow (QuoteMarket::OrderFlow over `period`
   // trading days, the turnover rates over the merch's circulating shares): what the period figures
   // (1024), the period rankings (1025), the day and day-list figures (1005, 1006) and long and short
-  // money (1043: large and extra-large buy and sell amounts of today, then their shares in percent)
+  // money (1043: the amounts bought and sold today, then their shares in percent)
   // answer; PeriodFigure stays a figure of its own for the tests written against it.
   float OrderFlowFigure(size_t merch, int period, int k) const;
   // The main-force monitor (1004): the last `count` of the day's large trades of each merch asked

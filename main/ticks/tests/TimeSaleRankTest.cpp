@@ -20,6 +20,7 @@ class TimeSaleRank : public TicksTest {
  protected:
   CIoViewTimeSaleRank* ShowRanked(int w, int h) {
     StartQuotes();
+    m_pServer->Market().RunTo(peers::QuoteMarket::kToday + 36000);  // the morning traded so far
     auto* v = MakeView<CIoViewTimeSaleRank>(w, h);
     if (!v) return nullptr;
     v->OnVDataForceUpdate();

@@ -27,6 +27,7 @@ class TimeSaleStatistic : public TicksTest {
  protected:
   CIoViewTimeSaleStatistic* ShowSorted(int w, int h) {
     StartQuotes();
+    m_pServer->Market().RunTo(peers::QuoteMarket::kToday + 36000);  // the morning traded so far
     auto* v = MakeView<CIoViewTimeSaleStatistic>(w, h);
     if (!v) return nullptr;
     // the first block of collection 76, ranked by the extra-large net amount, largest first

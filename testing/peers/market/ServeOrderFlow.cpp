@@ -100,7 +100,8 @@ std::vector<const SimMerch*> QuoteServer::PeriodRanked(int sort, int period, boo
     return 0.f;
   };
   std::vector<std::pair<float, const SimMerch*>> keyed;
-  for (const SimMerch& m : market_->Merchs()) keyed.emplace_back(key(m.index), &m);
+  for (const SimMerch& m : market_->Merchs())
+    if (m.kind != SimKind::Index) keyed.emplace_back(key(m.index), &m);  // an index places no orders
   std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
     if (a.first != b.first) return descending ? a.first > b.first : a.first < b.first;
     return a.second->index < b.second->index;
@@ -198,11 +199,10 @@ bool QuoteServer::AnswerOrderFlow(Answering& rq) {
     case 1041:
     case 1042: rq.Flag(c); return true;
     case 1043: {
-      // long and short money: today's large and extra-large buy and sell amounts, then their shares in percent
+      // long and short money: the amounts bought and sold today, then their shares in percent
       const SimMerch* m = rq.MerchAt(r.body, 0, 10);
       const size_t i = m ? m->index : SIZE_MAX;
-      const float up = OrderFlowFigure(i, 1, 10) + OrderFlowFigure(i, 1, 12),
-                  down = OrderFlowFigure(i, 1, 11) + OrderFlowFigure(i, 1, 13);
+      const float up = OrderFlowFigure(i, 1, 18), down = OrderFlowFigure(i, 1, 19);
       const float all = up + down > 0 ? up + down : 1.f;
       rq.Reply(1043, QuoteBody().F32(up).F32(down).F32(100.f * up / all).F32(100.f * down / all).Str());
       return true;

@@ -93,7 +93,7 @@ uint32_t U32(const std::string& b, size_t at) {
 }
 
 // The classes by amount, apart from the market's own code.
-size_t ClassOf(float amount) { return amount >= 200000.f ? 0 : amount >= 50000.f ? 1 : amount >= 10000.f ? 2 : 3; }
+size_t ClassOf(float amount) { return amount >= 50000.f ? 0 : amount >= 10000.f ? 1 : amount >= 5000.f ? 2 : 3; }
 
 TEST(OrderFlow, ADaysFiguresAreItsTradesClassedBySize) {
   QuoteMarket m(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, kMorning);
