@@ -442,8 +442,10 @@ std::vector<size_t> QuoteMarket::Step() {
   std::vector<size_t> moved;
   // the Eastbay warrants, last, draw from a walk of their own: the others' walks stay as they were
   const size_t drawn = warrantsFrom_ ? warrantsFrom_ : merchs_.size();
-  const size_t n = drawn / 8;
-  for (size_t k = 0; k < n; ++k) moved.push_back(outer.Below(static_cast<uint32_t>(drawn)));
+  // a contract no longer listed keeps its place in the draw (it never traded), so that no walk moves
+  const size_t slots = drawn + unlisted_;
+  for (size_t k = 0; k < slots / 8; ++k)
+    if (const size_t pick = outer.Below(static_cast<uint32_t>(slots)); pick < drawn) moved.push_back(pick);
   Rng warrants{Hash(0x5357, now_)};
   if (warrantsFrom_)
     for (size_t k = 0; k < (merchs_.size() - drawn) / 8; ++k)
