@@ -36,6 +36,8 @@ const char* PeriodName(Period period);  // "1分钟" ... "月线"
 
 // The clock of the market when `at` is 0, else `at`.
 uint32_t MomentOf(const QuoteMarket& market, uint32_t at);
+// Whether a trade at `time` is in the market at `at` (a moment, not 0).
+bool TradedBy(const QuoteMarket& market, uint32_t time, uint32_t at);
 
 // The trading day a moment belongs to (its midnight), the latest weekday on or before it.
 uint32_t TradingDayOf(uint32_t at);
@@ -126,6 +128,72 @@ std::vector<Ranked> RankOrder(const QuoteMarket& market, const std::vector<const
 // order); empty when it is, else what is wrong ("row 3 000012: 涨幅 2.10 after 1.95").
 std::string CheckOrder(const QuoteMarket& market, uint16_t marketId, const std::vector<std::string>& shownCodes,
                        Key key, bool descending, uint32_t at = 0);
+
+// ---- intervals ----
+// 阶段排行 over the trading days [from, to] (midnights; today's bar counts when `to` is today).
+struct Phase {
+  bool any = false;  // a bar in the range
+  double preClose = 0;  // the close before the range (the first bar's open without one)
+  double open = 0, high = 0, low = 0, close = 0;
+  double rise = 0;          // (close - preClose) / preClose, %
+  double volume = 0, amount = 0;  // summed, shares
+  double volumeChange = 0;  // the last five bars' volume over the five ending at the range's first, less 1, %
+  double turnover = 0;      // volume over the circulating shares, %
+};
+Phase PhaseOf(const QuoteMarket& market, size_t merch, uint32_t from, uint32_t to, Adjust adjust = Adjust::None,
+              uint32_t at = 0);
+
+// 区间统计 / 分时区间统计 over today's minute bars stamped in [firstStamp, lastStamp] and the trades
+// of those minutes.
+struct Interval {
+  size_t minutes = 0, trades = 0;
+  double open = 0, high = 0, low = 0, close = 0;
+  double reference = 0;  // the close before the interval (the previous close before the day's first minute)
+  double rise = 0, risePercent = 0;            // close against the reference
+  double amplitude = 0, amplitudePercent = 0;  // high - low, over the low
+  double volume = 0, amount = 0, perTrade = 0;  // shares, per trade
+  // 区间均价: a merch's amount over its volume; an index's the level its volume traded at, its own average line
+  double average = 0;
+  double inner = 0, outer = 0, neutral = 0;  // trades at the bid, at the ask, unchanged
+};
+Interval IntervalOf(const QuoteMarket& market, size_t merch, uint32_t firstStamp, uint32_t lastStamp, uint32_t at = 0);
+
+// ---- time and sales ----
+struct TradeRow {
+  uint32_t time = 0;
+  uint16_t ms = 0;
+  double price = 0, volume = 0, hands = 0;
+  int side = 0;  // 1 at the ask (a rise), -1 at the bid (a fall), 0 unchanged
+};
+// Today's trades up to `at`, oldest first.
+std::vector<TradeRow> Trades(const QuoteMarket& market, size_t merch, uint32_t at = 0);
+
+// ---- Hong Kong brokers ----
+struct BrokerTotal {
+  uint16_t broker = 0;
+  double bought = 0, sold = 0;  // shares
+};
+// Each seat's day, the seats of the buying group, the selling group and the others, and the totals.
+struct BrokerDay {
+  std::vector<BrokerTotal> groups[3];
+  double bought = 0, sold = 0;
+};
+BrokerDay BrokersOf(const QuoteMarket& market, size_t merch);
+
+// ---- options ----
+// The rate the simulated market prices its options at (a year of 365 days, expiry at 16:00).
+inline constexpr double kMarketRate = 0.03;
+double YearsToExpiry(uint32_t expiryYmd, uint32_t at);
+double BlackScholes(bool call, double spot, double strike, double years, double rate, double volatility);
+// The volatility at which the model gives `price` (NaN when none does).
+double ImpliedVolatility(bool call, double price, double spot, double strike, double years, double rate);
+struct OptionFigures {
+  bool call = false;
+  double spot = 0, strike = 0, years = 0, last = 0;
+  double impliedVolatility = 0;  // of the last price, a fraction (NaN when the price has none)
+  double parityGap = 0;          // call - put - (spot - strike e^(-rT)) with the other side's last (NaN without it)
+};
+OptionFigures OptionOf(const QuoteMarket& market, size_t merch, double rate = kMarketRate, uint32_t at = 0);
 
 // ---- comparing what is shown with the truth ----
 // Whether a shown figure agrees with the truth to the shown decimals (half a unit of the last

@@ -62,6 +62,10 @@ const char* PeriodName(Period period) {
 
 uint32_t MomentOf(const QuoteMarket& market, uint32_t at) { return at ? at : market.Now(); }
 
+bool TradedBy(const QuoteMarket& market, uint32_t time, uint32_t at) {
+  return at >= market.Now() ? time <= at : time < at;
+}
+
 uint32_t TradingDayOf(uint32_t at) {
   uint32_t day = detail::MidnightOf(at);
   while (detail::Weekday(day) >= 5) day -= kDaySeconds;
@@ -90,7 +94,7 @@ std::vector<Bar> TodayMinutes(const QuoteMarket& market, size_t merch, uint32_t 
     part.high = part.low = part.close = part.open;
     bool any = false;
     for (const peers::SimTick& t : market.Ticks(merch)) {
-      if (t.time < start || t.time > at) continue;
+      if (t.time < start || !TradedBy(market, t.time, at)) continue;
       any = true;
       part.high = std::max<double>(part.high, t.price);
       part.low = std::min<double>(part.low, t.price);

@@ -73,7 +73,7 @@ Panel PanelOf(const QuoteMarket& market, size_t merch, uint32_t at) {
     if (earlier > 0) p.speed = (p.last - earlier) / earlier * 100;
   }
   for (const peers::SimTick& t : market.Ticks(merch)) {
-    if (t.time > at) break;
+    if (!TradedBy(market, t.time, at)) break;
     p.lastVolume = t.volume;
     (t.direction == 1 ? p.inner : p.outer) += t.volume;
   }

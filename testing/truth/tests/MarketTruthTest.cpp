@@ -7,22 +7,18 @@
 #include <vector>
 
 #include "Truth.h"
+#include "TruthTestMarket.h"
 
 namespace {
 
 using peers::QuoteMarket;
 
-constexpr uint32_t kToday = QuoteMarket::kToday;  // Monday 2024-03-04
-constexpr uint32_t kFriday = kToday - 3 * 86400;
+using truthtest::IndexOf;
+using truthtest::kFriday;
+using truthtest::kToday;
 
 QuoteMarket At(uint32_t second) {
   return QuoteMarket(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {kToday, second});
-}
-
-size_t IndexOf(const QuoteMarket& market, uint16_t id, const char* code) {
-  const peers::SimMerch* m = market.Find(id, code);
-  EXPECT_NE(m, nullptr) << id << " " << code;
-  return m ? m->index : 0;
 }
 
 std::string Clock(uint32_t time) { return truth::TimeText(time).substr(11); }
