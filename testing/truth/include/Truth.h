@@ -96,14 +96,14 @@ struct Panel {
   bool traded = false;  // a trade of today before `at`
   double prevClose = 0, last = 0, open = 0, high = 0, low = 0;
   double change = 0, changePercent = 0;  // against the previous close (0 before the first trade)
-  double amplitude = 0;                   // (high - low) / previous close, %
+  double amplitude = 0;                  // (high - low) / previous close, %
   double volume = 0, amount = 0, lastVolume = 0, average = 0;
-  double volumeRatio = 0;   // 量比: volume per minute of today over that of the five days before
-  double bidAskRatio = 0;   // 委比 %: (bids - asks) / (bids + asks) of the five best levels
-  double bidAskDiff = 0;    // 委差: bids - asks, shares
+  double volumeRatio = 0;       // 量比: volume per minute of today over that of the five days before
+  double bidAskRatio = 0;       // 委比 %: (bids - asks) / (bids + asks) of the five best levels
+  double bidAskDiff = 0;        // 委差: bids - asks, shares
   double outer = 0, inner = 0;  // 外盘/内盘: volume traded at the ask (a rise or an unchanged trade) and at the bid
-  double turnover = 0;      // 换手 %: volume over the circulating shares (stocks)
-  double speed = 0;         // 涨速 %: last against the close of the minute that ended five minutes before
+  double turnover = 0;          // 换手 %: volume over the circulating shares (stocks)
+  double speed = 0;             // 涨速 %: last against the close of the minute that ended five minutes before
   // an index: its members above and below their previous close (上涨家数/下跌家数) and level
   int rise = 0, fall = 0, even = 0;
 };
@@ -132,13 +132,13 @@ std::string CheckOrder(const QuoteMarket& market, uint16_t marketId, const std::
 // ---- intervals ----
 // 阶段排行 over the trading days [from, to] (midnights; today's bar counts when `to` is today).
 struct Phase {
-  bool any = false;  // a bar in the range
+  bool any = false;     // a bar in the range
   double preClose = 0;  // the close before the range (the first bar's open without one)
   double open = 0, high = 0, low = 0, close = 0;
-  double rise = 0;          // (close - preClose) / preClose, %
+  double rise = 0;                // (close - preClose) / preClose, %
   double volume = 0, amount = 0;  // summed, shares
-  double volumeChange = 0;  // the last five bars' volume over the five ending at the range's first, less 1, %
-  double turnover = 0;      // volume over the circulating shares, %
+  double volumeChange = 0;        // the last five bars' volume over the five ending at the range's first, less 1, %
+  double turnover = 0;            // volume over the circulating shares, %
 };
 Phase PhaseOf(const QuoteMarket& market, size_t merch, uint32_t from, uint32_t to, Adjust adjust = Adjust::None,
               uint32_t at = 0);
@@ -148,9 +148,9 @@ Phase PhaseOf(const QuoteMarket& market, size_t merch, uint32_t from, uint32_t t
 struct Interval {
   size_t minutes = 0, trades = 0;
   double open = 0, high = 0, low = 0, close = 0;
-  double reference = 0;  // the close before the interval (the previous close before the day's first minute)
-  double rise = 0, risePercent = 0;            // close against the reference
-  double amplitude = 0, amplitudePercent = 0;  // high - low, over the low
+  double reference = 0;              // the close before the interval (the previous close before the day's first minute)
+  double rise = 0, risePercent = 0;  // close against the reference
+  double amplitude = 0, amplitudePercent = 0;   // high - low, over the low
   double volume = 0, amount = 0, perTrade = 0;  // shares, per trade
   // 区间均价: a merch's amount over its volume; an index's the level its volume traded at, its own average line
   double average = 0;

@@ -182,7 +182,8 @@ std::string TimeText(uint32_t time) {
   if (second == 0)
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", c.year, c.month, c.day);
   else
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02u:%02u", c.year, c.month, c.day, second / 3600, second / 60 % 60);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02u:%02u", c.year, c.month, c.day, second / 3600,
+                  second / 60 % 60);
   return text;
 }
 

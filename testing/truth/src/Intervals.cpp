@@ -131,7 +131,8 @@ double ImpliedVolatility(bool call, double price, double spot, double strike, do
   if (years <= 0 || spot <= 0 || strike <= 0) return std::numeric_limits<double>::quiet_NaN();
   double lo = 1e-4, hi = 5;
   // the value rises with the volatility: outside [value(lo), value(hi)] no volatility gives the price
-  if (price < BlackScholes(call, spot, strike, years, rate, lo) || price > BlackScholes(call, spot, strike, years, rate, hi))
+  if (price < BlackScholes(call, spot, strike, years, rate, lo) ||
+      price > BlackScholes(call, spot, strike, years, rate, hi))
     return std::numeric_limits<double>::quiet_NaN();
   for (int k = 0; k < 200; ++k) {
     const double mid = (lo + hi) / 2;

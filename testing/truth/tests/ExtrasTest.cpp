@@ -55,10 +55,14 @@ TEST(Options, TheMarketsContractsShowItsVolatilityAndKeepParity) {
     if (std::fabs(f.strike - f.spot) > 600) continue;
     ++judged;
     EXPECT_NEAR(f.impliedVolatility, 0.22, 0.002) << m->code;
-    if (!std::isnan(f.parityGap)) { EXPECT_NEAR(f.parityGap, 0, 0.02) << m->code; }
+    if (!std::isnan(f.parityGap)) {
+      EXPECT_NEAR(f.parityGap, 0, 0.02) << m->code;
+    }
     // at another rate the same price reads as another volatility
     const truth::OptionFigures other = truth::OptionOf(market, m->index, 0.0427);
-    if (f.call) { EXPECT_LT(other.impliedVolatility, f.impliedVolatility - 0.0005) << m->code; }
+    if (f.call) {
+      EXPECT_LT(other.impliedVolatility, f.impliedVolatility - 0.0005) << m->code;
+    }
   }
   EXPECT_GE(judged, 8);
 }

@@ -63,7 +63,8 @@ TEST(PeriodBars, AreStampedWithTheEndOfTheirSessionMinutes) {
 
 TEST(PeriodBars, APastDayOfMinutesAddsUpToItsDayBar) {
   QuoteMarket market = At(37800);
-  for (auto [id, code] : {std::pair<uint16_t, const char*>{1, "600003"}, {0, "000001"}, {2002, "00007"}, {4001, "CU2403"}}) {
+  for (auto [id, code] :
+       {std::pair<uint16_t, const char*>{1, "600003"}, {0, "000001"}, {2002, "00007"}, {4001, "CU2403"}}) {
     const size_t merch = IndexOf(market, id, code);
     const std::vector<truth::Bar> days = truth::Bars(market, merch, truth::Period::Day);
     const auto day = std::find_if(days.begin(), days.end(), [](const truth::Bar& b) { return b.time == kFriday; });
@@ -73,7 +74,8 @@ TEST(PeriodBars, APastDayOfMinutesAddsUpToItsDayBar) {
       if (truth::TradingDayOf(b.time - 60 + 6 * 3600) == kFriday) hours.push_back(b);
     ASSERT_FALSE(hours.empty()) << code;
     double volume = 0, amount = 0, high = 0, low = 1e30;
-    for (const truth::Bar& h : hours) volume += h.volume, amount += h.amount, high = std::max(high, h.high), low = std::min(low, h.low);
+    for (const truth::Bar& h : hours)
+      volume += h.volume, amount += h.amount, high = std::max(high, h.high), low = std::min(low, h.low);
     EXPECT_FLOAT_EQ(hours.front().open, day->open) << code;
     EXPECT_FLOAT_EQ(hours.back().close, day->close) << code;
     EXPECT_FLOAT_EQ(high, day->high) << code;
@@ -91,8 +93,8 @@ TEST(TodayBar, FollowsTheQuoteThroughTheDay) {
     bool traded;
   };
   // before the open, just after it, mid-morning inside a minute, the lunch break, the last minutes, after the close
-  const Case cases[] = {{32400, 0, false}, {34260, 0, true}, {36000, 7, true}, {43200, 0, true},
-                        {53880, 5, true},  {55800, 0, true}};
+  const Case cases[] = {{32400, 0, false}, {34260, 0, true}, {36000, 7, true},
+                        {43200, 0, true},  {53880, 5, true}, {55800, 0, true}};
   for (const Case& c : cases) {
     QuoteMarket market = At(c.second);
     for (int k = 0; k < c.steps; ++k) market.Step();
@@ -206,8 +208,11 @@ TEST(Rankings, TheMarketsOrderIsOneTheTruthAllowsAndASwapIsNot) {
     int sortType;
     truth::Key key;
   };
-  const Case cases[] = {{0, truth::Key::ChangePercent}, {14, truth::Key::Amount}, {16, truth::Key::VolumeRatio},
-                        {17, truth::Key::BidAskRatio}, {15, truth::Key::Amplitude}};
+  const Case cases[] = {{0, truth::Key::ChangePercent},
+                        {14, truth::Key::Amount},
+                        {16, truth::Key::VolumeRatio},
+                        {17, truth::Key::BidAskRatio},
+                        {15, truth::Key::Amplitude}};
   for (const Case& c : cases)
     for (bool descending : {true, false}) {
       std::vector<std::string> codes;
