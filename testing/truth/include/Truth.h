@@ -53,7 +53,7 @@ std::optional<Bar> DayBar(const QuoteMarket& market, size_t merch, uint32_t at =
 // market keeps minutes of (the ten before today and today), cut in each day's sessions into runs
 // of n trading minutes from the first open, a run crossing a break going on after it, stamped
 // with the end of its last minute (a 60-minute bar of 09:30-10:30 is 10:30; a run cut short by
-// the day's close is stamped with its start plus n minutes); day bars with today's, weeks from
+// the day's close is stamped with the close, as the served hour bars are); day bars with today's, weeks from
 // Monday and calendar months, each stamped with its first trading day.
 std::vector<Bar> Bars(const QuoteMarket& market, size_t merch, Period period, uint32_t at = 0,
                       Adjust adjust = Adjust::None);

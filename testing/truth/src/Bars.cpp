@@ -187,7 +187,7 @@ std::vector<Bar> Bars(const QuoteMarket& market, size_t merch, Period period, ui
         chunk = c;
         const size_t last = static_cast<size_t>(c * n + n - 1);
         Bar merged = b;
-        merged.time = last < minutes.size() ? minutes[last] + 60 : minutes[static_cast<size_t>(c * n)] + 60u * n;
+        merged.time = (last < minutes.size() ? minutes[last] : minutes.back()) + 60;  // cut short by the close
         out.push_back(merged);
       } else {
         Fold(out.back(), b);

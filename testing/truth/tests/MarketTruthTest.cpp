@@ -41,10 +41,10 @@ TEST(PeriodBars, AreStampedWithTheEndOfTheirSessionMinutes) {
       {1, "600000", truth::Period::Min1, {"09:31", "15:00"}, 240},
       {0, "000001", truth::Period::Min60, {"10:30", "11:30", "14:00", "15:00"}, 4},
       // 150 morning minutes: the third hour runs on after the lunch break; the last is cut by the close
-      {2002, "00001", truth::Period::Min60, {"10:30", "11:30", "13:30", "14:30", "15:30", "16:30"}, 6},
+      {2002, "00001", truth::Period::Min60, {"10:30", "11:30", "13:30", "14:30", "15:30", "16:00"}, 6},
       {2002, "00001", truth::Period::Min30, {"10:00", "16:00"}, 11},
       // three sessions 09:00-10:15, 10:30-11:30, 13:30-15:00
-      {4000, "IF2403", truth::Period::Min60, {"10:00", "11:15", "14:15", "15:15"}, 4},
+      {4000, "IF2403", truth::Period::Min60, {"10:00", "11:15", "14:15", "15:00"}, 4},
   };
   // clang-format on
   for (const Case& c : cases) {
