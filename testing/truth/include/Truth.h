@@ -65,6 +65,7 @@ struct ExRight {
   double bonusPer10 = 0, rightsPer10 = 0, rightsPrice = 0, cashPer10 = 0;
 };
 std::vector<ExRight> ExRights(const QuoteMarket& market, size_t merch);
+// Adjusted bars keep their amounts; their volumes are what the amounts buy at the adjusted average.
 // A price of `day` adjusted across the records (forward: records after the day, backward: the
 // records on or before it).
 double AdjustPrice(double price, uint32_t day, const std::vector<ExRight>& records, Adjust adjust);

@@ -151,6 +151,8 @@ std::vector<Bar> Bars(const QuoteMarket& market, size_t merch, Period period, ui
     for (Bar& b : bars) {
       const uint32_t day = TradingDayOf(b.time - (PeriodMinutes(period) ? 60 : 0));
       for (double* p : {&b.open, &b.high, &b.low, &b.close}) *p = AdjustPrice(*p, day, records, adjust);
+      // the amount stays: the volume is what it buys at the adjusted average
+      if (b.volume > 0 && b.amount > 0) b.volume = b.amount / AdjustPrice(b.amount / b.volume, day, records, adjust);
     }
     return bars;
   };

@@ -196,6 +196,12 @@ TEST(Adjusted, BarsBeforeTheRecordsMoveAndTodayStays) {
   // backward: 2015 stays, today is brought up by both
   EXPECT_DOUBLE_EQ(backward.front().close, plain.front().close);
   EXPECT_NEAR(backward.back().close, 11 * (10 * plain.back().close + 2) / 100, 1e-9);
+  // the amount stays, the volume is what it buys at the adjusted average
+  EXPECT_DOUBLE_EQ(backward.back().amount, plain.back().amount);
+  const double average = plain.back().amount / plain.back().volume;
+  EXPECT_NEAR(backward.back().volume, plain.back().amount / (11 * (10 * average + 2) / 100),
+              1e-6 * plain.back().volume);
+  EXPECT_DOUBLE_EQ(forward.back().volume, plain.back().volume);
   // futures have no records
   const size_t future = IndexOf(market, 4000, "IF2403");
   EXPECT_DOUBLE_EQ(truth::Bars(market, future, truth::Period::Day, 0, truth::Adjust::Forward).front().close,
