@@ -199,6 +199,16 @@ class QuoteServer : public LoopbackServer {
   };
   std::string Answered(uint16_t command, uint32_t serial, const std::string& body) const;
   bool Answer(const QuoteRequest& r, std::vector<std::string>& out);
+  // The answers by family (market/Serve*.cpp), each true when the request was its own and answered.
+  struct Answering;
+  bool AnswerCalendar(Answering& rq);
+  bool AnswerStocks(Answering& rq);
+  bool AnswerBlocks(Answering& rq);
+  bool AnswerOrderFlow(Answering& rq);
+  bool AnswerAuctions(Answering& rq);
+  bool AnswerHongKong(Answering& rq);
+  bool AnswerDerived(Answering& rq);
+  bool AnswerNewsPages(Answering& rq);
   std::vector<size_t> MerchList(const std::string& body, size_t recordSize) const;
   std::vector<const SimMerch*> PeriodRanked(int sort, int period, bool descending) const;
 

@@ -119,7 +119,7 @@ const WindowTree::T_Popup* WindowTree::Popup(int id, const std::string& text) co
   return nullptr;
 }
 
-std::vector<const WindowTree::T_Top*> WindowTree::Dialogs() const {
+std::vector<const WindowTree::T_Top*> WindowTree::Dialogs() const& {
   std::vector<const T_Top*> out;
   for (const T_Top& t : tops)
     if (t.cls != "CMainFrame" && t.cls != "CDlgPullDown" && t.cls != "#32768" && t.box.Width() > 40 && t.box.Height() > 30)
@@ -127,7 +127,7 @@ std::vector<const WindowTree::T_Top*> WindowTree::Dialogs() const {
   return out;
 }
 
-std::vector<const WindowTree::T_View*> WindowTree::FrontViews(int type) const {
+std::vector<const WindowTree::T_View*> WindowTree::FrontViews(int type) const& {
   // a class may show two types (新闻资讯 and 网页): the views of the type's class
   std::string cls;
   for (const T_Type& t : types)

@@ -94,9 +94,12 @@ struct WindowTree {
   // An item of a shown pop-up menu, by its command (id) or by its text (id 0).
   const T_Popup* Popup(int id, const std::string& text = "") const;
   // Top-level windows other than the main frame, the caption pull-downs and pop-up menus.
-  std::vector<const T_Top*> Dialogs() const;
+  // (These two point into the tree: not of a tree that dies at the end of the line.)
+  std::vector<const T_Top*> Dialogs() const&;
+  std::vector<const T_Top*> Dialogs() const&& = delete;
   // The shown views of that type in the front child frame.
-  std::vector<const T_View*> FrontViews(int type) const;
+  std::vector<const T_View*> FrontViews(int type) const&;
+  std::vector<const T_View*> FrontViews(int type) const&& = delete;
   // A window's texts, joined ("" none).
   std::string Labels(unsigned long hwnd) const;
   // The texts drawn in a top-level window (or the bar's window).
