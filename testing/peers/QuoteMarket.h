@@ -142,6 +142,14 @@ struct SimFinance {
   std::string code;
 };
 
+// One ex-rights record as the quote server's ex-rights file holds it: the ex-rights date and,
+// per 10 shares, bonus and rights shares (in 1/10000 share), the rights price and the cash paid
+// (in thousandths), further added shares (in 1/10000 share).
+struct SimExRight {
+  uint32_t date = 0;  // yyyymmdd
+  uint32_t bonusShares = 0, rightsShares = 0, rightsPrice = 0, cashDividend = 0, addShares = 0;
+};
+
 // One level-2 queue entry: a broker number, or (kind 1) the mark that ends a level.
 struct SimQueueItem {
   uint16_t broker = 0;
@@ -229,6 +237,10 @@ class QuoteMarket {
   uint32_t Today() const { return today_; }
   // The trading calendar: the 12 trading days up to and including today.
   std::vector<uint32_t> RecentTradingDays() const;
+
+  // The ex-rights records served for a merch, oldest first (the same two for every merch: a bonus
+  // of one share in ten on 2019-06-14 and a cash dividend of 2.000 per ten shares on 2020-07-01).
+  std::vector<SimExRight> ExRights(size_t merch) const;
 
   // Day bars ending at or before `time`: the last `count` of them, oldest first.
   std::vector<SimBar> DayBars(size_t merch, uint32_t time, uint32_t count) const;

@@ -276,6 +276,15 @@ std::vector<SimBar> QuoteMarket::DayBars(size_t merch, uint32_t time, uint32_t c
   return std::vector<SimBar>(end - static_cast<long>(n), end);
 }
 
+std::vector<SimExRight> QuoteMarket::ExRights(size_t) const {
+  SimExRight bonus, cash;
+  bonus.date = 20190614;
+  bonus.bonusShares = 10000;
+  cash.date = 20200701;
+  cash.cashDividend = 2000;
+  return {bonus, cash};
+}
+
 std::vector<SimBar> QuoteMarket::DayBarsBetween(size_t merch, uint32_t from, uint32_t to) const {
   std::lock_guard<std::mutex> g(lock_);
   std::vector<SimBar> v;
