@@ -467,6 +467,7 @@ void QuoteMarket::InitLive(size_t i) {
     q.ask[k] = {RoundTo(q.last + (k + 1) * mk.tick, mk.tick), static_cast<float>((1 + rng.Below(200)) * LotOf(m, mk)),
                 static_cast<uint16_t>(1 + rng.Below(50))};
   }
+  EndBidsAtTheTick(q.bid);
 }
 
 std::vector<size_t> QuoteMarket::Step() {
@@ -526,6 +527,7 @@ std::vector<size_t> QuoteMarket::Step() {
       q.ask[k] = {RoundTo(q.last + (k + 1) * mk.tick, mk.tick),
                   static_cast<float>((1 + rng.Below(200)) * lot), static_cast<uint16_t>(1 + rng.Below(50))};
     }
+    EndBidsAtTheTick(q.bid);
     SimTick t;
     t.time = q.time;
     t.ms = q.ms;
@@ -724,6 +726,7 @@ void QuoteMarket::CatchUp(size_t i, uint32_t time) {
       q.ask[k] = {RoundTo(q.last + (k + 1) * mk.tick, mk.tick), static_cast<float>((1 + rng.Below(200)) * unit),
                   static_cast<uint16_t>(1 + rng.Below(50))};
     }
+    EndBidsAtTheTick(q.bid);
   }
   q.time = time;
 }
