@@ -10,6 +10,7 @@
 #include "FaceScheme.h"
 #include "FormulaLib.h"
 #include "IoViewKLine.h"
+#include "IoViewPrice.h"
 #include "IoViewReport.h"
 #include "IoViewTypes.h"
 #include "IoViewUserBlockManager.h"
@@ -135,6 +136,28 @@ TEST_F(SpiritRoads, AnIndicatorNameGoesOntoTheKLine) {
   EXPECT_EQ(ActivePage(), bStartHasKLine ? StrStart : CString(u"K线分析"));
   EXPECT_TRUE(k->IsWindowVisible());
   EXPECT_TRUE(k->IsIndexShown(u"KDJ"));
+}
+
+// A code chosen in the spirit on the report + K-line page: every view of the page's group
+// shows it, the quote panel beside the chart too.
+TEST_F(SpiritRoads, ACodeChosenOnTheQuotePageReachesEveryViewOfItsGroup) {
+  ASSERT_NE(m_pFrame->OpenPage(u"行情"), nullptr);
+  Pump();
+  auto* k = ViewOnActivePage<CIoViewKLine>();
+  auto* panel = ViewOnActivePage<CIoViewPrice>();
+  ASSERT_NE(k, nullptr);
+  ASSERT_NE(panel, nullptr);
+  k->ActivateIoView(CString());
+  k->SetFocus();
+  Pump();
+  Choose(u"600015");
+  EXPECT_EQ(ActivePage(), CString(u"行情"));
+  auto code = [](CMerch* m) { return m ? m->m_StrMerchCode : CString(u"-"); };
+  EXPECT_EQ(code(k->GetIoViewMerch()), CString(u"600015"));
+  // the chart's bars (and its data box) are the chosen merch's
+  T_MerchNodeUserData* node = k->GetMainNode();
+  EXPECT_EQ(code(node ? node->m_pMerchNode : nullptr), CString(u"600015"));
+  EXPECT_EQ(code(panel->GetIoViewMerch()), CString(u"600015"));
 }
 
 }  // namespace
