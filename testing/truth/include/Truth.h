@@ -182,17 +182,28 @@ struct BrokerDay {
 BrokerDay BrokersOf(const QuoteMarket& market, size_t merch);
 
 // ---- options ----
-// The rate the simulated market prices its options at (a year of 365 days, expiry at 16:00).
-inline constexpr double kMarketRate = 0.03;
+// The market's option terms: an American contract on the index, priced on a binomial tree of
+// kMarketSteps steps at the rate kMarketRate, over the days from the moment's day to the expiry
+// counted both inclusive (a year of 365 days).
+inline constexpr double kMarketRate = QuoteMarket::kOptionRate;
+inline constexpr int kMarketSteps = QuoteMarket::kOptionSteps;
 double YearsToExpiry(uint32_t expiryYmd, uint32_t at);
+// The European value.
 double BlackScholes(bool call, double spot, double strike, double years, double rate, double volatility);
-// The volatility at which the model gives `price` (NaN when none does).
-double ImpliedVolatility(bool call, double price, double spot, double strike, double years, double rate);
+// The American value on a tree of `steps` (up e^(v sqrt(dt)), down its inverse, the risk-neutral
+// chance of a rise (e^(r dt) - down) / (up - down), exercised early wherever that is worth more).
+double AmericanValue(bool call, double spot, double strike, double years, double rate, double volatility,
+                     int steps = kMarketSteps);
+// The volatility at which the tree gives `price` (NaN when none does).
+double ImpliedVolatility(bool call, double price, double spot, double strike, double years, double rate,
+                         int steps = kMarketSteps);
 struct OptionFigures {
   bool call = false;
   double spot = 0, strike = 0, years = 0, last = 0;
   double impliedVolatility = 0;  // of the last price, a fraction (NaN when the price has none)
-  double parityGap = 0;          // call - put - (spot - strike e^(-rT)) with the other side's last (NaN without it)
+  // the call less the put of the same terms (NaN without the other side's trade) and the bounds an
+  // American pair keeps: spot - strike <= call - put <= spot - strike e^(-rT)
+  double callLessPut = 0, parityLow = 0, parityHigh = 0;
 };
 OptionFigures OptionOf(const QuoteMarket& market, size_t merch, double rate = kMarketRate, uint32_t at = 0);
 

@@ -110,12 +110,16 @@ BrokerDay BrokersOf(const QuoteMarket& market, size_t merch) {
 
 namespace {
 
+constexpr int64_t kSecondsOfDay = 86400;
+
 double Normal(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }
 
 }  // namespace
 
 double YearsToExpiry(uint32_t expiryYmd, uint32_t at) {
-  return (static_cast<double>(detail::DayOfDate(expiryYmd)) + 16 * 3600.0 - at) / (365.0 * 86400);
+  const int64_t days =
+      (static_cast<int64_t>(detail::DayOfDate(expiryYmd)) - detail::MidnightOf(at)) / kSecondsOfDay + 1;
+  return static_cast<double>(days) / 365;
 }
 
 double BlackScholes(bool call, double spot, double strike, double years, double rate, double volatility) {
@@ -127,16 +131,32 @@ double BlackScholes(bool call, double spot, double strike, double years, double 
   return call ? spot * Normal(d1) - discounted * Normal(d2) : discounted * Normal(-d2) - spot * Normal(-d1);
 }
 
-double ImpliedVolatility(bool call, double price, double spot, double strike, double years, double rate) {
+double AmericanValue(bool call, double spot, double strike, double years, double rate, double volatility, int steps) {
+  auto pays = [&](double s) { return std::max(0.0, call ? s - strike : strike - s); };
+  if (years <= 0 || volatility <= 0 || steps < 1) return pays(spot);
+  const double dt = years / steps, up = std::exp(volatility * std::sqrt(dt)), down = 1 / up;
+  const double grow = std::exp(rate * dt), rise = (grow - down) / (up - down);
+  std::vector<double> value(static_cast<size_t>(steps) + 1);
+  for (int k = 0; k <= steps; ++k)
+    value[static_cast<size_t>(k)] = pays(spot * std::pow(up, k) * std::pow(down, steps - k));
+  for (int n = steps - 1; n >= 0; --n)
+    for (int k = 0; k <= n; ++k) {
+      const double held =
+          (rise * value[static_cast<size_t>(k) + 1] + (1 - rise) * value[static_cast<size_t>(k)]) / grow;
+      value[static_cast<size_t>(k)] = std::max(held, pays(spot * std::pow(up, k) * std::pow(down, n - k)));
+    }
+  return value[0];
+}
+
+double ImpliedVolatility(bool call, double price, double spot, double strike, double years, double rate, int steps) {
   if (years <= 0 || spot <= 0 || strike <= 0) return std::numeric_limits<double>::quiet_NaN();
   double lo = 1e-4, hi = 5;
+  auto value = [&](double v) { return AmericanValue(call, spot, strike, years, rate, v, steps); };
   // the value rises with the volatility: outside [value(lo), value(hi)] no volatility gives the price
-  if (price < BlackScholes(call, spot, strike, years, rate, lo) ||
-      price > BlackScholes(call, spot, strike, years, rate, hi))
-    return std::numeric_limits<double>::quiet_NaN();
-  for (int k = 0; k < 200; ++k) {
+  if (price < value(lo) || price > value(hi)) return std::numeric_limits<double>::quiet_NaN();
+  for (int k = 0; k < 60; ++k) {
     const double mid = (lo + hi) / 2;
-    (BlackScholes(call, spot, strike, years, rate, mid) < price ? lo : hi) = mid;
+    (value(mid) < price ? lo : hi) = mid;
   }
   return (lo + hi) / 2;
 }
@@ -152,9 +172,11 @@ OptionFigures OptionOf(const QuoteMarket& market, size_t merch, double rate, uin
   for (const peers::SimMerch& u : market.Merchs())
     if (u.code == m.underlying && u.kind == peers::SimKind::Index) under = &u;
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  f.impliedVolatility = f.parityGap = nan;
+  f.impliedVolatility = f.callLessPut = nan;
   if (!under) return f;
   f.spot = PanelOf(market, under->index, at).last;
+  f.parityLow = f.spot - f.strike;
+  f.parityHigh = f.spot - f.strike * std::exp(-rate * f.years);
   const Panel own = PanelOf(market, merch, at);
   f.last = own.last;
   if (own.traded) f.impliedVolatility = ImpliedVolatility(f.call, f.last, f.spot, f.strike, f.years, rate);
@@ -163,9 +185,7 @@ OptionFigures OptionOf(const QuoteMarket& market, size_t merch, double rate, uin
         o.optionKind.empty())
       continue;
     const Panel other = PanelOf(market, o.index, at);
-    if (!own.traded || !other.traded) break;
-    const double callPrice = f.call ? f.last : other.last, putPrice = f.call ? other.last : f.last;
-    f.parityGap = callPrice - putPrice - (f.spot - f.strike * std::exp(-rate * f.years));
+    if (own.traded && other.traded) f.callLessPut = f.call ? f.last - other.last : other.last - f.last;
     break;
   }
   return f;

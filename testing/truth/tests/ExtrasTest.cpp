@@ -18,53 +18,69 @@ using truthtest::IndexOf;
 using truthtest::kFriday;
 using truthtest::kToday;
 
-TEST(Options, BlackScholesAndItsInverseAgreeWithHandValues) {
+TEST(Options, TheModelsAgreeWithHandValues) {
   struct Case {
-    bool call;
-    double spot, strike, years, rate, volatility, value;
+    bool call, american;
+    double spot, strike, years, rate, volatility;
+    int steps;
+    double value;
   };
   // clang-format off
   const Case cases[] = {
-      {true, 100, 100, 1, 0.05, 0.2, 10.450583572185565},
-      {false, 100, 100, 1, 0.05, 0.2, 5.573526022256971},
-      {true, 42, 40, 0.5, 0.1, 0.2, 4.759422392871532},
-      {false, 42, 40, 0.5, 0.1, 0.2, 0.8085993729000922},
-      {true, 100, 90, 0, 0.05, 0.2, 10},  // expired: what it pays
+      {true, false, 100, 100, 1, 0.05, 0.2, 0, 10.450583572185565},
+      {false, false, 100, 100, 1, 0.05, 0.2, 0, 5.573526022256971},
+      {true, false, 42, 40, 0.5, 0.1, 0.2, 0, 4.759422392871532},
+      // one step: up e^0.2 = 1.221403, down 0.818731, rise (e^0.05 - down) / (up - down) = 0.577494;
+      // the call 0.577494 x 22.1403 / e^0.05, the put 0.422506 x 18.1269 / e^0.05
+      {true, true, 100, 100, 1, 0.05, 0.2, 1, 12.162284964623941},
+      {false, true, 100, 100, 1, 0.05, 0.2, 1, 7.285227414695336},
+      // two steps, a put struck at 110: exercised at once at the lower node (23.1877 over 20.4718 held),
+      // the root (0.553909 x 4.35077 + 0.446091 x 23.1877) / e^0.025
+      {false, true, 100, 110, 1, 0.05, 0.2, 2, 12.438860900230535},
+      {true, true, 100, 90, 0, 0.05, 0.2, 50, 10},  // expired: what it pays
   };
   // clang-format on
   for (const Case& c : cases) {
-    EXPECT_NEAR(truth::BlackScholes(c.call, c.spot, c.strike, c.years, c.rate, c.volatility), c.value, 1e-9) << c.spot;
-    if (c.years > 0) {
-      EXPECT_NEAR(truth::ImpliedVolatility(c.call, c.value, c.spot, c.strike, c.years, c.rate), c.volatility, 1e-9);
+    const double value = c.american
+                             ? truth::AmericanValue(c.call, c.spot, c.strike, c.years, c.rate, c.volatility, c.steps)
+                             : truth::BlackScholes(c.call, c.spot, c.strike, c.years, c.rate, c.volatility);
+    EXPECT_NEAR(value, c.value, 1e-9) << c.spot << " " << c.strike << " " << c.steps;
+    if (c.american && c.years > 0) {
+      EXPECT_NEAR(truth::ImpliedVolatility(c.call, c.value, c.spot, c.strike, c.years, c.rate, c.steps), c.volatility,
+                  1e-9);
     }
   }
   // below the intrinsic value no volatility gives the price
   EXPECT_TRUE(std::isnan(truth::ImpliedVolatility(true, 1, 100, 90, 1, 0.05)));
-  // 2024-03-27 16:00 from 2024-03-04 16:00: 23 days
-  EXPECT_NEAR(truth::YearsToExpiry(20240327, kToday + 57600), 23.0 / 365, 1e-12);
+  // Monday 2024-03-04 to Wednesday 2024-03-27, both counted: 24 days, whatever the hour
+  EXPECT_NEAR(truth::YearsToExpiry(20240327, kToday + 37800), 24.0 / 365, 1e-12);
+  EXPECT_NEAR(truth::YearsToExpiry(20240304, kToday + 57000), 1.0 / 365, 1e-12);
 }
 
 TEST(Options, TheMarketsContractsShowItsVolatilityAndKeepParity) {
   QuoteMarket market(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {kToday, 37800});
   market.AddOptionMarkets();
-  int judged = 0;
+  int judged = 0, pairs = 0;
   for (const peers::SimMerch* m : market.MerchsOf(2008)) {
     const truth::OptionFigures f = truth::OptionOf(market, m->index);
     if (std::isnan(f.impliedVolatility) || f.years <= 0) continue;
     // near the money the price carries the volatility well past its tick
     if (std::fabs(f.strike - f.spot) > 600) continue;
     ++judged;
-    EXPECT_NEAR(f.impliedVolatility, 0.22, 0.002) << m->code;
-    if (!std::isnan(f.parityGap)) {
-      EXPECT_NEAR(f.parityGap, 0, 0.02) << m->code;
+    EXPECT_NEAR(f.impliedVolatility, QuoteMarket::kOptionVolatility, 0.0002) << m->code;
+    if (!std::isnan(f.callLessPut)) {
+      ++pairs;
+      EXPECT_GE(f.callLessPut, f.parityLow - 0.02) << m->code;
+      EXPECT_LE(f.callLessPut, f.parityHigh + 0.02) << m->code;
     }
     // at another rate the same price reads as another volatility
-    const truth::OptionFigures other = truth::OptionOf(market, m->index, 0.0427);
+    const truth::OptionFigures other = truth::OptionOf(market, m->index, 0.03);
     if (f.call) {
-      EXPECT_LT(other.impliedVolatility, f.impliedVolatility - 0.0005) << m->code;
+      EXPECT_GT(other.impliedVolatility, f.impliedVolatility + 0.0005) << m->code;
     }
   }
   EXPECT_GE(judged, 8);
+  EXPECT_GE(pairs, 4);
 }
 
 TEST(Intervals, AnIntervalOfTodayHoldsItsMinutesAndTrades) {
