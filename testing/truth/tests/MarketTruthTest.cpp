@@ -105,6 +105,8 @@ TEST(TodayBar, FollowsTheQuoteThroughTheDay) {
       const std::optional<truth::Bar> day = truth::DayBar(market, merch);
       const truth::Panel p = truth::PanelOf(market, merch);
       ASSERT_EQ(day.has_value(), c.traded) << what;
+      const peers::SimBar served = market.TodayBar(merch);  // the bar the day answers carry
+      EXPECT_EQ(served.time, day ? kToday : 0u) << what;
       EXPECT_EQ(p.traded, c.traded) << what;
       EXPECT_FLOAT_EQ(p.prevClose, q.prevClose) << what;
       EXPECT_FLOAT_EQ(p.last, q.last) << what;
@@ -116,6 +118,11 @@ TEST(TodayBar, FollowsTheQuoteThroughTheDay) {
       EXPECT_FLOAT_EQ(day->close, q.last) << what;
       EXPECT_NEAR(day->volume, q.volumeTotal, 1e-6 * q.volumeTotal) << what;
       EXPECT_NEAR(day->amount, q.amount, 1e-5 * q.amount + 1) << what;
+      EXPECT_FLOAT_EQ(served.open, day->open) << what;
+      EXPECT_FLOAT_EQ(served.high, day->high) << what;
+      EXPECT_FLOAT_EQ(served.low, day->low) << what;
+      EXPECT_FLOAT_EQ(served.close, day->close) << what;
+      EXPECT_NEAR(served.volume, day->volume, 1e-6 * day->volume) << what;
       EXPECT_NEAR(p.changePercent, (q.last - q.prevClose) / q.prevClose * 100, 1e-4) << what;
       EXPECT_NEAR(p.average, q.avg, 0.011) << what;
       if (id == 0) continue;  // a stock's figures beside an index's
