@@ -78,7 +78,7 @@ std::vector<Bar> TodayMinutes(const QuoteMarket& market, size_t merch, uint32_t 
   std::vector<Bar> out;
   // the market's minutes of today (the one in progress stamped with its end too)
   std::vector<Bar> kept;
-  for (const peers::SimBar& b : market.MinuteBars(merch, UINT32_MAX, 1u << 20))
+  for (const peers::SimBar& b : market.TodayMinuteBars(merch))
     if (b.time >= today + 60) kept.push_back(FromSim(b));
   for (const Bar& b : kept) {
     if (b.time <= at) {
