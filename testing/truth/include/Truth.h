@@ -4,7 +4,8 @@
 // gets wrong cannot be wrong here the same way.
 //
 // Times are the market's: seconds since 1970 read as exchange time. `at` is a moment of the
-// market's trading day, at or before its clock (QuoteMarket::Now()); 0 stands for the clock.
+// market's trading day, at or before its clock (QuoteMarket::Now()); 0 stands for the clock. The
+// market at a moment holds the trades before it, and at its clock every trade it has made.
 // Volumes are the market's: shares (a Hong Kong merch's too), an index's in hundreds of shares;
 // `Hands` turns them into the lots the terminal counts in.
 #pragma once
@@ -53,8 +54,10 @@ std::optional<Bar> DayBar(const QuoteMarket& market, size_t merch, uint32_t at =
 // market keeps minutes of (the ten before today and today), cut in each day's sessions into runs
 // of n trading minutes from the first open, a run crossing a break going on after it, stamped
 // with the end of its last minute (a 60-minute bar of 09:30-10:30 is 10:30; a run cut short by
-// the day's close is stamped with the close, as the served hour bars are); day bars with today's, weeks from
-// Monday and calendar months, each stamped with its first trading day.
+// the day's close is stamped with the close, as the served hour bars are); day bars with
+// today's, weeks from Monday and calendar months, each stamped with its first trading day.
+// Adjusted bars keep their amounts; their volumes are what the amounts buy at the adjusted
+// average. Day bars are adjusted before they are merged into weeks and months.
 std::vector<Bar> Bars(const QuoteMarket& market, size_t merch, Period period, uint32_t at = 0,
                       Adjust adjust = Adjust::None);
 
@@ -65,7 +68,6 @@ struct ExRight {
   double bonusPer10 = 0, rightsPer10 = 0, rightsPrice = 0, cashPer10 = 0;
 };
 std::vector<ExRight> ExRights(const QuoteMarket& market, size_t merch);
-// Adjusted bars keep their amounts; their volumes are what the amounts buy at the adjusted average.
 // A price of `day` adjusted across the records (forward: records after the day, backward: the
 // records on or before it).
 double AdjustPrice(double price, uint32_t day, const std::vector<ExRight>& records, Adjust adjust);
@@ -103,7 +105,7 @@ struct Panel {
   double bidAskRatio = 0;       // 委比 %: (bids - asks) / (bids + asks) of the five best levels
   double bidAskDiff = 0;        // 委差: bids - asks, shares
   double outer = 0, inner = 0;  // 外盘/内盘: volume traded at the ask (a rise or an unchanged trade) and at the bid
-  double turnover = 0;          // 换手 %: volume over the circulating shares (stocks)
+  double turnover = 0;          // 换手 %: volume over the circulating shares (shares)
   double speed = 0;             // 涨速 %: last against the close of the minute that ended five minutes before
   // an index: its members above and below their previous close (上涨家数/下跌家数) and level
   int rise = 0, fall = 0, even = 0;
@@ -126,7 +128,8 @@ struct Ranked {
 std::vector<Ranked> RankOrder(const QuoteMarket& market, const std::vector<const peers::SimMerch*>& merchs, Key key,
                               bool descending, uint32_t at = 0);
 // Whether a shown order of codes (the first rows of a report) is one the key allows (ties in any
-// order); empty when it is, else what is wrong ("row 3 000012: 涨幅 2.10 after 1.95").
+// order); empty when it is, else what is wrong ("row 3 000012: 涨幅 1.9500, truth 2.1000 (000031)":
+// the row's key and the key the truth has in that row, with the truth's merch there).
 std::string CheckOrder(const QuoteMarket& market, uint16_t marketId, const std::vector<std::string>& shownCodes,
                        Key key, bool descending, uint32_t at = 0);
 
