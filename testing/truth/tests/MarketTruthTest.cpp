@@ -221,11 +221,11 @@ TEST(Rankings, TheMarketsOrderIsOneTheTruthAllowsAndASwapIsNot) {
     int sortType;
     truth::Key key;
   };
-  const Case cases[] = {{0, truth::Key::ChangePercent},
-                        {14, truth::Key::Amount},
-                        {16, truth::Key::VolumeRatio},
-                        {17, truth::Key::BidAskRatio},
-                        {15, truth::Key::Amplitude}};
+  // clang-format off
+  const Case cases[] = {{0, truth::Key::ChangePercent}, {14, truth::Key::Amount}, {16, truth::Key::VolumeRatio},
+                        {17, truth::Key::BidAskRatio}, {15, truth::Key::Amplitude}, {2, truth::Key::Speed},
+                        {9, truth::Key::Volume}};
+  // clang-format on
   for (const Case& c : cases)
     for (bool descending : {true, false}) {
       std::vector<std::string> codes;
