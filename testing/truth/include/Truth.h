@@ -47,6 +47,10 @@ uint32_t TradingDayOf(uint32_t at);
 // the minute in progress at `at` is the last, built from the trades so far.
 std::vector<Bar> TodayMinutes(const QuoteMarket& market, size_t merch, uint32_t at = 0);
 
+// The trend's average line: at each of today's minutes (stamped as TodayMinutes) the day's average
+// so far, a merch's amount over its volume, an index's the level its volume traded at.
+std::vector<double> AverageLine(const QuoteMarket& market, size_t merch, uint32_t at = 0);
+
 // Today's day bar at `at`: none before the day's first trade, the whole day after the close.
 std::optional<Bar> DayBar(const QuoteMarket& market, size_t merch, uint32_t at = 0);
 

@@ -108,6 +108,19 @@ std::vector<Bar> TodayMinutes(const QuoteMarket& market, size_t merch, uint32_t 
   return out;
 }
 
+std::vector<double> AverageLine(const QuoteMarket& market, size_t merch, uint32_t at) {
+  const bool index = market.Merchs().at(merch).kind == peers::SimKind::Index;
+  std::vector<double> line;
+  double volume = 0, amount = 0, level = 0;
+  for (const Bar& b : TodayMinutes(market, merch, at)) {
+    volume += b.volume;
+    amount += b.amount;
+    level += b.close * b.volume;
+    line.push_back(volume > 0 ? (index ? level : amount) / volume : (line.empty() ? b.close : line.back()));
+  }
+  return line;
+}
+
 std::optional<Bar> DayBar(const QuoteMarket& market, size_t merch, uint32_t at) {
   const std::vector<Bar> minutes = TodayMinutes(market, merch, at);
   if (minutes.empty()) return std::nullopt;

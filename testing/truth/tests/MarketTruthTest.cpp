@@ -155,6 +155,29 @@ TEST(TodayBar, AnEarlierMomentIsTheMarketAsItStoodThen) {
   }
 }
 
+TEST(AverageLine, IsTheDaysAverageSoFarAndStaysInsideTheDaysRange) {
+  QuoteMarket market = At(39600);
+  for (auto [id, code] : {std::pair<uint16_t, const char*>{1, "600008"}, {0, "000001"}, {1000, "399001"}}) {
+    const size_t merch = IndexOf(market, id, code);
+    const std::vector<truth::Bar> minutes = truth::TodayMinutes(market, merch);
+    const std::vector<double> line = truth::AverageLine(market, merch);
+    ASSERT_EQ(line.size(), minutes.size()) << code;
+    const std::vector<peers::SimBar> served = market.TodayMinuteBars(merch);  // each minute's bar carries it
+    ASSERT_EQ(served.size(), line.size()) << code;
+    double low = 1e30, high = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+      low = std::min(low, minutes[i].low);
+      high = std::max(high, minutes[i].high);
+      EXPECT_GE(line[i], low) << code << " " << truth::TimeText(minutes[i].time);
+      EXPECT_LE(line[i], high) << code << " " << truth::TimeText(minutes[i].time);
+      // the market keeps an index's rounded to its tick
+      EXPECT_NEAR(line[i], served[i].avg, id == 1 ? 1e-4 * line[i] : 0.006)
+          << code << " " << truth::TimeText(minutes[i].time);
+    }
+    EXPECT_NEAR(line.back(), truth::PanelOf(market, merch).average, 1e-9) << code;
+  }
+}
+
 TEST(IndexPanel, CountsItsMembersNotIndexRows) {
   QuoteMarket market = At(37800);
   const size_t index = IndexOf(market, 0, "000001");
