@@ -254,6 +254,8 @@ class QuoteMarket {
   std::vector<SimBar> DayBarsBetween(size_t merch, uint32_t from, uint32_t to) const;
   // Today's day bar as it stands, from today's minute bars (time 0 before the day's first trade).
   SimBar TodayBar(size_t merch) const;
+  // Today's one-minute bars as MinuteBars gives them (stamped with each minute's end), without the days before.
+  std::vector<SimBar> TodayMinuteBars(size_t merch) const;
   // One-minute bars stamped with each minute's end (09:31 for 09:30-09:31): those of the ten trading days before today
   // (each day's night session, where its market has one, on the evening before it, the last bar
   // the one before the close) and today's: the last `count` at or before `time`.

@@ -285,6 +285,14 @@ std::vector<SimExRight> QuoteMarket::ExRights(size_t) const {
   return {bonus, cash};
 }
 
+std::vector<SimBar> QuoteMarket::TodayMinuteBars(size_t merch) const {
+  std::lock_guard<std::mutex> g(lock_);
+  std::vector<SimBar> bars;
+  if (merch < live_.size()) bars = live_[merch].todayMinutes;
+  for (SimBar& b : bars) b.time += 60;
+  return bars;
+}
+
 SimBar QuoteMarket::TodayBar(size_t merch) const {
   std::lock_guard<std::mutex> g(lock_);
   SimBar d;
