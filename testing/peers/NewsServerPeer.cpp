@@ -367,9 +367,10 @@ std::u16string NewsServerPeer::LandMineContentText(int id, const std::u16string&
   for (const LandMine& m : kLandMines)
     if (m.id == id) {
       const std::u16string body = LandMineBody(m, code);
-      return FieldText({u"3", u"1", u"5", u"InfoIndex", u"Market", u"Code", u"InfoIndex", u"Content", u"UpdateTime",
-                        u"CRC32", u"ConLen", Num(id), market, code, Num(id), body, m.time, Crc(body),
-                        Num(long(body.size() * 2))});
+      // the client tells a land mine's answer by its InfoType (4)
+      return FieldText({u"3", u"1", u"6", u"InfoIndex", u"Market", u"Code", u"InfoIndex", u"InfoType", u"Content",
+                        u"UpdateTime", u"CRC32", u"ConLen", Num(id), market, code, Num(id), u"4", body, m.time,
+                        Crc(body), Num(long(body.size() * 2))});
     }
   return FieldText({u"3", u"0", u"0", u"InfoIndex", u"Market", u"Code", Num(id), market, code});
 }
