@@ -350,7 +350,7 @@ class QuoteMarket {
     // a stock's day figures: earnings per share, circulating shares
     float eps = 0, floatShares = 0;
   };
-  // a stock's P/E and turnover (%) from its quote (after each trade)
+  // a stock's P/E and a stock's or a Hong Kong share's turnover (%) from its quote (after each trade)
   void StockFigures(size_t i);
   std::vector<SimQueueItem> Level2Locked(size_t merch, int side) const;
   void Build();

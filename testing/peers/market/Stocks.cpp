@@ -432,7 +432,10 @@ void QuoteMarket::InitLive(size_t i) {
   if (m.kind == SimKind::HongKong) {
     const uint64_t h = Hash(0x484B, i);
     q.pe = RoundTo(5.0 + static_cast<double>(h % 2500) / 100.0, 0.01f);
-    q.turnover = RoundTo(static_cast<double>((h >> 16) % 200) / 100.0, 0.01f);
+    SimFinance shares;
+    ShareFigures(i, shares);
+    l.floatShares = shares.circulatingShares;
+    StockFigures(i);
     l.cas = SimCas();
     l.vcm = SimVcm();
     // some auctions are announced and some windows ran this morning (10:00 to 10:05)
@@ -458,30 +461,21 @@ void QuoteMarket::InitLive(size_t i) {
     q.ask[k] = {RoundTo(q.last + (k + 1) * mk.tick, mk.tick), static_cast<float>((1 + rng.Below(200)) * LotOf(m, mk)),
                 static_cast<uint16_t>(1 + rng.Below(50))};
   }
+  if (m.kind == SimKind::Index) q.bid = q.ask = {};  // an index has no order book
 }
 
 std::vector<size_t> QuoteMarket::Step() {
   std::lock_guard<std::mutex> g(lock_);
   now_ += kStepSeconds;
   Rng outer{state_};
+  // every merch in a session of today trades once a step, as the caught-up minutes do; an index
+  // follows its members, a contract its index
   std::vector<size_t> moved;
+  for (size_t i = 0; i < merchs_.size(); ++i)
+    if (!members_.count(i) && !underlying_.count(i) && SessionAt(*FindMarket(merchs_[i].market), now_))
+      moved.push_back(i);
   // the Eastbay warrants, last, draw from a walk of their own: the others' walks stay as they were
-  const size_t drawn = warrantsFrom_ ? warrantsFrom_ : merchs_.size();
-  const size_t n = drawn / 8;
-  for (size_t k = 0; k < n; ++k) moved.push_back(outer.Below(static_cast<uint32_t>(drawn)));
   Rng warrants{Hash(0x5357, now_)};
-  if (warrantsFrom_)
-    for (size_t k = 0; k < (merchs_.size() - drawn) / 8; ++k)
-      moved.push_back(drawn + warrants.Below(static_cast<uint32_t>(merchs_.size() - drawn)));
-  std::sort(moved.begin(), moved.end());
-  moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
-  // only the merchs in a session of today trade; an index follows its members
-  moved.erase(std::remove_if(moved.begin(), moved.end(),
-                             [&](size_t i) {
-                               return members_.count(i) || underlying_.count(i) ||
-                                      !SessionAt(*FindMarket(merchs_[i].market), now_);
-                             }),
-              moved.end());
   for (size_t i : moved) {
     const SimMarket& mk = *FindMarket(merchs_[i].market);
     Live& l = live_[i];
@@ -494,15 +488,17 @@ std::vector<size_t> QuoteMarket::Step() {
     q.high = std::max(q.high, q.last);
     q.low = std::min(q.low, q.last);
     const uint32_t lot = LotOf(merchs_[i], mk);
-    // a merch trades in about one step of eight: some 50 lots a minute, as its past minutes
-    q.volumeCur = static_cast<float>((1 + rng.Below(42)) * lot);
+    // one to four lots a trade: some 50 lots a minute, as its caught-up and past minutes
+    q.volumeCur = static_cast<float>((1 + rng.Below(4)) * lot);
     q.volumeTotal += q.volumeCur;
     q.amount += std::round(q.volumeCur * q.last);
     q.avg = q.amount / q.volumeTotal;
-    if (merchs_[i].kind == SimKind::Future || merchs_[i].kind == SimKind::Option) q.hold += static_cast<float>(static_cast<int>(rng.Below(21)) - 10);
+    if (merchs_[i].kind == SimKind::Future || merchs_[i].kind == SimKind::Option)  // the hold moves by at most the trade
+      q.hold += std::round(static_cast<float>(static_cast<int>(rng.Below(21)) - 10) / 10.f * q.volumeCur);
     if (merchs_[i].kind == SimKind::HongKong) {
       (move >= 0 ? q.outerVolume : q.innerVolume) += q.volumeCur;
       q.fundFlow += (move >= 0 ? 1.f : -1.f) * std::round(q.volumeCur * q.last);
+      StockFigures(i);
     }
     if (merchs_[i].kind == SimKind::Stock) {
       (move >= 0 ? q.outerVolume : q.innerVolume) += q.volumeCur;
@@ -704,7 +700,7 @@ void QuoteMarket::CatchUp(size_t i, uint32_t time) {
       l.walkTime = 0;  // the live walk starts again from here
     }
   }
-  if (m.kind == SimKind::Stock) StockFigures(i);
+  if (m.kind == SimKind::Stock || m.kind == SimKind::HongKong) StockFigures(i);
   if (!l.todayMinutes.empty()) {
     // the book around the price reached
     Rng rng{Hash(0x424B, i, time)};
@@ -742,12 +738,35 @@ void QuoteMarket::SetFinance(size_t merch, const SimFinance& finance) {
   finance_[merch] = finance;
 }
 
+namespace {
+
+// A share count a float carries exactly: `v` rounded to the smallest power of ten that gives one.
+float WholeShares(double v) {
+  for (double step = 1e4; step < 1e12; step *= 10) {
+    const double r = std::max(step, std::round(v / step) * step);
+    if (static_cast<double>(static_cast<float>(r)) == r) return static_cast<float>(r);
+  }
+  return static_cast<float>(v);
+}
+
+}  // namespace
+
 void QuoteMarket::ShareFigures(size_t merch, SimFinance& f) const {
   const uint64_t h = Hash(0x46494E, merch);
-  // a stock's day trades turn over a few tenths of a percent of its float; a Hong Kong share lists more
-  const double unit = merch < merchs_.size() && merchs_[merch].kind == SimKind::HongKong ? 1e6 : 1e5;
-  f.totalShares = static_cast<float>(unit * 100 + static_cast<double>(h % 9000) * unit);
-  f.circulatingShares = f.totalShares * (0.4f + static_cast<float>((h >> 16) % 60) / 100.f);
+  // the float a day's trades turn over 0.3 % to 3 % of (its day volume the walk's, some 50 lots a
+  // minute of its sessions), 40 % to 99 % of the shares
+  double dayVolume = 1e6;
+  if (merch < merchs_.size()) {
+    const SimMerch& m = merchs_[merch];
+    const SimMarket& mk = *FindMarket(m.market);
+    uint32_t seconds = 0;
+    for (const SimSession& s : mk.sessions) seconds += s.close > s.open ? s.close - s.open : s.close + kDay - s.open;
+    dayVolume = seconds / 60.0 * 50.5 * LotOf(m, mk);
+  }
+  const double rate = 0.003 + static_cast<double>((h >> 44) % 2700) / 100000.0;
+  f.circulatingShares = WholeShares(dayVolume / rate);
+  f.totalShares = WholeShares(f.circulatingShares / (0.4 + static_cast<double>((h >> 16) % 60) / 100.0));
+  f.totalShares = std::max(f.totalShares, f.circulatingShares);
   f.netAssetsPerShare = 1.f + static_cast<float>((h >> 32) % 900) / 100.f;
 }
 
@@ -760,7 +779,7 @@ void QuoteMarket::StockFigures(size_t i) {
   Live& l = live_[i];
   SimQuote& q = l.quote;
   const float price = q.last > 0 ? q.last : q.prevClose;
-  q.pe = l.eps > 0 ? RoundTo(price / l.eps, 0.01f) : 0.f;
+  if (merchs_[i].kind == SimKind::Stock) q.pe = l.eps > 0 ? RoundTo(price / l.eps, 0.01f) : 0.f;
   q.turnover = l.floatShares > 0 ? RoundTo(q.volumeTotal / l.floatShares * 100.0, 0.01f) : 0.f;
 }
 
