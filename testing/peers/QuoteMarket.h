@@ -117,6 +117,14 @@ struct SimVcm {
   float reference = 0, lower = 0, upper = 0;
 };
 
+// A record of the opening call auction: its time, indicative price, matched volume (shares) and
+// kind by the price's move ('0' unchanged, '1' a fall, '2' a rise).
+struct SimAuction {
+  uint32_t time = 0;
+  float price = 0, volume = 0;
+  char kind = '0';
+};
+
 // A broker (seat) of a breed's broker list.
 struct SimBroker {
   uint16_t number = 0;
@@ -281,6 +289,11 @@ class QuoteMarket {
   void SetVcm(size_t merch, const SimVcm& vcm);
   // Merchs whose auction or window was set since the last call.
   std::vector<size_t> TakeChangedExtras();
+  // The day's opening call auction of a stock-like merch up to the market clock: a record a minute
+  // from 09:00 to the 09:30 open and one a second after it, its indicative price converging from
+  // about the previous close to the day's open, which the last two records stand at, its matched
+  // volume growing (none for an index, a contract or outside the day).
+  std::vector<SimAuction> OpeningAuction(size_t merch) const;
   void SetBrokerInOut(size_t merch, std::vector<SimBrokerGroup> groups);
   std::vector<SimBrokerGroup> BrokerInOut(size_t merch) const;
   // The stocks a broker stands in (side 0 bid, 1 ask) among the Hong Kong
@@ -346,6 +359,7 @@ class QuoteMarket {
     std::vector<SimBrokerGroup> fixedInOut;
     SimCas cas;
     SimVcm vcm;
+    SimVcm nextVcm;  // a window of today still to come (start 0: none)
     bool extrasChanged = false;
     // a stock's day figures: earnings per share, circulating shares
     float eps = 0, floatShares = 0;
@@ -361,6 +375,10 @@ class QuoteMarket {
   void AddMerch(uint16_t mk, const std::string& code, SimKind kind, uint8_t dec, float base, size_t nameIndex);
   void StartTheDay();  // the clock at the moment, every merch's live state from its base
   void InitLive(size_t i);
+  // a Hong Kong merch's closing auction and its windows, the last that ran and today's to come
+  void InitExtras(size_t i);
+  // a window that came due by the clock becomes the merch's latest, from its price then
+  void ExtrasDue(size_t i);
   // the day's session a time of today falls in (nullptr outside them; night sessions excluded)
   const SimSession* SessionAt(const SimMarket& mk, uint32_t time) const;
   bool Opened(const SimMarket& mk, uint32_t time) const;

@@ -71,6 +71,7 @@ void QuoteMarket::RunToLocked(uint32_t time) {
     if (!members_.count(i) && !underlying_.count(i)) CatchUp(i, time);
   for (const auto& [index, members] : members_) DeriveMinutes(index, time);
   for (const auto& [option, under] : underlying_) CatchUpOption(option, time);
+  for (size_t i = 0; i < merchs_.size(); ++i) ExtrasDue(i);
 }
 
 void QuoteMarket::RunTo(uint32_t time) {

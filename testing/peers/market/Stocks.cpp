@@ -436,24 +436,7 @@ void QuoteMarket::InitLive(size_t i) {
     ShareFigures(i, shares);
     l.floatShares = shares.circulatingShares;
     StockFigures(i);
-    l.cas = SimCas();
-    l.vcm = SimVcm();
-    // some auctions are announced and some windows ran this morning (10:00 to 10:05)
-    if ((m.flags & 1024) && i % 4 == 0) {
-      l.cas = {i % 8 == 0 ? "BUY" : "SELL", static_cast<float>(1000 * (1 + i % 7)), q.prevClose,
-               RoundTo(q.prevClose * 0.95, mk.tick), RoundTo(q.prevClose * 1.05, mk.tick)};
-      // an auction announced: its indicative price and volume
-      q.iep = q.prevClose;
-      q.iev = static_cast<float>(10000 * (1 + i % 5));
-    }
-    if (m.flags & 512) {
-      // its latest window: five minutes of today's morning, or of the day before while today's is to come
-      const uint32_t start = 36000 + static_cast<uint32_t>(i % 12) * 600;
-      const std::vector<uint32_t> days = RecentTradingDays();
-      const int64_t day = now_ >= today_ + start + 300 ? today_ : days[days.size() - 2];
-      l.vcm = {day + start, day + start + 300, q.prevClose, RoundTo(q.prevClose * 0.9, mk.tick),
-               RoundTo(q.prevClose * 1.1, mk.tick)};
-    }
+    InitExtras(i);
   }
   for (int k = 0; k < 10; ++k) {
     q.bid[k] = {RoundTo(q.last - (k + 1) * mk.tick, mk.tick), static_cast<float>((1 + rng.Below(200)) * LotOf(m, mk)),
@@ -476,6 +459,7 @@ std::vector<size_t> QuoteMarket::Step() {
       moved.push_back(i);
   // the Eastbay warrants, last, draw from a walk of their own: the others' walks stay as they were
   Rng warrants{Hash(0x5357, now_)};
+  for (size_t i = 0; i < merchs_.size(); ++i) ExtrasDue(i);
   for (size_t i : moved) {
     const SimMarket& mk = *FindMarket(merchs_[i].market);
     Live& l = live_[i];
