@@ -233,8 +233,13 @@ class QuoteMarket {
   // Every n-th trade from then on is of this kind (0 for n: all ordinary).
   void SetSpecialTradeEvery(int n, uint8_t kind);
 
-  // The trading day (its midnight).
-  uint32_t Today() const { return today_; }
+  // The trading day (its midnight). A clock that passes midnight into a weekday moves the market
+  // on to that day: the day before's trades become its last day bar and its minutes stay among
+  // the past ones, and the new day starts from its close before its open.
+  uint32_t Today() const {
+    std::lock_guard<std::mutex> g(lock_);
+    return today_;
+  }
   // The trading calendar: the 12 trading days up to and including today.
   std::vector<uint32_t> RecentTradingDays() const;
 
@@ -374,6 +379,11 @@ class QuoteMarket {
                  uint32_t dayEnd, uint16_t unit, float tick, std::vector<SimSession> sessions);
   void AddMerch(uint16_t mk, const std::string& code, SimKind kind, uint8_t dec, float base, size_t nameIndex);
   void StartTheDay();  // the clock at the moment, every merch's live state from its base
+  // the market on to the trading day `day` after today: today's bars kept, every merch's live
+  // state from its close (the lock held)
+  void NewDayLocked(uint32_t day);
+  // today's bar of a merch from its minutes (time 0 before its first trade), the lock held
+  SimBar TodayBarLocked(size_t merch) const;
   void InitLive(size_t i);
   // a Hong Kong merch's closing auction and its windows, the last that ran and today's to come
   void InitExtras(size_t i);
@@ -441,7 +451,10 @@ class QuoteMarket {
   std::vector<Live> live_;
   Moment moment_;
   uint32_t today_ = 0;
+  uint32_t walkEnd_ = 0;  // the first day the walk leaves to the trades (the day the market started on)
   uint32_t now_ = 0;
+  // the days traded since the start, each merch's day bars and minute bars of them
+  std::map<size_t, std::vector<SimBar>> tradedDays_, tradedMinutes_;
   int specialEvery_ = 0;
   uint8_t specialKind_ = 0;
   std::map<size_t, SimFinance> finance_;

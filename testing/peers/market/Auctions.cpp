@@ -57,10 +57,10 @@ void QuoteMarket::InitExtras(size_t i) {
   const int64_t day = now_ >= today_ + start + 300 ? today_ : days[days.size() - 2];
   l.vcm = {day + start, day + start + 300, q.prevClose, RoundTo(q.prevClose * 0.9, mk.tick),
            RoundTo(q.prevClose * 1.1, mk.tick)};
-  // and one to come in today's sessions after the market's start: two minutes of trading on and
+  // and one to come in today's sessions after the market's start: five minutes of trading on and
   // then one every five minutes across the merchs
   if (now_ < today_ || now_ >= today_ + kDay) return;
-  uint32_t need = 120 + static_cast<uint32_t>(i / 3 % 24) * 300;
+  uint32_t need = 300 + static_cast<uint32_t>(i / 3 % 24) * 300;
   for (const SimSession& s : mk.sessions) {
     if (s.close <= s.open) continue;
     const uint32_t begin = std::max(now_ - today_, s.open);

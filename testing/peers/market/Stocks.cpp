@@ -179,7 +179,7 @@ void QuoteMarket::WalkDays(size_t merch, OnBar&& onBar) const {
   const float tick = FindMarket(m.market)->tick;
   Rng rng{Hash(0x4B4C, merch)};
   double close = m.basePrice;
-  for (uint32_t d = kHistoryStart; d < today_; d += kDay) {
+  for (uint32_t d = kHistoryStart; d < walkEnd_; d += kDay) {
     if (!IsWeekday(d)) continue;
     SimBar b;
     b.time = d;
@@ -230,6 +230,10 @@ const std::vector<SimBar>& QuoteMarket::History(size_t merch) const {
       bars[k].amount = static_cast<float>(amount[k]);
     }
   }
+  // and the days traded since the start as they were traded
+  if (auto it = tradedDays_.find(merch); it != tradedDays_.end())
+    for (const SimBar& b : it->second)
+      if (bars.empty() || bars.back().time < b.time) bars.push_back(b);
   return history_.emplace(merch, std::move(bars)).first->second;
 }
 
@@ -247,7 +251,7 @@ SimBar QuoteMarket::LastDay(size_t merch) const {
   SimBar last;
   float volumes[5] = {};
   int days = 0;
-  for (uint32_t d = kHistoryStart; d < today_; d += kDay) {
+  for (uint32_t d = kHistoryStart; d < walkEnd_; d += kDay) {
     if (!IsWeekday(d)) continue;
     rng.Next();  // open
     double next = close * (1.0 + (rng.Unit() - 0.5) * DayMove(merch));
@@ -263,6 +267,14 @@ SimBar QuoteMarket::LastDay(size_t merch) const {
     rng.Next();  // trade count
     close = last.close;
   }
+  // then the days traded since the start
+  if (auto it = tradedDays_.find(merch); it != tradedDays_.end())
+    for (const SimBar& b : it->second) {
+      last.time = b.time;
+      last.close = b.close;
+      last.hold = b.hold;
+      volumes[days++ % 5] = b.volume;
+    }
   const int n = std::min(days, 5);
   for (int k = 0; k < n; ++k) last.volume += volumes[k] / static_cast<float>(n);
   return last;
@@ -278,6 +290,10 @@ std::vector<SimBar> QuoteMarket::DayBars(size_t merch, uint32_t time, uint32_t c
 
 SimBar QuoteMarket::TodayBar(size_t merch) const {
   std::lock_guard<std::mutex> g(lock_);
+  return TodayBarLocked(merch);
+}
+
+SimBar QuoteMarket::TodayBarLocked(size_t merch) const {
   SimBar d;
   if (merch >= live_.size()) return d;
   const Live& l = live_[merch];
@@ -318,6 +334,7 @@ std::vector<SimBar> QuoteMarket::MinuteBars(size_t merch, uint32_t time, uint32_
   const uint32_t unit = m.kind == SimKind::Index ? 100 : LotOf(m, mk);
   std::vector<SimBar> bars;
   for (const SimBar& day : days) {
+    if (day.time >= walkEnd_) continue;  // a day traded since the start keeps its own minutes
     Rng rng{Hash(0x4D49, merch, day.time)};
     // a walk from the day's open, bent to end at its close and kept within its low and high,
     // which its highest and lowest minutes reach
@@ -391,6 +408,9 @@ std::vector<SimBar> QuoteMarket::MinuteBars(size_t merch, uint32_t time, uint32_
   }
   {
     std::lock_guard<std::mutex> g(lock_);
+    if (auto it = tradedMinutes_.find(merch); it != tradedMinutes_.end() && !days.empty())
+      for (const SimBar& b : it->second)
+        if (b.time >= days.front().time - 6 * 3600) bars.push_back(b);
     if (merch < live_.size())
       bars.insert(bars.end(), live_[merch].todayMinutes.begin(), live_[merch].todayMinutes.end());
   }
@@ -412,7 +432,7 @@ void QuoteMarket::InitLive(size_t i) {
   q.time = now_;
   q.prevClose = last.time ? last.close : m.basePrice;
   q.prevSettle = m.kind == SimKind::Future ? q.prevClose : 0.f;
-  Rng rng{Hash(0x4F50, i)};
+  Rng rng{today_ == walkEnd_ ? Hash(0x4F50, i) : Hash(0x4F50, i, today_)};
   l.dayOpen = RoundTo(q.prevClose * (1.0 + (rng.Unit() - 0.5) * 0.01), mk.tick);
   if (Opened(mk, now_)) {
     q.open = q.last = q.high = q.low = q.avg = l.dayOpen;
@@ -449,7 +469,9 @@ void QuoteMarket::InitLive(size_t i) {
 
 std::vector<size_t> QuoteMarket::Step() {
   std::lock_guard<std::mutex> g(lock_);
-  now_ += kStepSeconds;
+  const uint32_t next = now_ + kStepSeconds;
+  if (LatestTradingDay(next) > today_) RunToLocked(next);  // past midnight: the next trading day
+  now_ = next;
   Rng outer{state_};
   // every merch in a session of today trades once a step, as the caught-up minutes do; an index
   // follows its members, a contract its index

@@ -89,14 +89,14 @@ TEST(OpeningAuction, ItComesAsFarAsTheClockAndLeadsToTheDaysOpen) {
 
 // The windows of today come after the market's start, inside the sessions (none across the lunch
 // break), each pushed as it begins with a band about the price then; from 10:00 some are live within
-// five minutes.
+// six minutes.
 TEST(Vcm, TodaysWindowsComeAfterTheStartInsideTheSessions) {
   for (const QuoteMarket::Moment moment : {At(10, 0), At(11, 58)}) {
     SCOPED_TRACE(moment.second);
     QuoteMarket market(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, moment);
     market.TakeChangedExtras();
     const uint32_t start = market.Now(), today = market.Today();
-    for (int k = 0; k < 100; ++k) market.Step();
+    for (int k = 0; k < 120; ++k) market.Step();
     const std::vector<size_t> pushed = market.TakeChangedExtras();
     int live = 0;
     for (size_t i : pushed) {
