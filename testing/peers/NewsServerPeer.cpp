@@ -158,6 +158,8 @@ NewsServerPeer::Item ItemOf(int category, long slot) {
 
 }  // namespace
 
+std::time_t NewsServerPeer::MarketDayStartOf(std::time_t now) { return MarketDayStart(now); }
+
 std::string NewsServerPeer::MarketDate(std::time_t now) { return Utf8(Stamp(MarketDayStart(now))).substr(0, 10); }
 
 std::time_t NewsServerPeer::NewestTime(std::time_t now) {
