@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "KLineTestSupport.h"
 #include "Merch.h"
@@ -111,6 +113,87 @@ TEST_P(KLineTodayAt, DayWeekAndMonthChartsHoldTodaysBar) {
     ASSERT_GT(shown.GetSize(), 0);
     EXPECT_EQ(shown[shown.GetSize() - 1].m_TimeCurrent, bar.m_TimeCurrent);
     DestroyChart();
+  }
+}
+
+// The minute-based periods opened during the session and followed for two
+// minutes of pushed trades: the 1-minute chart grows a bar a minute and every
+// bar of today is the market's minute; the hour bar of today holds every
+// trade of the day so far (it covers them all at 10:02), the 5-minute bar
+// the minutes of its five.
+TEST_F(KLineTodayTest, MinuteChartsGrowWithTheTradesAndHoldEveryMinuteTheyCover) {
+  struct Case {
+    const char* name;
+    int period;  // 0 one minute, 2 five minutes, 5 sixty minutes
+    uint32_t minutes;
+  };
+  const Case cases[] = {{"1min", 0, 1}, {"5min", 2, 5}, {"60min", 5, 60}};
+  const uint32_t open = 36000 + 6 * 60;  // 10:06
+  ASSERT_TRUE(StartAt(open));
+  const peers::SimMerch& sim = *m_pServer->Market().Find(1, "600005");
+  CMerch* m = Stock(5);
+  ASSERT_NE(m, nullptr);
+  std::vector<CTestKLine*> charts;
+  std::vector<std::unique_ptr<qtest::CViewHost>> hosts;
+  for (const Case& c : cases) {
+    CTestKLine* k = Open(m, c.period);
+    ASSERT_NE(k, nullptr) << c.name;
+    charts.push_back(k);
+    hosts.push_back(std::move(m_pHost));
+  }
+  // two minutes on, the trades pushed as they come
+  const uint32_t until = kToday + open + 150;
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        if (m_pServer->Market().Now() < until) m_pServer->StepMarket();
+        Pump(2);
+        return m_pServer->Market().Now() >= until && m->m_pRealtimePrice &&
+               m->m_pRealtimePrice->m_TimeCurrent.m_time.GetTime() >= int64_t(until) - 30;
+      },
+      60000));
+  Pump(50);
+  const uint32_t now = m_pServer->Market().Now();
+  const peers::SimQuote q = m_pServer->Market().Quote(sim.index);
+  const std::vector<peers::SimBar> minutes = m_pServer->Market().MinuteBars(sim.index, 0xFFFFFFFFu, 400);
+  for (size_t i = 0; i < charts.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.name);
+    m_pHost = std::move(hosts[i]);
+    Save(charts[i], std::string("kline_today_") + c.name);
+    // the market's bar of the period now: its minutes folded
+    const uint32_t sinceOpen = now - (kToday + 34200);
+    const uint32_t from = kToday + 34200 + sinceOpen / (c.minutes * 60) * (c.minutes * 60);
+    peers::SimBar want{};
+    bool first = true;
+    for (const peers::SimBar& b : minutes) {
+      if (b.time <= from || b.time > from + c.minutes * 60) continue;
+      if (first) want = b;
+      else {
+        want.high = std::max(want.high, b.high);
+        want.low = std::min(want.low, b.low);
+        want.close = b.close;
+        want.volume += b.volume;
+      }
+      first = false;
+    }
+    ASSERT_FALSE(first);
+    const CKLine& bar = Newest(charts[i]);
+    EXPECT_EQ(bar.m_TimeCurrent.GetTime(), int64_t(from + c.minutes * 60));
+    EXPECT_FLOAT_EQ(bar.m_fPriceClose, q.last);
+    EXPECT_FLOAT_EQ(bar.m_fPriceOpen, want.open);
+    EXPECT_FLOAT_EQ(bar.m_fPriceHigh, want.high);
+    EXPECT_FLOAT_EQ(bar.m_fPriceLow, want.low);
+    EXPECT_FLOAT_EQ(bar.m_fVolume, want.volume);
+    if (c.minutes == 60) EXPECT_FLOAT_EQ(bar.m_fVolume, q.volumeTotal);
+    // every bar of today is there once, one period after the other
+    const CArray<CKLine>& all = charts[i]->GetMainNode()->m_aKLinesCompare;
+    int64_t expect = int64_t(from + c.minutes * 60);
+    for (INT_PTR j = all.GetSize() - 1; j >= 0 && all[j].m_TimeCurrent.GetTime() > int64_t(kToday); --j) {
+      EXPECT_EQ(all[j].m_TimeCurrent.GetTime(), expect) << j;
+      expect -= c.minutes * 60;
+    }
+    EXPECT_EQ(expect, int64_t(kToday + 34200));
+    m_pHost.reset();
   }
 }
 
