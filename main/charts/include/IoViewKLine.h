@@ -451,6 +451,9 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   int m_iIntervalFirst = 0;  // index of m_aIntervalBars[0] in the main node's bars
   std::multimap<CString, CLandMineTitle> m_mapLandMine;
   std::map<CMerch*, CGmtTime> m_mapLandMineRequest;
+  // (merch, base series) this view asked for its newest bars: the bars a series held before (another
+  // view's, a time range of today) may end before now
+  std::set<std::pair<CMerch*, int>> m_setNewestAsked;
   CString m_StrPendingColorFormula;
   CRect m_RectLastMainCurve;
   float m_aLastAxisParam[3] = {0.f, 0.f, 0.f};

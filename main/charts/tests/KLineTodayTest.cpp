@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "IoViewTrend.h"
 #include "KLineTestSupport.h"
 #include "Merch.h"
 #include "MerchKLineNode.h"
@@ -194,6 +195,49 @@ TEST_F(KLineTodayTest, MinuteChartsGrowWithTheTradesAndHoldEveryMinuteTheyCover)
     }
     EXPECT_EQ(expect, int64_t(kToday + 34200));
     m_pHost.reset();
+  }
+}
+
+// A minute chart opened after the trend of its stock asked for today's
+// minutes has every minute up to now, not only those the trend was answered.
+TEST_F(KLineTodayTest, AMinuteChartOpenedAfterTheTrendHoldsTheMinutesUpToNow) {
+  ASSERT_TRUE(StartAt(36000));  // 10:00
+  const peers::SimMerch& sim = *m_pServer->Market().Find(1, "600001");
+  CMerch* m = Stock(1);
+  ASSERT_NE(m, nullptr);
+  auto trendHost = std::make_unique<chtest::CChartHost>();
+  ASSERT_TRUE(trendHost->Make(800, 500));
+  auto* trend = new CIoViewTrend;
+  trendHost->m_pView = trend;
+  trend->SetCenterManager(&m_pHarness->Center());
+  const CRect rc(0, 0, 800, 500);
+  ASSERT_TRUE(trend->Create(WS_CHILD | WS_VISIBLE, trendHost.get(), &rc, 1002));
+  trend->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+  trend->RefreshOrMarkPending();
+  long index = -1;
+  CMerchKLineNode* node = nullptr;
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] {
+    Pump(5);
+    return m->FindMerchKLineNode(EKTBMinute, index, node) && node && node->m_KLines.GetSize() > 0;
+  }));
+  // four minutes later, nothing pushed in between
+  m_pServer->Market().RunTo(kToday + 36000 + 4 * 60 + 30);
+  const std::vector<peers::SimBar> minutes = m_pServer->Market().MinuteBars(sim.index, 0xFFFFFFFFu, 400);
+  const uint32_t current = minutes.back().time;  // the newest minute, stamped with its end
+  ASSERT_EQ(current, kToday + 36000 + 4 * 60);
+  struct Case {
+    int period;
+    uint32_t newest;
+  };
+  for (const Case& c : {Case{0, current}, Case{3, kToday + 36000 + 15 * 60}}) {
+    SCOPED_TRACE(c.period);
+    CTestKLine* k = Open(m, c.period);
+    ASSERT_NE(k, nullptr);
+    EXPECT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+        [&] { return Pump(5), Newest(k).m_TimeCurrent.GetTime() == int64_t(c.newest); }, 10000))
+        << Newest(k).m_TimeCurrent.GetTime();
+    if (c.period == 0) EXPECT_FLOAT_EQ(Newest(k).m_fVolume, minutes.back().volume);
+    DestroyChart();
   }
 }
 
