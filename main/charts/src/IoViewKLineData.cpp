@@ -288,7 +288,10 @@ bool CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pNode, bool bForce)
     if (count == 0) return true;
     rightAlign();
   } else {
-    const long i = CMerchKLineNode::QuickFindKLineWithBigOrEqualReferTime(combined, firstTime);
+    // a start kept from before the series' first bar (another period's window) holds no place in it
+    const long i = count > 0 && firstTime < combined[0].m_TimeCurrent
+                       ? -1
+                       : CMerchKLineNode::QuickFindKLineWithBigOrEqualReferTime(combined, firstTime);
     if (i >= 0 && i < count && count - i > n) {
       first = static_cast<int>(i);
       shown = n;

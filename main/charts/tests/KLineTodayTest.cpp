@@ -241,6 +241,54 @@ TEST_F(KLineTodayTest, AMinuteChartOpenedAfterTheTrendHoldsTheMinutesUpToNow) {
   }
 }
 
+// A window zoomed by a dragged rectangle on the day chart does not hold the
+// 5-minute chart at its oldest bars; End with the cross brings a window in
+// the past to the newest bar.
+TEST_F(KLineTodayTest, AZoomedDayWindowGivesWayToTheNewestFiveMinuteBarsAndEndReachesThem) {
+  ASSERT_TRUE(StartAt(36000));
+  CMerch* m = Stock(8);
+  ASSERT_NE(m, nullptr);
+  // the 5-minute bars were seen before: the data centre holds them
+  CTestKLine* k = Open(m, 2);
+  ASSERT_NE(k, nullptr);
+  ASSERT_TRUE(WaitForKLineBars(k, 300));
+  k->ChangeInterval(1);
+  k->RequestViewData();
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] { return Pump(5), k->GetMainNode()->m_aKLinesCompare.GetSize() > 300 && k->GetKLineInterval() == ENTIDay; }));
+  Pump();
+  T_MerchNodeUserData* p = k->GetMainNode();
+  auto atEnd = [&] { return p->m_iShowPosInFullList + p->m_iShowCountInFullList == p->m_aKLinesCompare.GetSize(); };
+  const int first = int(p->m_iShowPosInFullList);
+  k->OnRectZoomOut(first + 10, first + 60);  // the dragged rectangle, months back
+  Pump();
+  ASSERT_FALSE(atEnd());
+  k->ChangeInterval(2);
+  k->RequestViewData();
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        Pump(5);
+        p = k->GetMainNode();
+        return p && p->m_aKLinesCompare.GetSize() > 100 &&
+               Newest(k).m_TimeCurrent.GetTime() > int64_t(kToday + 34200);
+      },
+      20000));
+  Pump();
+  Save(k, "kline_today_5min_after_zoom");
+  EXPECT_TRUE(atEnd()) << p->m_iShowPosInFullList << "+" << p->m_iShowCountInFullList << " of "
+                       << p->m_aKLinesCompare.GetSize();
+  // a window of the past again, then End
+  k->OnRectZoomOut(int(p->m_iShowPosInFullList) + 5, int(p->m_iShowPosInFullList) + 40);
+  Pump();
+  ASSERT_FALSE(atEnd());
+  k->OnKeyLeft();  // the cross
+  k->OnKeyEnd();
+  Pump();
+  EXPECT_TRUE(atEnd());
+  ASSERT_TRUE(k->m_pRegionMain->IsActiveCross());
+  EXPECT_EQ(k->m_pRegionMain->GetCrossNodePos(), int(p->m_iShowCountInFullList) - 1);
+}
+
 // 10:00 (between two trades of the morning) and 15:05 (after the close)
 INSTANTIATE_TEST_SUITE_P(Moments, KLineTodayAt, ::testing::Values(36000u, 54300u));
 
