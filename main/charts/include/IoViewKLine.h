@@ -128,6 +128,8 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   bool GetXAxisCursorText(CString& StrText, const CString& StrCursor) override;
   bool DragMoveKLine(int iNodeOffset) override;
   void ApplyAxisYType(int iValue) override;
+  // The region shows a volume indicator (VOL, VOLFS, AMO): its axis starts at 0.
+  bool HostsVolumeIndex(CChartRegion* pRegion);
   bool CalcYRange(bool bMainOnly) override;
 
   // ---- CChartRegionViewParam ----
@@ -137,6 +139,8 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   void OnIndexCurveMenu(CChartRegion* pRegion, CChartCurve* pCurve, int x, int y) override;
   void OnRegionIndexButton(CChartRegion* pRegion, CChartCurve* pCurve, int iButtonId) override;
   void OnCrossNotify(CChartRegion* pRegion, CNodeData* pNode, float fPrevClose, float fValue, bool bShow) override;
+  // The data window filled again from the bar now under the cross (a new merch, a moved bar).
+  void RefreshCrossDataWindow();
   void SetDataWindowTitle(const CString& StrText, bool bShow) override;
   _IChartBrige GetChartBrige() override;
   bool GetNodeTimeText(CString& StrText, uint32_t iTimeId) override;

@@ -315,6 +315,7 @@ bool CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pNode, bool bForce)
   m_Outline.SetKLineData(pNode->m_aKLinesShow, pNode->m_aKLinesCompare);
   ApplyAxisYType(0);
   if (!ok) return false;
+  RefreshCrossDataWindow();
   PostCursorLink(3, 0.f, 0);
   (void)oldCombined;
   return true;

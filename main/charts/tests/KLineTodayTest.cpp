@@ -7,15 +7,19 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ChartRegion.h"
+#include "GridCellBase.h"
 #include "IoViewTrend.h"
 #include "KLineTestSupport.h"
 #include "Merch.h"
 #include "MerchKLineNode.h"
 #include "RealtimePrice.h"
+#include "StringHelper.h"
 #include "WindowPaint.h"
 
 namespace klinetest {
@@ -23,6 +27,12 @@ namespace {
 
 constexpr uint32_t kDay = 86400;
 constexpr uint32_t kToday = peers::QuoteMarket::kToday;
+
+std::string FloatText(float v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%.2f", v);
+  return b;
+}
 
 class KLineTodayTest : public KLineTest {
  protected:
@@ -287,6 +297,53 @@ TEST_F(KLineTodayTest, AZoomedDayWindowGivesWayToTheNewestFiveMinuteBarsAndEndRe
   EXPECT_TRUE(atEnd());
   ASSERT_TRUE(k->m_pRegionMain->IsActiveCross());
   EXPECT_EQ(k->m_pRegionMain->GetCrossNodePos(), int(p->m_iShowCountInFullList) - 1);
+}
+
+// The VOL region's axis stands on zero; with the cross up, a change of merch
+// shows the new merch's bar in the data window at once (no mouse move).
+TEST_F(KLineTodayTest, TheVolumeAxisStartsAtZeroAndTheCrossBoxFollowsANewMerch) {
+  ASSERT_TRUE(StartAt(36000));
+  CMerch* a = Stock(5);
+  CMerch* b = Stock(15);
+  ASSERT_TRUE(a && b);
+  CTestKLine* k = Open(a, 1);
+  ASSERT_NE(k, nullptr);
+  while (k->GetSubRegionCount() < 1) ASSERT_TRUE(k->AddSubRegion(false, false));
+  CChartRegion* sub = k->m_SubRegions[0].m_pSubRegionMain;
+  k->ClearRegionIndexes(sub, false, true);
+  ASSERT_NE(k->AddIndexToRegion(sub, u"VOL", 1), nullptr);
+  Save(k, "kline_today_vol");
+  float lo = -1.f, hi = 0.f;
+  ASSERT_TRUE(sub->GetDependentCurve()->GetYMinMax(lo, hi));
+  EXPECT_EQ(lo, 0.f);
+  const CArray<CKLine>& shown = k->GetMainNode()->m_aKLinesShow;
+  float most = 0.f;
+  for (const CKLine& bar : shown) most = std::max(most, bar.m_fVolume);
+  EXPECT_GE(hi, most);
+
+  // the cross on the newest bar, then the other merch
+  k->OnKeyLeft();
+  Pump();
+  ASSERT_TRUE(k->m_pRegionMain->IsActiveCross());
+  CGridCtrlSys& g = k->GetDataWindow();
+  int closeRow = -1;
+  for (int r = 0; r < g.GetRowCount(); ++r)
+    if (CString(g.GetCell(r, 0)->GetText()).Find(u"收盘") != -1) closeRow = r;
+  ASSERT_GE(closeRow, 0);
+  auto shows = [&](float price) {
+    return CString(g.GetCell(closeRow, 1)->GetText()).Find(qtstr::FromUtf8(FloatText(price))) != -1;
+  };
+  ASSERT_TRUE(shows(Newest(k).m_fPriceClose));
+  k->OnVDataMerchChanged(b->m_iMarketId, b->m_StrMerchCode, b);
+  k->RequestViewData();
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] { return Pump(5), k->GetMainNode()->m_pMerchNode == b && k->GetMainNode()->m_aKLinesCompare.GetSize() > 100; }));
+  Pump();
+  ASSERT_TRUE(k->m_pRegionMain->IsActiveCross());
+  const int pos = k->m_pRegionMain->GetCrossNodePos();
+  ASSERT_GE(pos, 0);
+  const float want = k->GetMainNode()->m_aKLinesShow[pos].m_fPriceClose;
+  EXPECT_TRUE(shows(want)) << qtstr::ToUtf8(CString(g.GetCell(closeRow, 1)->GetText())) << " want " << want;
 }
 
 // 10:00 (between two trades of the morning) and 15:05 (after the close)
