@@ -189,4 +189,37 @@ TEST_F(SpiritRoads, OnTheWatchListACodeOpensItsChartAndFTenTheHighlightedRow) {
   CDlgWebF10::DestroyShared();
 }
 
+// The rise rankings open ranked by 涨幅%, highest first, the header marked.
+TEST_F(SpiritRoads, TheRiseRankingsOpenRankedByTheRise) {
+  for (const char16_t* code : {u"61", u"63", u"60"}) {
+    SCOPED_TRACE(U8(code));
+    Choose(code);
+    auto* report = ViewOnActivePage<CIoViewReport>();
+    ASSERT_NE(report, nullptr);
+    CGridCtrlSys& grid = report->GetGrid();
+    int rise = -1;
+    for (int c = 0; c < grid.GetColumnCount() && rise < 0; ++c)
+      if (CGridCellBase* head = grid.GetCell(0, c); head && head->GetData() == 0) rise = c;
+    ASSERT_GE(rise, 0);
+    // the mark comes with the server's ranked page
+    auto figure = [&](int row) {
+      CGridCellBase* cell = grid.GetCell(row, rise);
+      CString t = cell ? CString(cell->GetText()) : CString();
+      t.Remove(u'%');
+      t.Remove(u'+');
+      return t.IsEmpty() || t == u"-" ? -1e9 : std::stod(U8(t));
+    };
+    EXPECT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+        [&] {
+          Pump(5);
+          return grid.GetSortColumn() == rise && grid.GetRowCount() > 3 && figure(1) > -1e9;
+        },
+        30000))
+        << "sorted by column " << grid.GetSortColumn() << ", rise at " << rise;
+    EXPECT_FALSE(grid.GetSortAscending());
+    const int rows = std::min(grid.GetRowCount(), 12);
+    for (int r = 2; r < rows; ++r) EXPECT_GE(figure(r - 1), figure(r)) << "row " << r;
+  }
+}
+
 }  // namespace
