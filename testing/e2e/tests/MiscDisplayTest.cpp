@@ -671,7 +671,10 @@ TEST_F(MiscDisplayTest, TheSpiritTheStarryAndTheMultiPeriodViewsOpen) {
   };
   TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log", {"QTERM_WINDOW_TREE=" + tree.string()});
   ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
-  ASSERT_TRUE(WaitUntil([&] { return !Tree().FrontViews(33352).empty(); }, 60)) << qtest::ReadFile(tree);
+  ASSERT_TRUE(WaitUntil([&] {
+    const WindowTree shown = Tree();
+    return !shown.FrontViews(33352).empty();
+  }, 60)) << qtest::ReadFile(tree);
   const unsigned long frame = m_display->MainWindow(kClass);
   // digits on the report: the spirit with its rows
   m_display->Click(kReportX, kReportY);

@@ -230,7 +230,8 @@ class WorldTest : public e2e::DisplayFixture {
   bool View(int type, T_Box* box, int seconds = 60) {
     return WaitUntil(
         [&] {
-          const auto views = Tree().FrontViews(type);
+          const WindowTree t = Tree();
+          const auto views = t.FrontViews(type);
           if (views.empty()) return false;
           *box = OnScreen(views.front()->box, m_display->Width(), m_display->Height());
           return true;
@@ -435,7 +436,8 @@ TEST_F(WorldTest, F10ShowsAPageWhoseNativeCallsAnswer) {
   Park();
   ASSERT_TRUE(WaitUntil(
       [&] {
-        for (const auto* d : Tree().Dialogs())
+        const WindowTree t = Tree();
+        for (const auto* d : t.Dialogs())
           if (d->text.rfind("F10", 0) == 0) {
             box = OnScreen(d->box, m_display->Width(), m_display->Height());
             return true;

@@ -166,6 +166,10 @@ class TourTest : public ::testing::Test {
     t.Read(m_tree);
     return t;
   }
+  bool NoFrontView(int type) const {
+    const WindowTree t = Tree();
+    return t.FrontViews(type).empty();
+  }
   qtest::RgbaImage Screen() const {
     qtest::RgbaImage image;
     m_display->Screen(&image);
@@ -205,7 +209,8 @@ class TourTest : public ::testing::Test {
       const T_Box b = dialogs.back()->box;
       const unsigned long hwnd = dialogs.back()->hwnd;
       auto gone = [&] {
-        for (const auto* d : Tree().Dialogs())
+        const WindowTree now = Tree();
+        for (const auto* d : now.Dialogs())
           if (d->hwnd == hwnd) return false;
         return true;
       };
@@ -393,7 +398,8 @@ class TourTest : public ::testing::Test {
   // for the next row: through its own menu (关闭内容), else with the Delete
   // key on it; false when its menu has no 关闭内容.
   bool LeaveInserted(int type) {
-    const auto views = Tree().FrontViews(type);
+    const WindowTree shown = Tree();
+    const auto views = shown.FrontViews(type);
     if (views.empty()) return true;
     const T_Box b = views.front()->box;
     m_display->Run("xdotool mousemove --sync " + std::to_string(b.CentreX()) + " " + std::to_string(b.CentreY()) +
@@ -418,7 +424,7 @@ class TourTest : public ::testing::Test {
       m_display->Key("Delete");
     }
     Park();
-    if (WaitUntil([&] { return Tree().FrontViews(type).empty(); }, 5) && !listed) {
+    if (WaitUntil([&] { return NoFrontView(type); }, 5) && !listed) {
       // Delete may close every content of the pane: then it is left empty
       bool covered = false;
       for (const auto& v : Tree().views)
@@ -451,7 +457,8 @@ class TourTest : public ::testing::Test {
         const size_t comma = what.find(',');
         int x = std::atoi(what.c_str()), y = std::atoi(what.c_str() + comma + 1);
         if (kind == "view") {
-          const auto views = Tree().FrontViews(view);
+          const WindowTree shown = Tree();
+          const auto views = shown.FrontViews(view);
           if (views.empty()) continue;
           x += views.front()->box.left, y += views.front()->box.top;
         }
@@ -564,7 +571,7 @@ class TourTest : public ::testing::Test {
 TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
   // the user's web browser: a program that shows the address it is given
   TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log",
-                  {"QTERM_WINDOW_TREE=" + m_tree.string(), std::string("BROWSER=") + e2e::kTourBrowser});
+                  {"QTERM_WINDOW_TREE=" + m_tree.string(), "QTERM_TEXT_RECORD=1", std::string("BROWSER=") + e2e::kTourBrowser});
   ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
   // the frame shown with its first page's views
   ASSERT_TRUE(WaitUntil(
@@ -690,7 +697,7 @@ TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
       if (taken && !after.empty()) {
         road += " then " + Steps(after);
         // the view inserted shown before its steps
-        WaitUntil([&] { return !Tree().FrontViews(row.view).empty(); }, patience);
+        WaitUntil([&] { return !NoFrontView(row.view); }, patience);
         TakeKeys(after, row.view);
       }
     } else {
