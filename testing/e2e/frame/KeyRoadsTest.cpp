@@ -15,6 +15,23 @@
 namespace {
 namespace fs = std::filesystem;
 
+// Where the window system sends a key: the focus window (none: the key is lost).
+HWND g_hKeyTarget = nullptr;
+int g_iEscapes = 0;
+// Presses Escape, as a person would, once a modal box is up; after a few tries the box
+// is ended by its close so the case goes on.
+void CALLBACK PressEscapeInTheBox(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND box = ::GetActiveWindow();
+  if (!box || box == AfxGetMainWnd()->GetSafeHwnd()) return;
+  if (++g_iEscapes > 3) {
+    ::KillTimer(nullptr, id);
+    ::PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+    return;
+  }
+  g_hKeyTarget = ::GetFocus();
+  if (g_hKeyTarget) ::PostMessageW(g_hKeyTarget, WM_KEYDOWN, VK_ESCAPE, 0);
+}
+
 class FrameKeyRoads : public mftest::MainFrameTest {
  protected:
   void SetUp() override {
@@ -83,6 +100,18 @@ TEST_F(FrameKeyRoads, EscapeClosesTheImmediateMonitoring) {
     Press(place, VK_ESCAPE);
     EXPECT_FALSE(Shown(m_pFrame->GetImmediateMonitoringDlg()));
   }
+}
+
+// Escape closes the 关于 box: the box takes the keys itself, it has no control that would.
+TEST_F(FrameKeyRoads, EscapeClosesTheAboutBox) {
+  m_pFrame->ShowWindow(SW_SHOW);
+  m_pFrame->SetActiveWindow();
+  m_pFrame->SetFocus();
+  mftest::Pump();
+  g_iEscapes = 0;
+  ::SetTimer(nullptr, 0, 50, PressEscapeInTheBox);
+  m_pFrame->SendMessage(WM_COMMAND, 2554, 0);
+  EXPECT_EQ(g_iEscapes, 1) << "the key went to " << g_hKeyTarget;
 }
 
 }  // namespace
