@@ -146,12 +146,17 @@ std::string Steps(const std::string& keys) {
   return out;
 }
 
-class TourTest : public ::testing::Test {
+// The tour runs in parts side by side, each a terminal of its own taking its
+// share of the rows (in the table's order).
+constexpr int kTourParts = 3;
+
+class TourTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     // a look at a few rows keeps the whole run's pictures
     const char* chosen = std::getenv("QTERM_TOUR_ROWS");
-    m_pictures = qtest::ProgramDir().parent_path() / "test-pictures" / "e2e" / (chosen && *chosen ? "Tour-rows" : "Tour");
+    m_pictures = qtest::ProgramDir().parent_path() / "test-pictures" / "e2e" /
+                 (chosen && *chosen ? "Tour-rows" : "Tour") / ("part-" + std::to_string(GetParam() + 1));
     std::error_code ec;
     fs::remove_all(m_pictures, ec);
     fs::create_directories(m_pictures);
@@ -568,7 +573,7 @@ class TourTest : public ::testing::Test {
   fs::path m_pictures, m_tree;
 };
 
-TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
+TEST_P(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
   // the user's web browser: a program that shows the address it is given
   TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log",
                   {"QTERM_WINDOW_TREE=" + m_tree.string(), "QTERM_TEXT_RECORD=1", std::string("BROWSER=") + e2e::kTourBrowser});
@@ -646,6 +651,7 @@ TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
   const auto began = std::chrono::steady_clock::now();
   for (int r = 0; r < rowCount && !run.Exited(); ++r) {
     const T_TourRow& row = rows[r];
+    if (r * kTourParts / rowCount != GetParam()) continue;
     if (!chosen.empty() && !chosen.count(row.name)) continue;
     ++rowsTaken;
     const bool isKnown = knownReason.count(row.name) != 0;
@@ -846,5 +852,7 @@ TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
         << " known to fail; " << seconds << " s\n";
   std::printf("tour: %d rows, %d reached, %d with data; %ld s\n", rowsTaken, reached, withData, seconds);
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, TourTest, ::testing::Range(0, kTourParts));
 
 }  // namespace

@@ -386,6 +386,33 @@ TEST(WebSite, PagesShowTheMerchTheNewsAndTheDayTheyAreAskedFor) {
   EXPECT_EQ(site.BridgeAnswers(), std::vector<std::string>{"{\"id\":\"site-user\"}"});
 }
 
+// The economic calendar shows an event's published value from the event's time on.
+TEST(WebSite, TheEconomicCalendarPublishesAnEventsValueFromItsTimeOn) {
+  const struct {
+    int hour, minute;
+    const char* event;
+    const char* value;
+    bool published;
+  } cases[] = {
+      {10, 5, "东湾社会消费品零售总额同比", "5.1%", true},
+      {10, 5, "南港出口同比", "2.5%", false},
+      {10, 5, "东湾央行公开市场操作", "净投放 500 亿元", false},
+      {14, 0, "东湾央行公开市场操作", "净投放 500 亿元", true},
+      {22, 30, "西岭服务业景气指数", "52.0", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.event) + " " + std::to_string(c.hour));
+    WebSitePeer site(At(2026, 12, 18, c.hour, c.minute));
+    ASSERT_TRUE(site.Start());
+    const std::string page = Get(site.Port(), "/calendar/index.html").body;
+    const size_t row = page.find(c.event);
+    ASSERT_NE(row, std::string::npos);
+    const std::string cells = page.substr(row, page.find("</tr>", row) - row);
+    EXPECT_EQ(cells.find(c.value) != std::string::npos, c.published) << cells;
+    EXPECT_EQ(cells.find("待公布") != std::string::npos, !c.published) << cells;
+  }
+}
+
 // qterm-servers names the web site beside the other servers and writes the address
 // table of its pages; the site and the news desk answer as the peers do.
 TEST(WebSite, TheHongKongDailyStatisticsAreTheMarketsDaysWithTheirBlocksCounts) {
