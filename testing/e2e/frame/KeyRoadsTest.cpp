@@ -110,8 +110,9 @@ TEST_F(FrameKeyRoads, EscapeClosesTheAboutBox) {
   m_pFrame->SetFocus();
   mftest::Pump();
   g_iEscapes = 0;
-  ::SetTimer(nullptr, 0, 50, PressEscapeInTheBox);
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, PressEscapeInTheBox);
   m_pFrame->SendMessage(WM_COMMAND, 2554, 0);
+  ::KillTimer(nullptr, timer);  // no later case meets it
   EXPECT_EQ(g_iEscapes, 1) << "the key went to " << g_hKeyTarget;
 }
 
