@@ -128,6 +128,17 @@ if(QTERM_UNITY)
   cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _qterm_unity_all)
 endif()
 
+# The test programs' own sources (their cases, not the libraries they test) are optimised at -O1 in
+# the optimised builds: their compile takes some 40% less than at -O2 (gtest's expansions are most
+# of it), and a case runs as fast, its time being in the libraries and the peers. The donor of their
+# precompiled header takes the same, so the two agree.
+set(QTERM_TEST_OPTIMIZE "-O1" CACHE STRING "Optimisation of the test programs' own sources in optimised builds")
+function(_qterm_test_program_flags target)
+  if(QTERM_TEST_OPTIMIZE)
+    target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:${QTERM_TEST_OPTIMIZE}>")
+  endif()
+endfunction()
+
 # With QTERM_PCH every library and every test program reuses one of two
 # precompiled headers, built once: the libraries' (position-independent, as
 # shared objects are) and the test programs' (position-independent
@@ -141,6 +152,7 @@ if(QTERM_PCH)
   add_library(qterm_pch_tests OBJECT ${CMAKE_BINARY_DIR}/pch/Empty.cpp)
   set_target_properties(qterm_pch_tests PROPERTIES POSITION_INDEPENDENT_CODE OFF)
   target_compile_options(qterm_pch_tests PRIVATE -fPIE)
+  _qterm_test_program_flags(qterm_pch_tests)
   target_link_libraries(qterm_pch_tests PRIVATE GTest::gmock GTest::gtest Threads::Threads)
   target_precompile_headers(qterm_pch_tests PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/cmake/pch/Tests.h>")
 endif()
@@ -204,6 +216,7 @@ function(qterm_tests name)
   # in every test program, so the sanitizer builds read its suppressions
   list(APPEND srcs ${CMAKE_SOURCE_DIR}/testing/support/LeakSuppressions.cpp)
   add_executable(${name} ${srcs})
+  _qterm_test_program_flags(${name})
   target_link_libraries(${name} PRIVATE ${A_LIBS} testsupport GTest::gmock_main GTest::gmock GTest::gtest Threads::Threads)
   if(QTERM_PCH)
     # Qt's targets make their users position-independent code, not executables

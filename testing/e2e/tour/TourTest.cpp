@@ -584,7 +584,7 @@ class TourTest : public ::testing::TestWithParam<int> {
 TEST_P(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
   // the user's web browser: a program that shows the address it is given
   TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log",
-                  {"QTERM_WINDOW_TREE=" + m_tree.string(), std::string("BROWSER=") + e2e::kTourBrowser});
+                  {"QTERM_WINDOW_TREE=" + m_tree.string(), "QTERM_TEXT_RECORD=1", std::string("BROWSER=") + e2e::kTourBrowser});
   ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
   // the frame shown with its first page's views
   ASSERT_TRUE(WaitUntil(
