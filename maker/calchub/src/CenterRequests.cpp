@@ -420,11 +420,15 @@ void CCenterManager::MergeKLines(CMerchKLineNode& Block) {
     merch->m_aKLinesForMerch.Add(node);
   }
   node->ProcessKLindData(Block);
+  const E_KLineTypeBase type = Block.m_eKLineTypeBase;
   // the answer's bars go on to the offline store as they are
   if (m_pOffline)
-    m_pOffline->WriteKLines(merch->m_iMarketId, merch->m_StrMerchCode, Block.m_eKLineTypeBase,
-                            std::move(Block.m_KLines));
-  DispatchDataNotify(EDNKMerchKLine, merch, Block.m_eKLineTypeBase);
+    m_pOffline->WriteKLines(merch->m_iMarketId, merch->m_StrMerchCode, type, std::move(Block.m_KLines));
+  // the quote held now gives today's day and month bar (the views hear of them with the answer)
+  const auto state = m_mapQuoteState.find(merch);
+  if ((type == EKTBDay || type == EKTBMonth) && state != m_mapQuoteState.end() && (state->second & kQuoteFull))
+    FoldQuoteIntoBars(*merch, false, type);
+  DispatchDataNotify(EDNKMerchKLine, merch, type);
 }
 
 void CCenterManager::MergeTicks(const CMerchTimeSales& Block) {
