@@ -353,12 +353,12 @@ bool QuoteServer::AnswerStocks(Answering& rq) {
         // finance: one sparse record with total and circulating shares and net assets per share
         if (m) file = FinanceRecord(mk.Finance(m->index));
       } else {
-        // ex-rights: two records well before the simulated days (a bonus of one share in ten in 2019 and a
-        // cash dividend of 2.000 per ten shares in 2020), so the bars served keep their prices when adjusted
-        auto when = [](uint32_t y, uint32_t mo, uint32_t d) { return (y << 20) | (mo << 16) | (d << 11) | (9u << 6); };
+        // ex-rights: the market's records (dated inside the walk's days, which begin in 2015)
         QuoteBody w;
-        w.U32(when(2019, 6, 14)).U32(10000).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0);
-        w.U32(when(2020, 7, 1)).U32(0).U32(0).U32(0).U32(2000).U32(0).U32(0).U32(0).U32(0);
+        for (const SimExRight& r : mk.ExRights(m ? m->index : 0))
+          w.U32(((r.date / 10000) << 20) | ((r.date / 100 % 100) << 16) | ((r.date % 100) << 11) | (9u << 6))
+              .U32(r.bonusShares).U32(r.rightsShares).U32(r.rightsPrice).U32(r.cashDividend).U32(r.addShares)
+              .U32(0).U32(0).U32(0);
         file = w.Str();
       }
       QuoteBody b;

@@ -288,6 +288,23 @@ std::vector<SimBar> QuoteMarket::DayBars(size_t merch, uint32_t time, uint32_t c
   return std::vector<SimBar>(end - static_cast<long>(n), end);
 }
 
+std::vector<SimExRight> QuoteMarket::ExRights(size_t) const {
+  SimExRight bonus, cash;
+  bonus.date = 20190614;
+  bonus.bonusShares = 10000;
+  cash.date = 20200701;
+  cash.cashDividend = 2000;
+  return {bonus, cash};
+}
+
+std::vector<SimBar> QuoteMarket::TodayMinuteBars(size_t merch) const {
+  std::lock_guard<std::mutex> g(lock_);
+  std::vector<SimBar> bars;
+  if (merch < live_.size()) bars = live_[merch].todayMinutes;
+  for (SimBar& b : bars) b.time += 60;
+  return bars;
+}
+
 SimBar QuoteMarket::TodayBar(size_t merch) const {
   std::lock_guard<std::mutex> g(lock_);
   return TodayBarLocked(merch);
@@ -464,6 +481,7 @@ void QuoteMarket::InitLive(size_t i) {
     q.ask[k] = {RoundTo(q.last + (k + 1) * mk.tick, mk.tick), static_cast<float>((1 + rng.Below(200)) * LotOf(m, mk)),
                 static_cast<uint16_t>(1 + rng.Below(50))};
   }
+  EndBidsAtTheTick(q.bid);
   if (m.kind == SimKind::Index) q.bid = q.ask = {};  // an index has no order book
 }
 
@@ -522,6 +540,7 @@ std::vector<size_t> QuoteMarket::Step() {
       q.ask[k] = {RoundTo(q.last + (k + 1) * mk.tick, mk.tick),
                   static_cast<float>((1 + rng.Below(200)) * lot), static_cast<uint16_t>(1 + rng.Below(50))};
     }
+    EndBidsAtTheTick(q.bid);
     SimTick t;
     t.time = q.time;
     t.ms = q.ms;
@@ -736,6 +755,7 @@ void QuoteMarket::CatchUp(size_t i, uint32_t time) {
       q.ask[k] = {RoundTo(q.last + (k + 1) * mk.tick, mk.tick), static_cast<float>((1 + rng.Below(200)) * unit),
                   static_cast<uint16_t>(1 + rng.Below(50))};
     }
+    EndBidsAtTheTick(q.bid);
   }
   q.time = time;
 }
