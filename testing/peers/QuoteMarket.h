@@ -412,6 +412,10 @@ class QuoteMarket {
   // the day's session a time of today falls in (nullptr outside them; night sessions excluded)
   const SimSession* SessionAt(const SimMarket& mk, uint32_t time) const;
   bool Opened(const SimMarket& mk, uint32_t time) const;
+  // the steps after the day's open before a merch's first trade (0 to 14), which takes their lots,
+  // and the time of that trade
+  uint32_t OpeningDelay(size_t i) const;
+  uint32_t FirstTradeAt(size_t i) const;
   // a live trade's price at `time`: the walk of the minutes, rounded to the tick
   float LivePrice(size_t i, uint32_t time, double up);
   // a trade of merch i joins its minute's bar

@@ -495,7 +495,8 @@ std::vector<size_t> QuoteMarket::Step() {
   // follows its members, a contract its index
   std::vector<size_t> moved;
   for (size_t i = 0; i < merchs_.size(); ++i)
-    if (!members_.count(i) && !underlying_.count(i) && SessionAt(*FindMarket(merchs_[i].market), now_))
+    if (!members_.count(i) && !underlying_.count(i) && SessionAt(*FindMarket(merchs_[i].market), now_) &&
+        (live_[i].quote.volumeTotal > 0 || now_ >= FirstTradeAt(i)))
       moved.push_back(i);
   // the Eastbay warrants, last, draw from a walk of their own: the others' walks stay as they were
   Rng warrants{Hash(0x5357, now_)};
@@ -514,6 +515,8 @@ std::vector<size_t> QuoteMarket::Step() {
     const uint32_t lot = LotOf(merchs_[i], mk);
     // one to four lots a trade: some 50 lots a minute, as its caught-up and past minutes
     q.volumeCur = static_cast<float>((1 + rng.Below(4)) * lot);
+    if (q.volumeTotal == 0)  // the day's first trade takes what the steps before it would have
+      for (uint32_t k = 0; k < OpeningDelay(i); ++k) q.volumeCur += static_cast<float>((1 + rng.Below(4)) * lot);
     q.volumeTotal += q.volumeCur;
     q.amount += std::round(q.volumeCur * q.last);
     q.avg = q.amount / q.volumeTotal;
@@ -590,6 +593,15 @@ std::vector<size_t> QuoteMarket::Step() {
   std::sort(moved.begin(), moved.end());
   state_ = outer.s;
   return moved;
+}
+
+uint32_t QuoteMarket::OpeningDelay(size_t i) const { return static_cast<uint32_t>(Hash(0x4F44, i, today_) % 15); }
+
+uint32_t QuoteMarket::FirstTradeAt(size_t i) const {
+  const SimMarket& mk = *FindMarket(merchs_[i].market);
+  for (const SimSession& s : mk.sessions)
+    if (s.close > s.open) return today_ + s.open + OpeningDelay(i) * kStepSeconds;
+  return today_;
 }
 
 float QuoteMarket::LivePrice(size_t i, uint32_t time, double up) {
@@ -678,11 +690,18 @@ void QuoteMarket::CatchUp(size_t i, uint32_t time) {
       }
       // a trade every step of the minute, from its open to its close
       const int trades = static_cast<int>(60 / kStepSeconds);
+      uint32_t waiting = 0;  // lots of the day's first steps, before its first trade
       for (int k = 0; k < trades; ++k) {
         const double along = b.open + (close - b.open) * (k + 1.0) / trades;
         const float price = k + 1 == trades ? close : RoundTo(along + (static_cast<int>(rng.Below(3)) - 1) * mk.tick, mk.tick);
         // some 50 lots a minute, as its past minutes
-        const float volume = static_cast<float>(LotOf(m, mk) * (1 + rng.Below(4)));
+        const uint32_t lots = 1 + rng.Below(4);
+        if (q.volumeTotal == 0 && t + static_cast<uint32_t>(k) * kStepSeconds < FirstTradeAt(i)) {
+          waiting += lots;
+          continue;
+        }
+        const float volume = static_cast<float>(LotOf(m, mk) * (lots + waiting));
+        waiting = 0;
         const float amount = std::round(volume * price);
         const int move = price > q.last ? 1 : price < q.last ? -1 : 0;
         q.last = price;
