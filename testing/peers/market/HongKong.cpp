@@ -96,8 +96,9 @@ std::vector<SimQueueItem> QuoteMarket::Level2Locked(size_t merch, int side) cons
   const Live& live = live_.at(merch);
   if (!live.fixedQueue[side ? 1 : 0].empty()) return live.fixedQueue[side ? 1 : 0];
   const uint32_t steps = live.steps;
-  // Hong Kong queues hold the seats of the broker table, so the broker views can name them
-  const bool seats = merchs_.at(merch).kind == SimKind::HongKong;
+  // the Hong Kong markets' queues (shares, warrants, certificates, funds) hold the seats of the
+  // broker table, so the broker views can name them
+  const bool seats = merchs_.at(merch).market / 1000 == HongKongBreed();
   std::vector<SimQueueItem> items;
   for (uint16_t level = 1; level <= 3; ++level) {
     const uint64_t h = Hash(0x4C32, merch * 4 + static_cast<uint64_t>(side), steps * 8 + level);
