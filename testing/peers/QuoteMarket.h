@@ -117,6 +117,14 @@ struct SimVcm {
   float reference = 0, lower = 0, upper = 0;
 };
 
+// A record of the opening call auction: its time, indicative price, matched volume (shares) and
+// kind by the price's move ('0' unchanged, '1' a fall, '2' a rise).
+struct SimAuction {
+  uint32_t time = 0;
+  float price = 0, volume = 0;
+  char kind = '0';
+};
+
 // A broker (seat) of a breed's broker list.
 struct SimBroker {
   uint16_t number = 0;
@@ -140,6 +148,14 @@ struct SimFinance {
   // implied volatility (%), and the code the record is for
   float conversionRatio = 0, gearing = 0, premium = 0, outstanding = 0, volatility = 0;
   std::string code;
+};
+
+// One ex-rights record as the quote server's ex-rights file holds it: the ex-rights date and,
+// per 10 shares, bonus and rights shares (in 1/10000 share), the rights price and the cash paid
+// (in thousandths), further added shares (in 1/10000 share).
+struct SimExRight {
+  uint32_t date = 0;  // yyyymmdd
+  uint32_t bonusShares = 0, rightsShares = 0, rightsPrice = 0, cashDividend = 0, addShares = 0;
 };
 
 // One level-2 queue entry: a broker number, or (kind 1) the mark that ends a level.
@@ -203,19 +219,25 @@ class QuoteMarket {
   // that is not that December, and the December (none expired; when M or N is a December, the
   // quarter month after the third instead), each coded by the class and its month letter ("HSIZ");
   // calls and puts of M, N and the
-  // December at eight strikes 200 apart from 800 below the index's close (rounded to 200), a put-only strike 800 above it in M, a call of the
-  // earlier October and a call and a put of the later one at the rounded close (2024-03-04: futures
-  // HSIH, HSIJ, HSIM, HSIZ, options of H4, J4, Z4, V3 and V4). Option codes are "HSI", the
+  // December at eight strikes 200 apart from 800 below the index's close (rounded to 200), a put-only strike 800 above it in M,
+  // and a call and a put of the October after N at the rounded close (2024-03-04: futures
+  // HSIH, HSIJ, HSIM, HSIZ, options of H4, J4, Z4 and V4); none expired. Option codes are "HSI", the
   // strike in five digits, C or P, the month letter and the year's digit ("HSI18000CH4").
-  // Through the day the futures follow the index
-  // at yesterday's basis and the options are priced by OptionValue from it, their books a tick either
-  // side; an expired contract has neither book nor trades.
+  // Through the day the futures stand at the index's forward (ForwardValue) and the options are
+  // priced by OptionValue from it, their books a tick either side.
   void AddOptionMarkets();
   // The Eastbay warrants' market 6 (the full layout's, after the options): three calls and three
   // puts over each of the first twenty Eastbay A shares, their share's code their underlying.
   void AddEastbayWarrants();
-  // Black-Scholes (volatility 22 %, rate 3 %) of a call or put at `time`, the contract expiring at
-  // 16:00 of `expiry` (yyyymmdd); an expired one is worth its intrinsic value.
+  // The options' model, the one the options view reads: an American binomial tree of kOptionSteps
+  // steps at the rate kOptionRate and the market's volatility kOptionVolatility, over the days from
+  // the time's day to the expiry (yyyymmdd) counted both inclusive, a year 365 days; an expired
+  // contract is worth its intrinsic value. The implied volatility of its prices is kOptionVolatility.
+  static constexpr double kOptionVolatility = 0.22, kOptionRate = 0.0427;
+  static constexpr int kOptionSteps = 50;
+  static double YearsToExpiry(uint32_t expiry, uint32_t time);
+  // An index futures contract's fair value: the spot carried at kOptionRate to its expiry.
+  static float ForwardValue(float spot, uint32_t expiry, uint32_t time);
   static float OptionValue(bool call, float spot, float strike, uint32_t expiry, uint32_t time);
   // Gives a merch another name, as a listing changed overnight (while the merch lists are not being served).
   void RenameMerch(size_t merch, const std::string& name);
@@ -225,15 +247,28 @@ class QuoteMarket {
   // Every n-th trade from then on is of this kind (0 for n: all ordinary).
   void SetSpecialTradeEvery(int n, uint8_t kind);
 
-  // The trading day (its midnight).
-  uint32_t Today() const { return today_; }
+  // The trading day (its midnight). A clock that passes midnight into a weekday moves the market
+  // on to that day: the day before's trades become its last day bar and its minutes stay among
+  // the past ones, and the new day starts from its close before its open.
+  uint32_t Today() const {
+    std::lock_guard<std::mutex> g(lock_);
+    return today_;
+  }
   // The trading calendar: the 12 trading days up to and including today.
   std::vector<uint32_t> RecentTradingDays() const;
+
+  // The ex-rights records served for a merch, oldest first (the same two for every merch: a bonus
+  // of one share in ten on 2019-06-14 and a cash dividend of 2.000 per ten shares on 2020-07-01).
+  std::vector<SimExRight> ExRights(size_t merch) const;
 
   // Day bars ending at or before `time`: the last `count` of them, oldest first.
   std::vector<SimBar> DayBars(size_t merch, uint32_t time, uint32_t count) const;
   // Day bars in [from, to].
   std::vector<SimBar> DayBarsBetween(size_t merch, uint32_t from, uint32_t to) const;
+  // Today's day bar as it stands, from today's minute bars (time 0 before the day's first trade).
+  SimBar TodayBar(size_t merch) const;
+  // Today's one-minute bars as MinuteBars gives them (stamped with each minute's end), without the days before.
+  std::vector<SimBar> TodayMinuteBars(size_t merch) const;
   // One-minute bars stamped with each minute's end (09:31 for 09:30-09:31): those of the ten trading days before today
   // (each day's night session, where its market has one, on the evening before it, the last bar
   // the one before the close) and today's: the last `count` at or before `time`.
@@ -279,6 +314,11 @@ class QuoteMarket {
   void SetVcm(size_t merch, const SimVcm& vcm);
   // Merchs whose auction or window was set since the last call.
   std::vector<size_t> TakeChangedExtras();
+  // The day's opening call auction of a stock-like merch up to the market clock: a record a minute
+  // from 09:00 to the 09:30 open and one a second after it, its indicative price converging from
+  // about the previous close to the day's open, which the last two records stand at, its matched
+  // volume growing (none for an index, a contract or outside the day).
+  std::vector<SimAuction> OpeningAuction(size_t merch) const;
   void SetBrokerInOut(size_t merch, std::vector<SimBrokerGroup> groups);
   std::vector<SimBrokerGroup> BrokerInOut(size_t merch) const;
   // The stocks a broker stands in (side 0 bid, 1 ask) among the Hong Kong
@@ -344,11 +384,12 @@ class QuoteMarket {
     std::vector<SimBrokerGroup> fixedInOut;
     SimCas cas;
     SimVcm vcm;
+    SimVcm nextVcm;  // a window of today still to come (start 0: none)
     bool extrasChanged = false;
     // a stock's day figures: earnings per share, circulating shares
     float eps = 0, floatShares = 0;
   };
-  // a stock's P/E and turnover (%) from its quote (after each trade)
+  // a stock's P/E and a stock's or a Hong Kong share's turnover (%) from its quote (after each trade)
   void StockFigures(size_t i);
   std::vector<SimQueueItem> Level2Locked(size_t merch, int side) const;
   void Build();
@@ -358,7 +399,16 @@ class QuoteMarket {
                  uint32_t dayEnd, uint16_t unit, float tick, std::vector<SimSession> sessions);
   void AddMerch(uint16_t mk, const std::string& code, SimKind kind, uint8_t dec, float base, size_t nameIndex);
   void StartTheDay();  // the clock at the moment, every merch's live state from its base
+  // the market on to the trading day `day` after today: today's bars kept, every merch's live
+  // state from its close (the lock held)
+  void NewDayLocked(uint32_t day);
+  // today's bar of a merch from its minutes (time 0 before its first trade), the lock held
+  SimBar TodayBarLocked(size_t merch) const;
   void InitLive(size_t i);
+  // a Hong Kong merch's closing auction and its windows, the last that ran and today's to come
+  void InitExtras(size_t i);
+  // a window that came due by the clock becomes the merch's latest, from its price then
+  void ExtrasDue(size_t i);
   // the day's session a time of today falls in (nullptr outside them; night sessions excluded)
   const SimSession* SessionAt(const SimMarket& mk, uint32_t time) const;
   bool Opened(const SimMarket& mk, uint32_t time) const;
@@ -421,7 +471,10 @@ class QuoteMarket {
   std::vector<Live> live_;
   Moment moment_;
   uint32_t today_ = 0;
+  uint32_t walkEnd_ = 0;  // the first day the walk leaves to the trades (the day the market started on)
   uint32_t now_ = 0;
+  // the days traded since the start, each merch's day bars and minute bars of them
+  std::map<size_t, std::vector<SimBar>> tradedDays_, tradedMinutes_;
   int specialEvery_ = 0;
   uint8_t specialKind_ = 0;
   std::map<size_t, SimFinance> finance_;

@@ -117,6 +117,9 @@ class QuoteServer : public LoopbackServer {
   static std::string Header(uint16_t tag, uint8_t compress, uint32_t uiLen, uint32_t uncompressedLen, uint16_t command,
                             uint32_t serial, uint8_t kind, uint8_t coding, uint32_t headerValue = 0);
   static bool ParseRequest(const std::string& packet, QuoteRequest& out);
+  // The built-in answer packets of a request, as a connection gets them (an error answer for
+  // one it cannot answer).
+  std::vector<std::string> Respond(const QuoteRequest& r);
   static std::string ErrorBody(uint32_t code, const std::string& utf8Text);
   static std::string KickOutBody(uint32_t user, uint32_t session, uint32_t product, const std::string& utf8Reason);
   static std::string ToGbk(const std::string& utf8);
@@ -199,6 +202,16 @@ class QuoteServer : public LoopbackServer {
   };
   std::string Answered(uint16_t command, uint32_t serial, const std::string& body) const;
   bool Answer(const QuoteRequest& r, std::vector<std::string>& out);
+  // The answers by family (market/Serve*.cpp), each true when the request was its own and answered.
+  struct Answering;
+  bool AnswerCalendar(Answering& rq);
+  bool AnswerStocks(Answering& rq);
+  bool AnswerBlocks(Answering& rq);
+  bool AnswerOrderFlow(Answering& rq);
+  bool AnswerAuctions(Answering& rq);
+  bool AnswerHongKong(Answering& rq);
+  bool AnswerDerived(Answering& rq);
+  bool AnswerNewsPages(Answering& rq);
   std::vector<size_t> MerchList(const std::string& body, size_t recordSize) const;
   std::vector<const SimMerch*> PeriodRanked(int sort, int period, bool descending) const;
 

@@ -510,7 +510,7 @@ TEST_F(MiscDisplayTest, ANewArbitrageModelItsViewsAndTheExitEndCleanly) {
   m_display->Click(kArbRowX, kArbRowY, 3);
   const WindowTree::T_Popup* add = nullptr;
   WindowTree menu;
-  ASSERT_TRUE(WaitUntil([&] { return (menu.Read(tree), add = menu.Popup(46796)) != nullptr; }, 10)) << qtest::ReadFile(tree);
+  ASSERT_TRUE(WaitUntil([&] { return (menu.Read(tree), add = menu.Popup(46796)) != nullptr; }, 30)) << qtest::ReadFile(tree);
   m_display->Click(add->box.CentreX(), add->box.CentreY());
   WaitUntil([&] { return false; }, 2);
   Shot("model-dialog");
@@ -522,13 +522,13 @@ TEST_F(MiscDisplayTest, ANewArbitrageModelItsViewsAndTheExitEndCleanly) {
       if ((d->text + t.Labels(d->hwnd)).find(what) != std::string::npos) return *out = d->box, true;
     return false;
   };
-  ASSERT_TRUE(WaitUntil([&] { return Dialog("期望精度", &model); }, 10)) << qtest::ReadFile(tree);
+  ASSERT_TRUE(WaitUntil([&] { return Dialog("期望精度", &model); }, 30)) << qtest::ReadFile(tree);
   // each leg: 选择商品, the code typed into the chooser's field, the spirit's choice, 确定
   const std::pair<int, const char*> legs[] = {{kChooseAY, "6 0 0 0 2 0"}, {kChooseBY, "6 0 0 0 2 1"}};
   for (const auto& [y, code] : legs) {
     m_display->Click(model.left + kChooseX, model.top + y);
     e2e::T_Box chooser;
-    ASSERT_TRUE(WaitUntil([&] { return Dialog("请输入代码", &chooser); }, 10)) << qtest::ReadFile(tree);
+    ASSERT_TRUE(WaitUntil([&] { return Dialog("请输入代码", &chooser); }, 30)) << qtest::ReadFile(tree);
     m_display->Click(chooser.left + kCodeX, chooser.top + kCodeY);
     m_display->Key(code);
     WaitUntil([&] { return false; }, 2);
@@ -536,12 +536,12 @@ TEST_F(MiscDisplayTest, ANewArbitrageModelItsViewsAndTheExitEndCleanly) {
     m_display->Key("Return");
     WaitUntil([&] { return false; }, 1);
     if (Dialog("请输入代码", &chooser)) m_display->Click(chooser.left + kChooserOkX, chooser.top + kCodeY);
-    EXPECT_TRUE(WaitUntil([&] { return !Dialog("请输入代码", &chooser); }, 10)) << qtest::ReadFile(tree);
+    EXPECT_TRUE(WaitUntil([&] { return !Dialog("请输入代码", &chooser); }, 30)) << qtest::ReadFile(tree);
   }
   WaitUntil([&] { return false; }, 1);
   Shot("model-legs");
   m_display->Click(model.left + kModelOkX, model.top + kModelOkY);
-  EXPECT_TRUE(WaitUntil([&] { return !Dialog("期望精度", &model); }, 10)) << qtest::ReadFile(tree);
+  EXPECT_TRUE(WaitUntil([&] { return !Dialog("期望精度", &model); }, 30)) << qtest::ReadFile(tree);
   WaitUntil([&] { return false; }, 2);
   Shot("model-made");
   m_display->Click(kArbRowX, kArbRowY);
@@ -671,7 +671,10 @@ TEST_F(MiscDisplayTest, TheSpiritTheStarryAndTheMultiPeriodViewsOpen) {
   };
   TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log", {"QTERM_WINDOW_TREE=" + tree.string()});
   ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
-  ASSERT_TRUE(WaitUntil([&] { return !Tree().FrontViews(33352).empty(); }, 60)) << qtest::ReadFile(tree);
+  ASSERT_TRUE(WaitUntil([&] {
+    const WindowTree shown = Tree();
+    return !shown.FrontViews(33352).empty();
+  }, 60)) << qtest::ReadFile(tree);
   const unsigned long frame = m_display->MainWindow(kClass);
   // digits on the report: the spirit with its rows
   m_display->Click(kReportX, kReportY);
@@ -681,7 +684,7 @@ TEST_F(MiscDisplayTest, TheSpiritTheStarryAndTheMultiPeriodViewsOpen) {
   T_Geometry g;
   ASSERT_TRUE(m_display->Geometry(spirit[0], &g));
   // its list's scroll bar (more rows than it shows) at the window's right edge
-  EXPECT_TRUE(WaitUntil([&] { return e2e::DrawnPixels(Shot("spirit"), g.x + g.width - 22, g.y + 70, g.x + g.width - 4, g.y + g.height - 8) > 40; }, 10))
+  EXPECT_TRUE(WaitUntil([&] { return e2e::DrawnPixels(Shot("spirit"), g.x + g.width - 22, g.y + 70, g.x + g.width - 4, g.y + g.height - 8) > 40; }, 30))
       << "no scroll bar beside the rows";
   // wholly on the screen
   EXPECT_GE(g.x, 0);
@@ -702,7 +705,7 @@ TEST_F(MiscDisplayTest, TheSpiritTheStarryAndTheMultiPeriodViewsOpen) {
   m_display->Run("xdotool mousemove --sync " + std::to_string(item->box.CentreX()) + " " + std::to_string(item->box.CentreY()));
   if (!WaitUntil([&] { return (t = Tree(), item = t.Popup(33368)) != nullptr; }, 5)) {
     m_display->Click(item->box.CentreX(), item->box.CentreY());
-    ASSERT_TRUE(WaitUntil([&] { return (t = Tree(), item = t.Popup(33368)) != nullptr; }, 10)) << qtest::ReadFile(tree);
+    ASSERT_TRUE(WaitUntil([&] { return (t = Tree(), item = t.Popup(33368)) != nullptr; }, 30)) << qtest::ReadFile(tree);
   }
   m_display->Click(item->box.CentreX(), item->box.CentreY());
   std::vector<const WindowTree::T_View*> starry;

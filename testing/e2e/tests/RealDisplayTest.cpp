@@ -557,7 +557,7 @@ TEST_F(RealDisplayTest, ReportTabsStayAndPageDownMovesByTheRowsShown) {
   m_display->Click(174, kFirstRowY);
   m_display->Key("Next");
   int top = -1;
-  EXPECT_TRUE(WaitUntil([&] { return (top = numbers.Read(Screen(), 0)) > 1; }, 20));
+  EXPECT_TRUE(WaitUntil([&] { return (top = numbers.Read(Screen(), 0)) > 1; }, 30));
   Shot("2-page-down");
   EXPECT_EQ(top, static_cast<int>(shown) + 1) << shown << " rows shown";
 

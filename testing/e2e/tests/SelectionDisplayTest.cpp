@@ -91,14 +91,19 @@ TEST_F(SelectionDisplayTest, TheRefusedSchemeSaveIsShownOverTheScreeningWindow) 
                                           screening.bottom) > 3000; },
             30);
   // 保存方案: the name box first (no scheme is loaded)
-  const size_t before = Tree().Dialogs().size();
-  for (int click = 0; click < 3 && Tree().Dialogs().size() == before; ++click) {
+  auto dialogs = [&] {
+    const WindowTree t = Tree();
+    return t.Dialogs().size();
+  };
+  const size_t before = dialogs();
+  for (int click = 0; click < 3 && dialogs() == before; ++click) {
     m_display->Click(screening.left + kSaveSchemeX, screening.top + kSaveSchemeY);
-    WaitUntil([&] { return Tree().Dialogs().size() > before; }, 10);
+    WaitUntil([&] { return dialogs() > before; }, 10);
   }
-  ASSERT_GT(Tree().Dialogs().size(), before) << "no name box\n" << qtest::ReadFile(m_tree);
+  ASSERT_GT(dialogs(), before) << "no name box\n" << qtest::ReadFile(m_tree);
   unsigned long nameBox = 0;
-  for (const WindowTree::T_Top* top : Tree().Dialogs())
+  const WindowTree named = Tree();
+  for (const WindowTree::T_Top* top : named.Dialogs())
     if (top->text != "条件选股") nameBox = top->hwnd;
   m_display->Run("xdotool type --delay 60 plan1");
   m_display->Key("Return");

@@ -156,7 +156,7 @@ class WorldTest : public e2e::DisplayFixture {
       if (k + 1 == chain.size()) m_display->Click(title.CentreX(), title.CentreY());
       // a loaded machine can lose the first click on the caption
       if (!WaitUntil(shown, 10) && k + 1 == chain.size()) m_display->Click(title.CentreX(), title.CentreY());
-      ASSERT_TRUE(WaitUntil(shown, 10)) << "item " << id << " not shown";
+      ASSERT_TRUE(WaitUntil(shown, 30)) << "item " << id << " not shown";
       const T_Box at = item->box;
       WaitUntil([&] { return e2e::DrawnPixels(Screen(), at.left, at.top, at.right, at.bottom) > 20; }, 5);
       Pause(300);
@@ -230,7 +230,8 @@ class WorldTest : public e2e::DisplayFixture {
   bool View(int type, T_Box* box, int seconds = 60) {
     return WaitUntil(
         [&] {
-          const auto views = Tree().FrontViews(type);
+          const WindowTree t = Tree();
+          const auto views = t.FrontViews(type);
           if (views.empty()) return false;
           *box = OnScreen(views.front()->box, m_display->Width(), m_display->Height());
           return true;
@@ -381,7 +382,7 @@ TEST_F(WorldTest, TheCaptionPullDownsAreListedWhereTheyAreOnScreen) {
       }
       // (the list is written every 200 ms; the window system's own news of a place comes later)
       std::string wrong;
-      EXPECT_TRUE(WaitUntil([&] { return (wrong = unmatched()).empty(); }, 10))
+      EXPECT_TRUE(WaitUntil([&] { return (wrong = unmatched()).empty(); }, 30))
           << "round " << round << ", caption " << menu.caption << ":" << wrong << Shown();
       m_display->Key("Escape");
       ASSERT_TRUE(WaitUntil([&] { return Bare(); }, 20));
@@ -435,7 +436,8 @@ TEST_F(WorldTest, F10ShowsAPageWhoseNativeCallsAnswer) {
   Park();
   ASSERT_TRUE(WaitUntil(
       [&] {
-        for (const auto* d : Tree().Dialogs())
+        const WindowTree t = Tree();
+        for (const auto* d : t.Dialogs())
           if (d->text.rfind("F10", 0) == 0) {
             box = OnScreen(d->box, m_display->Width(), m_display->Height());
             return true;

@@ -146,12 +146,17 @@ std::string Steps(const std::string& keys) {
   return out;
 }
 
-class TourTest : public ::testing::Test {
+// The tour runs in parts side by side, each a terminal of its own taking its
+// share of the rows (in the table's order).
+constexpr int kTourParts = 3;
+
+class TourTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     // a look at a few rows keeps the whole run's pictures
     const char* chosen = std::getenv("QTERM_TOUR_ROWS");
-    m_pictures = qtest::ProgramDir().parent_path() / "test-pictures" / "e2e" / (chosen && *chosen ? "Tour-rows" : "Tour");
+    m_pictures = qtest::ProgramDir().parent_path() / "test-pictures" / "e2e" /
+                 (chosen && *chosen ? "Tour-rows" : "Tour") / ("part-" + std::to_string(GetParam() + 1));
     std::error_code ec;
     fs::remove_all(m_pictures, ec);
     fs::create_directories(m_pictures);
@@ -165,6 +170,10 @@ class TourTest : public ::testing::Test {
     WindowTree t;
     t.Read(m_tree);
     return t;
+  }
+  bool NoFrontView(int type) const {
+    const WindowTree t = Tree();
+    return t.FrontViews(type).empty();
   }
   qtest::RgbaImage Screen() const {
     qtest::RgbaImage image;
@@ -205,7 +214,8 @@ class TourTest : public ::testing::Test {
       const T_Box b = dialogs.back()->box;
       const unsigned long hwnd = dialogs.back()->hwnd;
       auto gone = [&] {
-        for (const auto* d : Tree().Dialogs())
+        const WindowTree now = Tree();
+        for (const auto* d : now.Dialogs())
           if (d->hwnd == hwnd) return false;
         return true;
       };
@@ -393,7 +403,8 @@ class TourTest : public ::testing::Test {
   // for the next row: through its own menu (关闭内容), else with the Delete
   // key on it; false when its menu has no 关闭内容.
   bool LeaveInserted(int type) {
-    const auto views = Tree().FrontViews(type);
+    const WindowTree shown = Tree();
+    const auto views = shown.FrontViews(type);
     if (views.empty()) return true;
     const T_Box b = views.front()->box;
     m_display->Run("xdotool mousemove --sync " + std::to_string(b.CentreX()) + " " + std::to_string(b.CentreY()) +
@@ -418,7 +429,7 @@ class TourTest : public ::testing::Test {
       m_display->Key("Delete");
     }
     Park();
-    if (WaitUntil([&] { return Tree().FrontViews(type).empty(); }, 5) && !listed) {
+    if (WaitUntil([&] { return NoFrontView(type); }, 5) && !listed) {
       // Delete may close every content of the pane: then it is left empty
       bool covered = false;
       for (const auto& v : Tree().views)
@@ -451,7 +462,8 @@ class TourTest : public ::testing::Test {
         const size_t comma = what.find(',');
         int x = std::atoi(what.c_str()), y = std::atoi(what.c_str() + comma + 1);
         if (kind == "view") {
-          const auto views = Tree().FrontViews(view);
+          const WindowTree shown = Tree();
+          const auto views = shown.FrontViews(view);
           if (views.empty()) continue;
           x += views.front()->box.left, y += views.front()->box.top;
         }
@@ -561,10 +573,10 @@ class TourTest : public ::testing::Test {
   fs::path m_pictures, m_tree;
 };
 
-TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
+TEST_P(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
   // the user's web browser: a program that shows the address it is given
   TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log",
-                  {"QTERM_WINDOW_TREE=" + m_tree.string(), std::string("BROWSER=") + e2e::kTourBrowser});
+                  {"QTERM_WINDOW_TREE=" + m_tree.string(), "QTERM_TEXT_RECORD=1", std::string("BROWSER=") + e2e::kTourBrowser});
   ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
   // the frame shown with its first page's views
   ASSERT_TRUE(WaitUntil(
@@ -639,6 +651,7 @@ TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
   const auto began = std::chrono::steady_clock::now();
   for (int r = 0; r < rowCount && !run.Exited(); ++r) {
     const T_TourRow& row = rows[r];
+    if (r * kTourParts / rowCount != GetParam()) continue;
     if (!chosen.empty() && !chosen.count(row.name)) continue;
     ++rowsTaken;
     const bool isKnown = knownReason.count(row.name) != 0;
@@ -690,7 +703,7 @@ TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
       if (taken && !after.empty()) {
         road += " then " + Steps(after);
         // the view inserted shown before its steps
-        WaitUntil([&] { return !Tree().FrontViews(row.view).empty(); }, patience);
+        WaitUntil([&] { return !NoFrontView(row.view); }, patience);
         TakeKeys(after, row.view);
       }
     } else {
@@ -839,5 +852,7 @@ TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
         << " known to fail; " << seconds << " s\n";
   std::printf("tour: %d rows, %d reached, %d with data; %ld s\n", rowsTaken, reached, withData, seconds);
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, TourTest, ::testing::Range(0, kTourParts));
 
 }  // namespace

@@ -75,6 +75,17 @@ bool WindowTree::Read(const std::filesystem::path& file) {
       t.current = current != 0;
       t.text = Rest(in);
       views.back().tabs.push_back(t);
+    } else if (kind == "text" && !views.empty()) {
+      T_Text t;
+      in >> t.box >> t.height;
+      t.text = Rest(in);
+      views.back().texts.push_back(t);
+    } else if (kind == "drawn") {
+      unsigned long hwnd = 0;
+      T_Text t;
+      in >> hwnd >> t.box >> t.height;
+      t.text = Rest(in);
+      drawn.emplace_back(hwnd, t);
     } else if (kind == "label") {
       unsigned long hwnd = 0;
       in >> hwnd;
@@ -108,7 +119,7 @@ const WindowTree::T_Popup* WindowTree::Popup(int id, const std::string& text) co
   return nullptr;
 }
 
-std::vector<const WindowTree::T_Top*> WindowTree::Dialogs() const {
+std::vector<const WindowTree::T_Top*> WindowTree::Dialogs() const& {
   std::vector<const T_Top*> out;
   for (const T_Top& t : tops)
     if (t.cls != "CMainFrame" && t.cls != "CDlgPullDown" && t.cls != "#32768" && t.box.Width() > 40 && t.box.Height() > 30)
@@ -116,7 +127,7 @@ std::vector<const WindowTree::T_Top*> WindowTree::Dialogs() const {
   return out;
 }
 
-std::vector<const WindowTree::T_View*> WindowTree::FrontViews(int type) const {
+std::vector<const WindowTree::T_View*> WindowTree::FrontViews(int type) const& {
   // a class may show two types (新闻资讯 and 网页): the views of the type's class
   std::string cls;
   for (const T_Type& t : types)
@@ -133,6 +144,20 @@ std::string WindowTree::Labels(unsigned long hwnd) const {
   for (const auto& [owner, text] : labels)
     if (owner == hwnd) out += (out.empty() ? "" : " / ") + text;
   return out;
+}
+
+std::vector<WindowTree::T_Text> WindowTree::Drawn(unsigned long hwnd) const {
+  std::vector<T_Text> out;
+  for (const auto& [owner, text] : drawn)
+    if (owner == hwnd) out.push_back(text);
+  return out;
+}
+
+qtest::ScreenText WindowTree::Screen(const std::vector<T_Text>& texts) {
+  std::vector<qtest::T_ScreenItem> items;
+  for (const T_Text& t : texts)
+    items.push_back(qtest::T_ScreenItem{t.text, t.box.left, t.box.top, t.box.right, t.box.bottom, t.height});
+  return qtest::ScreenText(std::move(items));
 }
 
 }  // namespace e2e

@@ -1,0 +1,278 @@
+// Derived instruments priced from their underlying: index futures, options and warrants.
+#include "QuoteMarket.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <limits>
+#include <tuple>
+
+#include "market/SimCommon.h"
+
+namespace peers {
+using namespace sim;
+
+void QuoteMarket::AddOptionMarkets() {
+  if (FindMarket(2008)) return;
+  const std::vector<SimSession> hk = {{34200, 43200}, {46800, 57600}};
+  AddMarket(2009, "HKX", "Harbour Index Futures", "港指期货", 5, 32400, 59400, 1, 1.f, hk);
+  AddMarket(2008, "HKO", "Harbour Options", "港股期权", 12, 32400, 59400, 1, 0.01f, hk);
+  // the contracts close yesterday around the index's close (its walk scales with the base price)
+  // (its place, not a pointer: the contracts added move the market's list)
+  const SimMerch* found = Find(2006, "HSI");
+  const bool hasIndex = found != nullptr;
+  const size_t index = found ? found->index : 0;
+  const float spot = hasIndex ? LastDay(index).close : 16500.f;
+  if (hasIndex) merchs_[index].classCode = "HSI";  // the index carries the class its contracts share
+  auto settle = [&](float target) {
+    SimMerch& m = merchs_.back();
+    const float close = LastDay(m.index).close;
+    if (close > 0) m.basePrice *= target / close;
+  };
+  auto terms = [&](const char* cls, const char* kind, uint32_t expiry, float strike) {
+    SimMerch& m = merchs_.back();
+    m.classCode = cls;
+    m.underlying = "HSI";
+    m.optionKind = kind;
+    m.expiry = expiry;
+    m.strike = strike;
+  };
+  // the months from today's: the first not yet expired (M), the next, the December after the next,
+  // the Octobers before M and after the next
+  const uint32_t date = DateOf(today_);
+  int y = static_cast<int>(date / 10000), mo = static_cast<int>(date / 100 % 100);
+  if (ExpiryOf(y, mo) < date) std::tie(y, mo) = mo == 12 ? std::pair(y + 1, 1) : std::pair(y, mo + 1);
+  const int y1 = mo == 12 ? y + 1 : y, mo1 = mo == 12 ? 1 : mo + 1;
+  const uint32_t spotMonth = ExpiryOf(y, mo), nextMonth = ExpiryOf(y1, mo1);
+  const uint32_t decAfter = ExpiryOf(mo1 == 12 ? y1 + 1 : y1, 12);
+  const uint32_t octAfter = ExpiryOf(mo1 >= 10 ? y1 + 1 : y1, 10);
+  // the first quarter month after the next that is not the December after it: a contract that trades
+  int qy = y1, qm = mo1;
+  do {
+    std::tie(qy, qm) = qm == 12 ? std::pair(qy + 1, 1) : std::pair(qy, qm + 1);
+  } while (qm % 3 != 0 || ExpiryOf(qy, qm) == decAfter);
+  const uint32_t quarter = ExpiryOf(qy, qm);
+  // the fourth futures: the December after N, or when M or N is a December, the quarter month after
+  // the third (so that no two futures share a month: their codes are the class and the month letter)
+  uint32_t fourth = decAfter;
+  if (mo == 12 || mo1 == 12) fourth = ExpiryOf(qm >= 10 ? qy + 1 : qy, qm >= 10 ? qm - 9 : qm + 3);
+  const uint32_t lastDay = LastDay(index).time;
+  size_t name = 161;
+  for (uint32_t expiry : {spotMonth, nextMonth, quarter, fourth}) {
+    const char month = "FGHJKMNQUVXZ"[(expiry / 100 % 100) - 1];
+    const std::string code = std::string("HSI") + month;
+    AddMerch(2009, code, SimKind::Future, 0, spot, name++);
+    merchs_.back().name = merchs_.back().shortName = "港联期指" + std::string(1, month) + std::to_string(expiry / 10000 % 10);
+    terms("HSI", "4", expiry, 0.f);  // contract kind 4: a futures contract of the class
+    settle(ForwardValue(spot, expiry, lastDay + 57600));
+  }
+  auto option = [&](uint32_t expiry, float strike, bool call) {
+    const char month = "FGHJKMNQUVXZ"[(expiry / 100 % 100) - 1];
+    char code[16];
+    std::snprintf(code, sizeof code, "HSI%05d%c%c%u", static_cast<int>(strike), call ? 'C' : 'P', month, expiry / 10000 % 10);
+    const float value = OptionValue(call, spot, strike, expiry, lastDay + 57600);
+    AddMerch(2008, code, SimKind::Option, 2, std::max(value, 0.01f), name++);
+    merchs_.back().name = merchs_.back().shortName = std::string("港联") + (call ? "购" : "沽") + (code + 3);
+    terms("HSI", call ? "6" : "7", expiry, strike);
+    settle(std::max(value, 0.01f));
+  };
+  const float center = std::round(spot / 200.f) * 200.f;
+  for (uint32_t expiry : {spotMonth, nextMonth, decAfter})
+    for (int k = 0; k < 8; ++k) {
+      option(expiry, center + 200.f * static_cast<float>(k - 4), true);
+      option(expiry, center + 200.f * static_cast<float>(k - 4), false);
+    }
+  option(spotMonth, center + 800.f, false);
+  option(octAfter, center, true);
+  option(octAfter, center, false);
+  live_.resize(merchs_.size());
+  for (size_t i = 0; i < merchs_.size(); ++i)
+    if (merchs_[i].market == 2009 || merchs_[i].market == 2008) {
+      InitLive(i);
+      if (hasIndex) {  // futures and options follow the index
+        underlying_[i] = index;
+        CatchUpOption(i, now_);
+      } else {
+        CatchUp(i, now_);
+      }
+    }
+}
+
+void QuoteMarket::AddEastbayWarrants() {
+  if (layout_ != Layout::Exchange || FindMarket(6)) return;
+  // over each of the first twenty Eastbay A shares three calls and three puts, struck from a
+  // twentieth to three tenths away from the share's price, worth a fifth of the share at most; they
+  // come last and step on a draw of their own, so that no other merch's place or walk moves
+  const std::vector<SimSession> stock = {{34200, 41400}, {46800, 54000}};
+  AddMarket(6, "SHW", "Eastbay Warrants", "东湾权证", 4, 32400, 55800, 100, 0.001f, stock);
+  std::vector<SimMerch> shares;  // copies: the merchs added move the market's list
+  for (const SimMerch* m : MerchsOf(1))
+    if (shares.size() < 20) shares.push_back(*m);
+  const float strikes[] = {1.05f, 1.15f, 1.3f, 0.95f, 0.85f, 0.7f};
+  const size_t first = merchs_.size();
+  int warrant = 0;
+  char code[16];
+  for (const SimMerch& share : shares)
+    for (int k = 0; k < 6; ++k, ++warrant) {
+      const bool call = strikes[k] > 1.f;
+      const float away = call ? strikes[k] - 1.f : 1.f - strikes[k];
+      std::snprintf(code, sizeof code, "%06d", 580001 + warrant);
+      // priced for its conversion ratio (ten or a hundred to a share, as its finance record says)
+      const float ratio = Hash(0x57524E, merchs_.size()) % 3 == 0 ? 100.f : 10.f;
+      AddMerch(6, code, SimKind::Warrant, 3, std::max(0.01f, share.basePrice * (0.2f - away / 2.f) / ratio), 0);
+      SimMerch& w = merchs_.back();
+      // the kind marker ends the name; a share's second and third warrants of a kind are numbered
+      const int nth = call ? k : k - 3;
+      w.name = w.shortName = share.name + (call ? "认购" : "认沽") + (nth ? std::to_string(nth + 1) : "");
+      w.enName = share.enName + (call ? " Call" : " Put") + (nth ? " " + std::to_string(nth + 1) : "");
+      w.underlying = share.code;
+      w.classCode = "WRT";
+      const uint32_t expiries[] = {20271231, 20270930, 20270630, 20270331};
+      w.expiry = expiries[warrant % 4];
+      w.strike = share.basePrice * strikes[k];
+    }
+  warrantsFrom_ = first;
+  live_.resize(merchs_.size());
+  for (size_t i = first; i < merchs_.size(); ++i) {
+    InitLive(i);
+    CatchUp(i, now_);
+  }
+}
+
+double QuoteMarket::YearsToExpiry(uint32_t expiry, uint32_t time) {
+  const int64_t days = (static_cast<int64_t>(DayOf(expiry)) - static_cast<int64_t>(time - time % kDay)) / kDay + 1;
+  return static_cast<double>(days) / 365.0;
+}
+
+float QuoteMarket::ForwardValue(float spot, uint32_t expiry, uint32_t time) {
+  const double t = std::max(0.0, YearsToExpiry(expiry, time));
+  return static_cast<float>(spot * std::exp(kOptionRate * t));
+}
+
+float QuoteMarket::OptionValue(bool call, float spot, float strike, uint32_t expiry, uint32_t time) {
+  const double s = spot, k = strike, t = YearsToExpiry(expiry, time);
+  auto payoff = [&](double price) { return std::max(0.0, call ? price - k : k - price); };
+  if (DateOf(time - time % kDay) > expiry || t <= 0 || s <= 0 || k <= 0) return static_cast<float>(payoff(s));
+  // a Cox-Ross-Rubinstein tree, exercised early where that pays more
+  const int n = kOptionSteps;
+  const double dt = t / n, u = std::exp(kOptionVolatility * std::sqrt(dt)), d = 1 / u;
+  const double disc = std::exp(-kOptionRate * dt), pu = (std::exp(kOptionRate * dt) - d) / (u - d);
+  double value[kOptionSteps + 1];
+  for (int j = 0; j <= n; ++j) value[j] = payoff(s * std::pow(u, n - j) * std::pow(d, j));
+  for (int step = n - 1; step >= 0; --step)
+    for (int j = 0; j <= step; ++j)
+      value[j] = std::max(disc * (pu * value[j] + (1 - pu) * value[j + 1]), payoff(s * std::pow(u, step - j) * std::pow(d, j)));
+  return static_cast<float>(value[0]);
+}
+
+float QuoteMarket::ContractValue(size_t i, float spot, uint32_t time) const {
+  const SimMerch& m = merchs_[i];
+  const SimMarket& mk = *FindMarket(m.market);
+  if (m.kind == SimKind::Future) return RoundTo(ForwardValue(spot, m.expiry, time), mk.tick);
+  return std::max(mk.tick, RoundTo(OptionValue(m.optionKind == "6", spot, m.strike, m.expiry, time), mk.tick));
+}
+
+void QuoteMarket::CatchUpOption(size_t i, uint32_t time) {
+  const SimMerch& m = merchs_[i];
+  Live& l = live_[i];
+  SimQuote& q = l.quote;
+  const std::vector<SimBar>& under = live_[underlying_.at(i)].todayMinutes;
+  for (const SimBar& ub : under) {
+    if (m.expiry < DateOf(today_)) break;  // an expired contract trades no more
+    if (ub.time + 60 > time || (!l.todayMinutes.empty() && ub.time <= l.todayMinutes.back().time)) continue;
+    const float value = ContractValue(i, ub.close, ub.time + 59);
+    if (q.open == 0) q.open = q.high = q.low = q.last = value;
+    const uint64_t h = Hash(0x4F4D, i, ub.time);
+    SimBar b;
+    b.time = ub.time;
+    b.open = q.last;
+    b.close = value;
+    b.high = std::max(b.open, b.close);
+    b.low = std::min(b.open, b.close);
+    b.volume = static_cast<float>(1 + h % 40);
+    b.amount = std::round(b.volume * value);
+    const int move = value > q.last ? 1 : value < q.last ? -1 : 0;
+    q.last = value;
+    q.high = std::max(q.high, b.high);
+    q.low = std::min(q.low, b.low);
+    q.volumeCur = b.volume;
+    q.volumeTotal += b.volume;
+    q.amount += b.amount;
+    q.avg = q.amount / q.volumeTotal;
+    q.hold += static_cast<float>(static_cast<int>((h >> 8) % 21) - 10);
+    b.avg = q.avg;
+    b.hold = q.hold;
+    l.todayMinutes.push_back(b);
+    SimTick t;
+    t.time = ub.time + 59;
+    t.number = static_cast<uint8_t>(l.ticks.size() % 64);
+    t.price = value;
+    t.volume = b.volume;
+    t.amount = b.amount;
+    t.hold = q.hold;
+    t.direction = move > 0 ? 2 : move < 0 ? 1 : 0;
+    l.ticks.push_back(t);
+  }
+  PriceOption(i, false);
+  q.time = time;
+}
+
+bool QuoteMarket::PriceOption(size_t i, bool trade) {
+  const SimMerch& m = merchs_[i];
+  const SimMarket& mk = *FindMarket(m.market);
+  Live& l = live_[i];
+  SimQuote& q = l.quote;
+  const SimQuote& u = live_[underlying_.at(i)].quote;
+  if (m.expiry < DateOf(today_)) {  // expired: no book, no trade
+    q.bid = q.ask = {};
+    q.last = q.prevClose;
+    q.open = q.high = q.low = q.avg = 0;
+    return false;
+  }
+  const float value = ContractValue(i, u.last, now_);
+  // the book sits around the model's price, a tick either side
+  for (int k = 0; k < 10; ++k) {
+    const uint64_t h = Hash(0x4F42, i, static_cast<uint64_t>(now_) * 16 + static_cast<uint64_t>(k));
+    q.bid[k] = {RoundTo(value - (k + 1) * mk.tick, mk.tick), static_cast<float>(1 + h % 50), static_cast<uint16_t>(1 + (h >> 8) % 9)};
+    q.ask[k] = {RoundTo(value + (k + 1) * mk.tick, mk.tick), static_cast<float>(1 + (h >> 16) % 50), static_cast<uint16_t>(1 + (h >> 24) % 9)};
+  }
+  EndBidsAtTheTick(q.bid);
+  if (u.open == 0) {
+    q.last = q.prevClose;  // nothing traded yet today
+    return false;
+  }
+  if (q.open == 0) q.open = q.high = q.low = q.avg = value;
+  if (!trade) {
+    q.last = value;
+    q.high = std::max(q.high, value);
+    q.low = std::min(q.low, value);
+    return false;
+  }
+  const uint64_t h = Hash(0x4F54, i, now_);
+  const float volume = static_cast<float>(1 + h % 20);
+  const int move = value > q.last ? 1 : value < q.last ? -1 : 0;
+  q.last = value;
+  q.high = std::max(q.high, value);
+  q.low = std::min(q.low, value);
+  q.volumeCur = volume;
+  q.volumeTotal += volume;
+  q.amount += std::round(volume * value);
+  q.avg = q.amount / q.volumeTotal;
+  q.hold += static_cast<float>(static_cast<int>((h >> 8) % 21) - 10);
+  q.time = now_;
+  AddToMinute(i, now_, value, volume, std::round(volume * value));
+  SimTick t;
+  t.time = now_;
+  t.number = static_cast<uint8_t>(l.ticks.size() % 64);
+  t.price = value;
+  t.volume = volume;
+  t.amount = std::round(volume * value);
+  t.hold = q.hold;
+  t.direction = move > 0 ? 2 : move < 0 ? 1 : 0;
+  l.ticks.push_back(t);
+  ++l.steps;
+  return true;
+}
+
+}  // namespace peers

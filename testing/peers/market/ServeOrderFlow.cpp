@@ -1,0 +1,237 @@
+// The quote server's order-flow series: market figures, the plug-in answers (main force, capital
+// flow, short-term monitor, long and short money), period figures and rankings.
+#include "QuoteServer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "market/ServeCommon.h"
+
+namespace peers {
+using namespace serve;
+
+float QuoteServer::PeriodFigure(size_t merch, int period, int k) {
+  const uint64_t h =
+      ((static_cast<uint64_t>(merch) + 1) * 0x9E3779B97F4A7C15ull) ^ (static_cast<uint64_t>(k) * 0xC2B2AE3D27D4EB4Full);
+  const float unit = static_cast<float>((h >> 11) % 1000) / 1000.f;  // 0 .. 1
+  const float days = static_cast<float>(period > 0 ? period : 1);
+  if (k < 10) return std::round(unit * 200000.f * days / (1 + k / 2)) * 100.f;
+  if (k < 18) return std::round(unit * 5e6f * days / (1 + (k - 10) / 2));
+  if (k < 20) return std::round(unit * 2e7f * days);
+  if (k == 20) return std::round(unit * 200000.f);
+  if (k == 21) return std::round(unit * 20000.f);
+  if (k == 22) return 0.f;
+  if (k < 26) return unit * 0.05f;
+  if (k == 26) return std::round(unit * 5000.f * days);
+  return unit;
+}
+
+std::vector<const SimMerch*> QuoteServer::PeriodRanked(int sort, int period, bool descending) const {
+  auto key = [&](size_t m) -> float {
+    auto f = [&](int k) { return PeriodFigure(m, period, k); };
+    if (sort >= 101 && sort <= 110) return f(sort - 101);
+    if (sort >= 111 && sort <= 118) return f(sort - 101);
+    if (sort >= 119 && sort <= 122) return f(10 + 2 * (sort - 119)) - f(11 + 2 * (sort - 119));
+    if (sort == 123 || sort == 124) return f(sort - 105);
+    if (sort >= 125 && sort <= 127) return f(sort - 102);
+    if (sort == 128) return f(26);
+    if (sort == 129 || sort == 130) return f(sort - 109);
+    if (sort == 131) return f(27);
+    if (sort == 134) return f(0) - f(1);
+    return 0.f;
+  };
+  std::vector<const SimMerch*> v;
+  for (const SimMerch& m : market_->Merchs()) v.push_back(&m);
+  std::stable_sort(v.begin(), v.end(), [&](const SimMerch* a, const SimMerch* b) {
+    const float ka = key(a->index), kb = key(b->index);
+    if (ka != kb) return descending ? ka > kb : ka < kb;
+    return a->index < b->index;
+  });
+  return v;
+}
+
+std::string QuoteServer::ShortMonitorBody(const std::vector<std::pair<const SimMerch*, int>>& merchs) const {
+  QuoteBody b;
+  const uint32_t now = market_->Now();
+  for (const auto& [m, wanted] : merchs) {
+    const int n = std::min(wanted, 3);
+    b.U16(m->market).Field(m->code, 10).U16(static_cast<uint16_t>(n));
+    for (int e = 0; e < n; ++e) {
+      const float price = market_->Quote(m->index).last;
+      b.U32(now - 60 * static_cast<uint32_t>(n - e)).F32(price).F32(PlugInFigure(m->index, e) * 1e4f);
+      b.U8(static_cast<uint8_t>(e % 2))
+          .U8(static_cast<uint8_t>(e % 3))
+          .F32(e == 2 ? PlugInFigure(m->index, 9) / 10.f : 0.f);
+    }
+  }
+  return b.Str();
+}
+
+float QuoteServer::PlugInFigure(size_t merch, int k) {
+  const uint64_t h = (static_cast<uint64_t>(merch) + 1) * 0x9E3779B97F4A7C15ull;
+  return static_cast<float>((h >> (k % 40)) % 10000) / 100.f;
+}
+
+bool QuoteServer::AnswerOrderFlow(Answering& rq) {
+  QuoteMarket& mk = rq.mk;
+  const QuoteRequest& r = rq.r;
+  const uint16_t c = rq.r.command;
+  switch (c) {
+    case 2000: {
+      const uint16_t market = rq.in.U16();
+      const std::vector<QuoteMarket::SimGeneral> all = mk.General(market);
+      QuoteBody b;
+      b.U16(market).U16(static_cast<uint16_t>(all.size())).U16(48);
+      for (const QuoteMarket::SimGeneral& g : all) PutGeneral(b, g);
+      rq.Reply(2000, b.Str());
+      return true;
+    }
+    case 2001: {
+      QuoteBody b;
+      b.Zero(2).U16(rq.in.U16());
+      for (int v = 0; v < 7; ++v) b.F32(1000.f * (v + 1));
+      rq.Reply(2001, b.Str());
+      return true;
+    }
+    case 2002: case 2010: {
+      const uint16_t market = rq.in.U16();
+      const std::string code = rq.in.Text(10);
+      QuoteBody b;
+      b.U16(market).Field(code, 10).U16(3).Zero(2);
+      for (uint32_t k = 0; k < 3; ++k) {
+        b.U32(mk.Now() - 60 * (2 - k)).F32(1.5f + k).F32(100.f * k);
+        if (c == 2002) b.F32(200.f * k);
+      }
+      rq.Reply(c, b.Str());
+      return true;
+    }
+    case 1035:
+    case 1036: {
+      // main-force holdings (five groups of float, int, float) or six capital-flow values per merch asked
+      QuoteBody b;
+      for (size_t at = 0; at + 12 <= r.body.size(); at += 12) {
+        const uint16_t market = Le16(r.body.data() + at);
+        const std::string code = FieldText(r.body.data() + at + 2, 10);
+        const SimMerch* m = mk.Find(market, code);
+        const size_t merch = m ? m->index : SIZE_MAX;
+        b.Zero(2).U16(market).Field(code, 10);
+        if (c == 1035)
+          for (int g = 0; g < 5; ++g)
+            b.F32(PlugInFigure(merch, 3 * g))
+                .U32(static_cast<uint32_t>(PlugInFigure(merch, 3 * g + 1) * 100.f))
+                .F32(PlugInFigure(merch, 3 * g + 2));
+        else
+          for (int v = 0; v < 6; ++v) b.F32(v % 2 ? -PlugInFigure(merch, 20 + v) : PlugInFigure(merch, 20 + v));
+      }
+      rq.Reply(c, b.Str());
+      return true;
+    }
+    case 1039: rq.Reply(1039, QuoteBody().U32(selectionState_.load()).Str()); return true;
+    case 1040: {
+      // the short-term monitor: up to three events of each merch asked (u16 count, merch)
+      std::vector<std::pair<const SimMerch*, int>> asked;
+      for (size_t at = 0; at + 14 <= r.body.size(); at += 14)
+        if (const SimMerch* m = rq.MerchAt(r.body, at + 2, 10)) asked.emplace_back(m, Le16(r.body.data() + at));
+      rq.Reply(1040, ShortMonitorBody(asked));
+      return true;
+    }
+    case 1041:
+    case 1042: rq.Flag(c); return true;
+    case 1043: {
+      // long and short money, then their shares in percent
+      const SimMerch* m = rq.MerchAt(r.body, 0, 10);
+      const float up = PlugInFigure(m ? m->index : SIZE_MAX, 30) * 1e4f,
+                  down = PlugInFigure(m ? m->index : SIZE_MAX, 31) * 1e4f;
+      const float all = up + down > 0 ? up + down : 1.f;
+      rq.Reply(1043, QuoteBody().F32(up).F32(down).F32(100.f * up / all).F32(100.f * down / all).Str());
+      return true;
+    }
+    case 1044: {
+      // a strategy's picks: every seventh stock of the first A-share market, shifted by the strategy
+      const uint32_t strategy = rq.in.U32();
+      const std::vector<const SimMerch*> all = mk.MerchsOf(mk.GetLayout() == QuoteMarket::Layout::Exchange ? 1 : 0);
+      QuoteBody keys;
+      uint32_t n = 0;
+      for (size_t i = strategy % 7; i < all.size(); i += 7, ++n) PutKey(keys, *all[i]);
+      rq.Reply(1044, QuoteBody().U32(strategy).U32(n).Bytes(keys.Str()).Str());
+      return true;
+    }
+    case 1004: {
+      QuoteBody b;
+      for (size_t at = 0; at + 14 <= r.body.size(); at += 14) {
+        const std::string code = FieldText(r.body.data() + at + 4, 10);
+        if (code.empty()) {
+          // a block asked (no code): large trades of the first Hong Kong securities, kinds 'A' and 'B'
+          const std::vector<const SimMerch*> hk = mk.MerchsOf(mk.GetLayout() == QuoteMarket::Layout::Exchange ? 2002 : 3000);
+          for (size_t i = 0; i < hk.size() && i < 3; ++i) {
+            b.U16(hk[i]->market).Field(hk[i]->code, 10).U16(2);
+            for (uint32_t k = 0; k < 2; ++k)
+              b.U32(mk.Now() - 60 * static_cast<uint32_t>(i * 2 + k)).F32(hk[i]->basePrice).F32(50000.f * (k + 1))
+                  .U8(static_cast<uint8_t>(k ? 'B' : 'A'));
+          }
+          continue;
+        }
+        // a merch asked: its two large trades of the last minutes, a buy and a sell at its latest price
+        const uint16_t market = Le16(r.body.data() + at + 2);
+        const SimMerch* m = mk.Find(market, code);
+        const float price = m ? mk.Quote(m->index).last : 0.f;
+        b.U16(market).Field(code, 10).U16(m && price > 0.f ? 2 : 0);
+        if (m && price > 0.f)
+          for (uint32_t k = 0; k < 2; ++k)
+            b.U32(mk.Now() - 60 * (k + 1)).F32(price).F32(static_cast<float>(10000 * (1 + (m->index + k) % 9)))
+                .U8(static_cast<uint8_t>(k ? 'B' : 'A'));
+      }
+      rq.Reply(1004, b.Str());
+      return true;
+    }
+    case 1005: case 1006: {
+      QuoteBody b;
+      const size_t step = 18;
+      const size_t end = c == 1006 ? std::min<size_t>(r.body.size(), 18) : r.body.size();
+      for (size_t at = 0; at + step <= end; at += step) {
+        const uint16_t market = Le16(r.body.data() + at);
+        const std::string code = FieldText(r.body.data() + at + 2, 16);
+        for (int rec = 0; rec < (c == 1006 ? 3 : 1); ++rec) {
+          b.Zero(2).U16(market).Field(code, 10);
+          for (int v = 0; v < 26; ++v) b.F32(static_cast<float>(v + rec));
+          b.U32(static_cast<uint32_t>(27 + rec)).F32(28.f + rec);
+        }
+      }
+      rq.Reply(c, b.Str());
+      return true;
+    }
+    case 1007: {
+      const uint16_t value = rq.in.U16();
+      QuoteBody b;
+      b.U16(value);
+      std::vector<const SimMerch*> all = mk.MerchsOf(0);
+      for (size_t i = 0; i < 5 && i < all.size(); ++i) PutKey(b, *all[i]);
+      rq.Reply(1007, b.Str());
+      return true;
+    }
+    case 1024: {
+      QuoteBody b;
+      b.U8(r.body.size() >= 13 ? static_cast<uint8_t>(r.body[12]) : 0);
+      for (size_t at = 0; at + 13 <= r.body.size(); at += 13) {
+        const uint16_t market = Le16(r.body.data() + at);
+        const std::string code = FieldText(r.body.data() + at + 2, 10);
+        b.Zero(2).U16(market).Field(code, 10);
+        const SimMerch* m = mk.Find(market, code);
+        const int period = static_cast<uint8_t>(r.body[at + 12]);
+        for (int v = 0; v < 26; ++v) b.F32(m ? PeriodFigure(m->index, period, v) : static_cast<float>(v));
+        if (m)
+          b.U32(static_cast<uint32_t>(PeriodFigure(m->index, period, 26))).F32(PeriodFigure(m->index, period, 27));
+        else
+          b.U32(27).F32(28.f);
+      }
+      rq.Reply(1024, b.Str());
+      return true;
+    }
+    default: break;
+  }
+  return false;
+}
+
+}  // namespace peers

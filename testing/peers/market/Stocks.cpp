@@ -1,0 +1,904 @@
+// Stocks and indices: the day walk and its history, today's minutes and trades, quotes, an index
+// from its members, and a stock's share and finance figures.
+#include "QuoteMarket.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <limits>
+#include <tuple>
+
+#include "market/SimCommon.h"
+
+namespace peers {
+using namespace sim;
+
+void QuoteMarket::LinkMembers() {
+  auto of = [&](uint16_t market, size_t first = 0, size_t count = SIZE_MAX) {
+    std::vector<size_t> v;
+    const std::vector<const SimMerch*> all = MerchsOf(market);
+    for (size_t k = first; k < all.size() && k - first < count; ++k) v.push_back(all[k]->index);
+    return v;
+  };
+  auto link = [&](uint16_t market, const char* code, std::initializer_list<std::vector<size_t>> parts) {
+    const SimMerch* index = Find(market, code);
+    if (!index) return;
+    std::vector<size_t>& v = members_[index->index];
+    for (const std::vector<size_t>& p : parts) v.insert(v.end(), p.begin(), p.end());
+  };
+  if (layout_ == Layout::Exchange) {
+    link(0, "000001", {of(1), of(2), of(3)});
+    link(0, "000002", {of(1)});
+    link(0, "000003", {of(2)});
+    link(0, "000016", {of(1, 0, 50)});
+    link(0, "000300", {of(1), of(1001)});
+    link(1000, "399001", {of(1001), of(1002), of(1004), of(1008)});
+    link(1000, "399006", {of(1008)});
+    link(1000, "399101", {of(1004)});
+    link(1000, "399102", {of(1008)});
+    link(2006, "HSI", {of(2002)});
+    link(2006, "HSCEI", {of(2002, 0, 20)});
+    link(2006, "HSICC", {of(2002), of(2003)});
+    link(2006, "HHICC", {of(2003)});
+  } else {
+    // the first two over each exchange, the rest over twenty of one of them
+    char code[16];
+    for (int k = 1; k <= 12; ++k) {
+      std::snprintf(code, sizeof code, "IX%04d", k);
+      const uint16_t market = k % 2 ? 0 : 1000;
+      if (k <= 2)
+        link(5, code, {of(market)});
+      else
+        link(5, code, {of(market, static_cast<size_t>((k - 3) / 2 * 20) % 120, 20)});
+    }
+  }
+  weight_.assign(merchs_.size(), 0.f);
+  for (const auto& [index, members] : members_)
+    for (size_t m : members) weight_[m] = Finance(m).totalShares * live_[m].quote.prevClose;
+}
+
+std::vector<size_t> QuoteMarket::Members(size_t index) const {
+  auto it = members_.find(index);
+  return it == members_.end() ? std::vector<size_t>() : it->second;
+}
+
+void QuoteMarket::DeriveQuote(size_t index) {
+  const SimMarket& mk = *FindMarket(merchs_[index].market);
+  SimQuote& q = live_[index].quote;
+  double w = 0, rise = 0, openRise = 0, volume = 0, amount = 0;
+  bool opened = false;
+  for (size_t m : members_[index]) {
+    const SimQuote& mq = live_[m].quote;
+    if (mq.prevClose <= 0) continue;
+    w += weight_[m];
+    rise += weight_[m] * (mq.last / mq.prevClose - 1.0);
+    openRise += weight_[m] * ((mq.open > 0 ? mq.open : mq.prevClose) / mq.prevClose - 1.0);
+    opened = opened || mq.open > 0;
+    volume += mq.volumeTotal;
+    amount += mq.amount;
+  }
+  if (w <= 0) return;
+  if (!opened) {
+    q.last = q.prevClose;
+    return;
+  }
+  q.last = RoundTo(q.prevClose * (1.0 + rise / w), mk.tick);
+  if (q.open == 0) q.open = q.high = q.low = RoundTo(q.prevClose * (1.0 + openRise / w), mk.tick);
+  q.high = std::max(q.high, q.last);
+  q.low = std::min(q.low, q.last);
+  q.volumeTotal = static_cast<float>(volume) / kIndexUnit;
+  q.amount = static_cast<float>(amount);
+  // the average of an index is the level its volume traded at
+  double traded = 0, level = 0;
+  for (const SimBar& b : live_[index].todayMinutes) {
+    traded += b.volume;
+    level += static_cast<double>(b.close) * b.volume;
+  }
+  q.avg = traded > 0 ? RoundTo(level / traded, mk.tick) : q.last;
+}
+
+namespace {
+
+// The close of a member's minute bar at t (or of the last before it), `none` without one.
+float CloseAt(const std::vector<SimBar>& bars, uint32_t t, float none) {
+  auto it = std::upper_bound(bars.begin(), bars.end(), t, [](uint32_t v, const SimBar& b) { return v < b.time; });
+  return it == bars.begin() ? none : std::prev(it)->close;
+}
+
+}  // namespace
+
+void QuoteMarket::DeriveMinutes(size_t index, uint32_t time) {
+  const SimMarket& mk = *FindMarket(merchs_[index].market);
+  Live& l = live_[index];
+  SimQuote& q = l.quote;
+  for (const SimSession& s : mk.sessions) {
+    if (s.close <= s.open) continue;
+    for (uint32_t t = today_ + s.open; t < today_ + s.close && t + 60 <= time; t += 60) {
+      if (!l.todayMinutes.empty() && t <= l.todayMinutes.back().time) continue;
+      double w = 0, rise = 0;
+      SimBar b;
+      b.time = t;
+      for (size_t m : members_[index]) {
+        const SimQuote& mq = live_[m].quote;
+        if (mq.prevClose <= 0) continue;
+        const std::vector<SimBar>& bars = live_[m].todayMinutes;
+        w += weight_[m];
+        rise += weight_[m] * (CloseAt(bars, t, mq.prevClose) / mq.prevClose - 1.0);
+        auto at = std::lower_bound(bars.begin(), bars.end(), t, [](const SimBar& x, uint32_t v) { return x.time < v; });
+        if (at != bars.end() && at->time == t) {
+          b.volume += at->volume;
+          b.amount += at->amount;
+        }
+      }
+      if (w <= 0) return;
+      b.volume /= kIndexUnit;
+      if (q.open == 0) DeriveQuote(index);  // the day opens where the members opened
+      if (q.open == 0) q.open = q.high = q.low = q.last;
+      // the minute opens at the last minute's close (the day's open first); q.last is the index now
+      const float before = l.todayMinutes.empty() ? q.open : l.todayMinutes.back().close;
+      b.open = before;
+      b.close = RoundTo(q.prevClose * (1.0 + rise / w), mk.tick);
+      b.high = std::max(b.open, b.close);
+      b.low = std::min(b.open, b.close);
+      const int move = b.close > before ? 1 : b.close < before ? -1 : 0;
+      q.high = std::max(q.high, b.high);
+      q.low = std::min(q.low, b.low);
+      q.volumeCur = b.volume;
+      l.todayMinutes.push_back(b);
+      DeriveQuote(index);
+      l.todayMinutes.back().avg = q.avg;
+      SimTick tick;
+      tick.time = t + 59;
+      tick.number = static_cast<uint8_t>(l.ticks.size() % 64);
+      tick.price = b.close;
+      tick.volume = b.volume;
+      tick.amount = b.amount;
+      tick.direction = move > 0 ? 2 : move < 0 ? 1 : 0;
+      l.ticks.push_back(tick);
+    }
+  }
+  q.time = time;
+}
+
+double QuoteMarket::DayMove(size_t merch) const { return merch == rate_ ? 0.002 : 0.04; }
+
+float QuoteMarket::DayVolume(size_t merch, uint32_t draw) const {
+  const SimMerch& m = merchs_[merch];
+  if (m.kind == SimKind::Index) return static_cast<float>(100000 + draw);
+  const SimMarket& mk = *FindMarket(m.market);
+  uint32_t seconds = 0;
+  for (const SimSession& s : mk.sessions) seconds += s.close > s.open ? s.close - s.open : s.close + kDay - s.open;
+  const double units = std::round(seconds / 60.0 * 50.5 * (0.7 + 0.6 * draw / 1e6));
+  return static_cast<float>(units * LotOf(m, mk));
+}
+
+template <class OnBar>
+void QuoteMarket::WalkDays(size_t merch, OnBar&& onBar) const {
+  const SimMerch& m = merchs_[merch];
+  const float tick = FindMarket(m.market)->tick;
+  Rng rng{Hash(0x4B4C, merch)};
+  double close = m.basePrice;
+  for (uint32_t d = kHistoryStart; d < walkEnd_; d += kDay) {
+    if (!IsWeekday(d)) continue;
+    SimBar b;
+    b.time = d;
+    const double open = close * (1.0 + (rng.Unit() - 0.5) * (merch == rate_ ? 0.0005 : 0.01));
+    double next = close * (1.0 + (rng.Unit() - 0.5) * DayMove(merch));
+    // keep a long walk inside sensible bounds
+    if (next < m.basePrice * 0.2) next = m.basePrice * 0.2;
+    if (next > m.basePrice * 5.0) next = m.basePrice * 5.0;
+    b.open = RoundTo(open, tick);
+    b.close = RoundTo(next, tick);
+    b.high = RoundTo(std::max(b.open, b.close) * (1.0 + rng.Unit() * 0.01), tick);
+    b.low = RoundTo(std::min(b.open, b.close) * (1.0 - rng.Unit() * 0.01), tick);
+    b.volume = DayVolume(merch, rng.Below(1000000));
+    b.avg = RoundTo((b.open + b.high + b.low + b.close) / 4.0, tick);
+    b.amount = std::round(b.volume * b.avg);
+    b.hold = m.kind == SimKind::Future || m.kind == SimKind::Option ? static_cast<float>(20000 + rng.Below(5000)) : 0.f;
+    b.count1 = static_cast<uint16_t>(rng.Below(5000));
+    b.count2 = 0;
+    onBar(b);
+    close = b.close;
+  }
+}
+
+const std::vector<SimBar>& QuoteMarket::History(size_t merch) const {
+  // built on the first question about a merch's days, never for every merch up front
+  auto it = history_.find(merch);
+  if (it != history_.end()) return it->second;
+  std::vector<SimBar> bars;
+  bars.reserve((today_ - kHistoryStart) / kDay * 5 / 7 + 1);
+  WalkDays(merch, [&](const SimBar& b) { bars.push_back(b); });
+  FollowAShare(merch, bars);
+  if (auto it = members_.find(merch); it != members_.end()) {
+    // an index trades what its members trade: each day their volumes in hundreds and their amounts
+    std::vector<double> volume(bars.size()), amount(bars.size());
+    for (size_t member : it->second) {
+      const std::vector<SimBar>& days = History(member);
+      size_t k = 0;
+      for (const SimBar& d : days) {
+        while (k < bars.size() && bars[k].time < d.time) ++k;
+        if (k == bars.size()) break;
+        if (bars[k].time != d.time) continue;
+        volume[k] += d.volume;
+        amount[k] += d.amount;
+      }
+    }
+    for (size_t k = 0; k < bars.size(); ++k) {
+      bars[k].volume = static_cast<float>(volume[k] / kIndexUnit);
+      bars[k].amount = static_cast<float>(amount[k]);
+    }
+  }
+  // and the days traded since the start as they were traded
+  if (auto it = tradedDays_.find(merch); it != tradedDays_.end())
+    for (const SimBar& b : it->second)
+      if (bars.empty() || bars.back().time < b.time) bars.push_back(b);
+  return history_.emplace(merch, std::move(bars)).first->second;
+}
+
+SimBar QuoteMarket::LastDay(size_t merch) const {
+  // the walk's draws in its order, the close and open interest only (the start of every server needs them)
+  for (const SimAHPair& p : ahPairs_)
+    if (p.h == merch) {
+      const std::vector<SimBar>& days = History(merch);
+      return days.empty() ? SimBar() : days.back();
+    }
+  const SimMerch& m = merchs_[merch];
+  const float tick = FindMarket(m.market)->tick;
+  Rng rng{Hash(0x4B4C, merch)};
+  double close = m.basePrice;
+  SimBar last;
+  float volumes[5] = {};
+  int days = 0;
+  for (uint32_t d = kHistoryStart; d < walkEnd_; d += kDay) {
+    if (!IsWeekday(d)) continue;
+    rng.Next();  // open
+    double next = close * (1.0 + (rng.Unit() - 0.5) * DayMove(merch));
+    if (next < m.basePrice * 0.2) next = m.basePrice * 0.2;
+    if (next > m.basePrice * 5.0) next = m.basePrice * 5.0;
+    last.time = d;
+    last.close = RoundTo(next, tick);
+    rng.Next();  // high
+    rng.Next();  // low
+    const float volume = DayVolume(merch, rng.Below(1000000));
+    volumes[days++ % 5] = volume;
+    last.hold = m.kind == SimKind::Future || m.kind == SimKind::Option ? static_cast<float>(20000 + rng.Below(5000)) : 0.f;
+    rng.Next();  // trade count
+    close = last.close;
+  }
+  // then the days traded since the start
+  if (auto it = tradedDays_.find(merch); it != tradedDays_.end())
+    for (const SimBar& b : it->second) {
+      last.time = b.time;
+      last.close = b.close;
+      last.hold = b.hold;
+      volumes[days++ % 5] = b.volume;
+    }
+  const int n = std::min(days, 5);
+  for (int k = 0; k < n; ++k) last.volume += volumes[k] / static_cast<float>(n);
+  return last;
+}
+
+std::vector<SimBar> QuoteMarket::DayBars(size_t merch, uint32_t time, uint32_t count) const {
+  std::lock_guard<std::mutex> g(lock_);
+  const std::vector<SimBar>& all = History(merch);
+  auto end = std::upper_bound(all.begin(), all.end(), time, [](uint32_t t, const SimBar& b) { return t < b.time; });
+  const size_t n = std::min<size_t>(count, static_cast<size_t>(end - all.begin()));
+  return std::vector<SimBar>(end - static_cast<long>(n), end);
+}
+
+std::vector<SimExRight> QuoteMarket::ExRights(size_t) const {
+  SimExRight bonus, cash;
+  bonus.date = 20190614;
+  bonus.bonusShares = 10000;
+  cash.date = 20200701;
+  cash.cashDividend = 2000;
+  return {bonus, cash};
+}
+
+std::vector<SimBar> QuoteMarket::TodayMinuteBars(size_t merch) const {
+  std::lock_guard<std::mutex> g(lock_);
+  std::vector<SimBar> bars;
+  if (merch < live_.size()) bars = live_[merch].todayMinutes;
+  for (SimBar& b : bars) b.time += 60;
+  return bars;
+}
+
+SimBar QuoteMarket::TodayBar(size_t merch) const {
+  std::lock_guard<std::mutex> g(lock_);
+  return TodayBarLocked(merch);
+}
+
+SimBar QuoteMarket::TodayBarLocked(size_t merch) const {
+  SimBar d;
+  if (merch >= live_.size()) return d;
+  const Live& l = live_[merch];
+  if (l.todayMinutes.empty()) return d;
+  d.time = today_;
+  d.open = l.todayMinutes.front().open;
+  d.high = d.open;
+  d.low = d.open;
+  double volume = 0, amount = 0;
+  for (const SimBar& b : l.todayMinutes) {
+    d.high = std::max(d.high, b.high);
+    d.low = std::min(d.low, b.low);
+    volume += b.volume;
+    amount += b.amount;
+  }
+  d.close = l.todayMinutes.back().close;
+  d.volume = static_cast<float>(volume);
+  d.amount = static_cast<float>(amount);
+  d.avg = l.todayMinutes.back().avg;
+  d.hold = l.quote.hold;
+  d.count1 = static_cast<uint16_t>(std::min<size_t>(l.ticks.size(), 0xFFFF));
+  return d;
+}
+
+std::vector<SimBar> QuoteMarket::DayBarsBetween(size_t merch, uint32_t from, uint32_t to) const {
+  std::lock_guard<std::mutex> g(lock_);
+  std::vector<SimBar> v;
+  for (const SimBar& b : History(merch))
+    if (b.time >= from && b.time <= to) v.push_back(b);
+  return v;
+}
+
+std::vector<SimBar> QuoteMarket::MinuteBars(size_t merch, uint32_t time, uint32_t count) const {
+  std::vector<SimBar> days = DayBars(merch, today_ - 1, 10);
+  const SimMerch& m = merchs_[merch];
+  const SimMarket& mk = *FindMarket(m.market);
+  // a merch's minutes trade in its own unit, as today's do (an index's in hundreds)
+  const uint32_t unit = m.kind == SimKind::Index ? 100 : LotOf(m, mk);
+  std::vector<SimBar> bars;
+  for (const SimBar& day : days) {
+    if (day.time >= walkEnd_) continue;  // a day traded since the start keeps its own minutes
+    Rng rng{Hash(0x4D49, merch, day.time)};
+    // a walk from the day's open, bent to end at its close and kept within its low and high,
+    // which its highest and lowest minutes reach
+    std::vector<double> path{day.open};
+    const size_t first = bars.size();
+    for (const SimSession& s : mk.sessions) {
+      // a night session opens on the evening before its day
+      const uint32_t open = s.close > s.open ? day.time + s.open : day.time + s.open - kDay;
+      for (uint32_t t = open; t < day.time + s.close; t += 60) {
+        SimBar b;
+        b.time = t;
+        path.push_back(path.back() * (1.0 + (rng.Unit() - 0.5) * 0.004));
+        b.volume = static_cast<float>(unit * (1 + rng.Below(100)));
+        bars.push_back(b);
+      }
+    }
+    // the walk's rises and falls about the line from open to close are stretched so that
+    // its highest point meets the high and its lowest the low
+    const size_t n = path.size() - 1;
+    std::vector<double> line(n + 1);
+    const double p0 = path[0], pn = path[n];
+    double up = std::numeric_limits<double>::max(), down = up;
+    for (size_t i = 0; i <= n; ++i) {
+      const double f = static_cast<double>(i) / static_cast<double>(n ? n : 1);
+      line[i] = day.open + (day.close - day.open) * f;
+      path[i] -= p0 + (pn - p0) * f;  // the walk less its own line
+      if (path[i] > 0) up = std::min(up, (day.high - line[i]) / path[i]);
+      if (path[i] < 0) down = std::min(down, (day.low - line[i]) / path[i]);
+    }
+    for (size_t i = 0; i <= n; ++i)
+      path[i] = std::clamp(line[i] + path[i] * (path[i] > 0 ? up : down), static_cast<double>(day.low),
+                           static_cast<double>(day.high));
+    size_t top = first, bottom = first;
+    for (size_t i = 0; i < n; ++i) {
+      SimBar& b = bars[first + i];
+      b.open = RoundTo(path[i], mk.tick);
+      b.close = RoundTo(path[i + 1], mk.tick);
+      b.high = std::max(b.open, b.close);
+      b.low = std::min(b.open, b.close);
+      if (b.high > bars[top].high) top = first + i;
+      if (b.low < bars[bottom].low) bottom = first + i;
+    }
+    if (n) bars[top].high = day.high, bars[bottom].low = day.low;
+    // each minute trades about its middle, and the minutes share out their day's volume and amount:
+    // carried sums rounded to the merch's unit (an index's volume to one), so they add up exactly
+    for (size_t i = first; i < bars.size(); ++i) bars[i].amount = std::round(bars[i].volume * (bars[i].high + bars[i].low) / 2.0);
+    if (bars.size() > first) {
+      const double step = m.kind == SimKind::Index ? 1.0 : unit;
+      double rawVolume = 0, rawAmount = 0;
+      for (size_t i = first; i < bars.size(); ++i) rawVolume += bars[i].volume, rawAmount += bars[i].amount;
+      double sumVolume = 0, sumAmount = 0, givenVolume = 0, givenAmount = 0;
+      for (size_t i = first; i < bars.size(); ++i) {
+        SimBar& b = bars[i];
+        sumVolume += b.volume;
+        sumAmount += b.amount;
+        const double volume = std::round(sumVolume / rawVolume * day.volume / step) * step;
+        const double amount = rawAmount > 0 ? std::round(sumAmount / rawAmount * day.amount) : 0.0;
+        b.volume = static_cast<float>(volume - givenVolume);
+        b.amount = static_cast<float>(amount - givenAmount);
+        givenVolume = volume;
+        givenAmount = amount;
+      }
+    }
+    double volume = 0, amount = 0;
+    for (size_t i = first; i < bars.size(); ++i) {
+      SimBar& b = bars[i];
+      volume += b.volume;
+      amount += b.amount;
+      b.avg = volume > 0 ? static_cast<float>(amount / volume) : b.close;
+    }
+  }
+  {
+    std::lock_guard<std::mutex> g(lock_);
+    if (auto it = tradedMinutes_.find(merch); it != tradedMinutes_.end() && !days.empty())
+      for (const SimBar& b : it->second)
+        if (b.time >= days.front().time - 6 * 3600) bars.push_back(b);
+    if (merch < live_.size())
+      bars.insert(bars.end(), live_[merch].todayMinutes.begin(), live_[merch].todayMinutes.end());
+  }
+  std::sort(bars.begin(), bars.end(), [](const SimBar& a, const SimBar& b) { return a.time < b.time; });
+  for (SimBar& b : bars) b.time += 60;  // a bar is stamped with its minute's end
+  auto end = std::upper_bound(bars.begin(), bars.end(), time, [](uint32_t t, const SimBar& b) { return t < b.time; });
+  const size_t n = std::min<size_t>(count, static_cast<size_t>(end - bars.begin()));
+  return std::vector<SimBar>(end - static_cast<long>(n), end);
+}
+
+void QuoteMarket::InitLive(size_t i) {
+  const SimMerch& m = merchs_[i];
+  const SimMarket& mk = *FindMarket(m.market);
+  // the day before today, without keeping the years before it
+  const SimBar last = LastDay(i);
+  Live& l = live_[i];
+  SimQuote& q = l.quote;
+  q = SimQuote();
+  q.time = now_;
+  q.prevClose = last.time ? last.close : m.basePrice;
+  q.prevSettle = m.kind == SimKind::Future ? q.prevClose : 0.f;
+  Rng rng{today_ == walkEnd_ ? Hash(0x4F50, i) : Hash(0x4F50, i, today_)};
+  l.dayOpen = RoundTo(q.prevClose * (1.0 + (rng.Unit() - 0.5) * 0.01), mk.tick);
+  if (Opened(mk, now_)) {
+    q.open = q.last = q.high = q.low = q.avg = l.dayOpen;
+  } else {
+    q.last = q.prevClose;  // before the open: no price of today yet
+  }
+  q.holdPrev = last.time ? last.hold : 0.f;
+  q.hold = q.holdPrev;
+  q.state = 1;
+  if (m.kind == SimKind::Stock) {
+    l.eps = EarningsPerShare(i, q.prevClose);
+    SimFinance shares;
+    ShareFigures(i, shares);
+    l.floatShares = shares.circulatingShares;
+    StockFigures(i);
+  }
+  if (m.kind == SimKind::HongKong) {
+    const uint64_t h = Hash(0x484B, i);
+    q.pe = RoundTo(5.0 + static_cast<double>(h % 2500) / 100.0, 0.01f);
+    SimFinance shares;
+    ShareFigures(i, shares);
+    l.floatShares = shares.circulatingShares;
+    StockFigures(i);
+    InitExtras(i);
+  }
+  for (int k = 0; k < 10; ++k) {
+    q.bid[k] = {RoundTo(q.last - (k + 1) * mk.tick, mk.tick), static_cast<float>((1 + rng.Below(200)) * LotOf(m, mk)),
+                static_cast<uint16_t>(1 + rng.Below(50))};
+    q.ask[k] = {RoundTo(q.last + (k + 1) * mk.tick, mk.tick), static_cast<float>((1 + rng.Below(200)) * LotOf(m, mk)),
+                static_cast<uint16_t>(1 + rng.Below(50))};
+  }
+  EndBidsAtTheTick(q.bid);
+  if (m.kind == SimKind::Index) q.bid = q.ask = {};  // an index has no order book
+}
+
+std::vector<size_t> QuoteMarket::Step() {
+  std::lock_guard<std::mutex> g(lock_);
+  const uint32_t next = now_ + kStepSeconds;
+  if (LatestTradingDay(next) > today_) RunToLocked(next);  // past midnight: the next trading day
+  now_ = next;
+  Rng outer{state_};
+  // every merch in a session of today trades once a step, as the caught-up minutes do; an index
+  // follows its members, a contract its index
+  std::vector<size_t> moved;
+  for (size_t i = 0; i < merchs_.size(); ++i)
+    if (!members_.count(i) && !underlying_.count(i) && SessionAt(*FindMarket(merchs_[i].market), now_))
+      moved.push_back(i);
+  // the Eastbay warrants, last, draw from a walk of their own: the others' walks stay as they were
+  Rng warrants{Hash(0x5357, now_)};
+  for (size_t i = 0; i < merchs_.size(); ++i) ExtrasDue(i);
+  for (size_t i : moved) {
+    const SimMarket& mk = *FindMarket(merchs_[i].market);
+    Live& l = live_[i];
+    Rng& rng = warrantsFrom_ && i >= warrantsFrom_ ? warrants : outer;
+    SimQuote& q = l.quote;
+    if (q.open == 0) q.open = q.last = q.high = q.low = l.dayOpen;  // the day's first trade
+    const float price = LivePrice(i, now_, rng.Unit());
+    const int move = price > q.last ? 1 : price < q.last ? -1 : 0;
+    q.last = price;
+    q.high = std::max(q.high, q.last);
+    q.low = std::min(q.low, q.last);
+    const uint32_t lot = LotOf(merchs_[i], mk);
+    // one to four lots a trade: some 50 lots a minute, as its caught-up and past minutes
+    q.volumeCur = static_cast<float>((1 + rng.Below(4)) * lot);
+    q.volumeTotal += q.volumeCur;
+    q.amount += std::round(q.volumeCur * q.last);
+    q.avg = q.amount / q.volumeTotal;
+    if (merchs_[i].kind == SimKind::Future || merchs_[i].kind == SimKind::Option)  // the hold moves by at most the trade
+      q.hold += std::round(static_cast<float>(static_cast<int>(rng.Below(21)) - 10) / 10.f * q.volumeCur);
+    if (merchs_[i].kind == SimKind::HongKong) {
+      (move >= 0 ? q.outerVolume : q.innerVolume) += q.volumeCur;
+      q.fundFlow += (move >= 0 ? 1.f : -1.f) * std::round(q.volumeCur * q.last);
+      StockFigures(i);
+    }
+    if (merchs_[i].kind == SimKind::Stock) {
+      (move >= 0 ? q.outerVolume : q.innerVolume) += q.volumeCur;
+      if (move >= 0) q.outerAmount += std::round(q.volumeCur * q.last);
+      StockFigures(i);
+    }
+    q.time = now_;
+    q.ms = static_cast<uint16_t>(rng.Below(1000));
+    for (int k = 0; k < 10; ++k) {
+      q.bid[k] = {RoundTo(q.last - (k + 1) * mk.tick, mk.tick),
+                  static_cast<float>((1 + rng.Below(200)) * lot), static_cast<uint16_t>(1 + rng.Below(50))};
+      q.ask[k] = {RoundTo(q.last + (k + 1) * mk.tick, mk.tick),
+                  static_cast<float>((1 + rng.Below(200)) * lot), static_cast<uint16_t>(1 + rng.Below(50))};
+    }
+    EndBidsAtTheTick(q.bid);
+    SimTick t;
+    t.time = q.time;
+    t.ms = q.ms;
+    t.number = static_cast<uint8_t>(l.ticks.size() % 64);
+    t.kind = specialEvery_ > 0 && (l.ticks.size() + 1) % size_t(specialEvery_) == 0 ? specialKind_ : 0;
+    t.price = q.last;
+    t.volume = q.volumeCur;
+    t.amount = std::round(q.volumeCur * q.last);
+    t.hold = q.hold;
+    t.direction = move > 0 ? 2 : move < 0 ? 1 : 0;
+    l.ticks.push_back(t);
+    ++l.steps;
+    AddToMinute(i, now_, q.last, q.volumeCur, t.amount);
+  }
+  std::vector<size_t> indices;
+  for (const auto& [index, members] : members_) {
+    float volume = 0, amount = 0;
+    for (size_t m : members)
+      if (std::binary_search(moved.begin(), moved.end(), m)) {
+        volume += live_[m].quote.volumeCur;
+        amount += std::round(live_[m].quote.volumeCur * live_[m].quote.last);
+      }
+    if (volume == 0) continue;
+    volume /= kIndexUnit;
+    Live& l = live_[index];
+    SimQuote& q = l.quote;
+    const float before = q.last;
+    DeriveQuote(index);
+    q.volumeCur = volume;
+    q.time = now_;
+    q.ms = 0;
+    AddToMinute(index, now_, q.last, volume, amount);
+    SimTick t;
+    t.time = now_;
+    t.number = static_cast<uint8_t>(l.ticks.size() % 64);
+    t.price = q.last;
+    t.volume = volume;
+    t.amount = amount;
+    t.direction = q.last > before ? 2 : q.last < before ? 1 : 0;
+    l.ticks.push_back(t);
+    ++l.steps;
+    indices.push_back(index);
+  }
+  // the options follow their underlying: each reprices, some trade
+  for (const auto& [option, under] : underlying_)
+    if (std::binary_search(indices.begin(), indices.end(), under) &&
+        PriceOption(option, Hash(0x4F53, option, now_) % 4 == 0))
+      indices.push_back(option);
+  moved.insert(moved.end(), indices.begin(), indices.end());
+  std::sort(moved.begin(), moved.end());
+  state_ = outer.s;
+  return moved;
+}
+
+float QuoteMarket::LivePrice(size_t i, uint32_t time, double up) {
+  const SimMarket& mk = *FindMarket(merchs_[i].market);
+  Live& l = live_[i];
+  // the walk starts from the price wherever something else moved it
+  if (l.walkTime == 0 || l.walkTime > time || l.quote.last != l.walkPrice) {
+    l.walk = l.quote.last;
+    l.walkTime = time;
+  }
+  // it moves every step of the sessions, over a minute as far as a caught-up minute does (a
+  // uniform move of up to 0.2 % either way)
+  const double width = 0.004 / std::sqrt(60.0 / kStepSeconds);
+  for (; l.walkTime < time; l.walkTime += kStepSeconds)
+    if (SessionAt(mk, l.walkTime)) {
+      Rng rng{Hash(0x4C57, i, l.walkTime)};
+      l.walk *= 1.0 + (rng.Unit() - 0.5) * width;
+    }
+  // a cheap share trades between its bid and its ask, on the tick nearer its walk the likelier
+  l.walkPrice = l.quote.last * 0.002 < mk.tick / 2 ? NearTick(l.walk, mk.tick, up) : RoundTo(l.walk, mk.tick);
+  return l.walkPrice;
+}
+
+void QuoteMarket::AddToMinute(size_t i, uint32_t time, float price, float volume, float amount) {
+  const SimMarket& mk = *FindMarket(merchs_[i].market);
+  Live& l = live_[i];
+  const SimQuote& q = l.quote;
+  const uint32_t minute = time - time % 60;
+  std::vector<SimBar>& bars = l.todayMinutes;
+  if (bars.empty() || bars.back().time < minute) {
+    // the session minutes that passed without a trade stand flat at the last price
+    const float before = !bars.empty() ? bars.back().close : q.open > 0 ? q.open : l.dayOpen;
+    for (const SimSession& s : mk.sessions) {
+      if (s.close <= s.open) continue;
+      for (uint32_t t = today_ + s.open; t < today_ + s.close && t < minute; t += 60) {
+        if (!bars.empty() && t <= bars.back().time) continue;
+        SimBar flat;
+        flat.time = t;
+        flat.open = flat.high = flat.low = flat.close = before;
+        flat.avg = bars.empty() ? before : bars.back().avg;
+        flat.hold = q.hold;
+        bars.push_back(flat);
+      }
+    }
+    // the day's first minute opens at the day's open
+    SimBar b;
+    b.time = minute;
+    b.open = bars.empty() && q.open > 0 ? q.open : price;
+    b.high = std::max(b.open, price);
+    b.low = std::min(b.open, price);
+    bars.push_back(b);
+  }
+  SimBar& b = bars.back();
+  b.close = price;
+  b.high = std::max(b.high, price);
+  b.low = std::min(b.low, price);
+  b.volume += volume;
+  b.amount += amount;
+  b.avg = q.avg;
+  b.hold = q.hold;
+}
+
+void QuoteMarket::CatchUp(size_t i, uint32_t time) {
+  const SimMerch& m = merchs_[i];
+  const SimMarket& mk = *FindMarket(m.market);
+  Live& l = live_[i];
+  SimQuote& q = l.quote;
+  if (q.open == 0 && Opened(mk, std::min(time, today_ + kDay))) q.open = q.last = q.high = q.low = q.avg = l.dayOpen;
+  for (const SimSession& s : mk.sessions) {
+    if (s.close <= s.open) continue;  // the night session stays out of today's minutes
+    for (uint32_t t = today_ + s.open; t < today_ + s.close && t + 60 <= time; t += 60) {
+      if (!l.todayMinutes.empty() && t <= l.todayMinutes.back().time) continue;
+      Rng rng{Hash(0x544D, i, t)};
+      SimBar b;
+      b.time = t;
+      b.open = b.high = b.low = q.last;
+      const double change = 1.0 + (rng.Unit() - 0.5) * 0.004;
+      float close = RoundTo(q.last * change, mk.tick);
+      if (q.last * 0.002 < mk.tick / 2) {
+        // a cheap share's minute moves less than half a tick: its walk goes on unrounded (from the
+        // price reached, where trades took it elsewhere) and the minute closes on the tick below or
+        // above it, the nearer the likelier, as such a share trades between its bid and its ask
+        if (std::fabs(l.walk - q.last) > mk.tick) l.walk = q.last;
+        l.walk *= change;
+        close = NearTick(l.walk, mk.tick, static_cast<double>(Hash(0x4354, i, t) >> 11) / 9007199254740992.0);
+      }
+      // a trade every step of the minute, from its open to its close
+      const int trades = static_cast<int>(60 / kStepSeconds);
+      for (int k = 0; k < trades; ++k) {
+        const double along = b.open + (close - b.open) * (k + 1.0) / trades;
+        const float price = k + 1 == trades ? close : RoundTo(along + (static_cast<int>(rng.Below(3)) - 1) * mk.tick, mk.tick);
+        // some 50 lots a minute, as its past minutes
+        const float volume = static_cast<float>(LotOf(m, mk) * (1 + rng.Below(4)));
+        const float amount = std::round(volume * price);
+        const int move = price > q.last ? 1 : price < q.last ? -1 : 0;
+        q.last = price;
+        b.high = std::max(b.high, price);
+        b.low = std::min(b.low, price);
+        b.volume += volume;
+        b.amount += amount;
+        q.volumeCur = volume;
+        q.volumeTotal += volume;
+        q.amount += amount;
+        if (m.kind == SimKind::HongKong) {
+          (move >= 0 ? q.outerVolume : q.innerVolume) += volume;
+          q.fundFlow += (move >= 0 ? 1.f : -1.f) * amount;
+        }
+        if (m.kind == SimKind::Stock) {
+          (move >= 0 ? q.outerVolume : q.innerVolume) += volume;
+          if (move >= 0) q.outerAmount += amount;
+        }
+        SimTick tick;
+        tick.time = t + static_cast<uint32_t>(k) * kStepSeconds;
+        tick.ms = static_cast<uint16_t>(rng.Below(1000));
+        tick.number = static_cast<uint8_t>(l.ticks.size() % 64);
+        tick.price = price;
+        tick.volume = volume;
+        tick.amount = amount;
+        if (m.kind == SimKind::Future || m.kind == SimKind::Option)  // the hold moves by at most the trade
+          q.hold += std::round(static_cast<float>(static_cast<int>(rng.Below(21)) - 10) / 10.f * volume);
+        tick.hold = q.hold;
+        tick.direction = move > 0 ? 2 : move < 0 ? 1 : 0;
+        tick.kind = specialEvery_ > 0 && (l.ticks.size() + 1) % size_t(specialEvery_) == 0 ? specialKind_ : 0;
+        l.ticks.push_back(tick);
+      }
+      b.close = close;
+      q.high = std::max(q.high, b.high);
+      q.low = std::min(q.low, b.low);
+      q.avg = q.amount / q.volumeTotal;
+      b.avg = q.avg;
+      b.hold = q.hold;
+      l.todayMinutes.push_back(b);
+      l.walkTime = 0;  // the live walk starts again from here
+    }
+  }
+  if (m.kind == SimKind::Stock || m.kind == SimKind::HongKong) StockFigures(i);
+  if (!l.todayMinutes.empty()) {
+    // the book around the price reached
+    Rng rng{Hash(0x424B, i, time)};
+    const uint32_t unit = LotOf(m, mk);
+    for (int k = 0; k < 10; ++k) {
+      q.bid[k] = {RoundTo(q.last - (k + 1) * mk.tick, mk.tick), static_cast<float>((1 + rng.Below(200)) * unit),
+                  static_cast<uint16_t>(1 + rng.Below(50))};
+      q.ask[k] = {RoundTo(q.last + (k + 1) * mk.tick, mk.tick), static_cast<float>((1 + rng.Below(200)) * unit),
+                  static_cast<uint16_t>(1 + rng.Below(50))};
+    }
+    EndBidsAtTheTick(q.bid);
+  }
+  q.time = time;
+}
+
+SimQuote QuoteMarket::Quote(size_t merch) const {
+  const float past = PastMinuteVolume(merch);
+  std::lock_guard<std::mutex> g(lock_);
+  SimQuote q = live_.at(merch).quote;
+  MinuteFigures(merch, past, q);
+  return q;
+}
+
+void QuoteMarket::SetQuote(size_t merch, const SimQuote& quote) {
+  std::lock_guard<std::mutex> g(lock_);
+  live_.at(merch).quote = quote;
+}
+
+void QuoteMarket::SetDayBars(size_t merch, std::vector<SimBar> bars) {
+  std::lock_guard<std::mutex> g(lock_);
+  history_[merch] = std::move(bars);
+}
+
+void QuoteMarket::SetFinance(size_t merch, const SimFinance& finance) {
+  std::lock_guard<std::mutex> g(lock_);
+  finance_[merch] = finance;
+}
+
+namespace {
+
+// A share count a float carries exactly: `v` rounded to the smallest power of ten that gives one.
+float WholeShares(double v) {
+  for (double step = 1e4; step < 1e12; step *= 10) {
+    const double r = std::max(step, std::round(v / step) * step);
+    if (static_cast<double>(static_cast<float>(r)) == r) return static_cast<float>(r);
+  }
+  return static_cast<float>(v);
+}
+
+}  // namespace
+
+void QuoteMarket::ShareFigures(size_t merch, SimFinance& f) const {
+  const uint64_t h = Hash(0x46494E, merch);
+  // the float a day's trades turn over 0.3 % to 3 % of (its day volume the walk's, some 50 lots a
+  // minute of its sessions), 40 % to 99 % of the shares
+  double dayVolume = 1e6;
+  if (merch < merchs_.size()) {
+    const SimMerch& m = merchs_[merch];
+    const SimMarket& mk = *FindMarket(m.market);
+    uint32_t seconds = 0;
+    for (const SimSession& s : mk.sessions) seconds += s.close > s.open ? s.close - s.open : s.close + kDay - s.open;
+    dayVolume = seconds / 60.0 * 50.5 * LotOf(m, mk);
+  }
+  const double rate = 0.003 + static_cast<double>((h >> 44) % 2700) / 100000.0;
+  f.circulatingShares = WholeShares(dayVolume / rate);
+  f.totalShares = WholeShares(f.circulatingShares / (0.4 + static_cast<double>((h >> 16) % 60) / 100.0));
+  f.totalShares = std::max(f.totalShares, f.circulatingShares);
+  f.netAssetsPerShare = 1.f + static_cast<float>((h >> 32) % 900) / 100.f;
+}
+
+float QuoteMarket::EarningsPerShare(size_t merch, float close) const {
+  const double pe = 5.0 + static_cast<double>(Hash(0x484B, merch) % 2500) / 100.0;
+  return RoundTo(close / pe, 0.001f);
+}
+
+void QuoteMarket::StockFigures(size_t i) {
+  Live& l = live_[i];
+  SimQuote& q = l.quote;
+  const float price = q.last > 0 ? q.last : q.prevClose;
+  if (merchs_[i].kind == SimKind::Stock) q.pe = l.eps > 0 ? RoundTo(price / l.eps, 0.01f) : 0.f;
+  q.turnover = l.floatShares > 0 ? RoundTo(q.volumeTotal / l.floatShares * 100.0, 0.01f) : 0.f;
+}
+
+SimFinance QuoteMarket::Finance(size_t merch) const {
+  SimFinance f;
+  if (merch >= merchs_.size()) return f;
+  float eps = 0;
+  {
+    std::lock_guard<std::mutex> g(lock_);
+    if (auto it = finance_.find(merch); it != finance_.end()) return it->second;
+    eps = live_[merch].eps;
+  }
+  const SimKind kind = merchs_[merch].kind;
+  if (kind == SimKind::Warrant) {
+    // ten or a hundred warrants to a share; the rest follows from the record's place
+    const uint64_t h = Hash(0x57524E, merch);
+    f.code = merchs_[merch].code;
+    f.conversionRatio = h % 3 == 0 ? 100.f : 10.f;
+    f.gearing = 2.f + static_cast<float>(h % 800) / 100.f;
+    f.premium = static_cast<float>((h >> 12) % 3000) / 100.f;
+    f.outstanding = static_cast<float>(1e6 + static_cast<double>((h >> 24) % 5000) * 1e4);
+    f.volatility = 20.f + static_cast<float>((h >> 36) % 4000) / 100.f;
+    return f;
+  }
+  if (kind != SimKind::Stock && kind != SimKind::HongKong) return f;
+  ShareFigures(merch, f);
+  const SimMerch& m = merchs_[merch];
+  // a stock's earnings per share (its report's value 11), which its P/E follows
+  if (kind == SimKind::Stock) f.slots[15] = eps;
+  if (kind == SimKind::HongKong && m.financeKind != 0) {
+    // a company's report in Hong Kong dollars, amounts in dollars under a unit of a million;
+    // slots 23-59 and 70-73 hold per-share figures and ratios, 60 the market value and 74-102
+    // the statement amounts
+    f.unit = 1e6f;
+    f.currency = "HKD";
+    f.results = "2023/12 全年";
+    f.fiscalYear = "2023/12";
+    f.constituent = m.index % 4 == 0 ? "是" : "否";
+    for (int slot = 23; slot <= 73; ++slot) {
+      if (slot > 60 && slot < 70) continue;
+      const uint64_t v = Hash(0x534C4F54, merch, static_cast<uint64_t>(slot));
+      if (slot == 60)
+        f.slots[slot] = f.totalShares * m.basePrice;
+      else
+        f.slots[slot] = static_cast<float>(v % 10000) / 100.f;
+    }
+    // 61-64 from the day bars before today: the 10- and 50-day averages of the close, the
+    // 10-day relative strength (rises over all moves, %) and oscillator (close less its 10-day average)
+    const std::vector<SimBar> days = DayBars(merch, today_ - 1, 51);
+    auto average = [&](size_t n) {
+      n = std::min(n, days.size());
+      double sum = 0;
+      for (size_t i = days.size() - n; i < days.size(); ++i) sum += days[i].close;
+      return n ? static_cast<float>(sum / static_cast<double>(n)) : 0.f;
+    };
+    if (!days.empty()) {
+      f.slots[61] = average(10);
+      f.slots[62] = average(50);
+      double up = 0, moves = 0;
+      for (size_t i = days.size() > 10 ? days.size() - 10 : 1; i < days.size(); ++i) {
+        const double d = static_cast<double>(days[i].close) - days[i - 1].close;
+        up += std::max(d, 0.0);
+        moves += std::fabs(d);
+      }
+      f.slots[63] = moves > 0 ? static_cast<float>(100.0 * up / moves) : 50.f;
+      f.slots[64] = days.back().close - f.slots[61];
+      // earnings per share at the quote's P/E of the last close, the dividend its payout
+      // ratio (slot 47) of them and their yield; the year's high and low from its day bars
+      // (the last day's on the year's first day)
+      const float close = days.back().close;
+      f.slots[14] = EarningsPerShare(merch, close);
+      f.slots[20] = RoundTo(f.slots[14] * f.slots[47] / 100.0, 0.001f);
+      f.slots[65] = close > 0 ? RoundTo(f.slots[20] / close * 100.0, 0.01f) : 0.f;
+      const uint32_t date = DateOf(today_);
+      std::vector<SimBar> year =
+          DayBarsBetween(merch, static_cast<uint32_t>(DaysOf(static_cast<int>(date / 10000), 1, 1) * kDay), today_ - 1);
+      if (year.empty()) year.push_back(days.back());
+      f.slots[21] = year.front().high;
+      f.slots[22] = year.front().low;
+      for (const SimBar& b : year) f.slots[21] = std::max(f.slots[21], b.high), f.slots[22] = std::min(f.slots[22], b.low);
+    }
+    // the 52-week change of the close (%) and its margin over the Hong Kong index's
+    auto yearChange = [&](size_t i) {
+      const std::vector<SimBar> year = DayBars(i, today_ - 1, 251);
+      return year.size() > 1 && year.front().close > 0
+                 ? static_cast<float>((year.back().close / static_cast<double>(year.front().close) - 1.0) * 100.0)
+                 : 0.f;
+    };
+    f.slots[24] = yearChange(merch);
+    if (const SimMerch* hsi = Find(2006, "HSI")) f.slots[30] = f.slots[24] - yearChange(hsi->index);
+    Statements(merch, days.empty() ? m.basePrice : days.back().close, f);
+  }
+  return f;
+}
+
+}  // namespace peers
