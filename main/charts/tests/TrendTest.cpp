@@ -26,6 +26,9 @@
 #include "MmiReqQuote.h"
 #include "ViewTables.h"
 #include "WindowPaint.h"
+#include "NewMenu.h"
+#include "QintorApp.h"
+#include "WindowPicture.h"
 
 using namespace chtest;
 
@@ -725,6 +728,32 @@ TEST_F(TrendTest, TheLeadLineIsALineOnItsOwnScale) {
   EXPECT_EQ(gaps, 0);
   EXPECT_EQ(outside, 0);
   SaveShot(v, "trend_lead");
+}
+
+}  // namespace trendtest
+
+namespace trendtest {
+
+// The trend's 多日分时 and 叠加品种 sub-menus draw their items in the skin's
+// menu colours (built from objects that went before the menu opened, they
+// were empty grey boxes).
+TEST_F(TrendTest, TheDaysAndOverlaySubMenusDrawTheirItems) {
+  LogInAt(m_Server, kOpen + 3600);
+  CIoViewTrend* v = MakeTrend(900, 600);
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(ShowMerch(v, Stock(1), 10));
+  ApplySkinMenuColors();
+  auto open = [v] { v->OnRegionMenu(v->m_pRegionMain, nullptr, 0.f, nullptr, 60, 60); };
+  struct Case {
+    const char* name;
+    unsigned command;  // an item of the sub-menu
+    size_t items;
+  };
+  for (const Case& c : {Case{"trend-menu-days", 35153, 10}, Case{"trend-menu-overlay", 46003, 3}}) {
+    const auto files = qtest::SaveOpenMenuPictures(open, c.name, qtest::MenuHolding{c.command});
+    ASSERT_EQ(files.size(), 2u) << c.name;
+    qtest::ExpectMenuPicturesWithText(files, CNewMenu::m_clrMenuBk, {15, c.items}, c.name);
+  }
 }
 
 }  // namespace trendtest
