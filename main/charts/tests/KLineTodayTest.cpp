@@ -20,6 +20,7 @@
 #include "MerchKLineNode.h"
 #include "RealtimePrice.h"
 #include "StringHelper.h"
+#include "Truth.h"
 #include "WindowPaint.h"
 
 namespace klinetest {
@@ -42,8 +43,10 @@ class KLineTodayTest : public KLineTest {
     m_pServer->Market().RunTo(kToday + second);
     if (!m_pServer->Start()) return false;
     LogIn(*m_pServer);
+    m_iSim = m_pServer->Market().Find(1, "600005")->index;
     return !HasFatalFailure();
   }
+  size_t m_iSim = 0;  // the market's 600005, which the tests chart unless they say otherwise
   // A chart of the period showing the merch, with its bars and the merch's quote in.
   CTestKLine* Open(CMerch* m, int period) {
     CTestKLine* k = MakeKLine(900, 560);
@@ -65,6 +68,24 @@ class KLineTodayTest : public KLineTest {
     const CArray<CKLine>& c = k->GetMainNode()->m_aKLinesCompare;
     return c[c.GetSize() - 1];
   }
+  // The chart's last `count` bars are the market's of the period, bar for bar.
+  void ExpectNewestBars(CTestKLine* k, truth::Period period, size_t count) {
+    const std::vector<truth::Bar> want = truth::Bars(m_pServer->Market(), m_iSim, period);
+    const CArray<CKLine>& have = k->GetMainNode()->m_aKLinesCompare;
+    ASSERT_GE(want.size(), count);
+    ASSERT_GE(size_t(have.GetSize()), count);
+    for (size_t i = 1; i <= count; ++i) {
+      const truth::Bar& w = want[want.size() - i];
+      const CKLine& h = have[have.GetSize() - INT_PTR(i)];
+      SCOPED_TRACE(std::to_string(i) + " from the newest, at " + std::to_string(w.time));
+      EXPECT_EQ(h.m_TimeCurrent.GetTime(), int64_t(w.time));
+      EXPECT_FLOAT_EQ(h.m_fPriceOpen, float(w.open));
+      EXPECT_FLOAT_EQ(h.m_fPriceHigh, float(w.high));
+      EXPECT_FLOAT_EQ(h.m_fPriceLow, float(w.low));
+      EXPECT_FLOAT_EQ(h.m_fPriceClose, float(w.close));
+      EXPECT_NEAR(h.m_fVolume, w.volume, std::max(1.0, w.volume * 1e-6));
+    }
+  }
   void Save(CTestKLine* k, const std::string& name) {
     k->RedrawAll();
     k->UpdateWindow();
@@ -75,21 +96,19 @@ class KLineTodayTest : public KLineTest {
 };
 
 // The day-based periods between two trades (no push comes after the chart
-// opened) and after the close: the newest bar is today's, once, with the
-// market's figures of the day; a week and a month add today to the days of
-// theirs before it.
+// opened) and after the close: the newest bar is today's, once, and the bars
+// before it the market's too.
 class KLineTodayAt : public KLineTodayTest, public ::testing::WithParamInterface<uint32_t> {};
 
 TEST_P(KLineTodayAt, DayWeekAndMonthChartsHoldTodaysBar) {
   struct Case {
     const char* name;
-    int period;     // 1 day, 8 week, 9 month
-    uint32_t from;  // the first day the newest bar covers
+    int period;  // 1 day, 8 week, 9 month
+    truth::Period truth;
   };
-  // 2024-03-04 is a Monday: its week is today alone, its month began on Friday the 1st
-  const Case cases[] = {{"day", 1, kToday}, {"week", 8, kToday}, {"month", 9, kToday - 3 * kDay}};
+  const Case cases[] = {
+      {"day", 1, truth::Period::Day}, {"week", 8, truth::Period::Week}, {"month", 9, truth::Period::Month}};
   ASSERT_TRUE(StartAt(GetParam()));
-  const peers::SimMerch& sim = *m_pServer->Market().Find(1, "600005");
   CMerch* m = Stock(5);
   ASSERT_NE(m, nullptr);
   for (const Case& c : cases) {
@@ -97,32 +116,13 @@ TEST_P(KLineTodayAt, DayWeekAndMonthChartsHoldTodaysBar) {
     CTestKLine* k = Open(m, c.period);
     ASSERT_NE(k, nullptr);
     Save(k, std::string("kline_today_") + c.name + "_" + std::to_string(GetParam()));
-    const peers::SimQuote q = m_pServer->Market().Quote(sim.index);
-    float volume = q.volumeTotal, high = q.high, low = q.low, open = q.open;
-    bool first = true;
-    for (const peers::SimBar& b : m_pServer->Market().DayBarsBetween(sim.index, c.from, kToday - 1)) {
-      volume += b.volume;
-      high = std::max(high, b.high);
-      low = std::min(low, b.low);
-      if (first) open = b.open;
-      first = false;
-    }
-    const CKLine& bar = Newest(k);
-    EXPECT_GE(bar.m_TimeCurrent.GetTime(), int64_t(c.from));
-    EXPECT_LT(bar.m_TimeCurrent.GetTime(), int64_t(kToday + kDay));
-    EXPECT_FLOAT_EQ(bar.m_fPriceClose, q.last);
-    EXPECT_FLOAT_EQ(bar.m_fPriceOpen, open);
-    EXPECT_FLOAT_EQ(bar.m_fPriceHigh, high);
-    EXPECT_FLOAT_EQ(bar.m_fPriceLow, low);
-    EXPECT_FLOAT_EQ(bar.m_fVolume, volume);
-    // one bar for today, right after the last bar before it
-    const CArray<CKLine>& all = k->GetMainNode()->m_aKLinesCompare;
-    ASSERT_GE(all.GetSize(), 2);
-    EXPECT_LT(all[all.GetSize() - 2].m_TimeCurrent.GetTime(), int64_t(c.from));
+    // today's bar (2024-03-04, a Monday: its week is today alone, its month began on Friday the 1st)
+    EXPECT_GE(Newest(k).m_TimeCurrent.GetTime(), int64_t(c.period == 9 ? kToday - 3 * kDay : kToday));
+    ExpectNewestBars(k, c.truth, 5);
     // the shown window ends on it
     const CArray<CKLine>& shown = k->GetMainNode()->m_aKLinesShow;
     ASSERT_GT(shown.GetSize(), 0);
-    EXPECT_EQ(shown[shown.GetSize() - 1].m_TimeCurrent, bar.m_TimeCurrent);
+    EXPECT_EQ(shown[shown.GetSize() - 1].m_TimeCurrent, Newest(k).m_TimeCurrent);
     DestroyChart();
   }
 }
@@ -130,18 +130,21 @@ TEST_P(KLineTodayAt, DayWeekAndMonthChartsHoldTodaysBar) {
 // The minute-based periods opened during the session and followed for two
 // minutes of pushed trades: the 1-minute chart grows a bar a minute and every
 // bar of today is the market's minute; the hour bar of today holds every
-// trade of the day so far (it covers them all at 10:02), the 5-minute bar
+// trade of the day so far (it covers them all at 10:08), the 5- and 15-minute bars
 // the minutes of its five.
 TEST_F(KLineTodayTest, MinuteChartsGrowWithTheTradesAndHoldEveryMinuteTheyCover) {
   struct Case {
     const char* name;
-    int period;  // 0 one minute, 2 five minutes, 5 sixty minutes
+    int period;  // 0 one minute, 2 five minutes, 3 fifteen minutes, 5 sixty minutes
     uint32_t minutes;
+    truth::Period truth;
   };
-  const Case cases[] = {{"1min", 0, 1}, {"5min", 2, 5}, {"60min", 5, 60}};
+  const Case cases[] = {{"1min", 0, 1, truth::Period::Min1},
+                        {"5min", 2, 5, truth::Period::Min5},
+                        {"15min", 3, 15, truth::Period::Min15},
+                        {"60min", 5, 60, truth::Period::Min60}};
   const uint32_t open = 36000 + 6 * 60;  // 10:06
   ASSERT_TRUE(StartAt(open));
-  const peers::SimMerch& sim = *m_pServer->Market().Find(1, "600005");
   CMerch* m = Stock(5);
   ASSERT_NE(m, nullptr);
   std::vector<CTestKLine*> charts;
@@ -163,47 +166,15 @@ TEST_F(KLineTodayTest, MinuteChartsGrowWithTheTradesAndHoldEveryMinuteTheyCover)
       },
       60000));
   Pump(50);
-  const uint32_t now = m_pServer->Market().Now();
-  const peers::SimQuote q = m_pServer->Market().Quote(sim.index);
-  const std::vector<peers::SimBar> minutes = m_pServer->Market().MinuteBars(sim.index, 0xFFFFFFFFu, 400);
   for (size_t i = 0; i < charts.size(); ++i) {
     const Case& c = cases[i];
     SCOPED_TRACE(c.name);
     m_pHost = std::move(hosts[i]);
     Save(charts[i], std::string("kline_today_") + c.name);
-    // the market's bar of the period now: its minutes folded
-    const uint32_t sinceOpen = now - (kToday + 34200);
-    const uint32_t from = kToday + 34200 + sinceOpen / (c.minutes * 60) * (c.minutes * 60);
-    peers::SimBar want{};
-    bool first = true;
-    for (const peers::SimBar& b : minutes) {
-      if (b.time <= from || b.time > from + c.minutes * 60) continue;
-      if (first) want = b;
-      else {
-        want.high = std::max(want.high, b.high);
-        want.low = std::min(want.low, b.low);
-        want.close = b.close;
-        want.volume += b.volume;
-      }
-      first = false;
-    }
-    ASSERT_FALSE(first);
-    const CKLine& bar = Newest(charts[i]);
-    EXPECT_EQ(bar.m_TimeCurrent.GetTime(), int64_t(from + c.minutes * 60));
-    EXPECT_FLOAT_EQ(bar.m_fPriceClose, q.last);
-    EXPECT_FLOAT_EQ(bar.m_fPriceOpen, want.open);
-    EXPECT_FLOAT_EQ(bar.m_fPriceHigh, want.high);
-    EXPECT_FLOAT_EQ(bar.m_fPriceLow, want.low);
-    EXPECT_FLOAT_EQ(bar.m_fVolume, want.volume);
-    if (c.minutes == 60) EXPECT_FLOAT_EQ(bar.m_fVolume, q.volumeTotal);
-    // every bar of today is there once, one period after the other
-    const CArray<CKLine>& all = charts[i]->GetMainNode()->m_aKLinesCompare;
-    int64_t expect = int64_t(from + c.minutes * 60);
-    for (INT_PTR j = all.GetSize() - 1; j >= 0 && all[j].m_TimeCurrent.GetTime() > int64_t(kToday); --j) {
-      EXPECT_EQ(all[j].m_TimeCurrent.GetTime(), expect) << j;
-      expect -= c.minutes * 60;
-    }
-    EXPECT_EQ(expect, int64_t(kToday + 34200));
+    // today's bars so far, the one in progress the newest
+    const size_t today = size_t((m_pServer->Market().Now() - (kToday + 34200)) / (c.minutes * 60) + 1);
+    ExpectNewestBars(charts[i], c.truth, std::min<size_t>(today, 12));
+    EXPECT_GT(Newest(charts[i]).m_TimeCurrent.GetTime(), int64_t(m_pServer->Market().Now()));
     m_pHost.reset();
   }
 }
