@@ -33,6 +33,7 @@
 #include "TempInstall.h"
 #include "TourJudge.h"
 #include "TourTable.h"
+#include "TourTruth.h"
 #include "ViewRoads.h"
 #include "WindowTree.h"
 
@@ -641,8 +642,10 @@ TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
   const std::set<std::string> chosen = ChosenRows();
   for (const std::string& name : chosen) EXPECT_TRUE(names.count(name)) << "QTERM_TOUR_ROWS names no row: " << name;
 
+  // the servers' market replayed here, for the truth of the figures the views show
+  e2e::TourMarket market(peers::QuoteMarket::ExchangeNow().day, e2e::kTourAtSecond);
   std::ofstream lines(m_pictures / "tour.txt");
-  int reached = 0, withData = 0, rowsTaken = 0;
+  int reached = 0, withData = 0, rowsTaken = 0, truthAgrees = 0, truthDiffers = 0;
   const auto began = std::chrono::steady_clock::now();
   for (int r = 0; r < rowCount && !run.Exited(); ++r) {
     const T_TourRow& row = rows[r];
@@ -805,6 +808,21 @@ TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
       qtest::WritePng(m_pictures / file, Screen());
     }
     if (!failed.empty() && isThere && failed.rfind("a message box", 0) == 0) isThere = false;
+    // the truth of its figures, read from what it drew
+    e2e::T_TruthVerdict truth;
+    if (isThere && row.shows == E_TourShows::View) {
+      const WindowTree now = Tree();
+      for (const auto* v : now.FrontViews(row.view))
+        if (v->box.left == box.left && v->box.top == box.top) {
+          truth = e2e::JudgeTruth(row.name, row.view, *v, now, market);
+          break;
+        }
+      if (truth.detail.empty()) truth.detail = "its view is gone from the tree";
+    } else {
+      truth.detail = row.shows == E_TourShows::Effect ? "an effect, no figures" : !isThere ? "not reached" : "a window: no judge of its figures yet";
+    }
+    truthAgrees += truth.state == e2e::E_Truth::Agrees;
+    truthDiffers += truth.state == e2e::E_Truth::Differs;
     const bool ok = isThere && (data || row.shows == E_TourShows::Effect);
     // the page as it was for the next row
     std::string left;
@@ -814,7 +832,7 @@ TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
     }
     if (inserted && isThere && !LeaveInserted(row.view)) left = " | its menu has no 关闭内容 to leave it (Delete taken)";
     // what the terminal said it showed, beside the picture of a failed row
-    if (!ok) {
+    if (!ok || std::getenv("QTERM_TOUR_TREES")) {
       std::error_code ec;
       fs::copy_file(m_tree, m_pictures / (std::to_string(r + 1) + "-tree.txt"), fs::copy_options::overwrite_existing, ec);
     }
@@ -826,6 +844,7 @@ TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
     if (isThere && row.shows != E_TourShows::Effect)
       line << " (ink " << int(ink.share * 1000) / 10.0 << "%, " << ink.colours << " colours)";
     if (!evidence.empty()) line << " | " << evidence;
+    line << " | truth: " << e2e::TruthWord(truth.state) << " (" << truth.detail << ")";
     if (row.shows == E_TourShows::Window && !shown.empty() && isThere) line << " | window: " << shown;
     if (!failed.empty()) line << " | " << failed;
     line << left;
@@ -843,7 +862,8 @@ TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
   const long seconds =
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - began).count();
   lines << rowsTaken << " rows, " << reached << " reached, " << withData << " with data, " << knownReason.size()
-        << " known to fail; " << seconds << " s\n";
+        << " known to fail; truth: " << truthAgrees << " agree, " << truthDiffers << " differ, "
+        << rowsTaken - truthAgrees - truthDiffers << " not judged; " << seconds << " s\n";
   std::printf("tour: %d rows, %d reached, %d with data; %ld s\n", rowsTaken, reached, withData, seconds);
 }
 
