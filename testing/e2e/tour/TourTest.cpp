@@ -821,6 +821,41 @@ TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
     } else {
       truth.detail = row.shows == E_TourShows::Effect ? "an effect, no figures" : !isThere ? "not reached" : "a window: no judge of its figures yet";
     }
+    // a chart's title at its cross cursor: a click in its plot, the bar the X axis names there
+    e2e::T_TruthVerdict cross;
+    if (isThere && row.shows == E_TourShows::View && (row.view == 33351 || row.view == 33352) &&
+        truth.state != e2e::E_Truth::NotJudged) {
+      std::vector<WindowTree::T_Text> before;
+      int x = box.left + box.Width() / 2;
+      const WindowTree shownTree = Tree();
+      for (const auto* v : shownTree.FrontViews(row.view))
+        if (v->box.left == box.left && v->box.top == box.top) before = v->texts, x = e2e::CrossX(row.view, *v);
+      const int y = box.top + box.Height() * 30 / 100;
+      m_display->Run("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y));
+      m_display->Click(x, y);
+      WaitUntil(
+          [&] {
+            const WindowTree now = Tree();
+            for (const auto* v : now.FrontViews(row.view))
+              if (v->box.left == box.left && v->box.top == box.top)
+                cross = e2e::JudgeCrossTruth(row.view, *v, now, market, x, before);
+            return cross.state == e2e::E_Truth::Agrees;
+          },
+          isKnown ? 3 : 8);
+      if (std::getenv("QTERM_TOUR_TREES")) {
+        std::error_code ec;
+        fs::copy_file(m_tree, m_pictures / (std::to_string(r + 1) + "-cross-tree.txt"),
+                      fs::copy_options::overwrite_existing, ec);
+      }
+      m_display->Key("Escape");
+      Park();
+      if (cross.state == e2e::E_Truth::Differs || truth.state == e2e::E_Truth::Agrees) {
+        if (cross.state == e2e::E_Truth::Differs) truth.state = cross.state;
+        truth.detail += "; " + cross.detail;
+      } else {
+        truth.detail += "; " + cross.detail;
+      }
+    }
     truthAgrees += truth.state == e2e::E_Truth::Agrees;
     truthDiffers += truth.state == e2e::E_Truth::Differs;
     const bool ok = isThere && (data || row.shows == E_TourShows::Effect);

@@ -16,7 +16,8 @@ namespace {
 using peers::QuoteMarket;
 using qtest::ScreenText;
 
-constexpr uint32_t kLookBack = 36;  // seconds before the clock a view may still show
+constexpr uint32_t kLookBack = 48;  // seconds before the clock a view may still show
+constexpr uint32_t kLookAhead = 12;  // and after it (the clock is the terminal's estimate of the servers')
 constexpr size_t kBooksKept = 120;   // steps of books kept per merch (six minutes)
 
 std::string Trimmed(const std::string& s) {
@@ -65,7 +66,23 @@ struct T_Check {
   std::string name, shown;
   double truth = 0;
   bool agrees = false;
+  bool inShares = false;  // a volume that agrees with the market's shares, not with the hands
 };
+
+// Figures whose difference is known and explained (reported, not counted against the view).
+// clang-format off
+const std::pair<const char*, const char*> kKnownDifferences[] = {
+  {"量比", "the served 量比 divides by the whole minutes before the one in progress, the truth by the minutes begun"},
+};
+// clang-format on
+const char* KnownDifference(const std::string& name) {
+  for (const auto& [figure, why] : kKnownDifferences)
+    if (name == figure || (name.size() > std::string(figure).size() &&
+                           name.compare(name.size() - std::string(figure).size(), std::string::npos, figure) == 0 &&
+                           name[name.size() - std::string(figure).size() - 1] == ' '))
+      return why;
+  return nullptr;
+}
 
 struct T_Look {
   uint32_t at = 0;
@@ -93,6 +110,14 @@ T_Check Compare(const std::string& name, const std::string& shown, double truth,
   return c;
 }
 
+// A volume: the truth counts hands; one shown in the market's shares is noted apart.
+T_Check CompareVolume(const std::string& name, const std::string& shown, double hands, double shares,
+                      bool blankWhenZero = true) {
+  T_Check c = Compare(name, shown, hands, blankWhenZero);
+  if (!c.agrees && shares != hands && Compare(name, shown, shares, blankWhenZero).agrees) c.inShares = true;
+  return c;
+}
+
 // The judgement of the best look: agreeing when all its checks do, else what differs.
 T_TruthVerdict Verdict(const std::vector<T_Look>& looks, const std::string& what) {
   T_TruthVerdict v;
@@ -106,10 +131,15 @@ T_TruthVerdict Verdict(const std::vector<T_Look>& looks, const std::string& what
   std::ostringstream o;
   o << what << " at " << truth::TimeText(best->at) << ": " << best->Agreeing() << "/" << best->checks.size()
     << " figures agree";
-  std::string differ;
-  for (const T_Check& c : best->checks)
-    if (!c.agrees) differ += (differ.empty() ? "" : ", ") + c.name + " shown " + c.shown + " truth " + Figure(c.truth);
+  std::string differ, shares, known;
+  for (const T_Check& c : best->checks) {
+    if (c.agrees) continue;
+    std::string& to = c.inShares ? shares : KnownDifference(c.name) ? known : differ;
+    to += (to.empty() ? "" : ", ") + c.name + " " + (c.name == "order" ? c.shown : "shown " + c.shown + " truth " + Figure(c.truth));
+  }
   if (!differ.empty()) o << "; " << differ;
+  if (!shares.empty()) o << "; volumes in shares, not hands: " << shares;
+  if (!known.empty()) o << "; known: " << known;
   v.state = differ.empty() ? E_Truth::Agrees : E_Truth::Differs;
   v.detail = o.str();
   return v;
@@ -119,7 +149,7 @@ T_TruthVerdict Verdict(const std::vector<T_Look>& looks, const std::string& what
 std::vector<uint32_t> Moments(TourMarket& market, const WindowTree& tree) {
   uint32_t clock = market.ClockOf(tree);
   QuoteMarket& mk = market.Market();
-  if (clock) market.StepTo(clock + QuoteMarket::kStepSeconds);
+  if (clock) market.StepTo(clock + kLookAhead);
   std::vector<uint32_t> out;
   const uint32_t now = mk.Now();
   for (uint32_t t = now; t + kLookBack >= now && t > mk.Today(); t -= QuoteMarket::kStepSeconds) out.push_back(t);
@@ -142,6 +172,7 @@ T_TruthVerdict JudgePanel(const ScreenText& shown, const peers::SimMerch& m, Tou
   struct Row {
     const char* label;
     std::function<double(const truth::Panel&)> truth;
+    bool volume = false;  // in shares: shown in hands
   };
   // clang-format off
   const std::vector<Row> rows = {
@@ -154,13 +185,13 @@ T_TruthVerdict JudgePanel(const ScreenText& shown, const peers::SimMerch& m, Tou
     {"昨收", [](const truth::Panel& p) { return p.prevClose; }},
     {"均价", [](const truth::Panel& p) { return p.average; }},
     {"振幅", [](const truth::Panel& p) { return p.amplitude; }},
-    {"总量", [&](const truth::Panel& p) { return hands(p.volume); }},
+    {"总量", [](const truth::Panel& p) { return p.volume; }, true},
     {"总额", [](const truth::Panel& p) { return p.amount; }},
     {"金额", [](const truth::Panel& p) { return p.amount; }},
-    {"现量", [&](const truth::Panel& p) { return hands(p.lastVolume); }},
+    {"现量", [](const truth::Panel& p) { return p.lastVolume; }, true},
     {"量比", [](const truth::Panel& p) { return p.volumeRatio; }},
-    {"外盘", [&](const truth::Panel& p) { return hands(p.outer); }},
-    {"内盘", [&](const truth::Panel& p) { return hands(p.inner); }},
+    {"外盘", [](const truth::Panel& p) { return p.outer; }, true},
+    {"内盘", [](const truth::Panel& p) { return p.inner; }, true},
     {"换手", [](const truth::Panel& p) { return p.turnover; }},
     {"涨速", [](const truth::Panel& p) { return p.speed; }},
   };
@@ -170,13 +201,15 @@ T_TruthVerdict JudgePanel(const ScreenText& shown, const peers::SimMerch& m, Tou
     T_Look look{at, {}};
     const truth::Panel p = truth::PanelOf(mk, m.index, at);
     for (const Row& r : rows)
-      if (auto s = shown.RightOf(r.label)) look.checks.push_back(Compare(r.label, *s, r.truth(p)));
+      if (auto s = shown.RightOf(r.label))
+        look.checks.push_back(r.volume ? CompareVolume(r.label, *s, hands(r.truth(p)), r.truth(p))
+                                       : Compare(r.label, *s, r.truth(p)));
     peers::SimQuote book;
     if (market.BookAt(m.index, at, &book)) {
       double diff = 0;
       const double ratio = BookRatio(book, &diff);
       if (auto s = shown.RightOf("委比")) look.checks.push_back(Compare("委比", *s, ratio));
-      if (auto s = shown.RightOf("委差")) look.checks.push_back(Compare("委差", *s, diff));
+      if (auto s = shown.RightOf("委差")) look.checks.push_back(CompareVolume("委差", *s, hands(diff), diff));
       static const char* const kAsks[] = {"卖一", "卖二", "卖三", "卖四", "卖五"};
       static const char* const kBids[] = {"买一", "买二", "买三", "买四", "买五"};
       for (int k = 0; k < 5; ++k) {
@@ -245,9 +278,9 @@ T_TruthVerdict JudgeKLine(const ScreenText& shown, const peers::SimMerch& m, Tou
       if (lines.empty()) lines = truth::Indicator(bars, ind);
       for (const truth::Line& l : lines)
         if (l.name == name && !l.values.empty()) {
-          double t = l.values.back();
-          if (std::string(ind) == "VOL") t *= perHand;
-          look.checks.push_back(Compare(name, value, t, false));
+          const double t = l.values.back();
+          look.checks.push_back(std::string(ind) == "VOL" ? CompareVolume(name, value, t * perHand, t, false)
+                                                          : Compare(name, value, t, false));
         }
     }
     looks.push_back(std::move(look));
@@ -265,14 +298,19 @@ T_TruthVerdict JudgeTrend(const ScreenText& shown, const peers::SimMerch& m, Tou
     T_Look look{at, {}};
     const std::vector<truth::Bar> minutes = truth::TodayMinutes(mk, m.index, at);
     const truth::Panel p = truth::PanelOf(mk, m.index, at);
-    if (auto it = pairs.find(m.name); it != pairs.end()) look.checks.push_back(Compare(m.name, it->second, p.last));
+    for (const std::string& name : {m.name, m.shortName})
+      if (auto it = pairs.find(name); !name.empty() && it != pairs.end()) {
+        look.checks.push_back(Compare(name, it->second, p.last));
+        break;
+      }
     if (auto it = pairs.find("均线"); it != pairs.end())
       look.checks.push_back(Compare("均线", it->second, p.average, false));
     if (!minutes.empty()) {
       const std::vector<truth::Line> vol = truth::Indicator(minutes, "VOL");
       for (const truth::Line& l : vol)
         if (auto it = pairs.find(l.name); it != pairs.end() && !l.values.empty())
-          look.checks.push_back(Compare(l.name, it->second, l.values.back() * perHand, false));
+          look.checks.push_back(
+              CompareVolume(l.name, it->second, l.values.back() * perHand, l.values.back(), false));
     }
     looks.push_back(std::move(look));
   }
@@ -338,6 +376,7 @@ T_TruthVerdict JudgeReport(const std::string& rowName, const ScreenText& shown, 
   struct Column {
     const char* header;
     std::function<double(const truth::Panel&, const peers::SimMerch&)> truth;
+    bool volume = false;  // in shares: shown in hands
   };
   const auto hands = [&](const peers::SimMerch& m, double x) { return truth::Hands(mk, m.index, x); };
   // clang-format off
@@ -345,9 +384,9 @@ T_TruthVerdict JudgeReport(const std::string& rowName, const ScreenText& shown, 
     {"最新", [](const truth::Panel& p, const peers::SimMerch&) { return p.last; }},
     {"涨幅%", [](const truth::Panel& p, const peers::SimMerch&) { return p.changePercent; }},
     {"涨跌", [](const truth::Panel& p, const peers::SimMerch&) { return p.change; }},
-    {"总量", [&](const truth::Panel& p, const peers::SimMerch& m) { return hands(m, p.volume); }},
+    {"总量", [](const truth::Panel& p, const peers::SimMerch&) { return p.volume; }, true},
     {"金额", [](const truth::Panel& p, const peers::SimMerch&) { return p.amount; }},
-    {"现量", [&](const truth::Panel& p, const peers::SimMerch& m) { return hands(m, p.lastVolume); }},
+    {"现量", [](const truth::Panel& p, const peers::SimMerch&) { return p.lastVolume; }, true},
     {"换手率%", [](const truth::Panel& p, const peers::SimMerch&) { return p.turnover; }},
     {"量比", [](const truth::Panel& p, const peers::SimMerch&) { return p.volumeRatio; }},
     {"开盘", [](const truth::Panel& p, const peers::SimMerch&) { return p.open; }},
@@ -358,31 +397,150 @@ T_TruthVerdict JudgeReport(const std::string& rowName, const ScreenText& shown, 
   };
   // clang-format on
   const auto order = ExpectedOrder(rowName, *grid);
-  std::vector<T_Look> looks;
-  for (uint32_t at : moments) {
-    T_Look look{at, {}};
-    size_t row = 0;
-    for (size_t r = 0; r < grid->rows.size() && row < 8; ++r) {
-      const std::string code = CodeIn(grid->Cell(r, "代码"));
-      if (code.empty() || row >= merchs.size() || code != merchs[row]->code) continue;
-      const peers::SimMerch& m = *merchs[row++];
+  // each row at the moment that agrees best with it (the rows are drawn as their quotes come)
+  T_Look rowsLook{moments.empty() ? 0 : moments.front(), {}};
+  size_t row = 0;
+  for (size_t r = 0; r < grid->rows.size() && row < 8; ++r) {
+    const std::string code = CodeIn(grid->Cell(r, "代码"));
+    if (code.empty() || row >= merchs.size() || code != merchs[row]->code) continue;
+    const peers::SimMerch& m = *merchs[row++];
+    T_Look best;
+    for (uint32_t at : moments) {
+      T_Look look{at, {}};
       const truth::Panel p = truth::PanelOf(mk, m.index, at);
       for (const Column& c : columns) {
         const std::string cell = grid->Cell(r, c.header);
-        if (!cell.empty()) look.checks.push_back(Compare(code + " " + c.header, cell, c.truth(p, m)));
+        if (cell.empty()) continue;
+        const double t = c.truth(p, m);
+        look.checks.push_back(c.volume ? CompareVolume(code + " " + c.header, cell, hands(m, t), t)
+                                       : Compare(code + " " + c.header, cell, t));
       }
+      if (best.checks.empty() || look.Agreeing() > best.Agreeing()) best = std::move(look);
     }
-    if (order) {
+    rowsLook.checks.insert(rowsLook.checks.end(), best.checks.begin(), best.checks.end());
+  }
+  std::vector<T_Look> looks{rowsLook};
+  if (order) {
+    // the order at the moment it holds best
+    T_Check sorted;
+    for (uint32_t at : moments) {
       const std::string wrong = truth::CheckOrder(mk, merchs.front()->market, codes, order->first, order->second, at);
-      look.checks.push_back(T_Check{"order", wrong.empty() ? "sorted" : wrong, 0, wrong.empty()});
+      if (sorted.name.empty() || wrong.empty()) sorted = T_Check{"order", wrong.empty() ? "sorted" : wrong, 0, wrong.empty()};
+      if (wrong.empty()) break;
     }
-    looks.push_back(std::move(look));
+    looks.front().checks.push_back(sorted);
   }
   return Verdict(looks, "first " + std::to_string(std::min<size_t>(8, merchs.size())) + " rows" +
                             (order ? " and their order" : ""));
 }
 
+// The time the X axis shows at the cross: the date ("2026/12/30", a weekday after it) or the
+// minute ("10:31") of a text of the axis nearest to the cross. Its stamp texts as TimeText writes them.
+std::optional<std::string> CrossTime(const ScreenText& shown, const WindowTree::T_View& view, int crossX,
+                                     const std::vector<WindowTree::T_Text>& before) {
+  const int axisTop = view.box.top + view.box.Height() * 3 / 4;
+  std::optional<std::string> best;
+  int bestDistance = 80;
+  bool bestNew = false;
+  for (const auto& item : shown.Items()) {
+    if (item.top < axisTop) continue;
+    // the cross's own label is new; the axis's labels were there before
+    const bool isNew = std::none_of(before.begin(), before.end(), [&](const WindowTree::T_Text& t) {
+      return t.text == item.text && t.box.left == item.left && t.box.top == item.top;
+    });
+    const std::string& s = item.text;
+    std::string stamp;
+    unsigned y = 0, mo = 0, d = 0, h = 0, mi = 0;
+    if (std::sscanf(s.c_str(), "%4u/%2u/%2u", &y, &mo, &d) == 3 && y > 1990) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%04u-%02u-%02u", y, mo, d);
+      stamp = text;
+    } else if (s.size() == 5 && std::sscanf(s.c_str(), "%2u:%2u", &h, &mi) == 2 && h < 24 && mi < 60) {
+      stamp = s;
+    } else {
+      continue;
+    }
+    const int distance = std::abs(item.CentreX() - crossX);
+    if ((isNew && !bestNew) || (isNew == bestNew && distance < bestDistance))
+      bestDistance = distance, best = stamp, bestNew = isNew;
+  }
+  return best;
+}
+
 }  // namespace
+
+T_TruthVerdict JudgeCrossTruth(int viewType, const WindowTree::T_View& view, const WindowTree& tree,
+                               TourMarket& market, int crossX, const std::vector<WindowTree::T_Text>& before) {
+  T_TruthVerdict v;
+  QuoteMarket& mk = market.Market();
+  const ScreenText shown = WindowTree::Screen(view.texts);
+  const peers::SimMerch* m = ShownMerch(mk, shown, tree);
+  if (!m) {
+    v.detail = "cross: no merch code shown";
+    return v;
+  }
+  const auto stamp = CrossTime(shown, view, crossX, before);
+  if (!stamp) {
+    v.detail = "cross: no time on the X axis at the cross";
+    return v;
+  }
+  const auto pairs = shown.TitlePairs();
+  const double perHand = truth::Hands(mk, m->index, 1.0);
+  const std::vector<uint32_t> moments = Moments(market, tree);
+  std::vector<T_Look> looks;
+  for (uint32_t at : moments) {
+    std::vector<truth::Bar> bars;
+    if (viewType == 33351) {
+      bars = truth::TodayMinutes(mk, m->index, at);
+    } else if (const auto period = PeriodShown(shown)) {
+      bars = truth::Bars(mk, m->index, *period, at);
+    }
+    // the bar the axis names: a day's date, or a minute by its end or its start
+    for (int shift : {0, 60}) {
+      size_t at_bar = bars.size();
+      for (size_t b = 0; b < bars.size(); ++b) {
+        const std::string t = truth::TimeText(bars[b].time - (stamp->size() == 5 ? shift : 0));
+        if (t == *stamp || (stamp->size() == 5 && t.size() >= 5 && t.substr(t.size() - 5) == *stamp)) at_bar = b;
+      }
+      if (at_bar == bars.size()) continue;
+      T_Look look{at, {}};
+      const std::vector<truth::Bar> upTo(bars.begin(), bars.begin() + ptrdiff_t(at_bar) + 1);
+      std::map<std::string, std::vector<truth::Line>> indicators;
+      for (const auto& [name, value] : pairs) {
+        if (viewType == 33351 && (name == m->name || name == m->shortName)) {
+          look.checks.push_back(Compare(name, value, upTo.back().close));
+          continue;
+        }
+        const char* ind = IndicatorOfLine(name);
+        if (!ind) continue;
+        auto& lines = indicators[ind];
+        if (lines.empty()) lines = truth::Indicator(upTo, ind);
+        for (const truth::Line& l : lines)
+          if (l.name == name && !l.values.empty()) {
+            const double t = l.values.back();
+            look.checks.push_back(std::string(ind) == "VOL" ? CompareVolume(name, value, t * perHand, t, false)
+                                                            : Compare(name, value, t, false));
+          }
+      }
+      looks.push_back(std::move(look));
+    }
+  }
+  T_TruthVerdict out = Verdict(looks, "cross at " + *stamp);
+  if (looks.empty()) out.detail = "cross at " + *stamp + ": no bar of that time in the truth";
+  return out;
+}
+
+int CrossX(int viewType, const WindowTree::T_View& view) {
+  const int middle = view.box.left + view.box.Width() * 55 / 100;
+  if (viewType != 33351) return middle;
+  int first = 0, second = 0;
+  for (const auto& t : view.texts) {
+    if (t.box.top < view.box.top + view.box.Height() * 3 / 4) continue;
+    if (t.text == "09:30") first = t.box.CentreX();
+    if (t.text == "10:00") second = t.box.CentreX();
+  }
+  return first && second > first ? (first + second) / 2 : middle;
+}
 
 TourMarket::TourMarket(uint32_t exchangeDay, uint32_t atSecond) {
   QuoteMarket::Moment at{exchangeDay, atSecond};

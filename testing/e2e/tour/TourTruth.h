@@ -62,6 +62,15 @@ struct T_TruthVerdict {
 T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const WindowTree::T_View& view,
                           const WindowTree& tree, TourMarket& market);
 
+// Judges a chart's title at its cross cursor: the bar whose time the X axis
+// shows at the cross (near `crossX`, screen pixels) against the title's figures.
+// `before`: the view's texts before the cross (the axis's own labels).
+T_TruthVerdict JudgeCrossTruth(int viewType, const WindowTree::T_View& view, const WindowTree& tree,
+                               TourMarket& market, int crossX, const std::vector<WindowTree::T_Text>& before);
+// Where to put the cross (screen x): a trend's between its first two time labels, where the
+// morning has traded; a K-line's past the middle.
+int CrossX(int viewType, const WindowTree::T_View& view);
+
 // The word of a verdict for the tour's line ("agrees", "DIFFERS", "not judged").
 const char* TruthWord(E_Truth state);
 
