@@ -323,14 +323,56 @@ std::u16string NewsServerPeer::Content(int id) const {
   return ContentText(id, Newest(), base);
 }
 
-// clang-format off
-std::u16string NewsServerPeer::LandMineTitlesText(const std::u16string& market, const std::u16string& code) {
-  return FieldText({u"3", u"2", u"5", u"InfoIndex", u"Market", u"Code", u"InfoIndex", u"InfoType", u"Content",
-                    u"UpdateTime", u"CRC32", u"4", market, code, u"9001", u"4", code + U16(" 业绩预告"),
-                    u"2024-01-02 10:31:00", u"A1", u"9002", u"4", code + U16(" 股东大会"), u"2024-01-02 13:05:00",
-                    u"B2"});
+namespace {
+
+// A merch's two landmines: their numbers, kinds, times and texts.
+struct LandMine {
+  int id;
+  const char* kind;
+  const char16_t* time;
+  const char* body;
+};
+const LandMine kLandMines[] = {
+    {9001, " 业绩预告", u"2024-01-02 10:31:00",
+     "公司预计本报告期归属于上市公司股东的净利润与上年同期相比将实现增长，具体数据以正式披露的定期报告为准。"},
+    {9002, " 股东大会", u"2024-01-02 13:05:00",
+     "公司将召开临时股东大会，审议董事会换届选举等议案，股权登记日前登记在册的股东均有权出席。"},
+};
+
+std::u16string LandMineBody(const LandMine& m, const std::u16string& code) {
+  return code + U16(m.kind) + u"\r\n" + U16(m.body);
 }
-// clang-format on
+
+std::u16string Crc(const std::u16string& text) {
+  const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size() * 2));
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "%08lX", crc);
+  return U16(hex);
+}
+
+}  // namespace
+
+// Each title's ConLen is its text's size on the wire (UTF-16 bytes), which its content answer carries.
+std::u16string NewsServerPeer::LandMineTitlesText(const std::u16string& market, const std::u16string& code) {
+  std::vector<std::u16string> f = {u"3", u"2", u"6", u"InfoIndex", u"Market", u"Code", u"InfoIndex", u"InfoType",
+                                   u"Content", u"UpdateTime", u"CRC32", u"ConLen", u"4", market, code};
+  for (const LandMine& m : kLandMines) {
+    const std::u16string body = LandMineBody(m, code);
+    f.insert(f.end(), {Num(m.id), u"4", code + U16(m.kind), m.time, Crc(body), Num(long(body.size() * 2))});
+  }
+  return FieldText(f);
+}
+
+std::u16string NewsServerPeer::LandMineContentText(int id, const std::u16string& market, const std::u16string& code) {
+  for (const LandMine& m : kLandMines)
+    if (m.id == id) {
+      const std::u16string body = LandMineBody(m, code);
+      return FieldText({u"3", u"1", u"5", u"InfoIndex", u"Market", u"Code", u"InfoIndex", u"Content", u"UpdateTime",
+                        u"CRC32", u"ConLen", Num(id), market, code, Num(id), body, m.time, Crc(body),
+                        Num(long(body.size() * 2))});
+    }
+  return FieldText({u"3", u"0", u"0", u"InfoIndex", u"Market", u"Code", Num(id), market, code});
+}
 
 std::vector<NewsAnswer> NewsServerPeer::DefaultAnswers(const NewsRequest& r, bool errors, std::time_t newest,
                                                        const std::string& siteBase) {
@@ -362,9 +404,7 @@ std::vector<NewsAnswer> NewsServerPeer::DefaultAnswers(const NewsRequest& r, boo
                             r.Key(u"Code"), U16("代码索引")})}};
   if (k == 5) return {{51, F10Text(int(info), r.Key(u"Market"), r.Key(u"Code"), newest)}};
   if (k == 7 && info == 4) return {{51, LandMineTitlesText(r.Key(u"Market"), r.Key(u"Code"))}};
-  if (k == 7)
-    return {{51, FieldText({u"1", u"1", u"3", u"InfoIndex", u"InfoType", u"Code", u"Title", Num(info), u"4",
-                            r.Key(u"Code"), U16("信息地雷")})}};
+  if (k == 7) return {{51, LandMineContentText(int(info), r.Key(u"Market"), r.Key(u"Code"))}};
   return {};
 }
 

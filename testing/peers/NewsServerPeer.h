@@ -113,6 +113,9 @@ class NewsServerPeer : public LoopbackServer {
   static std::vector<std::string> F10Lines(size_t item, const std::u16string& market, const std::u16string& code);
   // Two landmine titles of a merch (a landmine query of info index 4), on 2024-01-02 at 10:31 and 13:05.
   static std::u16string LandMineTitlesText(const std::u16string& market, const std::u16string& code);
+  // A landmine's text (a landmine query of its number): its kind and body, with its size (ConLen) and
+  // CRC32 as its title gives them; no row for a number the desk does not hold.
+  static std::u16string LandMineContentText(int id, const std::u16string& market, const std::u16string& code);
   // The built-in answers, the desk's items up to `newest`.
   static std::vector<NewsAnswer> DefaultAnswers(const NewsRequest& r, bool errors, std::time_t newest,
                                                 const std::string& siteBase = {});

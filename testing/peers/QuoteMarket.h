@@ -211,19 +211,25 @@ class QuoteMarket {
   // that is not that December, and the December (none expired; when M or N is a December, the
   // quarter month after the third instead), each coded by the class and its month letter ("HSIZ");
   // calls and puts of M, N and the
-  // December at eight strikes 200 apart from 800 below the index's close (rounded to 200), a put-only strike 800 above it in M, a call of the
-  // earlier October and a call and a put of the later one at the rounded close (2024-03-04: futures
-  // HSIH, HSIJ, HSIM, HSIZ, options of H4, J4, Z4, V3 and V4). Option codes are "HSI", the
+  // December at eight strikes 200 apart from 800 below the index's close (rounded to 200), a put-only strike 800 above it in M,
+  // and a call and a put of the October after N at the rounded close (2024-03-04: futures
+  // HSIH, HSIJ, HSIM, HSIZ, options of H4, J4, Z4 and V4); none expired. Option codes are "HSI", the
   // strike in five digits, C or P, the month letter and the year's digit ("HSI18000CH4").
-  // Through the day the futures follow the index
-  // at yesterday's basis and the options are priced by OptionValue from it, their books a tick either
-  // side; an expired contract has neither book nor trades.
+  // Through the day the futures stand at the index's forward (ForwardValue) and the options are
+  // priced by OptionValue from it, their books a tick either side.
   void AddOptionMarkets();
   // The Eastbay warrants' market 6 (the full layout's, after the options): three calls and three
   // puts over each of the first twenty Eastbay A shares, their share's code their underlying.
   void AddEastbayWarrants();
-  // Black-Scholes (volatility 22 %, rate 3 %) of a call or put at `time`, the contract expiring at
-  // 16:00 of `expiry` (yyyymmdd); an expired one is worth its intrinsic value.
+  // The options' model, the one the options view reads: an American binomial tree of kOptionSteps
+  // steps at the rate kOptionRate and the market's volatility kOptionVolatility, over the days from
+  // the time's day to the expiry (yyyymmdd) counted both inclusive, a year 365 days; an expired
+  // contract is worth its intrinsic value. The implied volatility of its prices is kOptionVolatility.
+  static constexpr double kOptionVolatility = 0.22, kOptionRate = 0.0427;
+  static constexpr int kOptionSteps = 50;
+  static double YearsToExpiry(uint32_t expiry, uint32_t time);
+  // An index futures contract's fair value: the spot carried at kOptionRate to its expiry.
+  static float ForwardValue(float spot, uint32_t expiry, uint32_t time);
   static float OptionValue(bool call, float spot, float strike, uint32_t expiry, uint32_t time);
   // Gives a merch another name, as a listing changed overnight (while the merch lists are not being served).
   void RenameMerch(size_t merch, const std::string& name);
@@ -246,6 +252,10 @@ class QuoteMarket {
   std::vector<SimBar> DayBars(size_t merch, uint32_t time, uint32_t count) const;
   // Day bars in [from, to].
   std::vector<SimBar> DayBarsBetween(size_t merch, uint32_t from, uint32_t to) const;
+  // Today's day bar as it stands, from today's minute bars (time 0 before the day's first trade).
+  SimBar TodayBar(size_t merch) const;
+  // Today's one-minute bars as MinuteBars gives them (stamped with each minute's end), without the days before.
+  std::vector<SimBar> TodayMinuteBars(size_t merch) const;
   // One-minute bars stamped with each minute's end (09:31 for 09:30-09:31): those of the ten trading days before today
   // (each day's night session, where its market has one, on the evening before it, the last bar
   // the one before the close) and today's: the last `count` at or before `time`.

@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -329,13 +330,78 @@ std::string BannerPng() {
   return png;
 }
 
+// 即时新闻: the desk's newest items of both categories with their dates and times.
+std::string InstantNewsPage(std::time_t newest) {
+  std::string body = "<p>" + NewsServerPeer::MarketDate(newest) + "</p>\n<table>\n<tr><th>时间</th><th>标题</th></tr>\n";
+  for (const auto& it : Latest(newest, 40))
+    body += "<tr><td>" + Utf8(it.time).substr(0, 16) + "</td><td><a href=\"/news/article.html?id=" +
+            std::to_string(it.id) + "\">" + Escape(Utf8(it.title)) + "</a></td></tr>\n";
+  return Page("即时新闻", body + "</table>\n");
+}
+
+const char* const kExchanges[] = {"东湾交易所", "南岸交易所", "港联交易所"};
+
+std::string DateText(uint32_t day) {
+  const std::time_t t = day;
+  std::tm d{};
+  gmtime_r(&t, &d);
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.tm_year + 1900, d.tm_mon + 1, d.tm_mday);
+  return text;
+}
+
 }  // namespace
+
+std::vector<WebSitePeer::Notice> WebSitePeer::BourseNotices(const QuoteMarket& market, int exchange) {
+  std::vector<Notice> out;
+  if (exchange < 0 || exchange > 2) return out;
+  // the exchange's listed shares (breed = market id / 1000), the Hong Kong boards for the third
+  std::vector<const SimMerch*> listed;
+  for (const SimMerch& m : market.Merchs())
+    if (m.market / 1000 == (exchange == 2 ? market.HongKongBreed() : exchange) &&
+        (m.kind == SimKind::Stock || m.kind == SimKind::HongKong))
+      listed.push_back(&m);
+  // a share whose close moved 4 % or more over three trading days: the exchange's notice of the third
+  const std::vector<uint32_t> days = market.RecentTradingDays();
+  for (auto d = days.rbegin(); d != days.rend(); ++d) {
+    for (const SimMerch* m : listed) {
+      const std::vector<SimBar> bars = market.DayBars(m->index, *d, 4);
+      if (bars.size() < 4 || bars.back().time != *d || bars.front().close <= 0) continue;
+      const float move = bars.back().close / bars.front().close - 1.f;
+      if (std::fabs(move) < 0.04f) continue;
+      char pct[16];
+      std::snprintf(pct, sizeof pct, "%+.2f%%", move * 100.f);
+      out.push_back({*d, m->market, m->code,
+                     m->name + "（" + m->code + "）：关于股票交易异常波动的公告",
+                     "本所监测到" + m->name + "（" + m->code + "）" + DateText(*d) + "前连续三个交易日收盘价涨跌幅偏离累计达到" +
+                         pct + "，属于股票交易异常波动情形。"});
+    }
+  }
+  return out;
+}
+
+void WebSitePeer::PublishBourseNotices(const QuoteMarket& market) {
+  // made at each request: the market's days are read when a user asks for them
+  SetHandler("/news/bourse.html", [&market](const HttpRequest& r) {
+    const std::string id = r.QueryValue("bigmarketid");
+    const int e = id.size() == 1 && id[0] >= '0' && id[0] <= '2' ? id[0] - '0' : -1;
+    if (e < 0) return Html(Page("交易所公告", "<p>未指定交易所。</p>\n"), 404);
+    std::string body = "<table>\n<tr><th>日期</th><th>公告</th></tr>\n";
+    const std::vector<Notice> notices = BourseNotices(market, e);
+    for (const Notice& n : notices)
+      body += "<tr><td>" + DateText(n.day) + "</td><td>" + Escape(n.title) + "<br><span class=\"time\">" +
+              Escape(n.text) + "</span></td></tr>\n";
+    if (notices.empty()) body += "<tr><td colspan=\"2\">近期无公告。</td></tr>\n";
+    return Html(Page(std::string(kExchanges[e]) + "公告", body + "</table>\n"));
+  });
+}
 
 const std::vector<WebSitePeer::Address>& WebSitePeer::Addresses() { return qinstall::WebAliases(); }
 
 const std::vector<std::string>& WebSitePeer::OtherPaths() {
   static const std::vector<std::string> kPaths = {"/show/f10view", "/PCtgweb/newslist/index.html",
-                                                  "/news/article.html", "/ad/index.html", "/ad/banner.png"};
+                                                  "/news/article.html", "/ad/index.html", "/ad/banner.png",
+                                                  "/news/instant.html", "/news/bourse.html"};
   return kPaths;
 }
 
@@ -473,6 +539,7 @@ void WebSitePeer::AddPages() {
     }
     return Html(Page(Utf8(it.title), body, true));
   });
+  fixed("/news/instant.html", [this](const HttpRequest&) { return InstantNewsPage(Newest()); });
   fixed("/calendar/index.html", [this](const HttpRequest&) { return CalendarPage(Newest()); });
   fixed("/help/index.html", [](const HttpRequest&) { return HelpPage(); });
   fixed("/page/newsEx.html", [this](const HttpRequest&) { return ExpertNewsPage(Newest()); });

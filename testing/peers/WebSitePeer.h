@@ -46,6 +46,19 @@ class WebSitePeer : public HttpServicePeer {
   // The blocks the statistics cover: their ids, of the market's logic blocks (QuoteServer).
   static const std::vector<int>& MarketStatisticsBlocks();
 
+  // The exchanges' notices (bigmarketid 0 the Eastbay exchange, 1 the Southshore, 2 the Hong Kong
+  // one) of the market's recent trading days, newest day first: a notice of abnormal trading for
+  // each share whose close moved 4 % or more over three trading days (from the close before them).
+  struct Notice {
+    uint32_t day = 0;
+    uint16_t market = 0;
+    std::string code, title, text;
+  };
+  static std::vector<Notice> BourseNotices(const QuoteMarket& market, int exchange);
+  // Serves them at /news/bourse.html?bigmarketid=N (the information address of 71, 72 and 73;
+  // 74 opens /news/instant.html, the desk's newest items). The market outlives the site's serving.
+  void PublishBourseNotices(const QuoteMarket& market);
+
  private:
   void AddPages();
   std::time_t Newest() const;

@@ -57,6 +57,12 @@ const std::vector<T_Alias> kAliases = {
     {"marketData", "/download/marketdata/", "行情数据下载"},
     {"tradeDownload", "/download/trade/", "交易程序下载"},
 };
+// the information addresses: 即时新闻, the exchanges' notices and F10
+const std::vector<T_InfoAddress> kInfoAddresses = {
+    {"news_url", "/news/instant.html"},
+    {"bourse_notification_url", "/news/bourse.html"},
+    {"f10_url", "/show/f10view"},
+};
 // the shipped language files (resources/language), by name: a fuzz target's own files come and go beside them
 const char* const kLanguageFiles[] = {"LanguageSetup.xml", "Simplified.xml", "Traditional.xml"};
 const std::vector<std::string> kPlugIns = {"tidings.so",    "wirecore.so",     "signongate.so",    "netsetup.so",
@@ -315,6 +321,16 @@ std::string UrlConfigXml(const std::string& base) {
   return table + "</UrlAlias></XMLDATA>\n";
 }
 
+const std::vector<T_InfoAddress>& InfoAddresses() { return kInfoAddresses; }
+
+std::string InfoAddressIni(const std::string& base) {
+  std::string origin = base;
+  while (!origin.empty() && origin.back() == '/') origin.pop_back();
+  std::string ini = "[info_address]\n";
+  for (const T_InfoAddress& a : kInfoAddresses) ini += std::string(a.key) + "=" + origin + a.path + "\n";
+  return ini;
+}
+
 std::vector<std::string> ShippedFiles(const T_Layout& how) {
   std::vector<std::string> files = {"quoteterm"};
   files.insert(files.end(), kPlugIns.begin(), kPlugIns.end());
@@ -376,6 +392,8 @@ std::string WriteServerFiles(const fs::path& dir, const T_Servers& s) {
   }
   const std::string origin = OriginOf(s.web);
   if (!WriteWhole(config / "urlconfig.xml", UrlConfigXml(origin))) errors.Add("cannot write the address table");
+  if (!WriteWhole(config / "info_address.ini", InfoAddressIni(origin)))
+    errors.Add("cannot write the information addresses");
   if (fs::exists(sys, ec)) TrustWebSite(sys, origin, errors);
   return errors.text;
 }

@@ -58,5 +58,13 @@ struct T_Alias {
 const std::vector<T_Alias>& WebAliases();
 // config/urlconfig.xml naming every alias's page under the site's address (scheme, host, port).
 std::string UrlConfigXml(const std::string& base);
+// The information addresses (config/info_address.ini, section "info_address"): each key the program
+// reads and the site's path it names (the exchange notices take "?bigmarketid=N" after theirs).
+struct T_InfoAddress {
+  const char* key;
+  const char* path;
+};
+const std::vector<T_InfoAddress>& InfoAddresses();
+std::string InfoAddressIni(const std::string& base);
 
 }  // namespace qinstall

@@ -220,6 +220,10 @@ TEST_F(Installation, NamesTheServersAndTrustsTheWebSite) {
   EXPECT_NE(Config("sys_config.xml").find("<Origin url=\"http://127.0.0.1:4106\""), std::string::npos);
   // the help centre's entry is the site's help page
   EXPECT_NE(Config("sys_config.xml").find("Url=\"http://127.0.0.1:4106/help/index.html\""), std::string::npos);
+  // 即时新闻 and the exchanges' notices open the site's pages
+  EXPECT_EQ(Config("info_address.ini"),
+            "[info_address]\nnews_url=http://127.0.0.1:4106/news/instant.html\n"
+            "bourse_notification_url=http://127.0.0.1:4106/news/bourse.html\nf10_url=http://127.0.0.1:4106/show/f10view\n");
 
   // a later run on other ports: the user's own origin stays, the old loopback one goes
   std::string sys = Config("sys_config.xml");

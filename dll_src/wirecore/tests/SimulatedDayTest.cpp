@@ -394,7 +394,7 @@ TEST(SimulatedDay, OptionsArePricedByTheModelMonotoneInStrikeAndAtParityWithinTh
           EXPECT_EQ(f.ask[0].price, 0.f) << s.code << ": an expired contract has no book";
           EXPECT_EQ(f.volumeTotal, 0.f) << s.code;
         } else {
-          EXPECT_NEAR(f.last - index.last, f.prevClose - index.prevClose, 1.0) << s.code << ": at yesterday's basis";
+          EXPECT_NEAR(f.last, QuoteMarket::ForwardValue(index.last, s.expiry, m.Now()), 1.0) << s.code << ": at the forward";
           EXPECT_GT(f.volumeTotal, 0.f) << s.code;
         }
       }

@@ -47,8 +47,9 @@ void CIoViewKLine::RequestViewData() {
     if (!GetIntervalInfo(p->m_eTimeIntervalCompare, base, type, m)) return;
     if (base != p->m_eTimeIntervalFull) p->m_eTimeIntervalFull = static_cast<E_NodeTimeInterval>(base);
 
-    CGmtTime start = ServerTime(m_pCenterManager);
-    if (p->m_aKLinesCompare.GetSize() > 0) start = p->m_aKLinesCompare[p->m_aKLinesCompare.GetSize() - 1].m_TimeCurrent;
+    // the newest bars: a bar of today is stamped with its period's end (the hour bar of 10:00 with
+    // 10:30), so they are asked for up to a day on from now
+    CGmtTime start(ServerTime(m_pCenterManager).GetTime() + 86400);
     const long n = std::max(1, m_iNodeCountPerScreen);
     const long wanted = std::max(long(kMinRequestBars) * m, n * m);
     long missing = wanted - long(p->m_aKLinesFull.GetSize());

@@ -4,7 +4,9 @@
 
 #include <cmath>
 
+#include "IoViewOptionsReport.h"
 #include "OptionsFormulasProcess.h"
+#include "QuoteMarket.h"
 
 using namespace optionsFormulasProcess;
 
@@ -107,6 +109,27 @@ TEST(OptionPricing, DaysToExpiryCountFromTheServersDateAndTellTodayFromTomorrow)
   // the inputs are kept in single precision: the process answers as the float inputs give
   const COptionsFormulasProcess p(false, 100.1, 99.9, 0.0427, 0, 0.3, 20241230, 50, true, 20240304);
   EXPECT_FLOAT_EQ(p.GetDelta(), static_cast<float>(BlackScholesDelta(100.1f, 99.9f, 0.0427f, 0, 0.3f, p.GetYears(), true)));
+}
+
+// The loopback market prices its options so that the options view, at its own model and rate,
+// reads the market's volatility back from every price it serves.
+TEST(OptionPricing, TheViewReadsTheMarketsVolatilityFromItsOptionPrices) {
+  peers::QuoteMarket m(peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange,
+                       {peers::QuoteMarket::kToday, 37800});
+  m.AddOptionMarkets();
+  const float spot = m.Quote(m.Find(2006, "HSI")->index).last;
+  const int32_t today = 20240304;
+  int read = 0;
+  for (const peers::SimMerch* o : m.MerchsOf(2008)) {
+    const float price = m.Quote(o->index).last;
+    if (price < 20.f) continue;  // a few ticks' worth reads the tick, not the model
+    const bool call = o->optionKind == "6";
+    const COptionsFormulasProcess view(true, spot, o->strike, CIoViewOptionsReport::kRate, 0.0, 0.3,
+                                       static_cast<int32_t>(o->expiry), CIoViewOptionsReport::kSteps, call, today);
+    EXPECT_NEAR(view.GetImpliedVolatility(price), peers::QuoteMarket::kOptionVolatility, 0.003) << o->code;
+    ++read;
+  }
+  EXPECT_GT(read, 20);
 }
 
 }  // namespace

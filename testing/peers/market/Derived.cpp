@@ -46,7 +46,7 @@ void QuoteMarket::AddOptionMarkets() {
   const int y1 = mo == 12 ? y + 1 : y, mo1 = mo == 12 ? 1 : mo + 1;
   const uint32_t spotMonth = ExpiryOf(y, mo), nextMonth = ExpiryOf(y1, mo1);
   const uint32_t decAfter = ExpiryOf(mo1 == 12 ? y1 + 1 : y1, 12);
-  const uint32_t octBefore = ExpiryOf(mo > 10 ? y : y - 1, 10), octAfter = ExpiryOf(mo1 >= 10 ? y1 + 1 : y1, 10);
+  const uint32_t octAfter = ExpiryOf(mo1 >= 10 ? y1 + 1 : y1, 10);
   // the first quarter month after the next that is not the December after it: a contract that trades
   int qy = y1, qm = mo1;
   do {
@@ -65,7 +65,7 @@ void QuoteMarket::AddOptionMarkets() {
     AddMerch(2009, code, SimKind::Future, 0, spot, name++);
     merchs_.back().name = merchs_.back().shortName = "港联期指" + std::string(1, month) + std::to_string(expiry / 10000 % 10);
     terms("HSI", "4", expiry, 0.f);  // contract kind 4: a futures contract of the class
-    settle(spot + static_cast<float>(Hash(9, name) % 60) - 20.f);
+    settle(ForwardValue(spot, expiry, lastDay + 57600));
   }
   auto option = [&](uint32_t expiry, float strike, bool call) {
     const char month = "FGHJKMNQUVXZ"[(expiry / 100 % 100) - 1];
@@ -84,7 +84,6 @@ void QuoteMarket::AddOptionMarkets() {
       option(expiry, center + 200.f * static_cast<float>(k - 4), false);
     }
   option(spotMonth, center + 800.f, false);
-  option(octBefore, center, true);
   option(octAfter, center, true);
   option(octAfter, center, false);
   live_.resize(merchs_.size());
@@ -141,23 +140,36 @@ void QuoteMarket::AddEastbayWarrants() {
   }
 }
 
+double QuoteMarket::YearsToExpiry(uint32_t expiry, uint32_t time) {
+  const int64_t days = (static_cast<int64_t>(DayOf(expiry)) - static_cast<int64_t>(time - time % kDay)) / kDay + 1;
+  return static_cast<double>(days) / 365.0;
+}
+
+float QuoteMarket::ForwardValue(float spot, uint32_t expiry, uint32_t time) {
+  const double t = std::max(0.0, YearsToExpiry(expiry, time));
+  return static_cast<float>(spot * std::exp(kOptionRate * t));
+}
+
 float QuoteMarket::OptionValue(bool call, float spot, float strike, uint32_t expiry, uint32_t time) {
-  // Black-Scholes at a flat volatility and rate; an expired contract is worth what it pays
-  constexpr double kVolatility = 0.22, kRate = 0.03;
-  const double t = (static_cast<double>(DayOf(expiry)) + 57600.0 - time) / (365.0 * 86400.0);
-  const double s = spot, k = strike;
-  if (t <= 0 || s <= 0 || k <= 0) return static_cast<float>(std::max(0.0, call ? s - k : k - s));
-  const double d1 = (std::log(s / k) + (kRate + kVolatility * kVolatility / 2) * t) / (kVolatility * std::sqrt(t));
-  const double d2 = d1 - kVolatility * std::sqrt(t);
-  const double c = s * NormalCdf(d1) - k * std::exp(-kRate * t) * NormalCdf(d2);
-  return static_cast<float>(call ? c : c - s + k * std::exp(-kRate * t));
+  const double s = spot, k = strike, t = YearsToExpiry(expiry, time);
+  auto payoff = [&](double price) { return std::max(0.0, call ? price - k : k - price); };
+  if (DateOf(time - time % kDay) > expiry || t <= 0 || s <= 0 || k <= 0) return static_cast<float>(payoff(s));
+  // a Cox-Ross-Rubinstein tree, exercised early where that pays more
+  const int n = kOptionSteps;
+  const double dt = t / n, u = std::exp(kOptionVolatility * std::sqrt(dt)), d = 1 / u;
+  const double disc = std::exp(-kOptionRate * dt), pu = (std::exp(kOptionRate * dt) - d) / (u - d);
+  double value[kOptionSteps + 1];
+  for (int j = 0; j <= n; ++j) value[j] = payoff(s * std::pow(u, n - j) * std::pow(d, j));
+  for (int step = n - 1; step >= 0; --step)
+    for (int j = 0; j <= step; ++j)
+      value[j] = std::max(disc * (pu * value[j] + (1 - pu) * value[j + 1]), payoff(s * std::pow(u, step - j) * std::pow(d, j)));
+  return static_cast<float>(value[0]);
 }
 
 float QuoteMarket::ContractValue(size_t i, float spot, uint32_t time) const {
   const SimMerch& m = merchs_[i];
   const SimMarket& mk = *FindMarket(m.market);
-  if (m.kind == SimKind::Future)  // the index and yesterday's basis
-    return RoundTo(spot + live_[i].quote.prevClose - live_[underlying_.at(i)].quote.prevClose, mk.tick);
+  if (m.kind == SimKind::Future) return RoundTo(ForwardValue(spot, m.expiry, time), mk.tick);
   return std::max(mk.tick, RoundTo(OptionValue(m.optionKind == "6", spot, m.strike, m.expiry, time), mk.tick));
 }
 
@@ -225,6 +237,7 @@ bool QuoteMarket::PriceOption(size_t i, bool trade) {
     q.bid[k] = {RoundTo(value - (k + 1) * mk.tick, mk.tick), static_cast<float>(1 + h % 50), static_cast<uint16_t>(1 + (h >> 8) % 9)};
     q.ask[k] = {RoundTo(value + (k + 1) * mk.tick, mk.tick), static_cast<float>(1 + (h >> 16) % 50), static_cast<uint16_t>(1 + (h >> 24) % 9)};
   }
+  EndBidsAtTheTick(q.bid);
   if (u.open == 0) {
     q.last = q.prevClose;  // nothing traded yet today
     return false;

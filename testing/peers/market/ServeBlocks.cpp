@@ -224,9 +224,11 @@ bool QuoteServer::AnswerBlocks(Answering& rq) {
       const uint16_t value = rq.in.U16();
       const uint8_t kind = rq.in.U8();
       QuoteBody b;
-      b.U16(value).U8(kind).U32(3);
-      std::vector<const SimMerch*> all = mk.MerchsOf(0);
-      for (size_t i = 0; i < 3; ++i) PutKey(b, *all[i + value % 50]);
+      // three merchs of the first market from the value's place among them
+      const std::vector<const SimMerch*> all = mk.MerchsOf(0);
+      const size_t n = std::min<size_t>(3, all.size());
+      b.U16(value).U8(kind).U32(static_cast<uint32_t>(n));
+      for (size_t i = 0; i < n; ++i) PutKey(b, *all[(value % 50 + i) % all.size()]);
       rq.Reply(4002, b.Str());
       return true;
     }

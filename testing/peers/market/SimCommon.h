@@ -83,6 +83,12 @@ inline float RoundTo(double v, float tick) {
   return static_cast<float>(r);
 }
 
+// a bid side ends at the lowest price: levels that would lie below it (RoundTo repeats it) are empty
+inline void EndBidsAtTheTick(std::array<SimLevel, 10>& bid) {
+  for (size_t k = 1; k < bid.size(); ++k)
+    if (bid[k - 1].price <= 0.f || bid[k].price >= bid[k - 1].price) bid[k] = SimLevel{};
+}
+
 // a price on the tick below or above `v`, the nearer the likelier (`up` in [0, 1))
 inline float NearTick(double v, float tick, double up) { return RoundTo(std::floor(v / tick + up) * tick, tick); }
 

@@ -285,6 +285,40 @@ std::vector<SimExRight> QuoteMarket::ExRights(size_t) const {
   return {bonus, cash};
 }
 
+std::vector<SimBar> QuoteMarket::TodayMinuteBars(size_t merch) const {
+  std::lock_guard<std::mutex> g(lock_);
+  std::vector<SimBar> bars;
+  if (merch < live_.size()) bars = live_[merch].todayMinutes;
+  for (SimBar& b : bars) b.time += 60;
+  return bars;
+}
+
+SimBar QuoteMarket::TodayBar(size_t merch) const {
+  std::lock_guard<std::mutex> g(lock_);
+  SimBar d;
+  if (merch >= live_.size()) return d;
+  const Live& l = live_[merch];
+  if (l.todayMinutes.empty()) return d;
+  d.time = today_;
+  d.open = l.todayMinutes.front().open;
+  d.high = d.open;
+  d.low = d.open;
+  double volume = 0, amount = 0;
+  for (const SimBar& b : l.todayMinutes) {
+    d.high = std::max(d.high, b.high);
+    d.low = std::min(d.low, b.low);
+    volume += b.volume;
+    amount += b.amount;
+  }
+  d.close = l.todayMinutes.back().close;
+  d.volume = static_cast<float>(volume);
+  d.amount = static_cast<float>(amount);
+  d.avg = l.todayMinutes.back().avg;
+  d.hold = l.quote.hold;
+  d.count1 = static_cast<uint16_t>(std::min<size_t>(l.ticks.size(), 0xFFFF));
+  return d;
+}
+
 std::vector<SimBar> QuoteMarket::DayBarsBetween(size_t merch, uint32_t from, uint32_t to) const {
   std::lock_guard<std::mutex> g(lock_);
   std::vector<SimBar> v;
@@ -441,6 +475,7 @@ void QuoteMarket::InitLive(size_t i) {
     q.ask[k] = {RoundTo(q.last + (k + 1) * mk.tick, mk.tick), static_cast<float>((1 + rng.Below(200)) * LotOf(m, mk)),
                 static_cast<uint16_t>(1 + rng.Below(50))};
   }
+  EndBidsAtTheTick(q.bid);
 }
 
 std::vector<size_t> QuoteMarket::Step() {
@@ -500,6 +535,7 @@ std::vector<size_t> QuoteMarket::Step() {
       q.ask[k] = {RoundTo(q.last + (k + 1) * mk.tick, mk.tick),
                   static_cast<float>((1 + rng.Below(200)) * lot), static_cast<uint16_t>(1 + rng.Below(50))};
     }
+    EndBidsAtTheTick(q.bid);
     SimTick t;
     t.time = q.time;
     t.ms = q.ms;
@@ -698,6 +734,7 @@ void QuoteMarket::CatchUp(size_t i, uint32_t time) {
       q.ask[k] = {RoundTo(q.last + (k + 1) * mk.tick, mk.tick), static_cast<float>((1 + rng.Below(200)) * unit),
                   static_cast<uint16_t>(1 + rng.Below(50))};
     }
+    EndBidsAtTheTick(q.bid);
   }
   q.time = time;
 }

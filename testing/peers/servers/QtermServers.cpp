@@ -192,6 +192,7 @@ int main(int argc, char** argv) {
   peers::UpdateServerPeer update;  // an empty signed list: nothing to update
   peers::WebSitePeer web(0, offset);
   web.PublishMarketStatistics(quotes.Market());  // the Hong Kong daily statistics (the exchange layout's)
+  web.PublishBourseNotices(quotes.Market());
   if (!quotes.Start() || (g_quoteDown != 0 && !quotes.SetOffLine(true)) || !news.Start() || !centre.Start() || !signon.Start() || !trade.Start() || !update.Start() ||
       !web.Start()) {
     std::fprintf(stderr, "qterm-servers: cannot listen on 127.0.0.1\n");

@@ -9,6 +9,7 @@
 
 #include <zlib.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -184,6 +185,43 @@ TEST(NewsDesk, TheTitlesThatComeDueArePushedOnce) {
 // The user's market at 10:00: a stock's report figures follow its trades and its
 // finance file (P/E, turnover, volume ratio, inner and outer volume); a Hong Kong
 // company's file holds its earnings, dividend and the year's high and low.
+// A landmine's title says how long its text is (ConLen, the "(NB)" of the note pad) and its content
+// answer carries that text.
+TEST(NewsDesk, ALandminesTitleGivesTheSizeOfTheTextItsContentAnswers) {
+  auto split = [](const std::u16string& text) {
+    std::vector<std::u16string> f;
+    for (size_t at = 0, end; (end = text.find(char16_t(1), at)) != std::u16string::npos; at = end + 1)
+      f.push_back(text.substr(at, end - at));
+    return f;
+  };
+  // the rows of a table: header counts, the special names and values, then the columns' names and rows
+  auto rows = [&](const std::u16string& text) {
+    const std::vector<std::u16string> f = split(text);
+    const size_t k = std::stoul(peers::Utf8(f.at(0))), n = std::stoul(peers::Utf8(f.at(1))),
+                 c = std::stoul(peers::Utf8(f.at(2)));
+    std::vector<std::map<std::u16string, std::u16string>> out(n);
+    EXPECT_EQ(f.size(), 3 + 2 * k + c + n * c);
+    for (size_t r = 0; r < n; ++r)
+      for (size_t i = 0; i < c; ++i) out[r][f.at(3 + k + i)] = f.at(3 + 2 * k + c + r * c + i);
+    return out;
+  };
+  const auto titles = rows(NewsServerPeer::LandMineTitlesText(u"1", u"600123"));
+  ASSERT_EQ(titles.size(), 2u);
+  for (const auto& t : titles) {
+    const int id = std::stoi(peers::Utf8(t.at(u"InfoIndex")));
+    const auto content = rows(NewsServerPeer::LandMineContentText(id, u"1", u"600123"));
+    ASSERT_EQ(content.size(), 1u) << id;
+    const std::u16string& text = content[0].at(u"Content");
+    EXPECT_GT(text.size(), t.at(u"Content").size()) << "a body beyond its title";
+    EXPECT_EQ(text.find(t.at(u"Content")), 0u);
+    EXPECT_EQ(t.at(u"ConLen"), peers::U16(std::to_string(text.size() * 2)));
+    EXPECT_EQ(content[0].at(u"ConLen"), t.at(u"ConLen"));
+    EXPECT_EQ(content[0].at(u"CRC32"), t.at(u"CRC32"));
+    EXPECT_EQ(content[0].at(u"UpdateTime"), t.at(u"UpdateTime"));
+  }
+  EXPECT_TRUE(rows(NewsServerPeer::LandMineContentText(4242, u"1", u"600123")).empty());
+}
+
 TEST(Market, TheReportFiguresOfAStockAndAHongKongCompanyAreThere) {
   using peers::QuoteMarket;
   QuoteMarket market(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange,
@@ -418,6 +456,53 @@ TEST(WebSite, TheHongKongDailyStatisticsAreTheMarketsDaysWithTheirBlocksCounts) 
   const std::string blocks = quotes.LogicBlockText();
   for (const char* line : {"港股主板|7634=", "港联成份|7700=", "港联综合成份|7701=", "港企成份|7702="})
     EXPECT_NE(blocks.find(line), std::string::npos) << line;
+}
+
+// 71-73 and 74 open these pages (the installation's information addresses)
+TEST(WebSite, TheExchangesNoticesAreTheMarketsAbnormalMovesAndTheInstantNewsTheDesksNewest) {
+  peers::QuoteServer quotes(peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange,
+                            {peers::QuoteMarket::kToday, 36000});
+  const peers::QuoteMarket& market = quotes.Market();
+  const std::time_t now = At(2024, 3, 4, 10, 0);
+  WebSitePeer site(now);
+  site.PublishBourseNotices(market);
+  ASSERT_TRUE(site.Start());
+  const std::vector<uint32_t> days = market.RecentTradingDays();
+  size_t shown = 0;
+  for (int exchange : {0, 1, 2}) {
+    SCOPED_TRACE(exchange);
+    // every share of the exchange whose close moved 4 % or more over three trading days, on the market's days
+    std::set<std::pair<uint32_t, std::string>> moved, noticed;
+    for (const peers::SimMerch& m : market.Merchs()) {
+      const bool listed = exchange == 2 ? m.kind == peers::SimKind::HongKong && m.market / 1000 == market.HongKongBreed()
+                                        : m.kind == peers::SimKind::Stock && m.market / 1000 == exchange;
+      if (!listed) continue;
+      for (uint32_t day : days) {
+        const std::vector<peers::SimBar> bars = market.DayBars(m.index, day, 4);
+        if (bars.size() == 4 && bars.back().time == day && std::fabs(bars[3].close / bars[0].close - 1.f) >= 0.04f)
+          moved.insert({day, std::to_string(m.market) + ":" + m.code});
+      }
+    }
+    const std::vector<WebSitePeer::Notice> notices = WebSitePeer::BourseNotices(market, exchange);
+    const Reply page = Get(site.Port(), "/news/bourse.html?bigmarketid=" + std::to_string(exchange));
+    ASSERT_EQ(page.status, 200);
+    for (const WebSitePeer::Notice& n : notices) {
+      noticed.insert({n.day, std::to_string(n.market) + ":" + n.code});
+      EXPECT_NE(page.body.find(n.title), std::string::npos) << n.title;
+      EXPECT_LT(n.day, market.Today() + 86400u);
+    }
+    EXPECT_EQ(noticed, moved);
+    for (size_t i = 1; i < notices.size(); ++i) EXPECT_GE(notices[i - 1].day, notices[i].day) << "newest first";
+    shown += notices.size();
+  }
+  EXPECT_GT(shown, 0u);
+  EXPECT_EQ(Get(site.Port(), "/news/bourse.html").status, 404);
+  EXPECT_EQ(Get(site.Port(), "/news/bourse.html?bigmarketid=9").status, 404);
+  const auto newest = NewsServerPeer::Items(NewsServerPeer::kCommentCategory, 0, 1, NewsServerPeer::NewestTime(now));
+  const Reply instant = Get(site.Port(), "/news/instant.html");
+  EXPECT_EQ(instant.status, 200);
+  EXPECT_NE(instant.body.find(peers::Utf8(newest.at(0).title)), std::string::npos);
+  EXPECT_NE(instant.body.find("2024-03-04"), std::string::npos);
 }
 
 TEST(QtermServers, TheWebSiteIsNamedAndItsAddressTableWritten) {

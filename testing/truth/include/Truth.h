@@ -4,7 +4,8 @@
 // gets wrong cannot be wrong here the same way.
 //
 // Times are the market's: seconds since 1970 read as exchange time. `at` is a moment of the
-// market's trading day, at or before its clock (QuoteMarket::Now()); 0 stands for the clock.
+// market's trading day, at or before its clock (QuoteMarket::Now()); 0 stands for the clock. The
+// market at a moment holds the trades before it, and at its clock every trade it has made.
 // Volumes are the market's: shares (a Hong Kong merch's too), an index's in hundreds of shares;
 // `Hands` turns them into the lots the terminal counts in.
 #pragma once
@@ -36,6 +37,8 @@ const char* PeriodName(Period period);  // "1分钟" ... "月线"
 
 // The clock of the market when `at` is 0, else `at`.
 uint32_t MomentOf(const QuoteMarket& market, uint32_t at);
+// Whether a trade at `time` is in the market at `at` (a moment, not 0).
+bool TradedBy(const QuoteMarket& market, uint32_t time, uint32_t at);
 
 // The trading day a moment belongs to (its midnight), the latest weekday on or before it.
 uint32_t TradingDayOf(uint32_t at);
@@ -44,6 +47,10 @@ uint32_t TradingDayOf(uint32_t at);
 // the minute in progress at `at` is the last, built from the trades so far.
 std::vector<Bar> TodayMinutes(const QuoteMarket& market, size_t merch, uint32_t at = 0);
 
+// The trend's average line: at each of today's minutes (stamped as TodayMinutes) the day's average
+// so far, a merch's amount over its volume, an index's the level its volume traded at.
+std::vector<double> AverageLine(const QuoteMarket& market, size_t merch, uint32_t at = 0);
+
 // Today's day bar at `at`: none before the day's first trade, the whole day after the close.
 std::optional<Bar> DayBar(const QuoteMarket& market, size_t merch, uint32_t at = 0);
 
@@ -51,8 +58,10 @@ std::optional<Bar> DayBar(const QuoteMarket& market, size_t merch, uint32_t at =
 // market keeps minutes of (the ten before today and today), cut in each day's sessions into runs
 // of n trading minutes from the first open, a run crossing a break going on after it, stamped
 // with the end of its last minute (a 60-minute bar of 09:30-10:30 is 10:30; a run cut short by
-// the day's close is stamped with its start plus n minutes); day bars with today's, weeks from
-// Monday and calendar months, each stamped with its first trading day.
+// the day's close is stamped with the close, as the served hour bars are); day bars with
+// today's, weeks from Monday and calendar months, each stamped with its first trading day.
+// Adjusted bars keep their amounts; their volumes are what the amounts buy at the adjusted
+// average. Day bars are adjusted before they are merged into weeks and months.
 std::vector<Bar> Bars(const QuoteMarket& market, size_t merch, Period period, uint32_t at = 0,
                       Adjust adjust = Adjust::None);
 
@@ -94,14 +103,14 @@ struct Panel {
   bool traded = false;  // a trade of today before `at`
   double prevClose = 0, last = 0, open = 0, high = 0, low = 0;
   double change = 0, changePercent = 0;  // against the previous close (0 before the first trade)
-  double amplitude = 0;                   // (high - low) / previous close, %
+  double amplitude = 0;                  // (high - low) / previous close, %
   double volume = 0, amount = 0, lastVolume = 0, average = 0;
-  double volumeRatio = 0;   // 量比: volume per minute of today over that of the five days before
-  double bidAskRatio = 0;   // 委比 %: (bids - asks) / (bids + asks) of the five best levels
-  double bidAskDiff = 0;    // 委差: bids - asks, shares
+  double volumeRatio = 0;       // 量比: volume per minute of today over that of the five days before
+  double bidAskRatio = 0;       // 委比 %: (bids - asks) / (bids + asks) of the five best levels
+  double bidAskDiff = 0;        // 委差: bids - asks, shares
   double outer = 0, inner = 0;  // 外盘/内盘: volume traded at the ask (a rise or an unchanged trade) and at the bid
-  double turnover = 0;      // 换手 %: volume over the circulating shares (stocks)
-  double speed = 0;         // 涨速 %: last against the close of the minute that ended five minutes before
+  double turnover = 0;          // 换手 %: volume over the circulating shares (shares)
+  double speed = 0;             // 涨速 %: last against the close of the minute that ended five minutes before
   // an index: its members above and below their previous close (上涨家数/下跌家数) and level
   int rise = 0, fall = 0, even = 0;
 };
@@ -123,9 +132,87 @@ struct Ranked {
 std::vector<Ranked> RankOrder(const QuoteMarket& market, const std::vector<const peers::SimMerch*>& merchs, Key key,
                               bool descending, uint32_t at = 0);
 // Whether a shown order of codes (the first rows of a report) is one the key allows (ties in any
-// order); empty when it is, else what is wrong ("row 3 000012: 涨幅 2.10 after 1.95").
+// order); empty when it is, else what is wrong ("row 3 000012: 涨幅 1.9500, truth 2.1000 (000031)":
+// the row's key and the key the truth has in that row, with the truth's merch there).
 std::string CheckOrder(const QuoteMarket& market, uint16_t marketId, const std::vector<std::string>& shownCodes,
                        Key key, bool descending, uint32_t at = 0);
+
+// ---- intervals ----
+// 阶段排行 over the trading days [from, to] (midnights; today's bar counts when `to` is today).
+struct Phase {
+  bool any = false;     // a bar in the range
+  double preClose = 0;  // the close before the range (the first bar's open without one)
+  double open = 0, high = 0, low = 0, close = 0;
+  double rise = 0;                // (close - preClose) / preClose, %
+  double volume = 0, amount = 0;  // summed, shares
+  double volumeChange = 0;        // the last five bars' volume over the five ending at the range's first, less 1, %
+  double turnover = 0;            // volume over the circulating shares, %
+};
+Phase PhaseOf(const QuoteMarket& market, size_t merch, uint32_t from, uint32_t to, Adjust adjust = Adjust::None,
+              uint32_t at = 0);
+
+// 区间统计 / 分时区间统计 over today's minute bars stamped in [firstStamp, lastStamp] and the trades
+// of those minutes.
+struct Interval {
+  size_t minutes = 0, trades = 0;
+  double open = 0, high = 0, low = 0, close = 0;
+  double reference = 0;              // the close before the interval (the previous close before the day's first minute)
+  double rise = 0, risePercent = 0;  // close against the reference
+  double amplitude = 0, amplitudePercent = 0;   // high - low, over the low
+  double volume = 0, amount = 0, perTrade = 0;  // shares, per trade
+  // 区间均价: a merch's amount over its volume; an index's the level its volume traded at, its own average line
+  double average = 0;
+  double inner = 0, outer = 0, neutral = 0;  // trades at the bid, at the ask, unchanged
+};
+Interval IntervalOf(const QuoteMarket& market, size_t merch, uint32_t firstStamp, uint32_t lastStamp, uint32_t at = 0);
+
+// ---- time and sales ----
+struct TradeRow {
+  uint32_t time = 0;
+  uint16_t ms = 0;
+  double price = 0, volume = 0, hands = 0;
+  int side = 0;  // 1 at the ask (a rise), -1 at the bid (a fall), 0 unchanged
+};
+// Today's trades up to `at`, oldest first.
+std::vector<TradeRow> Trades(const QuoteMarket& market, size_t merch, uint32_t at = 0);
+
+// ---- Hong Kong brokers ----
+struct BrokerTotal {
+  uint16_t broker = 0;
+  double bought = 0, sold = 0;  // shares
+};
+// Each seat's day, the seats of the buying group, the selling group and the others, and the totals.
+struct BrokerDay {
+  std::vector<BrokerTotal> groups[3];
+  double bought = 0, sold = 0;
+};
+BrokerDay BrokersOf(const QuoteMarket& market, size_t merch);
+
+// ---- options ----
+// The market's option terms: an American contract on the index, priced on a binomial tree of
+// kMarketSteps steps at the rate kMarketRate, over the days from the moment's day to the expiry
+// counted both inclusive (a year of 365 days).
+inline constexpr double kMarketRate = QuoteMarket::kOptionRate;
+inline constexpr int kMarketSteps = QuoteMarket::kOptionSteps;
+double YearsToExpiry(uint32_t expiryYmd, uint32_t at);
+// The European value.
+double BlackScholes(bool call, double spot, double strike, double years, double rate, double volatility);
+// The American value on a tree of `steps` (up e^(v sqrt(dt)), down its inverse, the risk-neutral
+// chance of a rise (e^(r dt) - down) / (up - down), exercised early wherever that is worth more).
+double AmericanValue(bool call, double spot, double strike, double years, double rate, double volatility,
+                     int steps = kMarketSteps);
+// The volatility at which the tree gives `price` (NaN when none does).
+double ImpliedVolatility(bool call, double price, double spot, double strike, double years, double rate,
+                         int steps = kMarketSteps);
+struct OptionFigures {
+  bool call = false;
+  double spot = 0, strike = 0, years = 0, last = 0;
+  double impliedVolatility = 0;  // of the last price, a fraction (NaN when the price has none)
+  // the call less the put of the same terms (NaN without the other side's trade) and the bounds an
+  // American pair keeps: spot - strike <= call - put <= spot - strike e^(-rT)
+  double callLessPut = 0, parityLow = 0, parityHigh = 0;
+};
+OptionFigures OptionOf(const QuoteMarket& market, size_t merch, double rate = kMarketRate, uint32_t at = 0);
 
 // ---- comparing what is shown with the truth ----
 // Whether a shown figure agrees with the truth to the shown decimals (half a unit of the last

@@ -62,6 +62,10 @@ const char* PeriodName(Period period) {
 
 uint32_t MomentOf(const QuoteMarket& market, uint32_t at) { return at ? at : market.Now(); }
 
+bool TradedBy(const QuoteMarket& market, uint32_t time, uint32_t at) {
+  return at >= market.Now() ? time <= at : time < at;
+}
+
 uint32_t TradingDayOf(uint32_t at) {
   uint32_t day = detail::MidnightOf(at);
   while (detail::Weekday(day) >= 5) day -= kDaySeconds;
@@ -74,7 +78,7 @@ std::vector<Bar> TodayMinutes(const QuoteMarket& market, size_t merch, uint32_t 
   std::vector<Bar> out;
   // the market's minutes of today (the one in progress stamped with its end too)
   std::vector<Bar> kept;
-  for (const peers::SimBar& b : market.MinuteBars(merch, UINT32_MAX, 1u << 20))
+  for (const peers::SimBar& b : market.TodayMinuteBars(merch))
     if (b.time >= today + 60) kept.push_back(FromSim(b));
   for (const Bar& b : kept) {
     if (b.time <= at) {
@@ -90,7 +94,7 @@ std::vector<Bar> TodayMinutes(const QuoteMarket& market, size_t merch, uint32_t 
     part.high = part.low = part.close = part.open;
     bool any = false;
     for (const peers::SimTick& t : market.Ticks(merch)) {
-      if (t.time < start || t.time > at) continue;
+      if (t.time < start || !TradedBy(market, t.time, at)) continue;
       any = true;
       part.high = std::max<double>(part.high, t.price);
       part.low = std::min<double>(part.low, t.price);
@@ -102,6 +106,19 @@ std::vector<Bar> TodayMinutes(const QuoteMarket& market, size_t merch, uint32_t 
     break;
   }
   return out;
+}
+
+std::vector<double> AverageLine(const QuoteMarket& market, size_t merch, uint32_t at) {
+  const bool index = market.Merchs().at(merch).kind == peers::SimKind::Index;
+  std::vector<double> line;
+  double volume = 0, amount = 0, level = 0;
+  for (const Bar& b : TodayMinutes(market, merch, at)) {
+    volume += b.volume;
+    amount += b.amount;
+    level += b.close * b.volume;
+    line.push_back(volume > 0 ? (index ? level : amount) / volume : (line.empty() ? b.close : line.back()));
+  }
+  return line;
 }
 
 std::optional<Bar> DayBar(const QuoteMarket& market, size_t merch, uint32_t at) {
@@ -147,6 +164,8 @@ std::vector<Bar> Bars(const QuoteMarket& market, size_t merch, Period period, ui
     for (Bar& b : bars) {
       const uint32_t day = TradingDayOf(b.time - (PeriodMinutes(period) ? 60 : 0));
       for (double* p : {&b.open, &b.high, &b.low, &b.close}) *p = AdjustPrice(*p, day, records, adjust);
+      // the amount stays: the volume is what it buys at the adjusted average
+      if (b.volume > 0 && b.amount > 0) b.volume = b.amount / AdjustPrice(b.amount / b.volume, day, records, adjust);
     }
     return bars;
   };
@@ -183,7 +202,7 @@ std::vector<Bar> Bars(const QuoteMarket& market, size_t merch, Period period, ui
         chunk = c;
         const size_t last = static_cast<size_t>(c * n + n - 1);
         Bar merged = b;
-        merged.time = last < minutes.size() ? minutes[last] + 60 : minutes[static_cast<size_t>(c * n)] + 60u * n;
+        merged.time = (last < minutes.size() ? minutes[last] : minutes.back()) + 60;  // cut short by the close
         out.push_back(merged);
       } else {
         Fold(out.back(), b);

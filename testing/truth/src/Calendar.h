@@ -44,10 +44,9 @@ inline int Weekday(uint32_t time) { return static_cast<int>((time / kDaySeconds 
 inline uint32_t MidnightOf(uint32_t time) { return time - time % kDaySeconds; }
 
 inline uint32_t DayOfDate(uint32_t yyyymmdd) {
-  return static_cast<uint32_t>(
-      DaysFromCivil(static_cast<int>(yyyymmdd / 10000), static_cast<int>(yyyymmdd / 100 % 100),
-                    static_cast<int>(yyyymmdd % 100)) *
-      kDaySeconds);
+  return static_cast<uint32_t>(DaysFromCivil(static_cast<int>(yyyymmdd / 10000), static_cast<int>(yyyymmdd / 100 % 100),
+                                             static_cast<int>(yyyymmdd % 100)) *
+                               kDaySeconds);
 }
 
 // The starts of a trading day's session minutes in trading order (a night session opens on the

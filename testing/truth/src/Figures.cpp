@@ -13,10 +13,9 @@ namespace {
 double PastMinuteVolume(const QuoteMarket& market, size_t merch) {
   const std::vector<peers::SimBar> days = market.DayBars(merch, market.Today() - 1, 5);
   if (days.empty()) return 0;
-  const std::vector<Bar> minutes = Bars(market, merch, Period::Min1, market.Today() - 1);
   double volume = 0;
   size_t count = 0;
-  for (const Bar& b : minutes) {
+  for (const peers::SimBar& b : market.MinuteBars(merch, market.Today(), 1u << 20)) {
     // the minutes of those days, a night session on the evening before the first of them
     if (b.time <= days.front().time - 6 * 3600 || b.time > market.Today()) continue;
     volume += b.volume;
@@ -34,9 +33,8 @@ size_t MinutesBegun(const QuoteMarket& market, size_t merch, uint32_t at) {
   return n;
 }
 
-}  // namespace
-
-Panel PanelOf(const QuoteMarket& market, size_t merch, uint32_t at) {
+// The panel, its volume ratio and its members' counts only when asked (they read more of the market).
+Panel PanelWith(const QuoteMarket& market, size_t merch, uint32_t at, bool ratio, bool members) {
   at = MomentOf(market, at);
   const peers::SimMerch& m = market.Merchs().at(merch);
   Panel p;
@@ -73,7 +71,7 @@ Panel PanelOf(const QuoteMarket& market, size_t merch, uint32_t at) {
     if (earlier > 0) p.speed = (p.last - earlier) / earlier * 100;
   }
   for (const peers::SimTick& t : market.Ticks(merch)) {
-    if (t.time > at) break;
+    if (!TradedBy(market, t.time, at)) break;
     p.lastVolume = t.volume;
     (t.direction == 1 ? p.inner : p.outer) += t.volume;
   }
@@ -82,7 +80,7 @@ Panel PanelOf(const QuoteMarket& market, size_t merch, uint32_t at) {
   for (int k = 0; k < 5; ++k) bids += q.bid[k].volume, asks += q.ask[k].volume;
   p.bidAskDiff = bids - asks;
   p.bidAskRatio = bids + asks > 0 ? (bids - asks) / (bids + asks) * 100 : 0;
-  if (m.kind != peers::SimKind::Index && p.traded) {
+  if (ratio && m.kind != peers::SimKind::Index && p.traded) {
     const double past = PastMinuteVolume(market, merch);
     const size_t begun = MinutesBegun(market, merch, at);
     if (past > 0 && begun) p.volumeRatio = p.volume / static_cast<double>(begun) / past;
@@ -91,7 +89,7 @@ Panel PanelOf(const QuoteMarket& market, size_t merch, uint32_t at) {
     const double shares = market.Finance(merch).circulatingShares;
     if (shares > 0) p.turnover = p.volume / shares * 100;
   }
-  for (size_t member : market.Members(merch)) {
+  for (size_t member : members ? market.Members(merch) : std::vector<size_t>()) {
     const std::vector<peers::SimBar> days = market.DayBars(member, market.Today() - 1, 1);
     const double close = days.empty() ? market.Merchs()[member].basePrice : days.back().close;
     const std::vector<Bar> own = TodayMinutes(market, member, at);
@@ -100,6 +98,10 @@ Panel PanelOf(const QuoteMarket& market, size_t merch, uint32_t at) {
   }
   return p;
 }
+
+}  // namespace
+
+Panel PanelOf(const QuoteMarket& market, size_t merch, uint32_t at) { return PanelWith(market, merch, at, true, true); }
 
 double KeyOf(const Panel& p, Key key) {
   switch (key) {
@@ -142,7 +144,8 @@ bool SameKey(double a, double b) { return std::fabs(a - b) <= 1e-6 * std::max({1
 std::vector<Ranked> RankOrder(const QuoteMarket& market, const std::vector<const peers::SimMerch*>& merchs, Key key,
                               bool descending, uint32_t at) {
   std::vector<Ranked> out;
-  for (const peers::SimMerch* m : merchs) out.push_back({m, KeyOf(PanelOf(market, m->index, at), key)});
+  for (const peers::SimMerch* m : merchs)
+    out.push_back({m, KeyOf(PanelWith(market, m->index, at, key == Key::VolumeRatio, false), key)});
   std::stable_sort(out.begin(), out.end(), [&](const Ranked& a, const Ranked& b) {
     if (!SameKey(a.key, b.key)) return descending ? a.key > b.key : a.key < b.key;
     if (a.merch->market != b.merch->market) return a.merch->market < b.merch->market;
@@ -182,7 +185,8 @@ std::string TimeText(uint32_t time) {
   if (second == 0)
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", c.year, c.month, c.day);
   else
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02u:%02u", c.year, c.month, c.day, second / 3600, second / 60 % 60);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02u:%02u", c.year, c.month, c.day, second / 3600,
+                  second / 60 % 60);
   return text;
 }
 

@@ -54,9 +54,7 @@ std::vector<double> MA(const std::vector<double>& x, int n) {
 
 std::vector<double> EMA(const std::vector<double>& x, int n) { return Smooth(x, 2.0 / (n + 1)); }
 
-std::vector<double> SMA(const std::vector<double>& x, int n, int m) {
-  return Smooth(x, static_cast<double>(m) / n);
-}
+std::vector<double> SMA(const std::vector<double>& x, int n, int m) { return Smooth(x, static_cast<double>(m) / n); }
 
 std::vector<double> STD(const std::vector<double>& x, int n) {
   std::vector<double> y(x.size(), kNone);

@@ -65,7 +65,8 @@ TEST(Indicators, AgreeWithHandComputations) {
   // three days of (open, high, low, close)
   const std::vector<truth::Bar> bars = DaysOf({{9, 10, 8, 9}, {10, 11, 9, 10}, {10, 12, 10, 11}});
   // four closes 10, 11, 10.5, 11.5 for RSI
-  const std::vector<truth::Bar> closes = DaysOf({{10, 10, 10, 10}, {11, 11, 11, 11}, {10.5, 10.5, 10.5, 10.5}, {11.5, 11.5, 11.5, 11.5}});
+  const std::vector<truth::Bar> closes =
+      DaysOf({{10, 10, 10, 10}, {11, 11, 11, 11}, {10.5, 10.5, 10.5, 10.5}, {11.5, 11.5, 11.5, 11.5}});
   struct Case {
     const std::vector<truth::Bar>* bars;
     const char *indicator, *line;
@@ -92,7 +93,8 @@ TEST(Indicators, AgreeWithHandComputations) {
   };
   // clang-format on
   for (const Case& c : cases)
-    EXPECT_NEAR(LineAt(*c.bars, c.indicator, c.line, c.at), c.expected, 1e-9) << c.indicator << " " << c.line << " " << c.at;
+    EXPECT_NEAR(LineAt(*c.bars, c.indicator, c.line, c.at), c.expected, 1e-9)
+        << c.indicator << " " << c.line << " " << c.at;
   // too few bars: no MA5, no BOLL, no MAVOL1
   EXPECT_TRUE(std::isnan(LineAt(bars, "MA", "MA5", 2)));
   EXPECT_TRUE(std::isnan(LineAt(bars, "BOLL", "UB", 2)));
@@ -156,7 +158,8 @@ TEST(Compare, TellsAChangedFigureApart) {
       {kNaN, kNaN, 2, true}, {kNaN, 1, 2, false},
   };
   // clang-format on
-  for (const Case& c : cases) EXPECT_EQ(truth::Agrees(c.shown, c.truth, c.decimals), c.agrees) << c.shown << " " << c.truth;
+  for (const Case& c : cases)
+    EXPECT_EQ(truth::Agrees(c.shown, c.truth, c.decimals), c.agrees) << c.shown << " " << c.truth;
   EXPECT_EQ(truth::Compare("MA5", day, 2.53, 2.55, 2), "MA5 at 2026-12-30: shown 2.53, truth 2.55");
   EXPECT_EQ(truth::Compare("MA5", day, 2.55, 2.5501, 2), "");
   EXPECT_EQ(truth::Compare("最新", day + 37800, 10.5, 10.6, 2), "最新 at 2026-12-30 10:30: shown 10.50, truth 10.60");

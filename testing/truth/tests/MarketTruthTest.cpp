@@ -7,22 +7,18 @@
 #include <vector>
 
 #include "Truth.h"
+#include "TruthTestMarket.h"
 
 namespace {
 
 using peers::QuoteMarket;
 
-constexpr uint32_t kToday = QuoteMarket::kToday;  // Monday 2024-03-04
-constexpr uint32_t kFriday = kToday - 3 * 86400;
+using truthtest::IndexOf;
+using truthtest::kFriday;
+using truthtest::kToday;
 
 QuoteMarket At(uint32_t second) {
   return QuoteMarket(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {kToday, second});
-}
-
-size_t IndexOf(const QuoteMarket& market, uint16_t id, const char* code) {
-  const peers::SimMerch* m = market.Find(id, code);
-  EXPECT_NE(m, nullptr) << id << " " << code;
-  return m ? m->index : 0;
 }
 
 std::string Clock(uint32_t time) { return truth::TimeText(time).substr(11); }
@@ -45,10 +41,10 @@ TEST(PeriodBars, AreStampedWithTheEndOfTheirSessionMinutes) {
       {1, "600000", truth::Period::Min1, {"09:31", "15:00"}, 240},
       {0, "000001", truth::Period::Min60, {"10:30", "11:30", "14:00", "15:00"}, 4},
       // 150 morning minutes: the third hour runs on after the lunch break; the last is cut by the close
-      {2002, "00001", truth::Period::Min60, {"10:30", "11:30", "13:30", "14:30", "15:30", "16:30"}, 6},
+      {2002, "00001", truth::Period::Min60, {"10:30", "11:30", "13:30", "14:30", "15:30", "16:00"}, 6},
       {2002, "00001", truth::Period::Min30, {"10:00", "16:00"}, 11},
       // three sessions 09:00-10:15, 10:30-11:30, 13:30-15:00
-      {4000, "IF2403", truth::Period::Min60, {"10:00", "11:15", "14:15", "15:15"}, 4},
+      {4000, "IF2403", truth::Period::Min60, {"10:00", "11:15", "14:15", "15:00"}, 4},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -67,7 +63,8 @@ TEST(PeriodBars, AreStampedWithTheEndOfTheirSessionMinutes) {
 
 TEST(PeriodBars, APastDayOfMinutesAddsUpToItsDayBar) {
   QuoteMarket market = At(37800);
-  for (auto [id, code] : {std::pair<uint16_t, const char*>{1, "600003"}, {0, "000001"}, {2002, "00007"}, {4001, "CU2403"}}) {
+  for (auto [id, code] :
+       {std::pair<uint16_t, const char*>{1, "600003"}, {0, "000001"}, {2002, "00007"}, {4001, "CU2403"}}) {
     const size_t merch = IndexOf(market, id, code);
     const std::vector<truth::Bar> days = truth::Bars(market, merch, truth::Period::Day);
     const auto day = std::find_if(days.begin(), days.end(), [](const truth::Bar& b) { return b.time == kFriday; });
@@ -77,7 +74,8 @@ TEST(PeriodBars, APastDayOfMinutesAddsUpToItsDayBar) {
       if (truth::TradingDayOf(b.time - 60 + 6 * 3600) == kFriday) hours.push_back(b);
     ASSERT_FALSE(hours.empty()) << code;
     double volume = 0, amount = 0, high = 0, low = 1e30;
-    for (const truth::Bar& h : hours) volume += h.volume, amount += h.amount, high = std::max(high, h.high), low = std::min(low, h.low);
+    for (const truth::Bar& h : hours)
+      volume += h.volume, amount += h.amount, high = std::max(high, h.high), low = std::min(low, h.low);
     EXPECT_FLOAT_EQ(hours.front().open, day->open) << code;
     EXPECT_FLOAT_EQ(hours.back().close, day->close) << code;
     EXPECT_FLOAT_EQ(high, day->high) << code;
@@ -95,8 +93,8 @@ TEST(TodayBar, FollowsTheQuoteThroughTheDay) {
     bool traded;
   };
   // before the open, just after it, mid-morning inside a minute, the lunch break, the last minutes, after the close
-  const Case cases[] = {{32400, 0, false}, {34260, 0, true}, {36000, 7, true}, {43200, 0, true},
-                        {53880, 5, true},  {55800, 0, true}};
+  const Case cases[] = {{32400, 0, false}, {34260, 0, true}, {36000, 7, true},
+                        {43200, 0, true},  {53880, 5, true}, {55800, 0, true}};
   for (const Case& c : cases) {
     QuoteMarket market = At(c.second);
     for (int k = 0; k < c.steps; ++k) market.Step();
@@ -107,6 +105,8 @@ TEST(TodayBar, FollowsTheQuoteThroughTheDay) {
       const std::optional<truth::Bar> day = truth::DayBar(market, merch);
       const truth::Panel p = truth::PanelOf(market, merch);
       ASSERT_EQ(day.has_value(), c.traded) << what;
+      const peers::SimBar served = market.TodayBar(merch);  // the bar the day answers carry
+      EXPECT_EQ(served.time, day ? kToday : 0u) << what;
       EXPECT_EQ(p.traded, c.traded) << what;
       EXPECT_FLOAT_EQ(p.prevClose, q.prevClose) << what;
       EXPECT_FLOAT_EQ(p.last, q.last) << what;
@@ -118,6 +118,11 @@ TEST(TodayBar, FollowsTheQuoteThroughTheDay) {
       EXPECT_FLOAT_EQ(day->close, q.last) << what;
       EXPECT_NEAR(day->volume, q.volumeTotal, 1e-6 * q.volumeTotal) << what;
       EXPECT_NEAR(day->amount, q.amount, 1e-5 * q.amount + 1) << what;
+      EXPECT_FLOAT_EQ(served.open, day->open) << what;
+      EXPECT_FLOAT_EQ(served.high, day->high) << what;
+      EXPECT_FLOAT_EQ(served.low, day->low) << what;
+      EXPECT_FLOAT_EQ(served.close, day->close) << what;
+      EXPECT_NEAR(served.volume, day->volume, 1e-6 * day->volume) << what;
       EXPECT_NEAR(p.changePercent, (q.last - q.prevClose) / q.prevClose * 100, 1e-4) << what;
       EXPECT_NEAR(p.average, q.avg, 0.011) << what;
       if (id == 0) continue;  // a stock's figures beside an index's
@@ -147,6 +152,29 @@ TEST(TodayBar, AnEarlierMomentIsTheMarketAsItStoodThen) {
       EXPECT_FLOAT_EQ(a[i].volume, b[i].volume) << code << " " << truth::TimeText(a[i].time);
     }
     EXPECT_NE(truth::DayBar(later, merch)->volume, truth::DayBar(later, merch, kToday + 36000)->volume) << code;
+  }
+}
+
+TEST(AverageLine, IsTheDaysAverageSoFarAndStaysInsideTheDaysRange) {
+  QuoteMarket market = At(39600);
+  for (auto [id, code] : {std::pair<uint16_t, const char*>{1, "600008"}, {0, "000001"}, {1000, "399001"}}) {
+    const size_t merch = IndexOf(market, id, code);
+    const std::vector<truth::Bar> minutes = truth::TodayMinutes(market, merch);
+    const std::vector<double> line = truth::AverageLine(market, merch);
+    ASSERT_EQ(line.size(), minutes.size()) << code;
+    const std::vector<peers::SimBar> served = market.TodayMinuteBars(merch);  // each minute's bar carries it
+    ASSERT_EQ(served.size(), line.size()) << code;
+    double low = 1e30, high = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+      low = std::min(low, minutes[i].low);
+      high = std::max(high, minutes[i].high);
+      EXPECT_GE(line[i], low) << code << " " << truth::TimeText(minutes[i].time);
+      EXPECT_LE(line[i], high) << code << " " << truth::TimeText(minutes[i].time);
+      // the market keeps an index's rounded to its tick
+      EXPECT_NEAR(line[i], served[i].avg, id == 1 ? 1e-4 * line[i] : 0.006)
+          << code << " " << truth::TimeText(minutes[i].time);
+    }
+    EXPECT_NEAR(line.back(), truth::PanelOf(market, merch).average, 1e-9) << code;
   }
 }
 
@@ -198,6 +226,12 @@ TEST(Adjusted, BarsBeforeTheRecordsMoveAndTodayStays) {
   // backward: 2015 stays, today is brought up by both
   EXPECT_DOUBLE_EQ(backward.front().close, plain.front().close);
   EXPECT_NEAR(backward.back().close, 11 * (10 * plain.back().close + 2) / 100, 1e-9);
+  // the amount stays, the volume is what it buys at the adjusted average
+  EXPECT_DOUBLE_EQ(backward.back().amount, plain.back().amount);
+  const double average = plain.back().amount / plain.back().volume;
+  EXPECT_NEAR(backward.back().volume, plain.back().amount / (11 * (10 * average + 2) / 100),
+              1e-6 * plain.back().volume);
+  EXPECT_DOUBLE_EQ(forward.back().volume, plain.back().volume);
   // futures have no records
   const size_t future = IndexOf(market, 4000, "IF2403");
   EXPECT_DOUBLE_EQ(truth::Bars(market, future, truth::Period::Day, 0, truth::Adjust::Forward).front().close,
@@ -210,8 +244,11 @@ TEST(Rankings, TheMarketsOrderIsOneTheTruthAllowsAndASwapIsNot) {
     int sortType;
     truth::Key key;
   };
+  // clang-format off
   const Case cases[] = {{0, truth::Key::ChangePercent}, {14, truth::Key::Amount}, {16, truth::Key::VolumeRatio},
-                        {17, truth::Key::BidAskRatio}, {15, truth::Key::Amplitude}};
+                        {17, truth::Key::BidAskRatio}, {15, truth::Key::Amplitude}, {2, truth::Key::Speed},
+                        {9, truth::Key::Volume}};
+  // clang-format on
   for (const Case& c : cases)
     for (bool descending : {true, false}) {
       std::vector<std::string> codes;

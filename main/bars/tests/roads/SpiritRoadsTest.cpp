@@ -6,10 +6,12 @@
 
 #include "BarsTestSupport.h"
 #include "DlgNotePad.h"
+#include "DlgWebF10.h"
 #include "DlgReportRank.h"
 #include "FaceScheme.h"
 #include "FormulaLib.h"
 #include "IoViewKLine.h"
+#include "IoViewPrice.h"
 #include "IoViewReport.h"
 #include "IoViewTypes.h"
 #include "IoViewUserBlockManager.h"
@@ -135,6 +137,56 @@ TEST_F(SpiritRoads, AnIndicatorNameGoesOntoTheKLine) {
   EXPECT_EQ(ActivePage(), bStartHasKLine ? StrStart : CString(u"K线分析"));
   EXPECT_TRUE(k->IsWindowVisible());
   EXPECT_TRUE(k->IsIndexShown(u"KDJ"));
+}
+
+// A code chosen in the spirit on the report + K-line page: every view of the page's group
+// shows it, the quote panel beside the chart too.
+TEST_F(SpiritRoads, ACodeChosenOnTheQuotePageReachesEveryViewOfItsGroup) {
+  ASSERT_NE(m_pFrame->OpenPage(u"行情"), nullptr);
+  Pump();
+  auto* k = ViewOnActivePage<CIoViewKLine>();
+  auto* panel = ViewOnActivePage<CIoViewPrice>();
+  ASSERT_NE(k, nullptr);
+  ASSERT_NE(panel, nullptr);
+  k->ActivateIoView(CString());
+  k->SetFocus();
+  Pump();
+  Choose(u"600015");
+  EXPECT_EQ(ActivePage(), CString(u"行情"));
+  auto code = [](CMerch* m) { return m ? m->m_StrMerchCode : CString(u"-"); };
+  EXPECT_EQ(code(k->GetIoViewMerch()), CString(u"600015"));
+  // the chart's bars (and its data box) are the chosen merch's
+  T_MerchNodeUserData* node = k->GetMainNode();
+  EXPECT_EQ(code(node ? node->m_pMerchNode : nullptr), CString(u"600015"));
+  EXPECT_EQ(code(panel->GetIoViewMerch()), CString(u"600015"));
+}
+
+// A code typed on the watch list opens its chart; back on the list, F10 shows the merch of
+// the active view: the list's highlighted row, not the stock charted before.
+TEST_F(SpiritRoads, OnTheWatchListACodeOpensItsChartAndFTenTheHighlightedRow) {
+  Key(VK_F6);
+  ASSERT_EQ(ActivePage(), CString(u"自选股"));
+  // the code typed on the watch list opens its chart
+  Choose(u"600005");
+  EXPECT_EQ(ActivePage(), CString(u"K线分析"));
+  auto* k = ViewOnActivePage<CIoViewKLine>();
+  ASSERT_NE(k, nullptr);
+  ASSERT_NE(k->GetIoViewMerch(), nullptr);
+  EXPECT_EQ(k->GetIoViewMerch()->m_StrMerchCode, CString(u"600005"));
+  Key(VK_F6);
+  ASSERT_EQ(ActivePage(), CString(u"自选股"));
+  auto* list = ViewOnActivePage<CIoViewUserBlockManager>();
+  ASSERT_NE(list, nullptr);
+  CMerch* row = list->GetReport().GetSelectedMerch();
+  ASSERT_NE(row, nullptr);
+  ASSERT_NE(row->m_StrMerchCode, CString(u"600005"));
+  Key(VK_F10);
+  CDlgWebF10* f10 = CDlgWebF10::GetShared();
+  ASSERT_NE(f10, nullptr);
+  EXPECT_TRUE(f10->IsWindowVisible());
+  ASSERT_NE(f10->GetMerch(), nullptr);
+  EXPECT_EQ(f10->GetMerch()->m_StrMerchCode, row->m_StrMerchCode);
+  CDlgWebF10::DestroyShared();
 }
 
 }  // namespace

@@ -1,0 +1,103 @@
+// Derived instruments keep their model's rules: listed contracts live, options at or above their
+// exercise value and monotone in the strike, calls and puts at their American bounds, the futures
+// at the index's forward.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ctime>
+#include <map>
+
+#include "QuoteMarket.h"
+
+namespace {
+
+using peers::QuoteMarket;
+using peers::SimMerch;
+using peers::SimQuote;
+
+uint32_t DateOf(uint32_t day) {
+  const time_t t = day;
+  tm g{};
+  gmtime_r(&t, &g);
+  return static_cast<uint32_t>((g.tm_year + 1900) * 10000 + (g.tm_mon + 1) * 100 + g.tm_mday);
+}
+
+TEST(DerivedMarket, OptionsAndFuturesFollowTheIndexByTheModelOnTheMarketsDay) {
+  // the pinned Monday, and a day after an October expiry (once served with its chain)
+  for (uint32_t day : {QuoteMarket::kToday, 1798675200u /* 2026-12-31 */}) {
+    SCOPED_TRACE(DateOf(day));
+    QuoteMarket m(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {day, 37800});
+    m.AddOptionMarkets();
+    for (int k = 0; k < 10; ++k) m.Step();
+    const uint32_t today = DateOf(m.Today());
+    const float spot = m.Quote(m.Find(2006, "HSI")->index).last;
+    std::map<uint32_t, std::map<float, std::pair<float, float>>> chain;  // expiry: strike: call, put
+    for (const SimMerch* f : m.MerchsOf(2009)) {
+      EXPECT_GE(f->expiry, today) << f->code;
+      const SimQuote q = m.Quote(f->index);
+      const float forward = spot * static_cast<float>(std::exp(QuoteMarket::kOptionRate * QuoteMarket::YearsToExpiry(f->expiry, m.Now())));
+      EXPECT_NEAR(q.last, forward, 1.f) << f->code << ": the index carried to its expiry";
+      EXPECT_GT(q.last, spot) << f->code;
+    }
+    for (const SimMerch* o : m.MerchsOf(2008)) {
+      EXPECT_GE(o->expiry, today) << o->code << ": an expired chain is not listed";
+      const SimQuote q = m.Quote(o->index);
+      ASSERT_GT(q.ask[0].price, 0.f) << o->code;
+      const bool call = o->optionKind == "6";
+      const float intrinsic = std::max(0.f, call ? spot - o->strike : o->strike - spot);
+      EXPECT_GE(q.last + 0.01f, intrinsic) << o->code << ": never below its exercise value";
+      (call ? chain[o->expiry][o->strike].first : chain[o->expiry][o->strike].second) = q.last;
+    }
+    size_t pairs = 0;
+    for (const auto& [expiry, strikes] : chain) {
+      float call = 1e9f, put = -1.f;
+      const double t = QuoteMarket::YearsToExpiry(expiry, m.Now());
+      for (const auto& [strike, cp] : strikes) {
+        if (cp.first > 0) {
+          EXPECT_LE(cp.first, call + 0.01f) << expiry << " " << strike;
+          call = cp.first;
+        }
+        if (cp.second > 0) {
+          EXPECT_GE(cp.second + 0.01f, put) << expiry << " " << strike;
+          put = cp.second;
+        }
+        if (cp.first <= 0 || cp.second <= 0) continue;
+        // American parity: S - K <= C - P <= S - K e^(-rT)
+        const float diff = cp.first - cp.second;
+        EXPECT_GE(diff + 0.02f, spot - strike) << expiry << " " << strike;
+        EXPECT_LE(diff - 0.02f, spot - strike * static_cast<float>(std::exp(-QuoteMarket::kOptionRate * t)))
+            << expiry << " " << strike;
+        ++pairs;
+      }
+    }
+    EXPECT_GT(pairs, 20u);
+  }
+}
+
+TEST(DerivedMarket, ABookEndsAtTheLowestPriceInsteadOfRepeatingIt) {
+  QuoteMarket m(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {QuoteMarket::kToday, 37800});
+  m.AddOptionMarkets();
+  m.AddEastbayWarrants();
+  for (int k = 0; k < 10; ++k) m.Step();
+  size_t floored = 0;
+  for (const SimMerch& s : m.Merchs()) {
+    const SimQuote q = m.Quote(s.index);
+    const float tick = m.FindMarket(s.market)->tick;
+    bool ended = false;
+    for (size_t k = 0; k < q.bid.size(); ++k) {
+      if (q.bid[k].price <= 0.f) {
+        ended = true;
+        continue;
+      }
+      EXPECT_FALSE(ended) << s.market << ":" << s.code << " level " << k << " after an empty one";
+      EXPECT_GE(q.bid[k].price, tick * 0.999f) << s.market << ":" << s.code;
+      if (k) {
+        EXPECT_LT(q.bid[k].price, q.bid[k - 1].price) << s.market << ":" << s.code << " level " << k;
+      }
+    }
+    floored += ended && q.bid[0].price > 0.f;
+  }
+  EXPECT_GT(floored, 0u) << "some cheap warrant's book reaches the lowest price";
+}
+
+}  // namespace
