@@ -200,7 +200,29 @@ const T_TourKnown kKnown[] = {
   // clang-format on
 };
 
+const T_TourKnown kKnownTruth[] = {
+  // clang-format off
+  {"", ""},  // (no row: the list is never empty in C++)
+  {"61 涨幅排行", "opens in code order, not by 涨幅 (issue 139: 61/63 open unsorted)"},
+  {"报价列表@09:00", "换手率 0.01 before the open, with no trade today"},
+  {"分时走势@09:00", "换手 0.01% before the open, with no trade today"},
+  {"61 涨幅排行@09:00", "换手率 0.01 before the open, with no trade today"},
+  {"K线分析@09:00", "换手 0.01% before the open, with no trade today (the page's quote panel)"},
+  // clang-format on
+};
+
 }  // namespace
+
+const T_TourKnown* TourKnownTruthDifferences(int* count) {
+  *count = static_cast<int>(std::size(kKnownTruth));
+  return kKnownTruth;
+}
+
+const char* KnownTruthDifference(const std::string& row, const std::string& moment) {
+  for (const T_TourKnown& k : kKnownTruth)
+    if (*k.name && (row == k.name || (!moment.empty() && row + "@" + moment == k.name))) return k.reason;
+  return nullptr;
+}
 
 const T_TourRow* TourRows(int* count) {
   *count = static_cast<int>(std::size(kRows));

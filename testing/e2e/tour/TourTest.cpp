@@ -815,9 +815,9 @@ class TourTest : public ::testing::Test {
 
   // The truth of every front view of a judged type on the page shown (the report, the trend, the
   // quote panel, the K-line), each given `patience` seconds to agree: one line each.
-  std::vector<std::string> JudgeFront(const std::string& rowName, e2e::TourMarket& market, int patience,
-                                      int* differing) {
-    static const int kJudged[] = {33358, 33351, 33354, 33352};
+  std::vector<std::string> JudgeFront(const std::string& rowName, const std::string& moment, e2e::TourMarket& market,
+                                      int patience, int* differing) {
+    static const int kJudged[] = {33358, 33351, 33354, 33355, 33352};
     std::vector<std::string> out;
     for (int type : kJudged) {
       if (NoFrontView(type)) continue;
@@ -831,9 +831,12 @@ class TourTest : public ::testing::Test {
             return v.state == e2e::E_Truth::Agrees;
           },
           patience);
-      *differing += v.state == e2e::E_Truth::Differs;
-      out.push_back(std::string(v.state == e2e::E_Truth::Differs ? "DIFFERS " : "        ") + rowName + " / " +
-                    std::to_string(type) + ": " + e2e::TruthWord(v.state) + " (" + v.detail + ")");
+      const char* known = e2e::KnownTruthDifference(rowName, moment);
+      const bool differs = v.state == e2e::E_Truth::Differs;
+      *differing += differs && !known;
+      out.push_back(std::string(differs ? (known ? "known   " : "DIFFERS ") : "        ") + rowName + " / " +
+                    std::to_string(type) + ": " + e2e::TruthWord(v.state) + " (" + v.detail + ")" +
+                    (differs && known ? std::string(" | known: ") + known : ""));
     }
     return out;
   }
@@ -938,6 +941,13 @@ TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
     if (!isKnown) {
       EXPECT_TRUE(ok) << result.line;
     }
+    // a row whose figures differ from the truth fails, unless its fault is known
+    const char* truthKnown = e2e::KnownTruthDifference(row.name);
+    if (!isKnown && !truthKnown) {
+      EXPECT_NE(result.truth.state, e2e::E_Truth::Differs) << result.line;
+    }
+    if (truthKnown && result.truth.state == e2e::E_Truth::Agrees)
+      lines << "  (" << row.name << ": its truth agrees now: take it off the known truth list)\n";
   }
   EXPECT_FALSE(run.Exited()) << "the terminal ended during the tour\n" << run.Trace();
   const long seconds =
@@ -964,7 +974,12 @@ TEST_F(TourTest, TheFiguresAreTrueAtEveryMomentOfTheDay) {
     {"the lunch break", "12:00", false}, {"the last minutes", "14:58", true}, {"after the close", "15:30", false},
   };
   // the roads: 报价列表, 分时走势 (with its quote panel), 61 涨幅排行, K线分析 last (left open across the close)
-  const std::pair<int, const char*> roads[] = {{2101, ""}, {2102, ""}, {0, "spirit:61"}, {2103, ""}};
+  struct T_Road {
+    int command;
+    const char* keys;
+    int view;  // the view the road shows
+  };
+  const T_Road roads[] = {{2101, "", 33358}, {2102, "", 33351}, {0, "spirit:61", 33358}, {2103, "", 33352}};
   const char* const names[] = {"报价列表", "分时走势", "61 涨幅排行", "K线分析"};
   // clang-format on
   const fs::path base = m_pictures;
@@ -989,17 +1004,24 @@ TEST_F(TourTest, TheFiguresAreTrueAtEveryMomentOfTheDay) {
     for (size_t k = 0; k < std::size(roads); ++k) {
       Clear();
       std::string road, failed;
-      if (roads[k].first) TakeMenu(roads[k].first, &road, &failed);
-      if (*roads[k].second) TakeKeys(roads[k].second);
+      if (roads[k].command) TakeMenu(roads[k].command, &road, &failed);
+      if (*roads[k].keys) TakeKeys(roads[k].keys);
+      if (!WaitUntil([&] { return !NoFrontView(roads[k].view); }, 40)) {
+        lines << "DIFFERS " << names[k] << ": its view " << roads[k].view << " did not show " << failed << '\n';
+        ++differing;
+        continue;
+      }
       std::this_thread::sleep_for(std::chrono::seconds(1));
-      for (const std::string& l : JudgeFront(names[k], market, 20, &differing)) lines << l << '\n' << std::flush;
+      for (const std::string& l : JudgeFront(names[k], moment.at, market, 8, &differing))
+        lines << l << '\n' << std::flush;
       qtest::WritePng(m_pictures / (std::to_string(k + 1) + ".png"), Screen());
     }
     if (moment.acrossTheClose) {
       // the K-line left open: the clock past 15:00, its day bar the whole day's
       const bool closed = WaitUntil([&] { return market.ClockOf(Tree()) >= market.Market().Today() + 15 * 3600 + 20; }, 240);
       lines << "-- the K-line left open across the close" << (closed ? "" : " (the clock did not pass 15:00)") << '\n';
-      for (const std::string& l : JudgeFront("K线分析 across the close", market, 20, &differing)) lines << l << '\n';
+      for (const std::string& l : JudgeFront("K线分析 across the close", moment.at, market, 8, &differing))
+        lines << l << '\n';
       qtest::WritePng(m_pictures / "after-close.png", Screen());
     }
     if (std::getenv("QTERM_TOUR_TREES")) {
@@ -1008,7 +1030,8 @@ TEST_F(TourTest, TheFiguresAreTrueAtEveryMomentOfTheDay) {
     }
     EXPECT_FALSE(run.Exited()) << run.Trace();
   }
-  lines << differing << " views differ from the truth\n";
+  lines << differing << " views differ from the truth, their faults not known\n";
+  EXPECT_EQ(differing, 0) << "see " << (base / "moments.txt").string();
   std::printf("tour moments: %d views differ from the truth; see %s\n", differing, (base / "moments.txt").c_str());
 }
 

@@ -194,6 +194,9 @@ T_TruthVerdict JudgePanel(const ScreenText& shown, const peers::SimMerch& m, Tou
     {"内盘", [](const truth::Panel& p) { return p.inner; }, true},
     {"换手", [](const truth::Panel& p) { return p.turnover; }},
     {"涨速", [](const truth::Panel& p) { return p.speed; }},
+    {"上涨家数", [](const truth::Panel& p) { return double(p.rise); }},
+    {"下跌家数", [](const truth::Panel& p) { return double(p.fall); }},
+    {"平盘家数", [](const truth::Panel& p) { return double(p.even); }},
   };
   // clang-format on
   std::vector<T_Look> looks;
@@ -220,6 +223,55 @@ T_TruthVerdict JudgePanel(const ScreenText& shown, const peers::SimMerch& m, Tou
     looks.push_back(std::move(look));
   }
   return Verdict(looks, m.code + " " + m.name);
+}
+
+// ---- time and sales: each row a trade of the day, the newest row the last trade ----
+T_TruthVerdict JudgeTimeSales(const ScreenText& shown, const peers::SimMerch& m, TourMarket& market,
+                              const std::vector<uint32_t>& moments) {
+  QuoteMarket& mk = market.Market();
+  struct T_Row {
+    uint32_t time;
+    std::string price, volume;
+  };
+  std::vector<T_Row> rows;
+  for (const auto& line : shown.Lines()) {
+    unsigned h = 0, mi = 0, s = 0;
+    if (line.size() < 3 || std::sscanf(line.front()->text.c_str(), "%2u:%2u:%2u", &h, &mi, &s) != 3) continue;
+    std::string price = line[1]->text;
+    for (const char* arrow : {"↑", "↓"})
+      if (const size_t at = price.find(arrow); at != std::string::npos) price.erase(at);
+    rows.push_back(T_Row{mk.Today() + h * 3600 + mi * 60 + s, price, line.back()->text});
+  }
+  T_TruthVerdict v;
+  if (rows.empty()) {
+    v.detail = "no time-and-sales row read";
+    return v;
+  }
+  std::vector<T_Look> looks;
+  for (uint32_t at : moments) {
+    const std::vector<truth::TradeRow> trades = truth::Trades(mk, m.index, at);
+    T_Look look{at, {}};
+    for (const T_Row& r : rows) {
+      const truth::TradeRow* trade = nullptr;
+      for (const truth::TradeRow& t : trades)
+        if (t.time == r.time && (!trade || qtest::FigureAgrees(r.price, t.price))) trade = &t;
+      const std::string name = truth::TimeText(r.time).substr(11);
+      if (!trade) {
+        look.checks.push_back(T_Check{name, r.price + " " + r.volume, 0, false});
+        continue;
+      }
+      look.checks.push_back(Compare(name + " price", r.price, trade->price));
+      look.checks.push_back(CompareVolume(name + " volume", r.volume, trade->hands, trade->volume));
+    }
+    // the newest row shown is the last trade
+    if (!trades.empty()) {
+      const uint32_t newest = std::max_element(rows.begin(), rows.end(), [](auto& a, auto& b) { return a.time < b.time; })->time;
+      look.checks.push_back(T_Check{"newest row", truth::TimeText(newest).substr(11), double(trades.back().time),
+                                    newest == trades.back().time});
+    }
+    looks.push_back(std::move(look));
+  }
+  return Verdict(looks, m.code + " time and sales (" + std::to_string(rows.size()) + " rows)");
 }
 
 // ---- charts: the title's NAME:value pairs at the newest bar ----
@@ -609,6 +661,7 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     case 33358:
       return JudgeReport(rowName, shown, market, moments);
     case 33354:
+    case 33355:
     case 33351:
     case 33352: {
       const peers::SimMerch* m = ShownMerch(market.Market(), shown, tree);
@@ -617,6 +670,7 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
         return v;
       }
       if (viewType == 33354) return JudgePanel(shown, *m, market, moments);
+      if (viewType == 33355) return JudgeTimeSales(shown, *m, market, moments);
       if (viewType == 33351) return JudgeTrend(shown, *m, market, moments);
       return JudgeKLine(shown, *m, market, moments);
     }
