@@ -996,7 +996,23 @@ TEST_F(TourTest, TheFiguresAreTrueAtEveryMomentOfTheDay) {
                      std::string("BROWSER=") + e2e::kTourBrowser},
                     moment.at);
     ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
-    ASSERT_TRUE(WaitUntil([&] { return !NoFrontView(33358); }, 120)) << qtest::ReadFile(m_tree);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          const WindowTree t = Tree();
+          return !t.FrontViews(33358).empty() && t.Caption(CaptionOfGroup(1)) &&
+                 t.Caption(CaptionOfGroup(1))->box.Width() > 0;
+        },
+        120))
+        << qtest::ReadFile(m_tree);
+    // the caption menus' table is built when a menu first opens
+    const T_Box caption = Tree().Caption(CaptionOfGroup(1))->box;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          if (!Tree().menus.empty()) return true;
+          m_display->Click(caption.CentreX(), caption.CentreY());
+          return WaitUntil([&] { return !Tree().menus.empty(); }, 5);
+        },
+        60));
     unsigned h = 0, m = 0;
     std::sscanf(moment.at, "%2u:%2u", &h, &m);
     e2e::TourMarket market(peers::QuoteMarket::ExchangeNow().day, h * 3600 + m * 60);

@@ -677,6 +677,28 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     default:
       break;
   }
+  // clang-format off
+  static const std::pair<int, const char*> kWhy[] = {
+    {33356, "news lists: titles and times, no market figure"},
+    {33413, "a web page: no market figure"},
+    {33406, "chart management: names of charts, no market figure"},
+    {33415, "buttons to add to a block: no market figure"},
+    {33417, "a container: each cell's views are judged by the rows of their types"},
+    {33419, "a container: each cell's views are judged by the rows of their types"},
+    {33368, "a scatter of marks: its figures are places, not texts"},
+    {33396, "a picture of the market's state: no figure drawn as text"},
+    {33410, "a picture of a position: no figure drawn as text"},
+    {33376, "the phase sort's grid: truth::PhaseOf is there, its judge is not written yet"},
+    {33373, "the price table: its judge (volume at each price from the day's trades) is not written yet"},
+    {33353, "the tick chart: its title's judge is not written yet"},
+    {33397, "the index trend: its title's judge is not written yet"},
+  };
+  // clang-format on
+  for (const auto& [type, why] : kWhy)
+    if (type == viewType) {
+      v.detail = why;
+      return v;
+    }
   v.detail = "no judge of its figures yet";
   return v;
 }
