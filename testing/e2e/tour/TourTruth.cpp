@@ -620,11 +620,8 @@ void TourMarket::Keep() {
 }
 
 void TourMarket::StepTo(uint32_t time) {
-  // as the servers step: a clock far behind catches up at once
-  if (time > m_market->Now() + 60) {
-    m_market->RunTo(time - QuoteMarket::kStepSeconds);
-    Keep();
-  }
+  // step by step as the servers step (their clock never falls far behind): a catch-up
+  // (RunTo) trades otherwise than the steps it stands for
   while (m_market->Now() + QuoteMarket::kStepSeconds <= time) {
     m_market->Step();
     Keep();
