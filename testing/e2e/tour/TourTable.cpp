@@ -208,6 +208,8 @@ const T_TourKnown kKnownTruth[] = {
   {"分时走势@09:00", "换手 0.01% before the open, with no trade today"},
   {"61 涨幅排行@09:00", "换手率 0.01 before the open, with no trade today"},
   {"K线分析@09:00", "换手 0.01% before the open, with no trade today (the page's quote panel)"},
+  {"分时走势@12:00", "the trend's title at the lunch break: VOLUME \"-\", MAVOL1/2 unlike the morning's last minute's"},
+  {"分时走势@15:30", "the trend's title after the close: VOLUME \"-\", MAVOL1/2 unlike the day's last minute's"},
   // clang-format on
 };
 
