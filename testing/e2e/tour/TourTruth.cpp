@@ -487,12 +487,12 @@ T_TruthVerdict JudgeReport(const std::string& rowName, const ScreenText& shown, 
 }
 
 // The time the X axis shows at the cross: the date ("2026/12/30", a weekday after it) or the
-// minute ("10:31") of a text of the axis nearest to the cross. Its stamp texts as TimeText writes them.
+// minute ("10:31") of the text the cross added to the axis nearest to it. Its stamp as TimeText writes it.
 std::optional<std::string> CrossTime(const ScreenText& shown, const WindowTree::T_View& view, int crossX,
                                      const std::vector<WindowTree::T_Text>& before) {
   const int axisTop = view.box.top + view.box.Height() * 3 / 4;
   std::optional<std::string> best;
-  int bestDistance = 80;
+  int bestDistance = 0;
   bool bestNew = false;
   for (const auto& item : shown.Items()) {
     if (item.top < axisTop) continue;
@@ -513,10 +513,74 @@ std::optional<std::string> CrossTime(const ScreenText& shown, const WindowTree::
       continue;
     }
     const int distance = std::abs(item.CentreX() - crossX);
-    if ((isNew && !bestNew) || (isNew == bestNew && distance < bestDistance))
-      bestDistance = distance, best = stamp, bestNew = isNew;
+    if (isNew && (!bestNew || distance < bestDistance)) bestDistance = distance, best = stamp, bestNew = isNew;
   }
+  // only the cross's own label names its bar: an axis label near it may be a minute away
   return best;
+}
+
+// ---- the phase sort: each of its first rows over the range its title names ----
+T_TruthVerdict JudgePhase(const ScreenText& shown, TourMarket& market, const std::vector<uint32_t>& moments) {
+  QuoteMarket& mk = market.Market();
+  T_TruthVerdict v;
+  const auto range = shown.RightOf("区间:");
+  unsigned y0 = 0, m0 = 0, d0 = 0, y1 = 0, m1 = 0, d1 = 0;
+  if (!range || std::sscanf(range->c_str(), "%4u-%2u-%2u%*[^,],%4u-%2u-%2u", &y0, &m0, &d0, &y1, &m1, &d1) != 6) {
+    v.detail = "no 区间 in the title";
+    return v;
+  }
+  // the range's days as midnights (days from the civil date)
+  auto midnight = [](unsigned y, unsigned m, unsigned d) {
+    const int yy = int(y) - (m <= 2), era = (yy >= 0 ? yy : yy - 399) / 400;
+    const unsigned yoe = unsigned(yy - era * 400), doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return uint32_t((era * 146097 + int(doe) - 719468) * 86400LL);
+  };
+  const uint32_t from = midnight(y0, m0, d0), to = midnight(y1, m1, d1);
+  const auto head = shown.Find("代码");
+  if (!head) {
+    v.detail = "no 代码 header";
+    return v;
+  }
+  // the headers on the 代码 line, by their centres
+  std::vector<const qtest::T_ScreenItem*> headers;
+  for (const auto& i : shown.Items())
+    if (std::abs(i.CentreY() - head->CentreY()) <= 4 && !Trimmed(i.text).empty()) headers.push_back(&i);
+  std::sort(headers.begin(), headers.end(), [](auto* a, auto* b) { return a->left < b->left; });
+  auto column = [&](int x) -> std::string {
+    for (size_t c = 0; c < headers.size(); ++c) {
+      const int right = c + 1 < headers.size() ? (headers[c]->CentreX() + headers[c + 1]->CentreX()) / 2 : 1 << 30;
+      if (x < right) return Trimmed(headers[c]->text);
+    }
+    return "";
+  };
+  T_Look rows{moments.empty() ? 0 : moments.front(), {}};
+  int taken = 0;
+  for (const auto& code : shown.Items()) {
+    if (taken >= 8 || code.top <= head->bottom || CodeIn(code.text).empty() || column(code.CentreX()) != "代码") continue;
+    const peers::SimMerch* m = nullptr;
+    for (const peers::SimMerch& s : mk.Merchs())
+      if (s.code == Trimmed(code.text) && s.kind == peers::SimKind::Stock && !m) m = &s;
+    if (!m) continue;
+    ++taken;
+    const truth::Phase p = truth::PhaseOf(mk, m->index, from, to, truth::Adjust::None, moments.empty() ? 0 : moments.front());
+    // a row's cells: the texts whose span meets the code's (a two-line cell sits astride it)
+    for (const auto& cell : shown.Items()) {
+      if (&cell == &code || cell.bottom <= code.top || cell.top >= code.bottom) continue;
+      const std::string h = column(cell.CentreX()), name = m->code + " " + h;
+      const std::string text = Trimmed(cell.text);
+      if (h == "前收盘") rows.checks.push_back(Compare(name, text, p.preClose));
+      if (h == "最高") rows.checks.push_back(Compare(name, text, p.high));
+      if (h == "最低") rows.checks.push_back(Compare(name, text, p.low));
+      if (h == "收盘") rows.checks.push_back(Compare(name, text, p.close));
+      if (h == "涨跌幅度" && text.find('%') != std::string::npos) rows.checks.push_back(Compare(name, text, p.rise));
+      if (h == "成交量")
+        rows.checks.push_back(CompareVolume(name, text, truth::Hands(mk, m->index, p.volume), p.volume));
+      if (h == "总金额") rows.checks.push_back(Compare(name, text, p.amount));
+      if (h == "换手率%") rows.checks.push_back(Compare(name, text, p.turnover));
+    }
+  }
+  return Verdict({rows}, "first " + std::to_string(taken) + " rows over " + *range);
 }
 
 }  // namespace
@@ -657,6 +721,8 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
   switch (viewType) {
     case 33358:
       return JudgeReport(rowName, shown, market, moments);
+    case 33376:
+      return JudgePhase(shown, market, moments);
     case 33354:
     case 33355:
     case 33351:
@@ -685,7 +751,6 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     {33368, "a scatter of marks: its figures are places, not texts"},
     {33396, "a picture of the market's state: no figure drawn as text"},
     {33410, "a picture of a position: no figure drawn as text"},
-    {33376, "the phase sort's grid: truth::PhaseOf is there, its judge is not written yet"},
     {33373, "the price table: its judge (volume at each price from the day's trades) is not written yet"},
     {33353, "the tick chart: its title's judge is not written yet"},
     {33397, "the index trend: its title's judge is not written yet"},
