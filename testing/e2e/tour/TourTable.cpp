@@ -204,6 +204,8 @@ const T_TourKnown kKnownTruth[] = {
   // clang-format off
   {"", ""},  // (no row: the list is never empty in C++)
   {"61 涨幅排行", "opens in code order, not by 涨幅 (issue 139: 61/63 open unsorted)"},
+  {"阶段排行", "its rows are unlike the range its title names (最高, 最低, 总金额 of one day) and 成交量 is 100 times "
+               "the shares (issue 139: the phase sort's volumes)"},
   {"报价列表@09:00", "换手率 0.01 before the open, with no trade today"},
   {"分时走势@09:00", "换手 0.01% before the open, with no trade today"},
   {"61 涨幅排行@09:00", "换手率 0.01 before the open, with no trade today"},
