@@ -761,6 +761,8 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
       v.detail = why;
       return v;
     }
+  // a grid of merchs by code and name reads as a report
+  if (shown.Grid({"代码", "名称"})) return JudgeReport(rowName, shown, market, moments);
   v.detail = "no judge of its figures yet";
   return v;
 }
