@@ -206,10 +206,6 @@ const T_TourKnown kKnownTruth[] = {
   {"61 涨幅排行", "opens in code order, not by 涨幅 (issue 139: 61/63 open unsorted)"},
   {"阶段排行", "its rows are unlike the range its title names (最高, 最低, 总金额 of one day) and 成交量 is 100 times "
                "the shares (issue 139: the phase sort's volumes)"},
-  {"报价列表@09:00", "换手率 0.01 before the open, with no trade today"},
-  {"分时走势@09:00", "换手 0.01% before the open, with no trade today"},
-  {"61 涨幅排行@09:00", "换手率 0.01 before the open, with no trade today"},
-  {"K线分析@09:00", "换手 0.01% before the open, with no trade today (the page's quote panel)"},
   {"分时走势@12:00", "the trend's title at the lunch break: VOLUME \"-\", MAVOL1/2 unlike the morning's last minute's"},
   {"分时走势@15:30", "the trend's title after the close: VOLUME \"-\", MAVOL1/2 unlike the day's last minute's"},
   // clang-format on
