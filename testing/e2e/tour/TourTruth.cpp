@@ -416,10 +416,17 @@ T_TruthVerdict JudgeReport(const std::string& rowName, const ScreenText& shown, 
   for (size_t r = 0; r < grid->rows.size() && merchs.size() < 20; ++r) {
     const std::string code = CodeIn(grid->Cell(r, "代码")), name = grid->Cell(r, "名称");
     if (code.empty()) continue;
+    // a code of several markets (000001: an index and a share) by the name the row shows
     const peers::SimMerch* found = nullptr;
-    for (const peers::SimMerch& m : mk.Merchs())
-      if (m.code == code && (!found || m.name == name)) found = &m;
-    if (!found) continue;
+    int candidates = 0;
+    for (const peers::SimMerch& m : mk.Merchs()) {
+      if (m.code != code) continue;
+      ++candidates;
+      const bool named = !name.empty() && (m.name == name || m.shortName == name);
+      if (!found || named) found = &m;
+      if (named) break;
+    }
+    if (!found || (candidates > 1 && found->name != name && found->shortName != name)) continue;
     merchs.push_back(found);
     codes.push_back(code);
   }
