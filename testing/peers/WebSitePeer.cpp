@@ -102,7 +102,9 @@ std::string F10Page(const HttpRequest& r) {
   return Page("F10 资料 " + code, body, true);
 }
 
-std::string CalendarPage(std::time_t newest) {
+// The economic calendar of the market's day: an event's published value shows from its time on
+// (exchange time), "待公布" before it.
+std::string CalendarPage(std::time_t now) {
   struct Event {
     const char* time;
     const char* region;
@@ -117,18 +119,20 @@ std::string CalendarPage(std::time_t newest) {
       {"10:00", "东湾", "东湾社会消费品零售总额同比", "4.8%", "5.0%", "5.1%", 2},
       {"11:30", "南港", "南港出口同比", "3.2%", "2.8%", "2.5%", 2},
       {"14:00", "东湾", "东湾央行公开市场操作", "—", "—", "净投放 500 亿元", 3},
-      {"16:00", "北辰", "北辰消费者信心指数", "98.1", "98.6", "", 1},
-      {"20:30", "西岭", "西岭非农就业人数(万人)", "18.7", "17.5", "", 3},
-      {"22:00", "西岭", "西岭服务业景气指数", "52.7", "52.3", "", 2},
+      {"16:00", "北辰", "北辰消费者信心指数", "98.1", "98.6", "98.9", 1},
+      {"20:30", "西岭", "西岭非农就业人数(万人)", "18.7", "17.5", "16.9", 3},
+      {"22:00", "西岭", "西岭服务业景气指数", "52.7", "52.3", "52.0", 2},
   };
-  const std::string date = NewsServerPeer::MarketDate(newest);
+  const std::time_t day = NewsServerPeer::MarketDayStartOf(now);
+  const std::string date = NewsServerPeer::MarketDate(now);
   std::string body = "<p>" + date + "</p>\n<table>\n<tr><th>时间</th><th>地区</th><th>事件</th><th>重要性</th>"
                      "<th>前值</th><th>预测</th><th>公布</th></tr>\n";
   for (const Event& e : kEvents) {
     std::string stars;
     for (int i = 0; i < e.stars; ++i) stars += "★";
+    const std::time_t at = day + std::atoi(e.time) * 3600 + std::atoi(e.time + 3) * 60;
     body += std::string("<tr><td>") + e.time + "</td><td>" + e.region + "</td><td>" + e.name + "</td><td>" + stars +
-            "</td><td>" + e.before + "</td><td>" + e.forecast + "</td><td>" + (*e.actual ? e.actual : "待公布") +
+            "</td><td>" + e.before + "</td><td>" + e.forecast + "</td><td>" + (at <= now ? e.actual : "待公布") +
             "</td></tr>\n";
   }
   return Page("财经日历", body + "</table>\n");
@@ -540,7 +544,7 @@ void WebSitePeer::AddPages() {
     return Html(Page(Utf8(it.title), body, true));
   });
   fixed("/news/instant.html", [this](const HttpRequest&) { return InstantNewsPage(Newest()); });
-  fixed("/calendar/index.html", [this](const HttpRequest&) { return CalendarPage(Newest()); });
+  fixed("/calendar/index.html", [this](const HttpRequest&) { return CalendarPage(now_ ? now_ : std::time(nullptr) + shift_); });
   fixed("/help/index.html", [](const HttpRequest&) { return HelpPage(); });
   fixed("/page/newsEx.html", [this](const HttpRequest&) { return ExpertNewsPage(Newest()); });
   fixed("/page/ecoIndicator.html", [this](const HttpRequest&) { return EconomicIndicatorsPage(Newest()); });

@@ -147,14 +147,20 @@ std::string Steps(const std::string& keys) {
   return out;
 }
 
-class TourTest : public ::testing::Test {
+// The tour runs in parts side by side, each a terminal of its own taking its
+// share of the rows (in the table's order).
+constexpr int kTourParts = 3;
+
+class TourTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     // a look at a few rows keeps the whole run's pictures
     const char* chosen = std::getenv("QTERM_TOUR_ROWS");
     const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    m_pictures = qtest::ProgramDir().parent_path() / "test-pictures" / "e2e" /
-                 (test.find("Moment") != std::string::npos ? "TourMoments" : chosen && *chosen ? "Tour-rows" : "Tour");
+    m_pictures = test.find("Moment") != std::string::npos
+                     ? qtest::ProgramDir().parent_path() / "test-pictures" / "e2e" / "TourMoments"
+                     : qtest::ProgramDir().parent_path() / "test-pictures" / "e2e" /
+                           (chosen && *chosen ? "Tour-rows" : "Tour") / ("part-" + std::to_string(GetParam() + 1));
     std::error_code ec;
     fs::remove_all(m_pictures, ec);
     fs::create_directories(m_pictures);
@@ -450,7 +456,15 @@ class TourTest : public ::testing::Test {
       if (kind == "spirit") {
         m_display->Run("xdotool type --delay 120 '" + what + "'");
         std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        // the spirit shown, then closed by the Return: the next key goes to what it opened
+        // (on a loaded terminal a key sent at once reached the page before it)
+        auto spiritShown = [&] {
+          const WindowTree t = Tree();
+          return !t.Dialogs().empty();
+        };
+        WaitUntil(spiritShown, 10);
         m_display->Key("Return");
+        WaitUntil([&] { return !spiritShown(); }, 20);
       } else if (kind == "key") {
         m_display->Key(what);
       } else if (kind == "menu") {
@@ -850,7 +864,7 @@ class TourTest : public ::testing::Test {
   fs::path m_pictures, m_tree;
 };
 
-TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
+TEST_P(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
   // the user's web browser: a program that shows the address it is given
   TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log",
                   {"QTERM_WINDOW_TREE=" + m_tree.string(), "QTERM_TEXT_RECORD=1", std::string("BROWSER=") + e2e::kTourBrowser});
@@ -931,6 +945,7 @@ TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
   const auto began = std::chrono::steady_clock::now();
   for (int r = 0; r < rowCount && !run.Exited(); ++r) {
     const T_TourRow& row = rows[r];
+    if (r * kTourParts / rowCount != GetParam()) continue;
     if (!chosen.empty() && !chosen.count(row.name)) continue;
     ++rowsTaken;
     const std::string* reason = knownReason.count(row.name) ? &knownReason[row.name] : nullptr;
@@ -962,7 +977,12 @@ TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
 // report, trend and quote panel, K-line and ranking roads taken, and every judged view of each page
 // compared with the market (moments.txt in test-pictures/e2e/TourMoments); the views open at the
 // last minutes are judged again after the close.
-TEST_F(TourTest, TheFiguresAreTrueAtEveryMomentOfTheDay) {
+INSTANTIATE_TEST_SUITE_P(Parts, TourTest, ::testing::Range(0, kTourParts));
+
+// The moments' run: one terminal at a time (its parameter is not used).
+class TourMomentsTest : public TourTest {};
+
+TEST_P(TourMomentsTest, TheFiguresAreTrueAtEveryMomentOfTheDay) {
   struct T_Moment {
     const char* name;
     const char* at;
@@ -1050,5 +1070,7 @@ TEST_F(TourTest, TheFiguresAreTrueAtEveryMomentOfTheDay) {
   EXPECT_EQ(differing, 0) << "see " << (base / "moments.txt").string();
   std::printf("tour moments: %d views differ from the truth; see %s\n", differing, (base / "moments.txt").c_str());
 }
+
+INSTANTIATE_TEST_SUITE_P(Day, TourMomentsTest, ::testing::Values(0));
 
 }  // namespace
