@@ -117,6 +117,14 @@ struct SimVcm {
   float reference = 0, lower = 0, upper = 0;
 };
 
+// A record of the opening call auction: its time, indicative price, matched volume (shares) and
+// kind by the price's move ('0' unchanged, '1' a fall, '2' a rise).
+struct SimAuction {
+  uint32_t time = 0;
+  float price = 0, volume = 0;
+  char kind = '0';
+};
+
 // A broker (seat) of a breed's broker list.
 struct SimBroker {
   uint16_t number = 0;
@@ -140,6 +148,14 @@ struct SimFinance {
   // implied volatility (%), and the code the record is for
   float conversionRatio = 0, gearing = 0, premium = 0, outstanding = 0, volatility = 0;
   std::string code;
+};
+
+// One ex-rights record as the quote server's ex-rights file holds it: the ex-rights date and,
+// per 10 shares, bonus and rights shares (in 1/10000 share), the rights price and the cash paid
+// (in thousandths), further added shares (in 1/10000 share).
+struct SimExRight {
+  uint32_t date = 0;  // yyyymmdd
+  uint32_t bonusShares = 0, rightsShares = 0, rightsPrice = 0, cashDividend = 0, addShares = 0;
 };
 
 // One level-2 queue entry: a broker number, or (kind 1) the mark that ends a level.
@@ -231,15 +247,28 @@ class QuoteMarket {
   // Every n-th trade from then on is of this kind (0 for n: all ordinary).
   void SetSpecialTradeEvery(int n, uint8_t kind);
 
-  // The trading day (its midnight).
-  uint32_t Today() const { return today_; }
+  // The trading day (its midnight). A clock that passes midnight into a weekday moves the market
+  // on to that day: the day before's trades become its last day bar and its minutes stay among
+  // the past ones, and the new day starts from its close before its open.
+  uint32_t Today() const {
+    std::lock_guard<std::mutex> g(lock_);
+    return today_;
+  }
   // The trading calendar: the 12 trading days up to and including today.
   std::vector<uint32_t> RecentTradingDays() const;
+
+  // The ex-rights records served for a merch, oldest first (the same two for every merch: a bonus
+  // of one share in ten on 2019-06-14 and a cash dividend of 2.000 per ten shares on 2020-07-01).
+  std::vector<SimExRight> ExRights(size_t merch) const;
 
   // Day bars ending at or before `time`: the last `count` of them, oldest first.
   std::vector<SimBar> DayBars(size_t merch, uint32_t time, uint32_t count) const;
   // Day bars in [from, to].
   std::vector<SimBar> DayBarsBetween(size_t merch, uint32_t from, uint32_t to) const;
+  // Today's day bar as it stands, from today's minute bars (time 0 before the day's first trade).
+  SimBar TodayBar(size_t merch) const;
+  // Today's one-minute bars as MinuteBars gives them (stamped with each minute's end), without the days before.
+  std::vector<SimBar> TodayMinuteBars(size_t merch) const;
   // One-minute bars stamped with each minute's end (09:31 for 09:30-09:31): those of the ten trading days before today
   // (each day's night session, where its market has one, on the evening before it, the last bar
   // the one before the close) and today's: the last `count` at or before `time`.
@@ -305,6 +334,11 @@ class QuoteMarket {
   void SetVcm(size_t merch, const SimVcm& vcm);
   // Merchs whose auction or window was set since the last call.
   std::vector<size_t> TakeChangedExtras();
+  // The day's opening call auction of a stock-like merch up to the market clock: a record a minute
+  // from 09:00 to the 09:30 open and one a second after it, its indicative price converging from
+  // about the previous close to the day's open, which the last two records stand at, its matched
+  // volume growing (none for an index, a contract or outside the day).
+  std::vector<SimAuction> OpeningAuction(size_t merch) const;
   void SetBrokerInOut(size_t merch, std::vector<SimBrokerGroup> groups);
   std::vector<SimBrokerGroup> BrokerInOut(size_t merch) const;
   // The stocks a broker stands in (side 0 bid, 1 ask) among the Hong Kong
@@ -370,11 +404,12 @@ class QuoteMarket {
     std::vector<SimBrokerGroup> fixedInOut;
     SimCas cas;
     SimVcm vcm;
+    SimVcm nextVcm;  // a window of today still to come (start 0: none)
     bool extrasChanged = false;
     // a stock's day figures: earnings per share, circulating shares
     float eps = 0, floatShares = 0;
   };
-  // a stock's P/E and turnover (%) from its quote (after each trade)
+  // a stock's P/E and a stock's or a Hong Kong share's turnover (%) from its quote (after each trade)
   void StockFigures(size_t i);
   std::vector<SimQueueItem> Level2Locked(size_t merch, int side) const;
   void Build();
@@ -384,7 +419,16 @@ class QuoteMarket {
                  uint32_t dayEnd, uint16_t unit, float tick, std::vector<SimSession> sessions);
   void AddMerch(uint16_t mk, const std::string& code, SimKind kind, uint8_t dec, float base, size_t nameIndex);
   void StartTheDay();  // the clock at the moment, every merch's live state from its base
+  // the market on to the trading day `day` after today: today's bars kept, every merch's live
+  // state from its close (the lock held)
+  void NewDayLocked(uint32_t day);
+  // today's bar of a merch from its minutes (time 0 before its first trade), the lock held
+  SimBar TodayBarLocked(size_t merch) const;
   void InitLive(size_t i);
+  // a Hong Kong merch's closing auction and its windows, the last that ran and today's to come
+  void InitExtras(size_t i);
+  // a window that came due by the clock becomes the merch's latest, from its price then
+  void ExtrasDue(size_t i);
   // the Hong Kong warrants (market 2004, the exchange layout's, after the day starts): each over a
   // main-board share, named after it, a call struck 5, 15 or 30 % above its close or a put 5 or 15 %
   // below, expiring in the third, sixth, ninth or twelfth month after today's, and priced by
@@ -398,6 +442,10 @@ class QuoteMarket {
   // the day's session a time of today falls in (nullptr outside them; night sessions excluded)
   const SimSession* SessionAt(const SimMarket& mk, uint32_t time) const;
   bool Opened(const SimMarket& mk, uint32_t time) const;
+  // the steps after the day's open before a merch's first trade (0 to 14), which takes their lots,
+  // and the time of that trade
+  uint32_t OpeningDelay(size_t i) const;
+  uint32_t FirstTradeAt(size_t i) const;
   // a live trade's price at `time`: the walk of the minutes, rounded to the tick
   float LivePrice(size_t i, uint32_t time, double up);
   // a trade of merch i joins its minute's bar
@@ -457,7 +505,10 @@ class QuoteMarket {
   std::vector<Live> live_;
   Moment moment_;
   uint32_t today_ = 0;
+  uint32_t walkEnd_ = 0;  // the first day the walk leaves to the trades (the day the market started on)
   uint32_t now_ = 0;
+  // the days traded since the start, each merch's day bars and minute bars of them
+  std::map<size_t, std::vector<SimBar>> tradedDays_, tradedMinutes_;
   int specialEvery_ = 0;
   uint8_t specialKind_ = 0;
   std::map<size_t, SimFinance> finance_;
@@ -468,7 +519,6 @@ class QuoteMarket {
   mutable std::map<std::pair<size_t, int>, SimOrderFlow> pastOrderFlow_;  // days before today, kept once made
   std::vector<SimAHPair> ahPairs_;
   size_t rate_ = SIZE_MAX;  // the exchange rate merch
-  size_t unlisted_ = 0;  // contracts no longer listed, whose places the steps' draw keeps
   size_t warrantsFrom_ = 0;  // the first Eastbay warrant (0: none), the end of the main walk's draw
 };
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 
 
 #include "market/ServeCommon.h"
@@ -220,13 +221,24 @@ void QuoteServer::Serve(Connection& c) {
       }
       if (ignored) continue;
       std::vector<std::string> packets;
-      if (!(responder && responder(r, packets))) Answer(r, packets);
+      if (!(responder && responder(r, packets))) packets = Respond(r);
       for (const std::string& p : packets)
         if (!c.Send(p)) return;
     }
   }
   std::lock_guard<std::mutex> g(state_);
   registry_.erase(c.Index());
+}
+
+std::vector<std::string> QuoteServer::Respond(const QuoteRequest& r) {
+  std::vector<std::string> packets;
+  try {
+    Answer(r, packets);
+  } catch (const std::exception&) {
+    // a request no answer was made for: an error, and the server goes on
+    packets.assign(1, Answered(300, r.serial, ErrorBody(2, "请求无法处理")));
+  }
+  return packets;
 }
 
 std::string QuoteServer::Answered(uint16_t command, uint32_t serial, const std::string& body) const {

@@ -117,6 +117,9 @@ class QuoteServer : public LoopbackServer {
   static std::string Header(uint16_t tag, uint8_t compress, uint32_t uiLen, uint32_t uncompressedLen, uint16_t command,
                             uint32_t serial, uint8_t kind, uint8_t coding, uint32_t headerValue = 0);
   static bool ParseRequest(const std::string& packet, QuoteRequest& out);
+  // The built-in answer packets of a request, as a connection gets them (an error answer for
+  // one it cannot answer).
+  std::vector<std::string> Respond(const QuoteRequest& r);
   static std::string ErrorBody(uint32_t code, const std::string& utf8Text);
   static std::string KickOutBody(uint32_t user, uint32_t session, uint32_t product, const std::string& utf8Reason);
   static std::string ToGbk(const std::string& utf8);

@@ -65,9 +65,14 @@ class CMerchKLineNode {
 
   // Merges a block of history bars of the same base period.
   unsigned long ProcessKLindData(const CMerchKLineNode& block);
-  // Updates or extends the newest bar from a realtime quote.
+  // Updates or extends the newest bar from a realtime quote. A day or month bar takes the
+  // quote's day figures (its totals): folding the same quote again changes nothing.
   unsigned long ProcessRealtimePrice(long dayStartMinute, const CArray<T_OpenCloseTime>& sessions,
                                      const CRealtimePrice& price);
+  // The newest month bar made again from the month's day bars (ascending; every day of the month
+  // up to `dayOfQuote` among them), today's fold noted as in it. False when the newest bar is of
+  // another month than the days' last.
+  bool SetMonthFromDays(const CArray<CKLine>& days, int64_t dayOfQuote, float fTodayVolume, float fTodayAmount);
 
   int32_t m_iMarketId;
   CString m_StrMerchCode;
@@ -81,8 +86,15 @@ class CMerchKLineNode {
   unsigned long ProcessRealtimeMinute(long dayStartMinute, const CArray<T_OpenCloseTime>& sessions,
                                       const CRealtimePrice& price, long minutes);
   void ReplaceRange(long lo, long covered, const CKLine* bars, long n);
+  void NoteFold(int64_t day, float fVolume, float fAmount);
+  void FoldDayIntoMonth(CKLine& bar, const CRealtimePrice& price, int64_t day);
   // True once when the bars are the ones CheckAndMarkBars passed; the mark goes.
   bool TakeCheckedMark() const;
+
+  // Today's figures folded into the newest month bar (day 0: none), so a quote folded again
+  // replaces them instead of adding to them.
+  int64_t m_iFoldedDay = 0;
+  float m_fFoldedVolume = 0.f, m_fFoldedAmount = 0.f;
 
   mutable const CKLine* m_pCheckedBars = nullptr;
   mutable INT_PTR m_iCheckedCount = 0;

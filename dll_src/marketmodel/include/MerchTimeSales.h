@@ -16,7 +16,7 @@ class CMerchTimeSales {
   CMerchTimeSales(const CMerchTimeSales&) = delete;
   CMerchTimeSales& operator=(const CMerchTimeSales&) = delete;
 
-  // Appends a realtime tick; refuses an implausible or older one.
+  // Appends a realtime tick; refuses an implausible or older one, and one already held.
   unsigned long ProcessRealtimeTick(const CTick& tick);
   // Merges a block of history ticks.
   unsigned long ProcessTimesSaleData(const CMerchTimeSales& block);

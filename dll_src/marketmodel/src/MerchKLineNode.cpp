@@ -27,6 +27,9 @@ CMerchKLineNode& CMerchKLineNode::operator=(const CMerchKLineNode& other) {
     m_eKLineTypeBase = other.m_eKLineTypeBase;
     m_KLines.Copy(other.m_KLines);
     m_uiDataFlag = other.m_uiDataFlag;
+    m_iFoldedDay = other.m_iFoldedDay;
+    m_fFoldedVolume = other.m_fFoldedVolume;
+    m_fFoldedAmount = other.m_fFoldedAmount;
   }
   return *this;
 }
@@ -127,6 +130,9 @@ unsigned long CMerchKLineNode::ProcessKLindData(const CMerchKLineNode& block) {
     bars = sorted.GetData();
   }
   m_uiDataFlag = block.m_uiDataFlag;
+  // an answer reaching the newest bar brings it as the server has it: nothing of today is folded in
+  if (m_KLines.GetSize() == 0 || !(bars[n - 1].m_TimeCurrent < m_KLines[m_KLines.GetSize() - 1].m_TimeCurrent))
+    m_iFoldedDay = 0;
 
   const long m = (long)m_KLines.GetSize();
   if (m <= 0) {
@@ -239,7 +245,6 @@ unsigned long CMerchKLineNode::ProcessRealtimePrice(long dayStartMinute, const C
       result = ProcessRealtimeDay(dayStartMinute, sessions, price, false);
       break;
     case EKTBMonth:
-      if (price.m_uiTradeFlag == 0) return 1;
       result = ProcessRealtimeDay(dayStartMinute, sessions, price, true);
       break;
     case EKTBMinute:
@@ -275,21 +280,61 @@ unsigned long CMerchKLineNode::ProcessRealtimeDay(long dayStartMinute, const CAr
     else if (!(lastTime < t))
       return 0;
   }
+  CGmtTime stamp = c;
+  SaveDay(stamp);
   if (update) {
     CKLine& bar = m_KLines[count - 1];
     if (month)
-      FoldQuote(bar, price);
+      FoldDayIntoMonth(bar, price, stamp.GetTime());
     else
       FillDayBar(bar, price);
     return 1;
   }
   CKLine bar;
-  CGmtTime stamp = c;
-  SaveDay(stamp);
   bar.m_TimeCurrent = stamp;
   FillDayBar(bar, price);
   m_KLines.Add(bar);
+  if (month) NoteFold(stamp.GetTime(), price.m_fVolumeTotal, price.m_fAmountTotal);
   return 1;
+}
+
+void CMerchKLineNode::NoteFold(int64_t day, float fVolume, float fAmount) {
+  m_iFoldedDay = day;
+  m_fFoldedVolume = fVolume;
+  m_fFoldedAmount = fAmount;
+}
+
+// The month's days before today stay; today's totals replace the ones folded before.
+void CMerchKLineNode::FoldDayIntoMonth(CKLine& bar, const CRealtimePrice& price, int64_t day) {
+  if (m_iFoldedDay == day) {
+    bar.m_fVolume -= m_fFoldedVolume;
+    bar.m_fAmount -= m_fFoldedAmount;
+  }
+  bar.m_fPriceClose = price.m_fPriceNew;
+  bar.m_fPriceAvg = price.GetAvgValue();
+  bar.m_fHold = price.m_fHoldCur;
+  if (price.m_fPriceHigh > bar.m_fPriceHigh) bar.m_fPriceHigh = price.m_fPriceHigh;
+  if (price.m_fPriceLow < bar.m_fPriceLow) bar.m_fPriceLow = price.m_fPriceLow;
+  bar.m_fVolume += price.m_fVolumeTotal;
+  bar.m_fAmount += price.m_fAmountTotal;
+  NoteFold(day, price.m_fVolumeTotal, price.m_fAmountTotal);
+}
+
+bool CMerchKLineNode::SetMonthFromDays(const CArray<CKLine>& days, int64_t dayOfQuote, float fTodayVolume,
+                                       float fTodayAmount) {
+  const long count = (long)m_KLines.GetSize();
+  const long n = (long)days.GetSize();
+  if (count == 0 || n == 0 || m_eKLineTypeBase != EKTBMonth) return false;
+  CKLine& bar = m_KLines[count - 1];
+  if (!IsSameMonth(bar.m_TimeCurrent, days[n - 1].m_TimeCurrent)) return false;
+  long first = n - 1;
+  while (first > 0 && IsSameMonth(days[first - 1].m_TimeCurrent, bar.m_TimeCurrent)) --first;
+  CKLine made = days[first];
+  for (long i = first + 1; i < n; ++i) made += days[i];
+  made.m_TimeCurrent = bar.m_TimeCurrent;
+  bar = made;
+  NoteFold(dayOfQuote, fTodayVolume, fTodayAmount);
+  return true;
 }
 
 unsigned long CMerchKLineNode::ProcessRealtimeMinute(long dayStartMinute, const CArray<T_OpenCloseTime>& sessions,
@@ -307,11 +352,28 @@ unsigned long CMerchKLineNode::ProcessRealtimeMinute(long dayStartMinute, const 
   CGmtTime stampTime(stamp);
   SaveMinute(stampTime);
 
+  // A new bar opens where the price stood: the bar before's close on the same trading day, the
+  // day's open for its first bar (the served bars open so).
+  unsigned int dayStart = 0, dayEnd = 0, firstOpen = 0, lastClose = 0;
+  const bool dayKnown = CMarketInfo::GetDayTime(dayStartMinute, sessions, (unsigned int)t, dayStart, dayEnd,
+                                                firstOpen, lastClose) != 0;
+  auto openNew = [&](CKLine& bar, const CKLine* before) {
+    float open = price.m_fPriceNew;
+    if (before && dayKnown && before->m_TimeCurrent.GetTime() > (int64_t)firstOpen)
+      open = before->m_fPriceClose;
+    else if (dayKnown && start == firstOpen && price.m_fPriceOpen > 0.f)
+      open = price.m_fPriceOpen;
+    bar.m_fPriceOpen = open;
+    bar.m_fPriceClose = price.m_fPriceNew;
+    bar.m_fPriceHigh = std::max(open, price.m_fPriceNew);
+    bar.m_fPriceLow = std::min(open, price.m_fPriceNew);
+  };
+
   const long count = (long)m_KLines.GetSize();
   if (count == 0) {
     CKLine bar;
     bar.m_TimeCurrent = CGmtTime((int64_t)start);
-    bar.m_fPriceOpen = bar.m_fPriceClose = bar.m_fPriceHigh = bar.m_fPriceLow = price.m_fPriceNew;
+    openNew(bar, nullptr);
     bar.m_fPriceAvg = price.GetAvgValue();
     bar.m_fHold = price.m_fHoldCur;
     bar.m_fVolume = price.m_fVolumeCur;
@@ -333,7 +395,7 @@ unsigned long CMerchKLineNode::ProcessRealtimeMinute(long dayStartMinute, const 
 
   CKLine bar;
   bar.m_TimeCurrent = stampTime;
-  bar.m_fPriceOpen = bar.m_fPriceClose = bar.m_fPriceHigh = bar.m_fPriceLow = price.m_fPriceNew;
+  openNew(bar, &lastBar);
   bar.m_fPriceAvg = price.GetAvgValue();
   bar.m_fHold = price.m_fHoldCur;
   bar.m_fVolume = price.m_fVolumeCur;

@@ -53,6 +53,9 @@ unsigned long CMerchTimeSales::ProcessRealtimeTick(const CTick& tick) {
   if (tick.MaybeFault()) return 0;
   const long count = (long)m_Ticks.GetSize();
   if (count > 0 && tick.m_TimeCurrent < m_Ticks[count - 1].m_TimeCurrent) return 0;
+  // a push of a trade an answer already brought
+  for (long i = count - 1; i >= 0 && m_Ticks[i].m_TimeCurrent == tick.m_TimeCurrent; --i)
+    if (m_Ticks[i] == tick) return 0;
   m_Ticks.Add(tick);
   const long n = count + 1;
   if (n > KMaxRealtimeTicks) {

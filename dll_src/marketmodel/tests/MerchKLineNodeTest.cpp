@@ -358,7 +358,10 @@ TEST(ProcessRealtimePriceTest, OneMinuteStampsAfterEarlierBars) {
   ASSERT_EQ(node.m_KLines.GetSize(), 2);
   const CKLine& bar = node.m_KLines[1];
   EXPECT_EQ(bar.m_TimeCurrent.GetTime(), At(9, 41));
-  EXPECT_FLOAT_EQ(bar.m_fPriceOpen, 11.f);
+  // a new bar opens at the close before it, as the served bars do
+  EXPECT_FLOAT_EQ(bar.m_fPriceOpen, 10.f);
+  EXPECT_FLOAT_EQ(bar.m_fPriceLow, 10.f);
+  EXPECT_FLOAT_EQ(bar.m_fPriceHigh, 11.f);
   EXPECT_FLOAT_EQ(bar.m_fVolume, 10.f);
   EXPECT_FLOAT_EQ(bar.m_fAmount, 110.f);
   EXPECT_FLOAT_EQ(bar.m_fPriceAvg, 10.5f);
@@ -366,7 +369,7 @@ TEST(ProcessRealtimePriceTest, OneMinuteStampsAfterEarlierBars) {
   ASSERT_EQ(Feed(node, Quote(At(9, 40, 50), 13.f, 5.f)), 1u);
   ASSERT_EQ(Feed(node, Quote(At(9, 40, 55), 9.f, 1.f)), 1u);
   ASSERT_EQ(node.m_KLines.GetSize(), 2);
-  EXPECT_FLOAT_EQ(node.m_KLines[1].m_fPriceOpen, 11.f);
+  EXPECT_FLOAT_EQ(node.m_KLines[1].m_fPriceOpen, 10.f);
   EXPECT_FLOAT_EQ(node.m_KLines[1].m_fPriceClose, 9.f);
   EXPECT_FLOAT_EQ(node.m_KLines[1].m_fPriceHigh, 13.f);
   EXPECT_FLOAT_EQ(node.m_KLines[1].m_fPriceLow, 9.f);
@@ -441,23 +444,38 @@ TEST(ProcessRealtimePriceTest, DaySeriesAndNightSessions) {
   EXPECT_EQ(night.m_KLines[1].m_TimeCurrent.GetTime(), KDayFlag + 86400);
 }
 
+// A month bar takes today's totals once: the same quote again, or an answered
+// quote with no trade flag (after the close), leaves it as it is; a later
+// quote replaces today's part; an answer of the bar brings it without today.
 TEST(ProcessRealtimePriceTest, MonthSeries) {
   CMerchKLineNode month = Empty(EKTBMonth);
-  EXPECT_EQ(Feed(month, Quote(At(10, 0), 11.f, 10.f, 0)), 1u);  // flag 0: left alone
-  EXPECT_EQ(month.m_KLines.GetSize(), 0);
   month.m_KLines.Add(Bar(Gmt(2024, 3, 1), 10.f, 100.f));
-  ASSERT_EQ(Feed(month, Quote(At(10, 0), 15.f, 10.f)), 1u);
-  ASSERT_EQ(month.m_KLines.GetSize(), 1);
-  EXPECT_FLOAT_EQ(month.m_KLines[0].m_fVolume, 110.f);
-  EXPECT_FLOAT_EQ(month.m_KLines[0].m_fPriceHigh, 15.f);
-  EXPECT_FLOAT_EQ(month.m_KLines[0].m_fPriceClose, 15.f);
-  EXPECT_FLOAT_EQ(month.m_KLines[0].m_fAmount, 10.f * 100.f + 150.f);
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(Feed(month, Quote(At(10, 0), 15.f, 10.f, i)), 1u);
+    ASSERT_EQ(month.m_KLines.GetSize(), 1);
+    EXPECT_FLOAT_EQ(month.m_KLines[0].m_fVolume, 100.f + 1000.f) << i;
+    EXPECT_FLOAT_EQ(month.m_KLines[0].m_fAmount, 10.f * 100.f + 10000.f) << i;
+    EXPECT_FLOAT_EQ(month.m_KLines[0].m_fPriceHigh, 20.f);
+    EXPECT_FLOAT_EQ(month.m_KLines[0].m_fPriceClose, 15.f);
+  }
+  CRealtimePrice later = Quote(At(10, 5), 16.f);
+  later.m_fVolumeTotal = 1500.f;
+  ASSERT_EQ(Feed(month, later), 1u);
+  EXPECT_FLOAT_EQ(month.m_KLines[0].m_fVolume, 100.f + 1500.f);
+  EXPECT_FLOAT_EQ(month.m_KLines[0].m_fPriceClose, 16.f);
+  // the server's bar again (before today), then the quote: today once
+  CMerchKLineNode answer = Empty(EKTBMonth);
+  answer.m_KLines.Add(Bar(Gmt(2024, 3, 1), 10.f, 100.f));
+  ASSERT_EQ(month.ProcessKLindData(answer), 1u);
+  ASSERT_EQ(Feed(month, later), 1u);
+  EXPECT_FLOAT_EQ(month.m_KLines[0].m_fVolume, 100.f + 1500.f);
   // a quote of the next month opens a bar stamped with its day
   ASSERT_EQ(month.ProcessRealtimePrice(KStockDayStart, StockSessions(),
                                        Quote(Gmt(2024, 4, 2, 10, 0), 11.f, 10.f)),
             1u);
   ASSERT_EQ(month.m_KLines.GetSize(), 2);
   EXPECT_EQ(month.m_KLines[1].m_TimeCurrent.GetTime(), Gmt(2024, 4, 2));
+  EXPECT_FLOAT_EQ(month.m_KLines[1].m_fVolume, 1000.f);
 }
 
 TEST(ProcessRealtimePriceTest, RejectsImplausibleQuotes) {

@@ -76,6 +76,7 @@ TEST(MerchTimeSalesTest, RealtimeTicks) {
   CMerchTimeSales sales;
   EXPECT_EQ(sales.ProcessRealtimeTick(Tick(5, 10.f)), 1u);
   EXPECT_EQ(sales.ProcessRealtimeTick(Tick(5, 11.f)), 1u);  // same time: kept in arrival order
+  EXPECT_EQ(sales.ProcessRealtimeTick(Tick(5, 10.f)), 0u);  // already held: an answer brought it first
   EXPECT_EQ(sales.ProcessRealtimeTick(Tick(4)), 0u);        // older
   EXPECT_EQ(sales.ProcessRealtimeTick(Tick(6, 10.f, 0, 3)), 0u);
   ASSERT_EQ(sales.m_Ticks.GetSize(), 2);

@@ -12,6 +12,7 @@
 #include "HttpServicePeer.h"
 #include "LastError.h"
 #include "Library.h"
+#include "RefusedPort.h"
 #include "TempInstall.h"
 #include "TextCoding.h"
 #include "WinHttp.h"
@@ -160,16 +161,12 @@ TEST_F(NetSetupTest, FailuresGoToTheKindsSinkWithTheirTexts) {
   EXPECT_EQ(peer_.Requests().size(), 0u);
 
   client_->SetNotify(&sink_);
-  uint16_t dead;
-  {
-    HttpServicePeer gone;
-    ASSERT_TRUE(gone.Start());
-    dead = gone.Port();
-  }
+  const qtest::CRefusedPort dead;
+  ASSERT_NE(dead.Port(), 0);
   Use("gopher://127.0.0.1/cfg");  // no address it can split
   client_->QueryToolbarFile(u"T", u"1");
   ASSERT_TRUE(sink_.WaitCount(1));
-  Use("http://127.0.0.1:" + std::to_string(dead) + "/cfg");  // refused when the request is sent
+  Use(dead.BaseUrl() + "/cfg");  // refused when the request is sent
   client_->QueryCommonText(u"T");
   ASSERT_TRUE(sink_.WaitCount(2));
   Use(peer_.BaseUrl() + "/cfg");

@@ -16,6 +16,7 @@
 #include "HttpServicePeer.h"
 #include "LastError.h"
 #include "Library.h"
+#include "RefusedPort.h"
 #include "RightsTable.h"
 #include "TempInstall.h"
 #include "TextCoding.h"
@@ -325,13 +326,9 @@ TEST_F(SignonClientTest, NetworkDownFailsAfterTheTimeoutOnTheLayerClock) {
   peer_.Hold("/customer/login");
   ASSERT_TRUE(peer_.Start());
   // a port nobody listens on: the check-session failure is told to nobody
-  uint16_t dead;
-  {
-    HttpServicePeer gone;
-    ASSERT_TRUE(gone.Start());
-    dead = gone.Port();
-  }
-  StartAt("http://127.0.0.1:" + std::to_string(dead));
+  const qtest::CRefusedPort dead;
+  ASSERT_NE(dead.Port(), 0);
+  StartAt(dead.BaseUrl());
   client_->CheckSession();
   client_->Login(u"a", u"b", u"c", u"d", u"e", u"f");
   ASSERT_TRUE(sink_.WaitCount(1));

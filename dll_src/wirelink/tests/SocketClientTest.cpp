@@ -15,6 +15,7 @@
 
 #include "EchoServer.h"
 #include "ProxyPeer.h"
+#include "RefusedPort.h"
 
 using peers::EchoServer;
 using peers::LoopbackServer;
@@ -42,19 +43,6 @@ std::string Take(CDataStream& s) {
 void Put(CDataStream& s, const std::string& bytes) {
   ASSERT_EQ(static_cast<long>(bytes.size()),
             s.Write(reinterpret_cast<const signed char*>(bytes.data()), static_cast<long>(bytes.size()), 0));
-}
-
-// A port on which nothing listens.
-int ClosedPort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  ::close(fd);
-  return ntohs(a.sin_port);
 }
 
 class SocketClientTest : public ::testing::Test {
@@ -118,7 +106,9 @@ TEST_F(SocketClientTest, UnresolvableHostGivesBadParam) {
 TEST_F(SocketClientTest, RefusedConnectFailsAtOnce) {
   // the clock runs slowly: a wait for the 30-s limit would not end in this test
   qtclock::SetSpeed(0.001);
-  client->ConnectServer(u"127.0.0.1", ClosedPort());
+  const qtest::CRefusedPort closed;
+  ASSERT_NE(closed.Port(), 0);
+  client->ConnectServer(u"127.0.0.1", closed.Port());
   ASSERT_TRUE(WaitError());
   EXPECT_EQ(CSocketClient::ESEConnect, client->GetSocketError());
   EXPECT_EQ(1, notify.errors.load());

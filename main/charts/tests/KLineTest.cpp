@@ -898,6 +898,9 @@ TEST_F(KLineTest, AWholeNumberMerchsSubRegionAxisHasRoundedMarks) {
   k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
   k->RequestViewData();
   ASSERT_TRUE(WaitForKLineBars(k, 100));
+  // the quote too: it gives today's bar
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return Pump(5), m->m_pRealtimePrice != nullptr; }));
+  Pump();
   while (k->GetSubRegionCount() < 1) ASSERT_TRUE(k->AddSubRegion(false, false));
   CChartRegion* sub = k->m_SubRegions[0].m_pSubRegionMain;
   k->ClearRegionIndexes(sub, false, true);

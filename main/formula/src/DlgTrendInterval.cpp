@@ -11,6 +11,7 @@
 #include "FaceScheme.h"
 #include "FloatFormat.h"
 #include "FolderOps.h"
+#include "IoViewBase.h"
 #include "IoViewChart.h"
 #include "Market.h"
 #include "MarketIOCTimeInfo.h"
@@ -288,18 +289,22 @@ void CDlgTrendInterval::ShowPage(bool bForce) {
     m_fHigh = m_aKLines[0].m_fPriceHigh;
     m_fLow = m_aKLines[0].m_fPriceLow;
     float volume = 0.f, amount = 0.f;
+    double level = 0.0;  // the minutes' closes weighted by their volumes
     for (INT_PTR i = 0; i < n; ++i) {
       m_fHigh = std::max(m_fHigh, m_aKLines[i].m_fPriceHigh);
       m_fLow = std::min(m_fLow, m_aKLines[i].m_fPriceLow);
       volume += m_aKLines[i].m_fVolume;
       amount += m_aKLines[i].m_fAmount;
+      level += static_cast<double>(m_aKLines[i].m_fPriceClose) * m_aKLines[i].m_fVolume;
     }
     m_StrVolume = Float2String(volume, 2, 1, 1);
     m_StrAverageVolume = Float2String(volume / float(m_aTicks.GetSize()), 2, 1, 1);
     // no volume: no average (not the previous range's)
     // the bars count shares (their amount is price times volume)
     m_bAverageShown = volume != 0.f;
-    m_fAverage = m_bAverageShown ? amount / volume : 0.f;
+    // an index's amount is its members': its average is the level its volume traded at, as its average line
+    const bool index = m_pMerch && GetMerchReportType(m_pMerch) == 3;
+    m_fAverage = !m_bAverageShown ? 0.f : index ? static_cast<float>(level / volume) : amount / volume;
     const float ref = m_fRefPrice != 0.f ? m_fRefPrice : m_aKLines[0].m_fPriceClose;
     m_StrChange.Empty();
     // every price in one format: the merch's decimals

@@ -190,9 +190,10 @@ TEST_F(BigLucky, TheRequestsLeaveInTheirOrderThenAsOneBatch) {
     EXPECT_NE(std::find(order.begin(), order.end(), market), order.end()) << market;
     order.erase(std::remove(order.begin(), order.end(), market), order.end());
   }
-  // time and sales, level 2, finance file, links, odd lots, free text, summary, month and day bars;
-  // the quotes of the merch and the two indexes leave together after them
-  const std::vector<int> expected = {151, 201, 53, 155, 208, 156, 157, 152020, 152010, 207};
+  // the push registrations (prices, ticks, level 2) first, so that no answer misses what is pushed
+  // before them; then time and sales, level 2, finance file, links, odd lots, free text, summary,
+  // month and day bars; the quotes of the merch and the two indexes leave together after them
+  const std::vector<int> expected = {202, 204, 203, 151, 201, 53, 155, 208, 156, 157, 152020, 152010, 207};
   EXPECT_EQ(order, expected);
   ASSERT_GE(keys.size(), 3u);
   EXPECT_EQ(keys.front(), "08001");

@@ -22,6 +22,7 @@
 #include "GoldenImage.h"
 #include "GridCtrl.h"
 #include "HttpServicePeer.h"
+#include "RefusedPort.h"
 #include "SignonGate.h"
 #include "Language.h"
 #include "LoginDialog.h"
@@ -402,12 +403,8 @@ TEST_F(LoginDialog, ARememberedLongPasswordGoesWholeAndTheSwitchesReachTheDocume
 TEST_F(LoginDialog, AFailedSignOnEndsTheAttemptWithItsReason) {
   signon.AddAccount("ro.tanager", "pw-aster-1");
   ASSERT_TRUE(signon.Start());
-  uint16_t dead;
-  {
-    peers::HttpServicePeer gone;
-    ASSERT_TRUE(gone.Start());
-    dead = gone.Port();
-  }
+  const qtest::CRefusedPort dead;
+  ASSERT_NE(dead.Port(), 0);
   struct Case {
     const char* name;
     std::string url;
@@ -416,7 +413,7 @@ TEST_F(LoginDialog, AFailedSignOnEndsTheAttemptWithItsReason) {
     CString reason;
   } cases[] = {
       {"a wrong password", signon.BaseUrl(), u"pw-aster-2", "", u"账号或密码错误"},
-      {"nobody listens", "http://127.0.0.1:" + std::to_string(dead), u"pw-aster-1", "", u"无法连接服务器，请检查网络连接后重试。"},
+      {"nobody listens", dead.BaseUrl(), u"pw-aster-1", "", u"无法连接服务器，请检查网络连接后重试。"},
       {"the log-in's session refused", signon.BaseUrl(), u"pw-aster-1", "/customer/login", u"会话已失效，请重新登录"},
       {"a configuration answer's session refused", signon.BaseUrl(), u"pw-aster-1", "/pcinfo/query_banner",
        u"会话已失效，请重新登录"},
@@ -545,13 +542,9 @@ TEST_F(LoginDialog, ProxySettingsSavedBeforeTheFirstSignOnLiveInTheSignedOnUsers
 
 TEST_F(LoginDialog, WithNoServerAnsweringTheRememberedUsersOfflineLogInIsOffered) {
   const auto Offers = [] { return static_cast<int>(std::count_if(s_boxes.begin(), s_boxes.end(), IsOffer)); };
-  uint16_t dead;
-  {
-    peers::HttpServicePeer gone;
-    ASSERT_TRUE(gone.Start());
-    dead = gone.Port();
-  }
-  WriteServers({{"http://127.0.0.1:" + std::to_string(dead), 1}});
+  const qtest::CRefusedPort dead;
+  ASSERT_NE(dead.Port(), 0);
+  WriteServers({{dead.BaseUrl(), 1}});
   ASSERT_TRUE(qtest::WriteFile(U8(CPathFactory::GetUserInfoPath()),
                                "<XMLDATA><UserInfo><User UserName=\"ro.tanager\" bLastUser=\"1\"/></UserInfo></XMLDATA>"));
   for (const int answer : {IDNO, IDYES}) {

@@ -22,6 +22,10 @@
 //                                          cells)
 //   label <hwnd> <text>                    a text of a shown window other than the frame
 //   bar <hwnd> <class> <l t r b> <text>    the window the frame's container bar shows
+// With the drawn texts recorded (QTERM_TEXT_RECORD=1, TextRecord.h), also
+//   text <l t r b> <height> <text>         a text the view before it shows, children's too
+//   drawn <hwnd> <l t r b> <height> <text> a text a top-level window (the frame: its own
+//                                          only) or the bar's window shows
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +42,7 @@
 #include "MainFrm.h"
 #include "MyControlBar.h"
 #include "NewMenu.h"
+#include "TextRecord.h"
 
 namespace {
 
@@ -99,6 +104,17 @@ void DescribePopupMenu(std::ostringstream& o, HWND h) {
     const UINT id = sub ? 0 : ::GetMenuItemID(menu, pos);
     o << "popup " << reinterpret_cast<uintptr_t>(h) << ' ' << pos << ' ' << (id == static_cast<UINT>(-1) ? 0 : id)
       << ' ' << (sub ? 1 : 0) << ' ' << Box(r) << ' ' << Text(text) << '\n';
+  }
+}
+
+// The texts a window shows as drawn, in screen rectangles.
+void DescribeDrawnTexts(std::ostringstream& o, HWND h, bool children, const char* kind, bool withHwnd) {
+  if (!QtDrawnTextRecording()) return;
+  for (const QtDrawnText& t : QtDrawnTexts(h, children)) {
+    if (t.text.empty()) continue;
+    o << kind << ' ';
+    if (withHwnd) o << reinterpret_cast<uintptr_t>(h) << ' ';
+    o << Box(CRect(t.screen)) << ' ' << t.height << ' ' << Text(CString(t.text.c_str())) << '\n';
   }
 }
 
@@ -174,6 +190,7 @@ std::string CMainFrame::DescribeWindowTree() {
           << Text(b.GetCaption()) << '\n';
       }
     if (ClassOf(h) == "#32768") DescribePopupMenu(o, h);
+    DescribeDrawnTexts(o, h, h != m_hWnd, "drawn", true);
   }
   // the views of the frame and of the program's other windows
   CIoViewBase* active = GetActiveIoView();
@@ -202,6 +219,7 @@ std::string CMainFrame::DescribeWindowTree() {
       CStringArray titles;
       view->GetTitleTexts(titles);
       for (INT_PTR t = 0; t < titles.GetSize(); ++t) o << "title " << Text(titles[t]) << '\n';
+      DescribeDrawnTexts(o, h, true, "text", false);
       if (auto* container = dynamic_cast<vframe::CIoViewContainer*>(view); container && container->GetTabStrip().m_hWnd &&
                                                             container->GetTabStrip().IsWindowVisible()) {
         CGuiTabWnd& strip = container->GetTabStrip();
@@ -224,6 +242,7 @@ std::string CMainFrame::DescribeWindowTree() {
       w->GetWindowText(title);
       o << "bar " << reinterpret_cast<uintptr_t>(w->m_hWnd) << ' ' << w->GetRuntimeClass()->m_lpszClassName << ' '
         << Box(r) << ' ' << Text(title) << '\n';
+      DescribeDrawnTexts(o, w->m_hWnd, true, "drawn", true);
     }
   return o.str();
 }

@@ -444,7 +444,11 @@ void CMainFrame::OnSelectMerch(int iMarketId, const CString& StrCode) {
     case Nav::ESelect::ViewTakes: OnViewMerchChanged(view, merch, nullptr); return;
     case Nav::ESelect::OpenChartPage: ShowSysViewPage(s.iCommand, merch, FALSE); return;
     case Nav::ESelect::SelfTake:
-      view->OnVDataMerchChanged(iMarketId, StrCode, merch);
+      // a view of a link group moves its group: the page's other views follow it
+      if (const int g = view->GetGroupId(); g >= 1 && g <= 16)
+        OnViewMerchChanged(view, merch, nullptr);
+      else
+        view->OnVDataMerchChanged(iMarketId, StrCode, merch);
       view->OnVDataForceUpdate();
       return;
     case Nav::ESelect::HandToSubView:

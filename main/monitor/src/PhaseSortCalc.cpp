@@ -122,6 +122,8 @@ DWORD WINAPI PhaseSortWorker(LPVOID arg) {
       CArray<CKLine> bars;
       ReadOfflineBars(*store, merch->m_iMarketId, merch->m_StrMerchCode, EKTBDay,
                       static_cast<uint32_t>(rangeEnd.GetTime()), count, bars);
+      // without stored bars today's quote alone would pass for the range: the row stays empty
+      if (bars.GetSize() == 0) continue;
       MergeQuote(bars, data.m_RealtimePrice, rangeEnd);
       if (p->m_bPriceAdjust && bars.GetSize() > 0) {
         std::string bytes;
@@ -170,9 +172,8 @@ DWORD WINAPI PhaseSortWorker(LPVOID arg) {
         data.m_fCircAskCapital = p->m_AskData.m_fCircAskCapital;
         data.m_fIndexAmount = p->m_AskData.m_fIndexAmount;
       }
-      const long lot = merch->m_pMarket ? merch->m_pMarket->m_MarketInfo.m_iVolScale : 1;
-      if (data.m_fCircAskCapital != 0.f)
-        r.m_fTradeRate = static_cast<float>(lot) * r.m_fVolume / data.m_fCircAskCapital;
+      // bars count shares, as the feed sends them
+      if (data.m_fCircAskCapital != 0.f) r.m_fTradeRate = r.m_fVolume / data.m_fCircAskCapital;
       if (data.m_fIndexAmount != 0.f) r.m_fMarketRate = r.m_fAmount / data.m_fIndexAmount;
     }
     p->m_aResults.Copy(results);

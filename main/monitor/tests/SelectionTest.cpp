@@ -367,8 +367,8 @@ TEST_F(Selection, PhaseSortNumbersFollowTheStoredBars) {
   for (INT_PTR k = n - 12; k <= n - 8; ++k) base += bars[k].m_fVolume;
   EXPECT_FLOAT_EQ(r.m_fVolumeChange, base > 1.f ? (recent - base) / base : 0.f);
   EXPECT_FLOAT_EQ(r.m_fMarketRate, amount / 1e9f);
-  const long lot = m->m_pMarket->m_MarketInfo.m_iVolScale;
-  EXPECT_FLOAT_EQ(r.m_fTradeRate, static_cast<float>(lot) * volume / 1000000.f);
+  // the bars count shares: no lot between the volume and the capital
+  EXPECT_FLOAT_EQ(r.m_fTradeRate, volume / 1000000.f);
 }
 
 TEST_F(Selection, PhaseSortStopsAndTellsWhenTheOwnerDoesNotAnswer) {

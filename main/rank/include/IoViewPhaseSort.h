@@ -12,6 +12,8 @@
 // Threads: UI thread only (the worker posts to the view and is asked through it).
 #pragma once
 
+#include <set>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -129,10 +131,13 @@ class CIoViewPhaseSort : public CIoViewBase, public CBlockConfigListener, public
   bool HandlesNavigationKeys() override { return true; }
   bool FilterKeyMessage(MSG*) override { return false; }
   // the quotes it asks for while its wait window is up (0 would be none: the wait never ended)
-  int GetListenerTag() override { return EDKFRealtimePrice; }
+  int GetListenerTag() override { return EDKFRealtimePrice | EDKFKLine; }
 
   // ---- the data centre ----
   void OnVDataRealtimePriceUpdate(CMerch* pMerch) override;
+  void OnVDataMerchKLineUpdate(CMerch* pMerch, int iFlag) override;
+  // the day-bar requests of the last refreshes (merchs the offline store lacked bars of)
+  int GetBarRequests() const { return m_iBarRequests; }
   void OnVDataForceUpdate() override;
   void OnBlockConfigChanged(int, int) override {
     if (m_hWnd) Invalidate();
@@ -162,6 +167,12 @@ class CIoViewPhaseSort : public CIoViewBase, public CBlockConfigListener, public
  private:
   int BuildPendingQuotes();
   void SendNextBatch(bool bForce);
+  bool NeedsDayBars(CMerch* pMerch);
+  void RequestDayBars(CMerch* pMerch);
+  void Settle(CMerch* pMerch);
+  static constexpr int64_t kStaleBarSeconds = 5 * 86400, kBarsAheadSeconds = 21 * 86400;
+  std::set<CMerch*> m_setQuoteWaiting, m_setBarsWaiting;
+  int m_iBarRequests = 0;
   INT_PTR ShowWait(const CString& StrTitle, const CString& StrPrompt);
   void ShowResults();
   void StopRunningJob();

@@ -35,6 +35,8 @@ class CIoViewUserBlockManager : public CIoViewBase, public CObserverUserBlock {
   bool HasOwnMerchList() override { return true; }
   bool FilterKeyMessage(MSG*) override { return false; }
   CMerch* GetIoViewMerch() override;
+  // the shown list's highlighted row (F10 and the other commands on the current merch)
+  CMerch* GetCurrentMerch() override;
   void OnSkinUpdateMsg(int iKind) override;
   void OnUserBlockUpdate(CSubjectUserBlock::E_UserBlockUpdate eKind) override { UpdateShownView(); }
 

@@ -15,6 +15,7 @@
 #include "MessageBoxFront.h"
 #include "Merch.h"
 #include "MmiReqQuote.h"
+#include "OfflineBars.h"
 #include "RealtimePrice.h"
 #include "SkinManager.h"
 #include "UtilTool.h"
@@ -322,6 +323,8 @@ int CIoViewPhaseSort::DoPhaseSort(const T_PhaseSortParam& P, bool bForce, bool b
   }
   m_aPending.RemoveAll();
   ClearAttendMerchs();
+  m_setQuoteWaiting.clear();
+  m_setBarsWaiting.clear();
   if (result == IDCANCEL && m_iRunState == kRefreshing) {
     m_iRunState = kCalculating;
     SendMessage(kMsgQuotesIn, 0, 0);
@@ -367,11 +370,17 @@ int CIoViewPhaseSort::BuildPendingQuotes() {
   CGmtTime now;
   GetServerTime(now);
   ClearAttendMerchs();
+  m_setQuoteWaiting.clear();
+  m_setBarsWaiting.clear();
   for (INT_PTR i = 0; i < m_Displayed.m_aMerchs.GetSize(); ++i) {
     CMerch* m = m_Displayed.m_aMerchs[i];
     if (!m) continue;
+    // the range's day bars are asked for where the offline store lacks them: a merch is never
+    // ranked on today's quote alone
+    const bool bars = NeedsDayBars(m);
+    if (bars) m_setBarsWaiting.insert(m);
     auto it = QuoteTimes().find(m);
-    if (it == QuoteTimes().end()) {
+    if (it == QuoteTimes().end() || bars) {
       m_aPending.Add(m);
       continue;
     }
@@ -392,7 +401,12 @@ void CIoViewPhaseSort::SendNextBatch(bool bForce) {
     CSmartAttendMerch a;
     a.m_pMerch = m;
     a.m_uiDataKinds = 8;
+    if (m_setBarsWaiting.count(m)) {
+      a.m_uiDataKinds |= EDKFKLine;
+      RequestDayBars(m);
+    }
     AddAttendMerch(a);
+    m_setQuoteWaiting.insert(m);
     if (first) {
       req.m_iMarketId = m->m_iMarketId, req.m_StrMerchCode = m->m_StrMerchCode;
       first = false;
@@ -406,16 +420,71 @@ void CIoViewPhaseSort::SendNextBatch(bool bForce) {
   }
 }
 
+bool CIoViewPhaseSort::NeedsDayBars(CMerch* pMerch) {
+  CAbsDataManager* store = m_Running.m_pOfflineData;
+  if (!pMerch || !store) return false;
+  CGmtTime start = m_Running.m_TimeStart;
+  SaveDay(start);
+  CGmtTime now;
+  GetServerTime(now);
+  SaveDay(now);
+  CArray<CKLine> before, last;
+  // the bar before the range and the range's last days before today
+  if (!ReadOfflineBars(*store, pMerch->m_iMarketId, pMerch->m_StrMerchCode, EKTBDay,
+                       static_cast<uint32_t>(start.GetTime() - 1), 1, before) ||
+      before.GetSize() == 0)
+    return true;
+  const int64_t end = std::min<int64_t>(m_Running.m_TimeEnd.GetTime(), now.GetTime() - 1);
+  if (end < start.GetTime()) return false;
+  if (!ReadOfflineBars(*store, pMerch->m_iMarketId, pMerch->m_StrMerchCode, EKTBDay, static_cast<uint32_t>(end), 1,
+                       last) ||
+      last.GetSize() == 0)
+    return true;
+  // a weekend and a holiday may lie between
+  return end - last[last.GetSize() - 1].m_TimeCurrent.GetTime() > kStaleBarSeconds;
+}
+
+void CIoViewPhaseSort::RequestDayBars(CMerch* pMerch) {
+  CGmtTime now;
+  GetServerTime(now);
+  CMmiReqMerchKLine req;
+  req.m_iMarketId = pMerch->m_iMarketId;
+  req.m_StrMerchCode = pMerch->m_StrMerchCode;
+  req.m_eKLineType = EKTBDay;
+  req.m_eReqTimeType = ERTYTimeRange;
+  const int64_t s = m_Running.m_TimeStart.GetTime();
+  // room for the bar before the range and the five-bar volume base
+  req.m_TimeStart = CGmtTime(s - s % 86400 - kBarsAheadSeconds);
+  req.m_TimeEnd = now;
+  ++m_iBarRequests;
+  DoRequestViewData(&req, false, true);
+}
+
+void CIoViewPhaseSort::OnVDataMerchKLineUpdate(CMerch* pMerch, int iFlag) {
+  if (!pMerch || iFlag != EKTBDay || !m_setBarsWaiting.erase(pMerch)) return;
+  Settle(pMerch);
+}
+
 void CIoViewPhaseSort::OnVDataRealtimePriceUpdate(CMerch* pMerch) {
   if (!pMerch || !m_pCenterManager) return;
+  if (!m_setQuoteWaiting.erase(pMerch)) {
+    if (m_setBarsWaiting.count(pMerch) == 0) Settle(pMerch);
+    return;
+  }
+  CGmtTime now;
+  GetServerTime(now);
+  QuoteTimes()[pMerch] = now;
+  Settle(pMerch);
+}
+
+void CIoViewPhaseSort::Settle(CMerch* pMerch) {
+  // a merch leaves the batch once its quote and the bars asked for have come
+  if (m_setQuoteWaiting.count(pMerch) || m_setBarsWaiting.count(pMerch)) return;
   const auto& attends = GetAttendMerchs();
   INT_PTR at = -1;
   for (INT_PTR i = 0; i < attends.GetSize(); ++i)
     if (attends[i].m_pMerch == pMerch) at = i;
   if (at < 0) return;
-  CGmtTime now;
-  GetServerTime(now);
-  QuoteTimes()[pMerch] = now;
   CArray<CSmartAttendMerch, CSmartAttendMerch&> rest;
   for (INT_PTR i = 0; i < attends.GetSize(); ++i)
     if (i != at) rest.Add(const_cast<CSmartAttendMerch&>(attends[i]));

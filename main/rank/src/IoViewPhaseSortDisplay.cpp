@@ -117,7 +117,7 @@ CString CIoViewPhaseSort::CellText(E_PhaseHeaderType eType, CMerch* m, const T_P
     case EPHTClose: return Float2String(r.m_fClose, dec);
     case EPHTVolume:
       if (pColour) *pColour = ESCVolumn2;
-      return Float2String(r.m_fVolume * 100.f, 0, 1);
+      return Float2String(r.m_fVolume, 0, 1);  // shares, as the bars count them
     case EPHTAmount:
       if (pColour) *pColour = ESCAmount;
       return Float2String(r.m_fAmount, 0, 1);

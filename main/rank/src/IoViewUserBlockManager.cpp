@@ -183,6 +183,12 @@ CMerch* CIoViewUserBlockManager::GetIoViewMerch() {
   return m_pMerchXml;
 }
 
+CMerch* CIoViewUserBlockManager::GetCurrentMerch() {
+  CIoViewBase* v = GetShownView();
+  CMerch* m = v ? v->GetCurrentMerch() : nullptr;
+  return m ? m : m_pMerchXml;
+}
+
 void CIoViewUserBlockManager::OnSkinUpdateMsg(int iKind) {
   CIoViewBase::OnSkinUpdateMsg(iKind);
   if (iKind < 0 || iKind > 2) return;

@@ -4,6 +4,11 @@
 // history day and the saved element.
 #include <tinyxml.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
 #include "CalchubHarness.h"
 #include "FloatFormat.h"
 #include "GoldenImage.h"
@@ -149,6 +154,66 @@ TEST_F(TimeSale, APageOfFewTicksFillsForwardAndHomeEndAndLeftAskTheServer) {
   const int first = v->GetFirstShown();
   v->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
   EXPECT_EQ(v->GetFirstShown(), first);
+}
+
+// The server holds the tick push registration until released: the merch trades meanwhile, unpushed.
+struct T_HeldRegistration {
+  std::mutex lock;
+  std::condition_variable changed;
+  int iHeld = 0;
+  bool bReleased = false;
+  int Held() {
+    std::lock_guard<std::mutex> g(lock);
+    return iHeld;
+  }
+  void Release() {
+    std::lock_guard<std::mutex> g(lock);
+    bReleased = true;
+    changed.notify_all();
+  }
+};
+
+TEST_F(TimeSale, TicksTradedWhileThePushRegistrationTravelsAllReachTheView) {
+  StartQuotes();
+  TradeUntil(1, "600007", 12);
+  auto held = std::make_shared<T_HeldRegistration>();
+  m_pServer->SetResponder([held](const peers::QuoteRequest& r, std::vector<std::string>&) {
+    if (r.command != 204) return false;
+    std::unique_lock<std::mutex> g(held->lock);
+    ++held->iHeld;
+    held->changed.wait_for(g, std::chrono::milliseconds(kWaitMs), [&] { return held->bReleased; });
+    return false;  // then registered as usual
+  });
+  struct T_Releaser {
+    T_HeldRegistration& h;
+    ~T_Releaser() { h.Release(); }
+  } releaser{*held};
+  auto* v = MakeView<CIoViewTimeSale>(320, 640);
+  ASSERT_NE(v, nullptr);
+  CMerch* m = Merch(1, "600007");
+  ASSERT_NE(m, nullptr);
+  v->OnVDataMerchChanged(1, m->m_StrMerchCode, m);
+  v->RequestViewData();
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return held->Held() > 0; }, kWaitMs));
+  const size_t i = SimIndex(1, "600007");
+  TradeUntil(1, "600007", m_pServer->Market().Ticks(i).size() + 3);
+  held->Release();
+  // one more trade once registered: pushed
+  TradeUntil(1, "600007", m_pServer->Market().Ticks(i).size() + 1);
+  const std::vector<peers::SimTick> ticks = m_pServer->Market().Ticks(i);
+  const CArray<CTick>& shown = v->GetTicks();
+  // (the answer and the last push may come in either order)
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        return static_cast<size_t>(shown.GetSize()) >= ticks.size() && !v->IsRefreshPending() &&
+               shown[shown.GetSize() - 1].m_TimeCurrent.m_time.GetTime() == static_cast<int64_t>(ticks.back().time);
+      },
+      kWaitMs))
+      << shown.GetSize() << " of " << ticks.size();
+  ASSERT_EQ(static_cast<size_t>(shown.GetSize()), ticks.size());
+  for (size_t k = 0; k < ticks.size(); ++k)
+    EXPECT_EQ(shown[static_cast<INT_PTR>(k)].m_TimeCurrent.m_time.GetTime(), static_cast<int64_t>(ticks[k].time)) << k;
+  EXPECT_EQ(CString(v->GetListGrid().GetItemText(v->GetListGrid().GetRowCount() - 1, 0)), Hms(ticks.back().time));
 }
 
 TEST_F(TimeSale, AViewNarrowerThanHalfTheMainWindowStaysAList) {

@@ -19,6 +19,8 @@ const char* const kSubViewHolders[] = {"CIoViewDuoGuTongLie", "CIoViewMultiCycle
 const char* const kReportLike[] = {
   "CIoViewReport", "CIoViewWebCapitalFlow", "CIoViewOptionsReport", "CIoViewSort20", "CIoViewMainWarrantsReport",
   "CIoViewWarrantsReport", "CIoViewBlockReport", "CIoViewAHReport", "CIoViewDaDanPaiHang",
+  // the watch list's page: its report lists the merchs as the reports do
+  "CIoViewUserBlockManager",
 };
 // clang-format on
 const int kChartPageIndexes[] = {1, 2, 9, 10, 11, 12};

@@ -9,6 +9,7 @@
 
 #include "Clock.h"
 #include "HttpServicePeer.h"
+#include "RefusedPort.h"
 #include "TempInstall.h"
 #include "UrlDownload.h"
 #include "VersionText.h"
@@ -54,10 +55,9 @@ TEST_F(HttpClient, ResultCodesFollowWhatHappened) {
   EXPECT_EQ(client.Get(Url("/old"), text), CWinHttpClient::kDone);  // followed
   EXPECT_EQ(text, CString(u"行情 ok"));
 
-  peers::HttpServicePeer gone;
-  ASSERT_TRUE(gone.Start());
+  const qtest::CRefusedPort gone;
+  ASSERT_NE(gone.Port(), 0);
   const CString closed = U(gone.BaseUrl() + "/x");
-  gone.Stop();
   EXPECT_EQ(client.Get(closed, text), CWinHttpClient::kNoServer);
 
   const CString file = qtstr::FromUtf8((m_dir / "no-such-folder" / "sub" / "logo.png").string());

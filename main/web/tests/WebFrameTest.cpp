@@ -21,6 +21,7 @@
 #include "NativeCallDispatcher.h"
 #include "NewStockManager.h"
 #include "PathFactory.h"
+#include "RefusedPort.h"
 #include "UserNoteMap.h"
 #include "AbsCenterManager.h"
 #include "BlockManager.h"
@@ -235,10 +236,9 @@ TEST_F(WebFrame, WndCefLoadsWhatItIsToldAndShowsTheErrorPageOnFailures) {
   w->LoadUrl(qtstr::FromUtf8(m_site.BaseUrl() + "/later.html"));
   ASSERT_TRUE(WaitFor([&] { return m_site.Count("/later.html") == 2; }));
   client->OnLoadError(b, b->GetMainFrame(), ERR_ABORTED, "", "");  // an aborted load keeps the page
-  peers::HttpServicePeer gone;
-  ASSERT_TRUE(gone.Start());
+  const qtest::CRefusedPort gone;
+  ASSERT_NE(gone.Port(), 0);
   const std::string closed = gone.BaseUrl() + "/x.html";
-  gone.Stop();
   w->LoadUrl(qtstr::FromUtf8(closed));
   EXPECT_TRUE(WaitFor([&] { return b->GetMainFrame()->GetURL().ToString() == error; }));
 }

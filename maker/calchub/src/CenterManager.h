@@ -356,9 +356,13 @@ class CCenterManager : public CAbsCenterManager {
   // ---- answers merged into the tree (CenterMerge.cpp), UI thread ----
   // uiState: the merch's quote state (kQuoteFull set once the quote is whole).
   void MergePrice(CMerch& Merch, const CRealtimePrice& Price, uint8_t& uiState);
-  // A pushed quote folded into the newest bar of the merch's held series (the
-  // minute series has pushes of its own); the views hear of each changed one.
-  void FoldQuoteIntoBars(CMerch& Merch);
+  // The merch's whole quote folded into the newest bar of its held series; the views hear of each
+  // changed one. The day and month series take the quote's day figures whenever it comes (an
+  // answered quote, a series just answered: a chart opened between two trades or after the close
+  // has today's bar); the minute-based ones add a pushed trade only (`bPushed`). A month whose
+  // days are all held is made from them. `iOnly` limits the fold to one series (a day series with
+  // its month; -1: all).
+  void FoldQuoteIntoBars(CMerch& Merch, bool bPushed, int iOnly = -1);
   void MergePushedTicks(const CMmiPushTick& Push);
   void MergeReport(const CMmiCommBase& Msg);
   void MergeSnapshots(const CMmiRespMarketSnapshot& Resp);

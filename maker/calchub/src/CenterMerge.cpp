@@ -81,7 +81,7 @@ void CCenterManager::OnRealtimePrices(const CArray<CRealtimePrice*, CRealtimePri
     if (CMerch* merch = FindMerch(p->m_iMarketId, p->m_StrMerchCode)) {
       uint8_t& state = m_mapQuoteState[merch];
       MergePrice(*merch, *p, state);
-      if (bPushed && (state & kQuoteFull)) FoldQuoteIntoBars(*merch);
+      if (state & kQuoteFull) FoldQuoteIntoBars(*merch, bPushed);
       PostPriceNotice(merch, state, bPushed);
       if (merch->m_pRealtimePrice && (state & kQuoteFull))
         m_DataListeners.ForEach(
@@ -123,17 +123,41 @@ void CCenterManager::MergePrice(CMerch& Merch, const CRealtimePrice& Price, uint
   if (m_pOffline) m_pOffline->WritePrice(*quote);
 }
 
-void CCenterManager::FoldQuoteIntoBars(CMerch& Merch) {
+void CCenterManager::FoldQuoteIntoBars(CMerch& Merch, bool bPushed, int iOnly) {
   const CRealtimePrice* quote = Merch.m_pRealtimePrice;
   if (!quote || !Merch.m_pMarket) return;
+  // a quote of a day not traded yet (before the open) has no day bar to give
+  if (quote->m_fVolumeTotal <= 0.f || quote->m_fPriceNew <= 0.f || quote->m_fPriceOpen <= 0.f) return;
   const CMarketInfo& info = Merch.m_pMarket->m_MarketInfo;
   std::vector<E_KLineTypeBase> changed;
+  CMerchKLineNode* days = nullptr;
   for (CMerchKLineNode* node : Merch.m_aKLinesForMerch) {
-    if (!node || node->m_eKLineTypeBase == EKTBMinute || node->m_KLines.GetSize() == 0) continue;
+    if (!node || node->m_KLines.GetSize() == 0) continue;
+    const E_KLineTypeBase type = node->m_eKLineTypeBase;
+    if (type == EKTBDay) days = node;
+    const bool dayBased = type == EKTBDay || type == EKTBMonth;
+    // a month is made after the days; a minute series hears each trade once, from its push
+    if (!dayBased && !bPushed) continue;
+    if (iOnly >= 0 && type != iOnly && !(iOnly == EKTBDay && type == EKTBMonth)) continue;
     const INT_PTR n = node->m_KLines.GetSize();
     const CKLine last = node->m_KLines[n - 1];
     if (!node->ProcessRealtimePrice(info.m_iInitializePerDay, info.m_aOCTimes, *quote)) continue;
-    if (node->m_KLines.GetSize() != n || !(node->m_KLines[n - 1] == last)) changed.push_back(node->m_eKLineTypeBase);
+    if (node->m_KLines.GetSize() != n || !(node->m_KLines[n - 1] == last)) changed.push_back(type);
+  }
+  // the month of the held days, when they reach back before its first day
+  const INT_PTR d = days ? days->m_KLines.GetSize() : 0;
+  if (d > 1) {
+    CGmtTime today = days->m_KLines[d - 1].m_TimeCurrent;
+    SaveDay(today);
+    const bool wholeMonth = !IsSameMonth(days->m_KLines[0].m_TimeCurrent, today);
+    for (CMerchKLineNode* node : Merch.m_aKLinesForMerch) {
+      if (!wholeMonth || !node || node->m_eKLineTypeBase != EKTBMonth || node->m_KLines.GetSize() == 0) continue;
+      const CKLine last = node->m_KLines[node->m_KLines.GetSize() - 1];
+      if (!node->SetMonthFromDays(days->m_KLines, today.GetTime(), quote->m_fVolumeTotal, quote->m_fAmountTotal))
+        continue;
+      const bool noted = std::find(changed.begin(), changed.end(), EKTBMonth) != changed.end();
+      if (!noted && !(node->m_KLines[node->m_KLines.GetSize() - 1] == last)) changed.push_back(EKTBMonth);
+    }
   }
   for (E_KLineTypeBase type : changed) DispatchDataNotify(EDNKMerchKLine, &Merch, type);
 }

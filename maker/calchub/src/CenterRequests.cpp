@@ -4,7 +4,7 @@
 // for their answers (one that asks for the same data, or for part of what
 // another asks, is covered by it) and sent, while the batch's push
 // registrations and cancellations are folded into the registered sets and go
-// as one request per kind. An answer is merged into the merch on the UI
+// as one request per kind, ahead of the requests. An answer is merged into the merch on the UI
 // thread, kept for offline use, and told to the views. A request whose server
 // went is sent again when a data service connects; one unanswered for its
 // time no longer covers new ones.
@@ -101,8 +101,14 @@ void CCenterManager::CommitRequests() {
       prices->m_aAttachMerchs.Add(CMerchKey(iMarketId, StrCode));
     }
   };
-  for (T_Batched& b : batch) {
-    if (NotePushChange(*b.pReq, change)) continue;
+  // the push registrations go first: an answer then holds every trade before them and the pushes
+  // every one after (the other way round the trades between the answer and the registration are lost)
+  std::vector<T_Batched> requests;
+  for (T_Batched& b : batch)
+    if (!NotePushChange(*b.pReq, change)) requests.push_back(std::move(b));
+  DiffPushSets(change);
+  SendPushChange(change, -1);
+  for (T_Batched& b : requests) {
     if (b.pReq->m_eCommType == ECTReqRealtimePrice && b.iServerId < 0) {
       const auto& r = static_cast<const CMmiReqRealtimePrice&>(*b.pReq);
       if (!prices) prices = std::make_unique<CMmiReqRealtimePrice>();
@@ -113,9 +119,6 @@ void CCenterManager::CommitRequests() {
     SendRequest(std::move(b.pReq), b.iServerId);
   }
   if (prices && !priced.empty()) SendRequest(std::move(prices), -1);
-  // the views' attended merchs may have changed with their requests
-  DiffPushSets(change);
-  SendPushChange(change, -1);
 }
 
 long CCenterManager::RequestSerial(CMmiCommBase* pReq, int iServerId) {
@@ -417,11 +420,15 @@ void CCenterManager::MergeKLines(CMerchKLineNode& Block) {
     merch->m_aKLinesForMerch.Add(node);
   }
   node->ProcessKLindData(Block);
+  const E_KLineTypeBase type = Block.m_eKLineTypeBase;
   // the answer's bars go on to the offline store as they are
   if (m_pOffline)
-    m_pOffline->WriteKLines(merch->m_iMarketId, merch->m_StrMerchCode, Block.m_eKLineTypeBase,
-                            std::move(Block.m_KLines));
-  DispatchDataNotify(EDNKMerchKLine, merch, Block.m_eKLineTypeBase);
+    m_pOffline->WriteKLines(merch->m_iMarketId, merch->m_StrMerchCode, type, std::move(Block.m_KLines));
+  // the quote held now gives today's day and month bar (the views hear of them with the answer)
+  const auto state = m_mapQuoteState.find(merch);
+  if ((type == EKTBDay || type == EKTBMonth) && state != m_mapQuoteState.end() && (state->second & kQuoteFull))
+    FoldQuoteIntoBars(*merch, false, type);
+  DispatchDataNotify(EDNKMerchKLine, merch, type);
 }
 
 void CCenterManager::MergeTicks(const CMerchTimeSales& Block) {

@@ -9,6 +9,7 @@
 #include "HttpServicePeer.h"
 #include "PluginFuncRight.h"
 #include "QuoteServer.h"
+#include "RefusedPort.h"
 #include "SignonGateHelper.h"
 #include "TempInstall.h"
 #include "TestWaits.h"
@@ -197,12 +198,11 @@ TEST_F(SignonLogIn, AFailedSignOnGivesItsReasonAndRetriesOnlyAnUnreachableServic
     LPARAM retry;
   } cases[] = {{"refused", true, 0}, {"unreachable", false, 1}};
   for (const Case& k : cases) {
-    peers::HttpServicePeer down;
+    const qtest::CRefusedPort down;
     std::string url = peer.BaseUrl();
     if (!k.reachable) {
-      ASSERT_TRUE(down.Start());
+      ASSERT_NE(down.Port(), 0);
       url = down.BaseUrl();
-      down.Stop();
     } else {
       peer.SetAnswer("/customer/login", {200, peers::HttpServicePeer::SignonBody(1002, "账号或密码错误", "")});
     }

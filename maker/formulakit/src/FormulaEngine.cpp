@@ -655,7 +655,8 @@ void Recur(const Arg* a, Slot& s, int from, int to, Ok ok, F step) {
       out[i] = kEmpty;
       continue;
     }
-    prev = out[i] = Bad(prev) ? x : step(i, x, prev);
+    out[i] = Bad(prev) ? x : step(i, x, prev);
+    if (!Bad(out[i])) prev = out[i];  // a step out of range empties the bar, the state stays
   }
 }
 
@@ -669,7 +670,8 @@ void FixedRecur(const Arg& x, Slot& s, int from, int to, double kx, double ky) {
       out[i] = kEmpty;
       continue;
     }
-    prev = out[i] = Bad(prev) ? v : Val(kx * v + ky * prev);
+    out[i] = Bad(prev) ? v : Val(kx * v + ky * prev);
+    if (!Bad(out[i])) prev = out[i];
   }
 }
 

@@ -1,8 +1,10 @@
 #include "FormulaEngine.h"
+#include "FormulaFunctions.h"
 #include "CodePage.h"
 #include "IndexContentXml.h"
 #include "IndexOutArray.h"
 #include "TempInstall.h"
+#include "TextCoding.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <set>
 #include <vector>
 
 namespace {
@@ -465,6 +468,87 @@ INSTANTIATE_TEST_SUITE_P(Shipped, IncrementalTest, ::testing::ValuesIn(ShippedNa
                          [](const ::testing::TestParamInfo<CString>& info) {
                            return "F" + std::to_string(info.index);
                          });
+
+// Every function of the dialect, with constants and with series as its
+// arguments (a series where a count or a weight goes too): the newest bar's
+// update, trade after trade and bar after bar, equals a full recompute.
+TEST(FormulaEngineTest, EveryFunctionsNewestBarUpdateEqualsItsRecompute) {
+  // arguments cycled over a call's places; the text argument gets a text
+  const std::vector<std::vector<CString>> shapes = {
+      {u"C"}, {u"C", u"3"}, {u"C", u"BARPOS%4+2"}, {u"92", u"BARPOS", u"C"}, {u"C>O", u"BARPOS%3", u"V/50000"},
+      {u"C", u"0"}, {u"H-L", u"C/REF(C,1)-1", u"2"}};
+  std::vector<std::pair<int, CString>> texts = {{-1, u"A:TMA(92,BARPOS,C) OR C;"}};
+  std::set<int> called;
+  for (int f = 0; f < GetFormulaFunctionInfoCount(); ++f) {
+    const T_FormulaFunctionInfo& info = GetFormulaFunctionInfo(f);
+    if (info.m_eKind != EFFKValue && info.m_eKind != EFFKDrawing) continue;  // headings, styles, colours
+    for (const auto& shape : shapes) {
+      for (int n : {info.m_iMinArgs, std::min(info.m_iArgs, info.m_iMinArgs + 2)}) {
+        CString call = info.m_StrName;
+        if (n > 0) {
+          call += u"(";
+          for (int k = 0; k < n; ++k) {
+            if (k) call += u",";
+            call += k == info.m_iTextArg ? CString(u"'T'") : shape[static_cast<size_t>(k) % shape.size()];
+          }
+          call += u")";
+        }
+        texts.emplace_back(f, (info.m_eKind == EFFKDrawing ? CString() : CString(u"A:")) + call + u";");
+      }
+    }
+  }
+  std::vector<Kline> start = FixedSeries(40);
+  int compiled = 0;
+  for (const auto& [entry, text] : texts) {
+    CFormulaEngine live;
+    if (!live.Compile(text, {})) continue;
+    ++compiled;
+    called.insert(entry);
+    // one call's pushes; a failing call does not hide the next one
+    [&, &text = text] {
+    std::vector<Kline> bars = start;
+    std::mt19937 rng(977);
+    std::uniform_real_distribution<float> move(-0.03f, 0.03f);
+    live.Compute(bars.data(), static_cast<int>(bars.size()));
+    for (int push = 0; push < 120; ++push) {
+      if (rng() % 3 == 0) {  // a new bar
+        Kline b = bars.back();
+        b.day += 86400;
+        b.open = b.high = b.low = b.close;
+        b.vol = 0;
+        bars.push_back(b);
+      }
+      Kline& b = bars.back();  // a trade in the newest bar
+      b.close = std::max(1.f, std::round(b.close * (1 + move(rng)) * 100) / 100);
+      b.high = std::max(b.high, b.close);
+      b.low = std::min(b.low, b.close);
+      b.vol += static_cast<float>(rng() % 500);
+      b.amount = b.vol * b.close;
+      ASSERT_TRUE(live.UpdateLast(bars.data(), static_cast<int>(bars.size())));
+      CFormulaEngine full;
+      ASSERT_TRUE(full.Compile(text, {}));
+      ASSERT_TRUE(full.Compute(bars.data(), static_cast<int>(bars.size())));
+      ASSERT_EQ(live.GetOutputCount(), full.GetOutputCount());
+      for (int k = 0; k < full.GetOutputCount(); ++k)
+        for (int a = 0; a < 4; ++a) {
+          const float* x = live.GetOutputValues(k, a);
+          const float* y = full.GetOutputValues(k, a);
+          ASSERT_EQ(x == nullptr, y == nullptr);
+          if (!x) continue;
+          for (size_t i = 0; i < bars.size(); ++i)
+            ASSERT_TRUE(std::memcmp(&x[i], &y[i], sizeof(float)) == 0)
+                << _UnicodeToUtf8(text.GetString()) << " line " << k << " array " << a << " bar " << i << " of "
+                << bars.size() << " push " << push << ": " << x[i] << " updated, " << y[i] << " recomputed";
+        }
+    }
+    }();
+  }
+  // every function took part in some call
+  for (int f = 0; f < GetFormulaFunctionInfoCount(); ++f)
+    if (const E_FormulaFunctionKind kind = GetFormulaFunctionInfo(f).m_eKind; kind == EFFKValue || kind == EFFKDrawing)
+      EXPECT_TRUE(called.count(f)) << _UnicodeToUtf8(GetFormulaFunctionInfo(f).m_StrName.GetString()) << " compiled in no call";
+  EXPECT_GT(compiled, GetFormulaFunctionInfoCount());
+}
 
 // ---- markers and look-ahead ----
 TEST(FormulaEngineTest, WarmUpEmptyValuesAndNoValueMarkers) {

@@ -18,6 +18,7 @@
 #include "Clock.h"
 #include "HttpServicePeer.h"
 #include "MessageCore.h"
+#include "RefusedPort.h"
 #include "TempInstall.h"
 #include "TestWaits.h"
 #include "UiPump.h"
@@ -323,10 +324,9 @@ TEST_F(BrowserPages, LocalPagesGetNativeFunctionsOnlyInsideTheirFolder) {
 }
 
 TEST_F(BrowserPages, LoadErrorsAndUnknownSchemesAreReported) {
-  peers::HttpServicePeer gone;
-  ASSERT_TRUE(gone.Start());
+  const qtest::CRefusedPort gone;
+  ASSERT_NE(gone.Port(), 0);
   const std::string closed = gone.BaseUrl() + "/x.html";
-  gone.Stop();
   Page("/scheme.html", "<html><body><script>location.href = 'tencent://message/?uin=1';</script></body></html>");
   CefRefPtr<CefBrowser> b = Open(closed);
   ASSERT_TRUE(b);

@@ -11,6 +11,7 @@
 #include "HttpServicePeer.h"
 #include "LastError.h"
 #include "ProxyPeer.h"
+#include "RefusedPort.h"
 #include "TempInstall.h"
 
 namespace {
@@ -226,13 +227,9 @@ TEST_F(WinHttpTest, SilentPeerTimesOutOnTheLayerClock) {
 
 TEST_F(WinHttpTest, FailuresReportTheirErrors) {
   // a port nobody listens on
-  uint16_t deadPort;
-  {
-    HttpServicePeer gone;
-    ASSERT_TRUE(gone.Start());
-    deadPort = gone.Port();
-  }
-  Result refused = Post("http://127.0.0.1:" + std::to_string(deadPort) + "/x", kFormHeader, "a=1");
+  const qtest::CRefusedPort dead;
+  ASSERT_NE(dead.Port(), 0);
+  Result refused = Post(dead.BaseUrl() + "/x", kFormHeader, "a=1");
   EXPECT_FALSE(refused.ok);
   EXPECT_STREQ(refused.step, "send");
   EXPECT_EQ(refused.error, static_cast<DWORD>(ERROR_WINHTTP_CANNOT_CONNECT));

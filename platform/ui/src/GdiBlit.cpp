@@ -119,6 +119,7 @@ void FillSurface(DcObj& dc, const QRect& r, BrushObj* brush, DWORD rop) {
   if (brush && brush->style == BS_NULL && UsesPattern(code)) return;
   QRegion area = dc.clipSurf.intersected(r);
   if (area.isEmpty()) return;
+  if (TextRecording() && !UsesDest(code)) ClearTextsUnder(dc, area);
   if (dc.painting) {
     // the painter writes straight into the image; nothing to flush
   }
@@ -375,6 +376,9 @@ BOOL DoBlt(HDC hdcDest, int xd, int yd, int wd, int hd, HDC hdcSrc, int xs, int 
   Source src;
   if (!PrepareSource(*d, *s, srf.toAlignedRect(), src)) return TRUE;
   bool stretched = m.fx != 1.0 || m.fy != 1.0;
+  if (TextRecording())
+    CarryTexts(*d, *s, d->clipSurf.intersected(m.dst), m.dst.left(), m.dst.top(), m.sx0, m.sy0, m.fx, m.fy,
+               !UsesDest(code));
   if (stretched && d->a.stretch == HALFTONE && !SmoothSource(*d, *s, m, src)) return FALSE;
   const uint32_t keep = d->surface->format() == QImage::Format_RGB32 ? 0xFF000000u : 0;
   if (code == 0xCC && m.fx == 1.0 && m.fy == 1.0) {
@@ -476,6 +480,8 @@ BOOL TransparentBlt(HDC hdcDest, int xd, int yd, int wd, int hd, HDC hdcSrc, int
   const QRgb kSrc = ToQRgb(PlainColor(key)) & 0xFFFFFF;
   const bool converted = src.p == &src.img && s->Mono() != d->Mono();
   const uint32_t keep = d->surface->format() == QImage::Format_RGB32 ? 0xFF000000u : 0;
+  if (TextRecording())
+    CarryTexts(*d, *s, d->clipSurf.intersected(m.dst), m.dst.left(), m.dst.top(), m.sx0, m.sy0, m.fx, m.fy, false);
   Transfer(*d, src, m, true, [&](QRgb& D, QRgb S, int, int) {
     if ((S & 0xFFFFFF) == (converted ? k : kSrc)) return;
     D = S | keep;
@@ -499,6 +505,9 @@ BOOL AlphaBlend(HDC hdcDest, int xd, int yd, int wd, int hd, HDC hdcSrc, int xs,
   const bool perPixel = (bf.AlphaFormat & AC_SRC_ALPHA) != 0;
   const bool opaqueDst = d->surface->format() == QImage::Format_RGB32;
   const bool srcHasAlpha = src.p->format() != QImage::Format_RGB32;
+  if (TextRecording())
+    CarryTexts(*d, *s, d->clipSurf.intersected(m.dst), m.dst.left(), m.dst.top(), m.sx0, m.sy0, m.fx, m.fy,
+               !perPixel && sca == 255);
   Transfer(*d, src, m, false, [&](QRgb& D, QRgb S, int, int) {
     uint32_t sa = perPixel && srcHasAlpha ? qAlpha(S) : 255;
     // source channels scaled by the constant alpha (premultiplied when per-pixel)

@@ -293,6 +293,23 @@ struct Pattern {
 };
 Pattern MakePattern(DcObj& dc, BrushObj* brush);
 
+// Drawn-text records (TextRecord.cpp; public side in TextRecord.h). The
+// hooks cost one flag test while recording is off.
+extern std::atomic<bool> g_textRecording;
+inline bool TextRecording() { return g_textRecording.load(std::memory_order_relaxed); }
+// A text run drawn at `cell` (surface coordinates), clipped by the DC.
+void RecordText(DcObj& dc, const QRect& cell, const char16_t* s, int n, int height, COLORREF color);
+// An opaque fill of `area` (surface coordinates, inside the DC's clip) takes
+// away the texts it mostly covers.
+void ClearTextsUnder(DcObj& dc, const QRegion& area);
+// A copy of pixels: the destination's texts under `area` go, the source's
+// texts whose centre maps into it come along. Source surface x of a
+// destination column x is sx0 + (x - dstLeft) * fx (likewise y).
+void CarryTexts(DcObj& dst, DcObj& src, const QRegion& area, int dstLeft, int dstTop, double sx0, double sy0, double fx,
+                double fy, bool opaque);
+// A bitmap or a top-level window's surface went away.
+void ForgetTexts(const void* key);
+
 // Text drawing shared by TextOut, ExtTextOut and DrawText.
 int TextWidth(FontObj& f, const char16_t* s, int n, int extra = 0);
 void DrawTextRun(DcObj& dc, int x, int y, const char16_t* s, int n, const INT* dx = nullptr);

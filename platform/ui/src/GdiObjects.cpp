@@ -342,6 +342,7 @@ HBITMAP NewDdb(int w, int h, bool mono) {
 }  // namespace
 
 BitmapObj::~BitmapObj() {
+  if (TextRecording()) ForgetTexts(this);
   img = QImage();  // before the memory it may be over
   if (ownBits) std::free(bits);
 }

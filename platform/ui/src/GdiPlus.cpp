@@ -1140,6 +1140,7 @@ class Scope {
   }
   // The target's device transform without the Graphics' own.
   const QTransform& Base() const { return base_; }
+  qtui::DcObj* Dc() const { return dc_.get(); }
 
  private:
   GraphicsData& g_;
@@ -1554,6 +1555,12 @@ Status Graphics::DrawString(const WCHAR* str, INT len, const Font* font, const R
     if (ha == StringAlignmentFar) x = at.right() - pad - lw;
     double y = at.y() + i * t.lineH;
     s->drawText(QPointF(x, y + fm.ascent()), t.lines[i]);
+    if (qtui::TextRecording() && s.Dc() && !t.lines[i].isEmpty()) {
+      QRect cell = s->transform().mapRect(QRectF(x, y, lw, t.lineH)).toAlignedRect();
+      const std::u16string line = t.lines[i].toStdU16String();
+      qtui::RecordText(*s.Dc(), cell, line.data(), int(line.size()), int(std::lround(t.lineH)),
+                       RGB(brush->d_->Make().color().red(), brush->d_->Make().color().green(), brush->d_->Make().color().blue()));
+    }
     if (t.underline[i] >= 0) {
       double ux = x + fm.horizontalAdvance(t.lines[i].left(t.underline[i]));
       double uw = fm.horizontalAdvance(t.lines[i].mid(t.underline[i], 1));

@@ -669,6 +669,7 @@ void DrawTextRun(DcObj& dc, int x, int y, const char16_t* s, int n, const INT* d
     dc.appliedFont = 0;
     dc.appliedComp = -1;
   }
+  if (TextRecording()) RecordText(dc, cell, s, n, f.height, dc.a.text);
 }
 
 }  // namespace qtui

@@ -168,6 +168,11 @@ void RetargetWindowDCs(HWND top);
 // The default WM_PAINT/WM_ERASEBKGND/WM_PRINT processing.
 LRESULT DefPaintMessage(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, bool* handled);
 
+// Drawn-text records of windows (TextRecord.cpp): a WM_PAINT of a client
+// region takes the window's texts there away; a destroyed window's go.
+void ClearPaintedTexts(HWND h, const QRegion& clientRgn);
+void ForgetWindowTexts(HWND h);
+
 // ---- non-client area (NonClient.cpp) ---------------------------------------------------------
 struct NcLayout {
   int frameX = 0, frameY = 0;   // border widths

@@ -369,6 +369,7 @@ void Unlink(const WinPtr& st) {
     UpdatePaintRootLocked(h);
   }
   ForgetWindowInput(h);
+  ForgetWindowTexts(h);
   if (surface) ReleaseSurface(surface);
   RefreshPaintPending(tid);
 }

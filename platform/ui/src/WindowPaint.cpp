@@ -666,6 +666,7 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
   }
   RefreshPaintPending(st->tid);
   upd &= cbox;
+  ClearPaintedTexts(hWnd, upd);
   DWORD style = Style(hWnd);
   HDC dc = MakeWindowDC(hWnd, false, upd, (style & WS_CLIPCHILDREN) != 0, (style & WS_CLIPSIBLINGS) != 0);
   std::memset(lpPaint, 0, sizeof(PAINTSTRUCT));

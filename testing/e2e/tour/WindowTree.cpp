@@ -45,6 +45,10 @@ bool WindowTree::Read(const std::filesystem::path& file) {
       in >> c.id >> c.box;
       c.text = Rest(in);
       captions.push_back(c);
+    } else if (kind == "clock") {
+      T_Box b;
+      in >> b;
+      clock = Rest(in);
     } else if (kind == "top" || kind == "bar") {
       T_Top t;
       in >> t.hwnd >> t.cls >> t.box;
@@ -75,6 +79,17 @@ bool WindowTree::Read(const std::filesystem::path& file) {
       t.current = current != 0;
       t.text = Rest(in);
       views.back().tabs.push_back(t);
+    } else if (kind == "text" && !views.empty()) {
+      T_Text t;
+      in >> t.box >> t.height;
+      t.text = Rest(in);
+      views.back().texts.push_back(t);
+    } else if (kind == "drawn") {
+      unsigned long hwnd = 0;
+      T_Text t;
+      in >> hwnd >> t.box >> t.height;
+      t.text = Rest(in);
+      drawn.emplace_back(hwnd, t);
     } else if (kind == "label") {
       unsigned long hwnd = 0;
       in >> hwnd;
@@ -133,6 +148,20 @@ std::string WindowTree::Labels(unsigned long hwnd) const {
   for (const auto& [owner, text] : labels)
     if (owner == hwnd) out += (out.empty() ? "" : " / ") + text;
   return out;
+}
+
+std::vector<WindowTree::T_Text> WindowTree::Drawn(unsigned long hwnd) const {
+  std::vector<T_Text> out;
+  for (const auto& [owner, text] : drawn)
+    if (owner == hwnd) out.push_back(text);
+  return out;
+}
+
+qtest::ScreenText WindowTree::Screen(const std::vector<T_Text>& texts) {
+  std::vector<qtest::T_ScreenItem> items;
+  for (const T_Text& t : texts)
+    items.push_back(qtest::T_ScreenItem{t.text, t.box.left, t.box.top, t.box.right, t.box.bottom, t.height});
+  return qtest::ScreenText(std::move(items));
 }
 
 }  // namespace e2e

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "ScreenText.h"
+
 namespace e2e {
 
 struct T_Box {
@@ -58,23 +60,32 @@ struct WindowTree {
     T_Box box;
     std::string text;
   };
+  // a text drawn in a window (with QTERM_TEXT_RECORD=1)
+  struct T_Text {
+    T_Box box;
+    int height = 0;
+    std::string text;
+  };
   struct T_View {
     int id;
     std::string cls;
     bool active, front;
     T_Box box;
     std::vector<T_Tab> tabs;  // a container's cells, by their tabs
+    std::vector<T_Text> texts;  // what it shows, drawn
   };
   std::vector<T_Type> types;
   // the window the frame's container bar shows (none or one)
   std::vector<T_Top> bars;
   std::vector<T_Menu> menus;
   std::vector<T_Caption> captions;
+  std::string clock;  // the caption's clock text ("10:00:19"; "" none)
   std::vector<T_Top> tops;
   std::vector<T_Item> items;
   std::vector<T_Popup> popups;
   std::vector<T_View> views;
   std::vector<std::pair<unsigned long, std::string>> labels;  // texts of a window's children
+  std::vector<std::pair<unsigned long, T_Text>> drawn;  // texts drawn in a top-level window or the bar's
 
   // false when the file is not there (yet)
   bool Read(const std::filesystem::path& file);
@@ -92,6 +103,10 @@ struct WindowTree {
   std::vector<const T_View*> FrontViews(int type) const&& = delete;
   // A window's texts, joined ("" none).
   std::string Labels(unsigned long hwnd) const;
+  // The texts drawn in a top-level window (or the bar's window).
+  std::vector<T_Text> Drawn(unsigned long hwnd) const;
+  // Drawn texts to read (screen pixels).
+  static qtest::ScreenText Screen(const std::vector<T_Text>& texts);
 };
 
 }  // namespace e2e

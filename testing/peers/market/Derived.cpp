@@ -84,7 +84,6 @@ void QuoteMarket::AddOptionMarkets() {
       option(expiry, center + 200.f * static_cast<float>(k - 4), false);
     }
   option(spotMonth, center + 800.f, false);
-  unlisted_ = 1;  // the earlier October's call, once listed here though expired
   option(octAfter, center, true);
   option(octAfter, center, false);
   live_.resize(merchs_.size());
@@ -236,31 +235,43 @@ void QuoteMarket::CatchUpOption(size_t i, uint32_t time) {
     b.close = value;
     b.high = std::max(b.open, b.close);
     b.low = std::min(b.open, b.close);
-    // a warrant trades some 50 lots a minute, as its past minutes and its own walk did
-    const uint64_t lots = m.kind == SimKind::Warrant ? 30 + h % 41 : 1 + h % 40;
-    b.volume = static_cast<float>(lots * LotOf(m, *FindMarket(m.market)));
-    b.amount = std::round(b.volume * value);
+    // a warrant trades each step of the minute, one to four lots a trade, as it does live; an
+    // option some 20 lots in one trade
+    const uint32_t lot = LotOf(m, *FindMarket(m.market));
+    std::vector<std::pair<uint32_t, float>> trades;  // (time, volume)
+    if (m.kind == SimKind::Warrant) {
+      for (uint32_t s = kStepSeconds; s < 60; s += kStepSeconds)
+        trades.emplace_back(ub.time + s, static_cast<float>((1 + Hash(0x4F4E, i, ub.time + s) % 4) * lot));
+    } else {
+      trades.emplace_back(ub.time + 59, static_cast<float>((1 + h % 40) * lot));
+    }
     const int move = value > q.last ? 1 : value < q.last ? -1 : 0;
+    b.volume = 0;
+    b.amount = 0;
+    for (size_t k = 0; k < trades.size(); ++k) {
+      SimTick t;
+      t.time = trades[k].first;
+      t.number = static_cast<uint8_t>(l.ticks.size() % 64);
+      t.price = value;
+      t.volume = trades[k].second;
+      t.amount = std::round(t.volume * value);
+      t.direction = k == 0 ? (move > 0 ? 2 : move < 0 ? 1 : 0) : 0;
+      b.volume += t.volume;
+      b.amount += t.amount;
+      q.volumeCur = t.volume;
+      l.ticks.push_back(t);
+    }
     q.last = value;
     q.high = std::max(q.high, b.high);
     q.low = std::min(q.low, b.low);
-    q.volumeCur = b.volume;
     q.volumeTotal += b.volume;
     q.amount += b.amount;
     q.avg = q.amount / q.volumeTotal;
     q.hold += static_cast<float>(static_cast<int>((h >> 8) % 21) - 10);
     b.avg = q.avg;
     b.hold = q.hold;
+    for (size_t k = l.ticks.size() - trades.size(); k < l.ticks.size(); ++k) l.ticks[k].hold = q.hold;
     l.todayMinutes.push_back(b);
-    SimTick t;
-    t.time = ub.time + 59;
-    t.number = static_cast<uint8_t>(l.ticks.size() % 64);
-    t.price = value;
-    t.volume = b.volume;
-    t.amount = b.amount;
-    t.hold = q.hold;
-    t.direction = move > 0 ? 2 : move < 0 ? 1 : 0;
-    l.ticks.push_back(t);
   }
   PriceOption(i, false);
   q.time = time;
@@ -298,7 +309,8 @@ bool QuoteMarket::PriceOption(size_t i, bool trade) {
     return false;
   }
   const uint64_t h = Hash(0x4F54, i, now_);
-  const float volume = static_cast<float>((1 + h % (m.kind == SimKind::Warrant ? 40 : 20)) * LotOf(m, mk));
+  // a warrant trades one to four lots each step of its share, as in its caught-up minutes
+  const float volume = static_cast<float>((m.kind == SimKind::Warrant ? 1 + h % 4 : 1 + h % 20) * LotOf(m, mk));
   const int move = value > q.last ? 1 : value < q.last ? -1 : 0;
   q.last = value;
   q.high = std::max(q.high, value);

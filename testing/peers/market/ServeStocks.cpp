@@ -174,9 +174,10 @@ std::vector<SimBar> Fold(const std::vector<SimBar>& in, uint32_t minutes) {
 
 // Minute bars (stamped with their minute's end) folded into bars of `minutes`
 // trading minutes counted from the day's first open, each stamped with the end
-// of its last minute; a bar outside the sessions starts a bar of its own.
+// of its last minute; a bar outside the sessions starts a bar of its own. `starts`, when given,
+// gets the start of each bar's first minute.
 std::vector<SimBar> FoldMinutes(const std::vector<SimBar>& in, const std::vector<SimSession>& sessions,
-                                uint32_t minutes) {
+                                uint32_t minutes, std::vector<uint32_t>* starts = nullptr) {
   constexpr uint32_t kDay = 86400;
   // the trading day and the minute's place in it, false outside the sessions
   auto place = [&](uint32_t start, uint32_t& day, uint32_t& ordinal) {
@@ -214,6 +215,7 @@ std::vector<SimBar> FoldMinutes(const std::vector<SimBar>& in, const std::vector
     const uint64_t key = inside ? (uint64_t(day) << 20 | ordinal / minutes) : (uint64_t(1) << 63 | b.time);
     if (out.empty() || key != current) {
       out.push_back(b);
+      if (starts) starts->push_back(b.time - 60);
       if (inside) out.back().time = endOf(day, (ordinal / minutes + 1) * minutes - 1);
       current = key;
       continue;
@@ -239,25 +241,39 @@ std::string QuoteServer::KLineBody(const std::string& body) const {
   const uint32_t t = in.U32();
   const uint32_t second = in.U32();
   std::vector<SimBar> all;
+  std::vector<uint32_t> starts;  // where each bar's time runs from
   const SimMerch* m = market_->Find(market, code);
   if (m) {
     const SimMarket* mk = market_->FindMarket(m->market);
     const std::vector<SimSession> sessions = mk ? mk->sessions : std::vector<SimSession>{};
+    // the days before today and today's bar as it stands
+    auto days = [&] {
+      std::vector<SimBar> v = market_->DayBars(m->index, 0xFFFFFFFFu, 100000);
+      const SimBar today = market_->TodayBar(m->index);
+      if (today.time && (v.empty() || v.back().time < today.time)) v.push_back(today);
+      return v;
+    };
     switch (period) {
-      case 1: all = market_->MinuteBars(m->index, 0xFFFFFFFFu, 100000); break;
-      case 2: all = FoldMinutes(market_->MinuteBars(m->index, 0xFFFFFFFFu, 100000), sessions, 5); break;
-      case 3: all = FoldMinutes(market_->MinuteBars(m->index, 0xFFFFFFFFu, 100000), sessions, 60); break;
-      case 10: all = market_->DayBars(m->index, 0xFFFFFFFFu, 100000); break;
-      case 20: all = Fold(market_->DayBars(m->index, 0xFFFFFFFFu, 100000), 0); break;
+      case 1:
+        all = market_->MinuteBars(m->index, 0xFFFFFFFFu, 100000);
+        for (const SimBar& k : all) starts.push_back(k.time - 60);
+        break;
+      case 2: all = FoldMinutes(market_->MinuteBars(m->index, 0xFFFFFFFFu, 100000), sessions, 5, &starts); break;
+      case 3: all = FoldMinutes(market_->MinuteBars(m->index, 0xFFFFFFFFu, 100000), sessions, 60, &starts); break;
+      case 10: all = days(); break;
+      case 20: all = Fold(days(), 0); break;
       default: break;
     }
+    if (starts.empty())
+      for (const SimBar& k : all) starts.push_back(k.time);
   }
   std::vector<SimBar> bars;
   if (mode == 0) {
     for (const SimBar& b : all)
       if (b.time >= t && b.time <= second) bars.push_back(b);
-  } else if (mode == 2) {  // count before the time
+  } else if (mode == 2) {  // count before the time, the bar in progress at it among them
     auto end = std::upper_bound(all.begin(), all.end(), t, [](uint32_t v, const SimBar& b) { return v < b.time; });
+    if (end != all.end() && starts[static_cast<size_t>(end - all.begin())] < t) ++end;
     const long n = std::min<long>(second, end - all.begin());
     bars.assign(end - n, end);
   } else if (mode == 1) {  // count after the time
@@ -337,12 +353,12 @@ bool QuoteServer::AnswerStocks(Answering& rq) {
         // finance: one sparse record with total and circulating shares and net assets per share
         if (m) file = FinanceRecord(mk.Finance(m->index));
       } else {
-        // ex-rights: two records well before the simulated days (a bonus of one share in ten in 2019 and a
-        // cash dividend of 2.000 per ten shares in 2020), so the bars served keep their prices when adjusted
-        auto when = [](uint32_t y, uint32_t mo, uint32_t d) { return (y << 20) | (mo << 16) | (d << 11) | (9u << 6); };
+        // ex-rights: the market's records (dated inside the walk's days, which begin in 2015)
         QuoteBody w;
-        w.U32(when(2019, 6, 14)).U32(10000).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0);
-        w.U32(when(2020, 7, 1)).U32(0).U32(0).U32(0).U32(2000).U32(0).U32(0).U32(0).U32(0);
+        for (const SimExRight& r : mk.ExRights(m ? m->index : 0))
+          w.U32(((r.date / 10000) << 20) | ((r.date / 100 % 100) << 16) | ((r.date % 100) << 11) | (9u << 6))
+              .U32(r.bonusShares).U32(r.rightsShares).U32(r.rightsPrice).U32(r.cashDividend).U32(r.addShares)
+              .U32(0).U32(0).U32(0);
         file = w.Str();
       }
       QuoteBody b;

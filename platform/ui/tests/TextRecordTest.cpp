@@ -1,0 +1,158 @@
+// Drawn-text records: what a window shows read back as text with its place,
+// through each drawing call, through a memory DC, and after a repaint.
+#include "GdiPlus.h"
+#include "TextRecord.h"
+#include "WindowTestSupport.h"
+
+#include <functional>
+#include <string>
+
+using namespace wintest;
+
+namespace {
+
+using PaintFn = std::function<void(HWND, HDC)>;
+
+// Paints the client area white and then runs `paint`.
+void PaintWith(HWND h, PaintFn paint) {
+  Recorder::Get().handlers[h] = [paint](HWND w, UINT m, WPARAM, LPARAM, LRESULT* r) {
+    if (m != WM_PAINT) return false;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(w, &ps);
+    RECT c;
+    GetClientRect(w, &c);
+    FillRect(dc, &c, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    paint(w, dc);
+    EndPaint(w, &ps);
+    *r = 0;
+    return true;
+  };
+}
+
+// The records of `h` with text `s`.
+std::vector<QtDrawnText> Find(HWND h, const std::u16string& s, bool children = true) {
+  std::vector<QtDrawnText> out;
+  for (auto& t : QtDrawnTexts(h, children))
+    if (t.text == s) out.push_back(t);
+  return out;
+}
+
+bool Inside(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+
+class TextRecord : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    was_ = QtDrawnTextRecording();
+    QtRecordDrawnText(true);
+  }
+  void TearDown() override { QtRecordDrawnText(was_); }
+  bool was_ = false;
+  WindowGuard guard_;
+};
+
+struct DrawCase {
+  const char* name;
+  std::function<void(HDC)> draw;  // draws u"2.55" with its top-left near (20, 10)
+};
+
+}  // namespace
+
+TEST_F(TextRecord, EachDrawingCallIsReadBackInTheChildItLandsIn) {
+  // clang-format off
+  const DrawCase cases[] = {
+    {"TextOut", [](HDC dc) { TextOutW(dc, 20, 10, u"2.55", 4); }},
+    {"ExtTextOut", [](HDC dc) { RECT r{20, 10, 80, 30}; ExtTextOutW(dc, 20, 10, ETO_OPAQUE, &r, u"2.55", 4, nullptr); }},
+    {"DrawText", [](HDC dc) { RECT r{20, 10, 200, 40}; DrawTextW(dc, u"2.55", -1, &r, DT_LEFT | DT_TOP | DT_SINGLELINE); }},
+    {"TabbedTextOut", [](HDC dc) { TabbedTextOutW(dc, 20, 10, u"2.55", 4, 0, nullptr, 0); }},
+    {"DrawString", [](HDC dc) {
+       Gdiplus::Graphics g(dc);
+       Gdiplus::FontFamily fam(u"宋体");
+       Gdiplus::Font font(&fam, 9, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint);
+       Gdiplus::SolidBrush ink(Gdiplus::Color(255, 0, 0, 0));
+       g.DrawString(u"2.55", 4, &font, Gdiplus::PointF(20, 10), &ink); }},
+  };
+  // clang-format on
+  for (const DrawCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND top = guard_(MakeTop(40, 30, 400, 300));
+    HWND child = MakeChild(top, 1, 50, 60, 250, 120);
+    auto draw = c.draw;
+    PaintWith(child, [draw](HWND, HDC dc) { draw(dc); });
+    Pump();
+    auto found = Find(top, u"2.55");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].hwnd, child);
+    // asked of the top: client coordinates of the top (child at 50, 60)
+    EXPECT_TRUE(Inside(found[0].client, 50 + 24, 60 + 14)) << found[0].client.left << "," << found[0].client.top;
+    EXPECT_GT(found[0].height, 5);
+    POINT p = ScreenPoint(child, 24, 14);
+    EXPECT_TRUE(Inside(found[0].screen, p.x, p.y));
+    auto inChild = Find(child, u"2.55");
+    ASSERT_EQ(inChild.size(), 1u);
+    EXPECT_TRUE(Inside(inChild[0].client, 24, 14));
+    // the top's own texts leave the child's out
+    EXPECT_TRUE(Find(top, u"2.55", false).empty());
+    DestroyWindow(top);
+    EXPECT_TRUE(Find(top, u"2.55").empty());
+  }
+}
+
+TEST_F(TextRecord, TextInAMemoryDcCountsWhereItIsCopied) {
+  HWND top = guard_(MakeTop(40, 30, 400, 300));
+  PaintWith(top, [](HWND, HDC dc) {
+    HDC mem = CreateCompatibleDC(dc);
+    HBITMAP bm = CreateCompatibleBitmap(dc, 120, 40);
+    HGDIOBJ old = SelectObject(mem, bm);
+    RECT all{0, 0, 120, 40};
+    FillRect(mem, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    TextOutW(mem, 4, 4, u"最新", 2);
+    TextOutW(mem, 60, 4, u"2.55", 4);
+    TextOutW(mem, 4, 24, u"left out", 8);  // below the part copied
+    BitBlt(dc, 100, 50, 120, 20, mem, 0, 0, SRCCOPY);
+    // half size: the text shrinks with the pixels
+    StretchBlt(dc, 100, 150, 60, 10, mem, 0, 0, 120, 20, SRCCOPY);
+    SelectObject(mem, old);
+    DeleteObject(bm);
+    DeleteDC(mem);
+  });
+  Pump();
+  auto last = Find(top, u"2.55");
+  ASSERT_EQ(last.size(), 2u);
+  EXPECT_EQ(last[0].hwnd, top);
+  EXPECT_TRUE(Inside(last[0].client, 100 + 64, 50 + 8));
+  EXPECT_TRUE(Inside(last[1].client, 100 + 32, 150 + 4));
+  EXPECT_LT(last[1].height, last[0].height);
+  EXPECT_EQ(Find(top, u"最新").size(), 2u);
+  EXPECT_TRUE(Find(top, u"left out").empty());
+}
+
+TEST_F(TextRecord, ARepaintReplacesWhatWasShown) {
+  HWND top = guard_(MakeTop(40, 30, 400, 300));
+  auto figure = std::make_shared<std::u16string>(u"2.55");
+  // the figure drawn transparent: only the paint's fill takes the old one away
+  PaintWith(top, [figure](HWND, HDC dc) {
+    SetBkMode(dc, TRANSPARENT);
+    TextOutW(dc, 30, 30, figure->data(), int(figure->size()));
+    TextOutW(dc, 30, 120, u"不变", 2);
+  });
+  Pump();
+  ASSERT_EQ(Find(top, u"2.55").size(), 1u);
+  *figure = u"2.56";
+  RECT part{0, 0, 400, 80};
+  InvalidateRect(top, &part, FALSE);  // no erase, and the paint redraws its area only
+  Pump();
+  EXPECT_TRUE(Find(top, u"2.55").empty());
+  EXPECT_EQ(Find(top, u"2.56").size(), 1u);
+  EXPECT_EQ(Find(top, u"不变").size(), 1u);
+  // a fill over most of a text takes it away; a thin line through it does not
+  HDC dc = GetDC(top);
+  RECT line{0, 125, 400, 126}, block{0, 20, 400, 60};
+  FillRect(dc, &line, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  EXPECT_EQ(Find(top, u"不变").size(), 1u);
+  FillRect(dc, &block, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  ReleaseDC(top, dc);
+  EXPECT_TRUE(Find(top, u"2.56").empty());
+  // switched off, nothing is read back
+  QtRecordDrawnText(false);
+  EXPECT_TRUE(QtDrawnTexts(top).empty());
+}

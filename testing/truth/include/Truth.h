@@ -1,0 +1,226 @@
+// What each figure a user sees must be, computed from the simulated market's own record (its
+// minute bars and trades, day bars, books, finance files and calendar) and from nothing of the
+// terminal: no view, data centre, formula or chart code is used here, so a figure the terminal
+// gets wrong cannot be wrong here the same way.
+//
+// Times are the market's: seconds since 1970 read as exchange time. `at` is a moment of the
+// market's trading day, at or before its clock (QuoteMarket::Now()); 0 stands for the clock. The
+// market at a moment holds the trades before it, and at its clock every trade it has made.
+// Volumes are the market's: shares (a Hong Kong merch's too), an index's in hundreds of shares;
+// `Hands` turns them into the lots the terminal counts in.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "QuoteMarket.h"
+
+namespace truth {
+
+using peers::QuoteMarket;
+
+struct Bar {
+  uint32_t time = 0;  // day, week and month bars: midnight of their first day; minute bars: their end
+  double open = 0, high = 0, low = 0, close = 0, volume = 0, amount = 0;
+};
+
+enum class Period { Min1, Min5, Min15, Min30, Min60, Day, Week, Month };
+// 前复权 brings older prices to today's basis, 后复权 newer prices to the oldest basis.
+enum class Adjust { None, Forward, Backward };
+
+// Minutes of a period (0 for day, week and month).
+int PeriodMinutes(Period period);
+const char* PeriodName(Period period);  // "1分钟" ... "月线"
+
+// The clock of the market when `at` is 0, else `at`.
+uint32_t MomentOf(const QuoteMarket& market, uint32_t at);
+// Whether a trade at `time` is in the market at `at` (a moment, not 0).
+bool TradedBy(const QuoteMarket& market, uint32_t time, uint32_t at);
+
+// The trading day a moment belongs to (its midnight), the latest weekday on or before it.
+uint32_t TradingDayOf(uint32_t at);
+
+// Today's one-minute bars up to `at`, each stamped with its minute's end (09:31 for 09:30-09:31);
+// the minute in progress at `at` is the last, built from the trades so far.
+std::vector<Bar> TodayMinutes(const QuoteMarket& market, size_t merch, uint32_t at = 0);
+
+// The trend's average line: at each of today's minutes (stamped as TodayMinutes) the day's average
+// so far, a merch's amount over its volume, an index's the level its volume traded at.
+std::vector<double> AverageLine(const QuoteMarket& market, size_t merch, uint32_t at = 0);
+
+// Today's day bar at `at`: none before the day's first trade, the whole day after the close.
+std::optional<Bar> DayBar(const QuoteMarket& market, size_t merch, uint32_t at = 0);
+
+// Every bar of a period at `at`, oldest first: the minute periods over the trading days the
+// market keeps minutes of (the ten before today and today), cut in each day's sessions into runs
+// of n trading minutes from the first open, a run crossing a break going on after it, stamped
+// with the end of its last minute (a 60-minute bar of 09:30-10:30 is 10:30; a run cut short by
+// the day's close is stamped with the close, as the served hour bars are); day bars with
+// today's, weeks from Monday and calendar months, each stamped with its first trading day.
+// Adjusted bars keep their amounts; their volumes are what the amounts buy at the adjusted
+// average. Day bars are adjusted before they are merged into weeks and months.
+std::vector<Bar> Bars(const QuoteMarket& market, size_t merch, Period period, uint32_t at = 0,
+                      Adjust adjust = Adjust::None);
+
+// The ex-rights records the quote server serves (the same for every merch but futures):
+// per 10 shares the bonus and rights shares, the rights price and the cash paid.
+struct ExRight {
+  uint32_t day = 0;  // midnight of the ex-rights day
+  double bonusPer10 = 0, rightsPer10 = 0, rightsPrice = 0, cashPer10 = 0;
+};
+std::vector<ExRight> ExRights(const QuoteMarket& market, size_t merch);
+// A price of `day` adjusted across the records (forward: records after the day, backward: the
+// records on or before it).
+double AdjustPrice(double price, uint32_t day, const std::vector<ExRight>& records, Adjust adjust);
+
+// ---- indicators (invalid values are NaN) ----
+// The formula language's functions: MA over N (invalid before N values), EMA Y = (2X + (N-1)Y')/(N+1)
+// and SMA Y = (M X + (N-M) Y')/N seeded with the first valid X, STD the sample deviation over N.
+std::vector<double> MA(const std::vector<double>& x, int n);
+std::vector<double> EMA(const std::vector<double>& x, int n);
+std::vector<double> SMA(const std::vector<double>& x, int n, int m);
+std::vector<double> STD(const std::vector<double>& x, int n);
+std::vector<double> HHV(const std::vector<double>& x, int n);  // over the values there are
+std::vector<double> LLV(const std::vector<double>& x, int n);
+
+struct Line {
+  std::string name;  // as the chart's title names it: "MA5", "DIF", "K", "UB", "MAVOL1" ...
+  std::vector<double> values;
+};
+// The lines of a system indicator at its default parameters: "MA" (5, 10, 20, 60), "VOL" (VOLUME,
+// MAVOL1 5, MAVOL2 10), "MACD" (12, 26, 9: DIF, DEA, MACD), "KDJ" (9, 3, 3: K, D, J),
+// "RSI" (6, 12, 24: RSI1-3), "BOLL" (20, 2: BOLL, UB, LB), "EMA" (EMA12, EMA26 of the close).
+// Empty for another name.
+std::vector<Line> Indicator(const std::vector<Bar>& bars, const std::string& name);
+// One line of it at the bar stamped `time` (NaN when the bar or the value is missing).
+double IndicatorAt(const std::vector<Bar>& bars, const std::string& name, const std::string& line, uint32_t time);
+
+// ---- the quote panel ----
+struct Panel {
+  bool traded = false;  // a trade of today before `at`
+  double prevClose = 0, last = 0, open = 0, high = 0, low = 0;
+  double change = 0, changePercent = 0;  // against the previous close (0 before the first trade)
+  double amplitude = 0;                  // (high - low) / previous close, %
+  double volume = 0, amount = 0, lastVolume = 0, average = 0;
+  double volumeRatio = 0;       // 量比: volume per minute of today over that of the five days before
+  double bidAskRatio = 0;       // 委比 %: (bids - asks) / (bids + asks) of the five best levels
+  double bidAskDiff = 0;        // 委差: bids - asks, shares
+  double outer = 0, inner = 0;  // 外盘/内盘: volume traded at the ask (a rise or an unchanged trade) and at the bid
+  double turnover = 0;          // 换手 %: volume over the circulating shares (shares)
+  double speed = 0;             // 涨速 %: last against the close of the minute that ended five minutes before
+  // an index: its members above and below their previous close (上涨家数/下跌家数) and level
+  int rise = 0, fall = 0, even = 0;
+};
+// The panel at the market's clock (books and finance as they stand; `at` cuts the trades).
+Panel PanelOf(const QuoteMarket& market, size_t merch, uint32_t at = 0);
+
+// Volume in the lots the terminal counts: a Hong Kong merch's board lot, a market's unit (100
+// shares for stocks), an index's hundreds as they are.
+double Hands(const QuoteMarket& market, size_t merch, double volume);
+
+// ---- rankings ----
+enum class Key { ChangePercent, Change, Last, Volume, Amount, Amplitude, VolumeRatio, BidAskRatio, Turnover, Speed };
+double KeyOf(const Panel& panel, Key key);
+// The merchs in the order of a key (ties by market, then code), and the key of each.
+struct Ranked {
+  const peers::SimMerch* merch = nullptr;
+  double key = 0;
+};
+std::vector<Ranked> RankOrder(const QuoteMarket& market, const std::vector<const peers::SimMerch*>& merchs, Key key,
+                              bool descending, uint32_t at = 0);
+// Whether a shown order of codes (the first rows of a report) is one the key allows (ties in any
+// order); empty when it is, else what is wrong ("row 3 000012: 涨幅 1.9500, truth 2.1000 (000031)":
+// the row's key and the key the truth has in that row, with the truth's merch there).
+std::string CheckOrder(const QuoteMarket& market, uint16_t marketId, const std::vector<std::string>& shownCodes,
+                       Key key, bool descending, uint32_t at = 0);
+
+// ---- intervals ----
+// 阶段排行 over the trading days [from, to] (midnights; today's bar counts when `to` is today).
+struct Phase {
+  bool any = false;     // a bar in the range
+  double preClose = 0;  // the close before the range (the first bar's open without one)
+  double open = 0, high = 0, low = 0, close = 0;
+  double rise = 0;                // (close - preClose) / preClose, %
+  double volume = 0, amount = 0;  // summed, shares
+  double volumeChange = 0;        // the last five bars' volume over the five ending at the range's first, less 1, %
+  double turnover = 0;            // volume over the circulating shares, %
+};
+Phase PhaseOf(const QuoteMarket& market, size_t merch, uint32_t from, uint32_t to, Adjust adjust = Adjust::None,
+              uint32_t at = 0);
+
+// 区间统计 / 分时区间统计 over today's minute bars stamped in [firstStamp, lastStamp] and the trades
+// of those minutes.
+struct Interval {
+  size_t minutes = 0, trades = 0;
+  double open = 0, high = 0, low = 0, close = 0;
+  double reference = 0;              // the close before the interval (the previous close before the day's first minute)
+  double rise = 0, risePercent = 0;  // close against the reference
+  double amplitude = 0, amplitudePercent = 0;   // high - low, over the low
+  double volume = 0, amount = 0, perTrade = 0;  // shares, per trade
+  // 区间均价: a merch's amount over its volume; an index's the level its volume traded at, its own average line
+  double average = 0;
+  double inner = 0, outer = 0, neutral = 0;  // trades at the bid, at the ask, unchanged
+};
+Interval IntervalOf(const QuoteMarket& market, size_t merch, uint32_t firstStamp, uint32_t lastStamp, uint32_t at = 0);
+
+// ---- time and sales ----
+struct TradeRow {
+  uint32_t time = 0;
+  uint16_t ms = 0;
+  double price = 0, volume = 0, hands = 0;
+  int side = 0;  // 1 at the ask (a rise), -1 at the bid (a fall), 0 unchanged
+};
+// Today's trades up to `at`, oldest first.
+std::vector<TradeRow> Trades(const QuoteMarket& market, size_t merch, uint32_t at = 0);
+
+// ---- Hong Kong brokers ----
+struct BrokerTotal {
+  uint16_t broker = 0;
+  double bought = 0, sold = 0;  // shares
+};
+// Each seat's day, the seats of the buying group, the selling group and the others, and the totals.
+struct BrokerDay {
+  std::vector<BrokerTotal> groups[3];
+  double bought = 0, sold = 0;
+};
+BrokerDay BrokersOf(const QuoteMarket& market, size_t merch);
+
+// ---- options ----
+// The market's option terms: an American contract on the index, priced on a binomial tree of
+// kMarketSteps steps at the rate kMarketRate, over the days from the moment's day to the expiry
+// counted both inclusive (a year of 365 days).
+inline constexpr double kMarketRate = QuoteMarket::kOptionRate;
+inline constexpr int kMarketSteps = QuoteMarket::kOptionSteps;
+double YearsToExpiry(uint32_t expiryYmd, uint32_t at);
+// The European value.
+double BlackScholes(bool call, double spot, double strike, double years, double rate, double volatility);
+// The American value on a tree of `steps` (up e^(v sqrt(dt)), down its inverse, the risk-neutral
+// chance of a rise (e^(r dt) - down) / (up - down), exercised early wherever that is worth more).
+double AmericanValue(bool call, double spot, double strike, double years, double rate, double volatility,
+                     int steps = kMarketSteps);
+// The volatility at which the tree gives `price` (NaN when none does).
+double ImpliedVolatility(bool call, double price, double spot, double strike, double years, double rate,
+                         int steps = kMarketSteps);
+struct OptionFigures {
+  bool call = false;
+  double spot = 0, strike = 0, years = 0, last = 0;
+  double impliedVolatility = 0;  // of the last price, a fraction (NaN when the price has none)
+  // the call less the put of the same terms (NaN without the other side's trade) and the bounds an
+  // American pair keeps: spot - strike <= call - put <= spot - strike e^(-rT)
+  double callLessPut = 0, parityLow = 0, parityHigh = 0;
+};
+OptionFigures OptionOf(const QuoteMarket& market, size_t merch, double rate = kMarketRate, uint32_t at = 0);
+
+// ---- comparing what is shown with the truth ----
+// Whether a shown figure agrees with the truth to the shown decimals (half a unit of the last
+// shown place, and a relative 1e-6 for float noise).
+bool Agrees(double shown, double truth, int decimals);
+// Empty when it agrees, else "MA5 at 2026-12-30: shown 2.53, truth 2.55".
+std::string Compare(const std::string& figure, uint32_t time, double shown, double truth, int decimals);
+// "2026-12-30" for a day, "2026-12-30 10:30" for a moment inside one.
+std::string TimeText(uint32_t time);
+
+}  // namespace truth

@@ -1,0 +1,247 @@
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "Calendar.h"
+#include "Truth.h"
+
+namespace truth {
+
+using detail::kDaySeconds;
+
+namespace {
+
+Bar FromSim(const peers::SimBar& b) { return {b.time, b.open, b.high, b.low, b.close, b.volume, b.amount}; }
+
+void Fold(Bar& into, const Bar& later) {
+  into.high = std::max(into.high, later.high);
+  into.low = std::min(into.low, later.low);
+  into.close = later.close;
+  into.volume += later.volume;
+  into.amount += later.amount;
+}
+
+const peers::SimMarket& MarketOf(const QuoteMarket& market, size_t merch) {
+  return *market.FindMarket(market.Merchs().at(merch).market);
+}
+
+// The minute bars of the trading days before today, stamped with their ends.
+std::vector<Bar> PastMinutes(const QuoteMarket& market, size_t merch) {
+  std::vector<Bar> out;
+  for (const peers::SimBar& b : market.MinuteBars(merch, market.Today(), 1u << 20))
+    if (b.time <= market.Today()) out.push_back(FromSim(b));
+  return out;
+}
+
+}  // namespace
+
+int PeriodMinutes(Period period) {
+  switch (period) {
+    case Period::Min1: return 1;
+    case Period::Min5: return 5;
+    case Period::Min15: return 15;
+    case Period::Min30: return 30;
+    case Period::Min60: return 60;
+    default: return 0;
+  }
+}
+
+const char* PeriodName(Period period) {
+  switch (period) {
+    case Period::Min1: return "1分钟";
+    case Period::Min5: return "5分钟";
+    case Period::Min15: return "15分钟";
+    case Period::Min30: return "30分钟";
+    case Period::Min60: return "60分钟";
+    case Period::Day: return "日线";
+    case Period::Week: return "周线";
+    case Period::Month: return "月线";
+  }
+  return "";
+}
+
+uint32_t MomentOf(const QuoteMarket& market, uint32_t at) { return at ? at : market.Now(); }
+
+bool TradedBy(const QuoteMarket& market, uint32_t time, uint32_t at) {
+  return at >= market.Now() ? time <= at : time < at;
+}
+
+uint32_t TradingDayOf(uint32_t at) {
+  uint32_t day = detail::MidnightOf(at);
+  while (detail::Weekday(day) >= 5) day -= kDaySeconds;
+  return day;
+}
+
+std::vector<Bar> TodayMinutes(const QuoteMarket& market, size_t merch, uint32_t at) {
+  at = MomentOf(market, at);
+  const uint32_t today = market.Today();
+  std::vector<Bar> out;
+  // the market's minutes of today (the one in progress stamped with its end too)
+  std::vector<Bar> kept;
+  for (const peers::SimBar& b : market.TodayMinuteBars(merch))
+    if (b.time >= today + 60) kept.push_back(FromSim(b));
+  for (const Bar& b : kept) {
+    if (b.time <= at) {
+      out.push_back(b);
+      continue;
+    }
+    // the minute `at` falls in: its trades up to `at`, from the close before (the day's open first)
+    const uint32_t start = b.time - 60;
+    // at the clock a trade stamped with the clock itself is in (TradedBy)
+    if (start > at || (start == at && at < market.Now())) break;
+    Bar part;
+    part.time = b.time;
+    part.open = out.empty() ? b.open : out.back().close;
+    part.high = part.low = part.close = part.open;
+    bool any = false;
+    for (const peers::SimTick& t : market.Ticks(merch)) {
+      if (t.time < start || !TradedBy(market, t.time, at)) continue;
+      any = true;
+      part.high = std::max<double>(part.high, t.price);
+      part.low = std::min<double>(part.low, t.price);
+      part.close = t.price;
+      part.volume += t.volume;
+      part.amount += t.amount;
+    }
+    if (any) out.push_back(part);
+    break;
+  }
+  return out;
+}
+
+std::vector<double> AverageLine(const QuoteMarket& market, size_t merch, uint32_t at) {
+  const bool index = market.Merchs().at(merch).kind == peers::SimKind::Index;
+  std::vector<double> line;
+  double volume = 0, amount = 0, level = 0;
+  for (const Bar& b : TodayMinutes(market, merch, at)) {
+    volume += b.volume;
+    amount += b.amount;
+    level += b.close * b.volume;
+    line.push_back(volume > 0 ? (index ? level : amount) / volume : (line.empty() ? b.close : line.back()));
+  }
+  return line;
+}
+
+std::optional<Bar> DayBar(const QuoteMarket& market, size_t merch, uint32_t at) {
+  const std::vector<Bar> minutes = TodayMinutes(market, merch, at);
+  if (minutes.empty()) return std::nullopt;
+  Bar day = minutes.front();
+  day.time = market.Today();
+  for (size_t i = 1; i < minutes.size(); ++i) Fold(day, minutes[i]);
+  return day;
+}
+
+std::vector<ExRight> ExRights(const QuoteMarket& market, size_t merch) {
+  std::vector<ExRight> out;
+  const peers::SimKind kind = market.Merchs().at(merch).kind;
+  if (kind == peers::SimKind::Future || kind == peers::SimKind::Option) return out;  // futures are not adjusted
+  for (const peers::SimExRight& r : market.ExRights(merch))
+    out.push_back({detail::DayOfDate(r.date), (r.bonusShares + r.addShares) / 10000.0, r.rightsShares / 10000.0,
+                   r.rightsPrice / 1000.0, r.cashDividend / 1000.0});
+  std::sort(out.begin(), out.end(), [](const ExRight& a, const ExRight& b) { return a.day < b.day; });
+  return out;
+}
+
+double AdjustPrice(double price, uint32_t day, const std::vector<ExRight>& records, Adjust adjust) {
+  // a holder of 10 shares before the day holds 10 + bonus + rights after it, having paid the
+  // rights and received the cash: the price before is worth (10 p + rights cost - cash) / shares after
+  if (adjust == Adjust::Forward) {
+    for (const ExRight& r : records)
+      if (day < r.day)
+        price = (10 * price + r.rightsPer10 * r.rightsPrice - r.cashPer10) / (10 + r.bonusPer10 + r.rightsPer10);
+  } else if (adjust == Adjust::Backward) {
+    for (auto r = records.rbegin(); r != records.rend(); ++r)
+      if (day >= r->day)
+        price = ((10 + r->bonusPer10 + r->rightsPer10) * price - r->rightsPer10 * r->rightsPrice + r->cashPer10) / 10;
+  }
+  return price;
+}
+
+std::vector<Bar> Bars(const QuoteMarket& market, size_t merch, Period period, uint32_t at, Adjust adjust) {
+  at = MomentOf(market, at);
+  const std::vector<ExRight> records = adjust == Adjust::None ? std::vector<ExRight>() : ExRights(market, merch);
+  auto adjusted = [&](std::vector<Bar> bars) {
+    if (records.empty()) return bars;
+    for (Bar& b : bars) {
+      const uint32_t day = TradingDayOf(b.time - (PeriodMinutes(period) ? 60 : 0));
+      for (double* p : {&b.open, &b.high, &b.low, &b.close}) *p = AdjustPrice(*p, day, records, adjust);
+      // the amount stays: the volume is what it buys at the adjusted average
+      if (b.volume > 0 && b.amount > 0) b.volume = b.amount / AdjustPrice(b.amount / b.volume, day, records, adjust);
+    }
+    return bars;
+  };
+  const int n = PeriodMinutes(period);
+  if (n) {
+    std::vector<Bar> ones = PastMinutes(market, merch);
+    for (const Bar& b : TodayMinutes(market, merch, at)) ones.push_back(b);
+    ones = adjusted(std::move(ones));
+    if (n == 1) return ones;
+    // each trading day's minutes in runs of n
+    const peers::SimMarket& mk = MarketOf(market, merch);
+    std::vector<Bar> out;
+    uint32_t day = 0;
+    std::map<uint32_t, size_t> place;  // a minute's start -> its place in the day
+    std::vector<uint32_t> minutes;
+    long chunk = -1;
+    for (const Bar& b : ones) {
+      const uint32_t start = b.time - 60;
+      // the trading day of a minute: an evening's night session belongs to the next weekday
+      uint32_t d = detail::MidnightOf(start);
+      if (start - d >= mk.dayStart && mk.dayStart > mk.dayEnd) d += kDaySeconds;
+      while (detail::Weekday(d) >= 5) d += kDaySeconds;
+      if (d != day) {
+        day = d;
+        minutes = detail::SessionMinutes(mk, day);
+        place.clear();
+        for (size_t k = 0; k < minutes.size(); ++k) place[minutes[k]] = k;
+        chunk = -1;
+      }
+      auto it = place.find(start);
+      if (it == place.end()) continue;  // outside the sessions
+      const long c = static_cast<long>(it->second) / n;
+      if (c != chunk) {
+        chunk = c;
+        const size_t last = static_cast<size_t>(c * n + n - 1);
+        Bar merged = b;
+        merged.time = (last < minutes.size() ? minutes[last] : minutes.back()) + 60;  // cut short by the close
+        out.push_back(merged);
+      } else {
+        Fold(out.back(), b);
+      }
+    }
+    return out;
+  }
+  std::vector<Bar> days;
+  for (const peers::SimBar& b : market.DayBarsBetween(merch, 0, market.Today() - 1)) days.push_back(FromSim(b));
+  if (std::optional<Bar> today = DayBar(market, merch, at)) days.push_back(*today);
+  days = adjusted(std::move(days));
+  if (period == Period::Day) return days;
+  std::vector<Bar> out;
+  long group = -1;
+  for (const Bar& b : days) {
+    long g = 0;
+    if (period == Period::Week) {
+      g = static_cast<long>((b.time / kDaySeconds + 3) / 7);  // weeks from Monday
+    } else {
+      const detail::Civil c = detail::CivilOf(b.time);
+      g = c.year * 12L + c.month - 1;
+    }
+    if (g != group) {
+      group = g;
+      out.push_back(b);
+    } else {
+      Fold(out.back(), b);
+    }
+  }
+  return out;
+}
+
+double Hands(const QuoteMarket& market, size_t merch, double volume) {
+  const peers::SimMerch& m = market.Merchs().at(merch);
+  if (m.kind == peers::SimKind::Index) return volume;
+  if (m.lotSize) return volume / m.lotSize;
+  const peers::SimMarket& mk = MarketOf(market, merch);
+  return mk.volumeUnit > 1 ? volume / mk.volumeUnit : volume;
+}
+
+}  // namespace truth

@@ -1,0 +1,158 @@
+// Intervals, time and sales, Hong Kong lots and brokers and the options' figures, by hand and
+// against the simulated market.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <tuple>
+#include <string>
+#include <vector>
+
+#include "Truth.h"
+#include "TruthTestMarket.h"
+
+namespace {
+
+using peers::QuoteMarket;
+
+using truthtest::IndexOf;
+using truthtest::kFriday;
+using truthtest::kToday;
+
+TEST(Options, TheModelsAgreeWithHandValues) {
+  struct Case {
+    bool call, american;
+    double spot, strike, years, rate, volatility;
+    int steps;
+    double value;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {true, false, 100, 100, 1, 0.05, 0.2, 0, 10.450583572185565},
+      {false, false, 100, 100, 1, 0.05, 0.2, 0, 5.573526022256971},
+      {true, false, 42, 40, 0.5, 0.1, 0.2, 0, 4.759422392871532},
+      // one step: up e^0.2 = 1.221403, down 0.818731, rise (e^0.05 - down) / (up - down) = 0.577494;
+      // the call 0.577494 x 22.1403 / e^0.05, the put 0.422506 x 18.1269 / e^0.05
+      {true, true, 100, 100, 1, 0.05, 0.2, 1, 12.162284964623941},
+      {false, true, 100, 100, 1, 0.05, 0.2, 1, 7.285227414695336},
+      // two steps, a put struck at 110: exercised at once at the lower node (23.1877 over 20.4718 held),
+      // the root (0.553909 x 4.35077 + 0.446091 x 23.1877) / e^0.025
+      {false, true, 100, 110, 1, 0.05, 0.2, 2, 12.438860900230535},
+      {true, true, 100, 90, 0, 0.05, 0.2, 50, 10},  // expired: what it pays
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    const double value = c.american
+                             ? truth::AmericanValue(c.call, c.spot, c.strike, c.years, c.rate, c.volatility, c.steps)
+                             : truth::BlackScholes(c.call, c.spot, c.strike, c.years, c.rate, c.volatility);
+    EXPECT_NEAR(value, c.value, 1e-9) << c.spot << " " << c.strike << " " << c.steps;
+    if (c.american && c.years > 0) {
+      EXPECT_NEAR(truth::ImpliedVolatility(c.call, c.value, c.spot, c.strike, c.years, c.rate, c.steps), c.volatility,
+                  1e-9);
+    }
+  }
+  // below the intrinsic value no volatility gives the price
+  EXPECT_TRUE(std::isnan(truth::ImpliedVolatility(true, 1, 100, 90, 1, 0.05)));
+  // Monday 2024-03-04 to Wednesday 2024-03-27, both counted: 24 days, whatever the hour
+  EXPECT_NEAR(truth::YearsToExpiry(20240327, kToday + 37800), 24.0 / 365, 1e-12);
+  EXPECT_NEAR(truth::YearsToExpiry(20240304, kToday + 57000), 1.0 / 365, 1e-12);
+}
+
+TEST(Options, TheMarketsContractsShowItsVolatilityAndKeepParity) {
+  QuoteMarket market(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {kToday, 37800});
+  market.AddOptionMarkets();
+  int judged = 0, pairs = 0;
+  for (const peers::SimMerch* m : market.MerchsOf(2008)) {
+    const truth::OptionFigures f = truth::OptionOf(market, m->index);
+    if (std::isnan(f.impliedVolatility) || f.years <= 0) continue;
+    // near the money the price carries the volatility well past its tick
+    if (std::fabs(f.strike - f.spot) > 600) continue;
+    ++judged;
+    EXPECT_NEAR(f.impliedVolatility, QuoteMarket::kOptionVolatility, 0.0002) << m->code;
+    if (!std::isnan(f.callLessPut)) {
+      ++pairs;
+      EXPECT_GE(f.callLessPut, f.parityLow - 0.02) << m->code;
+      EXPECT_LE(f.callLessPut, f.parityHigh + 0.02) << m->code;
+    }
+    // at another rate the same price reads as another volatility
+    const truth::OptionFigures other = truth::OptionOf(market, m->index, 0.03);
+    if (f.call) {
+      EXPECT_GT(other.impliedVolatility, f.impliedVolatility + 0.0005) << m->code;
+    }
+  }
+  EXPECT_GE(judged, 8);
+  EXPECT_GE(pairs, 4);
+}
+
+TEST(Intervals, AnIntervalOfTodayHoldsItsMinutesAndTrades) {
+  QuoteMarket market(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {kToday, 39600});
+  for (auto [id, code, trades] : {std::tuple<uint16_t, const char*, size_t>{1, "600005", 31 * 20}, {0, "000001", 31}}) {
+    const size_t merch = IndexOf(market, id, code);
+    const truth::Interval v = truth::IntervalOf(market, merch, kToday + 36000, kToday + 37800);
+    // the minutes stamped 10:00 to 10:30, each of twenty trades (an index's one)
+    EXPECT_EQ(v.minutes, 31u) << code;
+    EXPECT_EQ(v.trades, trades) << code;
+    EXPECT_GE(v.average, v.low) << code;
+    EXPECT_LE(v.average, v.high) << code;
+    EXPECT_NEAR(v.inner + v.outer + v.neutral, v.volume, 1e-6 * v.volume) << code;
+    const std::vector<truth::Bar> minutes = truth::TodayMinutes(market, merch);
+    EXPECT_EQ(minutes[28].time, kToday + 35940) << code;  // 09:59
+    EXPECT_DOUBLE_EQ(v.reference, minutes[28].close) << code;
+    EXPECT_DOUBLE_EQ(v.open, minutes[29].open) << code;
+    EXPECT_DOUBLE_EQ(v.close, minutes[59].close) << code;
+    EXPECT_NEAR(v.risePercent, (v.close - v.reference) / v.reference * 100, 1e-9) << code;
+  }
+  EXPECT_EQ(truth::IntervalOf(market, 0, kToday + 50000, kToday + 50000).minutes, 0u);  // in the future
+}
+
+TEST(Intervals, APhaseSumsItsDaysAndTurnsOverTheFloat) {
+  QuoteMarket market(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {kToday, 55800});
+  const size_t merch = IndexOf(market, 1001, "000010");
+  const std::vector<peers::SimBar> before = market.DayBars(merch, kFriday, 2);  // Thursday and Friday
+  const std::optional<truth::Bar> today = truth::DayBar(market, merch);
+  ASSERT_EQ(before.size(), 2u);
+  ASSERT_TRUE(today);
+  const truth::Phase p = truth::PhaseOf(market, merch, kFriday, kToday);
+  ASSERT_TRUE(p.any);
+  EXPECT_FLOAT_EQ(p.preClose, before[0].close);
+  EXPECT_FLOAT_EQ(p.open, before[1].open);
+  EXPECT_FLOAT_EQ(p.close, today->close);
+  EXPECT_NEAR(p.volume, before[1].volume + today->volume, 1);
+  EXPECT_NEAR(p.rise, (today->close - before[0].close) / before[0].close * 100, 1e-4);
+  EXPECT_NEAR(p.turnover, p.volume / market.Finance(merch).circulatingShares * 100, 1e-9);
+  // the terminal counts the volume in hands of 100 shares
+  EXPECT_DOUBLE_EQ(truth::Hands(market, merch, p.volume), p.volume / 100);
+  EXPECT_FALSE(truth::PhaseOf(market, merch, kToday + 86400, kToday + 2 * 86400).any);
+}
+
+TEST(TimeAndSales, RowsAreTheDaysTradesInTheirLots) {
+  QuoteMarket market(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {kToday, 34800});
+  for (auto [id, code] : {std::pair<uint16_t, const char*>{1, "600000"}, {2002, "00005"}}) {
+    const size_t merch = IndexOf(market, id, code);
+    const peers::SimMerch& m = market.Merchs()[merch];
+    const std::vector<truth::TradeRow> rows = truth::Trades(market, merch);
+    // ten minutes of twenty trades, each in whole lots
+    ASSERT_EQ(rows.size(), 200u) << code;
+    const double lot = m.lotSize ? m.lotSize : 100;
+    for (const truth::TradeRow& r : rows) {
+      EXPECT_DOUBLE_EQ(r.hands, r.volume / lot) << code;
+      EXPECT_DOUBLE_EQ(r.hands, std::round(r.hands)) << code;
+    }
+    EXPECT_EQ(truth::Trades(market, merch, kToday + 34500).size(), 100u) << code;  // the first five minutes
+    EXPECT_DOUBLE_EQ(rows.back().price, truth::PanelOf(market, merch).last) << code;
+  }
+}
+
+TEST(HongKongBrokers, TheSeatsShareTheDaysWholeLots) {
+  QuoteMarket market(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {kToday, 39600});
+  const size_t merch = IndexOf(market, 2002, "00008");
+  const truth::BrokerDay day = truth::BrokersOf(market, merch);
+  const double lot = market.Merchs()[merch].lotSize;
+  const double lots = std::floor(truth::PanelOf(market, merch).volume / lot);
+  EXPECT_GT(lots, 0);
+  EXPECT_DOUBLE_EQ(day.bought, lots * lot);
+  EXPECT_DOUBLE_EQ(day.sold, lots * lot);
+  for (const truth::BrokerTotal& b : day.groups[0]) EXPECT_GE(b.bought, 2 * b.sold) << b.broker;
+  for (const truth::BrokerTotal& b : day.groups[1]) EXPECT_GE(b.sold, 2 * b.bought) << b.broker;
+}
+
+}  // namespace
