@@ -220,7 +220,7 @@ class QuoteMarket {
   // quarter month after the third instead), each coded by the class and its month letter ("HSIZ");
   // calls and puts of M, N and the
   // December at eight strikes 200 apart from 800 below the index's close (rounded to 200), a put-only strike 800 above it in M,
-  // and a call and a put of the October after N at the rounded close and a call 200 above it (2024-03-04: futures
+  // and a call and a put of the October after N at the rounded close (2024-03-04: futures
   // HSIH, HSIJ, HSIM, HSIZ, options of H4, J4, Z4 and V4); none expired. Option codes are "HSI", the
   // strike in five digits, C or P, the month letter and the year's digit ("HSI18000CH4").
   // Through the day the futures stand at the index's forward (ForwardValue) and the options are
@@ -432,7 +432,8 @@ class QuoteMarket {
   // the Hong Kong warrants (market 2004, the exchange layout's, after the day starts): each over a
   // main-board share, named after it, a call struck 5, 15 or 30 % above its close or a put 5 or 15 %
   // below, expiring in the third, sixth, ninth or twelfth month after today's, and priced by
-  // OptionValue from its share through the day (per warrant: its conversion ratio)
+  // OptionValue from its share through the day (per warrant: its conversion ratio); the bull and
+  // bear certificates (2007) expire 6, 9 or 12 months after today's
   void DeriveHongKongWarrants();
   // a warrant's conversion ratio (its finance record's): ten or a hundred warrants to a share
   float ConversionRatio(size_t merch) const;

@@ -174,15 +174,15 @@ class QuoteServer : public LoopbackServer {
   // (0 by default); the short-term monitor (1040, and its pushed events 1039) gives each merch asked
   // min(count, 3) events, event e at a minute apart up to the market's clock, the last price,
   // volume figure e times 10000, sell flag e % 2, kind e % 3, change figure 9 / 10 for e = 2;
-  // long/short money (1043) is figures 30 and 31 times 10000 and their shares in percent; a
-  // strategy's picks (1044) every seventh merch of the first A-share market from strategy % 7.
+  // long/short money (1043) comes from the order flow (OrderFlowFigure); a strategy's picks (1044)
+  // every seventh merch of the first A-share market from strategy % 7.
   void SetSelectionState(uint32_t state) { selectionState_ = state; }
   // The market state the 1008 answer carries (0 to 4; 1 at start).
   void SetMarketState(uint8_t state) { marketState_ = state; }
   std::string ShortMonitorBody(const std::vector<std::pair<const SimMerch*, int>>& merchs) const;
-  // The period figure answers (1024) carry figures of each merch and period (PeriodFigure; a
-  // code the market lacks gets 0..25, 27 and 28), and the period rankings (1025) by fields
-  // 101-134 rank every merch by them. A time-and-sales request for a count of ticks before a
+  // The period figure answers (1024) carry figures of each merch and period (OrderFlowFigure; a
+  // code the market lacks gets its key and zeros), and the period rankings (1025) by fields
+  // 101-134 rank every merch but the indices by them. A time-and-sales request for a count of ticks before a
   // time gets the last that many ticks at or before it; the others the whole day.
   // Finance files (public file kind 1) get no answer; the other kinds still do.
   void SetFinanceUnanswered(bool on) { financeUnanswered_ = on; }

@@ -84,7 +84,6 @@ void QuoteMarket::AddOptionMarkets() {
       option(expiry, center + 200.f * static_cast<float>(k - 4), false);
     }
   option(spotMonth, center + 800.f, false);
-  option(octAfter, center + 200.f, true);  // in the place the earlier October's call once held
   option(octAfter, center, true);
   option(octAfter, center, false);
   live_.resize(merchs_.size());
@@ -170,6 +169,13 @@ float QuoteMarket::OptionValue(bool call, float spot, float strike, uint32_t exp
 void QuoteMarket::DeriveHongKongWarrants() {
   const std::vector<const SimMerch*> warrants = MerchsOf(2004);
   const uint32_t date = DateOf(today_);
+  // the certificates expire on a contract day 6, 9 or 12 months after today's
+  int c = 0;
+  for (const SimMerch* cp : MerchsOf(2007)) {
+    const int months = 6 + 3 * (c++ % 3);
+    const int y = static_cast<int>(date / 10000), mo = static_cast<int>(date / 100 % 100) - 1 + months;
+    merchs_[cp->index].expiry = ExpiryOf(y + mo / 12, mo % 12 + 1);
+  }
   int n = 0;
   for (const SimMerch* wp : warrants) {
     SimMerch& w = merchs_[wp->index];

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 #include <limits>
+#include <map>
 #include <tuple>
 
 #include "market/SimCommon.h"
@@ -145,19 +146,23 @@ QuoteMarket::SimOrderFlow QuoteMarket::DayOrderFlow(size_t merch, int back) cons
     std::lock_guard<std::mutex> g(lock_);
     if (auto it = pastOrderFlow_.find({merch, back}); it != pastOrderFlow_.end()) return it->second;
   }
-  // the day's minute bars: those after the evening before it (a night session belongs to the day after)
+  // every day before today at once, from one pass over the minute bars: a day's bars are those
+  // after the evening before it (a night session belongs to the day after)
   const std::vector<uint32_t> days = RecentTradingDays();
-  if (static_cast<size_t>(back) < days.size()) {
-    const size_t at = days.size() - 1 - static_cast<size_t>(back);
+  std::map<int, SimOrderFlow> flows;
+  const std::vector<SimBar> bars = MinuteBars(merch, today_ - 1, 100000);
+  for (int d = 1; d <= 10 && static_cast<size_t>(d) < days.size(); ++d) {
+    const size_t at = days.size() - 1 - static_cast<size_t>(d);
     const uint32_t day = days[at], before = at ? days[at - 1] : day - 3 * kDay;
-    for (const SimBar& b : MinuteBars(merch, day + kDay - 1, 100000)) {
+    SimOrderFlow& f = flows[d];
+    for (const SimBar& b : bars) {
       if (b.time <= before + 18 * 3600 || b.time > day + 18 * 3600 || b.volume <= 0) continue;
       for (int k = 0; k < 20; ++k) AddTrade(f, b.volume / 20.f, b.amount / 20.f, b.close >= b.open);
     }
   }
   std::lock_guard<std::mutex> g(lock_);
-  pastOrderFlow_[{merch, back}] = f;
-  return f;
+  for (const auto& [d, day] : flows) pastOrderFlow_[{merch, d}] = day;
+  return flows[back];
 }
 
 QuoteMarket::SimOrderFlow QuoteMarket::OrderFlow(size_t merch, int days) const {

@@ -142,6 +142,7 @@ TEST(DerivedMarket, HongKongWarrantsArePricedFromTheirShareAndQueueSeatsOfTheBro
     }
     EXPECT_GT(calls, 0u);
     EXPECT_GT(puts, 0u);
+    for (const SimMerch* c : m.MerchsOf(2007)) EXPECT_GT(c->expiry, today) << c->code << ": a certificate still listed";
   }
 }
 
