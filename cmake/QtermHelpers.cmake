@@ -128,11 +128,11 @@ if(QTERM_UNITY)
   cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _qterm_unity_all)
 endif()
 
-# The test programs' own sources (their cases, not the libraries they test) are optimised at -O1 in
-# the optimised builds: their compile takes some 40% less than at -O2 (gtest's expansions are most
-# of it), and a case runs as fast, its time being in the libraries and the peers. The donor of their
-# precompiled header takes the same, so the two agree.
-set(QTERM_TEST_OPTIMIZE "-O1" CACHE STRING "Optimisation of the test programs' own sources in optimised builds")
+# The test programs' own sources (their cases, not the libraries they test) are optimised at -Og in
+# the optimised builds: their compile takes some 40% less than at -O2 (the code of the test framework's
+# expansions is most of it), and a case runs as fast, its time being in the libraries and the peers.
+# The donor of their precompiled header takes the same: GCC fails on a header precompiled at another level.
+set(QTERM_TEST_OPTIMIZE "-Og" CACHE STRING "Optimisation of the test programs' own sources in optimised builds")
 function(_qterm_test_program_flags target)
   if(QTERM_TEST_OPTIMIZE)
     target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:${QTERM_TEST_OPTIMIZE}>")

@@ -220,7 +220,7 @@ class QuoteMarket {
   // quarter month after the third instead), each coded by the class and its month letter ("HSIZ");
   // calls and puts of M, N and the
   // December at eight strikes 200 apart from 800 below the index's close (rounded to 200), a put-only strike 800 above it in M,
-  // and a call and a put of the October after N at the rounded close (2024-03-04: futures
+  // and a call and a put of the October after N at the rounded close and a call 200 above it (2024-03-04: futures
   // HSIH, HSIJ, HSIM, HSIZ, options of H4, J4, Z4 and V4); none expired. Option codes are "HSI", the
   // strike in five digits, C or P, the month letter and the year's digit ("HSI18000CH4").
   // Through the day the futures stand at the index's forward (ForwardValue) and the options are
@@ -290,6 +290,26 @@ class QuoteMarket {
   void SetQuote(size_t merch, const SimQuote& quote);
   void SetDayBars(size_t merch, std::vector<SimBar> bars);
   std::vector<SimTick> Ticks(size_t merch) const;  // today's, oldest first
+
+  // Order flow: a merch's trades classed by their amount (0 extra-large from kExtraLargeOrder yuan,
+  // 1 large from kLargeOrder, 2 medium from kMediumOrder, 3 small); a trade is a buy unless it was
+  // at the bid (a fall). Today's trades are its ticks; a day before today (up to the ten the minute
+  // bars hold) trades each minute bar as twenty equal trades, one a step, at the bar's average
+  // price, buys when the minute closed at or above its open. The classes fit the market's trades
+  // (one to four lots each, a Hong Kong lot hundreds to thousands of shares).
+  static constexpr float kExtraLargeOrder = 50000.f, kLargeOrder = 10000.f, kMediumOrder = 5000.f;
+  static int OrderClass(float amount);
+  struct SimOrderFlow {
+    std::array<double, 4> buyVolume{}, sellVolume{}, buyAmount{}, sellAmount{};
+    uint32_t trades = 0;
+    SimOrderFlow& operator+=(const SimOrderFlow& o);
+  };
+  // the order flow of the trading day `back` days before today (0: today's trades so far)
+  SimOrderFlow DayOrderFlow(size_t merch, int back) const;
+  // over the `days` trading days up to and including today
+  SimOrderFlow OrderFlow(size_t merch, int days) const;
+  // today's large trades (large and extra-large), oldest first: the main-force monitor's records
+  std::vector<SimTick> LargeTrades(size_t merch) const;
   // Level-2 queue of a side (0 bid, 1 ask): brokers of levels 1-3, each level
   // closed by its mark.
   std::vector<SimQueueItem> Level2(size_t merch, int side) const;
@@ -409,9 +429,22 @@ class QuoteMarket {
   void InitExtras(size_t i);
   // a window that came due by the clock becomes the merch's latest, from its price then
   void ExtrasDue(size_t i);
+  // the Hong Kong warrants (market 2004, the exchange layout's, after the day starts): each over a
+  // main-board share, named after it, a call struck 5, 15 or 30 % above its close or a put 5 or 15 %
+  // below, expiring in the third, sixth, ninth or twelfth month after today's, and priced by
+  // OptionValue from its share through the day (per warrant: its conversion ratio)
+  void DeriveHongKongWarrants();
+  // a warrant's conversion ratio (its finance record's): ten or a hundred warrants to a share
+  float ConversionRatio(size_t merch) const;
+  // a Hong Kong warrant that once traded on its own walk: its step still takes that walk's draws
+  bool Redrawn(size_t merch) const { return merchs_[merch].market == 2004 && merchs_[merch].kind == SimKind::Warrant; }
   // the day's session a time of today falls in (nullptr outside them; night sessions excluded)
   const SimSession* SessionAt(const SimMarket& mk, uint32_t time) const;
   bool Opened(const SimMarket& mk, uint32_t time) const;
+  // the steps after the day's open before a merch's first trade (0 to 14), which takes their lots,
+  // and the time of that trade
+  uint32_t OpeningDelay(size_t i) const;
+  uint32_t FirstTradeAt(size_t i) const;
   // a live trade's price at `time`: the walk of the minutes, rounded to the tick
   float LivePrice(size_t i, uint32_t time, double up);
   // a trade of merch i joins its minute's bar
@@ -482,6 +515,7 @@ class QuoteMarket {
   std::vector<float> weight_;  // a member's market value at the previous close
   std::map<size_t, size_t> underlying_;  // a future's or an option's underlying merch
   mutable std::map<size_t, float> pastMinuteVolume_;
+  mutable std::map<std::pair<size_t, int>, SimOrderFlow> pastOrderFlow_;  // days before today, kept once made
   std::vector<SimAHPair> ahPairs_;
   size_t rate_ = SIZE_MAX;  // the exchange rate merch
   size_t warrantsFrom_ = 0;  // the first Eastbay warrant (0: none), the end of the main walk's draw

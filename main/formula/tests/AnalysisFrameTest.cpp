@@ -22,8 +22,10 @@
 #include "PathFactory.h"
 #include "PgfManager.h"
 #include "QuoteServer.h"
+#include "ScreenTextWindow.h"
 #include "StringHelper.h"
 #include "TempInstall.h"
+#include "Truth.h"
 
 namespace {
 
@@ -268,6 +270,53 @@ TEST_F(AnalysisFrame, TheTrendIntervalFetchesTheDaysTicksAndKeepsItsThreshold) {
   text << in.rdbuf();
   EXPECT_NE(text.str().find("value = \"5\""), std::string::npos) << text.str();
   EXPECT_NE(text.str().find("data = \"trend_interval\""), std::string::npos);
+}
+
+// The trend interval of an index as the user reads it: its 区间均价 is the
+// level the index's volume traded at over the interval's minutes (its own
+// average line), not its members' amount over the volume.
+TEST_F(AnalysisFrame, TheTrendIntervalOfAnIndexAveragesItsOwnLevel) {
+  qtest::TextRecording recording;
+  const peers::QuoteMarket& market = m_Quotes.Market();
+  const peers::SimMerch* index = nullptr;
+  for (const peers::SimMerch& m : market.Merchs())
+    if (!index && m.kind == peers::SimKind::Index && m.market == 0) index = &m;
+  ASSERT_NE(index, nullptr);
+  ASSERT_TRUE(m_pFrame->ShowMerchPage(33351, qtstr::FromUtf8(index->code), index->market));
+  CIoViewTrend* v = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    v = Find<CIoViewTrend>();
+    T_MerchNodeUserData* p = v ? v->GetMainNode() : nullptr;
+    return p && p->m_pMerchNode && p->m_pMerchNode->m_StrMerchCode == qtstr::FromUtf8(index->code) &&
+           p->m_aKLinesShow.GetSize() >= 240;
+  }));
+  v->ActivateIoView(CString());
+  bool gaveUp = false;
+  std::string shown, dump;
+  uint32_t first = 0, last = 0;
+  ModalSteps steps({Within(
+      [&](HWND h) {
+        if (!h || TextOf(h) != u"分时区间分析" || Item(h, 1218).IsEmpty()) return false;
+        auto* d = static_cast<CDlgTrendInterval*>(CWnd::FromHandlePermanent(h));
+        if (!d || d->m_aKLines.GetSize() == 0) return false;
+        first = static_cast<uint32_t>(d->m_aKLines[0].m_TimeCurrent.GetTime());
+        last = static_cast<uint32_t>(d->m_aKLines[d->m_aKLines.GetSize() - 1].m_TimeCurrent.GetTime());
+        ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        const qtest::ScreenText screen = qtest::ReadScreenText(h);
+        shown = screen.RightOf("区间均价").value_or("");
+        dump = screen.Dump();
+        Shot(h, "trend_interval_index");
+        ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+        return true;
+      },
+      gaveUp)});
+  ASSERT_TRUE(Run(46051, steps));
+  ASSERT_FALSE(gaveUp);
+  const truth::Interval t = truth::IntervalOf(market, index->index, first, last);
+  ASSERT_GT(t.minutes, 0u) << truth::TimeText(first) << " - " << truth::TimeText(last);
+  EXPECT_TRUE(qtest::FigureAgrees(shown, t.average))
+      << "区间均价 shown " << shown << ", truth " << t.average << " (amount over volume " << t.amount / t.volume
+      << ")\n" << dump;
 }
 
 }  // namespace

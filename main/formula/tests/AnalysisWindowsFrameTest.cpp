@@ -20,6 +20,7 @@
 #include "DlgZhongCangChiGu.h"
 #include "EtcXmlConfig.h"
 #include "FaceScheme.h"
+#include "FloatFormat.h"
 #include "FormulaHooks.h"
 #include "FormulaTestSupport.h"
 #include "GoldenImage.h"
@@ -35,8 +36,10 @@
 #include "NewMenu.h"
 #include "QintorApp.h"
 #include "QuoteServer.h"
+#include "ScreenTextWindow.h"
 #include "StringHelper.h"
 #include "TempInstall.h"
+#include "Truth.h"
 #include "UiNotifyCenter.h"
 #include "WindowInput.h"
 #include "WindowPicture.h"
@@ -456,6 +459,86 @@ TEST_F(ExchangeFrame, ThePhaseSortOfTheDefaultsRefreshesItsQuotesAndShowsSortedV
     last = v;
   }
   Shot(view->m_hWnd, "phase_sort_frame");
+}
+
+// The phase sort as a user reads it on the screen, against the market's own day
+// bars over the range: every row shown (merchs whose bars the terminal never
+// held among them) has the range's change, close, volume and turnover of
+// those bars; volumes and turnover count shares, as the market does.
+TEST_F(ExchangeFrame, ThePhaseSortShowsEachRowsRangeAsTheMarketsDayBarsGiveIt) {
+  qtest::TextRecording recording;
+  // simplified units, as the application sets them at its start (the process's default after)
+  struct Simplified {
+    Simplified() { SetLanguageType(true); }
+    ~Simplified() { SetLanguageType(false); }
+  } simplified;
+  const peers::QuoteMarket& market = m_pQuotes->Market();
+  const int64_t now = Center()->GetServerTime().GetTime();
+  const int64_t today = now - now % 86400;
+  T_PhaseSortParam param;
+  param.m_TimeStart = CGmtTime(today - 20 * 86400);
+  param.m_TimeEnd = CGmtTime(now);
+  param.m_bDoPreWeight = 0;
+  param.m_eSortType = 1;  // by turnover: its columns hold the turnover
+  CDlgPhaseSort::DefaultsLoaded() = 1;
+  CDlgPhaseSort::Defaults() = param;
+  CIoViewPhaseSort* view = nullptr;
+  CIoViewPhaseSort::SetWaitScript([&](CIoViewPhaseSort* v, const CString&) { view = v; });
+  int ticks = 0;
+  bool gaveUp = false;
+  ModalSteps steps({[&](HWND h) {
+                      if (!h || TextOf(h) != u"阶段排行") return false;
+                      ::PostMessageW(h, WM_COMMAND, IDOK, 0);
+                      return true;
+                    },
+                    [&](HWND) {
+                      if (view && view->GetRunState() == CIoViewPhaseSort::kIdle) return true;
+                      if (++ticks < 6000) return false;
+                      gaveUp = true;
+                      if (view && view->GetWaitWindow()) view->GetWaitWindow()->CloseWait(IDCANCEL);
+                      return true;
+                    }});
+  m_pFrame->SendMessage(WM_COMMAND, 33376, 0);
+  ASSERT_TRUE(WaitFor([&] { return steps.Done() && view && view->GetRunState() == CIoViewPhaseSort::kIdle; }));
+  CIoViewPhaseSort::SetWaitScript({});
+  CDlgPhaseSort::Defaults() = T_PhaseSortParam();
+  ASSERT_FALSE(gaveUp) << "the refresh never ended";
+  ASSERT_EQ(view->GetLastStatus(), T_PhaseSortCalcParam::kComplete);
+  EXPECT_GT(view->GetBarRequests(), 0) << "a fresh home holds no day bars: the view asks for them";
+  const T_PhaseSortCalcParam& job = view->GetDisplayedJob();
+  ::RedrawWindow(view->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  mftest::Pump(5);
+  Shot(view->m_hWnd, "phase_sort_truth");
+  const qtest::ScreenText screen = qtest::ReadScreenText(view->m_hWnd);
+  const auto grid = screen.Grid({"代码", "换手率%", "前收盘", "收盘", "成交量", "总金额"});
+  ASSERT_TRUE(grid.has_value()) << screen.Dump();
+  const uint32_t from = static_cast<uint32_t>(today - 20 * 86400), to = static_cast<uint32_t>(today);
+  int checked = 0;
+  for (size_t r = 0; r < grid->rows.size(); ++r) {
+    const std::string code = grid->Cell(r, "代码");
+    if (code.size() != 6) continue;  // the second line of a two-line cell
+    const CMerch* merch = nullptr;
+    for (INT_PTR i = 0; i < job.m_aMerchs.GetSize(); ++i)
+      if (job.m_aMerchs[i] && qtstr::ToUtf8(job.m_aMerchs[i]->m_StrMerchCode) == code) merch = job.m_aMerchs[i];
+    ASSERT_NE(merch, nullptr) << code;
+    const peers::SimMerch* sim = nullptr;
+    for (const peers::SimMerch& m : market.Merchs())
+      if (m.code == code && m.market == merch->m_iMarketId) sim = &m;
+    ASSERT_NE(sim, nullptr) << code;
+    const truth::Phase t = truth::PhaseOf(market, sim->index, from, to);
+    ASSERT_TRUE(t.any) << code;
+    SCOPED_TRACE(code);
+    const struct {
+      const char* header;
+      double truth;
+    } figures[] = {{"前收盘", t.preClose}, {"收盘", t.close},        {"成交量", t.volume},
+                   {"总金额", t.amount},    {"换手率%", t.turnover}};
+    for (const auto& f : figures)
+      EXPECT_TRUE(qtest::FigureAgrees(grid->Cell(r, f.header), f.truth))
+          << f.header << ": shown " << grid->Cell(r, f.header) << ", truth " << f.truth;
+    ++checked;
+  }
+  EXPECT_GE(checked, 10) << screen.Dump();
 }
 
 // The ranking window's block menu, opened by a right click on the window

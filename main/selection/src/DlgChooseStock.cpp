@@ -601,7 +601,26 @@ void CDlgChooseStock::OnClose() {
 void CDlgChooseStock::OnOK() { PostMessage(WM_CLOSE); }
 void CDlgChooseStock::OnCancel() { PostMessage(WM_CLOSE); }
 
+namespace {
+
+// The combo box of the dialog whose list is down and that a key of `hWnd` goes to, or null.
+HWND DroppedComboOf(HWND hWnd, HWND hDialog) {
+  for (HWND h = hWnd; h && h != hDialog; h = ::GetParent(h)) {
+    WCHAR cls[16] = {};
+    if (::GetClassNameW(h, cls, 16) > 0 && CString(cls).CompareNoCase(u"ComboBox") == 0 &&
+        ::SendMessageW(h, CB_GETDROPPEDSTATE, 0, 0))
+      return h;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 BOOL CDlgChooseStock::PreTranslateMessage(MSG* pMsg) {
+  // an open list takes Escape and Return itself: the window and its conditions stay
+  if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN) &&
+      DroppedComboOf(pMsg->hwnd, m_hWnd))
+    return CDialogEx::PreTranslateMessage(pMsg);
   if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN)) {
     if (!m_bRunning || StopStep()) PostMessage(WM_CLOSE);
     return TRUE;

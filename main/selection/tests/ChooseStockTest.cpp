@@ -26,6 +26,7 @@
 #include "SelStockScheme.h"
 #include "SelectionTestSupport.h"
 #include "TextCoding.h"
+#include "WindowInput.h"
 
 namespace {
 
@@ -315,6 +316,43 @@ TEST_F(ChooseStock, AStoppedRunStillEndsWithItsOfferAndTheDialogStaysOpen) {
   d.GetDlgItemText(CDlgChooseStock::kIdRun, run);
   EXPECT_EQ(run, seltest::Said(u"执行选股"));
   EXPECT_TRUE(::IsWindow(d.m_hWnd));
+}
+
+// Escape (and Return) with a drop-down list open closes the list only: the
+// window keeps its conditions; with no list open Escape closes the window.
+TEST_F(ChooseStock, EscapeWithAListOpenClosesTheListOnly) {
+  seltest::CModalDriver driver;
+  bool seen = false, closedLast = false;
+  std::vector<std::string> faults;
+  driver.Post([&] {
+    HWND h = seltest::ShowNow(seltest::FindDialog(u"条件选股"));
+    seen = h != nullptr;
+    if (!h) return;
+    HWND formulas = ::GetDlgItem(h, CDlgChooseStock::kIdFormulas);
+    auto press = [&](UINT key) {
+      QtInjectKey(formulas, key, TRUE);
+      QtInjectKey(formulas, key, FALSE);
+      mftest::Pump(5);
+    };
+    for (UINT key : {VK_ESCAPE, VK_RETURN}) {
+      ::SetFocus(formulas);
+      press(VK_F4);
+      if (!::SendMessageW(formulas, CB_GETDROPPEDSTATE, 0, 0)) faults.push_back("F4 opened no list");
+      press(key);
+      if (::SendMessageW(formulas, CB_GETDROPPEDSTATE, 0, 0)) faults.push_back("the list stayed open");
+      if (!seltest::StillOpen(h)) {
+        faults.push_back("key " + std::to_string(key) + " closed the window");
+        return;
+      }
+    }
+    press(VK_ESCAPE);  // no list open: the window closes
+    closedLast = !seltest::StillOpen(h);
+    if (!closedLast) ::SendMessageW(h, WM_CLOSE, 0, 0);
+  });
+  m_pFrame->SendMessage(WM_COMMAND, 33539u, 0);
+  ASSERT_TRUE(seen);
+  EXPECT_TRUE(faults.empty()) << faults.front();
+  EXPECT_TRUE(closedLast) << "Escape without a list open closes the window";
 }
 
 TEST_F(ChooseStock, TheSchemeFileIsWrittenExactlyAndReadBack) {

@@ -8,6 +8,7 @@
 #include "FaceScheme.h"
 #include "IoViewTypes.h"
 #include "MainFrameTestSupport.h"
+#include "MyControlBar.h"
 #include "PgfManager.h"
 #include "QuoteServer.h"
 #include "WinApp.h"
@@ -109,9 +110,28 @@ TEST_F(FrameKeyRoads, EscapeClosesTheAboutBox) {
   m_pFrame->SetFocus();
   mftest::Pump();
   g_iEscapes = 0;
-  ::SetTimer(nullptr, 0, 50, PressEscapeInTheBox);
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, PressEscapeInTheBox);
   m_pFrame->SendMessage(WM_COMMAND, 2554, 0);
+  ::KillTimer(nullptr, timer);  // no later case meets it
   EXPECT_EQ(g_iEscapes, 1) << "the key went to " << g_hKeyTarget;
+}
+
+// F12 shows the trading panel and F12 hides it again, pressed where the focus is then (the
+// panel's log-in page).
+TEST_F(FrameKeyRoads, FTwelveTogglesTheTradingPanelFromWithinIt) {
+  CWnd* bar = m_pFrame->GetContainerBar();
+  ASSERT_NE(bar, nullptr);
+  m_pFrame->ShowWindow(SW_SHOW);
+  m_pFrame->SetActiveWindow();
+  m_pFrame->SetFocus();
+  mftest::Pump();
+  for (bool shown : {true, false, true}) {
+    SCOPED_TRACE(shown);
+    HWND focus = ::GetFocus();
+    Press(focus ? focus : m_pFrame->m_hWnd, VK_F12);
+    m_pFrame->RecalcLayout();  // as the idle time lays the frame out
+    EXPECT_EQ(Shown(bar), shown);
+  }
 }
 
 }  // namespace

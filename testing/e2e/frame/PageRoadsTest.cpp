@@ -1,18 +1,30 @@
 // Pages opened again in one session: the main frame logged in to the loopback
 // quote server with the shipped pages and the program's own views.
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "FaceScheme.h"
 #include "IoViewTimeSaleRank.h"
 #include "IoViewTimeSaleStatistic.h"
+#include "Installation.h"
 #include "IoViewTypes.h"
 #include "MainFrameTestSupport.h"
+#include "MessageBoxFront.h"
+#include "PathFactory.h"
 #include "PgfManager.h"
 #include "QuoteServer.h"
+#include "Shell.h"
+#include "WebUrl.h"
 
 namespace {
 namespace fs = std::filesystem;
+
+std::vector<CString> g_boxes;
+int NoteBox(const CString& StrText, const CString&, UINT, int) {
+  g_boxes.push_back(StrText);
+  return IDOK;
+}
 
 class FramePageRoads : public mftest::MainFrameTest {
  protected:
@@ -70,6 +82,31 @@ TEST_F(FramePageRoads, TheCapitalRankingFillsItsBoardsEachTimeItOpens) {
     m_pFrame->CloseActivePage();
     mftest::Pump();
   }
+}
+
+// An item whose page goes to the desktop's browser says so when no browser can start.
+TEST_F(FramePageRoads, AnItemForTheBrowserSaysSoWhenNoBrowserStarts) {
+  std::vector<CString> asked;
+  QtSetShellOpener([&](const CString&, const CString& StrFile, const CString&, int) {
+    asked.push_back(StrFile);
+    return false;  // no browser on this desktop
+  });
+  SetMessageBoxFront(&NoteBox);
+  g_boxes.clear();
+  // the installation's page addresses, as it names them for a web site
+  const fs::path config = qtsys::NativePath(std::u16string_view(CPathFactory::GetPublicConfigPath().GetString()));
+  fs::create_directories(config);
+  std::ofstream(config / "urlconfig.xml") << qinstall::UrlConfigXml("http://127.0.0.1:9");
+  CUrlAliasConfig::Instance().Reset();
+  ASSERT_TRUE(CUrlAliasConfig::Instance().Load());
+  m_pFrame->SendMessage(WM_COMMAND, 2406, 0);  // 资讯 → Norlet TV's first item
+  mftest::Pump();
+  QtSetShellOpener(nullptr);
+  SetMessageBoxFront(nullptr);
+  CUrlAliasConfig::Instance().Reset();
+  ASSERT_EQ(asked.size(), 1u);
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_NE(g_boxes[0].Find(asked[0]), -1) << qtstr::ToUtf8(g_boxes[0]);
 }
 
 }  // namespace

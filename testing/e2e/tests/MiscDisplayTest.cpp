@@ -312,7 +312,7 @@ TEST_F(MiscDisplayTest, TheSimulatedPanelTradesAndOutlivesATradeServerOutage) {
     std::vector<std::string> seen;
     for (int n = 0; n < 4; ++n) {
       std::vector<T_Shown> d;
-      if (!WaitUntil([&] { return !(d = Shown()).empty(); }, n == 0 ? 20 : 5)) break;
+      if (!WaitUntil([&] { return !(d = Shown()).empty(); }, n == 0 ? 60 : 5)) break;
       seen.push_back(d[0].text);
       Shot(shot + "-" + std::to_string(n));
       m_display->Click(d[0].box.CentreX(), d[0].box.bottom - 25);
@@ -369,6 +369,8 @@ TEST_F(MiscDisplayTest, TheSimulatedPanelTradesAndOutlivesATradeServerOutage) {
 
   // 撤单: a double click on the first row, answered: one pending order again, the positions as they were
   Page(kTreeCancelY, "cancel-page");
+  // (its rows drawn first: a loaded terminal may still ask the server for them)
+  WaitUntil([&] { return Rows(Shot("cancel-rows"), kCancelLeft, kCancelRight, kCancelFirstY) >= 2; }, 30);
   m_display->DoubleClick(kCancelCellX, kCancelFirstY);
   const std::vector<std::string> cancel = Answer("cancel");
   EXPECT_FALSE(cancel.empty());
@@ -702,9 +704,11 @@ TEST_F(MiscDisplayTest, TheSpiritTheStarryAndTheMultiPeriodViewsOpen) {
   const WindowTree::T_Popup* item = nullptr;
   WindowTree t;
   ASSERT_TRUE(WaitUntil([&] { return (t = Tree(), item = t.Popup(0, "插入内容")) != nullptr; }, 20)) << qtest::ReadFile(tree);
-  m_display->Run("xdotool mousemove --sync " + std::to_string(item->box.CentreX()) + " " + std::to_string(item->box.CentreY()));
+  // (its box kept: the next looks read the tree anew, and the sub-menu may not be there yet)
+  const e2e::T_Box insert = item->box;
+  m_display->Run("xdotool mousemove --sync " + std::to_string(insert.CentreX()) + " " + std::to_string(insert.CentreY()));
   if (!WaitUntil([&] { return (t = Tree(), item = t.Popup(33368)) != nullptr; }, 5)) {
-    m_display->Click(item->box.CentreX(), item->box.CentreY());
+    m_display->Click(insert.CentreX(), insert.CentreY());
     ASSERT_TRUE(WaitUntil([&] { return (t = Tree(), item = t.Popup(33368)) != nullptr; }, 30)) << qtest::ReadFile(tree);
   }
   m_display->Click(item->box.CentreX(), item->box.CentreY());

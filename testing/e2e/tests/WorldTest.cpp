@@ -215,6 +215,11 @@ class WorldTest : public e2e::DisplayFixture {
       m_display->Key("Down");
       m_display->Key("Right");
       found = WaitUntil([&] { return Popups(before).size() >= 2 && Popups(before).back().second.height > 400; }, 1);
+      // a loaded terminal's sub-menu may come late: the next keys would go into it
+      if (!found && Popups(before).size() < 2) {
+        WaitUntil([&] { return Popups(before).size() >= 2; }, 2);
+        found = Popups(before).size() >= 2 && Popups(before).back().second.height > 400;
+      }
       if (!found && Popups(before).size() >= 2) m_display->Key("Left");
     }
     ASSERT_TRUE(found) << "no 插入内容 in the context menu";

@@ -452,7 +452,15 @@ class TourTest : public ::testing::TestWithParam<int> {
       if (kind == "spirit") {
         m_display->Run("xdotool type --delay 120 '" + what + "'");
         std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        // the spirit shown, then closed by the Return: the next key goes to what it opened
+        // (on a loaded terminal a key sent at once reached the page before it)
+        auto spiritShown = [&] {
+          const WindowTree t = Tree();
+          return !t.Dialogs().empty();
+        };
+        WaitUntil(spiritShown, 10);
         m_display->Key("Return");
+        WaitUntil([&] { return !spiritShown(); }, 20);
       } else if (kind == "key") {
         m_display->Key(what);
       } else if (kind == "menu") {

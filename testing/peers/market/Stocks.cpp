@@ -492,10 +492,11 @@ std::vector<size_t> QuoteMarket::Step() {
   now_ = next;
   Rng outer{state_};
   // every merch in a session of today trades once a step, as the caught-up minutes do; an index
-  // follows its members, a contract its index
+  // follows its members, a contract its index (a Hong Kong warrant walks on its own draws)
   std::vector<size_t> moved;
   for (size_t i = 0; i < merchs_.size(); ++i)
-    if (!members_.count(i) && !underlying_.count(i) && SessionAt(*FindMarket(merchs_[i].market), now_))
+    if (!members_.count(i) && (!underlying_.count(i) || Redrawn(i)) && SessionAt(*FindMarket(merchs_[i].market), now_) &&
+        (live_[i].quote.volumeTotal > 0 || now_ >= FirstTradeAt(i)))
       moved.push_back(i);
   // the Eastbay warrants, last, draw from a walk of their own: the others' walks stay as they were
   Rng warrants{Hash(0x5357, now_)};
@@ -504,6 +505,11 @@ std::vector<size_t> QuoteMarket::Step() {
     const SimMarket& mk = *FindMarket(merchs_[i].market);
     Live& l = live_[i];
     Rng& rng = warrantsFrom_ && i >= warrantsFrom_ ? warrants : outer;
+    if (underlying_.count(i)) {
+      // priced from its share below: the draws its own walk took, so that no other merch's trades move
+      for (int k = 0; k < 43; ++k) rng.Next();
+      continue;
+    }
     SimQuote& q = l.quote;
     if (q.open == 0) q.open = q.last = q.high = q.low = l.dayOpen;  // the day's first trade
     const float price = LivePrice(i, now_, rng.Unit());
@@ -514,6 +520,8 @@ std::vector<size_t> QuoteMarket::Step() {
     const uint32_t lot = LotOf(merchs_[i], mk);
     // one to four lots a trade: some 50 lots a minute, as its caught-up and past minutes
     q.volumeCur = static_cast<float>((1 + rng.Below(4)) * lot);
+    if (q.volumeTotal == 0)  // the day's first trade takes what the steps before it would have
+      for (uint32_t k = 0; k < OpeningDelay(i); ++k) q.volumeCur += static_cast<float>((1 + rng.Below(4)) * lot);
     q.volumeTotal += q.volumeCur;
     q.amount += std::round(q.volumeCur * q.last);
     q.avg = q.amount / q.volumeTotal;
@@ -552,6 +560,8 @@ std::vector<size_t> QuoteMarket::Step() {
     ++l.steps;
     AddToMinute(i, now_, q.last, q.volumeCur, t.amount);
   }
+  moved.erase(std::remove_if(moved.begin(), moved.end(), [&](size_t i) { return underlying_.count(i) != 0; }),
+              moved.end());
   std::vector<size_t> indices;
   for (const auto& [index, members] : members_) {
     float volume = 0, amount = 0;
@@ -582,14 +592,26 @@ std::vector<size_t> QuoteMarket::Step() {
     indices.push_back(index);
   }
   // the options follow their underlying: each reprices, some trade
+  // (a warrant its share, which traded among the moved)
+  std::vector<size_t> derived;
   for (const auto& [option, under] : underlying_)
-    if (std::binary_search(indices.begin(), indices.end(), under) &&
-        PriceOption(option, Hash(0x4F53, option, now_) % 4 == 0))
-      indices.push_back(option);
+    if ((std::binary_search(indices.begin(), indices.end(), under) || std::binary_search(moved.begin(), moved.end(), under)) &&
+        PriceOption(option, merchs_[option].kind == SimKind::Warrant || Hash(0x4F53, option, now_) % 4 == 0))
+      derived.push_back(option);
   moved.insert(moved.end(), indices.begin(), indices.end());
+  moved.insert(moved.end(), derived.begin(), derived.end());
   std::sort(moved.begin(), moved.end());
   state_ = outer.s;
   return moved;
+}
+
+uint32_t QuoteMarket::OpeningDelay(size_t i) const { return static_cast<uint32_t>(Hash(0x4F44, i, today_) % 15); }
+
+uint32_t QuoteMarket::FirstTradeAt(size_t i) const {
+  const SimMarket& mk = *FindMarket(merchs_[i].market);
+  for (const SimSession& s : mk.sessions)
+    if (s.close > s.open) return today_ + s.open + OpeningDelay(i) * kStepSeconds;
+  return today_;
 }
 
 float QuoteMarket::LivePrice(size_t i, uint32_t time, double up) {
@@ -678,11 +700,18 @@ void QuoteMarket::CatchUp(size_t i, uint32_t time) {
       }
       // a trade every step of the minute, from its open to its close
       const int trades = static_cast<int>(60 / kStepSeconds);
+      uint32_t waiting = 0;  // lots of the day's first steps, before its first trade
       for (int k = 0; k < trades; ++k) {
         const double along = b.open + (close - b.open) * (k + 1.0) / trades;
         const float price = k + 1 == trades ? close : RoundTo(along + (static_cast<int>(rng.Below(3)) - 1) * mk.tick, mk.tick);
         // some 50 lots a minute, as its past minutes
-        const float volume = static_cast<float>(LotOf(m, mk) * (1 + rng.Below(4)));
+        const uint32_t lots = 1 + rng.Below(4);
+        if (q.volumeTotal == 0 && t + static_cast<uint32_t>(k) * kStepSeconds < FirstTradeAt(i)) {
+          waiting += lots;
+          continue;
+        }
+        const float volume = static_cast<float>(LotOf(m, mk) * (lots + waiting));
+        waiting = 0;
         const float amount = std::round(volume * price);
         const int move = price > q.last ? 1 : price < q.last ? -1 : 0;
         q.last = price;
@@ -809,6 +838,8 @@ void QuoteMarket::StockFigures(size_t i) {
   q.turnover = l.floatShares > 0 ? RoundTo(q.volumeTotal / l.floatShares * 100.0, 0.01f) : 0.f;
 }
 
+float QuoteMarket::ConversionRatio(size_t merch) const { return Hash(0x57524E, merch) % 3 == 0 ? 100.f : 10.f; }
+
 SimFinance QuoteMarket::Finance(size_t merch) const {
   SimFinance f;
   if (merch >= merchs_.size()) return f;
@@ -823,11 +854,22 @@ SimFinance QuoteMarket::Finance(size_t merch) const {
     // ten or a hundred warrants to a share; the rest follows from the record's place
     const uint64_t h = Hash(0x57524E, merch);
     f.code = merchs_[merch].code;
-    f.conversionRatio = h % 3 == 0 ? 100.f : 10.f;
+    f.conversionRatio = ConversionRatio(merch);
     f.gearing = 2.f + static_cast<float>(h % 800) / 100.f;
     f.premium = static_cast<float>((h >> 12) % 3000) / 100.f;
     f.outstanding = static_cast<float>(1e6 + static_cast<double>((h >> 24) % 5000) * 1e4);
     f.volatility = 20.f + static_cast<float>((h >> 36) % 4000) / 100.f;
+    if (auto u = underlying_.find(merch); u != underlying_.end()) {
+      // a warrant priced from its share: its model's volatility, gearing and premium at the closes
+      const SimMerch& w = merchs_[merch];
+      std::lock_guard<std::mutex> g(lock_);
+      const double s = live_[u->second].quote.prevClose, p = live_[merch].quote.prevClose * f.conversionRatio;
+      f.volatility = static_cast<float>(kOptionVolatility * 100.0);
+      if (s > 0 && p > 0) {
+        f.gearing = static_cast<float>(s / p);
+        f.premium = static_cast<float>((w.optionKind == "6" ? w.strike + p - s : s - w.strike + p) / s * 100.0);
+      }
+    }
     return f;
   }
   if (kind != SimKind::Stock && kind != SimKind::HongKong) return f;

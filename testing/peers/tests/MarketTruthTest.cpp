@@ -104,7 +104,7 @@ TEST(Trades, LiveTradesHaveTheCaughtUpSizesAndRates) {
       if (m.kind != kind || m.market == 4001) continue;  // (the commodities' night session aside)
       for (const peers::SimTick& t : market.Ticks(m.index)) {
         const int live = t.time >= caughtUp ? 1 : 0;
-        if (t.time < open) continue;
+        if (t.time < open + 60) continue;  // (the opening auction's trade aside)
         trades[live] += 1, volume[live] += t.volume;
       }
     }

@@ -556,6 +556,29 @@ TEST(QtermServers, TheWebSiteIsNamedAndItsAddressTableWritten) {
 
 // qterm-servers --at: the news desk and the site's pages are at the market's
 // moment, not at the clock's (at 10:00 the desk listed the day's items up to 15:30).
+// --day starts the market on that day (with --at, at that time of it): the site's calendar is that
+// day's, published up to then.
+TEST(QtermServers, TheMarketStartsOnTheDayAskedFor) {
+  qtest::TempDir dir;
+  const std::filesystem::path addresses = dir.path() / "servers.txt";
+  qtest::ChildProgram servers({(qtest::ProgramDir() / "qterm-servers").string(), "--step-ms", "0", "--day",
+                               "2026-12-31", "--at", "09:45", "--addresses", addresses.string()},
+                              {}, dir.path() / "servers.log");
+  ASSERT_TRUE(servers.Started());
+  ASSERT_TRUE(peers::LoopbackServer::WaitFor([&] { return std::filesystem::exists(addresses); }, 60000))
+      << servers.Log();
+  std::ifstream in(addresses);
+  uint16_t web = 0;
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("web=", 0) == 0) web = static_cast<uint16_t>(std::stoi(line.substr(line.rfind(':') + 1)));
+  ASSERT_NE(web, 0) << qtest::ReadFile(addresses);
+  const std::string page = Get(web, "/calendar/index.html").body;
+  EXPECT_NE(page.find("2026-12-31"), std::string::npos) << page;
+  EXPECT_NE(page.find("50.6"), std::string::npos) << "the 09:30 figure is out";
+  EXPECT_EQ(page.find("5.1%"), std::string::npos) << "the 10:00 one is not";
+  EXPECT_EQ(servers.Terminate(), 0);
+}
+
 TEST(QtermServers, TheNewsIsAtTheMarketsMomentOfTheDay) {
   qtest::TempDir dir;
   const std::filesystem::path addresses = dir.path() / "servers.txt";

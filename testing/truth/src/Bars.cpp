@@ -87,7 +87,8 @@ std::vector<Bar> TodayMinutes(const QuoteMarket& market, size_t merch, uint32_t 
     }
     // the minute `at` falls in: its trades up to `at`, from the close before (the day's open first)
     const uint32_t start = b.time - 60;
-    if (start >= at) break;
+    // at the clock a trade stamped with the clock itself is in (TradedBy)
+    if (start > at || (start == at && at < market.Now())) break;
     Bar part;
     part.time = b.time;
     part.open = out.empty() ? b.open : out.back().close;

@@ -260,4 +260,39 @@ TEST_F(SpiritRoads, TheRiseRankingsOpenRankedByTheRise) {
   }
 }
 
+// What the views inserted into a page (the T-quote, 券商进出) cannot take from the spirit goes
+// where it goes from any view: a merch without options to its chart, a short cut to its board.
+TEST_F(SpiritRoads, WhatAnInsertedViewCannotTakeGoesTheFramesRoad) {
+  struct T_Case {
+    int command;
+    const char16_t* typed;
+    const char16_t* code;  // the merch then shown (none: the market 1 board)
+  };
+  for (const T_Case& k : {T_Case{33382, u"00001", u"00001"}, T_Case{33381, u"61", nullptr}}) {
+    SCOPED_TRACE(k.command);
+    ASSERT_TRUE(m_pFrame->OpenDefaultPage());
+    Pump();
+    CIoViewBase* inserted = m_pFrame->CreateIoView(k.command, true, nullptr);
+    ASSERT_NE(inserted, nullptr);
+    inserted->ActivateIoView(CString());
+    inserted->SetFocus();
+    Pump();
+    ASSERT_EQ(m_pFrame->GetActiveIoView(), inserted);
+    Choose(k.typed);
+    CIoViewBase* shown = m_pFrame->GetActiveIoView();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown, inserted);
+    if (k.code) {
+      EXPECT_EQ(ActivePage(), CString(u"港股K线"));
+      ASSERT_NE(shown->GetIoViewMerch(), nullptr);
+      EXPECT_EQ(shown->GetIoViewMerch()->m_StrMerchCode, CString(k.code));
+    } else {
+      auto* report = dynamic_cast<CIoViewReport*>(shown);
+      ASSERT_NE(report, nullptr);
+      ASSERT_NE(report->GetCurrentTabBlock(), nullptr);
+      EXPECT_EQ(report->GetCurrentTabBlock()->m_iMarketId, 1);
+    }
+  }
+}
+
 }  // namespace
