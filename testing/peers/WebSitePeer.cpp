@@ -441,8 +441,12 @@ std::string WebSitePeer::MarketStatisticsDay(const QuoteMarket& market, uint32_t
     int32_t record[4] = {blk.id, 0, 0, 0};
     float flows[2] = {0.f, 0.f};
     for (const SimMerch* m : blk.members) {
-      // the day's bar and the one before it
-      const std::vector<SimBar> bars = market.DayBars(m->index, day, 2);
+      // the day's bar and the one before it (today's as it stands)
+      std::vector<SimBar> bars = market.DayBars(m->index, day, 2);
+      if (day == market.Today()) {
+        bars = market.DayBars(m->index, day - 1, 1);
+        bars.push_back(market.TodayBar(m->index));
+      }
       if (bars.size() < 2 || bars.back().time != day) continue;
       const float before = bars.front().close, close = bars.back().close;
       const int moved = close > before + 1e-6f ? 1 : close < before - 1e-6f ? 2 : 3;
@@ -457,7 +461,8 @@ std::string WebSitePeer::MarketStatisticsDay(const QuoteMarket& market, uint32_t
 
 void WebSitePeer::PublishMarketStatistics(const QuoteMarket& market) {
   const std::string base = "/download/marketdata/";
-  // the trading days of this month and the last, before today (today's figures are still moving)
+  // the trading days of this month and the last, before today, and today once the Hong Kong market has
+  // closed (16:10, after its closing auction)
   const std::time_t today = market.Today();
   std::tm now{};
   gmtime_r(&today, &now);
@@ -467,6 +472,8 @@ void WebSitePeer::PublishMarketStatistics(const QuoteMarket& market) {
   std::vector<uint32_t> days;
   if (const std::vector<const SimMerch*> main = market.MerchsOf(2002); !main.empty())
     for (const SimBar& b : market.DayBarsBetween(main.front()->index, from, market.Today() - 1)) days.push_back(b.time);
+  if (market.Now() >= market.Today() + kHongKongDayDone && market.Now() < market.Today() + 86400)
+    days.push_back(market.Today());
   std::string flag = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<files>\n";
   for (uint32_t day : days) {
     const std::time_t t = day;

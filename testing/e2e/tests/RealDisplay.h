@@ -74,9 +74,10 @@ class RealDisplay {
 // The terminal under scripts/run on a display, with a kept installation.
 class TerminalRun {
  public:
-  // (`environment`: more NAME=value settings for the run and the terminal)
+  // (`environment`: more NAME=value settings for the run and the terminal; `at`: the market's
+  // time of the trading day at the start, HH:MM)
   TerminalRun(const RealDisplay& display, const std::filesystem::path& home, const std::filesystem::path& log,
-              const std::vector<std::string>& environment = {});
+              const std::vector<std::string>& environment = {}, const std::string& at = "10:00");
   // Ends scripts/run (and with it the terminal and the servers) when still running.
   ~TerminalRun();
   std::string Output() const;

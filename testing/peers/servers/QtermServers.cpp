@@ -274,10 +274,12 @@ int main(int argc, char** argv) {
       followSignals();
     }
     if (!g_stop) {
-      const uint32_t day = quotes.Market().Today();
+      const uint32_t day = quotes.Market().Today(), before = quotes.Market().Now();
       quotes.StepMarketTo(marketNow());
-      // a new trading day: its Hong Kong statistics, the day before's among them
-      if (quotes.Market().Today() != day) web.PublishMarketStatistics(quotes.Market());
+      // a new trading day, the day before's Hong Kong statistics among them, and today's after the close
+      const uint32_t done = day + peers::WebSitePeer::kHongKongDayDone;
+      if (quotes.Market().Today() != day || (before < done && quotes.Market().Now() >= done))
+        web.PublishMarketStatistics(quotes.Market());
       news.PublishDue(std::time(nullptr) + offset);
     }
   }

@@ -413,6 +413,35 @@ TEST(WebSite, TheEconomicCalendarPublishesAnEventsValueFromItsTimeOn) {
   }
 }
 
+// After the Hong Kong close the statistics hold today's file too, from today's bars.
+TEST(WebSite, TheHongKongDailyStatisticsHoldTodayAfterTheClose) {
+  for (const uint32_t second : {15u * 3600, 16u * 3600 + 1800}) {
+    SCOPED_TRACE(second);
+    peers::QuoteServer quotes(peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange,
+                              {peers::QuoteMarket::kToday, second});
+    const peers::QuoteMarket& market = quotes.Market();
+    WebSitePeer site(At(2024, 3, 4, static_cast<int>(second / 3600), static_cast<int>(second % 3600 / 60)));
+    site.PublishMarketStatistics(market);
+    ASSERT_TRUE(site.Start());
+    const std::string flag = Get(site.Port(), "/download/marketdata/historyflag.xml").body;
+    const bool closed = second > WebSitePeer::kHongKongDayDone;
+    EXPECT_EQ(flag.find("20240304.dat") != std::string::npos, closed) << flag;
+    EXPECT_NE(flag.find("20240301.dat"), std::string::npos) << flag;
+    if (!closed) continue;
+    const std::string today = Get(site.Port(), "/download/marketdata/20240304.dat").body;
+    ASSERT_GE(today.size(), 24u);
+    int32_t r[4];
+    std::memcpy(r, today.data(), sizeof r);
+    int rise = 0;
+    for (const auto& b : market.HongKongBlocks())
+      if (b.id == r[0])
+        for (const peers::SimMerch* m : b.members)
+          rise += market.TodayBar(m->index).close > market.DayBars(m->index, market.Today() - 1, 1).at(0).close;
+    EXPECT_EQ(r[1], rise);
+    EXPECT_GT(r[1] + r[2] + r[3], 0);
+  }
+}
+
 // qterm-servers names the web site beside the other servers and writes the address
 // table of its pages; the site and the news desk answer as the peers do.
 TEST(WebSite, TheHongKongDailyStatisticsAreTheMarketsDaysWithTheirBlocksCounts) {
