@@ -22,8 +22,9 @@ class CChartIndexDialogs {
   using PFN_AdjustParams = int (*)(CFormularContent& LibContent, CFormularContent& OwnContent);
 
   // The user cycle dialog for kind 6 (minutes) or 7 (days) with the owner's
-  // current value; the dialog hands a new value to the owner itself.
-  using PFN_UserCycle = void (*)(CWnd* pOwner, int iKind, int iValue);
+  // current value; the dialog hands a new value to the owner itself. False
+  // when the user cancelled it.
+  using PFN_UserCycle = bool (*)(CWnd* pOwner, int iKind, int iValue);
 
   // The analysis dialog of the range a view keeps: kind 1 the K-line's
   // interval statistics, 2 its quantitative back test, 3 the trend's
@@ -35,8 +36,8 @@ class CChartIndexDialogs {
   }
 
   static void SetUserCycleHandler(PFN_UserCycle pfn) { s_pfnCycle = pfn; }
-  static void AskUserCycle(CWnd* pOwner, int iKind, int iValue) {
-    if (s_pfnCycle) s_pfnCycle(pOwner, iKind, iValue);
+  static bool AskUserCycle(CWnd* pOwner, int iKind, int iValue) {
+    return !s_pfnCycle || s_pfnCycle(pOwner, iKind, iValue);
   }
   static void SetEditHandler(PFN_EditFormula pfnEdit) { s_pfnEdit = pfnEdit; }
   static void SetHandlers(PFN_EditFormula pfnEdit, PFN_AdjustParams pfnParams) {

@@ -300,11 +300,12 @@ void CIoViewKLine::StepPeriod() {
 
 void CIoViewKLine::ChangePeriodOfAllNodes(int iPeriod, bool bFromCommand) {
   // user minutes and user days: the cycle dialog asks for the length first and
-  // hands it to SetUserCycle; cancelled, the nodes' own lengths stand
+  // hands it to SetUserCycle; cancelled, the chart stays as it was
   if (bFromCommand && (iPeriod == 6 || iPeriod == 7) && m_MerchParamArray.GetSize() > 0 && m_MerchParamArray[0]) {
     const T_MerchNodeUserData* main = m_MerchParamArray[0];
-    CChartIndexDialogs::AskUserCycle(this, iPeriod,
-                                     iPeriod == 6 ? main->m_iTimeUserMultipleMinutes : main->m_iTimeUserMultipleDays);
+    if (!CChartIndexDialogs::AskUserCycle(
+            this, iPeriod, iPeriod == 6 ? main->m_iTimeUserMultipleMinutes : main->m_iTimeUserMultipleDays))
+      return;
   }
   for (INT_PTR i = 0; i < m_MerchParamArray.GetSize(); ++i) {
     T_MerchNodeUserData* p = m_MerchParamArray[i];

@@ -149,7 +149,7 @@ TEST_F(DetailTest, UserCyclesAreBoundedAndTheElementReadsBack) {
   EXPECT_EQ(v->m_aSlots[0].m_iUserMinutes, 720);
   // "多日线图": the cycle dialog gives the length, the slot takes the period
   CChartIndexDialogs::SetUserCycleHandler(
-      [](CWnd* pOwner, int iKind, int) { static_cast<CIoViewDetail*>(pOwner)->SetUserCycle(iKind, 30); });
+      [](CWnd* pOwner, int iKind, int) { return static_cast<CIoViewDetail*>(pOwner)->SetUserCycle(iKind, 30), true; });
   v->SendMessage(WM_COMMAND, 32797, 0);
   CChartIndexDialogs::SetUserCycleHandler(nullptr);
   EXPECT_EQ(v->m_aSlots[0].m_ePeriod, 7);

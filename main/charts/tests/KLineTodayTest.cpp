@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ChartIndexDialogs.h"
 #include "ChartRegion.h"
 #include "GridCellBase.h"
 #include "IoViewTrend.h"
@@ -315,6 +316,40 @@ TEST_F(KLineTodayTest, TheVolumeAxisStartsAtZeroAndTheCrossBoxFollowsANewMerch) 
   ASSERT_GE(pos, 0);
   const float want = k->GetMainNode()->m_aKLinesShow[pos].m_fPriceClose;
   EXPECT_TRUE(shows(want)) << qtstr::ToUtf8(CString(g.GetCell(closeRow, 1)->GetText())) << " want " << want;
+}
+
+// 多分钟 asks for the length first: given, the chart shows bars of that many
+// minutes; cancelled (Escape), the chart stays as it was, every region of it.
+TEST_F(KLineTodayTest, TheUserMinutesDialogCancelledLeavesTheChartAsItWas) {
+  ASSERT_TRUE(StartAt(36000));
+  CMerch* m = Stock(5);
+  ASSERT_NE(m, nullptr);
+  CTestKLine* k = Open(m, 0);
+  ASSERT_NE(k, nullptr);
+  ASSERT_TRUE(WaitForKLineBars(k, 100));
+  const CString title = k->GetMainNode()->m_pKLinesShow->GetName();
+  const INT_PTR bars = k->GetMainNode()->m_aKLinesCompare.GetSize();
+  static int s_iGiven = 0;
+  CChartIndexDialogs::SetUserCycleHandler([](CWnd* pOwner, int iKind, int) {
+    if (s_iGiven <= 0) return false;  // Escape
+    static_cast<CIoViewKLine*>(pOwner)->SetUserCycle(iKind, s_iGiven);
+    return true;
+  });
+  s_iGiven = 0;
+  k->OnPeriodCommand(32796);
+  Pump();
+  EXPECT_EQ(k->GetKLineInterval(), ENTIMinute);
+  EXPECT_EQ(k->GetMainNode()->m_pKLinesShow->GetName(), title);
+  EXPECT_EQ(k->GetMainNode()->m_aKLinesCompare.GetSize(), bars);
+  s_iGiven = 2;
+  k->OnPeriodCommand(32796);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return Pump(5), k->GetMainNode()->m_aKLinesCompare.GetSize() > 0; }));
+  CChartIndexDialogs::SetUserCycleHandler(nullptr);
+  EXPECT_EQ(static_cast<int>(k->GetKLineInterval()), 6);
+  EXPECT_EQ(k->GetMainNode()->m_iTimeUserMultipleMinutes, 2);
+  const CArray<CKLine>& c = k->GetMainNode()->m_aKLinesCompare;
+  ASSERT_GE(c.GetSize(), 2);
+  EXPECT_EQ(c[c.GetSize() - 2].m_TimeCurrent.GetTime() % 120, 0);  // two-minute bars
 }
 
 // 10:00 (between two trades of the morning) and 15:05 (after the close)

@@ -125,5 +125,5 @@ class CDlgSelectZQ : public CDialogEx {
   DECLARE_MESSAGE_MAP()
 };
 
-// The K-line view's cycle dialog as the charts reach it.
-void RunKLineUserCycleDialog(CWnd* pOwner, int iKind, int iValue);
+// The K-line view's cycle dialog as the charts reach it: false when cancelled.
+bool RunKLineUserCycleDialog(CWnd* pOwner, int iKind, int iValue);

@@ -111,10 +111,10 @@ void CDlgMenuUserCycleSet::OnOK() {
   EndDialog(IDOK);
 }
 
-void RunKLineUserCycleDialog(CWnd* pOwner, int iKind, int iValue) {
+bool RunKLineUserCycleDialog(CWnd* pOwner, int iKind, int iValue) {
   CDlgMenuUserCycleSet dlg;
   dlg.SetOwner(pOwner, iKind, iValue > 0 ? static_cast<unsigned>(iValue) : 1u);
-  dlg.DoModal();
+  return dlg.DoModal() == IDOK;
 }
 
 // ---- the picker ----
