@@ -494,7 +494,9 @@ void CDlgChooseStock::OnRun() {
                    .GetString(),
                name.GetString(), name.GetString());
     if (Say(LgConvertTS(ask), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+      // the range's merchs, not the dialog's default Hong Kong list
       CDlgDownLoad download(1, this, center);
+      download.SetMerchs(std::vector<CMerch*>(m_setRange.begin(), m_setRange.end()));
       RunSelectionDialog(download);
     }
   }
