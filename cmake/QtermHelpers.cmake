@@ -128,6 +128,17 @@ if(QTERM_UNITY)
   cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _qterm_unity_all)
 endif()
 
+# The test programs' own sources (their cases, not the libraries they test) are optimised at -Og in
+# the optimised builds: their compile takes some 40% less than at -O2 (the code of the test framework's
+# expansions is most of it), and a case runs as fast, its time being in the libraries and the peers.
+# The donor of their precompiled header takes the same: GCC fails on a header precompiled at another level.
+set(QTERM_TEST_OPTIMIZE "-Og" CACHE STRING "Optimisation of the test programs' own sources in optimised builds")
+function(_qterm_test_program_flags target)
+  if(QTERM_TEST_OPTIMIZE)
+    target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:${QTERM_TEST_OPTIMIZE}>")
+  endif()
+endfunction()
+
 # With QTERM_PCH every library and every test program reuses one of two
 # precompiled headers, built once: the libraries' (position-independent, as
 # shared objects are) and the test programs' (position-independent
@@ -141,6 +152,7 @@ if(QTERM_PCH)
   add_library(qterm_pch_tests OBJECT ${CMAKE_BINARY_DIR}/pch/Empty.cpp)
   set_target_properties(qterm_pch_tests PROPERTIES POSITION_INDEPENDENT_CODE OFF)
   target_compile_options(qterm_pch_tests PRIVATE -fPIE)
+  _qterm_test_program_flags(qterm_pch_tests)
   target_link_libraries(qterm_pch_tests PRIVATE GTest::gmock GTest::gtest Threads::Threads)
   target_precompile_headers(qterm_pch_tests PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/cmake/pch/Tests.h>")
 endif()
@@ -179,13 +191,20 @@ function(qterm_library name)
   endif()
 endfunction()
 
-# qterm_tests(<name> [SOURCES ...] [GLOB] LIBS ... [PROPERTIES <ctest property> <value> ...])
+# qterm_tests(<name> [SOURCES ...] [GLOB] LIBS ... [REAL_DISPLAY] [SHARDS <n>]
+#             [PROPERTIES <ctest property> <value> ...])
 # A GoogleTest program whose cases each run as one CTest test, headless,
 # with the project's fonts and a private runtime folder per test process.
 # A program <lib>_tests names its tests "<lib>.Suite.Case" and labels them
 # <lib>, so `ctest -L <lib>` runs one library's tests.
+# REAL_DISPLAY: each of its tests starts a terminal of its own (and an X
+# server, a window manager and its servers): it takes one of the
+# QTERM_REAL_DISPLAYS slots that ctest --preset hands out.
+# SHARDS: its whole runs are that many tests, each a share of the cases
+# (gtest's GTEST_TOTAL_SHARDS and GTEST_SHARD_INDEX), run side by side.
+# <name>_WHOLE_RUNS (in the caller's scope) names the whole-run tests.
 function(qterm_tests name)
-  cmake_parse_arguments(A "GLOB" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(A "GLOB;REAL_DISPLAY" "SHARDS" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   set(srcs ${A_SOURCES})
   if(A_GLOB)
     file(GLOB globbed CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
@@ -197,6 +216,7 @@ function(qterm_tests name)
   # in every test program, so the sanitizer builds read its suppressions
   list(APPEND srcs ${CMAKE_SOURCE_DIR}/testing/support/LeakSuppressions.cpp)
   add_executable(${name} ${srcs})
+  _qterm_test_program_flags(${name})
   target_link_libraries(${name} PRIVATE ${A_LIBS} testsupport GTest::gmock_main GTest::gmock GTest::gtest Threads::Threads)
   if(QTERM_PCH)
     # Qt's targets make their users position-independent code, not executables
@@ -213,6 +233,10 @@ function(qterm_tests name)
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
     "${QTERM_TEST_LAUNCHER};QT_QPA_PLATFORM=offscreen;FONTCONFIG_FILE=${QTERM_FONTS_CONF};QTERM_SOURCE_DIR=${CMAKE_SOURCE_DIR};QTERM_PROGRAM_DIR=${QT_PROGRAM_DIR}")
   string(REGEX REPLACE "_tests$" "" label ${name})
+  set(props ${A_PROPERTIES})
+  if(A_REAL_DISPLAY)
+    list(APPEND props RESOURCE_GROUPS displays:1)
+  endif()
   # how long it runs (QTERM_TEST_SECONDS), for the order in which ctest starts tests
   set(seconds 0)
   list(FIND QTERM_TEST_SECONDS ${name} at)
@@ -226,24 +250,40 @@ function(qterm_tests name)
     gtest_discover_tests(${name}
       TEST_PREFIX "${label}."
       DISCOVERY_TIMEOUT 60
-      PROPERTIES TIMEOUT 300 LABELS ${label} COST ${seconds} ${A_PROPERTIES})
+      PROPERTIES TIMEOUT 300 LABELS ${label} COST ${seconds} ${props})
   endif()
   # and the whole program in one process, in a shuffled order: a test that
-  # leans on another's leftovers fails here (replay with the printed seed)
-  add_test(NAME ${label}.Shuffled COMMAND ${name} --gtest_shuffle --gtest_random_seed=${QTERM_SHUFFLE_SEED})
+  # leans on another's leftovers fails here (replay with the printed seed);
+  # a sharded program in that many processes, each its share shuffled
+  # (GTEST_TOTAL_SHARDS and GTEST_SHARD_INDEX replay one)
+  set(whole)
+  if(A_SHARDS AND A_SHARDS GREATER 1)
+    foreach(i RANGE 1 ${A_SHARDS})
+      math(EXPR index "${i} - 1")
+      add_test(NAME ${label}.Shuffled.${i} COMMAND ${name} --gtest_shuffle --gtest_random_seed=${QTERM_SHUFFLE_SEED})
+      set_tests_properties(${label}.Shuffled.${i} PROPERTIES
+        ENVIRONMENT "GTEST_TOTAL_SHARDS=${A_SHARDS};GTEST_SHARD_INDEX=${index}")
+      list(APPEND whole ${label}.Shuffled.${i})
+    endforeach()
+  else()
+    add_test(NAME ${label}.Shuffled COMMAND ${name} --gtest_shuffle --gtest_random_seed=${QTERM_SHUFFLE_SEED})
+    set(whole ${label}.Shuffled)
+  endif()
   # the whole run starts before the cases, as the longest of its program's
   # tests, and the programs in the order of QTERM_TEST_SECONDS
   math(EXPR cost "1000 + ${seconds}")
-  # the program's own properties too (a RUN_SERIAL program's whole run runs alone)
-  if(A_PROPERTIES)
-    set_tests_properties(${label}.Shuffled PROPERTIES ${A_PROPERTIES})
-  endif()
-  set_tests_properties(${label}.Shuffled PROPERTIES TIMEOUT 1500 LABELS "${label};shuffled" COST ${cost})
-  # programs whose tests still lean on each other's leftovers: listed as not
-  # run until their shared state is found
-  if(name IN_LIST QTERM_SHUFFLE_NOT_YET)
-    set_tests_properties(${label}.Shuffled PROPERTIES DISABLED TRUE)
-  endif()
+  foreach(test IN LISTS whole)
+    # the program's own properties too
+    if(props)
+      set_tests_properties(${test} PROPERTIES ${props})
+    endif()
+    set_tests_properties(${test} PROPERTIES TIMEOUT 1500 LABELS "${label};shuffled" COST ${cost})
+    # programs whose tests still lean on each other's leftovers: listed as not
+    # run until their shared state is found
+    if(name IN_LIST QTERM_SHUFFLE_NOT_YET)
+      set_tests_properties(${test} PROPERTIES DISABLED TRUE)
+    endif()
+  endforeach()
   # and once more whole in the order the cases are written, where the cases
   # also run one per process (on a small machine the whole runs are the
   # suite, and this one would double it); not for the programs that run
@@ -251,11 +291,12 @@ function(qterm_tests name)
   if(NOT QTERM_WHOLE_PROGRAM_TESTS AND NOT name IN_LIST QTERM_SHUFFLE_NOT_YET AND
      NOT name IN_LIST QTERM_ORDERED_NOT)
     add_test(NAME ${label}.Ordered COMMAND ${name})
-    if(A_PROPERTIES)
-      set_tests_properties(${label}.Ordered PROPERTIES ${A_PROPERTIES})
+    if(props)
+      set_tests_properties(${label}.Ordered PROPERTIES ${props})
     endif()
     set_tests_properties(${label}.Ordered PROPERTIES TIMEOUT 1500 LABELS "${label};ordered" COST ${cost})
   endif()
+  set(${name}_WHOLE_RUNS ${whole} PARENT_SCOPE)
 endfunction()
 
 # A program of ours that draws text with Qt (a build-time tool, the terminal):
@@ -281,9 +322,24 @@ set(QTERM_TEST_SECONDS
 set(QTERM_SHUFFLE_NOT_YET)
 
 # Test programs without a whole run in declaration order: the real-display
-# ones, which run alone (each case starts a terminal under scripts/run, so the
-# order holds nothing between them and the run would add its minutes serially).
+# ones (each case starts a terminal under scripts/run, so the order holds
+# nothing between them, and the run would add its minutes again).
 set(QTERM_ORDERED_NOT e2e_tests e2e_tour_tests)
+
+# The real-display tests ctest runs at once (each an X server, a window
+# manager, a terminal with its web engine and its servers): slots of the
+# resource "displays" in the resource file ctest --preset reads
+# (build/<preset>/testing/resources.json). A test takes a slot; the number of
+# tests at once is the smaller of this and -j. Without the file (ctest without
+# the preset) only -j bounds them.
+cmake_host_system_information(RESULT qterm_cores QUERY NUMBER_OF_LOGICAL_CORES)
+math(EXPR qterm_displays "${qterm_cores} / 2")
+if(qterm_displays LESS 4)
+  set(qterm_displays 4)
+endif()
+set(QTERM_REAL_DISPLAYS ${qterm_displays} CACHE STRING "Real-display tests at once (ctest --preset)")
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/testing/resources.json CONTENT
+  "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"displays\": [{\"id\": \"0\", \"slots\": ${QTERM_REAL_DISPLAYS}}]}]}\n")
 
 # Whole-program test runs only (no process per case): scripts/test turns it on
 # where the machine has fewer than four cores, to keep a cold run in time.

@@ -1,5 +1,7 @@
 #include "CalchubHarness.h"
 
+#include <chrono>
+
 #include "AbsNewsManager.h"
 #include "Clock.h"
 #include "QuoteServer.h"
@@ -200,11 +202,13 @@ void CCalchubHarness::PumpPending() {
 }
 
 bool CCalchubHarness::PumpUntil(const std::function<bool()>& pred, uint32_t timeoutMs) {
-  const uint64_t deadline = qtclock::NowMs() + timeoutMs;
+  // the limit runs in real time at the clock's speed: a predicate that moves the clock on does not
+  // shorten it
+  const auto deadline = std::chrono::steady_clock::now() + qtclock::ToReal(timeoutMs);
   for (;;) {
     PumpPending();
     if (pred()) return true;
-    if (qtclock::NowMs() >= deadline) return pred();
+    if (std::chrono::steady_clock::now() >= deadline) return pred();
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
   }
 }

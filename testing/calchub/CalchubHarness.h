@@ -116,8 +116,8 @@ class CCalchubHarness {
   static void OnWorker(const std::function<void()>& f);
   // Dispatches what is queued for this thread.
   static void PumpPending();
-  // Pumps this thread's messages until pred holds or the layer's clock passes
-  // timeoutMs; returns pred().
+  // Pumps this thread's messages until pred holds or timeoutMs pass at the layer's clock's
+  // speed (an Advance() of the clock does not count); returns pred().
   static bool PumpUntil(const std::function<bool()>& pred, uint32_t timeoutMs = 20000);
 
  private:

@@ -158,6 +158,8 @@ NewsServerPeer::Item ItemOf(int category, long slot) {
 
 }  // namespace
 
+std::time_t NewsServerPeer::MarketDayStartOf(std::time_t now) { return MarketDayStart(now); }
+
 std::string NewsServerPeer::MarketDate(std::time_t now) { return Utf8(Stamp(MarketDayStart(now))).substr(0, 10); }
 
 std::time_t NewsServerPeer::NewestTime(std::time_t now) {
@@ -367,9 +369,10 @@ std::u16string NewsServerPeer::LandMineContentText(int id, const std::u16string&
   for (const LandMine& m : kLandMines)
     if (m.id == id) {
       const std::u16string body = LandMineBody(m, code);
-      return FieldText({u"3", u"1", u"5", u"InfoIndex", u"Market", u"Code", u"InfoIndex", u"Content", u"UpdateTime",
-                        u"CRC32", u"ConLen", Num(id), market, code, Num(id), body, m.time, Crc(body),
-                        Num(long(body.size() * 2))});
+      // the client tells a land mine's answer by its InfoType (4)
+      return FieldText({u"3", u"1", u"6", u"InfoIndex", u"Market", u"Code", u"InfoIndex", u"InfoType", u"Content",
+                        u"UpdateTime", u"CRC32", u"ConLen", Num(id), market, code, Num(id), u"4", body, m.time,
+                        Crc(body), Num(long(body.size() * 2))});
     }
   return FieldText({u"3", u"0", u"0", u"InfoIndex", u"Market", u"Code", Num(id), market, code});
 }

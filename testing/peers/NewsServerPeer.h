@@ -52,6 +52,8 @@ class NewsServerPeer : public LoopbackServer {
 
   // The market's day at `now`: the latest weekday on or before today in UTC+8, "YYYY-MM-DD".
   static std::string MarketDate(std::time_t now);
+  // The start (midnight in UTC+8) of that day.
+  static std::time_t MarketDayStartOf(std::time_t now);
   // The time of the newest items at `now`: now itself on the market's day, capped at
   // 15:30 of that day (the day's last word), and that time on a day off.
   static std::time_t NewestTime(std::time_t now);

@@ -259,6 +259,7 @@ void QuoteMarket::BuildExchange() {
   NameHongKongListings();
   LinkAHPairs();
   StartTheDay();
+  DeriveHongKongWarrants();
 }
 
 const SimMarket* QuoteMarket::FindMarket(uint16_t id) const {

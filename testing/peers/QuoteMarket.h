@@ -117,6 +117,14 @@ struct SimVcm {
   float reference = 0, lower = 0, upper = 0;
 };
 
+// A record of the opening call auction: its time, indicative price, matched volume (shares) and
+// kind by the price's move ('0' unchanged, '1' a fall, '2' a rise).
+struct SimAuction {
+  uint32_t time = 0;
+  float price = 0, volume = 0;
+  char kind = '0';
+};
+
 // A broker (seat) of a breed's broker list.
 struct SimBroker {
   uint16_t number = 0;
@@ -212,7 +220,7 @@ class QuoteMarket {
   // quarter month after the third instead), each coded by the class and its month letter ("HSIZ");
   // calls and puts of M, N and the
   // December at eight strikes 200 apart from 800 below the index's close (rounded to 200), a put-only strike 800 above it in M,
-  // and a call and a put of the October after N at the rounded close (2024-03-04: futures
+  // and a call and a put of the October after N at the rounded close and a call 200 above it (2024-03-04: futures
   // HSIH, HSIJ, HSIM, HSIZ, options of H4, J4, Z4 and V4); none expired. Option codes are "HSI", the
   // strike in five digits, C or P, the month letter and the year's digit ("HSI18000CH4").
   // Through the day the futures stand at the index's forward (ForwardValue) and the options are
@@ -239,8 +247,13 @@ class QuoteMarket {
   // Every n-th trade from then on is of this kind (0 for n: all ordinary).
   void SetSpecialTradeEvery(int n, uint8_t kind);
 
-  // The trading day (its midnight).
-  uint32_t Today() const { return today_; }
+  // The trading day (its midnight). A clock that passes midnight into a weekday moves the market
+  // on to that day: the day before's trades become its last day bar and its minutes stay among
+  // the past ones, and the new day starts from its close before its open.
+  uint32_t Today() const {
+    std::lock_guard<std::mutex> g(lock_);
+    return today_;
+  }
   // The trading calendar: the 12 trading days up to and including today.
   std::vector<uint32_t> RecentTradingDays() const;
 
@@ -277,6 +290,26 @@ class QuoteMarket {
   void SetQuote(size_t merch, const SimQuote& quote);
   void SetDayBars(size_t merch, std::vector<SimBar> bars);
   std::vector<SimTick> Ticks(size_t merch) const;  // today's, oldest first
+
+  // Order flow: a merch's trades classed by their amount (0 extra-large from kExtraLargeOrder yuan,
+  // 1 large from kLargeOrder, 2 medium from kMediumOrder, 3 small); a trade is a buy unless it was
+  // at the bid (a fall). Today's trades are its ticks; a day before today (up to the ten the minute
+  // bars hold) trades each minute bar as twenty equal trades, one a step, at the bar's average
+  // price, buys when the minute closed at or above its open. The classes fit the market's trades
+  // (one to four lots each, a Hong Kong lot hundreds to thousands of shares).
+  static constexpr float kExtraLargeOrder = 50000.f, kLargeOrder = 10000.f, kMediumOrder = 5000.f;
+  static int OrderClass(float amount);
+  struct SimOrderFlow {
+    std::array<double, 4> buyVolume{}, sellVolume{}, buyAmount{}, sellAmount{};
+    uint32_t trades = 0;
+    SimOrderFlow& operator+=(const SimOrderFlow& o);
+  };
+  // the order flow of the trading day `back` days before today (0: today's trades so far)
+  SimOrderFlow DayOrderFlow(size_t merch, int back) const;
+  // over the `days` trading days up to and including today
+  SimOrderFlow OrderFlow(size_t merch, int days) const;
+  // today's large trades (large and extra-large), oldest first: the main-force monitor's records
+  std::vector<SimTick> LargeTrades(size_t merch) const;
   // Level-2 queue of a side (0 bid, 1 ask): brokers of levels 1-3, each level
   // closed by its mark.
   std::vector<SimQueueItem> Level2(size_t merch, int side) const;
@@ -301,6 +334,11 @@ class QuoteMarket {
   void SetVcm(size_t merch, const SimVcm& vcm);
   // Merchs whose auction or window was set since the last call.
   std::vector<size_t> TakeChangedExtras();
+  // The day's opening call auction of a stock-like merch up to the market clock: a record a minute
+  // from 09:00 to the 09:30 open and one a second after it, its indicative price converging from
+  // about the previous close to the day's open, which the last two records stand at, its matched
+  // volume growing (none for an index, a contract or outside the day).
+  std::vector<SimAuction> OpeningAuction(size_t merch) const;
   void SetBrokerInOut(size_t merch, std::vector<SimBrokerGroup> groups);
   std::vector<SimBrokerGroup> BrokerInOut(size_t merch) const;
   // The stocks a broker stands in (side 0 bid, 1 ask) among the Hong Kong
@@ -366,11 +404,12 @@ class QuoteMarket {
     std::vector<SimBrokerGroup> fixedInOut;
     SimCas cas;
     SimVcm vcm;
+    SimVcm nextVcm;  // a window of today still to come (start 0: none)
     bool extrasChanged = false;
     // a stock's day figures: earnings per share, circulating shares
     float eps = 0, floatShares = 0;
   };
-  // a stock's P/E and turnover (%) from its quote (after each trade)
+  // a stock's P/E and a stock's or a Hong Kong share's turnover (%) from its quote (after each trade)
   void StockFigures(size_t i);
   std::vector<SimQueueItem> Level2Locked(size_t merch, int side) const;
   void Build();
@@ -380,10 +419,32 @@ class QuoteMarket {
                  uint32_t dayEnd, uint16_t unit, float tick, std::vector<SimSession> sessions);
   void AddMerch(uint16_t mk, const std::string& code, SimKind kind, uint8_t dec, float base, size_t nameIndex);
   void StartTheDay();  // the clock at the moment, every merch's live state from its base
+  // the market on to the trading day `day` after today: today's bars kept, every merch's live
+  // state from its close (the lock held)
+  void NewDayLocked(uint32_t day);
+  // today's bar of a merch from its minutes (time 0 before its first trade), the lock held
+  SimBar TodayBarLocked(size_t merch) const;
   void InitLive(size_t i);
+  // a Hong Kong merch's closing auction and its windows, the last that ran and today's to come
+  void InitExtras(size_t i);
+  // a window that came due by the clock becomes the merch's latest, from its price then
+  void ExtrasDue(size_t i);
+  // the Hong Kong warrants (market 2004, the exchange layout's, after the day starts): each over a
+  // main-board share, named after it, a call struck 5, 15 or 30 % above its close or a put 5 or 15 %
+  // below, expiring in the third, sixth, ninth or twelfth month after today's, and priced by
+  // OptionValue from its share through the day (per warrant: its conversion ratio)
+  void DeriveHongKongWarrants();
+  // a warrant's conversion ratio (its finance record's): ten or a hundred warrants to a share
+  float ConversionRatio(size_t merch) const;
+  // a Hong Kong warrant that once traded on its own walk: its step still takes that walk's draws
+  bool Redrawn(size_t merch) const { return merchs_[merch].market == 2004 && merchs_[merch].kind == SimKind::Warrant; }
   // the day's session a time of today falls in (nullptr outside them; night sessions excluded)
   const SimSession* SessionAt(const SimMarket& mk, uint32_t time) const;
   bool Opened(const SimMarket& mk, uint32_t time) const;
+  // the steps after the day's open before a merch's first trade (0 to 14), which takes their lots,
+  // and the time of that trade
+  uint32_t OpeningDelay(size_t i) const;
+  uint32_t FirstTradeAt(size_t i) const;
   // a live trade's price at `time`: the walk of the minutes, rounded to the tick
   float LivePrice(size_t i, uint32_t time, double up);
   // a trade of merch i joins its minute's bar
@@ -443,7 +504,10 @@ class QuoteMarket {
   std::vector<Live> live_;
   Moment moment_;
   uint32_t today_ = 0;
+  uint32_t walkEnd_ = 0;  // the first day the walk leaves to the trades (the day the market started on)
   uint32_t now_ = 0;
+  // the days traded since the start, each merch's day bars and minute bars of them
+  std::map<size_t, std::vector<SimBar>> tradedDays_, tradedMinutes_;
   int specialEvery_ = 0;
   uint8_t specialKind_ = 0;
   std::map<size_t, SimFinance> finance_;
@@ -451,6 +515,7 @@ class QuoteMarket {
   std::vector<float> weight_;  // a member's market value at the previous close
   std::map<size_t, size_t> underlying_;  // a future's or an option's underlying merch
   mutable std::map<size_t, float> pastMinuteVolume_;
+  mutable std::map<std::pair<size_t, int>, SimOrderFlow> pastOrderFlow_;  // days before today, kept once made
   std::vector<SimAHPair> ahPairs_;
   size_t rate_ = SIZE_MAX;  // the exchange rate merch
   size_t warrantsFrom_ = 0;  // the first Eastbay warrant (0: none), the end of the main walk's draw

@@ -483,6 +483,15 @@ std::vector<size_t> QuoteServer::StepMarket() {
         c.Send(Packet(2011, 0, 2, b.Str(), compress_));
       }
     }
+    // the main-force monitor: a large trade of this step, as it happens
+    std::vector<std::pair<const SimMerch*, int>> large;
+    for (size_t i : moved) {
+      if (!reg.mainForce.count(i)) continue;
+      const std::vector<SimTick> all = market_->Ticks(i);
+      if (!all.empty() && all.back().time == now && QuoteMarket::OrderClass(all.back().amount) <= 1)
+        large.emplace_back(&market_->Merchs()[i], 1);
+    }
+    if (!large.empty()) c.Send(Packet(1013, 0, 2, MainForceBody(large), compress_));
     if (!prices.empty()) c.Send(Packet(251, 0, 2, prices, compress_));
     if (!ticks.empty()) c.Send(Packet(250, 0, 2, ticks, compress_));
     if (!level2.empty()) c.Send(Packet(252, 0, 2, level2, compress_));

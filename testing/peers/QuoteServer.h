@@ -190,6 +190,17 @@ class QuoteServer : public LoopbackServer {
   // 20 amount per trade, 21 shares per trade), 22 unused, 23-25 turnover rates (fractions),
   // 26 the trade count, 27 the buy ratio (fraction).
   static float PeriodFigure(size_t merch, int period, int k);
+  // The same figures made from the market's order flow (QuoteMarket::OrderFlow over `period`
+  // trading days, the turnover rates over the merch's circulating shares): what the period figures
+  // (1024), the period rankings (1025), the day and day-list figures (1005, 1006) and long and short
+  // money (1043: the amounts bought and sold today, then their shares in percent)
+  // answer; PeriodFigure stays a figure of its own for the tests written against it.
+  float OrderFlowFigure(size_t merch, int period, int k) const;
+  // The main-force monitor (1004): the last `count` of the day's large trades of each merch asked
+  // (QuoteMarket::LargeTrades: time, price, volume, 'A' a buy, 'B' a sell); a block asked (no code)
+  // gets those of every Hong Kong main-board merch. A connection that registered merchs (1013) gets
+  // each of their large trades pushed (1013) in the step it is made, until it removes them (1020).
+  std::string MainForceBody(const std::vector<std::pair<const SimMerch*, int>>& merchs) const;
 
  protected:
   void Serve(Connection& c) override;
@@ -199,6 +210,7 @@ class QuoteServer : public LoopbackServer {
     std::set<size_t> price, tick, level2;
     std::set<uint16_t> general;             // markets whose index figures are pushed (2004)
     std::set<size_t> trendIndex, minuteBS;  // merchs whose series are pushed (2007, 2011)
+    std::set<size_t> mainForce;             // merchs whose large trades are pushed (1013)
   };
   std::string Answered(uint16_t command, uint32_t serial, const std::string& body) const;
   bool Answer(const QuoteRequest& r, std::vector<std::string>& out);

@@ -102,7 +102,9 @@ std::string F10Page(const HttpRequest& r) {
   return Page("F10 资料 " + code, body, true);
 }
 
-std::string CalendarPage(std::time_t newest) {
+// The economic calendar of the market's day: an event's published value shows from its time on
+// (exchange time), "待公布" before it.
+std::string CalendarPage(std::time_t now) {
   struct Event {
     const char* time;
     const char* region;
@@ -117,18 +119,20 @@ std::string CalendarPage(std::time_t newest) {
       {"10:00", "东湾", "东湾社会消费品零售总额同比", "4.8%", "5.0%", "5.1%", 2},
       {"11:30", "南港", "南港出口同比", "3.2%", "2.8%", "2.5%", 2},
       {"14:00", "东湾", "东湾央行公开市场操作", "—", "—", "净投放 500 亿元", 3},
-      {"16:00", "北辰", "北辰消费者信心指数", "98.1", "98.6", "", 1},
-      {"20:30", "西岭", "西岭非农就业人数(万人)", "18.7", "17.5", "", 3},
-      {"22:00", "西岭", "西岭服务业景气指数", "52.7", "52.3", "", 2},
+      {"16:00", "北辰", "北辰消费者信心指数", "98.1", "98.6", "98.9", 1},
+      {"20:30", "西岭", "西岭非农就业人数(万人)", "18.7", "17.5", "16.9", 3},
+      {"22:00", "西岭", "西岭服务业景气指数", "52.7", "52.3", "52.0", 2},
   };
-  const std::string date = NewsServerPeer::MarketDate(newest);
+  const std::time_t day = NewsServerPeer::MarketDayStartOf(now);
+  const std::string date = NewsServerPeer::MarketDate(now);
   std::string body = "<p>" + date + "</p>\n<table>\n<tr><th>时间</th><th>地区</th><th>事件</th><th>重要性</th>"
                      "<th>前值</th><th>预测</th><th>公布</th></tr>\n";
   for (const Event& e : kEvents) {
     std::string stars;
     for (int i = 0; i < e.stars; ++i) stars += "★";
+    const std::time_t at = day + std::atoi(e.time) * 3600 + std::atoi(e.time + 3) * 60;
     body += std::string("<tr><td>") + e.time + "</td><td>" + e.region + "</td><td>" + e.name + "</td><td>" + stars +
-            "</td><td>" + e.before + "</td><td>" + e.forecast + "</td><td>" + (*e.actual ? e.actual : "待公布") +
+            "</td><td>" + e.before + "</td><td>" + e.forecast + "</td><td>" + (at <= now ? e.actual : "待公布") +
             "</td></tr>\n";
   }
   return Page("财经日历", body + "</table>\n");
@@ -437,8 +441,12 @@ std::string WebSitePeer::MarketStatisticsDay(const QuoteMarket& market, uint32_t
     int32_t record[4] = {blk.id, 0, 0, 0};
     float flows[2] = {0.f, 0.f};
     for (const SimMerch* m : blk.members) {
-      // the day's bar and the one before it
-      const std::vector<SimBar> bars = market.DayBars(m->index, day, 2);
+      // the day's bar and the one before it (today's as it stands)
+      std::vector<SimBar> bars = market.DayBars(m->index, day, 2);
+      if (day == market.Today()) {
+        bars = market.DayBars(m->index, day - 1, 1);
+        bars.push_back(market.TodayBar(m->index));
+      }
       if (bars.size() < 2 || bars.back().time != day) continue;
       const float before = bars.front().close, close = bars.back().close;
       const int moved = close > before + 1e-6f ? 1 : close < before - 1e-6f ? 2 : 3;
@@ -453,7 +461,8 @@ std::string WebSitePeer::MarketStatisticsDay(const QuoteMarket& market, uint32_t
 
 void WebSitePeer::PublishMarketStatistics(const QuoteMarket& market) {
   const std::string base = "/download/marketdata/";
-  // the trading days of this month and the last, before today (today's figures are still moving)
+  // the trading days of this month and the last, before today, and today once the Hong Kong market has
+  // closed (16:10, after its closing auction)
   const std::time_t today = market.Today();
   std::tm now{};
   gmtime_r(&today, &now);
@@ -463,6 +472,8 @@ void WebSitePeer::PublishMarketStatistics(const QuoteMarket& market) {
   std::vector<uint32_t> days;
   if (const std::vector<const SimMerch*> main = market.MerchsOf(2002); !main.empty())
     for (const SimBar& b : market.DayBarsBetween(main.front()->index, from, market.Today() - 1)) days.push_back(b.time);
+  if (market.Now() >= market.Today() + kHongKongDayDone && market.Now() < market.Today() + 86400)
+    days.push_back(market.Today());
   std::string flag = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<files>\n";
   for (uint32_t day : days) {
     const std::time_t t = day;
@@ -540,7 +551,7 @@ void WebSitePeer::AddPages() {
     return Html(Page(Utf8(it.title), body, true));
   });
   fixed("/news/instant.html", [this](const HttpRequest&) { return InstantNewsPage(Newest()); });
-  fixed("/calendar/index.html", [this](const HttpRequest&) { return CalendarPage(Newest()); });
+  fixed("/calendar/index.html", [this](const HttpRequest&) { return CalendarPage(now_ ? now_ : std::time(nullptr) + shift_); });
   fixed("/help/index.html", [](const HttpRequest&) { return HelpPage(); });
   fixed("/page/newsEx.html", [this](const HttpRequest&) { return ExpertNewsPage(Newest()); });
   fixed("/page/ecoIndicator.html", [this](const HttpRequest&) { return EconomicIndicatorsPage(Newest()); });

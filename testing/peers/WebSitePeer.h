@@ -41,6 +41,8 @@ class WebSitePeer : public HttpServicePeer {
   // (its id, rising, falling and unchanged members, the inflow and outflow: the amounts of its
   // rising and of its falling members). The market outlives the site's serving.
   void PublishMarketStatistics(const QuoteMarket& market);
+  // The second of the market's day from which today's statistics are published (16:10).
+  static constexpr uint32_t kHongKongDayDone = 58200;
   // A day's file as published (the records of the blocks kMarketStatisticsBlocks names).
   static std::string MarketStatisticsDay(const QuoteMarket& market, uint32_t day);
   // The blocks the statistics cover: their ids, of the market's logic blocks (QuoteServer).

@@ -4,6 +4,9 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <chrono>
 #include <thread>
@@ -49,16 +52,69 @@ ChildProgram::ChildProgram(const std::vector<std::string>& args, const std::vect
   } else {
     posix_spawn_file_actions_addopen(&actions, 2, m_log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   }
-  m_started = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
-  if (!m_started) m_pid = -1;
+  // a process group of its own, led by it
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  posix_spawnattr_setpgroup(&attr, 0);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+  m_started = posix_spawn(&m_pid, argv[0], &actions, &attr, argv.data(), envp.data()) == 0;
+  posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
+  if (!m_started) {
+    m_pid = -1;
+    return;
+  }
+  m_group = m_pid;
+  StartGuard();
+}
+
+// The guard: a fork of the test that only waits on a pipe whose other end
+// the test holds; the pipe's end (the test's, however it ended) kills the
+// group. Being in the group, it also keeps the group's number taken until
+// the group is killed, so the kill never reaches another program's group.
+void ChildProgram::StartGuard() {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return;
+  const pid_t group = m_group;
+  const pid_t guard = ::fork();
+  if (guard == 0) {
+    // (only calls that are safe after a fork of a program with threads)
+    ::setpgid(0, group);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE}) ::sigaction(sig, &ignore, nullptr);
+    // none of the test's files stays open in it (its output, its listening sockets)
+    const int null = ::open("/dev/null", O_RDWR);
+    if (null >= 0)
+      for (int fd = 0; fd < 3; ++fd) ::dup2(null, fd);
+    ::dup2(fds[0], 3);
+    ::close_range(4, ~0U, 0);
+    char c;
+    while (::read(3, &c, 1) < 0 && errno == EINTR) {
+    }
+    ::kill(-group, SIGKILL);
+    ::_exit(0);
+  }
+  ::close(fds[0]);
+  if (guard < 0) {
+    ::close(fds[1]);
+    return;
+  }
+  ::setpgid(guard, group);  // (as the guard does: in the group once this returns)
+  m_guard = guard;
+  m_guardPipe = fds[1];
 }
 
 ChildProgram::~ChildProgram() {
-  if (m_pid > 0) {
+  // it, what it started, and the guard
+  if (m_guard > 0) {
+    ::kill(-m_group, SIGKILL);
+  } else if (m_pid > 0) {
     ::kill(m_pid, SIGKILL);
-    ::waitpid(m_pid, nullptr, 0);
   }
+  if (m_pid > 0) ::waitpid(m_pid, nullptr, 0);
+  if (m_guard > 0) ::waitpid(m_guard, nullptr, 0);
+  if (m_guardPipe >= 0) ::close(m_guardPipe);
 }
 
 std::string ChildProgram::Log() const { return ReadFile(m_log); }

@@ -1,5 +1,9 @@
 // A program started by a test: extra environment over the test's own, its
-// output into a file, ended (and reaped) with the object.
+// output into a file, ended (and reaped) with the object. It leads a process
+// group of its own, which its own children join (a script's servers, a
+// terminal that starts itself anew): ending the object ends the group, and a
+// guard process in the group ends it too when the test program dies first
+// (a crash, an abort, a kill), so nothing it started outlives the test.
 #pragma once
 
 #include <sys/types.h>
@@ -19,7 +23,7 @@ class ChildProgram {
   // empty) are left out.
   ChildProgram(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
                const std::filesystem::path& log, Output output = Output::Stderr, const std::string& dropPrefix = "");
-  ~ChildProgram();  // kills it when it still runs
+  ~ChildProgram();  // kills its process group (it and what it started)
   ChildProgram(const ChildProgram&) = delete;
   ChildProgram& operator=(const ChildProgram&) = delete;
 
@@ -39,9 +43,14 @@ class ChildProgram {
 
  private:
   int Status() const;
+  void StartGuard();
 
   std::filesystem::path m_log;
   pid_t m_pid = -1;
+  pid_t m_group = -1;
+  // the guard: its process, and the pipe's end whose closing (with the test) wakes it
+  pid_t m_guard = -1;
+  int m_guardPipe = -1;
   bool m_started = false;
   int m_status = 0;
 };

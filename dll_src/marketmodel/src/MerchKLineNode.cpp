@@ -352,11 +352,28 @@ unsigned long CMerchKLineNode::ProcessRealtimeMinute(long dayStartMinute, const 
   CGmtTime stampTime(stamp);
   SaveMinute(stampTime);
 
+  // A new bar opens where the price stood: the bar before's close on the same trading day, the
+  // day's open for its first bar (the served bars open so).
+  unsigned int dayStart = 0, dayEnd = 0, firstOpen = 0, lastClose = 0;
+  const bool dayKnown = CMarketInfo::GetDayTime(dayStartMinute, sessions, (unsigned int)t, dayStart, dayEnd,
+                                                firstOpen, lastClose) != 0;
+  auto openNew = [&](CKLine& bar, const CKLine* before) {
+    float open = price.m_fPriceNew;
+    if (before && dayKnown && before->m_TimeCurrent.GetTime() > (int64_t)firstOpen)
+      open = before->m_fPriceClose;
+    else if (dayKnown && start == firstOpen && price.m_fPriceOpen > 0.f)
+      open = price.m_fPriceOpen;
+    bar.m_fPriceOpen = open;
+    bar.m_fPriceClose = price.m_fPriceNew;
+    bar.m_fPriceHigh = std::max(open, price.m_fPriceNew);
+    bar.m_fPriceLow = std::min(open, price.m_fPriceNew);
+  };
+
   const long count = (long)m_KLines.GetSize();
   if (count == 0) {
     CKLine bar;
     bar.m_TimeCurrent = CGmtTime((int64_t)start);
-    bar.m_fPriceOpen = bar.m_fPriceClose = bar.m_fPriceHigh = bar.m_fPriceLow = price.m_fPriceNew;
+    openNew(bar, nullptr);
     bar.m_fPriceAvg = price.GetAvgValue();
     bar.m_fHold = price.m_fHoldCur;
     bar.m_fVolume = price.m_fVolumeCur;
@@ -378,7 +395,7 @@ unsigned long CMerchKLineNode::ProcessRealtimeMinute(long dayStartMinute, const 
 
   CKLine bar;
   bar.m_TimeCurrent = stampTime;
-  bar.m_fPriceOpen = bar.m_fPriceClose = bar.m_fPriceHigh = bar.m_fPriceLow = price.m_fPriceNew;
+  openNew(bar, &lastBar);
   bar.m_fPriceAvg = price.GetAvgValue();
   bar.m_fHold = price.m_fHoldCur;
   bar.m_fVolume = price.m_fVolumeCur;

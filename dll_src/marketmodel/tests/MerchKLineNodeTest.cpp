@@ -358,7 +358,10 @@ TEST(ProcessRealtimePriceTest, OneMinuteStampsAfterEarlierBars) {
   ASSERT_EQ(node.m_KLines.GetSize(), 2);
   const CKLine& bar = node.m_KLines[1];
   EXPECT_EQ(bar.m_TimeCurrent.GetTime(), At(9, 41));
-  EXPECT_FLOAT_EQ(bar.m_fPriceOpen, 11.f);
+  // a new bar opens at the close before it, as the served bars do
+  EXPECT_FLOAT_EQ(bar.m_fPriceOpen, 10.f);
+  EXPECT_FLOAT_EQ(bar.m_fPriceLow, 10.f);
+  EXPECT_FLOAT_EQ(bar.m_fPriceHigh, 11.f);
   EXPECT_FLOAT_EQ(bar.m_fVolume, 10.f);
   EXPECT_FLOAT_EQ(bar.m_fAmount, 110.f);
   EXPECT_FLOAT_EQ(bar.m_fPriceAvg, 10.5f);
@@ -366,7 +369,7 @@ TEST(ProcessRealtimePriceTest, OneMinuteStampsAfterEarlierBars) {
   ASSERT_EQ(Feed(node, Quote(At(9, 40, 50), 13.f, 5.f)), 1u);
   ASSERT_EQ(Feed(node, Quote(At(9, 40, 55), 9.f, 1.f)), 1u);
   ASSERT_EQ(node.m_KLines.GetSize(), 2);
-  EXPECT_FLOAT_EQ(node.m_KLines[1].m_fPriceOpen, 11.f);
+  EXPECT_FLOAT_EQ(node.m_KLines[1].m_fPriceOpen, 10.f);
   EXPECT_FLOAT_EQ(node.m_KLines[1].m_fPriceClose, 9.f);
   EXPECT_FLOAT_EQ(node.m_KLines[1].m_fPriceHigh, 13.f);
   EXPECT_FLOAT_EQ(node.m_KLines[1].m_fPriceLow, 9.f);

@@ -88,8 +88,11 @@ TEST_F(MarketTest, AKLineRequestForThreeHundredBarsReturnsTheGeneratorsBars) {
   const CMerchKLineNode& node = kl->m_MerchKLineNode;
   EXPECT_EQ(EKTBDay, node.m_eKLineTypeBase);
   EXPECT_TRUE(node.m_StrMerchCode == u"IF2404");
-  const std::vector<SimBar> want = expected.DayBars(merch.index, QuoteMarket::kToday, 300);
+  // the days before today and today's bar as it stands
+  std::vector<SimBar> want = expected.DayBars(merch.index, QuoteMarket::kToday - 1, 299);
+  want.push_back(expected.TodayBar(merch.index));
   ASSERT_EQ(300u, want.size());
+  ASSERT_EQ(want.back().time, QuoteMarket::kToday);
   ASSERT_EQ(300, node.m_KLines.GetSize());
   for (int i = 0; i < 300; ++i) ExpectBar(want[i], node.m_KLines[i]);
   EXPECT_EQ(1u, CMerchKLineNode::CheckKLineList(node.m_KLines));  // plausible and ascending

@@ -199,8 +199,8 @@ TEST(SimulatedDay, IndicesFollowTheirMembers) {
         lowest = std::min(lowest, mq.last / mq.prevClose - 1.0);
         highest = std::max(highest, mq.last / mq.prevClose - 1.0);
       }
-      // an index counts its members' shares in hundreds, as its past bars do
-      EXPECT_TRUE(Close(volume / 100, q.volumeTotal)) << s.code;
+      // an index counts its members' shares as they do (its market's unit is theirs), as its past bars do
+      EXPECT_TRUE(Close(volume, q.volumeTotal)) << s.code;
       EXPECT_TRUE(Close(amount, q.amount)) << s.code;
       const double rise = q.last / q.prevClose - 1.0, tick = 0.01 / q.prevClose;
       EXPECT_GE(rise, lowest - tick) << s.code;
@@ -305,7 +305,7 @@ TEST(SimulatedDay, AnIndexQuoteIsWhatItsMinutesReachAndItsPastDaysTradeItsMember
       size_t off = 0;
       uint32_t firstOff = 0;
       for (const SimBar& d : days)
-        if (!Close(traded[d.time].first / 100, d.volume) || !Close(traded[d.time].second, d.amount))
+        if (!Close(traded[d.time].first, d.volume) || !Close(traded[d.time].second, d.amount))
           if (off++ == 0) firstOff = d.time;
       EXPECT_EQ(off, 0u) << at << ": days off their members' sums from " << firstOff;
       // its past minutes share out its days

@@ -70,7 +70,9 @@ BOOL CAboutDlg::OnInitDialog() {
     delete m_pImage;
     m_pImage = nullptr;
   }
-  return TRUE;
+  // no control takes the keys: the box does, so Escape closes it
+  SetFocus();
+  return FALSE;
 }
 
 void CAboutDlg::OnPaint() {

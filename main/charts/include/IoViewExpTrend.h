@@ -140,5 +140,8 @@ class CIoViewExpTrend : public CIoViewChart, public CChartRegionViewParam, publi
   void DrawVerticalGrid(CDC* pDC, const CRect& rc);
   void DrawValueLabels(CDC* pDC, CChartRegion* pAxis, const CArray<CAxisDivide>& aDivides, bool bSecond, int iFirst);
   void DrawTimeLabels(CDC* pDC, CChartRegion* pAxis);
+  // The average curve's points (the points' averages as their values), named "均线" in the title.
+  void SyncAverageNodes(T_MerchNodeUserData* pNode);
   bool m_bDataWindowBuilt = false;
+  CNodeSequence* m_pAvgNodes = nullptr;
 };

@@ -128,6 +128,8 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   bool GetXAxisCursorText(CString& StrText, const CString& StrCursor) override;
   bool DragMoveKLine(int iNodeOffset) override;
   void ApplyAxisYType(int iValue) override;
+  // The region shows a volume indicator (VOL, VOLFS, AMO): its axis starts at 0.
+  bool HostsVolumeIndex(CChartRegion* pRegion);
   bool CalcYRange(bool bMainOnly) override;
 
   // ---- CChartRegionViewParam ----
@@ -137,6 +139,8 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   void OnIndexCurveMenu(CChartRegion* pRegion, CChartCurve* pCurve, int x, int y) override;
   void OnRegionIndexButton(CChartRegion* pRegion, CChartCurve* pCurve, int iButtonId) override;
   void OnCrossNotify(CChartRegion* pRegion, CNodeData* pNode, float fPrevClose, float fValue, bool bShow) override;
+  // The data window filled again from the bar now under the cross (a new merch, a moved bar).
+  void RefreshCrossDataWindow();
   void SetDataWindowTitle(const CString& StrText, bool bShow) override;
   _IChartBrige GetChartBrige() override;
   bool GetNodeTimeText(CString& StrText, uint32_t iTimeId) override;
@@ -451,6 +455,9 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   int m_iIntervalFirst = 0;  // index of m_aIntervalBars[0] in the main node's bars
   std::multimap<CString, CLandMineTitle> m_mapLandMine;
   std::map<CMerch*, CGmtTime> m_mapLandMineRequest;
+  // (merch, base series) this view asked for its newest bars: the bars a series held before (another
+  // view's, a time range of today) may end before now
+  std::set<std::pair<CMerch*, int>> m_setNewestAsked;
   CString m_StrPendingColorFormula;
   CRect m_RectLastMainCurve;
   float m_aLastAxisParam[3] = {0.f, 0.f, 0.f};

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -288,6 +289,9 @@ class CIoViewTrend : public CIoViewChart, public CChartRegionViewParam, public C
   CString m_StrVolIndexName;
   std::map<int, CString> m_mapVolIndexMenu;
   CStringArray m_aIndexMenuNames;
+  // The context menu's sub-menus: their owner-drawn items' data live with these objects, so they are
+  // kept (with their handles) until the next menu is built.
+  std::vector<std::unique_ptr<CNewMenu>> m_aMenuParts;
 
   // ---- special data and curves (IoViewTrendExtraData.cpp) ----
   static bool IsGeneralIndexMerch(CMerch* pMerch);

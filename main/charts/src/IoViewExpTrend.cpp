@@ -225,7 +225,7 @@ void CIoViewExpTrend::OnVDataMerchChanged(int iMarketId, const CString& StrMerch
   node->m_pMerchNode = idx;
   node->m_eTimeIntervalFull = node->m_eTimeIntervalCompare = ENTIMinute;
   FindTradingDay(pMerch, node);
-  if (m_pRegionMain) m_pRegionMain->SetTitle(CUtilTool::GetInistance().GetMerchNameUseLanguage(*idx));
+  if (m_pRegionMain) m_pRegionMain->SetTitle(CString());  // the price line names the index
   m_StrAmountCaption = CReportScheme::IsFuture(GetMerchReportType(idx)) ? ExpText(u"IoViewExpTrend_hold", u" 持仓量")
                                                                           : ExpText(u"IoViewExpTrend_amount", u" 金额");
   if (::IsWindow(m_GridDataWindow.m_hWnd) && m_GridDataWindow.GetRowCount() > 12)
@@ -235,8 +235,12 @@ void CIoViewExpTrend::OnVDataMerchChanged(int iMarketId, const CString& StrMerch
     if (m_pRegionMain) {
       AddPriceCurve(m_pRegionMain, 0x20403, ExpText(u"IoViewExpTrend_price", u" 分时走势"),
                     CChartDrawer::EKDSTrendPrice, node->m_pKLinesShow);
-      AddPriceCurve(m_pRegionMain, 0x100400, ExpText(u"IoViewExpTrend_avg", u"均线"), CChartDrawer::EKDSAvgPrice,
-                    node->m_pKLinesShow);
+      CChartCurve* avg = AddPriceCurve(m_pRegionMain, 0x100400, ExpText(u"IoViewExpTrend_avg", u"均线"),
+                                       CChartDrawer::EKDSAvgPrice, nullptr);
+      if (!m_pAvgNodes) m_pAvgNodes = CreateNodes();
+      m_pAvgNodes->SetUserData(node);
+      m_pAvgNodes->SetName(ExpText(u"IoViewExpTrend_avg", u"均线"));
+      avg->AttatchNodes(m_pAvgNodes);
     }
   }
   AddPendingIndex();
@@ -343,12 +347,19 @@ int CIoViewExpTrend::ClearAllNodeData() {
   return static_cast<int>(m_MerchParamArray.GetSize());
 }
 
+void CIoViewExpTrend::SyncAverageNodes(T_MerchNodeUserData* pNode) {
+  if (!m_pAvgNodes || !pNode || !pNode->m_pKLinesShow) return;
+  CArray<CNodeData>& avg = m_pAvgNodes->GetNodes();
+  avg.Copy(pNode->m_pKLinesShow->GetNodes());
+  for (CNodeData& d : avg) d.m_fOpen = d.m_fClose = d.m_fHigh = d.m_fLow = d.m_fAvg;
+}
+
 bool CIoViewExpTrend::RebuildMainNode() {
   T_MerchNodeUserData* node = GetMainNode();
   CMerch* m = node ? node->m_pMerchNode : nullptr;
   if (!m) return false;
-  if (node->m_TrendTradingDayInfo.GetPrevReferPrice() == 0.f && node->m_TrendTradingDayInfo.GetPrevClosePrice() == 0.f)
-    node->m_TrendTradingDayInfo.RecalcPrice(m);
+  // the previous close again: the index's quote, once here, names it (the day bars' guess may be an average)
+  node->m_TrendTradingDayInfo.RecalcPrice(m);
   if (node->m_TrendTradingDayInfo.GetPrevHold() == 0.f) node->m_TrendTradingDayInfo.RecalcHold(m);
   const CMarketIOCTimeInfo& day = node->m_TrendTradingDayInfo.m_MarketIOCTime;
   long at = -1;
@@ -368,8 +379,11 @@ bool CIoViewExpTrend::RebuildMainNode() {
   BuildTrendPoints(node, ServerTime(), node->m_aKLinesFull.GetData(), n, node->m_aKLinesCompare);
   const int points = static_cast<int>(node->m_aKLinesCompare.GetSize());
   if (!node->UpdateShowData(0, points)) return false;
+  SyncAverageNodes(node);
   for (INT_PTR i = 0; i < node->aIndexs.GetSize(); ++i)
     if (T_IndexParam* x = node->aIndexs[i]) CreateIndexCurves(this, this, x->pRegion, node, x, 0, points);
+  // the ranges of the new points: the price about the previous close
+  CalcYRange(false);
   SetDrawFlagAll(kDrawAll);
   return true;
 }
@@ -390,9 +404,13 @@ void CIoViewExpTrend::OnVDataRealtimePriceUpdate(CMerch* pMerch) {
     T_MerchNodeUserData* p = m_MerchParamArray[i];
     if (!p) continue;
     UpdateMerchTitle(p);
-    if (p->m_pMerchNode == pMerch && p->m_TrendTradingDayInfo.GetPrevReferPrice() == 0.f &&
-        p->m_TrendTradingDayInfo.GetPrevClosePrice() == 0.f)
-      p->m_TrendTradingDayInfo.RecalcPrice(pMerch);
+    if (p->m_pMerchNode != pMerch) continue;
+    const float before = p->m_TrendTradingDayInfo.GetPrevReferPrice();
+    p->m_TrendTradingDayInfo.RecalcPrice(pMerch);
+    if (p->m_TrendTradingDayInfo.GetPrevReferPrice() != before) {
+      CalcYRange(true);
+      DelayRedraw();
+    }
   }
 }
 

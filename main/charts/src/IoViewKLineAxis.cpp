@@ -7,6 +7,7 @@
 #include "ChartCurve.h"
 #include "ChartRegion.h"
 #include "FloatFormat.h"
+#include "IndexParam.h"
 #include "IoViewKLine.h"
 #include "IoViewShare.h"
 #include "Language.h"
@@ -100,6 +101,18 @@ bool CIoViewKLine::CalcFixedStepMarks(float fStart, float fUpper, CArray<float>&
 
 // ---- Y ranges ----
 
+bool CIoViewKLine::HostsVolumeIndex(CChartRegion* pRegion) {
+  T_MerchNodeUserData* p = GetMainNode();
+  if (!p) return false;
+  for (INT_PTR i = 0; i < p->aIndexs.GetSize(); ++i) {
+    const T_IndexParam* x = p->aIndexs[i];
+    if (!x || x->pRegion != pRegion) continue;
+    const CString name = x->GetName();
+    if (name == u"VOL" || name == u"VOLFS" || name == u"AMO") return true;
+  }
+  return false;
+}
+
 void CIoViewKLine::CalcRegionYRange(CChartRegion* pRegion, bool bMain) {
   if (!pRegion) return;
   float lo = 0.f, hi = 0.f;
@@ -119,6 +132,8 @@ void CIoViewKLine::CalcRegionYRange(CChartRegion* pRegion, bool bMain) {
     }
   }
   if (!any) return;
+  // a volume's sticks stand on zero
+  if (!bMain && lo > 0.f && HostsVolumeIndex(pRegion)) lo = 0.f;
   if (bMain && !special) {
     float a = 0.f, b = 0.f;
     if (CalcAlignedRange(lo, hi, a, b)) lo = a, hi = b;

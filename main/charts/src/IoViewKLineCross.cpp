@@ -254,6 +254,25 @@ void CIoViewKLine::OnCrossNotify(CChartRegion* pRegion, CNodeData* pNode, float 
   if (fValue > 0.f) SetDataWindowValue(&m_GridDataWindow, fValue, d);
 }
 
+void CIoViewKLine::RefreshCrossDataWindow() {
+  T_MerchNodeUserData* p = GetMainNode();
+  if (!p || !m_pRegionMain || !m_pRegionMain->IsActiveCross()) return;
+  const int shown = static_cast<int>(p->m_aKLinesShow.GetSize());
+  const int pos = std::min(m_pRegionMain->GetCrossNodePos(), shown - 1);
+  if (pos < 0) return;
+  const CKLine& bar = p->m_aKLinesShow[pos];
+  const INT_PTR at = p->m_iShowPosInFullList + pos;
+  m_KLineCross = bar;
+  CMerch* merch = MainMerch();
+  T_DataWindowValues v;
+  v.Bar = bar;
+  v.fPrevClose = at > 0 && at <= p->m_aKLinesCompare.GetSize() ? p->m_aKLinesCompare[at - 1].m_fPriceClose : 0.f;
+  v.fCursorValue = bar.m_fPriceClose;
+  v.iDecimals = merch ? merch->m_iSaveDec : 2;
+  FormatKLineDateTime(bar.m_TimeCurrent, p->m_eTimeIntervalCompare, v.StrDate, v.StrTime, FALSE);
+  FillDataWindow(v);
+}
+
 void CIoViewKLine::GetCrossBar(CKLine& Bar) const {
   Bar = CKLine();
   Bar.m_TimeCurrent = m_KLineCross.m_TimeCurrent;

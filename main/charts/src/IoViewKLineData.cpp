@@ -57,14 +57,24 @@ void CIoViewKLine::RequestViewData() {
     // a forced pass refreshes the newest W bars of a node that holds some; a
     // node that holds none (a page just opened, which the frame always shows
     // through the forced update) is asked for as at a first show
-    if (m_bForceUpdate && p->m_aKLinesFull.GetSize() > 0) {
+    // bars the series held before the view asked (another view's, a time range of today) may end
+    // before now: the first pass asks from now for those too; later ones ask for older bars
+    const bool newestAsked = m_setNewestAsked.count({merch, int(type)}) != 0;
+    const long held = long(p->m_aKLinesFull.GetSize());
+    if (m_bForceUpdate && held > 0) {
       amount = wanted;
     } else if (missing > 0) {
       const int shown = p->m_pKLinesShow ? p->m_pKLinesShow->GetSize() : 0;
-      if (p->m_aKLinesFull.GetSize() < shown) return;
+      if (held < shown) return;
       if (missing < 2 * n * m) missing *= 2;
-      if (shown > 0 && p->m_aKLinesFull.GetSize() > 0) start = p->m_aKLinesFull[0].m_TimeCurrent;
-      amount = missing;
+      if (!newestAsked)
+        amount = held + missing;
+      else {
+        if (shown > 0 && held > 0) start = p->m_aKLinesFull[0].m_TimeCurrent;
+        amount = missing;
+      }
+    } else if (!newestAsked) {
+      amount = held;
     }
     if (amount > 0) {
       CMmiReqMerchKLine req;
@@ -76,6 +86,7 @@ void CIoViewKLine::RequestViewData() {
       req.m_iCount = static_cast<int32_t>(std::max(amount, long(kMinRequestBars)));
       DoRequestViewData(&req, false, true);
       LogSent(ESKBars, merch, req.m_iCount);
+      if (start.GetTime() > ServerTime(m_pCenterManager).GetTime()) m_setNewestAsked.insert({merch, int(type)});
     }
     CMmiReqRealtimePrice price;
     price.m_iMarketId = merch->m_iMarketId;
@@ -277,7 +288,10 @@ bool CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pNode, bool bForce)
     if (count == 0) return true;
     rightAlign();
   } else {
-    const long i = CMerchKLineNode::QuickFindKLineWithBigOrEqualReferTime(combined, firstTime);
+    // a start kept from before the series' first bar (another period's window) holds no place in it
+    const long i = count > 0 && firstTime < combined[0].m_TimeCurrent
+                       ? -1
+                       : CMerchKLineNode::QuickFindKLineWithBigOrEqualReferTime(combined, firstTime);
     if (i >= 0 && i < count && count - i > n) {
       first = static_cast<int>(i);
       shown = n;
@@ -301,6 +315,7 @@ bool CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pNode, bool bForce)
   m_Outline.SetKLineData(pNode->m_aKLinesShow, pNode->m_aKLinesCompare);
   ApplyAxisYType(0);
   if (!ok) return false;
+  RefreshCrossDataWindow();
   PostCursorLink(3, 0.f, 0);
   (void)oldCombined;
   return true;

@@ -152,6 +152,15 @@ bool CIoViewKLine::AddIndex(const CString& StrName, bool bReplaceMain, bool bFol
     if (!bShown) ChangeMainChartIndex(StrName);
     added = CountIndexes(StrName, nullptr, false) > before;
   } else if (f->m_dwFlag & kSubFormula) {
+    // one shown in a sub-region already stays there and that region is picked (typed again, MACD
+    // turned the picked VOL region into a second MACD)
+    int shownAt = -1;
+    for (int i = 0; i < GetSubRegionCount() && shownAt < 0; ++i)
+      if (CountIndexes(StrName, m_SubRegions[i].m_pSubRegionMain, false) > 0) shownAt = i;
+    if (shownAt >= 0) {
+      m_iPickSubRegion = shownAt;
+      return false;
+    }
     AddSubRegionIndex(StrName, true, m_iPickSubRegion);
     added = CountIndexes(StrName, nullptr, false) > before;
   }

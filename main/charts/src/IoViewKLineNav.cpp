@@ -294,6 +294,15 @@ void CIoViewKLine::OnKeyEnd() {
     CycleSubRegionIndex(false);
     return;
   }
+  // a window in the past moves to the newest bars first
+  if (T_MerchNodeUserData* p = GetMainNode()) {
+    const int all = static_cast<int>(p->m_aKLinesCompare.GetSize());
+    const int count = static_cast<int>(p->m_iShowCountInFullList);
+    if (count > 0 && p->m_iShowPosInFullList + count < all) {
+      ApplyWindow(p, all - count, count, false);
+      SetDrawFlagAll(kDrawAll);
+    }
+  }
   const int n = CurveNodeCount();
   if (n == 0) return;
   EnsureCross();

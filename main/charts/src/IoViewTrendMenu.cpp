@@ -51,6 +51,12 @@ void CIoViewTrend::OnRegionMenu(CChartRegion* pRegion, CChartCurve* pCurve, floa
 bool CIoViewTrend::BuildContextMenu(CNewMenu& Menu) {
   if (m_bHistoryTrend) return false;
   m_aMenuNames.RemoveAll();
+  m_aMenuParts.clear();
+  auto part = [this]() -> CNewMenu& {
+    m_aMenuParts.push_back(std::make_unique<CNewMenu>());
+    m_aMenuParts.back()->CreatePopupMenu();
+    return *m_aMenuParts.back();
+  };
   if (m_pRegionMain) m_pRegionMain->MessageAll(5, nullptr);
   T_MerchNodeUserData* main = GetMainNode();
   if (m_SubRegions.GetSize() == 0 || !main || !main->m_pMerchNode) return false;
@@ -65,13 +71,10 @@ bool CIoViewTrend::BuildContextMenu(CNewMenu& Menu) {
       FindIndexParamOfCurve(region->GetCurve(0))) {
     m_pCurvePick = region->GetCurve(0);
     AppendIndexGroupMenus(&Menu);
-    CNewMenu all;
-    all.CreatePopupMenu();
+    CNewMenu& all = part();
     AppendAllowedIndexMenu(&all);
     if (all.GetMenuItemCount() > 0)
-      Menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(all.Detach()), T(u"IoViewTrend_1502_0", u"所有分时指标"));
-    else
-      all.DestroyMenu();
+      Menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(all.m_hMenu), T(u"IoViewTrend_1502_0", u"所有分时指标"));
     Menu.AppendMenu(MF_STRING, 32813, T(u"IoViewTrend_1510_0", u"指标用法注释"));
     Menu.AppendMenu(MF_STRING, 32814, T(u"IoViewTrend_1511_0", u"调整指标参数"));
     Menu.AppendMenu(MF_STRING, 32786, T(u"IoViewTrend_1512_0", u"编辑指标公式"));
@@ -84,8 +87,7 @@ bool CIoViewTrend::BuildContextMenu(CNewMenu& Menu) {
   Menu.AppendMenu(MF_STRING, 34015, T(u"IoViewTrend_1520_0", u"返回"));
   Menu.AppendMenu(MF_SEPARATOR);
   if (bSessions) Menu.AppendMenu(check(m_iSessionMode != 0), 35151, T(u"IoViewTrend_1530_0", u"半场分时     ALT+-"));
-  CNewMenu days;
-  days.CreatePopupMenu();
+  CNewMenu& days = part();
   for (int d = 1; d <= 10; ++d) {
     CString s;
     if (d == 1)
@@ -98,7 +100,7 @@ bool CIoViewTrend::BuildContextMenu(CNewMenu& Menu) {
     days.AppendMenu(check(checked), UINT(35151 + d), s);
     if (d == 1) days.AppendMenu(MF_SEPARATOR);
   }
-  Menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(days.Detach()), T(u"IoViewTrend_1537_0", u"多日分时"));
+  Menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(days.m_hMenu), T(u"IoViewTrend_1537_0", u"多日分时"));
   Menu.AppendMenu(MF_SEPARATOR);
   Menu.AppendMenu(MF_STRING, 46075, u"设置条件预警");
   const bool inBlock = CUserBlockManager::Instance() && CUserBlockManager::Instance()->BeMerchInBlock(m_pMerchXml, u"我的自选");
@@ -111,31 +113,28 @@ bool CIoViewTrend::BuildContextMenu(CNewMenu& Menu) {
   Menu.AppendMenu(MF_SEPARATOR);
   Menu.AppendMenu(MF_STRING, 35141, u"所属板块     CTRL+R");
   if (m_iTrendDays == 1 && !bStock) Menu.AppendMenu(MF_STRING, 46051, u"分时区间统计");
-  CNewMenu overlay;
-  overlay.CreatePopupMenu();
+  CNewMenu& overlay = part();
   overlay.AppendMenu(MF_STRING, 46003, u"添加指定品种  CTRL+O");
   overlay.AppendMenu(check(m_bAutoAddExpCmp != 0), 46004, u"自动叠加大盘");
   overlay.AppendMenu(MF_STRING, 46005, u"删除所有叠加  CTRL+G");
-  Menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(overlay.Detach()), T(u"IoViewTrend_1591_0", u"叠加品种"));
+  Menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(overlay.m_hMenu), T(u"IoViewTrend_1591_0", u"叠加品种"));
   if (bLimits) Menu.AppendMenu(check(m_bShowRiseFallMax != 0), 46006, u"显示涨跌停价");
   if (m_pMerchXml->m_pRealtimePrice) Menu.AppendMenu(check(m_iShowAvgNewPrice != 0), 46802, u"显示均价当前价");
   Menu.AppendMenu(check(m_bEnableRightY != 0 && m_iAxisYType == 1), 46008, u"百分比坐标");
   if (bLimits) Menu.AppendMenu(check(m_bRiseFallAxis != 0), 46007, u"涨跌停坐标");
   if (!bStock) Menu.AppendMenu(check(IsShowVolBuySellColor()), 46076, u"颜色区分成交量显示");
   Menu.AppendMenu(MF_STRING, 46054, u"内容切换    F5");
-  CNewMenu insert;
-  insert.CreatePopupMenu();
+  CNewMenu& insert = part();
   if (CViewFrameHost* h = CViewFrameHost::Get()) h->AppendViewTypeMenu(&insert, false);
-  Menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(insert.Detach()), T(u"IoViewTrend_1633_0", u"插入内容"));
+  Menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(insert.m_hMenu), T(u"IoViewTrend_1633_0", u"插入内容"));
   Menu.AppendMenu(MF_STRING, 34013, u"关闭内容");
   Menu.AppendMenu(MF_STRING, 34005, u"全屏/恢复    F7");
-  CNewMenu split;
-  split.CreatePopupMenu();
+  CNewMenu& split = part();
   split.AppendMenu(MF_STRING, 34008, u"添加上视图");
   split.AppendMenu(MF_STRING, 34009, u"添加下视图");
   split.AppendMenu(MF_STRING, 34010, u"添加左视图");
   split.AppendMenu(MF_STRING, 34011, u"添加右视图");
-  Menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(split.Detach()), u"分割窗口");
+  Menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(split.m_hMenu), u"分割窗口");
   Menu.AppendMenu(MF_STRING, 34012, u"关闭窗口");
   Menu.AppendMenu(MF_SEPARATOR);
   Menu.AppendMenu(MF_STRING, 32780, u"风格设置     ");

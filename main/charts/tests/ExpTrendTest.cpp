@@ -288,3 +288,55 @@ TEST_F(ExpTrend, TheDataWindowHoldsFourteenRowsWithSignColouredValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// Opened at 10:30: the price axis is centred on
+// the index's previous close (its middle mark, the rises above it), and the
+// title names the index once.
+TEST_F(ExpTrend, ThePriceAxisStandsOnThePreviousCloseAndTheTitleNamesTheIndexOnce) {
+  m_pServer = std::make_unique<peers::QuoteServer>();
+  ASSERT_TRUE(m_pServer->Start());
+  m_pServer->Market().RunTo(peers::QuoteMarket::kToday + 37800);
+  LogIn(*m_pServer);
+  ASSERT_FALSE(HasFatalFailure());
+  CIoViewExpTrend* v = Make(900, 500);
+  ASSERT_NE(v, nullptr);
+  CMerch* sh = Merch(1, "600001");
+  CMerch* idx = Merch(0, "000001");
+  ASSERT_TRUE(sh && idx);
+  v->OnVDataMerchChanged(sh->m_iMarketId, sh->m_StrMerchCode, sh);
+  v->RequestViewData();
+  ASSERT_TRUE(WaitForPoints(v));
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return Pump(5), idx->m_pRealtimePrice != nullptr; }));
+  Pump();
+  v->RedrawAll();
+  v->UpdateWindow();
+  Pump();
+  const auto dir = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(dir);
+  const auto shot = dir / ("exptrend_1030_" + std::to_string(::getpid()) + ".png");
+  ASSERT_TRUE(QtSaveWindowImage(m_pHost->m_hWnd, shot.u16string().c_str()));
+  const peers::SimQuote q = m_pServer->Market().Quote(m_pServer->Market().Find(0, "000001")->index);
+  CChartCurve* dep = v->m_pRegionMain->GetDependentCurve();
+  float lo = 0.f, hi = 0.f;
+  ASSERT_TRUE(dep->GetYMinMax(lo, hi));
+  EXPECT_NEAR((lo + hi) / 2.f, q.prevClose, 0.01f) << lo << " " << hi;
+  // the middle mark is the previous close
+  const CArray<CAxisDivide>& d = v->m_pRegionMain->GetAxisYDivides();
+  ASSERT_GE(d.GetSize(), 3);
+  const CString mid = d[d.GetSize() / 2].m_DivideText1.m_StrText;
+  EXPECT_NEAR(std::stof(qtstr::ToUtf8(mid)), q.prevClose, 0.06f) << qtstr::ToUtf8(mid);
+  // the name once in the title line
+  const CString name = idx->m_StrMerchName;
+  std::string line;
+  int times = 0;
+  for (const CString& t : v->m_pRegionMain->GetTitleTexts()) {
+    line += qtstr::ToUtf8(t) + "|";
+    for (int at = t.Find(name); at != -1; at = t.Find(name, at + 1)) ++times;
+  }
+  EXPECT_EQ(times, 1) << line;
+  EXPECT_NE(line.find("均线"), std::string::npos) << line;
+}
+
+}  // namespace

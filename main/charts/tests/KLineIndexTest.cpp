@@ -141,6 +141,13 @@ TEST_F(KLineIndexTest, NewSubRegionsTakeMacdThenKdjThenTheFirstFreeNameAndPaint)
   k->m_iPickSubRegion = 0;
   EXPECT_TRUE(k->AddIndex(u"RSI", false, false, 0));
   EXPECT_EQ(SubIndexName(k, 0), CString(u"RSI"));
+  // one shown in another sub-region is picked there, the picked region keeps its own
+  k->m_iPickSubRegion = 0;
+  EXPECT_FALSE(k->AddIndex(u"KDJ", false, false, 0));
+  EXPECT_EQ(SubIndexName(k, 0), CString(u"RSI"));
+  EXPECT_EQ(SubIndexName(k, 1), CString(u"KDJ"));
+  EXPECT_EQ(k->m_iPickSubRegion, 1);
+  EXPECT_EQ(k->CountIndexes(u"KDJ", nullptr, false), 1);
   // deleting by name takes it from every region
   k->DeleteIndexByName(u"KDJ");
   EXPECT_FALSE(k->IsIndexShown(u"KDJ"));

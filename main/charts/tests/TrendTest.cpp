@@ -26,6 +26,9 @@
 #include "MmiReqQuote.h"
 #include "ViewTables.h"
 #include "WindowPaint.h"
+#include "NewMenu.h"
+#include "QintorApp.h"
+#include "WindowPicture.h"
 
 using namespace chtest;
 
@@ -567,6 +570,86 @@ TEST_F(TrendTest, TheIndexTrendsAxesFollowTheIndex) {
 
 namespace trendtest {
 
+// The trend of the general index (F3): its average stays with the index in
+// the price region, and the volume region's scale holds every minute's stick
+// (the sticks as varied as the market's minutes).
+TEST_F(TrendTest, TheGeneralIndexsAverageAndVolumesStayOnTheirScales) {
+  LogInAt(m_Server, peers::QuoteMarket::kToday + 37800);  // 10:30
+  CIoViewTrend* v = MakeTrend(900, 600);
+  ASSERT_NE(v, nullptr);
+  CMerch* index = Merch(0, "000001");
+  ASSERT_NE(index, nullptr);
+  ASSERT_TRUE(ShowMerch(v, index, 30));
+  v->RedrawAll();
+  v->UpdateWindow();
+  Pump();
+  SaveShot(v, "trend_general_index");
+  ASSERT_TRUE(v->CalcYRange(false));
+  // the average curve: every node near the index and inside the region's range
+  CChartCurve* avg = nullptr;
+  for (int i = 0; i < v->m_pRegionMain->GetCurveNum(); ++i) {
+    CChartCurve* c = v->m_pRegionMain->GetCurve(i);
+    if (c->GetNodes() && c->GetNodes()->GetName().Find(u"均线") != -1) avg = c;
+  }
+  ASSERT_NE(avg, nullptr);
+  const CArray<CNodeData>& price = v->m_pRegionMain->GetDependentCurve()->GetNodes()->GetNodes();
+  const CArray<CNodeData>& average = avg->GetNodes()->GetNodes();
+  ASSERT_EQ(price.GetSize(), average.GetSize());
+  for (INT_PTR i = 0; i < price.GetSize(); ++i) {
+    if (!price[i].IsValid() || price[i].m_fClose <= 0.f) continue;
+    EXPECT_NEAR(average[i].m_fClose, price[i].m_fClose, price[i].m_fClose * 0.02f) << i;
+  }
+  float lo = 0.f, hi = 0.f, a = 0.f, b = 0.f;
+  ASSERT_TRUE(avg->GetYMinMax(lo, hi));
+  ASSERT_TRUE(avg->CalcY(a, b));
+  EXPECT_LE(lo, a);
+  EXPECT_GE(hi, b);
+  // the volume region
+  ASSERT_GE(v->m_SubRegions.GetSize(), 1);
+  CChartRegion* sub = v->m_SubRegions[0].m_pSubRegionMain;
+  CChartCurve* vol = sub->GetDependentCurve();
+  ASSERT_NE(vol, nullptr);
+  float vlo = 0.f, vhi = 0.f;
+  ASSERT_TRUE(vol->GetYMinMax(vlo, vhi));
+  // every minute's stick is the market's minute, also for the minutes pushed after the view opened
+  const peers::SimMerch* sim = m_Server.Market().Find(0, "000001");
+  const uint32_t until = peers::QuoteMarket::kToday + 37800 + 150;
+  ASSERT_TRUE(WaitFor([&] {
+    if (m_Server.Market().Now() < until) m_Server.StepMarket();
+    return m_Server.Market().Now() >= until && index->m_pRealtimePrice &&
+           index->m_pRealtimePrice->m_TimeCurrent.m_time.GetTime() >= int64_t(until) - 30;
+  }));
+  Pump(50);
+  v->OnVDataMerchKLineUpdate(index, 0);
+  ASSERT_TRUE(v->CalcYRange(false));
+  vol = nullptr;
+  for (int i = 0; i < sub->GetCurveNum(); ++i)
+    if (sub->GetCurve(i)->GetNodes() && sub->GetCurve(i)->GetNodes()->GetName() == u"VOLUME") vol = sub->GetCurve(i);
+  ASSERT_NE(vol, nullptr);
+  ASSERT_TRUE(vol->GetYMinMax(vlo, vhi));
+  std::map<uint32_t, float> market;
+  for (const peers::SimBar& bar : m_Server.Market().MinuteBars(sim->index, 0xFFFFFFFFu, 400))
+    if (bar.time > peers::QuoteMarket::kToday) market[bar.time] = bar.volume;
+  const CArray<CNodeData>& sticks = vol->GetNodes()->GetNodes();
+  int compared = 0;
+  float most = 0.f;
+  for (const CNodeData& d : sticks) {
+    if (!d.IsValid() || d.m_fClose <= 0.f) continue;
+    most = std::max(most, d.m_fClose);
+    auto it = market.find(d.m_iID);
+    if (it == market.end() || d.m_iID + 60 > m_Server.Market().Now()) continue;  // the minute in progress
+    EXPECT_FLOAT_EQ(d.m_fClose, it->second) << d.m_iID;
+    ++compared;
+  }
+  EXPECT_GT(compared, 60);
+  EXPECT_GE(vhi, most);
+  EXPECT_EQ(vlo, 0.f);
+}
+
+}  // namespace trendtest
+
+namespace trendtest {
+
 // The lead line of the general index: a line on its own scale, every minute
 // of it inside the price region.
 TEST_F(TrendTest, TheLeadLineIsALineOnItsOwnScale) {
@@ -645,6 +728,32 @@ TEST_F(TrendTest, TheLeadLineIsALineOnItsOwnScale) {
   EXPECT_EQ(gaps, 0);
   EXPECT_EQ(outside, 0);
   SaveShot(v, "trend_lead");
+}
+
+}  // namespace trendtest
+
+namespace trendtest {
+
+// The trend's 多日分时 and 叠加品种 sub-menus draw their items in the skin's
+// menu colours (built from objects that went before the menu opened, they
+// were empty grey boxes).
+TEST_F(TrendTest, TheDaysAndOverlaySubMenusDrawTheirItems) {
+  LogInAt(m_Server, kOpen + 3600);
+  CIoViewTrend* v = MakeTrend(900, 600);
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(ShowMerch(v, Stock(1), 10));
+  ApplySkinMenuColors();
+  auto open = [v] { v->OnRegionMenu(v->m_pRegionMain, nullptr, 0.f, nullptr, 60, 60); };
+  struct Case {
+    const char* name;
+    unsigned command;  // an item of the sub-menu
+    size_t items;
+  };
+  for (const Case& c : {Case{"trend-menu-days", 35153, 10}, Case{"trend-menu-overlay", 46003, 3}}) {
+    const auto files = qtest::SaveOpenMenuPictures(open, c.name, qtest::MenuHolding{c.command});
+    ASSERT_EQ(files.size(), 2u) << c.name;
+    qtest::ExpectMenuPicturesWithText(files, CNewMenu::m_clrMenuBk, {15, c.items}, c.name);
+  }
 }
 
 }  // namespace trendtest

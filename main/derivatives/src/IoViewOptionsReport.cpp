@@ -489,11 +489,19 @@ LRESULT CIoViewOptionsReport::OnSpiritChosen(WPARAM wParam, LPARAM) {
   auto* entry = reinterpret_cast<CHotKey*>(wParam);
   if (!entry) return 0;
   const CHotKey k = *entry;
-  delete entry;
   CMerch* m = nullptr;
-  if (!m_pCenterManager || !m_pCenterManager->GetMerchManager().FindMerch(k.m_StrKey, k.m_iParam1, m) || !m) return 0;
+  const bool other = k.m_eHotKeyType > EHKTMerch && k.m_eHotKeyType < EHKTCount;  // a short cut, a block...
+  const bool underlying = !other && m_pCenterManager &&
+                          m_pCenterManager->GetMerchManager().FindMerch(k.m_StrKey, k.m_iParam1, m) && m &&
+                          !GetMerchClassCode(*m).IsEmpty();
+  if (!underlying) {
+    // a merch without options, a short cut or a block: the frame's, as typed anywhere else
+    if (CMainFrame* f = Frame(); f && f->m_hWnd) return f->SendMessage(WM_KEYSPIRIT_CHOSEN, wParam, 0);
+    delete entry;
+    return 0;
+  }
+  delete entry;
   CString code = MakeContractCode(m);
-  if (GetMerchClassCode(*m).IsEmpty()) return 0;
   CompleteContractCode(code);
   SetPendingCodeText(code);
   // the volume title names the amount for the class of the start-up code

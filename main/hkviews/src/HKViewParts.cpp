@@ -11,6 +11,7 @@
 #include "CaptionImageEdit.h"
 #include "FaceScheme.h"
 #include "GridCtrl.h"
+#include "KeySpiritLink.h"
 #include "HotKey.h"
 #include "IoViewBase.h"
 #include "Language.h"
@@ -111,15 +112,21 @@ void OpenSearchSpirit(CIoViewBase& View, CSpecialCEdit& Edit, const CRect& Rect)
 LRESULT TakeSpiritChoice(CIoViewBase& View, WPARAM wParam) {
   auto* key = reinterpret_cast<CHotKey*>(wParam);
   if (!key) return 0;
-  LRESULT found = 0;
   CMerch* merch = nullptr;
-  if (CAbsCenterManager* c = View.GetCenterManager();
-      c && c->GetMerchManager().FindMerch(key->m_StrKey, key->m_iParam1, merch) && merch) {
+  // an entry of another kind (a short cut, a block, an indicator) names no merch of the view
+  const bool other = key->m_eHotKeyType > EHKTMerch && key->m_eHotKeyType < EHKTCount;
+  if (CAbsCenterManager* c = View.GetCenterManager(); !other && c &&
+                                                      c->GetMerchManager().FindMerch(key->m_StrKey, key->m_iParam1, merch) &&
+                                                      merch) {
     View.OnVDataMerchChanged(merch->m_iMarketId, merch->m_StrMerchCode, merch);
-    found = 1;
+    delete key;
+    return 1;
   }
+  // a short cut, a block or an indicator is the frame's, as typed anywhere else
+  CWnd* main = AfxGetMainWnd();
+  if (other && main && main->m_hWnd && main != &View) return main->SendMessage(WM_KEYSPIRIT_CHOSEN, wParam, 0);
   delete key;
-  return found;
+  return 0;
 }
 
 bool PaintGate(CIoViewBase& View, bool bHeld) {

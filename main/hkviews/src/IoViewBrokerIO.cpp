@@ -405,7 +405,8 @@ void CIoViewBrokerIO::OnIoViewActive() {
   if (m_Grid.GetSafeHwnd()) m_Grid.RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_INVALIDATE);
   UpdateFrameTitle();
   m_bActive = IsActiveIoView() ? 1 : 0;
-  if (m_bActive) SetKeySpiritOwner(true, 0);
+  // the spirit lists every entry: merchs come to the view, short cuts and blocks go to the frame
+  if (m_bActive) SetKeySpiritOwner(true, 6);
   COLORREF bk = Colour(ESCBackground);
   m_XSBVert.SetFaceChemeColor(bk);
   m_XSBHorz.SetFaceChemeColor(bk);

@@ -36,3 +36,6 @@ bool StartNamedProgram(const CString& StrName, const std::vector<CString>& aArgs
 // Starts the program at an absolute path with the arguments in the folder
 // (the current one when empty); 0 on success, else the system's error code.
 int StartProgramAt(const CString& StrPath, const std::vector<CString>& aArgs, const CString& StrFolder);
+// Opens a web address in the desktop's browser; when none could start, a box says so and
+// names the address (`bSay` false: the caller says it its own way). False then.
+bool OpenInBrowser(const CString& StrAddress, bool bSay = true);

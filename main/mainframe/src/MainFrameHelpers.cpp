@@ -9,7 +9,9 @@
 #include <mutex>
 
 #include "AfxString.h"
+#include "MessageBoxFront.h"
 #include "Process.h"
+#include "WebLink.h"
 
 namespace {
 std::mutex g_lock;
@@ -164,4 +166,11 @@ int StartProgramAt(const CString& StrPath, const std::vector<CString>& aArgs, co
   for (const CString& a : aArgs) args.push_back(Utf8(a));
   // the program runs on alone; its exit status is collected so it leaves no zombie
   return qtbase::SpawnDetached(exe, args, Utf8(StrFolder));
+}
+
+bool OpenInBrowser(const CString& StrAddress, bool bSay) {
+  if (OpenWebLink(StrAddress.GetString())) return true;
+  if (bSay && IsWebLink(StrAddress.GetString()))
+    LgPromptBox(u"无法启动浏览器打开网页:\n" + StrAddress, MB_OK | MB_ICONWARNING);
+  return false;
 }

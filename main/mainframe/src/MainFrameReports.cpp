@@ -143,13 +143,18 @@ void CMainFrame::OpenBlockReport(int iBlockId, int iSortState, int iFlag) {
 
 void CMainFrame::ShowBlockInAnyReport(const T_BlockDesc& Desc, int iSortState, int iFlag) {
   if (!CReportPort::Get()) return;
+  // a ranking (a sort type given) opens ranked by it, its header marked
+  auto show = [&](CIoViewBase* p) {
+    ShowBlockEx(p, Desc, iSortState, iFlag);
+    if (iSortState >= 0) CReportPort::Get()->RankBySortType(p, iSortState);
+  };
   CIoViewBase* report = AsReport(FindReportView(true));
   CMPIChildFrame* active = GetActiveChildFrame();
   if (!report && active && active->IsLockSplit()) {
     // a locked page keeps its layout: the report's own page shows the set
     CIoViewBase* paged = ShowSysViewPage(33358, nullptr, FALSE) ? AsReport(FindReportView(true)) : nullptr;
     if (paged) {
-      ShowBlockEx(paged, Desc, iSortState, iFlag);
+      show(paged);
       paged->ActivateIoView(CString());
       return;
     }
@@ -157,11 +162,11 @@ void CMainFrame::ShowBlockInAnyReport(const T_BlockDesc& Desc, int iSortState, i
   if (!report) report = AsReport(FindReportView(false));
   if (report) {
     BringReportForward(*this, report);
-    ShowBlockEx(report, Desc, iSortState, iFlag);
+    show(report);
     return;
   }
   OpenNewReportFrame();
-  if (CIoViewBase* made = AsReport(GetActiveIoView())) ShowBlockEx(made, Desc, iSortState, iFlag);
+  if (CIoViewBase* made = AsReport(GetActiveIoView())) show(made);
 }
 
 CIoViewBase* CMainFrame::OpenBlockInReport(const T_BlockDesc& Desc, bool bActiveFrameOnly) {

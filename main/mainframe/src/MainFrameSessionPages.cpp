@@ -36,13 +36,15 @@
 #include "WebUrl.h"
 #include "WebHooks.h"
 #include "MainFrmTimerIds.h"
+#include "MainFrameHelpers.h"
 
 namespace {
 
 bool IsWebAddress(const CString& StrText) { return IsWebLink(StrText.GetString()); }
 
-// Service addresses go to the desktop's browser only when they are web addresses.
-bool OpenExternal(const CString& StrAddress) { return OpenWebLink(StrAddress.GetString()) != FALSE; }
+// Service addresses go to the desktop's browser only when they are web addresses; a browser
+// that cannot start is said.
+bool OpenExternal(const CString& StrAddress, bool bSay = true) { return OpenInBrowser(StrAddress, bSay); }
 
 // A named window size: found, the size and the title; bBrowser when a found
 // entry has a zero side and the key sends its page to the browser then.
@@ -405,7 +407,7 @@ void CMainFrame::ShowOnlineService() {
   const T_Size s = LookUpSize(u"在线客服", 1024, 700, true);
   const CString title = s.bFound ? s.StrTitle : CString(u"在线客服");
   if (s.bBrowser) {
-    if (!OpenExternal(address))
+    if (!OpenExternal(address, false))
       if (auth::iSignonGate* gate = GetSignonGate())
         if (auth::iServiceDispose* answers = gate->GetServiceDispose()) {
           T_BannerInfo banner;

@@ -27,15 +27,13 @@
 #include "SessionWindows.h"
 #include "SysConfig.h"
 #include "WebLink.h"
+#include "MainFrameHelpers.h"
 #include "SignonGate.h"
 
 namespace {
 constexpr UINT kMsgWebCommand = 0xBCD;
 // Dialog sizes a page may ask for.
 constexpr int kMaxWebWidth = 3840, kMaxWebHeight = 2160;
-
-// Only web addresses go to the shell.
-void OpenInBrowser(const CString& StrAddress) { OpenWebLink(StrAddress.GetString()); }
 
 using Filler = void (*)(const Json::Value& p, T_WebCallParam& r);
 

@@ -429,7 +429,7 @@ CString InfoAddress(const char16_t* pszKey) {
 void CMainFrame::LoadNewsUrl() {
   const CString url = InfoAddress(u"news_url");
   if (!url.IsEmpty() && IsHttpAddress(url))
-    ShellExecuteW(nullptr, nullptr, url.GetString(), nullptr, nullptr, SW_SHOWNORMAL);
+    OpenInBrowser(url);
 }
 
 void CMainFrame::OpenBourseNotification(int iBigMarketId) {
@@ -438,7 +438,7 @@ void CMainFrame::OpenBourseNotification(int iBigMarketId) {
   CString q;
   q.Format(u"?bigmarketid=%d", iBigMarketId);
   url += q;
-  ShellExecuteW(nullptr, nullptr, url.GetString(), nullptr, nullptr, SW_SHOWNORMAL);
+  OpenInBrowser(url);
 }
 
 int CMainFrame::ToggleDrawLineBar() {

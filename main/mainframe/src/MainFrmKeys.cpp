@@ -7,6 +7,7 @@
 #include "IoViewBase.h"
 #include "MPIChildFrame.h"
 #include "MainFrm.h"
+#include "MyControlBar.h"
 #include "Merch.h"
 #include "MerchManager.h"
 #include "QintorDoc.h"
@@ -166,6 +167,11 @@ BOOL CMainFrame::RunHotKeyAction(int iVirtualKey) {
 }
 
 BOOL CMainFrame::TakeKeyBeforeFocus(MSG* pMsg) {
+  // F12 inside the trading panel (its pages are dialogs that take every key) hides it again
+  if (pMsg && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F12 && GetKeyState(VK_CONTROL) >= 0 &&
+      GetKeyState(VK_MENU) >= 0 && m_pContainerBar && m_pContainerBar->m_hWnd && pMsg->hwnd &&
+      ::IsChild(m_pContainerBar->m_hWnd, pMsg->hwnd))
+    return RunHotKeyAction(VK_F12);
   // an open caption menu shows without taking the keys: Escape closes it,
   // whichever window has the focus
   if (!pMsg || pMsg->message != WM_KEYDOWN || pMsg->wParam != VK_ESCAPE) return FALSE;

@@ -768,8 +768,9 @@ void CDlgMainMontiorInfo::OnTimer(UINT_PTR nIDEvent) {
 }
 
 BOOL CDlgMainMontiorInfo::PreTranslateMessage(MSG* pMsg) {
+  // Escape and Return do not end the panel; Escape goes on to the window holding it
   if ((pMsg->message == WM_KEYDOWN || pMsg->message == WM_KEYUP) && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN))
-    return TRUE;
+    return !(m_bChild && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE);
   if (m_pOwner && m_pOwner->PreTranslateMessage(pMsg)) return TRUE;
   return CResizingDialog::PreTranslateMessage(pMsg);
 }

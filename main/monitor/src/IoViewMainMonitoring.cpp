@@ -299,6 +299,12 @@ void CDlgImmediateMonitoring::OnDestroy() {
 
 BOOL CDlgImmediateMonitoring::PreTranslateMessage(MSG* pMsg) {
   if (pMsg->message == WM_RBUTTONDOWN) return TRUE;
+  // Escape hides the window wherever its focus is (the lists take every key themselves)
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE &&
+      (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd))) {
+    ShowWindow(SW_HIDE);
+    return TRUE;
+  }
   return CDialog::PreTranslateMessage(pMsg);
 }
 

@@ -50,28 +50,48 @@ class CapitalFlow : public MonitorFrameTest {
     return nullptr;
   }
   static float Buy(const T_CapitalFlowDataPseudo& r) { return r.m_afValues[0] + r.m_afValues[1] + r.m_afValues[2] + r.m_afValues[3]; }
+  // The market's buy volumes of today and the days before it (`days` in all), summed by size in
+  // floats as the view adds its records, then over the sizes; a pushed first day (its extra-large
+  // buy volume `first`, nothing else) in place of today's when given.
+  float MarketBuy(CMerch* m, int days, float first = -1.f) {
+    const peers::QuoteMarket& mk = m_pQuotes->Market();
+    const size_t i = mk.Find(static_cast<uint16_t>(m->m_iMarketId), qtstr::ToUtf8(m->m_StrMerchCode))->index;
+    float size[4] = {first >= 0.f ? first : 0.f, 0.f, 0.f, 0.f};
+    for (int d = first >= 0.f ? 1 : 0; d < days; ++d)
+      for (size_t c = 0; c < 4; ++c) size[c] += static_cast<float>(mk.DayOrderFlow(i, d).buyVolume[c]);
+    return size[0] + size[1] + size[2] + size[3];
+  }
+  float MarketSell(CMerch* m, size_t c) {
+    const peers::QuoteMarket& mk = m_pQuotes->Market();
+    const size_t i = mk.Find(static_cast<uint16_t>(m->m_iMarketId), qtstr::ToUtf8(m->m_StrMerchCode))->index;
+    return static_cast<float>(mk.DayOrderFlow(i, 0).sellVolume[c]);
+  }
 };
 
 TEST_F(CapitalFlow, OneAndFiveDaysFromTheServerAndThePictureOfThem) {
+  m_pQuotes->Market().RunTo(peers::QuoteMarket::kToday + 36000);  // the morning traded so far
   CIoViewCapitalFlow* v = Open();
   ASSERT_NE(v, nullptr) << "command 33407 made no capital-flow view";
   CMerch* m = Share(10);
   ASSERT_NE(m, nullptr);
   v->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
   v->OnVDataForceUpdate();
-  // the server's day: values 0, 2, 4, 6 bought and 1, 3, 5, 7 sold
+  // the market's day: its trades bought and sold by size
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return !v->GetStored().empty(); }, 30000)) << "no extended tick came";
-  EXPECT_EQ(Buy(v->GetShowData()), 12.f);
-  EXPECT_EQ(v->GetShowData().m_afValues[4], 1.f);
+  const float day = MarketBuy(m, 1);
+  EXPECT_GT(day, 0.f);
+  EXPECT_EQ(Buy(v->GetShowData()), day);
+  EXPECT_EQ(v->GetShowData().m_afValues[4], MarketSell(m, 0));
+  EXPECT_EQ(v->GetShowData().m_afValues[7], MarketSell(m, 3));
 
   v->MoveWindow(0, 0, 330, 620);
   mftest::Pump();
   EXPECT_EQ(v->GetComparison().Width(), v->GetDaySwitch().right - v->GetComparison().left);
 
-  // five days: three days of the server, summed
+  // five days: today and the four days before, summed
   v->SetDayMode(1);
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return v->GetStored().size() == 3; }, 30000)) << "no history came";
-  EXPECT_EQ(Buy(v->GetShowData()), 12.f * 3 + 4.f * (0 + 1 + 2));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return v->GetStored().size() == 5; }, 30000)) << "no history came";
+  EXPECT_EQ(Buy(v->GetShowData()), MarketBuy(m, 5));
   // a pushed day replaces the first day only, and the sum follows
   CMmiRespTickEx push;
   push.m_eCommTypePlugIn = ECTPIPushTickEx;
@@ -81,8 +101,8 @@ TEST_F(CapitalFlow, OneAndFiveDaysFromTheServerAndThePictureOfThem) {
   t.m_afValues[0] = 1000.f;
   push.m_aTickEx.Add(t);
   v->OnVDataPlugInResp(&push);
-  EXPECT_EQ(v->GetStored().size(), 3u);
-  EXPECT_EQ(Buy(v->GetShowData()), 1000.f + 12.f + 4.f + 12.f + 8.f);
+  EXPECT_EQ(v->GetStored().size(), 5u);
+  EXPECT_EQ(Buy(v->GetShowData()), MarketBuy(m, 5, 1000.f));
   // a change only in the carried values repaints nothing
   const int repaints = v->GetRepaints();
   t.m_afValues[19] = 5.f;
@@ -92,9 +112,9 @@ TEST_F(CapitalFlow, OneAndFiveDaysFromTheServerAndThePictureOfThem) {
 
   // the picture of one day
   v->SetDayMode(0);
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return Buy(v->GetShowData()) == 12.f || Buy(v->GetShowData()) == 1000.f; }, 30000));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return Buy(v->GetShowData()) == day || Buy(v->GetShowData()) == 1000.f; }, 30000));
   v->OnVDataForceUpdate();
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return Buy(v->GetShowData()) == 12.f; }, 30000));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return Buy(v->GetShowData()) == day; }, 30000));
   v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   mftest::Pump();
   const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";

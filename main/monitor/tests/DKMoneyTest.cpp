@@ -80,6 +80,7 @@ class DKMoney : public MonitorFrameTest {
 };
 
 TEST_F(DKMoney, TheViewCommandOpensItAndFiftyPercentFillsHalfTheBarWithTheLabelOnTop) {
+  m_pQuotes->Market().RunTo(peers::QuoteMarket::kToday + 36000);  // the morning traded so far
   CIoViewDKMoney* v = Open();
   ASSERT_NE(v, nullptr) << "command 33408 made no long/short money view";
   std::vector<CMerch*> merchs = Merchs(1);

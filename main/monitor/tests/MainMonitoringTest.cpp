@@ -51,6 +51,7 @@ class MainMonitoring : public MonitorFrameTest {
     g_lines.clear();
     SetMainMonitorAlerts({&RecordSound, &RecordLine});
     ASSERT_TRUE(StartFrame());
+    m_pQuotes->Market().RunTo(peers::QuoteMarket::kToday + 36000);  // the morning's large trades are there
     g_boxes.clear();
     SetMessageBoxFront(RecordBox);
   }

@@ -36,6 +36,7 @@ class MainTimeSale : public mftest::LoggedInFrameTest {
   void SetUp() override {
     LoggedInFrameTest::SetUp();
     ASSERT_NO_FATAL_FAILURE(StartLoggedInFrame());
+    m_pQuotes->Market().RunTo(peers::QuoteMarket::kToday + 36000);  // the morning's large trades are there
   }
   void TearDown() override {
     if (CDlgMainTimeSale* d = CDlgMainTimeSale::GetMainTimeSale()) d->DestroyWindow();

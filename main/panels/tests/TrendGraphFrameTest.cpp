@@ -50,6 +50,7 @@ class TrendGraph : public mftest::LoggedInFrameTest {
     m_pQuotes = std::make_unique<peers::QuoteServer>(peers::QuoteMarket::kDefaultSeed,
                                                      peers::QuoteMarket::Layout::Exchange);
     ASSERT_NO_FATAL_FAILURE(StartLoggedInFrame());
+    m_pQuotes->Market().RunTo(peers::QuoteMarket::kToday + 36000);  // the morning traded: its money
   }
   void TearDown() override {
     LoggedInFrameTest::TearDown();

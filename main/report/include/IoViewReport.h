@@ -247,6 +247,9 @@ class CIoViewReport : public CIoViewBase,
   bool IsReportLocked() const { return m_bLock != 0; }
   bool ShowBlockEx(const T_BlockDesc& Desc, int iSortType, int iUnused);
   bool ShowBlock(const T_BlockDesc& Desc, int iSortType) { return ShowBlockEx(Desc, iSortType, 1); }
+  // The current tab ranked by the column of a sort type, descending, as a first click on its
+  // header ranks it; false when no column sorts by it.
+  bool RankBySortType(int iSortType);
   bool SelectTabByName(const CString& StrName, bool bNotifySelection);
   void OnActivateWithTab(const CString& StrTabText) override;
   bool SelectTabByKind(int iKind);

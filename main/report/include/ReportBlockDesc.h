@@ -74,6 +74,9 @@ class CReportPort {
   // The merch set of the report's current tab (a market's own merchs when the
   // tab names a market); false for no report or no tab.
   virtual bool GetShownBlock(CIoViewBase* pView, T_BlockDesc& Out) { return false; }
+  // Ranks the report's current tab by a sort type, descending, with the header's mark (the
+  // hot keys' rankings); false when no column sorts by it.
+  virtual bool RankBySortType(CIoViewBase* pView, int iSortType) { return false; }
 
  private:
   static inline CReportPort* s_pPort = nullptr;

@@ -608,6 +608,19 @@ void CIoViewReport::OnMainHeaderClick(int iCol) {
   ++s_iLocalSortClicks;
 }
 
+bool CIoViewReport::RankBySortType(int iSortType) {
+  if (iSortType < 0 || !m_GridCtrl.m_hWnd) return false;
+  for (int c = 0; c < m_GridCtrl.GetColumnCount(); ++c) {
+    CGridCellBase* head = m_GridCtrl.GetCell(0, c);
+    if (!head || static_cast<int>(head->GetData()) != iSortType) continue;
+    // a first click on the header: descending
+    m_iSortHeader = -1;
+    OnMainHeaderClick(c);
+    return true;
+  }
+  return false;
+}
+
 void CIoViewReport::OnVScrolled() {
   DelayRequestRealtimeData();
   DelayRequestReportData();

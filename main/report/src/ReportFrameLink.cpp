@@ -71,6 +71,10 @@ class CReportPortImpl : public CReportPort {
     CIoViewReport* r = As(pView);
     return r && r->ShowBlockEx(Desc, iSortState, iFlag);
   }
+  bool RankBySortType(CIoViewBase* pView, int iSortType) override {
+    CIoViewReport* r = As(pView);
+    return r && r->RankBySortType(iSortType);
+  }
   bool SetBlock(CIoViewBase* pView, const T_BlockDesc& Desc) override {
     CIoViewReport* r = As(pView);
     return r && r->SetBlock(Desc);

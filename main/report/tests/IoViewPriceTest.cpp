@@ -20,6 +20,9 @@
 #include "MerchManager.h"
 #include "MerchTimeSales.h"
 #include "QuoteServer.h"
+#include "ScreenTextWindow.h"
+#include "TextRecord.h"
+#include "Truth.h"
 #include "SkinManager.h"
 #include "SysConfig.h"
 #include "TempInstall.h"
@@ -670,6 +673,61 @@ TEST_F(PriceMarketTest, AStockPanelFromTheSimulatedMarket) {
   EXPECT_EQ(Cell(p, 11, 1), Float2SymbolString(q.last, q.prevClose, 2, 0, 1));
   EXPECT_EQ(Cell(p, 14, 1), Float2String(q.volumeTotal, 0, 1, 1));
   Save("price-stock");
+}
+
+// What the panel shows, read from its window as a user reads it, against the market's own
+// record; a figure drawn wrong on purpose is caught.
+namespace {
+std::vector<std::string> PanelDifferences(const qtest::ScreenText& shown, const peers::QuoteMarket& market,
+                                          size_t merch) {
+  const truth::Panel p = truth::PanelOf(market, merch);
+  const std::pair<const char*, double> figures[] = {{"现价", p.last}, {"涨跌", p.change}, {"涨幅", p.changePercent},
+                                                    {"今开", p.open}, {"最高", p.high},   {"最低", p.low}};
+  std::vector<std::string> out;
+  for (const auto& [label, value] : figures) {
+    const auto text = shown.RightOf(label);
+    if (!text || !qtest::FigureAgrees(*text, value))
+      out.push_back(std::string(label) + " " + text.value_or("(none)") + " against " + std::to_string(value));
+  }
+  return out;
+}
+}  // namespace
+
+TEST_F(PriceMarketTest, ThePanelShowsTheMarketsFiguresAndAWrongOneIsSeen) {
+  qtest::TextRecording recording;
+  const std::string code = Code(kShares, 3);
+  Trade(code.c_str(), kShares, 12);
+  CMerch* m = Find(kShares, code);
+  ASSERT_NE(m, nullptr);
+  CIoViewPrice& p = Panel(300, 540);
+  p.OnVDataMerchChanged(kShares, m->m_StrMerchCode, m);
+  p.RequestViewData();
+  const size_t index = m_pServer->Market().Find(kShares, code)->index;
+  const peers::SimQuote q = m_pServer->Market().Quote(index);
+  ASSERT_TRUE(PumpUntil([&] { return m->m_pRealtimePrice && m->m_pRealtimePrice->m_fVolumeTotal == q.volumeTotal; }));
+  p.OnVDataRealtimePriceUpdate(m);
+  m_Top.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Pump();
+  const qtest::ScreenText shown = qtest::ReadScreenText(m_Top.m_hWnd);
+  EXPECT_EQ(PanelDifferences(shown, m_pServer->Market(), index), std::vector<std::string>{}) << shown.Dump();
+  // the last price drawn over with another figure, as a view drawing a stale one would
+  const auto last = shown.RightOf("现价");
+  ASSERT_TRUE(last);
+  for (const QtDrawnText& t : QtDrawnTexts(m_Top.m_hWnd, true)) {
+    if (qtstr::ToUtf8(t.text.c_str()) != *last) continue;
+    HDC dc = ::GetDC(t.hwnd);
+    POINT at{t.screen.left, t.screen.top};
+    ::ScreenToClient(t.hwnd, &at);
+    RECT box{at.x, at.y, at.x + (t.screen.right - t.screen.left), at.y + (t.screen.bottom - t.screen.top)};
+    ::FillRect(dc, &box, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+    ::SetBkMode(dc, TRANSPARENT);
+    ::TextOutW(dc, at.x, at.y, u"99.99", 5);
+    ::ReleaseDC(t.hwnd, dc);
+    break;
+  }
+  const qtest::ScreenText wrong = qtest::ReadScreenText(m_Top.m_hWnd);
+  EXPECT_EQ(wrong.RightOf("现价").value_or(""), "99.99") << wrong.Dump();
+  EXPECT_FALSE(PanelDifferences(wrong, m_pServer->Market(), index).empty());
 }
 
 // The default page gives the panel a narrow, short pane: every figure keeps

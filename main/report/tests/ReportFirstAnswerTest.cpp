@@ -9,12 +9,31 @@ using namespace rtest;
 
 namespace {
 
-class ReportFirstAnswer : public ReportTest {};
+class ReportFirstAnswer : public ReportTest {
+ protected:
+  // Logs in to a market at the moment, stepped on, and checks each visible row's volume and amount
+  // against the market's; counts the rows that have traded and those that have not.
+  void Check(peers::QuoteMarket::Moment moment, int steps, int& traded, int& idle);
+};
+
+// Before the opening auction no merch has traded: every row shows the dash.
+TEST_F(ReportFirstAnswer, BeforeTheAuctionEveryRowShowsTheDash) {
+  int traded = 0, idle = 0;
+  ASSERT_NO_FATAL_FAILURE(Check({peers::QuoteMarket::kToday, 9 * 3600}, 0, traded, idle));
+  EXPECT_EQ(traded, 0);
+  EXPECT_GT(idle, 0);
+}
 
 TEST_F(ReportFirstAnswer, VolumeAndAmountComeWithTheFirstAnswer) {
-  peers::QuoteServer server;
+  int traded = 0, idle = 0;
+  ASSERT_NO_FATAL_FAILURE(Check(peers::QuoteMarket::kTestMoment, 12, traded, idle));
+  EXPECT_GT(traded, 0);
+}
+
+void ReportFirstAnswer::Check(peers::QuoteMarket::Moment moment, int steps, int& traded, int& idle) {
+  peers::QuoteServer server(peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange, moment);
   ASSERT_TRUE(server.Start());
-  for (int i = 0; i < 12; ++i) server.StepMarket();  // some merchs trade, others not yet
+  for (int i = 0; i < steps; ++i) server.StepMarket();
   LogIn(server);
   CIoViewReport* r = MakeReport(900, 600);
   ASSERT_NE(r, nullptr);
@@ -37,7 +56,6 @@ TEST_F(ReportFirstAnswer, VolumeAndAmountComeWithTheFirstAnswer) {
       },
       30000));
   Pump();
-  int traded = 0, idle = 0;
   for (int row = 1; row <= vis.GetMaxRow() && row < g.GetRowCount(); ++row) {
     auto* m = reinterpret_cast<CMerch*>(g.GetItemData(row, 0));
     const peers::SimMerch* sim = nullptr;
@@ -58,8 +76,6 @@ TEST_F(ReportFirstAnswer, VolumeAndAmountComeWithTheFirstAnswer) {
       EXPECT_EQ(v, u"-") << m->m_StrMerchCode;
     }
   }
-  EXPECT_GT(traded, 0);
-  EXPECT_GT(idle, 0) << "the seeded market leaves some rows untraded after twelve steps";
 }
 
 }  // namespace

@@ -111,15 +111,19 @@ TEST_F(ReportRequest, AReportReadWhileHiddenOpensItsFirstTabAndWritesItOnceShown
   ASSERT_GE(price, 0);
   m_Link.linked.clear();  // what was passed on before the group's other views were made
 
+  const int asked = server.RequestCount(207);
   m_pHost->ShowWindow(SW_SHOW);
-  // the rows' prices are asked again within the attend period
+  // the rows' prices are asked again within the attend period: the clock moves on until they are
+  // asked, then stands while their answer is on its way
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
       [&] {
-        qtclock::Advance(1000);
         Pump(5);
-        return Text(g, 1, code) == first->m_StrMerchCode && HasFigure(g, 2, price);
+        if (Text(g, 1, code) == first->m_StrMerchCode && HasFigure(g, 2, price)) return true;
+        if (server.RequestCount(207) == asked) qtclock::Advance(1000);
+        return false;
       },
-      kWait));
+      kWait))
+      << server.RequestCount(207) - asked << " price requests";
   // every row is written, also those no price has reached yet
   for (int row = 1; row < g.GetRowCount(); ++row)
     if (auto* m = reinterpret_cast<CMerch*>(g.GetItemData(row, 0))) { EXPECT_EQ(Text(g, row, code), m->m_StrMerchCode); }

@@ -87,7 +87,7 @@ TEST_F(FenJiaBiao, TheLevelsAreTheDaysDistinctPricesHighestFirstWithTheirSums) {
 
 TEST_F(FenJiaBiao, GroupsReadDownEachGroupOfThePageAndOneGroupHasNoStripOrHeader) {
   // a day long enough that its levels fill more than one group
-  CIoViewFenJiaBiao* v = Show(900, 600, 400);
+  CIoViewFenJiaBiao* v = Show(900, 600, 3200);
   ASSERT_NE(v, nullptr);
   int gw = 0;
   ASSERT_TRUE(v->GetGroupWidth(gw));

@@ -55,7 +55,7 @@ TEST_F(PeriodData, AListOfMerchsAsksItsFiguresAndPushesUnderThePeriodsCommand) {
   // the answer of the period reaches the listener of that period
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return three.m_data.Count() == 2; }, 30000));
   EXPECT_EQ(three.m_data.Get(a).m_afValues[1],
-            peers::QuoteServer::PeriodFigure(m_pServer->Market().Find(1, "600000")->index, 3, 1));
+            m_pServer->OrderFlowFigure(m_pServer->Market().Find(1, "600000")->index, 3, 1));
   c.RemoveViewListener(&three);
 
   // empty and all-null lists send nothing

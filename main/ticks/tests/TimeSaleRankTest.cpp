@@ -20,6 +20,7 @@ class TimeSaleRank : public TicksTest {
  protected:
   CIoViewTimeSaleRank* ShowRanked(int w, int h) {
     StartQuotes();
+    m_pServer->Market().RunTo(peers::QuoteMarket::kToday + 36000);  // the morning traded so far
     auto* v = MakeView<CIoViewTimeSaleRank>(w, h);
     if (!v) return nullptr;
     v->OnVDataForceUpdate();
@@ -51,8 +52,8 @@ TEST_F(TimeSaleRank, EightRankingsOfTenShowTheServersOrderAndTheirFigures) {
   ASSERT_NE(v, nullptr);
   // the extra-large turnover ranking, largest first
   CIoViewTimeSaleRank::T_Tab& t0 = v->GetTab(0);
-  const float first = peers::QuoteServer::PeriodFigure(Sim(t0.m_aMerchs[0]), 1, 23);
-  const float second = peers::QuoteServer::PeriodFigure(Sim(t0.m_aMerchs[1]), 1, 23);
+  const float first = m_pServer->OrderFlowFigure(Sim(t0.m_aMerchs[0]), 1, 23);
+  const float second = m_pServer->OrderFlowFigure(Sim(t0.m_aMerchs[1]), 1, 23);
   EXPECT_GE(first, second);
   EXPECT_EQ(CString(t0.m_Grid.GetItemText(0, 2)), CString(u"换手率(%)"));
   EXPECT_EQ(CString(t0.m_Grid.GetItemText(1, 0)), t0.m_aMerchs[0]->m_StrMerchCode);
@@ -60,7 +61,7 @@ TEST_F(TimeSaleRank, EightRankingsOfTenShowTheServersOrderAndTheirFigures) {
   // the trade count as an integer
   CIoViewTimeSaleRank::T_Tab& t4 = v->GetTab(4);
   CString count;
-  count.Format(u"%d", static_cast<int>(peers::QuoteServer::PeriodFigure(Sim(t4.m_aMerchs[0]), 1, 26)));
+  count.Format(u"%d", static_cast<int>(m_pServer->OrderFlowFigure(Sim(t4.m_aMerchs[0]), 1, 26)));
   EXPECT_EQ(CString(t4.m_Grid.GetItemText(1, 2)), count);
   EXPECT_GT(t0.m_Grid.GetColumnWidth(2), 0)
       << t0.m_Grid.GetColumnWidth(0) << " " << t0.m_Grid.GetColumnWidth(1) << " " << t0.m_RectTab.Width();

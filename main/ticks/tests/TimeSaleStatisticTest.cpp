@@ -27,6 +27,7 @@ class TimeSaleStatistic : public TicksTest {
  protected:
   CIoViewTimeSaleStatistic* ShowSorted(int w, int h) {
     StartQuotes();
+    m_pServer->Market().RunTo(peers::QuoteMarket::kToday + 36000);  // the morning traded so far
     auto* v = MakeView<CIoViewTimeSaleStatistic>(w, h);
     if (!v) return nullptr;
     // the first block of collection 76, ranked by the extra-large net amount, largest first
@@ -39,7 +40,7 @@ class TimeSaleStatistic : public TicksTest {
     return m_pServer->Market().Find(static_cast<uint16_t>(m->m_iMarketId), qtstr::ToUtf8(m->m_StrMerchCode))->index;
   }
   float Net(CMerch* m, int days) {
-    return peers::QuoteServer::PeriodFigure(Sim(m), days, 10) - peers::QuoteServer::PeriodFigure(Sim(m), days, 11);
+    return m_pServer->OrderFlowFigure(Sim(m), days, 10) - m_pServer->OrderFlowFigure(Sim(m), days, 11);
   }
   // The shown merchs follow the server's ranking (the extra-large net amount here).
   bool IsOrderedBy(CIoViewTimeSaleStatistic* v, int field, bool descending) {
@@ -70,7 +71,7 @@ TEST_F(TimeSaleStatistic, TheFirstBlockIsRankedByTheExtraLargeNetAmountAndItsRow
   EXPECT_EQ(v->GetSortRequest().m_bDescending, 1);
   CMerch* first = v->MerchAtRow(1);
   ASSERT_NE(first, nullptr);
-  auto f = [&](int k) { return peers::QuoteServer::PeriodFigure(Sim(first), 1, k); };
+  auto f = [&](int k) { return m_pServer->OrderFlowFigure(Sim(first), 1, k); };
   struct {
     int col;
     float value;

@@ -202,12 +202,14 @@ TEST_F(TimeSale, TicksTradedWhileThePushRegistrationTravelsAllReachTheView) {
   TradeUntil(1, "600007", m_pServer->Market().Ticks(i).size() + 1);
   const std::vector<peers::SimTick> ticks = m_pServer->Market().Ticks(i);
   const CArray<CTick>& shown = v->GetTicks();
+  // (the answer and the last push may come in either order)
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
       [&] {
-        return shown.GetSize() > 0 && !v->IsRefreshPending() &&
+        return static_cast<size_t>(shown.GetSize()) >= ticks.size() && !v->IsRefreshPending() &&
                shown[shown.GetSize() - 1].m_TimeCurrent.m_time.GetTime() == static_cast<int64_t>(ticks.back().time);
       },
-      kWaitMs));
+      kWaitMs))
+      << shown.GetSize() << " of " << ticks.size();
   ASSERT_EQ(static_cast<size_t>(shown.GetSize()), ticks.size());
   for (size_t k = 0; k < ticks.size(); ++k)
     EXPECT_EQ(shown[static_cast<INT_PTR>(k)].m_TimeCurrent.m_time.GetTime(), static_cast<int64_t>(ticks[k].time)) << k;

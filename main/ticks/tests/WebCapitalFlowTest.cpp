@@ -3,6 +3,8 @@
 // figures' page call (once per change, UTF-8 JSON), the five-day sums, a merch
 // change that starts from empty figures, and the plug-in right that, missing,
 // asks nothing and says so in the band.
+#include <cmath>
+#include <cstdio>
 #include <json/json.h>
 
 #include "CalchubHarness.h"
@@ -43,6 +45,8 @@ class WebCapitalFlow : public TicksTest {
   }
   CTestCapitalFlow* Show(const std::string& code) {
     StartQuotes();
+    // the morning's trades so far (at the open nothing has traded)
+    m_pServer->Market().RunTo(peers::QuoteMarket::kToday + 36000);
     auto* v = MakeView<CTestCapitalFlow>(700, 360);
     if (!v) return nullptr;
     TiXmlDocument doc;
@@ -73,6 +77,34 @@ class WebCapitalFlow : public TicksTest {
     }
     return out;
   }
+  // The page's comparison as the view makes it from the market's order flow of days `from` .. `to` -
+  // 1 before today (each day's record summed by size in floats, as the view adds them).
+  struct Comparison {
+    std::string buy, sell;
+    int positive = 0;  // the extra-large net amount's sign as the page gets it
+  };
+  Comparison Expected(const std::string& code, int days) {
+    const peers::QuoteMarket& mk = m_pServer->Market();
+    const size_t i = mk.Find(1, code)->index;
+    float buy[4] = {}, sell[4] = {}, net[4] = {};
+    for (int d = 0; d < days; ++d) {
+      const peers::QuoteMarket::SimOrderFlow f = mk.DayOrderFlow(i, d);
+      for (size_t c = 0; c < 4; ++c) {
+        buy[c] += static_cast<float>(f.buyVolume[c]);
+        sell[c] += static_cast<float>(f.sellVolume[c]);
+        net[c] += static_cast<float>(f.buyAmount[c]) - static_cast<float>(f.sellAmount[c]);
+      }
+    }
+    const float b = buy[0] + buy[1] + buy[2] + buy[3], s = sell[0] + sell[1] + sell[2] + sell[3];
+    const float u = s >= 10000.f ? 10000.f : 1.f;
+    float top = 0.f;
+    for (float n : net) top = std::max(top, std::fabs(n));
+    const float nu = top >= 10000.f ? 10000.f : 1.f;
+    char text[2][64];
+    std::snprintf(text[0], sizeof text[0], "%.0f", b / u);
+    std::snprintf(text[1], sizeof text[1], "%.0f", s / u);
+    return {text[0], text[1], static_cast<int>(net[0] / nu) > 0 ? 1 : 0};
+  }
   std::vector<std::string> m_calls;
 };
 
@@ -83,14 +115,16 @@ TEST_F(WebCapitalFlow, TheDaysFiguresReachThePageOnceAndFiveDaysSumTheSizes) {
   ASSERT_NE(v->GetWebWnd(), nullptr);
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return CallsOf("getCapitalInflowData").size() == 1; },
                                                       30000));
-  // the peer's day record carries 0, 1, 2 ... in its figures
+  // the day's trades by size, bought and sold
   const Json::Value day = CallsOf("getCapitalInflowData")[0];
+  const Comparison today = Expected("600001", 1);
   EXPECT_EQ(day["Period"].asString(), "一日");
-  EXPECT_EQ(day["TradeComparison"][0]["BuyAmount"].asString(), "12");  // 0 + 2 + 4 + 6
-  EXPECT_EQ(day["TradeComparison"][0]["SellAmount"].asString(), "16");
-  EXPECT_EQ(day["TradeComparison"][0]["type"].asString(), "股");
+  EXPECT_EQ(day["TradeComparison"][0]["BuyAmount"].asString(), today.buy);
+  EXPECT_EQ(day["TradeComparison"][0]["SellAmount"].asString(), today.sell);
+  EXPECT_NE(today.sell, "0") << "the morning traded";
+  EXPECT_EQ(day["TradeComparison"][0]["type"].asString(), "万股");
   EXPECT_EQ(day["TransactionDetails"][0]["name"].asString(), "超大单（机构）");
-  EXPECT_EQ(day["TradePureValue"][0]["PositiveNumber"].asInt(), 0);  // 10 - 11
+  EXPECT_EQ(day["TradePureValue"][0]["PositiveNumber"].asInt(), today.positive);
   EXPECT_EQ(m_pServer->RequestCount(1005), 1);
   // the same figures again send nothing
   v->OnVDataForceUpdate();
@@ -100,7 +134,7 @@ TEST_F(WebCapitalFlow, TheDaysFiguresReachThePageOnceAndFiveDaysSumTheSizes) {
   ASSERT_TRUE(SavePicture("ticks_web_capital_flow"));
   EXPECT_TRUE(qtest::MatchesGolden(PictureDir() / "ticks_web_capital_flow.png", "term_ticks/web-capital-flow", {16, 600}));
 
-  // five days: the history answer's three days summed by size
+  // five days: the history answer's days (today and the four before) summed by size
   CRect five = v->GetFiveDayButton().GetRect();
   ASSERT_FALSE(five.IsRectEmpty());
   v->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(five.CenterPoint().x, five.CenterPoint().y));
@@ -111,7 +145,7 @@ TEST_F(WebCapitalFlow, TheDaysFiguresReachThePageOnceAndFiveDaysSumTheSizes) {
                                                       30000));
   const Json::Value days = CallsOf("getCapitalInflowData")[1];
   EXPECT_EQ(days["Period"].asString(), "五日");
-  EXPECT_EQ(days["TradeComparison"][0]["BuyAmount"].asString(), "48");  // (0+2+4+6) * 3 + 4 * (0+1+2)
+  EXPECT_EQ(days["TradeComparison"][0]["BuyAmount"].asString(), Expected("600001", 5).buy);
   EXPECT_EQ(v->GetCurrent().m_afValues[16], 0.f) << "the totals are not summed";
 }
 
@@ -124,7 +158,7 @@ TEST_F(WebCapitalFlow, AnotherMerchStartsFromEmptyFiguresAndNoMerchAsksNothing) 
   ASSERT_NE(other, nullptr);
   v->OnVDataMerchChanged(0, other->m_StrMerchCode, other);
   EXPECT_EQ(v->GetCurrent(), T_CapitalFlowStat()) << "the old merch's figures are gone";
-  // the new merch's figures (equal to the old ones in the peer) still reach the page
+  // the new merch's figures reach the page
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return CallsOf("getCapitalInflowData").size() == 2; },
                                                       30000));
   const int asked = m_pServer->RequestCount(1005);

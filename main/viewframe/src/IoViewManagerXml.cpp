@@ -47,8 +47,16 @@ CString CIoViewManager::ToXml() {
   e.SetAttribute("TabSpaceWidth", m_iTabSpace);
   e.SetAttribute("bIsHasTopBarByLayout", m_bTopBarByLayout);
   e.SetAttribute("bIsHasBottomBarByLayout", m_bBottomBarByLayout);
-  for (INT_PTR i = 0; i < m_IoViewsPtr.GetSize(); ++i)
-    if (m_IoViewsPtr[i]) AppendParsed(e, m_IoViewsPtr[i]->ToXml());
+  for (INT_PTR i = 0; i < m_IoViewsPtr.GetSize(); ++i) {
+    CIoViewBase* v = m_IoViewsPtr[i];
+    if (!v || AppendParsed(e, v->ToXml())) continue;
+    // a view that keeps no settings writes no element: its type alone, so the saved page makes it again
+    const CString type = v->GetXmlTypeName();
+    if (type.IsEmpty()) continue;
+    TiXmlElement bare(CIoViewBase::GetXmlElementValue());
+    bare.SetAttribute(CIoViewBase::GetXmlElmAttrIoViewType(), qtstr::ToUtf8(type).c_str());
+    e.InsertEndChild(bare);
+  }
   if (HasTopBarButtons()) AppendParsed(e, TopBarToXml());
   return PrintElement(e) + u"\n";
 }

@@ -96,7 +96,7 @@ TEST_F(NewsRoad, AnswersAndPushesReachTheViewsAndTheNewsListenersOnTheUiThread) 
   CMmiNewsReqLandMine mine;
   mine.m_iMarketId = sm.market;
   mine.m_StrMerchCode = qtstr::FromUtf8(sm.code);
-  mine.m_iInfoIndex = 7;
+  mine.m_iInfoIndex = 9001;  // the desk's first land mine of a merch
   ASSERT_TRUE(c.RequestNews(&mine));
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return all.answers.size() == 2; }, kWait));
 

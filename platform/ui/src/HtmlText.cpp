@@ -4,7 +4,9 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QRegularExpression>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QUrl>
 #include <QVariant>
 
@@ -90,6 +92,22 @@ void CHtmlText::Draw(HDC hdc, const RECT& rc) {
   ctx.palette.setColor(QPalette::Text, QColor(ToQRgb(PlainColor(d_->text))));
   d_->doc.documentLayout()->draw(&p, ctx);
   p.restore();
+  if (TextRecording()) {
+    // each laid-out line as a text of its own, where it was drawn
+    for (QTextBlock b = d_->doc.begin(); b.isValid(); b = b.next()) {
+      QTextLayout* lay = b.layout();
+      if (!lay) continue;
+      for (int i = 0; i < lay->lineCount(); ++i) {
+        const QTextLine line = lay->lineAt(i);
+        const QString s = b.text().mid(line.textStart(), line.textLength()).trimmed();
+        if (s.isEmpty()) continue;
+        const QRectF r = line.naturalTextRect().translated(lay->position()).translated(rc.left, rc.top);
+        const QRect cell = ToSurface(*dc, int(r.left()), int(r.top()), int(std::ceil(r.right())), int(std::ceil(r.bottom())));
+        RecordText(*dc, cell, reinterpret_cast<const char16_t*>(s.utf16()), int(s.size()), int(std::lround(r.height())),
+                   d_->text);
+      }
+    }
+  }
 }
 
 CString CHtmlText::LinkAt(POINT pt) const {

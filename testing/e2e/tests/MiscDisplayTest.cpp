@@ -312,7 +312,7 @@ TEST_F(MiscDisplayTest, TheSimulatedPanelTradesAndOutlivesATradeServerOutage) {
     std::vector<std::string> seen;
     for (int n = 0; n < 4; ++n) {
       std::vector<T_Shown> d;
-      if (!WaitUntil([&] { return !(d = Shown()).empty(); }, n == 0 ? 20 : 5)) break;
+      if (!WaitUntil([&] { return !(d = Shown()).empty(); }, n == 0 ? 60 : 5)) break;
       seen.push_back(d[0].text);
       Shot(shot + "-" + std::to_string(n));
       m_display->Click(d[0].box.CentreX(), d[0].box.bottom - 25);
@@ -369,6 +369,8 @@ TEST_F(MiscDisplayTest, TheSimulatedPanelTradesAndOutlivesATradeServerOutage) {
 
   // 撤单: a double click on the first row, answered: one pending order again, the positions as they were
   Page(kTreeCancelY, "cancel-page");
+  // (its rows drawn first: a loaded terminal may still ask the server for them)
+  WaitUntil([&] { return Rows(Shot("cancel-rows"), kCancelLeft, kCancelRight, kCancelFirstY) >= 2; }, 30);
   m_display->DoubleClick(kCancelCellX, kCancelFirstY);
   const std::vector<std::string> cancel = Answer("cancel");
   EXPECT_FALSE(cancel.empty());
@@ -510,7 +512,7 @@ TEST_F(MiscDisplayTest, ANewArbitrageModelItsViewsAndTheExitEndCleanly) {
   m_display->Click(kArbRowX, kArbRowY, 3);
   const WindowTree::T_Popup* add = nullptr;
   WindowTree menu;
-  ASSERT_TRUE(WaitUntil([&] { return (menu.Read(tree), add = menu.Popup(46796)) != nullptr; }, 10)) << qtest::ReadFile(tree);
+  ASSERT_TRUE(WaitUntil([&] { return (menu.Read(tree), add = menu.Popup(46796)) != nullptr; }, 30)) << qtest::ReadFile(tree);
   m_display->Click(add->box.CentreX(), add->box.CentreY());
   WaitUntil([&] { return false; }, 2);
   Shot("model-dialog");
@@ -522,13 +524,13 @@ TEST_F(MiscDisplayTest, ANewArbitrageModelItsViewsAndTheExitEndCleanly) {
       if ((d->text + t.Labels(d->hwnd)).find(what) != std::string::npos) return *out = d->box, true;
     return false;
   };
-  ASSERT_TRUE(WaitUntil([&] { return Dialog("期望精度", &model); }, 10)) << qtest::ReadFile(tree);
+  ASSERT_TRUE(WaitUntil([&] { return Dialog("期望精度", &model); }, 30)) << qtest::ReadFile(tree);
   // each leg: 选择商品, the code typed into the chooser's field, the spirit's choice, 确定
   const std::pair<int, const char*> legs[] = {{kChooseAY, "6 0 0 0 2 0"}, {kChooseBY, "6 0 0 0 2 1"}};
   for (const auto& [y, code] : legs) {
     m_display->Click(model.left + kChooseX, model.top + y);
     e2e::T_Box chooser;
-    ASSERT_TRUE(WaitUntil([&] { return Dialog("请输入代码", &chooser); }, 10)) << qtest::ReadFile(tree);
+    ASSERT_TRUE(WaitUntil([&] { return Dialog("请输入代码", &chooser); }, 30)) << qtest::ReadFile(tree);
     m_display->Click(chooser.left + kCodeX, chooser.top + kCodeY);
     m_display->Key(code);
     WaitUntil([&] { return false; }, 2);
@@ -536,12 +538,12 @@ TEST_F(MiscDisplayTest, ANewArbitrageModelItsViewsAndTheExitEndCleanly) {
     m_display->Key("Return");
     WaitUntil([&] { return false; }, 1);
     if (Dialog("请输入代码", &chooser)) m_display->Click(chooser.left + kChooserOkX, chooser.top + kCodeY);
-    EXPECT_TRUE(WaitUntil([&] { return !Dialog("请输入代码", &chooser); }, 10)) << qtest::ReadFile(tree);
+    EXPECT_TRUE(WaitUntil([&] { return !Dialog("请输入代码", &chooser); }, 30)) << qtest::ReadFile(tree);
   }
   WaitUntil([&] { return false; }, 1);
   Shot("model-legs");
   m_display->Click(model.left + kModelOkX, model.top + kModelOkY);
-  EXPECT_TRUE(WaitUntil([&] { return !Dialog("期望精度", &model); }, 10)) << qtest::ReadFile(tree);
+  EXPECT_TRUE(WaitUntil([&] { return !Dialog("期望精度", &model); }, 30)) << qtest::ReadFile(tree);
   WaitUntil([&] { return false; }, 2);
   Shot("model-made");
   m_display->Click(kArbRowX, kArbRowY);
@@ -684,7 +686,7 @@ TEST_F(MiscDisplayTest, TheSpiritTheStarryAndTheMultiPeriodViewsOpen) {
   T_Geometry g;
   ASSERT_TRUE(m_display->Geometry(spirit[0], &g));
   // its list's scroll bar (more rows than it shows) at the window's right edge
-  EXPECT_TRUE(WaitUntil([&] { return e2e::DrawnPixels(Shot("spirit"), g.x + g.width - 22, g.y + 70, g.x + g.width - 4, g.y + g.height - 8) > 40; }, 10))
+  EXPECT_TRUE(WaitUntil([&] { return e2e::DrawnPixels(Shot("spirit"), g.x + g.width - 22, g.y + 70, g.x + g.width - 4, g.y + g.height - 8) > 40; }, 30))
       << "no scroll bar beside the rows";
   // wholly on the screen
   EXPECT_GE(g.x, 0);
@@ -702,10 +704,12 @@ TEST_F(MiscDisplayTest, TheSpiritTheStarryAndTheMultiPeriodViewsOpen) {
   const WindowTree::T_Popup* item = nullptr;
   WindowTree t;
   ASSERT_TRUE(WaitUntil([&] { return (t = Tree(), item = t.Popup(0, "插入内容")) != nullptr; }, 20)) << qtest::ReadFile(tree);
-  m_display->Run("xdotool mousemove --sync " + std::to_string(item->box.CentreX()) + " " + std::to_string(item->box.CentreY()));
+  // (its box kept: the next looks read the tree anew, and the sub-menu may not be there yet)
+  const e2e::T_Box insert = item->box;
+  m_display->Run("xdotool mousemove --sync " + std::to_string(insert.CentreX()) + " " + std::to_string(insert.CentreY()));
   if (!WaitUntil([&] { return (t = Tree(), item = t.Popup(33368)) != nullptr; }, 5)) {
-    m_display->Click(item->box.CentreX(), item->box.CentreY());
-    ASSERT_TRUE(WaitUntil([&] { return (t = Tree(), item = t.Popup(33368)) != nullptr; }, 10)) << qtest::ReadFile(tree);
+    m_display->Click(insert.CentreX(), insert.CentreY());
+    ASSERT_TRUE(WaitUntil([&] { return (t = Tree(), item = t.Popup(33368)) != nullptr; }, 30)) << qtest::ReadFile(tree);
   }
   m_display->Click(item->box.CentreX(), item->box.CentreY());
   std::vector<const WindowTree::T_View*> starry;

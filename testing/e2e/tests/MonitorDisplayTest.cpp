@@ -125,7 +125,8 @@ class MonitorDisplayTest : public e2e::DisplayFixture {
       bool shown = false;
       for (int round = 0; round < 3 && !shown; ++round) {
         if (k == 0) m_display->Click((c.left + c.right) / 2, (c.top + c.bottom) / 2);
-        shown = WaitUntil([&] { return ItemPoint(path[k], &x, &y); }, 10);
+        // (a sub-menu's items once its item was taken: no second try, so a loaded terminal's time)
+        shown = WaitUntil([&] { return ItemPoint(path[k], &x, &y); }, k == 0 ? 10 : 30);
         if (k > 0) break;
       }
       if (!shown) return *failed = "item " + std::to_string(path[k]) + " not shown", false;

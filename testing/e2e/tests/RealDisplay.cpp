@@ -39,6 +39,13 @@ bool Found(const std::string& tool) { return std::system(("command -v " + tool +
 
 RealDisplay::RealDisplay(const fs::path& folder) : m_folder(folder) { fs::create_directories(folder / "fb"); }
 
+std::vector<std::string> RealDisplay::UserEnvironmentIn(const fs::path& home) {
+  std::error_code ec;
+  fs::create_directories(home, ec);
+  return {"HOME=" + home.string(), "XDG_DATA_HOME=" + (home / ".local/share").string(),
+          "XDG_CACHE_HOME=" + (home / ".cache").string()};
+}
+
 RealDisplay::~RealDisplay() {
   m_manager.reset();
   m_server.reset();
@@ -56,17 +63,17 @@ bool RealDisplay::Start(std::string* why) {
                               std::to_string(Height()) + "x24 -fbdir '" + (m_folder / "fb").string() +
                               "' -nolisten tcp -noreset 3>'" + number.string() + "'";
   m_server = std::make_unique<qtest::ChildProgram>(std::vector<std::string>{"/bin/sh", "-c", command},
-                                                   std::vector<std::string>{}, m_folder / "xvfb.log");
+                                                   UserEnvironment(), m_folder / "xvfb.log");
   if (!WaitUntil([&] { return qtest::ReadFile(number).find('\n') != std::string::npos || m_server->Exited(); }) ||
       m_server->Exited()) {
     *why = "Xvfb did not start: " + m_server->Log();
     return false;
   }
   m_name = ":" + std::to_string(std::atoi(qtest::ReadFile(number).c_str()));
-  m_manager = std::make_unique<qtest::ChildProgram>(
-      std::vector<std::string>{"/usr/bin/openbox", "--sm-disable"},
-      std::vector<std::string>{"DISPLAY=" + m_name, "XDG_CONFIG_HOME=" + (m_folder / "config").string()},
-      m_folder / "openbox.log");
+  std::vector<std::string> managerEnv = UserEnvironment();
+  managerEnv.insert(managerEnv.end(), {"DISPLAY=" + m_name, "XDG_CONFIG_HOME=" + (m_folder / "config").string()});
+  m_manager = std::make_unique<qtest::ChildProgram>(std::vector<std::string>{"/usr/bin/openbox", "--sm-disable"},
+                                                    managerEnv, m_folder / "openbox.log");
   // the window manager is there once it names its check window on the root
   if (!WaitUntil([&] { return Run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; })) {
     *why = "openbox did not start: " + m_manager->Log();
@@ -185,16 +192,22 @@ void RealDisplay::DoubleClick(int x, int y) const {
 void RealDisplay::Key(const std::string& keys) const { Run("xdotool key --delay 60 " + keys); }
 
 TerminalRun::TerminalRun(const RealDisplay& display, const fs::path& home, const fs::path& log,
-                         const std::vector<std::string>& environment)
+                         const std::vector<std::string>& environment, const std::string& at)
     : m_home(home) {
   const fs::path build = qtest::ProgramDir().parent_path();
   std::vector<std::string> env{"QTERM_NO_BUILD=1", "QTERM_BUILD_DIR=" + build.string(), "QTERM_TRACE=1",
                                "DISPLAY=" + display.Name(), "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=xcb"};
-  env.insert(env.end(), environment.begin(), environment.end());
+  for (const std::string& user : display.UserEnvironment()) env.push_back(user);
+  // the caller's settings over these (one entry a name)
+  for (const std::string& e : environment) {
+    const std::string name = e.substr(0, e.find('=') + 1);
+    std::erase_if(env, [&](const std::string& x) { return x.compare(0, name.size(), name) == 0; });
+    env.push_back(e);
+  }
   m_run = std::make_unique<qtest::ChildProgram>(
       // a trading moment, so the market is live whenever the test runs
       std::vector<std::string>{"/bin/bash", (qtest::SourceDir() / "scripts/run").string(), "--home", home.string(),
-                               "--step-ms", "300", "--at", "10:00"},
+                               "--step-ms", "300", "--at", at},
       env, log, qtest::ChildProgram::Output::StdoutAndStderr);
 }
 
@@ -230,7 +243,9 @@ int TerminalRun::ProgramPid() const {
 void DisplayFixture::SetUp() {
   const std::string name =
       m_folder.empty() ? ::testing::UnitTest::GetInstance()->current_test_info()->name() : m_folder;
-  m_pictures = qtest::ProgramDir().parent_path() / "test-pictures" / "e2e" / name;
+  // a whole run's in a folder of its own: the same case may run alone beside it
+  const bool whole = std::getenv("GTEST_TOTAL_SHARDS") != nullptr;
+  m_pictures = qtest::ProgramDir().parent_path() / "test-pictures" / "e2e" / (whole ? "whole/" + name : name);
   std::error_code ec;
   fs::remove_all(m_pictures, ec);
   fs::create_directories(m_pictures);

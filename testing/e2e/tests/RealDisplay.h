@@ -33,6 +33,10 @@ class RealDisplay {
   // The server and the window manager up, or a reason why not.
   bool Start(std::string* why);
   const std::string& Name() const { return m_name; }
+  // The environment of a user of its own (HOME and the data and cache folders
+  // under it), so terminals of tests side by side share no key, web profile or cache.
+  std::vector<std::string> UserEnvironment() const { return UserEnvironmentIn(m_folder / "user"); }
+  static std::vector<std::string> UserEnvironmentIn(const std::filesystem::path& home);
   // larger than the main frame's smallest size (1366 x 768), so it can be sized from outside
   int Width() const { return 1600; }
   int Height() const { return 1000; }
@@ -70,9 +74,10 @@ class RealDisplay {
 // The terminal under scripts/run on a display, with a kept installation.
 class TerminalRun {
  public:
-  // (`environment`: more NAME=value settings for the run and the terminal)
+  // (`environment`: more NAME=value settings for the run and the terminal; `at`: the market's
+  // time of the trading day at the start, HH:MM)
   TerminalRun(const RealDisplay& display, const std::filesystem::path& home, const std::filesystem::path& log,
-              const std::vector<std::string>& environment = {});
+              const std::vector<std::string>& environment = {}, const std::string& at = "10:00");
   // Ends scripts/run (and with it the terminal and the servers) when still running.
   ~TerminalRun();
   std::string Output() const;

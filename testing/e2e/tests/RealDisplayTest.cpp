@@ -267,10 +267,16 @@ TEST_F(RealDisplayTest, TheWindowSystemMinimisesRestoresAndResizesTheFrame) {
   EXPECT_TRUE(WaitForLike(maximised, full.CaptionButtons(), full.CaptionButtons()))
       << "the caption's buttons are not back";
   const qtest::RgbaImage restored = Shot("3-restored");
+  // live: the report's rows take the market's next prices (a few a second, not all of them new
+  // figures), which a slow terminal beside other displays (a sanitizer build) draws late
   EXPECT_TRUE(WaitUntil(
       [&] { return e2e::ChangedPixels(restored, Screen(), 0, 60, m_display->Width(), m_display->Height() / 2) > 200; },
-      30))
-      << "the frame does not change after the restore (frozen?)";
+      120))
+      << "the frame does not change after the restore (frozen?)\n"
+      << [&] {
+           const std::string t = run.Trace();
+           return t.substr(t.size() > 3000 ? t.size() - 3000 : 0);
+         }();
 
   // restored from maximised with the caption's button (the frame takes
   // clicks again): a normal window for the window manager too
@@ -557,7 +563,7 @@ TEST_F(RealDisplayTest, ReportTabsStayAndPageDownMovesByTheRowsShown) {
   m_display->Click(174, kFirstRowY);
   m_display->Key("Next");
   int top = -1;
-  EXPECT_TRUE(WaitUntil([&] { return (top = numbers.Read(Screen(), 0)) > 1; }, 20));
+  EXPECT_TRUE(WaitUntil([&] { return (top = numbers.Read(Screen(), 0)) > 1; }, 30));
   Shot("2-page-down");
   EXPECT_EQ(top, static_cast<int>(shown) + 1) << shown << " rows shown";
 

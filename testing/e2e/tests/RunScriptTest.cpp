@@ -32,11 +32,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Runs a program with extra environment, its output into a file; returns the exit status (-1 on a signal).
-int RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, const fs::path& log) {
-  qtest::ChildProgram program(args, extraEnv, log, qtest::ChildProgram::Output::StdoutAndStderr);
-  return program.Wait();
-}
 
 // "name=127.0.0.1:port" lines of the run's server list.
 std::vector<int> ServerPorts(const std::string& text) {
@@ -116,12 +111,14 @@ TEST(RunScript, RunsTheTerminalAgainstTheLoopbackServersAndLeavesNothing) {
   qtest::TempDir dir;
   const fs::path home = dir / "home", shots = dir / "shots", log = dir / "run.log";
   const fs::path build = qtest::ProgramDir().parent_path();
-  const int status = RunProgram({"/bin/bash", (qtest::SourceDir() / "scripts/run").string(), "--for", "20", "--shots",
-                                 shots.string(), "--home", home.string(), "--step-ms", "300", "--at", "10:00"},
-                                {"QTERM_NO_BUILD=1", "QTERM_BUILD_DIR=" + build.string(), "QTERM_SHOT_SECONDS=4",
-                                 "QTERM_TRACE=1", "DISPLAY=", "WAYLAND_DISPLAY=",
-                                 "XDG_DATA_HOME=" + (dir / "data").string()},
-                                log);
+  // (held to the end: ending it would end what the run left behind before it is looked for)
+  qtest::ChildProgram run({"/bin/bash", (qtest::SourceDir() / "scripts/run").string(), "--for", "20", "--shots",
+                           shots.string(), "--home", home.string(), "--step-ms", "300", "--at", "10:00"},
+                          {"QTERM_NO_BUILD=1", "QTERM_BUILD_DIR=" + build.string(), "QTERM_SHOT_SECONDS=4",
+                           "QTERM_TRACE=1", "DISPLAY=", "WAYLAND_DISPLAY=", "XDG_DATA_HOME=" + (dir / "data").string(),
+                           "HOME=" + (dir / "user").string(), "XDG_CACHE_HOME=" + (dir / "user/.cache").string()},
+                          log, qtest::ChildProgram::Output::StdoutAndStderr);
+  const int status = run.Wait();
   const std::string output = qtest::ReadFile(log), trace = qtest::ReadFile(home / "quoteterm.log");
   ASSERT_EQ(status, 0) << output;
   EXPECT_NE(output.find("servers: quote 127.0.0.1:"), std::string::npos) << output;
@@ -187,11 +184,11 @@ TEST(RunScript, RunsTheTerminalAgainstTheLoopbackServersAndLeavesNothing) {
 std::unique_ptr<qtest::ChildProgram> StartRun(const std::vector<std::string>& options, const fs::path& log) {
   std::vector<std::string> args{"/bin/bash", (qtest::SourceDir() / "scripts/run").string()};
   args.insert(args.end(), options.begin(), options.end());
-  return std::make_unique<qtest::ChildProgram>(
-      args,
-      std::vector<std::string>{"QTERM_NO_BUILD=1", "QTERM_BUILD_DIR=" + qtest::ProgramDir().parent_path().string(),
-                               "QTERM_TRACE=1", "DISPLAY=", "WAYLAND_DISPLAY="},
-      log, qtest::ChildProgram::Output::StdoutAndStderr);
+  // a user of its own beside the log (no key or cache shared with a test beside it)
+  std::vector<std::string> env = e2e::RealDisplay::UserEnvironmentIn(log.parent_path() / "user");
+  env.insert(env.end(), {"QTERM_NO_BUILD=1", "QTERM_BUILD_DIR=" + qtest::ProgramDir().parent_path().string(),
+                         "QTERM_TRACE=1", "DISPLAY=", "WAYLAND_DISPLAY="});
+  return std::make_unique<qtest::ChildProgram>(args, env, log, qtest::ChildProgram::Output::StdoutAndStderr);
 }
 
 bool WaitForFile(const fs::path& file, const std::string& text, qtest::ChildProgram& run) {

@@ -156,7 +156,7 @@ class WorldTest : public e2e::DisplayFixture {
       if (k + 1 == chain.size()) m_display->Click(title.CentreX(), title.CentreY());
       // a loaded machine can lose the first click on the caption
       if (!WaitUntil(shown, 10) && k + 1 == chain.size()) m_display->Click(title.CentreX(), title.CentreY());
-      ASSERT_TRUE(WaitUntil(shown, 10)) << "item " << id << " not shown";
+      ASSERT_TRUE(WaitUntil(shown, 30)) << "item " << id << " not shown";
       const T_Box at = item->box;
       WaitUntil([&] { return e2e::DrawnPixels(Screen(), at.left, at.top, at.right, at.bottom) > 20; }, 5);
       Pause(300);
@@ -215,6 +215,11 @@ class WorldTest : public e2e::DisplayFixture {
       m_display->Key("Down");
       m_display->Key("Right");
       found = WaitUntil([&] { return Popups(before).size() >= 2 && Popups(before).back().second.height > 400; }, 1);
+      // a loaded terminal's sub-menu may come late: the next keys would go into it
+      if (!found && Popups(before).size() < 2) {
+        WaitUntil([&] { return Popups(before).size() >= 2; }, 2);
+        found = Popups(before).size() >= 2 && Popups(before).back().second.height > 400;
+      }
       if (!found && Popups(before).size() >= 2) m_display->Key("Left");
     }
     ASSERT_TRUE(found) << "no 插入内容 in the context menu";
@@ -382,7 +387,7 @@ TEST_F(WorldTest, TheCaptionPullDownsAreListedWhereTheyAreOnScreen) {
       }
       // (the list is written every 200 ms; the window system's own news of a place comes later)
       std::string wrong;
-      EXPECT_TRUE(WaitUntil([&] { return (wrong = unmatched()).empty(); }, 10))
+      EXPECT_TRUE(WaitUntil([&] { return (wrong = unmatched()).empty(); }, 30))
           << "round " << round << ", caption " << menu.caption << ":" << wrong << Shown();
       m_display->Key("Escape");
       ASSERT_TRUE(WaitUntil([&] { return Bare(); }, 20));

@@ -200,7 +200,29 @@ const T_TourKnown kKnown[] = {
   // clang-format on
 };
 
+const T_TourKnown kKnownTruth[] = {
+  // clang-format off
+  {"", ""},  // (no row: the list is never empty in C++)
+  {"61 涨幅排行", "opens in code order, not by 涨幅 (issue 139: 61/63 open unsorted)"},
+  {"阶段排行", "its rows are unlike the range its title names (最高, 最低, 总金额 of one day) and 成交量 is 100 times "
+               "the shares (issue 139: the phase sort's volumes)"},
+  {"分时走势@12:00", "the trend's title at the lunch break: VOLUME \"-\", MAVOL1/2 unlike the morning's last minute's"},
+  {"分时走势@15:30", "the trend's title after the close: VOLUME \"-\", MAVOL1/2 unlike the day's last minute's"},
+  // clang-format on
+};
+
 }  // namespace
+
+const T_TourKnown* TourKnownTruthDifferences(int* count) {
+  *count = static_cast<int>(std::size(kKnownTruth));
+  return kKnownTruth;
+}
+
+const char* KnownTruthDifference(const std::string& row, const std::string& moment) {
+  for (const T_TourKnown& k : kKnownTruth)
+    if (*k.name && (row == k.name || (!moment.empty() && row + "@" + moment == k.name))) return k.reason;
+  return nullptr;
+}
 
 const T_TourRow* TourRows(int* count) {
   *count = static_cast<int>(std::size(kRows));

@@ -4,6 +4,8 @@
 // command without a row.
 #pragma once
 
+#include <string>
+
 namespace e2e {
 
 enum class E_TourShows {
@@ -68,5 +70,11 @@ struct T_TourKnown {
   const char* reason;
 };
 const T_TourKnown* TourKnownFailures(int* count);
+
+// Rows whose figures are known to differ from the market's truth today, each with the fault
+// (a row's name, or "name@HH:MM" for one moment of the moments' run); the goal is an empty list.
+const T_TourKnown* TourKnownTruthDifferences(int* count);
+// The reason a row's figures are known to differ (null: not known).
+const char* KnownTruthDifference(const std::string& row, const std::string& moment = "");
 
 }  // namespace e2e

@@ -33,6 +33,7 @@
 #include "TempInstall.h"
 #include "TourJudge.h"
 #include "TourTable.h"
+#include "TourTruth.h"
 #include "ViewRoads.h"
 #include "WindowTree.h"
 
@@ -146,12 +147,20 @@ std::string Steps(const std::string& keys) {
   return out;
 }
 
-class TourTest : public ::testing::Test {
+// The tour runs in parts side by side, each a terminal of its own taking its
+// share of the rows (in the table's order).
+constexpr int kTourParts = 3;
+
+class TourTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     // a look at a few rows keeps the whole run's pictures
     const char* chosen = std::getenv("QTERM_TOUR_ROWS");
-    m_pictures = qtest::ProgramDir().parent_path() / "test-pictures" / "e2e" / (chosen && *chosen ? "Tour-rows" : "Tour");
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    m_pictures = test.find("Moment") != std::string::npos
+                     ? qtest::ProgramDir().parent_path() / "test-pictures" / "e2e" / "TourMoments"
+                     : qtest::ProgramDir().parent_path() / "test-pictures" / "e2e" /
+                           (chosen && *chosen ? "Tour-rows" : "Tour") / ("part-" + std::to_string(GetParam() + 1));
     std::error_code ec;
     fs::remove_all(m_pictures, ec);
     fs::create_directories(m_pictures);
@@ -447,7 +456,15 @@ class TourTest : public ::testing::Test {
       if (kind == "spirit") {
         m_display->Run("xdotool type --delay 120 '" + what + "'");
         std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        // the spirit shown, then closed by the Return: the next key goes to what it opened
+        // (on a loaded terminal a key sent at once reached the page before it)
+        auto spiritShown = [&] {
+          const WindowTree t = Tree();
+          return !t.Dialogs().empty();
+        };
+        WaitUntil(spiritShown, 10);
         m_display->Key("Return");
+        WaitUntil([&] { return !spiritShown(); }, 20);
       } else if (kind == "key") {
         m_display->Key(what);
       } else if (kind == "menu") {
@@ -559,96 +576,19 @@ class TourTest : public ::testing::Test {
     return ok;
   }
 
-  qtest::TempDir m_dir;
-  // where content was closed with Delete: a pane left empty offers 插入内容 too
-  std::vector<T_Box> m_emptyPanes;
-  // panels of the container bar that neither Escape nor a close box took away
-  std::set<unsigned long> m_keptBars;
-  std::unique_ptr<RealDisplay> m_display;
-  fs::path m_pictures, m_tree;
-};
-
-TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
-  // the user's web browser: a program that shows the address it is given
-  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log",
-                  {"QTERM_WINDOW_TREE=" + m_tree.string(), "QTERM_TEXT_RECORD=1", std::string("BROWSER=") + e2e::kTourBrowser});
-  ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
-  // the frame shown with its first page's views
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        const WindowTree t = Tree();
-        return !t.FrontViews(33358).empty() && t.Caption(CaptionOfGroup(1)) &&
-               t.Caption(CaptionOfGroup(1))->box.Width() > 0;
-      },
-      120))
-      << qtest::ReadFile(m_tree);
-  // the caption menus' table is built when a menu first opens
-  const T_Box first = Tree().Caption(CaptionOfGroup(1))->box;
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        if (!Tree().menus.empty()) return true;
-        m_display->Click(first.CentreX(), first.CentreY());
-        return WaitUntil([&] { return !Tree().menus.empty(); }, 5);
-      },
-      60));
-  Clear();
-
-  int rowCount = 0, knownCount = 0;
-  const T_TourRow* rows = e2e::TourRows(&rowCount);
-  const e2e::T_TourKnown* known = e2e::TourKnownFailures(&knownCount);
-  std::map<std::string, std::string> knownReason;
-  for (int k = 0; k < knownCount; ++k)
-    if (*known[k].name) knownReason[known[k].name] = known[k].reason;
-
-  // every registry type and every command of a shown caption menu has its row
-  const WindowTree start = Tree();
-  std::set<int> rowViews, rowCommands;
-  std::set<std::string> names;
-  for (int r = 0; r < rowCount; ++r) {
-    EXPECT_TRUE(names.insert(rows[r].name).second) << "two rows named " << rows[r].name;
-    if (rows[r].shows == E_TourShows::View) rowViews.insert(rows[r].view);
-    if (rows[r].command) rowCommands.insert(rows[r].command);
-  }
-  for (const auto& [name, reason] : knownReason) EXPECT_TRUE(names.count(name)) << "known failure of no row: " << name;
-  ASSERT_FALSE(start.types.empty());
-  for (const WindowTree::T_Type& type : start.types)
-    EXPECT_TRUE(rowViews.count(type.id)) << "view type " << type.id << " (" << type.cls << ") has no row in the tour";
-  std::set<int> shownGroups;
-  for (const WindowTree::T_Caption& c : start.captions)
-    if (c.id > 2000 && c.id <= 2009 && c.box.Width() > 0) shownGroups.insert(c.id - 2000);
-  for (bool grew = true; grew;) {
-    grew = false;
-    for (const WindowTree::T_Menu& m : start.menus)
-      if (shownGroups.count(m.group) && m.sub && shownGroups.insert(m.sub).second) grew = true;
-  }
-  for (const WindowTree::T_Menu& m : start.menus) {
-    if (shownGroups.count(m.group) && !m.sub) {
-      EXPECT_TRUE(rowCommands.count(m.id)) << "menu command " << m.id << " (" << m.text << ") has no row in the tour";
-    }
-  }
-
-  // and every road of the roads table: its view type, or its caption menu's command
-  for (const T_ViewRoad& road : kViewRoads) {
-    if (road.m_iViewType) {
-      EXPECT_TRUE(rowViews.count(road.m_iViewType)) << "the roads table's view " << road.m_iViewType << " has no row";
-    } else if (road.m_eKind == ERKCaption) {
-      EXPECT_TRUE(rowCommands.count(static_cast<int>(road.m_uCommand)))
-          << "the roads table's command " << road.m_uCommand << " has no row";
-    }
-  }
-
-  // QTERM_TOUR_ROWS names the rows to take (for a look at a few), all without it
-  const std::set<std::string> chosen = ChosenRows();
-  for (const std::string& name : chosen) EXPECT_TRUE(names.count(name)) << "QTERM_TOUR_ROWS names no row: " << name;
-
-  std::ofstream lines(m_pictures / "tour.txt");
-  int reached = 0, withData = 0, rowsTaken = 0;
-  const auto began = std::chrono::steady_clock::now();
-  for (int r = 0; r < rowCount && !run.Exited(); ++r) {
-    const T_TourRow& row = rows[r];
-    if (!chosen.empty() && !chosen.count(row.name)) continue;
-    ++rowsTaken;
-    const bool isKnown = knownReason.count(row.name) != 0;
+  struct T_RowCounts {
+    int reached = 0, withData = 0, truthAgrees = 0, truthDiffers = 0;
+  };
+  struct T_RowResult {
+    bool ok = false;
+    std::string line;
+    e2e::T_TruthVerdict truth;
+  };
+  // Takes a row through its road and judges what it shows: the picture's ink and the truth of
+  // its figures (knownReason: why it is known to fail, null when it is not).
+  T_RowResult TakeRow(const T_TourRow& row, int r, const std::string* knownReason, e2e::TourMarket& market,
+                      T_RowCounts& counts) {
+    const bool isKnown = knownReason != nullptr;
     // a row known to fail gets a short look; the others the loaded machine's time
     const int patience = isKnown ? 6 : 40;
     const bool clear = Clear();
@@ -805,6 +745,56 @@ TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
       qtest::WritePng(m_pictures / file, Screen());
     }
     if (!failed.empty() && isThere && failed.rfind("a message box", 0) == 0) isThere = false;
+    // the truth of its figures, read from what it drew
+    e2e::T_TruthVerdict truth;
+    if (isThere && row.shows == E_TourShows::View) {
+      const WindowTree now = Tree();
+      for (const auto* v : now.FrontViews(row.view))
+        if (v->box.left == box.left && v->box.top == box.top) {
+          truth = e2e::JudgeTruth(row.name, row.view, *v, now, market);
+          break;
+        }
+      if (truth.detail.empty()) truth.detail = "its view is gone from the tree";
+    } else {
+      truth.detail = row.shows == E_TourShows::Effect ? "an effect, no figures" : !isThere ? "not reached" : "a window: no judge of its figures yet";
+    }
+    // a chart's title at its cross cursor: a click in its plot, the bar the X axis names there
+    e2e::T_TruthVerdict cross;
+    if (isThere && row.shows == E_TourShows::View && (row.view == 33351 || row.view == 33352) &&
+        truth.state != e2e::E_Truth::NotJudged) {
+      std::vector<WindowTree::T_Text> before;
+      int x = box.left + box.Width() / 2;
+      const WindowTree shownTree = Tree();
+      for (const auto* v : shownTree.FrontViews(row.view))
+        if (v->box.left == box.left && v->box.top == box.top) before = v->texts, x = e2e::CrossX(row.view, *v);
+      const int y = box.top + box.Height() * 30 / 100;
+      m_display->Run("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y));
+      m_display->Click(x, y);
+      WaitUntil(
+          [&] {
+            const WindowTree now = Tree();
+            for (const auto* v : now.FrontViews(row.view))
+              if (v->box.left == box.left && v->box.top == box.top)
+                cross = e2e::JudgeCrossTruth(row.view, *v, now, market, x, before);
+            return cross.state == e2e::E_Truth::Agrees;
+          },
+          isKnown ? 3 : 8);
+      if (std::getenv("QTERM_TOUR_TREES")) {
+        std::error_code ec;
+        fs::copy_file(m_tree, m_pictures / (std::to_string(r + 1) + "-cross-tree.txt"),
+                      fs::copy_options::overwrite_existing, ec);
+      }
+      m_display->Key("Escape");
+      Park();
+      if (cross.state == e2e::E_Truth::Differs || truth.state == e2e::E_Truth::Agrees) {
+        if (cross.state == e2e::E_Truth::Differs) truth.state = cross.state;
+        truth.detail += "; " + cross.detail;
+      } else {
+        truth.detail += "; " + cross.detail;
+      }
+    }
+    counts.truthAgrees += truth.state == e2e::E_Truth::Agrees;
+    counts.truthDiffers += truth.state == e2e::E_Truth::Differs;
     const bool ok = isThere && (data || row.shows == E_TourShows::Effect);
     // the page as it was for the next row
     std::string left;
@@ -814,37 +804,273 @@ TEST_F(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
     }
     if (inserted && isThere && !LeaveInserted(row.view)) left = " | its menu has no 关闭内容 to leave it (Delete taken)";
     // what the terminal said it showed, beside the picture of a failed row
-    if (!ok) {
+    if (!ok || std::getenv("QTERM_TOUR_TREES")) {
       std::error_code ec;
       fs::copy_file(m_tree, m_pictures / (std::to_string(r + 1) + "-tree.txt"), fs::copy_options::overwrite_existing, ec);
     }
-    reached += isThere;
-    withData += data;
+    counts.reached += isThere;
+    counts.withData += data;
     std::ostringstream line;
     line << (ok ? "ok   " : "FAIL ") << row.name << " | road: " << road << " | reached: " << (isThere ? "yes" : "no")
          << " | data: " << (row.shows == E_TourShows::Effect ? "n/a" : data ? "yes" : "no");
     if (isThere && row.shows != E_TourShows::Effect)
       line << " (ink " << int(ink.share * 1000) / 10.0 << "%, " << ink.colours << " colours)";
     if (!evidence.empty()) line << " | " << evidence;
+    line << " | truth: " << e2e::TruthWord(truth.state) << " (" << truth.detail << ")";
     if (row.shows == E_TourShows::Window && !shown.empty() && isThere) line << " | window: " << shown;
     if (!failed.empty()) line << " | " << failed;
     line << left;
     if (!clear) line << " | the previous row's window did not close";
     line << " | picture: " << file;
-    if (isKnown) line << " | known: " << knownReason[row.name];
+    if (isKnown) line << " | known: " << *knownReason;
     if (isKnown && ok) line << " | passes now: take it off the known list";
-    lines << line.str() << '\n' << std::flush;
-    std::printf("tour: %s\n", line.str().c_str());
-    if (!isKnown) {
-      EXPECT_TRUE(ok) << line.str();
+    return T_RowResult{ok, line.str(), truth};
+  }
+
+  // The truth of every front view of a judged type on the page shown (the report, the trend, the
+  // quote panel, the K-line), each given `patience` seconds to agree: one line each.
+  std::vector<std::string> JudgeFront(const std::string& rowName, const std::string& moment, e2e::TourMarket& market,
+                                      int patience, int* differing) {
+    static const int kJudged[] = {33358, 33351, 33354, 33355, 33352};
+    std::vector<std::string> out;
+    for (int type : kJudged) {
+      if (NoFrontView(type)) continue;
+      e2e::T_TruthVerdict v;
+      WaitUntil(
+          [&] {
+            const WindowTree now = Tree();
+            const auto views = now.FrontViews(type);
+            if (views.empty()) return false;
+            v = e2e::JudgeTruth(rowName, type, *views.front(), now, market);
+            return v.state == e2e::E_Truth::Agrees;
+          },
+          patience);
+      const char* known = e2e::KnownTruthDifference(rowName, moment);
+      const bool differs = v.state == e2e::E_Truth::Differs;
+      *differing += differs && !known;
+      out.push_back(std::string(differs ? (known ? "known   " : "DIFFERS ") : "        ") + rowName + " / " +
+                    std::to_string(type) + ": " + e2e::TruthWord(v.state) + " (" + v.detail + ")" +
+                    (differs && known ? std::string(" | known: ") + known : ""));
     }
+    return out;
+  }
+
+  qtest::TempDir m_dir;
+  // where content was closed with Delete: a pane left empty offers 插入内容 too
+  std::vector<T_Box> m_emptyPanes;
+  // panels of the container bar that neither Escape nor a close box took away
+  std::set<unsigned long> m_keptBars;
+  std::unique_ptr<RealDisplay> m_display;
+  fs::path m_pictures, m_tree;
+};
+
+TEST_P(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
+  // the user's web browser: a program that shows the address it is given
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log",
+                  {"QTERM_WINDOW_TREE=" + m_tree.string(), "QTERM_TEXT_RECORD=1", std::string("BROWSER=") + e2e::kTourBrowser});
+  ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
+  // the frame shown with its first page's views
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const WindowTree t = Tree();
+        return !t.FrontViews(33358).empty() && t.Caption(CaptionOfGroup(1)) &&
+               t.Caption(CaptionOfGroup(1))->box.Width() > 0;
+      },
+      120))
+      << qtest::ReadFile(m_tree);
+  // the caption menus' table is built when a menu first opens
+  const T_Box first = Tree().Caption(CaptionOfGroup(1))->box;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        if (!Tree().menus.empty()) return true;
+        m_display->Click(first.CentreX(), first.CentreY());
+        return WaitUntil([&] { return !Tree().menus.empty(); }, 5);
+      },
+      60));
+  Clear();
+
+  int rowCount = 0, knownCount = 0;
+  const T_TourRow* rows = e2e::TourRows(&rowCount);
+  const e2e::T_TourKnown* known = e2e::TourKnownFailures(&knownCount);
+  std::map<std::string, std::string> knownReason;
+  for (int k = 0; k < knownCount; ++k)
+    if (*known[k].name) knownReason[known[k].name] = known[k].reason;
+
+  // every registry type and every command of a shown caption menu has its row
+  const WindowTree start = Tree();
+  std::set<int> rowViews, rowCommands;
+  std::set<std::string> names;
+  for (int r = 0; r < rowCount; ++r) {
+    EXPECT_TRUE(names.insert(rows[r].name).second) << "two rows named " << rows[r].name;
+    if (rows[r].shows == E_TourShows::View) rowViews.insert(rows[r].view);
+    if (rows[r].command) rowCommands.insert(rows[r].command);
+  }
+  for (const auto& [name, reason] : knownReason) EXPECT_TRUE(names.count(name)) << "known failure of no row: " << name;
+  ASSERT_FALSE(start.types.empty());
+  for (const WindowTree::T_Type& type : start.types)
+    EXPECT_TRUE(rowViews.count(type.id)) << "view type " << type.id << " (" << type.cls << ") has no row in the tour";
+  std::set<int> shownGroups;
+  for (const WindowTree::T_Caption& c : start.captions)
+    if (c.id > 2000 && c.id <= 2009 && c.box.Width() > 0) shownGroups.insert(c.id - 2000);
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const WindowTree::T_Menu& m : start.menus)
+      if (shownGroups.count(m.group) && m.sub && shownGroups.insert(m.sub).second) grew = true;
+  }
+  for (const WindowTree::T_Menu& m : start.menus) {
+    if (shownGroups.count(m.group) && !m.sub) {
+      EXPECT_TRUE(rowCommands.count(m.id)) << "menu command " << m.id << " (" << m.text << ") has no row in the tour";
+    }
+  }
+
+  // and every road of the roads table: its view type, or its caption menu's command
+  for (const T_ViewRoad& road : kViewRoads) {
+    if (road.m_iViewType) {
+      EXPECT_TRUE(rowViews.count(road.m_iViewType)) << "the roads table's view " << road.m_iViewType << " has no row";
+    } else if (road.m_eKind == ERKCaption) {
+      EXPECT_TRUE(rowCommands.count(static_cast<int>(road.m_uCommand)))
+          << "the roads table's command " << road.m_uCommand << " has no row";
+    }
+  }
+
+  // QTERM_TOUR_ROWS names the rows to take (for a look at a few), all without it
+  const std::set<std::string> chosen = ChosenRows();
+  for (const std::string& name : chosen) EXPECT_TRUE(names.count(name)) << "QTERM_TOUR_ROWS names no row: " << name;
+
+  // the servers' market replayed here, for the truth of the figures the views show
+  e2e::TourMarket market(peers::QuoteMarket::ExchangeNow().day, e2e::kTourAtSecond);
+  std::ofstream lines(m_pictures / "tour.txt");
+  int rowsTaken = 0;
+  T_RowCounts counts;
+  const auto began = std::chrono::steady_clock::now();
+  for (int r = 0; r < rowCount && !run.Exited(); ++r) {
+    const T_TourRow& row = rows[r];
+    if (r * kTourParts / rowCount != GetParam()) continue;
+    if (!chosen.empty() && !chosen.count(row.name)) continue;
+    ++rowsTaken;
+    const std::string* reason = knownReason.count(row.name) ? &knownReason[row.name] : nullptr;
+    const T_RowResult result = TakeRow(row, r, reason, market, counts);
+    lines << result.line << '\n' << std::flush;
+    std::printf("tour: %s\n", result.line.c_str());
+    const bool isKnown = reason != nullptr, ok = result.ok;
+    if (!isKnown) {
+      EXPECT_TRUE(ok) << result.line;
+    }
+    // a row whose figures differ from the truth fails, unless its fault is known
+    const char* truthKnown = e2e::KnownTruthDifference(row.name);
+    if (!isKnown && !truthKnown) {
+      EXPECT_NE(result.truth.state, e2e::E_Truth::Differs) << result.line;
+    }
+    if (truthKnown && result.truth.state == e2e::E_Truth::Agrees)
+      lines << "  (" << row.name << ": its truth agrees now: take it off the known truth list)\n";
   }
   EXPECT_FALSE(run.Exited()) << "the terminal ended during the tour\n" << run.Trace();
   const long seconds =
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - began).count();
-  lines << rowsTaken << " rows, " << reached << " reached, " << withData << " with data, " << knownReason.size()
-        << " known to fail; " << seconds << " s\n";
-  std::printf("tour: %d rows, %d reached, %d with data; %ld s\n", rowsTaken, reached, withData, seconds);
+  lines << rowsTaken << " rows, " << counts.reached << " reached, " << counts.withData << " with data, "
+        << knownReason.size() << " known to fail; truth: " << counts.truthAgrees << " agree, " << counts.truthDiffers
+        << " differ, " << rowsTaken - counts.truthAgrees - counts.truthDiffers << " not judged; " << seconds << " s\n";
+  std::printf("tour: %d rows, %d reached, %d with data; %ld s\n", rowsTaken, counts.reached, counts.withData, seconds);
 }
+
+// The truth at the moments a user meets: the servers started at each (a new home each), the
+// report, trend and quote panel, K-line and ranking roads taken, and every judged view of each page
+// compared with the market (moments.txt in test-pictures/e2e/TourMoments); the views open at the
+// last minutes are judged again after the close.
+INSTANTIATE_TEST_SUITE_P(Parts, TourTest, ::testing::Range(0, kTourParts));
+
+// The moments' run: one terminal at a time (its parameter is not used).
+class TourMomentsTest : public TourTest {};
+
+TEST_P(TourMomentsTest, TheFiguresAreTrueAtEveryMomentOfTheDay) {
+  struct T_Moment {
+    const char* name;
+    const char* at;
+    bool acrossTheClose;
+  };
+  // clang-format off
+  const T_Moment moments[] = {
+    {"before the open", "09:00", false}, {"just after the open", "09:31", false}, {"mid-morning", "10:30", false},
+    {"the lunch break", "12:00", false}, {"the last minutes", "14:58", true}, {"after the close", "15:30", false},
+  };
+  // the roads: 报价列表, 分时走势 (with its quote panel), 61 涨幅排行, K线分析 last (left open across the close)
+  struct T_Road {
+    int command;
+    const char* keys;
+    int view;  // the view the road shows
+  };
+  const T_Road roads[] = {{2101, "", 33358}, {2102, "", 33351}, {0, "spirit:61", 33358}, {2103, "", 33352}};
+  const char* const names[] = {"报价列表", "分时走势", "61 涨幅排行", "K线分析"};
+  // clang-format on
+  const fs::path base = m_pictures;
+  std::ofstream lines(base / "moments.txt");
+  int differing = 0, index = 0;
+  for (const T_Moment& moment : moments) {
+    SCOPED_TRACE(moment.name);
+    ++index;
+    m_pictures = base / moment.at;
+    fs::create_directories(m_pictures);
+    const fs::path home = m_dir / ("home-" + std::to_string(index));
+    TerminalRun run(*m_display, home, m_dir / ("run-" + std::to_string(index) + ".log"),
+                    {"QTERM_WINDOW_TREE=" + m_tree.string(), "QTERM_TEXT_RECORD=1",
+                     std::string("BROWSER=") + e2e::kTourBrowser},
+                    moment.at);
+    ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          const WindowTree t = Tree();
+          return !t.FrontViews(33358).empty() && t.Caption(CaptionOfGroup(1)) &&
+                 t.Caption(CaptionOfGroup(1))->box.Width() > 0;
+        },
+        120))
+        << qtest::ReadFile(m_tree);
+    // the caption menus' table is built when a menu first opens
+    const T_Box caption = Tree().Caption(CaptionOfGroup(1))->box;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          if (!Tree().menus.empty()) return true;
+          m_display->Click(caption.CentreX(), caption.CentreY());
+          return WaitUntil([&] { return !Tree().menus.empty(); }, 5);
+        },
+        60));
+    unsigned h = 0, m = 0;
+    std::sscanf(moment.at, "%2u:%2u", &h, &m);
+    e2e::TourMarket market(peers::QuoteMarket::ExchangeNow().day, h * 3600 + m * 60);
+    lines << "== " << moment.name << " (" << moment.at << ")\n";
+    for (size_t k = 0; k < std::size(roads); ++k) {
+      Clear();
+      std::string road, failed;
+      if (roads[k].command) TakeMenu(roads[k].command, &road, &failed);
+      if (*roads[k].keys) TakeKeys(roads[k].keys);
+      if (!WaitUntil([&] { return !NoFrontView(roads[k].view); }, 40)) {
+        lines << "DIFFERS " << names[k] << ": its view " << roads[k].view << " did not show " << failed << '\n';
+        ++differing;
+        continue;
+      }
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      for (const std::string& l : JudgeFront(names[k], moment.at, market, 8, &differing))
+        lines << l << '\n' << std::flush;
+      qtest::WritePng(m_pictures / (std::to_string(k + 1) + ".png"), Screen());
+    }
+    if (moment.acrossTheClose) {
+      // the K-line left open: the clock past 15:00, its day bar the whole day's
+      const bool closed = WaitUntil([&] { return market.ClockOf(Tree()) >= market.Market().Today() + 15 * 3600 + 20; }, 240);
+      lines << "-- the K-line left open across the close" << (closed ? "" : " (the clock did not pass 15:00)") << '\n';
+      for (const std::string& l : JudgeFront("K线分析 across the close", moment.at, market, 8, &differing))
+        lines << l << '\n';
+      qtest::WritePng(m_pictures / "after-close.png", Screen());
+    }
+    if (std::getenv("QTERM_TOUR_TREES")) {
+      std::error_code ec;
+      fs::copy_file(m_tree, m_pictures / "tree.txt", fs::copy_options::overwrite_existing, ec);
+    }
+    EXPECT_FALSE(run.Exited()) << run.Trace();
+  }
+  lines << differing << " views differ from the truth, their faults not known\n";
+  EXPECT_EQ(differing, 0) << "see " << (base / "moments.txt").string();
+  std::printf("tour moments: %d views differ from the truth; see %s\n", differing, (base / "moments.txt").c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Day, TourMomentsTest, ::testing::Values(0));
 
 }  // namespace

@@ -45,6 +45,10 @@ bool WindowTree::Read(const std::filesystem::path& file) {
       in >> c.id >> c.box;
       c.text = Rest(in);
       captions.push_back(c);
+    } else if (kind == "clock") {
+      T_Box b;
+      in >> b;
+      clock = Rest(in);
     } else if (kind == "top" || kind == "bar") {
       T_Top t;
       in >> t.hwnd >> t.cls >> t.box;

@@ -79,6 +79,7 @@ struct WindowTree {
   std::vector<T_Top> bars;
   std::vector<T_Menu> menus;
   std::vector<T_Caption> captions;
+  std::string clock;  // the caption's clock text ("10:00:19"; "" none)
   std::vector<T_Top> tops;
   std::vector<T_Item> items;
   std::vector<T_Popup> popups;

@@ -35,6 +35,85 @@ void QuoteMarket::SetVcm(size_t merch, const SimVcm& vcm) {
   live_.at(merch).extrasChanged = true;
 }
 
+void QuoteMarket::InitExtras(size_t i) {
+  const SimMerch& m = merchs_[i];
+  const SimMarket& mk = *FindMarket(m.market);
+  Live& l = live_[i];
+  SimQuote& q = l.quote;
+  l.cas = SimCas();
+  l.vcm = l.nextVcm = SimVcm();
+  if (m.flags & 1024) {
+    // every merch of the closing auction has one announced: its side, imbalance and price limits,
+    // and its indicative price and volume
+    l.cas = {i % 8 < 4 ? "BUY" : "SELL", static_cast<float>(1000 * (1 + i % 7)), q.prevClose,
+             RoundTo(q.prevClose * 0.95, mk.tick), RoundTo(q.prevClose * 1.05, mk.tick)};
+    q.iep = q.prevClose;
+    q.iev = static_cast<float>(10000 * (1 + i % 5));
+  }
+  if (!(m.flags & 512)) return;
+  // its latest window: five minutes of today's morning, or of the day before while today's is to come
+  const uint32_t start = 36000 + static_cast<uint32_t>(i % 12) * 600;
+  const std::vector<uint32_t> days = RecentTradingDays();
+  const int64_t day = now_ >= today_ + start + 300 ? today_ : days[days.size() - 2];
+  l.vcm = {day + start, day + start + 300, q.prevClose, RoundTo(q.prevClose * 0.9, mk.tick),
+           RoundTo(q.prevClose * 1.1, mk.tick)};
+  // and one to come in today's sessions after the market's start: five minutes of trading on and
+  // then one every five minutes across the merchs
+  if (now_ < today_ || now_ >= today_ + kDay) return;
+  uint32_t need = 300 + static_cast<uint32_t>(i / 3 % 24) * 300;
+  for (const SimSession& s : mk.sessions) {
+    if (s.close <= s.open) continue;
+    const uint32_t begin = std::max(now_ - today_, s.open);
+    if (begin >= s.close) continue;
+    if (begin + need + 300 <= s.close) {
+      l.nextVcm = {today_ + begin + need, today_ + begin + need + 300, 0, 0, 0};
+      return;
+    }
+    need = need > s.close - begin ? need - (s.close - begin) : 0;  // on into the next session
+  }
+}
+
+void QuoteMarket::ExtrasDue(size_t i) {
+  Live& l = live_[i];
+  if (l.nextVcm.start == 0 || now_ < l.nextVcm.start) return;
+  const float tick = FindMarket(merchs_[i].market)->tick;
+  const float price = l.quote.last > 0 ? l.quote.last : l.quote.prevClose;
+  l.vcm = {l.nextVcm.start, l.nextVcm.end, price, RoundTo(price * 0.9, tick), RoundTo(price * 1.1, tick)};
+  l.nextVcm = SimVcm();
+  l.extrasChanged = true;
+}
+
+std::vector<SimAuction> QuoteMarket::OpeningAuction(size_t merch) const {
+  std::lock_guard<std::mutex> g(lock_);
+  std::vector<SimAuction> v;
+  if (merch >= merchs_.size()) return v;
+  const SimMerch& m = merchs_[merch];
+  if (m.kind != SimKind::Stock && m.kind != SimKind::HongKong && m.kind != SimKind::Warrant) return v;
+  const SimMarket& mk = *FindMarket(m.market);
+  const Live& l = live_[merch];
+  const uint32_t open = today_ + (mk.sessions.empty() ? 34200 : mk.sessions.front().open);
+  const float close = l.quote.prevClose, target = l.dayOpen;
+  const uint32_t lot = LotOf(m, mk);
+  Rng rng{Hash(0x4155, merch, today_)};
+  // the orders matched at the open, which the book builds up to
+  const double matched = static_cast<double>(lot) * (200 + rng.Below(800));
+  float before = close;
+  for (uint32_t k = 0; k <= 31; ++k) {
+    SimAuction a;
+    a.time = k <= 30 ? open - 1800 + 60 * k : open + 1;
+    if (a.time > now_) break;
+    // the distance left to the open shrinks with the time to it, and so does the noise about it
+    const double left = k < 30 ? 1.0 - k / 30.0 : 0.0;
+    const double noise = (rng.Unit() - 0.5) * 0.01 * left;
+    a.price = k < 30 ? RoundTo(target + (close - target) * left * left + close * noise, mk.tick) : target;
+    a.volume = static_cast<float>(std::round(matched * (0.05 + 0.95 * (1.0 - left * left)) / lot) * lot);
+    a.kind = a.price > before ? '2' : a.price < before ? '1' : '0';
+    before = a.price;
+    v.push_back(a);
+  }
+  return v;
+}
+
 std::vector<size_t> QuoteMarket::TakeChangedExtras() {
   std::lock_guard<std::mutex> g(lock_);
   std::vector<size_t> v;

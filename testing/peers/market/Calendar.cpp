@@ -20,7 +20,7 @@ QuoteMarket::Moment QuoteMarket::ExchangeNow() {
 }
 
 void QuoteMarket::StartTheDay() {
-  today_ = LatestTradingDay(moment_.Time());
+  today_ = walkEnd_ = LatestTradingDay(moment_.Time());
   now_ = moment_.Time();
   live_.resize(merchs_.size());
   for (size_t i = 0; i < merchs_.size(); ++i) InitLive(i);
@@ -66,11 +66,68 @@ bool QuoteMarket::Opened(const SimMarket& mk, uint32_t time) const {
 
 void QuoteMarket::RunToLocked(uint32_t time) {
   if (time < now_) return;
-  now_ = time;
-  for (size_t i = 0; i < merchs_.size(); ++i)
-    if (!members_.count(i) && !underlying_.count(i)) CatchUp(i, time);
-  for (const auto& [index, members] : members_) DeriveMinutes(index, time);
-  for (const auto& [option, under] : underlying_) CatchUpOption(option, time);
+  auto catchUp = [&](uint32_t to) {
+    now_ = to;
+    for (size_t i = 0; i < merchs_.size(); ++i)
+      if (!members_.count(i) && !underlying_.count(i)) CatchUp(i, to);
+    for (const auto& [index, members] : members_) DeriveMinutes(index, to);
+    for (const auto& [option, under] : underlying_) CatchUpOption(option, to);
+    for (size_t i = 0; i < merchs_.size(); ++i) ExtrasDue(i);
+  };
+  // every trading day the clock passes ends whole before the next starts
+  while (LatestTradingDay(time) > today_) {
+    catchUp(std::max(now_, today_ + kDay - 1));
+    uint32_t next = today_ + kDay;
+    while (!IsWeekday(next)) next += kDay;
+    NewDayLocked(next);
+  }
+  catchUp(time);
+}
+
+void QuoteMarket::NewDayLocked(uint32_t day) {
+  // the day's trades become its bar and its minutes stay
+  for (size_t i = 0; i < merchs_.size(); ++i) {
+    Live& l = live_[i];
+    SimBar bar = TodayBarLocked(i);
+    if (bar.time == 0) {  // a merch that did not trade stands at its close
+      bar.time = today_;
+      bar.open = bar.high = bar.low = bar.close = bar.avg = l.quote.last > 0 ? l.quote.last : l.quote.prevClose;
+      bar.hold = l.quote.hold;
+    }
+    tradedDays_[i].push_back(bar);
+    if (auto it = history_.find(i); it != history_.end() && (it->second.empty() || it->second.back().time < bar.time))
+      it->second.push_back(bar);
+    std::vector<SimBar>& minutes = tradedMinutes_[i];
+    minutes.insert(minutes.end(), l.todayMinutes.begin(), l.todayMinutes.end());
+  }
+  today_ = day;
+  now_ = std::max(now_, day);
+  pastMinuteVolume_.clear();
+  for (size_t i = 0; i < merchs_.size(); ++i) {
+    Live& l = live_[i];
+    l.todayMinutes.clear();
+    l.ticks.clear();
+    l.steps = 0;
+    l.walkTime = 0;
+    InitLive(i);
+  }
+  // the indices weigh their members at the new close and open where the members open
+  for (const auto& [index, members] : members_)
+    for (size_t m : members) {
+      SimFinance f;
+      if (auto it = finance_.find(m); it != finance_.end())
+        f = it->second;
+      else
+        ShareFigures(m, f);
+      weight_[m] = f.totalShares * live_[m].quote.prevClose;
+    }
+  for (const auto& [index, members] : members_) {
+    SimQuote& q = live_[index].quote;
+    q.open = q.high = q.low = q.avg = 0;
+    q.last = q.prevClose;
+    DeriveQuote(index);
+    live_[index].dayOpen = q.open > 0 ? q.open : q.prevClose;
+  }
 }
 
 void QuoteMarket::RunTo(uint32_t time) {

@@ -84,6 +84,7 @@ void QuoteMarket::AddOptionMarkets() {
       option(expiry, center + 200.f * static_cast<float>(k - 4), false);
     }
   option(spotMonth, center + 800.f, false);
+  option(octAfter, center + 200.f, true);  // in the place the earlier October's call once held
   option(octAfter, center, true);
   option(octAfter, center, false);
   live_.resize(merchs_.size());
@@ -166,10 +167,48 @@ float QuoteMarket::OptionValue(bool call, float spot, float strike, uint32_t exp
   return static_cast<float>(value[0]);
 }
 
+void QuoteMarket::DeriveHongKongWarrants() {
+  const std::vector<const SimMerch*> warrants = MerchsOf(2004);
+  const uint32_t date = DateOf(today_);
+  int n = 0;
+  for (const SimMerch* wp : warrants) {
+    SimMerch& w = merchs_[wp->index];
+    const SimMerch* u = Find(2002, w.underlying);
+    if (!u || w.kind != SimKind::Warrant) continue;
+    const int k = n++;
+    const bool call = k % 3 != 2;
+    const float spot = live_[u->index].quote.prevClose;
+    const float factors[] = {1.05f, 1.15f, 1.3f, 0.95f, 0.85f};
+    const float factor = call ? factors[(k / 3 * 2 + k % 3) % 3] : factors[3 + (k / 3) % 2];
+    w.strike = RoundTo(spot * factor, 0.01f);
+    w.optionKind = call ? "6" : "7";
+    // the third, sixth, ninth or twelfth month after today's
+    const int months = 3 * (1 + k % 4);
+    const int y = static_cast<int>(date / 10000), mo = static_cast<int>(date / 100 % 100) - 1 + months;
+    w.expiry = ExpiryOf(y + mo / 12, mo % 12 + 1);
+    w.name = w.shortName = u->name + (call ? "购" : "沽") + std::to_string(w.expiry / 100 % 100);
+    w.enName = u->enName + (call ? " Call " : " Put ") + std::to_string(w.expiry / 100 % 100);
+    // yesterday's close is the model's value at the share's close
+    const float ratio = ConversionRatio(w.index);
+    const float value = std::max(0.001f, OptionValue(call, spot, w.strike, w.expiry, today_ - kDay + 57600) / ratio);
+    const float close = LastDay(w.index).close;
+    if (close > 0) w.basePrice *= value / close;
+    history_.erase(w.index);
+    live_[w.index] = Live{};  // the day its own walk caught up is traded again from its share
+    InitLive(w.index);
+    underlying_[w.index] = u->index;
+    CatchUpOption(w.index, now_);
+  }
+}
+
 float QuoteMarket::ContractValue(size_t i, float spot, uint32_t time) const {
   const SimMerch& m = merchs_[i];
   const SimMarket& mk = *FindMarket(m.market);
   if (m.kind == SimKind::Future) return RoundTo(ForwardValue(spot, m.expiry, time), mk.tick);
+  if (m.kind == SimKind::Warrant) {
+    const float ratio = m.market == 2004 ? ConversionRatio(i) : 1.f;
+    return std::max(mk.tick, RoundTo(OptionValue(m.optionKind == "6", spot, m.strike, m.expiry, time) / ratio, mk.tick));
+  }
   return std::max(mk.tick, RoundTo(OptionValue(m.optionKind == "6", spot, m.strike, m.expiry, time), mk.tick));
 }
 
@@ -190,29 +229,43 @@ void QuoteMarket::CatchUpOption(size_t i, uint32_t time) {
     b.close = value;
     b.high = std::max(b.open, b.close);
     b.low = std::min(b.open, b.close);
-    b.volume = static_cast<float>(1 + h % 40);
-    b.amount = std::round(b.volume * value);
+    // a warrant trades each step of the minute, one to four lots a trade, as it does live; an
+    // option some 20 lots in one trade
+    const uint32_t lot = LotOf(m, *FindMarket(m.market));
+    std::vector<std::pair<uint32_t, float>> trades;  // (time, volume)
+    if (m.kind == SimKind::Warrant) {
+      for (uint32_t s = kStepSeconds; s < 60; s += kStepSeconds)
+        trades.emplace_back(ub.time + s, static_cast<float>((1 + Hash(0x4F4E, i, ub.time + s) % 4) * lot));
+    } else {
+      trades.emplace_back(ub.time + 59, static_cast<float>((1 + h % 40) * lot));
+    }
     const int move = value > q.last ? 1 : value < q.last ? -1 : 0;
+    b.volume = 0;
+    b.amount = 0;
+    for (size_t k = 0; k < trades.size(); ++k) {
+      SimTick t;
+      t.time = trades[k].first;
+      t.number = static_cast<uint8_t>(l.ticks.size() % 64);
+      t.price = value;
+      t.volume = trades[k].second;
+      t.amount = std::round(t.volume * value);
+      t.direction = k == 0 ? (move > 0 ? 2 : move < 0 ? 1 : 0) : 0;
+      b.volume += t.volume;
+      b.amount += t.amount;
+      q.volumeCur = t.volume;
+      l.ticks.push_back(t);
+    }
     q.last = value;
     q.high = std::max(q.high, b.high);
     q.low = std::min(q.low, b.low);
-    q.volumeCur = b.volume;
     q.volumeTotal += b.volume;
     q.amount += b.amount;
     q.avg = q.amount / q.volumeTotal;
     q.hold += static_cast<float>(static_cast<int>((h >> 8) % 21) - 10);
     b.avg = q.avg;
     b.hold = q.hold;
+    for (size_t k = l.ticks.size() - trades.size(); k < l.ticks.size(); ++k) l.ticks[k].hold = q.hold;
     l.todayMinutes.push_back(b);
-    SimTick t;
-    t.time = ub.time + 59;
-    t.number = static_cast<uint8_t>(l.ticks.size() % 64);
-    t.price = value;
-    t.volume = b.volume;
-    t.amount = b.amount;
-    t.hold = q.hold;
-    t.direction = move > 0 ? 2 : move < 0 ? 1 : 0;
-    l.ticks.push_back(t);
   }
   PriceOption(i, false);
   q.time = time;
@@ -250,7 +303,8 @@ bool QuoteMarket::PriceOption(size_t i, bool trade) {
     return false;
   }
   const uint64_t h = Hash(0x4F54, i, now_);
-  const float volume = static_cast<float>(1 + h % 20);
+  // a warrant trades one to four lots each step of its share, as in its caught-up minutes
+  const float volume = static_cast<float>((m.kind == SimKind::Warrant ? 1 + h % 4 : 1 + h % 20) * LotOf(m, mk));
   const int move = value > q.last ? 1 : value < q.last ? -1 : 0;
   q.last = value;
   q.high = std::max(q.high, value);

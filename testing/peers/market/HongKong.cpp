@@ -96,8 +96,9 @@ std::vector<SimQueueItem> QuoteMarket::Level2Locked(size_t merch, int side) cons
   const Live& live = live_.at(merch);
   if (!live.fixedQueue[side ? 1 : 0].empty()) return live.fixedQueue[side ? 1 : 0];
   const uint32_t steps = live.steps;
-  // Hong Kong queues hold the seats of the broker table, so the broker views can name them
-  const bool seats = merchs_.at(merch).kind == SimKind::HongKong;
+  // the Hong Kong markets' queues (shares, warrants, certificates, funds) hold the seats of the
+  // broker table, so the broker views can name them
+  const bool seats = merchs_.at(merch).market / 1000 == HongKongBreed();
   std::vector<SimQueueItem> items;
   for (uint16_t level = 1; level <= 3; ++level) {
     const uint64_t h = Hash(0x4C32, merch * 4 + static_cast<uint64_t>(side), steps * 8 + level);
@@ -160,11 +161,28 @@ std::vector<QuoteMarket::SimBrokerGroup> QuoteMarket::BrokerInOut(size_t merch) 
     ws += turnover[k] * (1 - lean[k]);
   }
   double leftBuy = lots, leftSell = lots;
+  std::vector<double> bought(seats.size()), sold(seats.size());
+  for (size_t k = 0; k + 1 < seats.size(); ++k) {
+    bought[k] = std::floor(lots * turnover[k] * (1 + lean[k]) / wb);
+    sold[k] = std::floor(lots * turnover[k] * (1 - lean[k]) / ws);
+    leftBuy -= bought[k];
+    leftSell -= sold[k];
+  }
+  // what is left (all of a day's first few lots) goes first to the first buyer, seller and seat
+  // trading both ways, so that each kind has traded, and the rest to the last seat
+  size_t first[3] = {SIZE_MAX, SIZE_MAX, SIZE_MAX};
   for (size_t k = 0; k < seats.size(); ++k) {
-    const double b = k + 1 == seats.size() ? leftBuy : std::floor(lots * turnover[k] * (1 + lean[k]) / wb);
-    const double s = k + 1 == seats.size() ? leftSell : std::floor(lots * turnover[k] * (1 - lean[k]) / ws);
-    leftBuy -= b;
-    leftSell -= s;
+    const size_t mood = (start + k) % 3;
+    if (first[mood] == SIZE_MAX) first[mood] = k;
+  }
+  if (first[0] != SIZE_MAX && leftBuy >= 1) bought[first[0]] += 1, leftBuy -= 1;
+  if (first[1] != SIZE_MAX && leftSell >= 1) sold[first[1]] += 1, leftSell -= 1;
+  if (first[2] != SIZE_MAX && leftBuy >= 1 && leftSell >= 1)
+    bought[first[2]] += 1, sold[first[2]] += 1, leftBuy -= 1, leftSell -= 1;
+  bought.back() += leftBuy;
+  sold.back() += leftSell;
+  for (size_t k = 0; k < seats.size(); ++k) {
+    const double b = bought[k], s = sold[k];
     if (b == 0 && s == 0) continue;
     const size_t g = b >= 2 * s ? 0 : s >= 2 * b ? 1 : 2;
     groups[g].items.push_back({seats[k].number, static_cast<float>(b * lot), static_cast<float>(s * lot)});

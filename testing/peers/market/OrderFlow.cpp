@@ -108,6 +108,71 @@ void QuoteMarket::MinuteFigures(size_t merch, float pastMinuteVolume, SimQuote& 
   if (before > 0.f && q.last > 0.f) q.speed = (q.last - before) / before * 100.f;
 }
 
+int QuoteMarket::OrderClass(float amount) {
+  return amount >= kExtraLargeOrder ? 0 : amount >= kLargeOrder ? 1 : amount >= kMediumOrder ? 2 : 3;
+}
+
+QuoteMarket::SimOrderFlow& QuoteMarket::SimOrderFlow::operator+=(const SimOrderFlow& o) {
+  for (size_t k = 0; k < 4; ++k) {
+    buyVolume[k] += o.buyVolume[k];
+    sellVolume[k] += o.sellVolume[k];
+    buyAmount[k] += o.buyAmount[k];
+    sellAmount[k] += o.sellAmount[k];
+  }
+  trades += o.trades;
+  return *this;
+}
+
+namespace {
+
+void AddTrade(QuoteMarket::SimOrderFlow& f, float volume, float amount, bool buy) {
+  const size_t k = static_cast<size_t>(QuoteMarket::OrderClass(amount));
+  (buy ? f.buyVolume : f.sellVolume)[k] += volume;
+  (buy ? f.buyAmount : f.sellAmount)[k] += amount;
+  ++f.trades;
+}
+
+}  // namespace
+
+QuoteMarket::SimOrderFlow QuoteMarket::DayOrderFlow(size_t merch, int back) const {
+  SimOrderFlow f;
+  if (merch >= merchs_.size() || back < 0 || back > 10) return f;
+  if (back == 0) {
+    for (const SimTick& t : Ticks(merch)) AddTrade(f, t.volume, t.amount, t.direction != 1);
+    return f;
+  }
+  {
+    std::lock_guard<std::mutex> g(lock_);
+    if (auto it = pastOrderFlow_.find({merch, back}); it != pastOrderFlow_.end()) return it->second;
+  }
+  // the day's minute bars: those after the evening before it (a night session belongs to the day after)
+  const std::vector<uint32_t> days = RecentTradingDays();
+  if (static_cast<size_t>(back) < days.size()) {
+    const size_t at = days.size() - 1 - static_cast<size_t>(back);
+    const uint32_t day = days[at], before = at ? days[at - 1] : day - 3 * kDay;
+    for (const SimBar& b : MinuteBars(merch, day + kDay - 1, 100000)) {
+      if (b.time <= before + 18 * 3600 || b.time > day + 18 * 3600 || b.volume <= 0) continue;
+      for (int k = 0; k < 20; ++k) AddTrade(f, b.volume / 20.f, b.amount / 20.f, b.close >= b.open);
+    }
+  }
+  std::lock_guard<std::mutex> g(lock_);
+  pastOrderFlow_[{merch, back}] = f;
+  return f;
+}
+
+QuoteMarket::SimOrderFlow QuoteMarket::OrderFlow(size_t merch, int days) const {
+  SimOrderFlow f;
+  for (int back = 0; back < std::min(days, 11); ++back) f += DayOrderFlow(merch, back);
+  return f;
+}
+
+std::vector<SimTick> QuoteMarket::LargeTrades(size_t merch) const {
+  std::vector<SimTick> out;
+  for (const SimTick& t : Ticks(merch))
+    if (OrderClass(t.amount) <= 1) out.push_back(t);
+  return out;
+}
+
 std::vector<SimTick> QuoteMarket::Ticks(size_t merch) const {
   std::lock_guard<std::mutex> g(lock_);
   return live_.at(merch).ticks;

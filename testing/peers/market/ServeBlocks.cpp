@@ -161,10 +161,17 @@ bool QuoteServer::AnswerBlocks(Answering& rq) {
     case 1001: {
       rq.in.U16();
       QuoteBody b;
+      const std::vector<LogicBlockEntry> blocks = LogicBlocks();
       if (!rq.in.Has(2))  // no id asked: every block of the logic-block file
-        for (const LogicBlockEntry& blk : LogicBlocks()) b.Bytes(LogicBlockRecord(blk));
+        for (const LogicBlockEntry& blk : blocks) b.Bytes(LogicBlockRecord(blk));
       while (rq.in.Has(2)) {
+        // a block of the file from its members; an id of no block gets a record of its own
         const uint16_t id = rq.in.U16();
+        auto known = std::find_if(blocks.begin(), blocks.end(), [&](const LogicBlockEntry& e) { return e.id == id; });
+        if (known != blocks.end()) {
+          b.Bytes(LogicBlockRecord(*known));
+          continue;
+        }
         b.U16(60).I16(static_cast<int16_t>(id)).Gbk("板块" + std::to_string(id), 20);
         for (int v = 0; v < 5; ++v) b.F32(static_cast<float>(id + v));
         b.U32(id * 2u).U32(id * 3u).F32(0.5f).F32(0.25f);

@@ -3,6 +3,7 @@
 #include "QuoteServer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -28,9 +29,65 @@ float QuoteServer::PeriodFigure(size_t merch, int period, int k) {
   return unit;
 }
 
+namespace {
+
+// The 28 figures of an order flow (as OrderFlowFigure numbers them), rates over `shares`.
+std::array<float, 28> Figures(const QuoteMarket::SimOrderFlow& f, double shares) {
+  std::array<float, 28> v{};
+  double buy = 0, sell = 0, volume = 0;
+  for (size_t c = 0; c < 4; ++c) {
+    v[2 * c] = static_cast<float>(f.buyVolume[c]);
+    v[2 * c + 1] = static_cast<float>(f.sellVolume[c]);
+    v[10 + 2 * c] = static_cast<float>(f.buyAmount[c]);
+    v[11 + 2 * c] = static_cast<float>(f.sellAmount[c]);
+    buy += f.buyAmount[c], sell += f.sellAmount[c], volume += f.buyVolume[c] + f.sellVolume[c];
+  }
+  v[8] = static_cast<float>(f.buyVolume[2] + f.buyVolume[3]);
+  v[9] = static_cast<float>(f.sellVolume[2] + f.sellVolume[3]);
+  v[18] = static_cast<float>(buy);
+  v[19] = static_cast<float>(sell);
+  v[20] = f.trades ? static_cast<float>((buy + sell) / f.trades) : 0.f;
+  v[21] = f.trades ? static_cast<float>(volume / f.trades) : 0.f;
+  auto rate = [&](double x) { return shares > 0 ? static_cast<float>(x / shares) : 0.f; };
+  v[23] = rate(f.buyVolume[0] + f.sellVolume[0]);
+  v[24] = rate(f.buyVolume[1] + f.sellVolume[1]);
+  v[25] = rate(f.buyVolume[0] + f.buyVolume[1]);
+  v[26] = static_cast<float>(f.trades);
+  v[27] = buy + sell > 0 ? static_cast<float>(buy / (buy + sell)) : 0.f;
+  return v;
+}
+
+// A merch's extended record (126 bytes): its figures 0-25, the trade count and the buy ratio.
+void PutTickEx(QuoteBody& b, const SimMerch& m, const std::array<float, 28>& v) {
+  b.Zero(2).U16(m.market).Field(m.code, 10);
+  for (int k = 0; k < 26; ++k) b.F32(v[static_cast<size_t>(k)]);
+  b.U32(static_cast<uint32_t>(v[26])).F32(v[27]);
+}
+
+}  // namespace
+
+float QuoteServer::OrderFlowFigure(size_t merch, int period, int k) const {
+  const QuoteMarket& mk = *market_;
+  if (merch >= mk.Merchs().size() || k < 0 || k > 27) return 0.f;
+  return Figures(mk.OrderFlow(merch, std::max(period, 1)), mk.Finance(merch).circulatingShares)[static_cast<size_t>(k)];
+}
+
+std::string QuoteServer::MainForceBody(const std::vector<std::pair<const SimMerch*, int>>& merchs) const {
+  QuoteBody b;
+  for (const auto& [m, count] : merchs) {
+    std::vector<SimTick> large = market_->LargeTrades(m->index);
+    if (count >= 0 && large.size() > static_cast<size_t>(count))
+      large.erase(large.begin(), large.end() - count);
+    b.U16(m->market).Field(m->code, 10).U16(static_cast<uint16_t>(large.size()));
+    for (const SimTick& t : large)
+      b.U32(t.time).F32(t.price).F32(t.volume).U8(static_cast<uint8_t>(t.direction == 1 ? 'B' : 'A'));
+  }
+  return b.Str();
+}
+
 std::vector<const SimMerch*> QuoteServer::PeriodRanked(int sort, int period, bool descending) const {
   auto key = [&](size_t m) -> float {
-    auto f = [&](int k) { return PeriodFigure(m, period, k); };
+    auto f = [&](int k) { return OrderFlowFigure(m, period, k); };
     if (sort >= 101 && sort <= 110) return f(sort - 101);
     if (sort >= 111 && sort <= 118) return f(sort - 101);
     if (sort >= 119 && sort <= 122) return f(10 + 2 * (sort - 119)) - f(11 + 2 * (sort - 119));
@@ -42,13 +99,15 @@ std::vector<const SimMerch*> QuoteServer::PeriodRanked(int sort, int period, boo
     if (sort == 134) return f(0) - f(1);
     return 0.f;
   };
-  std::vector<const SimMerch*> v;
-  for (const SimMerch& m : market_->Merchs()) v.push_back(&m);
-  std::stable_sort(v.begin(), v.end(), [&](const SimMerch* a, const SimMerch* b) {
-    const float ka = key(a->index), kb = key(b->index);
-    if (ka != kb) return descending ? ka > kb : ka < kb;
-    return a->index < b->index;
+  std::vector<std::pair<float, const SimMerch*>> keyed;
+  for (const SimMerch& m : market_->Merchs())
+    if (m.kind != SimKind::Index) keyed.emplace_back(key(m.index), &m);  // an index places no orders
+  std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
+    if (a.first != b.first) return descending ? a.first > b.first : a.first < b.first;
+    return a.second->index < b.second->index;
   });
+  std::vector<const SimMerch*> v;
+  for (const auto& [k, m] : keyed) v.push_back(m);
   return v;
 }
 
@@ -140,10 +199,10 @@ bool QuoteServer::AnswerOrderFlow(Answering& rq) {
     case 1041:
     case 1042: rq.Flag(c); return true;
     case 1043: {
-      // long and short money, then their shares in percent
+      // long and short money: the amounts bought and sold today, then their shares in percent
       const SimMerch* m = rq.MerchAt(r.body, 0, 10);
-      const float up = PlugInFigure(m ? m->index : SIZE_MAX, 30) * 1e4f,
-                  down = PlugInFigure(m ? m->index : SIZE_MAX, 31) * 1e4f;
+      const size_t i = m ? m->index : SIZE_MAX;
+      const float up = OrderFlowFigure(i, 1, 18), down = OrderFlowFigure(i, 1, 19);
       const float all = up + down > 0 ? up + down : 1.f;
       rq.Reply(1043, QuoteBody().F32(up).F32(down).F32(100.f * up / all).F32(100.f * down / all).Str());
       return true;
@@ -159,45 +218,47 @@ bool QuoteServer::AnswerOrderFlow(Answering& rq) {
       return true;
     }
     case 1004: {
-      QuoteBody b;
+      std::vector<std::pair<const SimMerch*, int>> asked;
       for (size_t at = 0; at + 14 <= r.body.size(); at += 14) {
-        const std::string code = FieldText(r.body.data() + at + 4, 10);
-        if (code.empty()) {
-          // a block asked (no code): large trades of the first Hong Kong securities, kinds 'A' and 'B'
-          const std::vector<const SimMerch*> hk = mk.MerchsOf(mk.GetLayout() == QuoteMarket::Layout::Exchange ? 2002 : 3000);
-          for (size_t i = 0; i < hk.size() && i < 3; ++i) {
-            b.U16(hk[i]->market).Field(hk[i]->code, 10).U16(2);
-            for (uint32_t k = 0; k < 2; ++k)
-              b.U32(mk.Now() - 60 * static_cast<uint32_t>(i * 2 + k)).F32(hk[i]->basePrice).F32(50000.f * (k + 1))
-                  .U8(static_cast<uint8_t>(k ? 'B' : 'A'));
-          }
-          continue;
+        const int count = Le16(r.body.data() + at);
+        if (FieldText(r.body.data() + at + 4, 10).empty()) {
+          // a block asked (no code): the Hong Kong main board's
+          for (const SimMerch* m : mk.MerchsOf(mk.GetLayout() == QuoteMarket::Layout::Exchange ? 2002 : 3000))
+            if (m->kind == SimKind::HongKong) asked.emplace_back(m, count);
+        } else if (const SimMerch* m = rq.MerchAt(r.body, at + 2, 10)) {
+          asked.emplace_back(m, count);
         }
-        // a merch asked: its two large trades of the last minutes, a buy and a sell at its latest price
-        const uint16_t market = Le16(r.body.data() + at + 2);
-        const SimMerch* m = mk.Find(market, code);
-        const float price = m ? mk.Quote(m->index).last : 0.f;
-        b.U16(market).Field(code, 10).U16(m && price > 0.f ? 2 : 0);
-        if (m && price > 0.f)
-          for (uint32_t k = 0; k < 2; ++k)
-            b.U32(mk.Now() - 60 * (k + 1)).F32(price).F32(static_cast<float>(10000 * (1 + (m->index + k) % 9)))
-                .U8(static_cast<uint8_t>(k ? 'B' : 'A'));
       }
-      rq.Reply(1004, b.Str());
+      rq.Reply(1004, MainForceBody(asked));
+      return true;
+    }
+    case 1013:
+    case 1020: {
+      // the main-force monitor's push of a list of merchs (market, code, kind), or its removal (market, code)
+      {
+        std::lock_guard<std::mutex> g(state_);
+        std::set<size_t>& set = registry_[r.connection].mainForce;
+        for (size_t at = 0; at + (c == 1013 ? 14 : 12) <= r.body.size(); at += c == 1013 ? 14 : 12)
+          if (const SimMerch* m = rq.MerchAt(r.body, at, 10)) {
+            if (c == 1013)
+              set.insert(m->index);
+            else
+              set.erase(m->index);
+          }
+      }
+      rq.Flag(c);
       return true;
     }
     case 1005: case 1006: {
+      // the day's figures of each merch asked, or (1006) the days' of one merch: today and the four
+      // trading days before it, today first
       QuoteBody b;
-      const size_t step = 18;
       const size_t end = c == 1006 ? std::min<size_t>(r.body.size(), 18) : r.body.size();
-      for (size_t at = 0; at + step <= end; at += step) {
-        const uint16_t market = Le16(r.body.data() + at);
-        const std::string code = FieldText(r.body.data() + at + 2, 16);
-        for (int rec = 0; rec < (c == 1006 ? 3 : 1); ++rec) {
-          b.Zero(2).U16(market).Field(code, 10);
-          for (int v = 0; v < 26; ++v) b.F32(static_cast<float>(v + rec));
-          b.U32(static_cast<uint32_t>(27 + rec)).F32(28.f + rec);
-        }
+      for (size_t at = 0; at + 18 <= end; at += 18) {
+        const SimMerch* m = rq.MerchAt(r.body, at, 16);
+        if (!m) continue;
+        const double shares = mk.Finance(m->index).circulatingShares;
+        for (int day = 0; day < (c == 1005 ? 1 : 5); ++day) PutTickEx(b, *m, Figures(mk.DayOrderFlow(m->index, day), shares));
       }
       rq.Reply(c, b.Str());
       return true;
@@ -215,16 +276,14 @@ bool QuoteServer::AnswerOrderFlow(Answering& rq) {
       QuoteBody b;
       b.U8(r.body.size() >= 13 ? static_cast<uint8_t>(r.body[12]) : 0);
       for (size_t at = 0; at + 13 <= r.body.size(); at += 13) {
-        const uint16_t market = Le16(r.body.data() + at);
-        const std::string code = FieldText(r.body.data() + at + 2, 10);
-        b.Zero(2).U16(market).Field(code, 10);
-        const SimMerch* m = mk.Find(market, code);
-        const int period = static_cast<uint8_t>(r.body[at + 12]);
-        for (int v = 0; v < 26; ++v) b.F32(m ? PeriodFigure(m->index, period, v) : static_cast<float>(v));
-        if (m)
-          b.U32(static_cast<uint32_t>(PeriodFigure(m->index, period, 26))).F32(PeriodFigure(m->index, period, 27));
-        else
-          b.U32(27).F32(28.f);
+        const SimMerch* m = rq.MerchAt(r.body, at, 10);
+        if (!m) {
+          // a code the market lacks: its key and no figures
+          b.Zero(2).U16(Le16(r.body.data() + at)).Field(FieldText(r.body.data() + at + 2, 10), 10).Zero(112);
+          continue;
+        }
+        const int period = std::max(1, static_cast<int>(static_cast<uint8_t>(r.body[at + 12])));
+        PutTickEx(b, *m, Figures(mk.OrderFlow(m->index, period), mk.Finance(m->index).circulatingShares));
       }
       rq.Reply(1024, b.Str());
       return true;

@@ -11,7 +11,8 @@
 namespace peers::sim {
 
 inline constexpr uint32_t kDay = 86400;
-inline constexpr float kIndexUnit = 100.f;  // an index counts its members' shares in hundreds
+// an index counts its members' shares as they do (its market's unit is theirs)
+inline constexpr float kIndexUnit = 1.f;
 inline constexpr uint32_t kHistoryStart = 1420416000;  // Monday 2015-01-05
 
 inline uint64_t SplitMix(uint64_t x) {

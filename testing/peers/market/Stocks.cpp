@@ -179,7 +179,7 @@ void QuoteMarket::WalkDays(size_t merch, OnBar&& onBar) const {
   const float tick = FindMarket(m.market)->tick;
   Rng rng{Hash(0x4B4C, merch)};
   double close = m.basePrice;
-  for (uint32_t d = kHistoryStart; d < today_; d += kDay) {
+  for (uint32_t d = kHistoryStart; d < walkEnd_; d += kDay) {
     if (!IsWeekday(d)) continue;
     SimBar b;
     b.time = d;
@@ -230,6 +230,10 @@ const std::vector<SimBar>& QuoteMarket::History(size_t merch) const {
       bars[k].amount = static_cast<float>(amount[k]);
     }
   }
+  // and the days traded since the start as they were traded
+  if (auto it = tradedDays_.find(merch); it != tradedDays_.end())
+    for (const SimBar& b : it->second)
+      if (bars.empty() || bars.back().time < b.time) bars.push_back(b);
   return history_.emplace(merch, std::move(bars)).first->second;
 }
 
@@ -247,7 +251,7 @@ SimBar QuoteMarket::LastDay(size_t merch) const {
   SimBar last;
   float volumes[5] = {};
   int days = 0;
-  for (uint32_t d = kHistoryStart; d < today_; d += kDay) {
+  for (uint32_t d = kHistoryStart; d < walkEnd_; d += kDay) {
     if (!IsWeekday(d)) continue;
     rng.Next();  // open
     double next = close * (1.0 + (rng.Unit() - 0.5) * DayMove(merch));
@@ -263,6 +267,14 @@ SimBar QuoteMarket::LastDay(size_t merch) const {
     rng.Next();  // trade count
     close = last.close;
   }
+  // then the days traded since the start
+  if (auto it = tradedDays_.find(merch); it != tradedDays_.end())
+    for (const SimBar& b : it->second) {
+      last.time = b.time;
+      last.close = b.close;
+      last.hold = b.hold;
+      volumes[days++ % 5] = b.volume;
+    }
   const int n = std::min(days, 5);
   for (int k = 0; k < n; ++k) last.volume += volumes[k] / static_cast<float>(n);
   return last;
@@ -295,6 +307,10 @@ std::vector<SimBar> QuoteMarket::TodayMinuteBars(size_t merch) const {
 
 SimBar QuoteMarket::TodayBar(size_t merch) const {
   std::lock_guard<std::mutex> g(lock_);
+  return TodayBarLocked(merch);
+}
+
+SimBar QuoteMarket::TodayBarLocked(size_t merch) const {
   SimBar d;
   if (merch >= live_.size()) return d;
   const Live& l = live_[merch];
@@ -335,6 +351,7 @@ std::vector<SimBar> QuoteMarket::MinuteBars(size_t merch, uint32_t time, uint32_
   const uint32_t unit = m.kind == SimKind::Index ? 100 : LotOf(m, mk);
   std::vector<SimBar> bars;
   for (const SimBar& day : days) {
+    if (day.time >= walkEnd_) continue;  // a day traded since the start keeps its own minutes
     Rng rng{Hash(0x4D49, merch, day.time)};
     // a walk from the day's open, bent to end at its close and kept within its low and high,
     // which its highest and lowest minutes reach
@@ -408,6 +425,9 @@ std::vector<SimBar> QuoteMarket::MinuteBars(size_t merch, uint32_t time, uint32_
   }
   {
     std::lock_guard<std::mutex> g(lock_);
+    if (auto it = tradedMinutes_.find(merch); it != tradedMinutes_.end() && !days.empty())
+      for (const SimBar& b : it->second)
+        if (b.time >= days.front().time - 6 * 3600) bars.push_back(b);
     if (merch < live_.size())
       bars.insert(bars.end(), live_[merch].todayMinutes.begin(), live_[merch].todayMinutes.end());
   }
@@ -429,7 +449,7 @@ void QuoteMarket::InitLive(size_t i) {
   q.time = now_;
   q.prevClose = last.time ? last.close : m.basePrice;
   q.prevSettle = m.kind == SimKind::Future ? q.prevClose : 0.f;
-  Rng rng{Hash(0x4F50, i)};
+  Rng rng{today_ == walkEnd_ ? Hash(0x4F50, i) : Hash(0x4F50, i, today_)};
   l.dayOpen = RoundTo(q.prevClose * (1.0 + (rng.Unit() - 0.5) * 0.01), mk.tick);
   if (Opened(mk, now_)) {
     q.open = q.last = q.high = q.low = q.avg = l.dayOpen;
@@ -449,25 +469,11 @@ void QuoteMarket::InitLive(size_t i) {
   if (m.kind == SimKind::HongKong) {
     const uint64_t h = Hash(0x484B, i);
     q.pe = RoundTo(5.0 + static_cast<double>(h % 2500) / 100.0, 0.01f);
-    q.turnover = RoundTo(static_cast<double>((h >> 16) % 200) / 100.0, 0.01f);
-    l.cas = SimCas();
-    l.vcm = SimVcm();
-    // some auctions are announced and some windows ran this morning (10:00 to 10:05)
-    if ((m.flags & 1024) && i % 4 == 0) {
-      l.cas = {i % 8 == 0 ? "BUY" : "SELL", static_cast<float>(1000 * (1 + i % 7)), q.prevClose,
-               RoundTo(q.prevClose * 0.95, mk.tick), RoundTo(q.prevClose * 1.05, mk.tick)};
-      // an auction announced: its indicative price and volume
-      q.iep = q.prevClose;
-      q.iev = static_cast<float>(10000 * (1 + i % 5));
-    }
-    if (m.flags & 512) {
-      // its latest window: five minutes of today's morning, or of the day before while today's is to come
-      const uint32_t start = 36000 + static_cast<uint32_t>(i % 12) * 600;
-      const std::vector<uint32_t> days = RecentTradingDays();
-      const int64_t day = now_ >= today_ + start + 300 ? today_ : days[days.size() - 2];
-      l.vcm = {day + start, day + start + 300, q.prevClose, RoundTo(q.prevClose * 0.9, mk.tick),
-               RoundTo(q.prevClose * 1.1, mk.tick)};
-    }
+    SimFinance shares;
+    ShareFigures(i, shares);
+    l.floatShares = shares.circulatingShares;
+    StockFigures(i);
+    InitExtras(i);
   }
   for (int k = 0; k < 10; ++k) {
     q.bid[k] = {RoundTo(q.last - (k + 1) * mk.tick, mk.tick), static_cast<float>((1 + rng.Below(200)) * LotOf(m, mk)),
@@ -476,34 +482,34 @@ void QuoteMarket::InitLive(size_t i) {
                 static_cast<uint16_t>(1 + rng.Below(50))};
   }
   EndBidsAtTheTick(q.bid);
+  if (m.kind == SimKind::Index) q.bid = q.ask = {};  // an index has no order book
 }
 
 std::vector<size_t> QuoteMarket::Step() {
   std::lock_guard<std::mutex> g(lock_);
-  now_ += kStepSeconds;
+  const uint32_t next = now_ + kStepSeconds;
+  if (LatestTradingDay(next) > today_) RunToLocked(next);  // past midnight: the next trading day
+  now_ = next;
   Rng outer{state_};
+  // every merch in a session of today trades once a step, as the caught-up minutes do; an index
+  // follows its members, a contract its index (a Hong Kong warrant walks on its own draws)
   std::vector<size_t> moved;
+  for (size_t i = 0; i < merchs_.size(); ++i)
+    if (!members_.count(i) && (!underlying_.count(i) || Redrawn(i)) && SessionAt(*FindMarket(merchs_[i].market), now_) &&
+        (live_[i].quote.volumeTotal > 0 || now_ >= FirstTradeAt(i)))
+      moved.push_back(i);
   // the Eastbay warrants, last, draw from a walk of their own: the others' walks stay as they were
-  const size_t drawn = warrantsFrom_ ? warrantsFrom_ : merchs_.size();
-  const size_t n = drawn / 8;
-  for (size_t k = 0; k < n; ++k) moved.push_back(outer.Below(static_cast<uint32_t>(drawn)));
   Rng warrants{Hash(0x5357, now_)};
-  if (warrantsFrom_)
-    for (size_t k = 0; k < (merchs_.size() - drawn) / 8; ++k)
-      moved.push_back(drawn + warrants.Below(static_cast<uint32_t>(merchs_.size() - drawn)));
-  std::sort(moved.begin(), moved.end());
-  moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
-  // only the merchs in a session of today trade; an index follows its members
-  moved.erase(std::remove_if(moved.begin(), moved.end(),
-                             [&](size_t i) {
-                               return members_.count(i) || underlying_.count(i) ||
-                                      !SessionAt(*FindMarket(merchs_[i].market), now_);
-                             }),
-              moved.end());
+  for (size_t i = 0; i < merchs_.size(); ++i) ExtrasDue(i);
   for (size_t i : moved) {
     const SimMarket& mk = *FindMarket(merchs_[i].market);
     Live& l = live_[i];
     Rng& rng = warrantsFrom_ && i >= warrantsFrom_ ? warrants : outer;
+    if (underlying_.count(i)) {
+      // priced from its share below: the draws its own walk took, so that no other merch's trades move
+      for (int k = 0; k < 43; ++k) rng.Next();
+      continue;
+    }
     SimQuote& q = l.quote;
     if (q.open == 0) q.open = q.last = q.high = q.low = l.dayOpen;  // the day's first trade
     const float price = LivePrice(i, now_, rng.Unit());
@@ -512,15 +518,19 @@ std::vector<size_t> QuoteMarket::Step() {
     q.high = std::max(q.high, q.last);
     q.low = std::min(q.low, q.last);
     const uint32_t lot = LotOf(merchs_[i], mk);
-    // a merch trades in about one step of eight: some 50 lots a minute, as its past minutes
-    q.volumeCur = static_cast<float>((1 + rng.Below(42)) * lot);
+    // one to four lots a trade: some 50 lots a minute, as its caught-up and past minutes
+    q.volumeCur = static_cast<float>((1 + rng.Below(4)) * lot);
+    if (q.volumeTotal == 0)  // the day's first trade takes what the steps before it would have
+      for (uint32_t k = 0; k < OpeningDelay(i); ++k) q.volumeCur += static_cast<float>((1 + rng.Below(4)) * lot);
     q.volumeTotal += q.volumeCur;
     q.amount += std::round(q.volumeCur * q.last);
     q.avg = q.amount / q.volumeTotal;
-    if (merchs_[i].kind == SimKind::Future || merchs_[i].kind == SimKind::Option) q.hold += static_cast<float>(static_cast<int>(rng.Below(21)) - 10);
+    if (merchs_[i].kind == SimKind::Future || merchs_[i].kind == SimKind::Option)  // the hold moves by at most the trade
+      q.hold += std::round(static_cast<float>(static_cast<int>(rng.Below(21)) - 10) / 10.f * q.volumeCur);
     if (merchs_[i].kind == SimKind::HongKong) {
       (move >= 0 ? q.outerVolume : q.innerVolume) += q.volumeCur;
       q.fundFlow += (move >= 0 ? 1.f : -1.f) * std::round(q.volumeCur * q.last);
+      StockFigures(i);
     }
     if (merchs_[i].kind == SimKind::Stock) {
       (move >= 0 ? q.outerVolume : q.innerVolume) += q.volumeCur;
@@ -550,6 +560,8 @@ std::vector<size_t> QuoteMarket::Step() {
     ++l.steps;
     AddToMinute(i, now_, q.last, q.volumeCur, t.amount);
   }
+  moved.erase(std::remove_if(moved.begin(), moved.end(), [&](size_t i) { return underlying_.count(i) != 0; }),
+              moved.end());
   std::vector<size_t> indices;
   for (const auto& [index, members] : members_) {
     float volume = 0, amount = 0;
@@ -580,14 +592,26 @@ std::vector<size_t> QuoteMarket::Step() {
     indices.push_back(index);
   }
   // the options follow their underlying: each reprices, some trade
+  // (a warrant its share, which traded among the moved)
+  std::vector<size_t> derived;
   for (const auto& [option, under] : underlying_)
-    if (std::binary_search(indices.begin(), indices.end(), under) &&
-        PriceOption(option, Hash(0x4F53, option, now_) % 4 == 0))
-      indices.push_back(option);
+    if ((std::binary_search(indices.begin(), indices.end(), under) || std::binary_search(moved.begin(), moved.end(), under)) &&
+        PriceOption(option, merchs_[option].kind == SimKind::Warrant || Hash(0x4F53, option, now_) % 4 == 0))
+      derived.push_back(option);
   moved.insert(moved.end(), indices.begin(), indices.end());
+  moved.insert(moved.end(), derived.begin(), derived.end());
   std::sort(moved.begin(), moved.end());
   state_ = outer.s;
   return moved;
+}
+
+uint32_t QuoteMarket::OpeningDelay(size_t i) const { return static_cast<uint32_t>(Hash(0x4F44, i, today_) % 15); }
+
+uint32_t QuoteMarket::FirstTradeAt(size_t i) const {
+  const SimMarket& mk = *FindMarket(merchs_[i].market);
+  for (const SimSession& s : mk.sessions)
+    if (s.close > s.open) return today_ + s.open + OpeningDelay(i) * kStepSeconds;
+  return today_;
 }
 
 float QuoteMarket::LivePrice(size_t i, uint32_t time, double up) {
@@ -676,11 +700,18 @@ void QuoteMarket::CatchUp(size_t i, uint32_t time) {
       }
       // a trade every step of the minute, from its open to its close
       const int trades = static_cast<int>(60 / kStepSeconds);
+      uint32_t waiting = 0;  // lots of the day's first steps, before its first trade
       for (int k = 0; k < trades; ++k) {
         const double along = b.open + (close - b.open) * (k + 1.0) / trades;
         const float price = k + 1 == trades ? close : RoundTo(along + (static_cast<int>(rng.Below(3)) - 1) * mk.tick, mk.tick);
         // some 50 lots a minute, as its past minutes
-        const float volume = static_cast<float>(LotOf(m, mk) * (1 + rng.Below(4)));
+        const uint32_t lots = 1 + rng.Below(4);
+        if (q.volumeTotal == 0 && t + static_cast<uint32_t>(k) * kStepSeconds < FirstTradeAt(i)) {
+          waiting += lots;
+          continue;
+        }
+        const float volume = static_cast<float>(LotOf(m, mk) * (lots + waiting));
+        waiting = 0;
         const float amount = std::round(volume * price);
         const int move = price > q.last ? 1 : price < q.last ? -1 : 0;
         q.last = price;
@@ -723,7 +754,7 @@ void QuoteMarket::CatchUp(size_t i, uint32_t time) {
       l.walkTime = 0;  // the live walk starts again from here
     }
   }
-  if (m.kind == SimKind::Stock) StockFigures(i);
+  if (m.kind == SimKind::Stock || m.kind == SimKind::HongKong) StockFigures(i);
   if (!l.todayMinutes.empty()) {
     // the book around the price reached
     Rng rng{Hash(0x424B, i, time)};
@@ -762,12 +793,35 @@ void QuoteMarket::SetFinance(size_t merch, const SimFinance& finance) {
   finance_[merch] = finance;
 }
 
+namespace {
+
+// A share count a float carries exactly: `v` rounded to the smallest power of ten that gives one.
+float WholeShares(double v) {
+  for (double step = 1e4; step < 1e12; step *= 10) {
+    const double r = std::max(step, std::round(v / step) * step);
+    if (static_cast<double>(static_cast<float>(r)) == r) return static_cast<float>(r);
+  }
+  return static_cast<float>(v);
+}
+
+}  // namespace
+
 void QuoteMarket::ShareFigures(size_t merch, SimFinance& f) const {
   const uint64_t h = Hash(0x46494E, merch);
-  // a stock's day trades turn over a few tenths of a percent of its float; a Hong Kong share lists more
-  const double unit = merch < merchs_.size() && merchs_[merch].kind == SimKind::HongKong ? 1e6 : 1e5;
-  f.totalShares = static_cast<float>(unit * 100 + static_cast<double>(h % 9000) * unit);
-  f.circulatingShares = f.totalShares * (0.4f + static_cast<float>((h >> 16) % 60) / 100.f);
+  // the float a day's trades turn over 0.3 % to 3 % of (its day volume the walk's, some 50 lots a
+  // minute of its sessions), 40 % to 99 % of the shares
+  double dayVolume = 1e6;
+  if (merch < merchs_.size()) {
+    const SimMerch& m = merchs_[merch];
+    const SimMarket& mk = *FindMarket(m.market);
+    uint32_t seconds = 0;
+    for (const SimSession& s : mk.sessions) seconds += s.close > s.open ? s.close - s.open : s.close + kDay - s.open;
+    dayVolume = seconds / 60.0 * 50.5 * LotOf(m, mk);
+  }
+  const double rate = 0.003 + static_cast<double>((h >> 44) % 2700) / 100000.0;
+  f.circulatingShares = WholeShares(dayVolume / rate);
+  f.totalShares = WholeShares(f.circulatingShares / (0.4 + static_cast<double>((h >> 16) % 60) / 100.0));
+  f.totalShares = std::max(f.totalShares, f.circulatingShares);
   f.netAssetsPerShare = 1.f + static_cast<float>((h >> 32) % 900) / 100.f;
 }
 
@@ -780,9 +834,11 @@ void QuoteMarket::StockFigures(size_t i) {
   Live& l = live_[i];
   SimQuote& q = l.quote;
   const float price = q.last > 0 ? q.last : q.prevClose;
-  q.pe = l.eps > 0 ? RoundTo(price / l.eps, 0.01f) : 0.f;
+  if (merchs_[i].kind == SimKind::Stock) q.pe = l.eps > 0 ? RoundTo(price / l.eps, 0.01f) : 0.f;
   q.turnover = l.floatShares > 0 ? RoundTo(q.volumeTotal / l.floatShares * 100.0, 0.01f) : 0.f;
 }
+
+float QuoteMarket::ConversionRatio(size_t merch) const { return Hash(0x57524E, merch) % 3 == 0 ? 100.f : 10.f; }
 
 SimFinance QuoteMarket::Finance(size_t merch) const {
   SimFinance f;
@@ -798,11 +854,22 @@ SimFinance QuoteMarket::Finance(size_t merch) const {
     // ten or a hundred warrants to a share; the rest follows from the record's place
     const uint64_t h = Hash(0x57524E, merch);
     f.code = merchs_[merch].code;
-    f.conversionRatio = h % 3 == 0 ? 100.f : 10.f;
+    f.conversionRatio = ConversionRatio(merch);
     f.gearing = 2.f + static_cast<float>(h % 800) / 100.f;
     f.premium = static_cast<float>((h >> 12) % 3000) / 100.f;
     f.outstanding = static_cast<float>(1e6 + static_cast<double>((h >> 24) % 5000) * 1e4);
     f.volatility = 20.f + static_cast<float>((h >> 36) % 4000) / 100.f;
+    if (auto u = underlying_.find(merch); u != underlying_.end()) {
+      // a warrant priced from its share: its model's volatility, gearing and premium at the closes
+      const SimMerch& w = merchs_[merch];
+      std::lock_guard<std::mutex> g(lock_);
+      const double s = live_[u->second].quote.prevClose, p = live_[merch].quote.prevClose * f.conversionRatio;
+      f.volatility = static_cast<float>(kOptionVolatility * 100.0);
+      if (s > 0 && p > 0) {
+        f.gearing = static_cast<float>(s / p);
+        f.premium = static_cast<float>((w.optionKind == "6" ? w.strike + p - s : s - w.strike + p) / s * 100.0);
+      }
+    }
     return f;
   }
   if (kind != SimKind::Stock && kind != SimKind::HongKong) return f;

@@ -60,6 +60,8 @@ void Usage() {
                "  --at HH:MM        start the market at that time of the trading day (the latest weekday on or\n"
                "                    before today) and run on from there at the clock's pace; by default the\n"
                "                    market keeps the exchange's own time\n"
+               "  --day YYYY-MM-DD  start the market on that day instead of today (with --at, at that time of\n"
+               "                    its trading day); a running market crosses midnight into the next trading day\n"
                "  --layout L        the simulated market's markets: every market of an installation (exchange,\n"
                "                    the default) or the few the tests use (small)\n"
                "  --addresses FILE  also write the addresses there, as name=value lines\n"
@@ -84,6 +86,25 @@ bool ParseTimeOfDay(const char* text, long long& out) {
   char tail = 0;
   if (std::sscanf(text, "%2u:%2u%c", &h, &m, &tail) != 2 || h > 23 || m > 59) return false;
   out = h * 3600LL + m * 60LL;
+  return true;
+}
+
+// "YYYY-MM-DD" as its midnight (seconds since 1970, the exchange's day read as UTC).
+bool ParseDate(const char* text, long long& out) {
+  unsigned y = 0, m = 0, d = 0;
+  char tail = 0;
+  if (std::sscanf(text, "%4u-%2u-%2u%c", &y, &m, &d, &tail) != 3 || y < 1971 || y > 2099 || m < 1 || m > 12 || d < 1 ||
+      d > 31)
+    return false;
+  std::tm tm{};
+  tm.tm_year = static_cast<int>(y) - 1900;
+  tm.tm_mon = static_cast<int>(m) - 1;
+  tm.tm_mday = static_cast<int>(d);
+  const time_t t = timegm(&tm);
+  std::tm back{};
+  gmtime_r(&t, &back);
+  if (back.tm_mday != static_cast<int>(d)) return false;  // no such day of the month
+  out = static_cast<long long>(t);
   return true;
 }
 
@@ -112,6 +133,7 @@ std::string FirstLine(const std::string& file) {
 int main(int argc, char** argv) {
   unsigned long long stepMs = 1000, seed = peers::QuoteMarket::kDefaultSeed;
   long long atSecond = -1;  // --at: the market's second of the day to start at
+  long long atDay = -1;     // --day: the day to start on (its midnight)
   std::string addressFile, updateKeyFile, urlConfigFile;
   peers::QuoteMarket::Layout layout = peers::QuoteMarket::Layout::Exchange;
   std::vector<std::pair<std::string, std::string>> accounts;
@@ -123,6 +145,8 @@ int main(int argc, char** argv) {
     } else if (a == "--seed" && hasValue && ParseNumber(argv[i + 1], seed)) {
       ++i;
     } else if (a == "--at" && hasValue && ParseTimeOfDay(argv[i + 1], atSecond)) {
+      ++i;
+    } else if (a == "--day" && hasValue && ParseDate(argv[i + 1], atDay)) {
       ++i;
     } else if (a == "--update-key" && hasValue) {
       updateKeyFile = argv[++i];
@@ -164,13 +188,15 @@ int main(int argc, char** argv) {
   ::sigaction(SIGRTMIN + 1, &quote_sa, nullptr);
   ::signal(SIGPIPE, SIG_IGN);
 
-  // the exchange's day and time, or the time of the trading day asked for, from which the market
-  // runs on at the clock's pace
+  // the exchange's day and time, or the day and the time of the trading day asked for, from which
+  // the market runs on at the clock's pace
   peers::QuoteMarket::Moment start = peers::QuoteMarket::ExchangeNow();
   int64_t offset = 0;
-  if (atSecond >= 0) {
-    peers::QuoteMarket::Moment at{start.day, static_cast<uint32_t>(atSecond)};
-    while ((at.day / 86400 + 4) % 7 == 0 || (at.day / 86400 + 4) % 7 == 6) at.day -= 86400;  // Sunday, Saturday
+  if (atSecond >= 0 || atDay >= 0) {
+    peers::QuoteMarket::Moment at{atDay >= 0 ? static_cast<uint32_t>(atDay) : start.day,
+                                  atSecond >= 0 ? static_cast<uint32_t>(atSecond) : start.second};
+    if (atSecond >= 0)
+      while ((at.day / 86400 + 4) % 7 == 0 || (at.day / 86400 + 4) % 7 == 6) at.day -= 86400;  // Sunday, Saturday
     offset = static_cast<int64_t>(at.Time()) - static_cast<int64_t>(start.Time());
     start = at;
   }
@@ -248,7 +274,12 @@ int main(int argc, char** argv) {
       followSignals();
     }
     if (!g_stop) {
+      const uint32_t day = quotes.Market().Today(), before = quotes.Market().Now();
       quotes.StepMarketTo(marketNow());
+      // a new trading day, the day before's Hong Kong statistics among them, and today's after the close
+      const uint32_t done = day + peers::WebSitePeer::kHongKongDayDone;
+      if (quotes.Market().Today() != day || (before < done && quotes.Market().Now() >= done))
+        web.PublishMarketStatistics(quotes.Market());
       news.PublishDue(std::time(nullptr) + offset);
     }
   }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <ctime>
 #include <map>
+#include <set>
 
 #include "QuoteMarket.h"
 
@@ -98,6 +99,50 @@ TEST(DerivedMarket, ABookEndsAtTheLowestPriceInsteadOfRepeatingIt) {
     floored += ended && q.bid[0].price > 0.f;
   }
   EXPECT_GT(floored, 0u) << "some cheap warrant's book reaches the lowest price";
+}
+
+TEST(DerivedMarket, HongKongWarrantsArePricedFromTheirShareAndQueueSeatsOfTheBrokerTable) {
+  for (uint32_t day : {QuoteMarket::kToday, 1798675200u /* 2026-12-31 */}) {
+    SCOPED_TRACE(DateOf(day));
+    QuoteMarket m(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {day, 37800});
+    for (int k = 0; k < 30; ++k) m.Step();
+    const uint32_t today = DateOf(m.Today());
+    std::set<uint16_t> seats;
+    for (const peers::SimBroker& b : m.Brokers(m.HongKongBreed())) seats.insert(b.number);
+    const std::vector<const SimMerch*> warrants = m.MerchsOf(2004);
+    ASSERT_FALSE(warrants.empty());
+    size_t calls = 0, puts = 0;
+    for (const SimMerch* w : warrants) {
+      SCOPED_TRACE(w->code);
+      const SimMerch* u = m.Find(2002, w->underlying);
+      ASSERT_NE(u, nullptr);
+      // a real date after today, the share's name
+      const uint32_t y = w->expiry / 10000, mo = w->expiry / 100 % 100, d = w->expiry % 100;
+      tm g{};
+      g.tm_year = static_cast<int>(y) - 1900, g.tm_mon = static_cast<int>(mo) - 1, g.tm_mday = static_cast<int>(d);
+      EXPECT_EQ(DateOf(static_cast<uint32_t>(timegm(&g))), w->expiry) << "a date of the calendar";
+      EXPECT_GT(w->expiry, today);
+      EXPECT_EQ(w->name.rfind(u->name, 0), 0u) << w->name;
+      const SimQuote uq = m.Quote(u->index), q = m.Quote(w->index);
+      EXPECT_GT(w->strike, uq.prevClose * 0.8f);
+      EXPECT_LT(w->strike, uq.prevClose * 1.35f);
+      const bool call = w->optionKind == "6";
+      (call ? calls : puts)++;
+      const float ratio = m.Finance(w->index).conversionRatio;
+      const float model = QuoteMarket::OptionValue(call, uq.last, w->strike, w->expiry, m.Now()) / ratio;
+      EXPECT_NEAR(q.last, std::max(model, 0.001f), 0.0011f) << "the model's value at the share's price";
+      EXPECT_GE(q.last + 0.0011f, std::max(0.f, call ? uq.last - w->strike : w->strike - uq.last) / ratio)
+          << "never below its exercise value";
+      EXPECT_NEAR(m.Finance(w->index).volatility, QuoteMarket::kOptionVolatility * 100, 1e-3);
+      for (int side : {0, 1})
+        for (const peers::SimQueueItem& it : m.Level2(w->index, side))
+          if (it.kind == 0) {
+            EXPECT_TRUE(seats.count(it.broker)) << it.broker << " is no seat of the broker table";
+          }
+    }
+    EXPECT_GT(calls, 0u);
+    EXPECT_GT(puts, 0u);
+  }
 }
 
 }  // namespace

@@ -386,6 +386,62 @@ TEST(WebSite, PagesShowTheMerchTheNewsAndTheDayTheyAreAskedFor) {
   EXPECT_EQ(site.BridgeAnswers(), std::vector<std::string>{"{\"id\":\"site-user\"}"});
 }
 
+// The economic calendar shows an event's published value from the event's time on.
+TEST(WebSite, TheEconomicCalendarPublishesAnEventsValueFromItsTimeOn) {
+  const struct {
+    int hour, minute;
+    const char* event;
+    const char* value;
+    bool published;
+  } cases[] = {
+      {10, 5, "东湾社会消费品零售总额同比", "5.1%", true},
+      {10, 5, "南港出口同比", "2.5%", false},
+      {10, 5, "东湾央行公开市场操作", "净投放 500 亿元", false},
+      {14, 0, "东湾央行公开市场操作", "净投放 500 亿元", true},
+      {22, 30, "西岭服务业景气指数", "52.0", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.event) + " " + std::to_string(c.hour));
+    WebSitePeer site(At(2026, 12, 18, c.hour, c.minute));
+    ASSERT_TRUE(site.Start());
+    const std::string page = Get(site.Port(), "/calendar/index.html").body;
+    const size_t row = page.find(c.event);
+    ASSERT_NE(row, std::string::npos);
+    const std::string cells = page.substr(row, page.find("</tr>", row) - row);
+    EXPECT_EQ(cells.find(c.value) != std::string::npos, c.published) << cells;
+    EXPECT_EQ(cells.find("待公布") != std::string::npos, !c.published) << cells;
+  }
+}
+
+// After the Hong Kong close the statistics hold today's file too, from today's bars.
+TEST(WebSite, TheHongKongDailyStatisticsHoldTodayAfterTheClose) {
+  for (const uint32_t second : {15u * 3600, 16u * 3600 + 1800}) {
+    SCOPED_TRACE(second);
+    peers::QuoteServer quotes(peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange,
+                              {peers::QuoteMarket::kToday, second});
+    const peers::QuoteMarket& market = quotes.Market();
+    WebSitePeer site(At(2024, 3, 4, static_cast<int>(second / 3600), static_cast<int>(second % 3600 / 60)));
+    site.PublishMarketStatistics(market);
+    ASSERT_TRUE(site.Start());
+    const std::string flag = Get(site.Port(), "/download/marketdata/historyflag.xml").body;
+    const bool closed = second > WebSitePeer::kHongKongDayDone;
+    EXPECT_EQ(flag.find("20240304.dat") != std::string::npos, closed) << flag;
+    EXPECT_NE(flag.find("20240301.dat"), std::string::npos) << flag;
+    if (!closed) continue;
+    const std::string today = Get(site.Port(), "/download/marketdata/20240304.dat").body;
+    ASSERT_GE(today.size(), 24u);
+    int32_t r[4];
+    std::memcpy(r, today.data(), sizeof r);
+    int rise = 0;
+    for (const auto& b : market.HongKongBlocks())
+      if (b.id == r[0])
+        for (const peers::SimMerch* m : b.members)
+          rise += market.TodayBar(m->index).close > market.DayBars(m->index, market.Today() - 1, 1).at(0).close;
+    EXPECT_EQ(r[1], rise);
+    EXPECT_GT(r[1] + r[2] + r[3], 0);
+  }
+}
+
 // qterm-servers names the web site beside the other servers and writes the address
 // table of its pages; the site and the news desk answer as the peers do.
 TEST(WebSite, TheHongKongDailyStatisticsAreTheMarketsDaysWithTheirBlocksCounts) {
@@ -529,6 +585,29 @@ TEST(QtermServers, TheWebSiteIsNamedAndItsAddressTableWritten) {
 
 // qterm-servers --at: the news desk and the site's pages are at the market's
 // moment, not at the clock's (at 10:00 the desk listed the day's items up to 15:30).
+// --day starts the market on that day (with --at, at that time of it): the site's calendar is that
+// day's, published up to then.
+TEST(QtermServers, TheMarketStartsOnTheDayAskedFor) {
+  qtest::TempDir dir;
+  const std::filesystem::path addresses = dir.path() / "servers.txt";
+  qtest::ChildProgram servers({(qtest::ProgramDir() / "qterm-servers").string(), "--step-ms", "0", "--day",
+                               "2026-12-31", "--at", "09:45", "--addresses", addresses.string()},
+                              {}, dir.path() / "servers.log");
+  ASSERT_TRUE(servers.Started());
+  ASSERT_TRUE(peers::LoopbackServer::WaitFor([&] { return std::filesystem::exists(addresses); }, 60000))
+      << servers.Log();
+  std::ifstream in(addresses);
+  uint16_t web = 0;
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("web=", 0) == 0) web = static_cast<uint16_t>(std::stoi(line.substr(line.rfind(':') + 1)));
+  ASSERT_NE(web, 0) << qtest::ReadFile(addresses);
+  const std::string page = Get(web, "/calendar/index.html").body;
+  EXPECT_NE(page.find("2026-12-31"), std::string::npos) << page;
+  EXPECT_NE(page.find("50.6"), std::string::npos) << "the 09:30 figure is out";
+  EXPECT_EQ(page.find("5.1%"), std::string::npos) << "the 10:00 one is not";
+  EXPECT_EQ(servers.Terminate(), 0);
+}
+
 TEST(QtermServers, TheNewsIsAtTheMarketsMomentOfTheDay) {
   qtest::TempDir dir;
   const std::filesystem::path addresses = dir.path() / "servers.txt";

@@ -125,3 +125,72 @@ TEST(TodayBars, NoBarOfTodayBeforeTheOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+// A market left running crosses midnight into the next trading day (a weekend skipped): the day's
+// trades become its last day bar and its minutes stay among the past ones as they were served,
+// and the new day stands at that close before its open, with no bar of its own yet.
+TEST(NewDay, TheRunningMarketCrossesMidnightIntoTheNextTradingDay) {
+  constexpr uint32_t kDay = 86400;
+  const uint32_t monday = QuoteMarket::kToday, friday = monday + 4 * kDay;
+  const struct Case {
+    const char* what;
+    uint32_t start;  // a moment after the close
+    bool stepped;    // across midnight by steps, else by a jump of the clock
+    uint32_t to;     // where the clock goes
+    uint32_t day;    // the trading day it reaches
+  } cases[] = {
+      {"Monday night, stepped", monday + kDay - 30, true, monday + kDay + 30, monday + kDay},
+      {"Monday to Tuesday 09:00", monday + 16 * 3600 + 1800, false, monday + kDay + 9 * 3600, monday + kDay},
+      {"Friday to Monday 08:55", friday + 16 * 3600 + 1800, false, friday + 3 * kDay + 8 * 3600 + 3300,
+       friday + 3 * kDay},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QuoteServer server(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange,
+                       {c.start - c.start % kDay, c.start % kDay});
+    QuoteMarket& market = server.Market();
+    const uint32_t before = market.Today();
+    struct Seen {
+      size_t merch;
+      SimBar day;
+      std::vector<SimBar> minutes;
+    };
+    std::vector<Seen> seen;
+    for (const auto& [id, code] : {std::pair<uint16_t, const char*>{1, "600000"}, {0, "000001"}, {2002, "00001"}}) {
+      const peers::SimMerch* m = market.Find(id, code);
+      ASSERT_NE(m, nullptr);
+      seen.push_back({m->index, market.TodayBar(m->index), market.MinuteBars(m->index, market.Now(), 400)});
+      ASSERT_EQ(seen.back().day.time, before);
+    }
+    if (c.stepped)
+      while (market.Now() < c.to) market.Step();
+    else
+      market.RunTo(c.to);
+    ASSERT_EQ(market.Today(), c.day);
+    for (const Seen& s : seen) {
+      SCOPED_TRACE(market.Merchs()[s.merch].code);
+      const std::vector<SimBar> last = market.DayBars(s.merch, c.day - 1, 1);
+      ASSERT_EQ(last.size(), 1u);
+      EXPECT_EQ(last[0], s.day);
+      EXPECT_EQ(market.MinuteBars(s.merch, before + kDay, 400), s.minutes);
+      const peers::SimQuote q = market.Quote(s.merch);
+      EXPECT_EQ(q.prevClose, s.day.close);
+      EXPECT_EQ(q.open, 0.f);
+      EXPECT_EQ(q.volumeTotal, 0.f);
+      EXPECT_EQ(market.TodayBar(s.merch).time, 0u);
+      EXPECT_TRUE(market.Ticks(s.merch).empty());
+      const std::vector<SimBar> days = Bars(server.KLineBody(KLineRequest(10, market.Merchs()[s.merch], 2, market.Now(), 2)));
+      ASSERT_EQ(days.size(), 2u);
+      EXPECT_EQ(days.back().time, before);
+      EXPECT_EQ(days.back().close, s.day.close);
+    }
+    // and the new day trades from its open
+    market.RunTo(c.day + 10 * 3600);
+    EXPECT_EQ(market.TodayBar(seen[0].merch).time, c.day);
+    EXPECT_EQ(market.Quote(seen[0].merch).prevClose, seen[0].day.close);
+  }
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // the real frame with the program's view libraries, the shipped pages and
 // formulas, the data centre logged in to the loopback quote server. Each case
 // types its text on the frame, presses Enter and finds what the entry names.
+#include <algorithm>
 #include <filesystem>
 
 #include "BarsTestSupport.h"
@@ -21,7 +22,9 @@
 #include "PathFactory.h"
 #include "PgfManager.h"
 #include "QuoteServer.h"
+#include "ScreenTextWindow.h"
 #include "StringHelper.h"
+#include "Truth.h"
 
 using namespace barstest;
 using mftest::Pump;
@@ -39,6 +42,7 @@ class SpiritRoads : public BarsFrameTest {
     CPgfManager::DestroyInstance();
     // the exchange market the running terminal's servers serve
     m_pQuotes = std::make_unique<peers::QuoteServer>(peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange);
+    m_pQuotes->Market().RunTo(peers::QuoteMarket::kToday + 34200 + 3600);  // 10:30
     ASSERT_TRUE(m_pQuotes->Start());
     ASSERT_TRUE(CreateLoggedInFrame(*m_pQuotes));
     // the signed-in user's pages, as the program's start opens them
@@ -159,6 +163,23 @@ TEST_F(SpiritRoads, ACodeChosenOnTheQuotePageReachesEveryViewOfItsGroup) {
   T_MerchNodeUserData* node = k->GetMainNode();
   EXPECT_EQ(code(node ? node->m_pMerchNode : nullptr), CString(u"600015"));
   EXPECT_EQ(code(panel->GetIoViewMerch()), CString(u"600015"));
+  // and the panel shows it: its name and its last price as the market has them
+  const peers::SimMerch* sim = m_pQuotes->Market().Find(1, "600015");
+  ASSERT_NE(sim, nullptr);
+  const double last = truth::PanelOf(m_pQuotes->Market(), sim->index).last;
+  qtest::TextRecording recording;
+  qtest::ScreenText shown;
+  EXPECT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        Pump(5);
+        panel->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        shown = qtest::ReadScreenText(panel->m_hWnd);
+        const std::optional<std::string> price = shown.RightOf("现价");
+        return shown.FindContaining(sim->shortName) && price && qtest::FigureAgrees(*price, last);
+      },
+      20000))
+      << sim->shortName << " " << last << "\n"
+      << shown.Dump();
 }
 
 // A code typed on the watch list opens its chart; back on the list, F10 shows the merch of
@@ -187,6 +208,91 @@ TEST_F(SpiritRoads, OnTheWatchListACodeOpensItsChartAndFTenTheHighlightedRow) {
   ASSERT_NE(f10->GetMerch(), nullptr);
   EXPECT_EQ(f10->GetMerch()->m_StrMerchCode, row->m_StrMerchCode);
   CDlgWebF10::DestroyShared();
+}
+
+// The rise rankings open ranked by 涨幅%, highest first, the header marked: the rows the
+// report shows are in the order the market's own rises give.
+TEST_F(SpiritRoads, TheRiseRankingsOpenRankedByTheRise) {
+  struct T_Case {
+    const char16_t* code;
+    uint16_t market;  // 0: a block over markets (its rows' own figures are compared)
+  };
+  for (const T_Case& k : {T_Case{u"61", 1}, T_Case{u"63", 1001}, T_Case{u"60", 0}}) {
+    SCOPED_TRACE(U8(k.code));
+    Choose(k.code);
+    auto* report = ViewOnActivePage<CIoViewReport>();
+    ASSERT_NE(report, nullptr);
+    CGridCtrlSys& grid = report->GetGrid();
+    int rise = -1;
+    for (int c = 0; c < grid.GetColumnCount() && rise < 0; ++c)
+      if (CGridCellBase* head = grid.GetCell(0, c); head && head->GetData() == 0) rise = c;
+    ASSERT_GE(rise, 0);
+    const std::string riseHeader = U8(grid.GetCell(0, rise)->GetText());
+    qtest::TextRecording recording;
+    std::optional<qtest::T_ScreenGrid> rows;
+    // the mark and the order come with the server's ranked page
+    EXPECT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+        [&] {
+          Pump(5);
+          if (grid.GetSortColumn() != rise) return false;
+          report->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+          rows = qtest::ReadScreenText(report->m_hWnd).Grid({"代码", riseHeader});
+          return rows && rows->rows.size() > 5 && qtest::ParseFigure(rows->Cell(0, riseHeader));
+        },
+        30000))
+        << "sorted by column " << grid.GetSortColumn() << ", rise at " << rise;
+    EXPECT_FALSE(grid.GetSortAscending());
+    if (!rows) continue;
+    // the rows' codes (the tab bar under them is no row)
+    std::vector<std::string> codes = rows->Column("代码");
+    const auto notCode = [](const std::string& c) { return c.empty() || c[0] < '0' || c[0] > '9'; };
+    codes.erase(std::find_if(codes.begin(), codes.end(), notCode), codes.end());
+    if (codes.size() > 10) codes.resize(10);
+    ASSERT_GT(codes.size(), 5u);
+    if (k.market) {
+      EXPECT_EQ(truth::CheckOrder(m_pQuotes->Market(), k.market, codes, truth::Key::ChangePercent, true), "");
+    } else {
+      const std::vector<std::string> rises = rows->Column(riseHeader);
+      for (size_t r = 1; r < codes.size() && r < rises.size(); ++r)
+        EXPECT_GE(qtest::ParseFigure(rises[r - 1]).value_or(-1e9), qtest::ParseFigure(rises[r]).value_or(-1e9))
+            << "row " << r << " " << codes[r];
+    }
+  }
+}
+
+// What the views inserted into a page (the T-quote, 券商进出) cannot take from the spirit goes
+// where it goes from any view: a merch without options to its chart, a short cut to its board.
+TEST_F(SpiritRoads, WhatAnInsertedViewCannotTakeGoesTheFramesRoad) {
+  struct T_Case {
+    int command;
+    const char16_t* typed;
+    const char16_t* code;  // the merch then shown (none: the market 1 board)
+  };
+  for (const T_Case& k : {T_Case{33382, u"00001", u"00001"}, T_Case{33381, u"61", nullptr}}) {
+    SCOPED_TRACE(k.command);
+    ASSERT_TRUE(m_pFrame->OpenDefaultPage());
+    Pump();
+    CIoViewBase* inserted = m_pFrame->CreateIoView(k.command, true, nullptr);
+    ASSERT_NE(inserted, nullptr);
+    inserted->ActivateIoView(CString());
+    inserted->SetFocus();
+    Pump();
+    ASSERT_EQ(m_pFrame->GetActiveIoView(), inserted);
+    Choose(k.typed);
+    CIoViewBase* shown = m_pFrame->GetActiveIoView();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown, inserted);
+    if (k.code) {
+      EXPECT_EQ(ActivePage(), CString(u"港股K线"));
+      ASSERT_NE(shown->GetIoViewMerch(), nullptr);
+      EXPECT_EQ(shown->GetIoViewMerch()->m_StrMerchCode, CString(k.code));
+    } else {
+      auto* report = dynamic_cast<CIoViewReport*>(shown);
+      ASSERT_NE(report, nullptr);
+      ASSERT_NE(report->GetCurrentTabBlock(), nullptr);
+      EXPECT_EQ(report->GetCurrentTabBlock()->m_iMarketId, 1);
+    }
+  }
 }
 
 }  // namespace

@@ -341,21 +341,36 @@ std::vector<std::string> IndexNamesIn(CIoViewChart* v, CChartRegion* r) {
 
 }  // namespace
 
-// The shipped K-line page as a user first opens it: MA over the candles, the
-// volume and MACD below, each with values.
-TEST_F(KLineFrame, TheShippedKLinePageShowsMaVolumeAndMacd) {
+// Every shipped page with a K-line as a user first opens it: MA over the
+// candles, the volume and MACD below, each with values (only K线分析 had them).
+TEST_F(KLineFrame, TheShippedKLinePagesShowMaVolumeAndMacd) {
   ASSERT_NE(m_pFrame->StartUserPages(u"lin.mo"), nullptr);  // a user's pages, the shipped ones among them
-  ASSERT_NE(m_pFrame->OpenPage(u"K线分析"), nullptr);
-  mftest::Pump();
-  CIoViewKLine* k = ShowKLinePage(u"600010", 0, 600);
-  ASSERT_NE(k, nullptr);
-  const std::vector<std::string> main = IndexNamesIn(k, k->m_pRegionMain);
-  EXPECT_NE(std::find(main.begin(), main.end(), "MA"), main.end());
-  ASSERT_EQ(k->GetSubRegionCount(), 2);
-  EXPECT_EQ(IndexNamesIn(k, k->m_SubRegions[0].m_pSubRegionMain), std::vector<std::string>{"VOL"});
-  EXPECT_EQ(IndexNamesIn(k, k->m_SubRegions[1].m_pSubRegionMain), std::vector<std::string>{"MACD"});
-  for (INT_PTR s = 0; s < k->GetSubRegionCount(); ++s)
-    EXPECT_GT(k->m_SubRegions[s].m_pSubRegionMain->GetCurveNum(), 0) << s;
+  for (const char16_t* page : {u"K线分析", u"行情", u"港股K线", u"大盘报价"}) {
+    SCOPED_TRACE(qtstr::ToUtf8(page));
+    CMPIChildFrame* f = m_pFrame->OpenPage(page);
+    ASSERT_NE(f, nullptr);
+    mftest::Pump();
+    CIoViewKLine* k = nullptr;
+    for (CIoViewKLine* v : CIoViewKLine::LiveKLineViews())
+      if (v->GetParentChildFrame() == f) k = v;
+    ASSERT_NE(k, nullptr);
+    CMerch* m = nullptr;
+    ASSERT_TRUE(m_pFrame->GetCenterManager()->GetMerchManager().FindMerch(u"600010", kAShares, m));
+    k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+    k->RequestViewData();
+    ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] {
+      mftest::Pump(5);
+      return k->GetMainNode() && k->GetMainNode()->m_aKLinesCompare.GetSize() > 0;
+    }));
+    mftest::Pump();
+    const std::vector<std::string> main = IndexNamesIn(k, k->m_pRegionMain);
+    EXPECT_NE(std::find(main.begin(), main.end(), "MA"), main.end());
+    ASSERT_EQ(k->GetSubRegionCount(), 2);
+    EXPECT_EQ(IndexNamesIn(k, k->m_SubRegions[0].m_pSubRegionMain), std::vector<std::string>{"VOL"});
+    EXPECT_EQ(IndexNamesIn(k, k->m_SubRegions[1].m_pSubRegionMain), std::vector<std::string>{"MACD"});
+    for (INT_PTR s = 0; s < k->GetSubRegionCount(); ++s)
+      EXPECT_GT(k->m_SubRegions[s].m_pSubRegionMain->GetCurveNum(), 0) << s;
+  }
 }
 
 }  // namespace klineframe

@@ -1,0 +1,112 @@
+// Pages opened again in one session: the main frame logged in to the loopback
+// quote server with the shipped pages and the program's own views.
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "FaceScheme.h"
+#include "IoViewTimeSaleRank.h"
+#include "IoViewTimeSaleStatistic.h"
+#include "Installation.h"
+#include "IoViewTypes.h"
+#include "MainFrameTestSupport.h"
+#include "MessageBoxFront.h"
+#include "PathFactory.h"
+#include "PgfManager.h"
+#include "QuoteServer.h"
+#include "Shell.h"
+#include "WebUrl.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+std::vector<CString> g_boxes;
+int NoteBox(const CString& StrText, const CString&, UINT, int) {
+  g_boxes.push_back(StrText);
+  return IDOK;
+}
+
+class FramePageRoads : public mftest::MainFrameTest {
+ protected:
+  void SetUp() override {
+    MainFrameTest::SetUp();
+    CPgfManager::DestroyInstance();
+    fs::create_directories(InstallDir() / "workspace");
+    for (const auto& e : fs::directory_iterator(qtest::SourceDir() / "resources/workspace"))
+      if (e.path().extension() == ".pgf")
+        fs::copy_file(e.path(), InstallDir() / "workspace" / e.path().filename(), fs::copy_options::overwrite_existing);
+    CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
+    m_Quotes.Market().RunTo(peers::QuoteMarket::kToday + 34200 + 3600);  // 10:30
+    ASSERT_TRUE(m_Quotes.Start());
+    ASSERT_TRUE(CreateLoggedInFrame(m_Quotes));
+    ASSERT_NE(m_pFrame->StartUserPages(m_pHarness->Center().GetUserName()), nullptr);
+    mftest::Pump();
+  }
+  void TearDown() override {
+    if (m_pFrame && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
+    mftest::Pump();
+    m_pFrame = nullptr;
+    CPgfManager::DestroyInstance();
+    MainFrameTest::TearDown();
+  }
+  bool WaitFor(const std::function<bool()>& f) {
+    return calchubtest::CCalchubHarness::PumpUntil(
+        [&] {
+          mftest::Pump(5);
+          return f();
+        },
+        30000);
+  }
+  template <class T>
+  T* OnActivePage() {
+    const CArray<CIoViewBase*>& views = m_pFrame->GetIoViews();
+    for (INT_PTR i = views.GetSize() - 1; i >= 0; --i)
+      if (auto* v = dynamic_cast<T*>(views[i]); v && v->GetParentChildFrame() == m_pFrame->GetActiveChildFrame())
+        return v;
+    return nullptr;
+  }
+
+  peers::QuoteServer m_Quotes{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange};
+};
+
+// 资金排名 opened, closed (its page saved) and opened again shows its boards, filled, both times.
+TEST_F(FramePageRoads, TheCapitalRankingFillsItsBoardsEachTimeItOpens) {
+  for (int time = 1; time <= 2; ++time) {
+    SCOPED_TRACE(time);
+    ASSERT_NE(m_pFrame->OpenPage(u"资金排名"), nullptr);
+    mftest::Pump();
+    auto* rank = OnActivePage<CIoViewTimeSaleRank>();
+    ASSERT_NE(rank, nullptr);
+    EXPECT_NE(OnActivePage<CIoViewTimeSaleStatistic>(), nullptr);
+    EXPECT_TRUE(WaitFor([&] { return rank->GetTab(0).m_aMerchs.GetSize() > 0; }));
+    m_pFrame->CloseActivePage();
+    mftest::Pump();
+  }
+}
+
+// An item whose page goes to the desktop's browser says so when no browser can start.
+TEST_F(FramePageRoads, AnItemForTheBrowserSaysSoWhenNoBrowserStarts) {
+  std::vector<CString> asked;
+  QtSetShellOpener([&](const CString&, const CString& StrFile, const CString&, int) {
+    asked.push_back(StrFile);
+    return false;  // no browser on this desktop
+  });
+  SetMessageBoxFront(&NoteBox);
+  g_boxes.clear();
+  // the installation's page addresses, as it names them for a web site
+  const fs::path config = qtsys::NativePath(std::u16string_view(CPathFactory::GetPublicConfigPath().GetString()));
+  fs::create_directories(config);
+  std::ofstream(config / "urlconfig.xml") << qinstall::UrlConfigXml("http://127.0.0.1:9");
+  CUrlAliasConfig::Instance().Reset();
+  ASSERT_TRUE(CUrlAliasConfig::Instance().Load());
+  m_pFrame->SendMessage(WM_COMMAND, 2406, 0);  // 资讯 → Norlet TV's first item
+  mftest::Pump();
+  QtSetShellOpener(nullptr);
+  SetMessageBoxFront(nullptr);
+  CUrlAliasConfig::Instance().Reset();
+  ASSERT_EQ(asked.size(), 1u);
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_NE(g_boxes[0].Find(asked[0]), -1) << qtstr::ToUtf8(g_boxes[0]);
+}
+
+}  // namespace

@@ -1,0 +1,789 @@
+#include "TourTruth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <sstream>
+
+#include "Truth.h"
+
+namespace e2e {
+
+namespace {
+
+using peers::QuoteMarket;
+using qtest::ScreenText;
+
+constexpr uint32_t kLookBack = 48;  // seconds before the clock a view may still show
+constexpr uint32_t kLookAhead = 12;  // and after it (the clock is the terminal's estimate of the servers')
+constexpr size_t kBooksKept = 120;   // steps of books kept per merch (six minutes)
+
+std::string Trimmed(const std::string& s) {
+  size_t b = 0, e = s.size();
+  while (b < e && s[b] == ' ') ++b;
+  while (e > b && s[e - 1] == ' ') --e;
+  return s.substr(b, e - b);
+}
+
+// "(600000)" or "600000" -> "600000"; "" for other texts.
+std::string CodeIn(std::string s) {
+  s = Trimmed(s);
+  if (s.size() > 2 && s.front() == '(' && s.back() == ')') s = s.substr(1, s.size() - 2);
+  if (s.size() < 4 || s.size() > 8) return "";
+  for (char c : s)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return "";
+  return s;
+}
+
+// The merch a view shows: a code among its texts (the one whose name it shows too), else the
+// code the page's quote panel shows.
+const peers::SimMerch* ShownMerch(const QuoteMarket& market, const ScreenText& own, const WindowTree& tree) {
+  auto pick = [&](const ScreenText& texts) -> const peers::SimMerch* {
+    for (const auto& item : texts.Items()) {
+      const std::string code = CodeIn(item.text);
+      if (code.empty()) continue;
+      const peers::SimMerch* first = nullptr;
+      for (const peers::SimMerch& m : market.Merchs()) {
+        if (m.code != code) continue;
+        if (!first) first = &m;
+        if (texts.Find(m.name) != nullptr) return &m;
+      }
+      if (first) return first;
+    }
+    return nullptr;
+  };
+  if (const peers::SimMerch* m = pick(own)) return m;
+  for (const auto& v : tree.views)
+    if (v.front && v.cls == "CIoViewPrice")
+      if (const peers::SimMerch* m = pick(WindowTree::Screen(v.texts))) return m;
+  return nullptr;
+}
+
+// One figure compared: the shown text, the truth, and whether they agree.
+struct T_Check {
+  std::string name, shown;
+  double truth = 0;
+  bool agrees = false;
+  bool inShares = false;  // a volume that agrees with the market's shares, not with the hands
+};
+
+// Figures whose difference is known and explained (reported, not counted against the view).
+// clang-format off
+const std::pair<const char*, const char*> kKnownDifferences[] = {
+  {"量比", "the served 量比 divides by the whole minutes before the one in progress, the truth by the minutes begun"},
+};
+// clang-format on
+const char* KnownDifference(const std::string& name, double truth) {
+  const bool turnover = name == "换手" || (name.size() > 10 && name.substr(name.size() - 10) == "换手率%");
+  if (turnover && std::fabs(truth) < 0.005)
+    return "a turnover below 0.005 % (none before the first trade) is shown as 0.01";
+  for (const auto& [figure, why] : kKnownDifferences)
+    if (name == figure || (name.size() > std::string(figure).size() &&
+                           name.compare(name.size() - std::string(figure).size(), std::string::npos, figure) == 0 &&
+                           name[name.size() - std::string(figure).size() - 1] == ' '))
+      return why;
+  return nullptr;
+}
+
+struct T_Look {
+  uint32_t at = 0;
+  std::vector<T_Check> checks;
+  int Agreeing() const {
+    int n = 0;
+    for (const T_Check& c : checks) n += c.agrees;
+    return n;
+  }
+};
+
+std::string Figure(double v) {
+  char text[64];
+  std::snprintf(text, sizeof text, std::fabs(v) >= 1e4 ? "%.0f" : "%.4g", v);
+  return text;
+}
+
+// A shown figure against a truth: "-" or nothing agrees with a truth of none (zero).
+T_Check Compare(const std::string& name, const std::string& shown, double truth, bool blankWhenZero = true) {
+  T_Check c{name, shown, truth, false};
+  if (!qtest::ParseFigure(shown))
+    c.agrees = std::isnan(truth) || (blankWhenZero && truth == 0);  // nothing shown for no value
+  else
+    c.agrees = std::isfinite(truth) && qtest::FigureAgrees(shown, truth);
+  return c;
+}
+
+// A volume: the truth counts hands; one shown in the market's shares is noted apart.
+T_Check CompareVolume(const std::string& name, const std::string& shown, double hands, double shares,
+                      bool blankWhenZero = true) {
+  T_Check c = Compare(name, shown, hands, blankWhenZero);
+  if (!c.agrees && shares != hands && Compare(name, shown, shares, blankWhenZero).agrees) c.inShares = true;
+  return c;
+}
+
+// The judgement of the best look: agreeing when all its checks do, else what differs.
+T_TruthVerdict Verdict(const std::vector<T_Look>& looks, const std::string& what) {
+  T_TruthVerdict v;
+  const T_Look* best = nullptr;
+  for (const T_Look& l : looks)
+    if (!l.checks.empty() && (!best || l.Agreeing() > best->Agreeing())) best = &l;
+  if (!best) {
+    v.detail = what + ": no figure read";
+    return v;
+  }
+  std::ostringstream o;
+  o << what << " at " << truth::TimeText(best->at) << ": " << best->Agreeing() << "/" << best->checks.size()
+    << " figures agree";
+  std::string differ, shares, known;
+  for (const T_Check& c : best->checks) {
+    if (c.agrees) continue;
+    std::string& to = c.inShares ? shares : KnownDifference(c.name, c.truth) ? known : differ;
+    to += (to.empty() ? "" : ", ") + c.name + " " + (c.name == "order" ? c.shown : "shown " + c.shown + " truth " + Figure(c.truth));
+  }
+  if (!differ.empty()) o << "; " << differ;
+  if (!shares.empty()) o << "; volumes in shares, not hands: " << shares;
+  if (!known.empty()) o << "; known: " << known;
+  v.state = differ.empty() ? E_Truth::Agrees : E_Truth::Differs;
+  v.detail = o.str();
+  return v;
+}
+
+// The moments to look at: each step of the last half minute before the terminal's clock, latest first.
+std::vector<uint32_t> Moments(TourMarket& market, const WindowTree& tree) {
+  uint32_t clock = market.ClockOf(tree);
+  QuoteMarket& mk = market.Market();
+  if (clock) market.StepTo(clock + kLookAhead);
+  std::vector<uint32_t> out;
+  const uint32_t now = mk.Now();
+  for (uint32_t t = now; t + kLookBack >= now && t > mk.Today(); t -= QuoteMarket::kStepSeconds) out.push_back(t);
+  return out;
+}
+
+double BookRatio(const peers::SimQuote& q, double* diff) {
+  double bids = 0, asks = 0;
+  for (int k = 0; k < 5; ++k) bids += q.bid[k].volume, asks += q.ask[k].volume;
+  *diff = bids - asks;
+  return bids + asks > 0 ? (bids - asks) / (bids + asks) * 100 : 0;
+}
+
+// ---- the quote panel (买卖盘) ----
+T_TruthVerdict JudgePanel(const ScreenText& shown, const peers::SimMerch& m, TourMarket& market,
+                          const std::vector<uint32_t>& moments) {
+  QuoteMarket& mk = market.Market();
+  market.Watch(m.index);
+  const auto hands = [&](double v) { return truth::Hands(mk, m.index, v); };
+  struct Row {
+    const char* label;
+    std::function<double(const truth::Panel&)> truth;
+    bool volume = false;  // in shares: shown in hands
+  };
+  // clang-format off
+  const std::vector<Row> rows = {
+    {"现价", [](const truth::Panel& p) { return p.last; }},
+    {"涨跌", [](const truth::Panel& p) { return p.change; }},
+    {"涨幅", [](const truth::Panel& p) { return p.changePercent; }},
+    {"今开", [](const truth::Panel& p) { return p.open; }},
+    {"最高", [](const truth::Panel& p) { return p.high; }},
+    {"最低", [](const truth::Panel& p) { return p.low; }},
+    {"昨收", [](const truth::Panel& p) { return p.prevClose; }},
+    {"均价", [](const truth::Panel& p) { return p.average; }},
+    {"振幅", [](const truth::Panel& p) { return p.amplitude; }},
+    {"总量", [](const truth::Panel& p) { return p.volume; }, true},
+    {"总额", [](const truth::Panel& p) { return p.amount; }},
+    {"金额", [](const truth::Panel& p) { return p.amount; }},
+    {"现量", [](const truth::Panel& p) { return p.lastVolume; }, true},
+    {"量比", [](const truth::Panel& p) { return p.volumeRatio; }},
+    {"外盘", [](const truth::Panel& p) { return p.outer; }, true},
+    {"内盘", [](const truth::Panel& p) { return p.inner; }, true},
+    {"换手", [](const truth::Panel& p) { return p.turnover; }},
+    {"涨速", [](const truth::Panel& p) { return p.speed; }},
+    {"上涨家数", [](const truth::Panel& p) { return double(p.rise); }},
+    {"下跌家数", [](const truth::Panel& p) { return double(p.fall); }},
+    {"平盘家数", [](const truth::Panel& p) { return double(p.even); }},
+  };
+  // clang-format on
+  std::vector<T_Look> looks;
+  for (uint32_t at : moments) {
+    T_Look look{at, {}};
+    const truth::Panel p = truth::PanelOf(mk, m.index, at);
+    for (const Row& r : rows)
+      if (auto s = shown.RightOf(r.label))
+        look.checks.push_back(r.volume ? CompareVolume(r.label, *s, hands(r.truth(p)), r.truth(p))
+                                       : Compare(r.label, *s, r.truth(p)));
+    peers::SimQuote book;
+    if (market.BookAt(m.index, at, &book)) {
+      double diff = 0;
+      const double ratio = BookRatio(book, &diff);
+      if (auto s = shown.RightOf("委比")) look.checks.push_back(Compare("委比", *s, ratio));
+      if (auto s = shown.RightOf("委差")) look.checks.push_back(CompareVolume("委差", *s, hands(diff), diff));
+      static const char* const kAsks[] = {"卖一", "卖二", "卖三", "卖四", "卖五"};
+      static const char* const kBids[] = {"买一", "买二", "买三", "买四", "买五"};
+      for (int k = 0; k < 5; ++k) {
+        if (auto s = shown.RightOf(kAsks[k])) look.checks.push_back(Compare(kAsks[k], *s, book.ask[k].price));
+        if (auto s = shown.RightOf(kBids[k])) look.checks.push_back(Compare(kBids[k], *s, book.bid[k].price));
+      }
+    }
+    looks.push_back(std::move(look));
+  }
+  return Verdict(looks, m.code + " " + m.name);
+}
+
+// ---- time and sales: each row a trade of the day, the newest row the last trade ----
+T_TruthVerdict JudgeTimeSales(const ScreenText& shown, const peers::SimMerch& m, TourMarket& market,
+                              const std::vector<uint32_t>& moments) {
+  QuoteMarket& mk = market.Market();
+  struct T_Row {
+    uint32_t time;
+    std::string price, volume;
+  };
+  std::vector<T_Row> rows;
+  for (const auto& line : shown.Lines()) {
+    unsigned h = 0, mi = 0, s = 0;
+    if (line.size() < 3 || std::sscanf(line.front()->text.c_str(), "%2u:%2u:%2u", &h, &mi, &s) != 3) continue;
+    std::string price = line[1]->text;
+    for (const char* arrow : {"↑", "↓"})
+      if (const size_t at = price.find(arrow); at != std::string::npos) price.erase(at);
+    rows.push_back(T_Row{mk.Today() + h * 3600 + mi * 60 + s, price, line.back()->text});
+  }
+  T_TruthVerdict v;
+  if (rows.empty()) {
+    v.detail = "no time-and-sales row read";
+    return v;
+  }
+  std::vector<T_Look> looks;
+  for (uint32_t at : moments) {
+    const std::vector<truth::TradeRow> trades = truth::Trades(mk, m.index, at);
+    T_Look look{at, {}};
+    for (const T_Row& r : rows) {
+      const truth::TradeRow* trade = nullptr;
+      for (const truth::TradeRow& t : trades)
+        if (t.time == r.time && (!trade || qtest::FigureAgrees(r.price, t.price))) trade = &t;
+      const std::string name = truth::TimeText(r.time).substr(11);
+      if (!trade) {
+        look.checks.push_back(T_Check{name, r.price + " " + r.volume, 0, false});
+        continue;
+      }
+      look.checks.push_back(Compare(name + " price", r.price, trade->price));
+      look.checks.push_back(CompareVolume(name + " volume", r.volume, trade->hands, trade->volume));
+    }
+    // the newest row shown is the last trade
+    if (!trades.empty()) {
+      const uint32_t newest = std::max_element(rows.begin(), rows.end(), [](auto& a, auto& b) { return a.time < b.time; })->time;
+      look.checks.push_back(T_Check{"newest row", truth::TimeText(newest).substr(11), double(trades.back().time),
+                                    newest == trades.back().time});
+    }
+    looks.push_back(std::move(look));
+  }
+  return Verdict(looks, m.code + " time and sales (" + std::to_string(rows.size()) + " rows)");
+}
+
+// ---- charts: the title's NAME:value pairs at the newest bar ----
+std::optional<truth::Period> PeriodShown(const ScreenText& shown) {
+  static const truth::Period kAll[] = {truth::Period::Min1,  truth::Period::Min5, truth::Period::Min15,
+                                       truth::Period::Min30, truth::Period::Min60, truth::Period::Day,
+                                       truth::Period::Week,  truth::Period::Month};
+  for (const auto& line : shown.Lines()) {
+    const std::string s = ScreenText::Joined(line);
+    for (truth::Period p : kAll)
+      if (s.find(std::string(" ") + truth::PeriodName(p)) != std::string::npos ||
+          s.rfind(truth::PeriodName(p), 0) == 0)
+        if (s.find(':') != std::string::npos || line.size() <= 3) return p;
+  }
+  return std::nullopt;
+}
+
+// The indicator a title's line name belongs to.
+const char* IndicatorOfLine(const std::string& line) {
+  // clang-format off
+  static const std::pair<const char*, const char*> kLines[] = {
+    {"MA5", "MA"}, {"MA10", "MA"}, {"MA20", "MA"}, {"MA60", "MA"},
+    {"VOLUME", "VOL"}, {"MAVOL1", "VOL"}, {"MAVOL2", "VOL"},
+    {"DIF", "MACD"}, {"DEA", "MACD"}, {"MACD", "MACD"},
+    {"K", "KDJ"}, {"D", "KDJ"}, {"J", "KDJ"},
+    {"RSI1", "RSI"}, {"RSI2", "RSI"}, {"RSI3", "RSI"},
+    {"BOLL", "BOLL"}, {"UB", "BOLL"}, {"LB", "BOLL"},
+  };
+  // clang-format on
+  for (const auto& [name, indicator] : kLines)
+    if (line == name) return indicator;
+  return nullptr;
+}
+
+T_TruthVerdict JudgeKLine(const ScreenText& shown, const peers::SimMerch& m, TourMarket& market,
+                          const std::vector<uint32_t>& moments) {
+  QuoteMarket& mk = market.Market();
+  const auto period = PeriodShown(shown);
+  T_TruthVerdict v;
+  if (!period) {
+    v.detail = "no period in the chart's title";
+    return v;
+  }
+  const auto pairs = shown.TitlePairs();
+  const double perHand = truth::Hands(mk, m.index, 1.0);
+  std::vector<T_Look> looks;
+  for (uint32_t at : moments) {
+    T_Look look{at, {}};
+    const std::vector<truth::Bar> bars = truth::Bars(mk, m.index, *period, at);
+    if (bars.empty()) continue;
+    std::map<std::string, std::vector<truth::Line>> indicators;
+    for (const auto& [name, value] : pairs) {
+      const char* ind = IndicatorOfLine(name);
+      if (!ind) continue;
+      auto& lines = indicators[ind];
+      if (lines.empty()) lines = truth::Indicator(bars, ind);
+      for (const truth::Line& l : lines)
+        if (l.name == name && !l.values.empty()) {
+          const double t = l.values.back();
+          look.checks.push_back(std::string(ind) == "VOL" ? CompareVolume(name, value, t * perHand, t, false)
+                                                          : Compare(name, value, t, false));
+        }
+    }
+    looks.push_back(std::move(look));
+  }
+  return Verdict(looks, m.code + " " + truth::PeriodName(*period) + " newest bar");
+}
+
+T_TruthVerdict JudgeTrend(const ScreenText& shown, const peers::SimMerch& m, TourMarket& market,
+                          const std::vector<uint32_t>& moments) {
+  QuoteMarket& mk = market.Market();
+  const auto pairs = shown.TitlePairs();
+  const double perHand = truth::Hands(mk, m.index, 1.0);
+  std::vector<T_Look> looks;
+  for (uint32_t at : moments) {
+    T_Look look{at, {}};
+    const std::vector<truth::Bar> minutes = truth::TodayMinutes(mk, m.index, at);
+    const truth::Panel p = truth::PanelOf(mk, m.index, at);
+    for (const std::string& name : {m.name, m.shortName})
+      if (auto it = pairs.find(name); !name.empty() && it != pairs.end()) {
+        look.checks.push_back(Compare(name, it->second, p.last));
+        break;
+      }
+    if (auto it = pairs.find("均线"); it != pairs.end())
+      look.checks.push_back(Compare("均线", it->second, p.average, false));
+    if (!minutes.empty()) {
+      const std::vector<truth::Line> vol = truth::Indicator(minutes, "VOL");
+      for (const truth::Line& l : vol)
+        if (auto it = pairs.find(l.name); it != pairs.end() && !l.values.empty())
+          look.checks.push_back(
+              CompareVolume(l.name, it->second, l.values.back() * perHand, l.values.back(), false));
+    }
+    looks.push_back(std::move(look));
+  }
+  return Verdict(looks, m.code + " trend newest minute");
+}
+
+// ---- reports: the first rows' figures, and their order ----
+struct T_SortKey {
+  const char* header;
+  truth::Key key;
+};
+// clang-format off
+const T_SortKey kSortKeys[] = {
+  {"涨幅%", truth::Key::ChangePercent}, {"涨跌", truth::Key::Change}, {"最新", truth::Key::Last},
+  {"总量", truth::Key::Volume}, {"金额", truth::Key::Amount}, {"振幅%", truth::Key::Amplitude},
+  {"量比", truth::Key::VolumeRatio}, {"委比", truth::Key::BidAskRatio}, {"换手率%", truth::Key::Turnover},
+  {"涨速", truth::Key::Speed},
+};
+// clang-format on
+
+// The order a row expects of its report: the spirit's rankings open sorted.
+std::optional<std::pair<truth::Key, bool>> ExpectedOrder(const std::string& rowName, const qtest::T_ScreenGrid& grid) {
+  if (rowName.rfind("61 ", 0) == 0 || rowName.rfind("63 ", 0) == 0) return std::make_pair(truth::Key::ChangePercent, true);
+  // a header marked as sorted
+  for (const std::string& h : grid.headers)
+    for (const T_SortKey& k : kSortKeys) {
+      const std::string name = k.header;
+      if (h.rfind(name, 0) != 0 || h.size() == name.size()) continue;
+      const std::string mark = h.substr(name.size());
+      if (mark == "↓" || mark == "▼") return std::make_pair(k.key, true);
+      if (mark == "↑" || mark == "▲") return std::make_pair(k.key, false);
+    }
+  return std::nullopt;
+}
+
+T_TruthVerdict JudgeReport(const std::string& rowName, const ScreenText& shown, TourMarket& market,
+                           const std::vector<uint32_t>& moments) {
+  QuoteMarket& mk = market.Market();
+  T_TruthVerdict v;
+  const auto grid = shown.Grid({"代码", "名称"});
+  if (!grid) {
+    v.detail = "no 代码/名称 header";
+    return v;
+  }
+  // the first rows' merchs by code and name
+  std::vector<const peers::SimMerch*> merchs;
+  std::vector<std::string> codes;
+  for (size_t r = 0; r < grid->rows.size() && merchs.size() < 20; ++r) {
+    const std::string code = CodeIn(grid->Cell(r, "代码")), name = grid->Cell(r, "名称");
+    if (code.empty()) continue;
+    // a code of several markets (000001: an index and a share) by the name the row shows
+    const peers::SimMerch* found = nullptr;
+    int candidates = 0;
+    for (const peers::SimMerch& m : mk.Merchs()) {
+      if (m.code != code) continue;
+      ++candidates;
+      const bool named = !name.empty() && (m.name == name || m.shortName == name);
+      if (!found || named) found = &m;
+      if (named) break;
+    }
+    if (!found || (candidates > 1 && found->name != name && found->shortName != name)) continue;
+    merchs.push_back(found);
+    codes.push_back(code);
+  }
+  if (merchs.empty()) {
+    v.detail = "no row of a known code";
+    return v;
+  }
+  for (size_t i = 0; i < merchs.size() && i < 8; ++i) market.Watch(merchs[i]->index);
+  struct Column {
+    const char* header;
+    std::function<double(const truth::Panel&, const peers::SimMerch&)> truth;
+    bool volume = false;  // in shares: shown in hands
+  };
+  const auto hands = [&](const peers::SimMerch& m, double x) { return truth::Hands(mk, m.index, x); };
+  // clang-format off
+  const std::vector<Column> columns = {
+    {"最新", [](const truth::Panel& p, const peers::SimMerch&) { return p.last; }},
+    {"涨幅%", [](const truth::Panel& p, const peers::SimMerch&) { return p.changePercent; }},
+    {"涨跌", [](const truth::Panel& p, const peers::SimMerch&) { return p.change; }},
+    {"总量", [](const truth::Panel& p, const peers::SimMerch&) { return p.volume; }, true},
+    {"金额", [](const truth::Panel& p, const peers::SimMerch&) { return p.amount; }},
+    {"现量", [](const truth::Panel& p, const peers::SimMerch&) { return p.lastVolume; }, true},
+    {"换手率%", [](const truth::Panel& p, const peers::SimMerch&) { return p.turnover; }},
+    {"量比", [](const truth::Panel& p, const peers::SimMerch&) { return p.volumeRatio; }},
+    {"开盘", [](const truth::Panel& p, const peers::SimMerch&) { return p.open; }},
+    {"昨收", [](const truth::Panel& p, const peers::SimMerch&) { return p.prevClose; }},
+    {"最高", [](const truth::Panel& p, const peers::SimMerch&) { return p.high; }},
+    {"最低", [](const truth::Panel& p, const peers::SimMerch&) { return p.low; }},
+    {"振幅%", [](const truth::Panel& p, const peers::SimMerch&) { return p.amplitude; }},
+  };
+  // clang-format on
+  const auto order = ExpectedOrder(rowName, *grid);
+  // each row at the moment that agrees best with it (the rows are drawn as their quotes come)
+  T_Look rowsLook{moments.empty() ? 0 : moments.front(), {}};
+  size_t row = 0;
+  for (size_t r = 0; r < grid->rows.size() && row < 8; ++r) {
+    const std::string code = CodeIn(grid->Cell(r, "代码"));
+    if (code.empty() || row >= merchs.size() || code != merchs[row]->code) continue;
+    const peers::SimMerch& m = *merchs[row++];
+    T_Look best;
+    for (uint32_t at : moments) {
+      T_Look look{at, {}};
+      const truth::Panel p = truth::PanelOf(mk, m.index, at);
+      for (const Column& c : columns) {
+        const std::string cell = grid->Cell(r, c.header);
+        if (cell.empty()) continue;
+        const double t = c.truth(p, m);
+        look.checks.push_back(c.volume ? CompareVolume(code + " " + c.header, cell, hands(m, t), t)
+                                       : Compare(code + " " + c.header, cell, t));
+      }
+      if (best.checks.empty() || look.Agreeing() > best.Agreeing()) best = std::move(look);
+    }
+    rowsLook.checks.insert(rowsLook.checks.end(), best.checks.begin(), best.checks.end());
+  }
+  std::vector<T_Look> looks{rowsLook};
+  if (order) {
+    // the order at the moment it holds best
+    T_Check sorted;
+    for (uint32_t at : moments) {
+      const std::string wrong = truth::CheckOrder(mk, merchs.front()->market, codes, order->first, order->second, at);
+      if (sorted.name.empty() || wrong.empty()) sorted = T_Check{"order", wrong.empty() ? "sorted" : wrong, 0, wrong.empty()};
+      if (wrong.empty()) break;
+    }
+    looks.front().checks.push_back(sorted);
+  }
+  return Verdict(looks, "first " + std::to_string(std::min<size_t>(8, merchs.size())) + " rows" +
+                            (order ? " and their order" : ""));
+}
+
+// The time the X axis shows at the cross: the date ("2026/12/30", a weekday after it) or the
+// minute ("10:31") of the text the cross added to the axis nearest to it. Its stamp as TimeText writes it.
+std::optional<std::string> CrossTime(const ScreenText& shown, const WindowTree::T_View& view, int crossX,
+                                     const std::vector<WindowTree::T_Text>& before) {
+  const int axisTop = view.box.top + view.box.Height() * 3 / 4;
+  std::optional<std::string> best;
+  int bestDistance = 0;
+  bool bestNew = false;
+  for (const auto& item : shown.Items()) {
+    if (item.top < axisTop) continue;
+    // the cross's own label is new; the axis's labels were there before
+    const bool isNew = std::none_of(before.begin(), before.end(), [&](const WindowTree::T_Text& t) {
+      return t.text == item.text && t.box.left == item.left && t.box.top == item.top;
+    });
+    const std::string& s = item.text;
+    std::string stamp;
+    unsigned y = 0, mo = 0, d = 0, h = 0, mi = 0;
+    if (std::sscanf(s.c_str(), "%4u/%2u/%2u", &y, &mo, &d) == 3 && y > 1990) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%04u-%02u-%02u", y, mo, d);
+      stamp = text;
+    } else if (s.size() == 5 && std::sscanf(s.c_str(), "%2u:%2u", &h, &mi) == 2 && h < 24 && mi < 60) {
+      stamp = s;
+    } else {
+      continue;
+    }
+    const int distance = std::abs(item.CentreX() - crossX);
+    if (isNew && (!bestNew || distance < bestDistance)) bestDistance = distance, best = stamp, bestNew = isNew;
+  }
+  // only the cross's own label names its bar: an axis label near it may be a minute away
+  return best;
+}
+
+// ---- the phase sort: each of its first rows over the range its title names ----
+T_TruthVerdict JudgePhase(const ScreenText& shown, TourMarket& market, const std::vector<uint32_t>& moments) {
+  QuoteMarket& mk = market.Market();
+  T_TruthVerdict v;
+  const auto range = shown.RightOf("区间:");
+  unsigned y0 = 0, m0 = 0, d0 = 0, y1 = 0, m1 = 0, d1 = 0;
+  if (!range || std::sscanf(range->c_str(), "%4u-%2u-%2u%*[^,],%4u-%2u-%2u", &y0, &m0, &d0, &y1, &m1, &d1) != 6) {
+    v.detail = "no 区间 in the title";
+    return v;
+  }
+  // the range's days as midnights (days from the civil date)
+  auto midnight = [](unsigned y, unsigned m, unsigned d) {
+    const int yy = int(y) - (m <= 2), era = (yy >= 0 ? yy : yy - 399) / 400;
+    const unsigned yoe = unsigned(yy - era * 400), doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return uint32_t((era * 146097 + int(doe) - 719468) * 86400LL);
+  };
+  const uint32_t from = midnight(y0, m0, d0), to = midnight(y1, m1, d1);
+  const auto head = shown.Find("代码");
+  if (!head) {
+    v.detail = "no 代码 header";
+    return v;
+  }
+  // the headers on the 代码 line, by their centres
+  std::vector<const qtest::T_ScreenItem*> headers;
+  for (const auto& i : shown.Items())
+    if (std::abs(i.CentreY() - head->CentreY()) <= 4 && !Trimmed(i.text).empty()) headers.push_back(&i);
+  std::sort(headers.begin(), headers.end(), [](auto* a, auto* b) { return a->left < b->left; });
+  auto column = [&](int x) -> std::string {
+    for (size_t c = 0; c < headers.size(); ++c) {
+      const int right = c + 1 < headers.size() ? (headers[c]->CentreX() + headers[c + 1]->CentreX()) / 2 : 1 << 30;
+      if (x < right) return Trimmed(headers[c]->text);
+    }
+    return "";
+  };
+  T_Look rows{moments.empty() ? 0 : moments.front(), {}};
+  int taken = 0;
+  for (const auto& code : shown.Items()) {
+    if (taken >= 8 || code.top <= head->bottom || CodeIn(code.text).empty() || column(code.CentreX()) != "代码") continue;
+    const peers::SimMerch* m = nullptr;
+    for (const peers::SimMerch& s : mk.Merchs())
+      if (s.code == Trimmed(code.text) && s.kind == peers::SimKind::Stock && !m) m = &s;
+    if (!m) continue;
+    ++taken;
+    const truth::Phase p = truth::PhaseOf(mk, m->index, from, to, truth::Adjust::None, moments.empty() ? 0 : moments.front());
+    // a row's cells: the texts whose span meets the code's (a two-line cell sits astride it)
+    for (const auto& cell : shown.Items()) {
+      if (&cell == &code || cell.bottom <= code.top || cell.top >= code.bottom) continue;
+      const std::string h = column(cell.CentreX()), name = m->code + " " + h;
+      const std::string text = Trimmed(cell.text);
+      if (h == "前收盘") rows.checks.push_back(Compare(name, text, p.preClose));
+      if (h == "最高") rows.checks.push_back(Compare(name, text, p.high));
+      if (h == "最低") rows.checks.push_back(Compare(name, text, p.low));
+      if (h == "收盘") rows.checks.push_back(Compare(name, text, p.close));
+      if (h == "涨跌幅度" && text.find('%') != std::string::npos) rows.checks.push_back(Compare(name, text, p.rise));
+      if (h == "成交量")
+        rows.checks.push_back(CompareVolume(name, text, truth::Hands(mk, m->index, p.volume), p.volume));
+      if (h == "总金额") rows.checks.push_back(Compare(name, text, p.amount));
+      if (h == "换手率%") rows.checks.push_back(Compare(name, text, p.turnover));
+    }
+  }
+  return Verdict({rows}, "first " + std::to_string(taken) + " rows over " + *range);
+}
+
+}  // namespace
+
+T_TruthVerdict JudgeCrossTruth(int viewType, const WindowTree::T_View& view, const WindowTree& tree,
+                               TourMarket& market, int crossX, const std::vector<WindowTree::T_Text>& before) {
+  T_TruthVerdict v;
+  QuoteMarket& mk = market.Market();
+  const ScreenText shown = WindowTree::Screen(view.texts);
+  const peers::SimMerch* m = ShownMerch(mk, shown, tree);
+  if (!m) {
+    v.detail = "cross: no merch code shown";
+    return v;
+  }
+  const auto stamp = CrossTime(shown, view, crossX, before);
+  if (!stamp) {
+    v.detail = "cross: no time on the X axis at the cross";
+    return v;
+  }
+  const auto pairs = shown.TitlePairs();
+  const double perHand = truth::Hands(mk, m->index, 1.0);
+  const std::vector<uint32_t> moments = Moments(market, tree);
+  std::vector<T_Look> looks;
+  for (uint32_t at : moments) {
+    std::vector<truth::Bar> bars;
+    if (viewType == 33351) {
+      bars = truth::TodayMinutes(mk, m->index, at);
+    } else if (const auto period = PeriodShown(shown)) {
+      bars = truth::Bars(mk, m->index, *period, at);
+    }
+    // the bar the axis names: a day's date, or a minute by its end or its start
+    for (int shift : {0, 60}) {
+      size_t at_bar = bars.size();
+      for (size_t b = 0; b < bars.size(); ++b) {
+        const std::string t = truth::TimeText(bars[b].time - (stamp->size() == 5 ? shift : 0));
+        if (t == *stamp || (stamp->size() == 5 && t.size() >= 5 && t.substr(t.size() - 5) == *stamp)) at_bar = b;
+      }
+      if (at_bar == bars.size()) continue;
+      T_Look look{at, {}};
+      const std::vector<truth::Bar> upTo(bars.begin(), bars.begin() + ptrdiff_t(at_bar) + 1);
+      std::map<std::string, std::vector<truth::Line>> indicators;
+      for (const auto& [name, value] : pairs) {
+        if (viewType == 33351 && (name == m->name || name == m->shortName)) {
+          look.checks.push_back(Compare(name, value, upTo.back().close));
+          continue;
+        }
+        const char* ind = IndicatorOfLine(name);
+        if (!ind) continue;
+        auto& lines = indicators[ind];
+        if (lines.empty()) lines = truth::Indicator(upTo, ind);
+        for (const truth::Line& l : lines)
+          if (l.name == name && !l.values.empty()) {
+            const double t = l.values.back();
+            look.checks.push_back(std::string(ind) == "VOL" ? CompareVolume(name, value, t * perHand, t, false)
+                                                            : Compare(name, value, t, false));
+          }
+      }
+      looks.push_back(std::move(look));
+    }
+  }
+  T_TruthVerdict out = Verdict(looks, "cross at " + *stamp);
+  if (looks.empty()) out.detail = "cross at " + *stamp + ": no bar of that time in the truth";
+  return out;
+}
+
+int CrossX(int viewType, const WindowTree::T_View& view) {
+  const int middle = view.box.left + view.box.Width() * 55 / 100;
+  if (viewType != 33351) return middle;
+  int first = 0, second = 0;
+  for (const auto& t : view.texts) {
+    if (t.box.top < view.box.top + view.box.Height() * 3 / 4) continue;
+    if (t.text == "09:30") first = t.box.CentreX();
+    if (t.text == "10:00") second = t.box.CentreX();
+  }
+  return first && second > first ? (first + second) / 2 : middle;
+}
+
+TourMarket::TourMarket(uint32_t exchangeDay, uint32_t atSecond) {
+  QuoteMarket::Moment at{exchangeDay, atSecond};
+  while ((at.day / 86400 + 4) % 7 == 0 || (at.day / 86400 + 4) % 7 == 6) at.day -= 86400;  // Sunday, Saturday
+  m_market = std::make_unique<QuoteMarket>(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, at);
+  m_market->AddOptionMarkets();
+  m_market->AddEastbayWarrants();
+  if (const peers::SimMerch* first = m_market->Find(1, "600000")) Watch(first->index);
+}
+
+TourMarket::~TourMarket() = default;
+
+void TourMarket::Watch(size_t merch) {
+  if (std::find(m_watched.begin(), m_watched.end(), merch) != m_watched.end()) return;
+  m_watched.push_back(merch);
+  m_books[merch].emplace_back(m_market->Now(), m_market->Quote(merch));
+}
+
+void TourMarket::Keep() {
+  for (size_t merch : m_watched) {
+    auto& kept = m_books[merch];
+    kept.emplace_back(m_market->Now(), m_market->Quote(merch));
+    while (kept.size() > kBooksKept) kept.pop_front();
+  }
+}
+
+void TourMarket::StepTo(uint32_t time) {
+  // step by step as the servers step (their clock never falls far behind): a catch-up
+  // (RunTo) trades otherwise than the steps it stands for
+  while (m_market->Now() + QuoteMarket::kStepSeconds <= time) {
+    m_market->Step();
+    Keep();
+  }
+}
+
+uint32_t TourMarket::ClockOf(const WindowTree& tree) const {
+  unsigned h = 0, m = 0, s = 0;
+  if (std::sscanf(tree.clock.c_str(), "%2u:%2u:%2u", &h, &m, &s) != 3 || h > 23 || m > 59 || s > 59) return 0;
+  return m_market->Today() + h * 3600 + m * 60 + s;
+}
+
+bool TourMarket::BookAt(size_t merch, uint32_t time, peers::SimQuote* quote) {
+  auto it = m_books.find(merch);
+  if (it == m_books.end()) return false;
+  const std::pair<uint32_t, peers::SimQuote>* best = nullptr;
+  for (const auto& kept : it->second)
+    if (kept.first <= time) best = &kept;
+  if (!best || best->first + QuoteMarket::kStepSeconds <= time) return false;
+  *quote = best->second;
+  return true;
+}
+
+T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const WindowTree::T_View& view,
+                          const WindowTree& tree, TourMarket& market) {
+  T_TruthVerdict v;
+  const ScreenText shown = WindowTree::Screen(view.texts);
+  if (shown.Empty()) {
+    v.detail = "no drawn text read";
+    return v;
+  }
+  const std::vector<uint32_t> moments = Moments(market, tree);
+  switch (viewType) {
+    case 33358:
+      return JudgeReport(rowName, shown, market, moments);
+    case 33376:
+      return JudgePhase(shown, market, moments);
+    case 33354:
+    case 33355:
+    case 33351:
+    case 33352: {
+      const peers::SimMerch* m = ShownMerch(market.Market(), shown, tree);
+      if (!m) {
+        v.detail = "no merch code shown";
+        return v;
+      }
+      if (viewType == 33354) return JudgePanel(shown, *m, market, moments);
+      if (viewType == 33355) return JudgeTimeSales(shown, *m, market, moments);
+      if (viewType == 33351) return JudgeTrend(shown, *m, market, moments);
+      return JudgeKLine(shown, *m, market, moments);
+    }
+    default:
+      break;
+  }
+  // clang-format off
+  static const std::pair<int, const char*> kWhy[] = {
+    {33356, "news lists: titles and times, no market figure"},
+    {33413, "a web page: no market figure"},
+    {33406, "chart management: names of charts, no market figure"},
+    {33415, "buttons to add to a block: no market figure"},
+    {33417, "a container: each cell's views are judged by the rows of their types"},
+    {33419, "a container: each cell's views are judged by the rows of their types"},
+    {33368, "a scatter of marks: its figures are places, not texts"},
+    {33396, "a picture of the market's state: no figure drawn as text"},
+    {33410, "a picture of a position: no figure drawn as text"},
+    {33373, "the price table: its judge (volume at each price from the day's trades) is not written yet"},
+    {33353, "the tick chart: its title's judge is not written yet"},
+    {33397, "the index trend: its title's judge is not written yet"},
+  };
+  // clang-format on
+  for (const auto& [type, why] : kWhy)
+    if (type == viewType) {
+      v.detail = why;
+      return v;
+    }
+  // a grid of merchs by code and name reads as a report
+  if (shown.Grid({"代码", "名称"})) return JudgeReport(rowName, shown, market, moments);
+  v.detail = "no judge of its figures yet";
+  return v;
+}
+
+const char* TruthWord(E_Truth state) {
+  switch (state) {
+    case E_Truth::Agrees: return "agrees";
+    case E_Truth::Differs: return "DIFFERS";
+    case E_Truth::NotJudged: break;
+  }
+  return "not judged";
+}
+
+}  // namespace e2e

@@ -1,0 +1,101 @@
+// The tour's truth judgement on views as the terminal's dump gives them: figures
+// that agree with the market, one drawn wrong, volumes in shares, a ranking out of order.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "TourTruth.h"
+#include "Truth.h"
+
+namespace {
+
+using e2e::E_Truth;
+using e2e::WindowTree;
+
+std::string Fixed(double v, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, v);
+  return text;
+}
+
+// A view of the dump: each (label, figure) pair on a line of its own.
+WindowTree::T_View View(int type, const char* cls, const std::vector<std::pair<std::string, std::string>>& pairs) {
+  WindowTree::T_View v{type, cls, false, true, e2e::T_Box{0, 0, 400, 600}, {}, {}};
+  int y = 10;
+  for (const auto& [label, figure] : pairs) {
+    v.texts.push_back(WindowTree::T_Text{e2e::T_Box{10, y, 40, y + 16}, 16, label});
+    if (!figure.empty()) v.texts.push_back(WindowTree::T_Text{e2e::T_Box{100, y, 150, y + 16}, 16, figure});
+    y += 20;
+  }
+  return v;
+}
+
+class TourTruthTest : public ::testing::Test {
+ protected:
+  TourTruthTest() : m_market(peers::QuoteMarket::kToday, 10 * 3600) {
+    m_market.StepTo(m_market.Market().Now() + 60);
+    char clock[16];
+    const uint32_t second = m_market.Market().Now() - m_market.Market().Today();
+    std::snprintf(clock, sizeof clock, "%02u:%02u:%02u", second / 3600, second / 60 % 60, second % 60);
+    m_tree.clock = clock;
+    m_merch = m_market.Market().Find(1, "600000");
+  }
+  // The quote panel as the terminal draws it, volumes in `unit` shares.
+  WindowTree::T_View Panel(const std::string& last, double unit) {
+    const truth::Panel p = truth::PanelOf(m_market.Market(), m_merch->index);
+    return View(33354, "CIoViewPrice",
+                {{"(" + m_merch->code + ")", ""},
+                 {"现价", last},
+                 {"涨跌", Fixed(p.change, 2)},
+                 {"涨幅", Fixed(p.changePercent, 2) + "%"},
+                 {"最高", Fixed(p.high, 2)},
+                 {"总量", Fixed(p.volume / unit, 0)}});
+  }
+  e2e::TourMarket m_market;
+  WindowTree m_tree;
+  const peers::SimMerch* m_merch = nullptr;
+};
+
+TEST_F(TourTruthTest, APanelAgreesAndAFigureDrawnWrongIsNamed) {
+  ASSERT_NE(m_merch, nullptr);
+  const double last = truth::PanelOf(m_market.Market(), m_merch->index).last;
+  const auto right = e2e::JudgeTruth("买卖盘", 33354, Panel(Fixed(last, 2), 100), m_tree, m_market);
+  EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
+  const auto wrong = e2e::JudgeTruth("买卖盘", 33354, Panel(Fixed(last + 0.37, 2), 100), m_tree, m_market);
+  EXPECT_EQ(wrong.state, E_Truth::Differs) << wrong.detail;
+  EXPECT_NE(wrong.detail.find("现价 shown " + Fixed(last + 0.37, 2)), std::string::npos) << wrong.detail;
+  // the market's shares where hands are due: noted apart, not a difference
+  const auto shares = e2e::JudgeTruth("买卖盘", 33354, Panel(Fixed(last, 2), 1), m_tree, m_market);
+  EXPECT_EQ(shares.state, E_Truth::Agrees) << shares.detail;
+  EXPECT_NE(shares.detail.find("volumes in shares"), std::string::npos) << shares.detail;
+}
+
+TEST_F(TourTruthTest, ARankingInCodeOrderIsOutOfOrder) {
+  // the first rows of a report by code, as 61 opened before it sorted
+  WindowTree::T_View v{33358, "CIoViewReport", true, true, e2e::T_Box{0, 0, 800, 600}, {}, {}};
+  v.texts.push_back({e2e::T_Box{10, 10, 50, 26}, 16, "代码"});
+  v.texts.push_back({e2e::T_Box{100, 10, 140, 26}, 16, "名称"});
+  int y = 40;
+  std::vector<const peers::SimMerch*> shares = m_market.Market().MerchsOf(1);
+  for (size_t i = 0; i < 12 && i < shares.size(); ++i, y += 20) {
+    v.texts.push_back({e2e::T_Box{10, y, 60, y + 16}, 16, shares[i]->code});
+    v.texts.push_back({e2e::T_Box{100, y, 140, y + 16}, 16, shares[i]->shortName.empty() ? shares[i]->name
+                                                                                        : shares[i]->shortName});
+  }
+  const auto byCode = e2e::JudgeTruth("61 涨幅排行", 33358, v, m_tree, m_market);
+  EXPECT_EQ(byCode.state, E_Truth::Differs) << byCode.detail;
+  EXPECT_NE(byCode.detail.find("order row"), std::string::npos) << byCode.detail;
+  // in the truth's order they agree
+  const auto ranked =
+      truth::RankOrder(m_market.Market(), shares, truth::Key::ChangePercent, true, m_market.Market().Now());
+  for (size_t i = 0; i < 12 && i < ranked.size(); ++i) {
+    v.texts[2 + 2 * i].text = ranked[i].merch->code;
+    v.texts[3 + 2 * i].text = ranked[i].merch->shortName.empty() ? ranked[i].merch->name : ranked[i].merch->shortName;
+  }
+  const auto sorted = e2e::JudgeTruth("61 涨幅排行", 33358, v, m_tree, m_market);
+  EXPECT_EQ(sorted.state, E_Truth::Agrees) << sorted.detail;
+}
+
+}  // namespace

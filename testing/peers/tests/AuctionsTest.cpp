@@ -1,0 +1,147 @@
+// The auctions and the volatility control of the market's day: the opening call auction leads to
+// the day's open, VCM windows fall in today's sessions after the market's start, and every merch
+// of the closing auction has one announced.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "QuoteMarket.h"
+#include "QuoteServer.h"
+
+namespace {
+
+using peers::QuoteMarket;
+using peers::QuoteServer;
+
+QuoteMarket::Moment At(uint32_t hour, uint32_t minute) { return {QuoteMarket::kToday, hour * 3600 + minute * 60}; }
+
+// A stock's auction as the 2003 answer carries it, record by record: time, price, volume, kind.
+std::vector<peers::SimAuction> Answered(QuoteServer& server, const peers::SimMerch& m) {
+  peers::QuoteRequest r;
+  r.command = 2003;
+  r.body = peers::QuoteBody().U16(m.market).Field(m.code, 10).Str();
+  const std::vector<std::string> answers = server.Respond(r);
+  std::vector<peers::SimAuction> v;
+  if (answers.size() != 1) return v;
+  const std::string body = answers[0].substr(28);
+  uint16_t n = 0;
+  std::memcpy(&n, body.data() + 12, 2);
+  for (size_t k = 0, at = 16; k < n && at + 13 <= body.size(); ++k, at += 13) {
+    peers::SimAuction a;
+    std::memcpy(&a.time, body.data() + at, 4);
+    std::memcpy(&a.price, body.data() + at + 4, 4);
+    std::memcpy(&a.volume, body.data() + at + 8, 4);
+    a.kind = body[at + 12];
+    v.push_back(a);
+  }
+  return v;
+}
+
+// At 09:20 the auction has come as far as 09:20; after the open it ends at the day's open, its
+// indicative price nearer the open as the open nears, its matched volume growing, each record's
+// kind its price's move.
+TEST(OpeningAuction, ItComesAsFarAsTheClockAndLeadsToTheDaysOpen) {
+  const uint32_t open = QuoteMarket::kToday + 34200;
+  for (const QuoteMarket::Moment moment : {At(9, 20), At(10, 0)}) {
+    SCOPED_TRACE(moment.second);
+    QuoteServer server(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, moment);
+    QuoteMarket& market = server.Market();
+    int checked = 0;
+    for (const peers::SimMerch* m : market.MerchsOf(1)) {
+      if (checked == 20) break;
+      SCOPED_TRACE(m->code);
+      const std::vector<peers::SimAuction> records = Answered(server, *m);
+      const std::vector<peers::SimAuction> truth = market.OpeningAuction(m->index);
+      ASSERT_EQ(records.size(), truth.size());
+      ASSERT_FALSE(records.empty());
+      EXPECT_EQ(records.front().time, open - 1800);
+      EXPECT_LE(records.back().time, market.Now());
+      for (size_t k = 0; k < records.size(); ++k) {
+        EXPECT_EQ(records[k].price, truth[k].price);
+        EXPECT_EQ(records[k].volume, truth[k].volume);
+        const float before = k ? records[k - 1].price : market.Quote(m->index).prevClose;
+        EXPECT_EQ(records[k].kind, records[k].price > before ? '2' : records[k].price < before ? '1' : '0');
+        if (k) {
+          EXPECT_GE(records[k].volume, records[k - 1].volume);
+        }
+      }
+      if (moment.second == 20 * 60 + 9 * 3600) {
+        EXPECT_EQ(records.size(), 21u);
+        continue;
+      }
+      ASSERT_EQ(records.size(), 32u);
+      const float dayOpen = market.Quote(m->index).open;
+      EXPECT_EQ(records[30].time, open);
+      EXPECT_EQ(records[30].price, dayOpen);
+      EXPECT_EQ(records[31].price, dayOpen);
+      double early = 0, late = 0;
+      for (size_t k = 0; k < 5; ++k) early += std::fabs(records[k].price - dayOpen);
+      for (size_t k = 25; k < 30; ++k) late += std::fabs(records[k].price - dayOpen);
+      EXPECT_LE(late, early);
+      EXPECT_LT(std::fabs(records[29].price - dayOpen), 0.002 * dayOpen + 0.011);
+      ++checked;
+    }
+  }
+}
+
+// The windows of today come after the market's start, inside the sessions (none across the lunch
+// break), each pushed as it begins with a band about the price then; from 10:00 some are live within
+// six minutes.
+TEST(Vcm, TodaysWindowsComeAfterTheStartInsideTheSessions) {
+  for (const QuoteMarket::Moment moment : {At(10, 0), At(11, 58)}) {
+    SCOPED_TRACE(moment.second);
+    QuoteMarket market(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, moment);
+    market.TakeChangedExtras();
+    const uint32_t start = market.Now(), today = market.Today();
+    for (int k = 0; k < 120; ++k) market.Step();
+    const std::vector<size_t> pushed = market.TakeChangedExtras();
+    int live = 0;
+    for (size_t i : pushed) {
+      const peers::SimVcm w = market.Vcm(i);
+      if (w.start > start && w.start <= market.Now() && market.Now() < w.end) ++live;
+    }
+    if (moment.second == 10 * 3600) {
+      EXPECT_GT(live, 0);
+    }
+    market.RunTo(today + 57600);
+    int windows = 0;
+    for (const peers::SimMerch* m : market.MerchsOf(2002)) {
+      if (!(m->flags & 512)) continue;
+      SCOPED_TRACE(m->code);
+      const peers::SimVcm w = market.Vcm(m->index);
+      ASSERT_GT(w.start, start);
+      EXPECT_EQ(w.end, w.start + 300);
+      const bool morning = w.start >= today + 34200 && w.end <= today + 43200;
+      const bool afternoon = w.start >= today + 46800 && w.end <= today + 57600;
+      EXPECT_TRUE(morning || afternoon) << w.start - today;
+      EXPECT_LT(w.lower, w.reference);
+      EXPECT_GT(w.upper, w.reference);
+      ++windows;
+    }
+    EXPECT_GT(windows, 5);
+  }
+}
+
+// Every merch of the closing auction has one announced, with its indicative price and volume.
+TEST(ClosingAuction, EveryMerchOfItHasOneAnnounced) {
+  QuoteMarket market(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, At(10, 0));
+  int checked = 0;
+  for (const peers::SimMerch* m : market.MerchsOf(2002)) {
+    if (!(m->flags & 1024)) continue;
+    SCOPED_TRACE(m->code);
+    const peers::SimCas cas = market.Cas(m->index);
+    const peers::SimQuote q = market.Quote(m->index);
+    EXPECT_TRUE(cas.direction == "BUY" || cas.direction == "SELL");
+    EXPECT_LT(cas.lower, cas.reference);
+    EXPECT_GT(cas.upper, cas.reference);
+    EXPECT_EQ(q.iep, q.prevClose);
+    EXPECT_GT(q.iev, 0);
+    ++checked;
+  }
+  EXPECT_GT(checked, 10);
+}
+
+}  // namespace

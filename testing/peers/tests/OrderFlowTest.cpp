@@ -1,0 +1,211 @@
+// Order-flow series are made from the market's own trades: the figures of a day agree with its
+// trades classed by size, the served records with the figures, the main-force monitor with the
+// day's large trades, pushed in the step they are made.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "QuoteMarket.h"
+#include "QuoteServer.h"
+
+namespace {
+
+using peers::QuoteMarket;
+using peers::QuoteServer;
+using peers::SimMerch;
+using peers::SimTick;
+
+constexpr QuoteMarket::Moment kMorning{QuoteMarket::kToday, 37800};
+
+// A client connection to the quote server: a request out, its answer's command and body back.
+class Client {
+ public:
+  explicit Client(uint16_t port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) ::close(fd_), fd_ = -1;
+    timeval limit{20, 0};
+    if (fd_ >= 0) ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  }
+  ~Client() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool Send(uint16_t command, const std::string& body) {
+    const std::string p = QuoteServer::Packet(command, ++serial_, 0, body);
+    return fd_ >= 0 && ::send(fd_, p.data(), p.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(p.size());
+  }
+  // the next packet: false when none came
+  bool Read(uint16_t& command, std::string& body) {
+    std::string head;
+    if (!Exact(28, head)) return false;
+    uint32_t len;
+    std::memcpy(&len, head.data() + 4, 4);
+    command = static_cast<uint16_t>(static_cast<uint8_t>(head[12]) | static_cast<uint8_t>(head[13]) << 8);
+    return Exact(len - 16, body);
+  }
+  std::string Ask(uint16_t command, const std::string& body) {
+    uint16_t got = 0;
+    std::string answer;
+    if (!Send(command, body) || !Read(got, answer) || got != command) return {};
+    return answer;
+  }
+
+ private:
+  bool Exact(size_t n, std::string& out) {
+    out.assign(n, '\0');
+    for (size_t at = 0; at < n;) {
+      const ssize_t r = ::recv(fd_, out.data() + at, n - at, 0);
+      if (r <= 0) return false;
+      at += static_cast<size_t>(r);
+    }
+    return true;
+  }
+  int fd_;
+  uint32_t serial_ = 0;
+};
+
+std::string Key(const SimMerch& m, size_t width) {
+  std::string k(2 + width, '\0');
+  k[0] = static_cast<char>(m.market & 0xFF), k[1] = static_cast<char>(m.market >> 8);
+  k.replace(2, m.code.size(), m.code);
+  return k;
+}
+std::string U16(uint16_t v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
+float F32(const std::string& b, size_t at) {
+  float v;
+  std::memcpy(&v, b.data() + at, 4);
+  return v;
+}
+uint32_t U32(const std::string& b, size_t at) {
+  uint32_t v;
+  std::memcpy(&v, b.data() + at, 4);
+  return v;
+}
+
+// The classes by amount, apart from the market's own code.
+size_t ClassOf(float amount) { return amount >= 50000.f ? 0 : amount >= 10000.f ? 1 : amount >= 5000.f ? 2 : 3; }
+
+TEST(OrderFlow, ADaysFiguresAreItsTradesClassedBySize) {
+  QuoteMarket m(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, kMorning);
+  for (int k = 0; k < 40; ++k) m.Step();
+  const std::vector<uint32_t> days = m.RecentTradingDays();
+  // an A share, a cheap B share, a Hong Kong share (board lots) and a growth-board share
+  for (const auto& [market, code] : std::vector<std::pair<uint16_t, const char*>>{
+           {1, "600007"}, {2, "900901"}, {2002, "00005"}, {1008, "300003"}}) {
+    const SimMerch* s = m.Find(market, code);
+    ASSERT_NE(s, nullptr) << code;
+    SCOPED_TRACE(code);
+    std::array<double, 4> buy{}, sell{}, buyAmount{}, sellAmount{};
+    double volume = 0;
+    for (const SimTick& t : m.Ticks(s->index)) {
+      const size_t c = ClassOf(t.amount);
+      (t.direction == 1 ? sell : buy)[c] += t.volume;
+      (t.direction == 1 ? sellAmount : buyAmount)[c] += t.amount;
+      volume += t.volume;
+    }
+    const QuoteMarket::SimOrderFlow today = m.DayOrderFlow(s->index, 0);
+    double total = 0;
+    for (size_t c = 0; c < 4; ++c) {
+      EXPECT_DOUBLE_EQ(today.buyVolume[c], buy[c]) << c;
+      EXPECT_DOUBLE_EQ(today.sellVolume[c], sell[c]) << c;
+      EXPECT_DOUBLE_EQ(today.buyAmount[c], buyAmount[c]) << c;
+      EXPECT_DOUBLE_EQ(today.sellAmount[c], sellAmount[c]) << c;
+      total += today.buyVolume[c] + today.sellVolume[c];
+    }
+    EXPECT_EQ(today.trades, m.Ticks(s->index).size());
+    EXPECT_NEAR(total, m.Quote(s->index).volumeTotal, 1.0) << "every share traded today is in a class";
+    // a day before: its minute bars' trades make up its day bar
+    for (int back = 1; back <= 3; ++back) {
+      const QuoteMarket::SimOrderFlow f = m.DayOrderFlow(s->index, back);
+      const std::vector<peers::SimBar> bar = m.DayBars(s->index, days[days.size() - 1 - back], 1);
+      ASSERT_EQ(bar.size(), 1u);
+      double v = 0;
+      for (size_t c = 0; c < 4; ++c) v += f.buyVolume[c] + f.sellVolume[c];
+      EXPECT_NEAR(v, bar[0].volume, bar[0].volume * 1e-5) << back;
+    }
+    // a period is its days summed
+    const QuoteMarket::SimOrderFlow three = m.OrderFlow(s->index, 3);
+    EXPECT_NEAR(three.buyAmount[2], m.DayOrderFlow(s->index, 0).buyAmount[2] + m.DayOrderFlow(s->index, 1).buyAmount[2] +
+                                        m.DayOrderFlow(s->index, 2).buyAmount[2],
+                1.0);
+  }
+}
+
+TEST(OrderFlow, TheServedRecordsAreTheFiguresAndTheMainForceTheLargeTradesPushedAsTheyHappen) {
+  QuoteServer server(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, kMorning);
+  ASSERT_TRUE(server.Start());
+  QuoteMarket& m = server.Market();
+  const SimMerch& s = *m.Find(2002, "00005");
+  Client client(server.Port());
+  // the period figures (1024): one record of the merch for the period asked
+  for (uint8_t period : {1, 3, 5}) {
+    SCOPED_TRACE(static_cast<int>(period));
+    const std::string answer = client.Ask(1024, Key(s, 10) + std::string(1, static_cast<char>(period)));
+    ASSERT_EQ(answer.size(), 1u + 126u);
+    const std::string rec = answer.substr(1);
+    const QuoteMarket::SimOrderFlow f = m.OrderFlow(s.index, period);
+    EXPECT_FLOAT_EQ(F32(rec, 14), static_cast<float>(f.buyVolume[0]));
+    EXPECT_FLOAT_EQ(F32(rec, 14 + 4 * 3), static_cast<float>(f.sellVolume[1]));
+    EXPECT_FLOAT_EQ(F32(rec, 14 + 4 * 12), static_cast<float>(f.buyAmount[1]));
+    EXPECT_EQ(U32(rec, 118), f.trades);
+    const double shares = m.Finance(s.index).circulatingShares;
+    ASSERT_GT(shares, 0);
+    const double turnover = (f.buyVolume[1] + f.sellVolume[1]) / shares;
+    EXPECT_NEAR(F32(rec, 14 + 4 * 24), turnover, turnover * 1e-6) << "large turnover";
+    for (int k = 0; k < 26; ++k) EXPECT_FLOAT_EQ(F32(rec, 14 + 4 * k), server.OrderFlowFigure(s.index, period, k)) << k;
+  }
+  // the days' figures (1006): today and the four days before, each the day's own
+  const std::string days = client.Ask(1006, Key(s, 16));
+  ASSERT_EQ(days.size(), 5u * 126u);
+  for (int back = 0; back < 5; ++back)
+    EXPECT_FLOAT_EQ(F32(days, 126 * back + 14 + 4 * 4), static_cast<float>(m.DayOrderFlow(s.index, back).buyVolume[2]))
+        << back;
+  EXPECT_EQ(client.Ask(1005, Key(s, 16)), days.substr(0, 126));
+
+  // the main-force monitor (1004): the day's last large trades
+  const std::vector<SimTick> large = m.LargeTrades(s.index);
+  ASSERT_GE(large.size(), 5u);
+  const std::string monitor = client.Ask(1004, U16(5) + Key(s, 10));
+  ASSERT_EQ(monitor.size(), 14u + 5u * 13u);
+  for (size_t k = 0; k < 5; ++k) {
+    const SimTick& t = large[large.size() - 5 + k];
+    const size_t at = 14 + 13 * k;
+    EXPECT_EQ(U32(monitor, at), t.time);
+    EXPECT_FLOAT_EQ(F32(monitor, at + 4), t.price);
+    EXPECT_FLOAT_EQ(F32(monitor, at + 8), t.volume);
+    EXPECT_GE(t.amount, QuoteMarket::kLargeOrder);
+    EXPECT_EQ(monitor[at + 12], t.direction == 1 ? 'B' : 'A');
+  }
+  // registered, each large trade comes in the step that makes it
+  ASSERT_FALSE(client.Ask(1013, Key(s, 10) + U16(2)).empty());
+  uint16_t command = 0;
+  std::string push;
+  for (int step = 0; step < 3000 && push.empty(); ++step) {
+    const size_t before = m.LargeTrades(s.index).size();
+    server.StepMarket();
+    if (m.LargeTrades(s.index).size() == before) continue;
+    ASSERT_TRUE(client.Read(command, push)) << "no push of the large trade";
+    EXPECT_EQ(command, 1013);
+  }
+  ASSERT_EQ(push.size(), 14u + 13u);
+  const SimTick t = m.LargeTrades(s.index).back();
+  EXPECT_EQ(U32(push, 14), m.Now());
+  EXPECT_EQ(U32(push, 14), t.time);
+  EXPECT_FLOAT_EQ(F32(push, 18), t.price);
+  // removed, no more
+  ASSERT_FALSE(client.Ask(1020, Key(s, 10)).empty());
+  for (int step = 0; step < 200; ++step) server.StepMarket();
+  ASSERT_FALSE(client.Ask(1043, Key(s, 10) + U16(0)).empty()) << "the next answer is the request's, no push before it";
+}
+
+}  // namespace
