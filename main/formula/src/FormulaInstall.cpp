@@ -167,6 +167,9 @@ struct CKLineIndicatorPort : CMainFrame::IKLineIndicatorPort {
   void AddIndicator(CIoViewBase* pKLine, const CString& StrName) override {
     if (auto* k = dynamic_cast<CIoViewKLine*>(pKLine)) k->AddIndex(StrName, false, false, 1);
   }
+  void RemoveIndicator(CIoViewBase* pKLine, const CString& StrName) override {
+    if (auto* k = dynamic_cast<CIoViewKLine*>(pKLine)) k->DeleteIndexByName(StrName);
+  }
   void CycleKLinePeriod(CIoViewBase* pKLine) override {
     if (pKLine) pKLine->CyclePeriod();
   }

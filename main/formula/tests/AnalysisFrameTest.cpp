@@ -14,6 +14,7 @@
 #include "DlgTrendInterval.h"
 #include "FaceScheme.h"
 #include "FormulaTestSupport.h"
+#include "IndexParam.h"
 #include "IoViewKLine.h"
 #include "IoViewTrend.h"
 #include "IoViewTypes.h"
@@ -176,23 +177,41 @@ TEST_F(AnalysisFrame, TheKLineRangeCommandsOpenTheIntervalAndBackTestDialogs) {
 }
 
 // The feature menu's back test on a chart without a trading indicator: the
-// frame puts 短线操盘 onto the K-line, and the back test opens over its bars.
+// frame puts 短线操盘 onto the K-line, the back test opens over its bars, and
+// once it is closed the chart's indicators are as the user had them.
 TEST_F(AnalysisFrame, TheMenusBackTestPutsItsIndicatorOnTheKLineFirst) {
   CIoViewKLine* k = OpenKLine();
   ASSERT_NE(k, nullptr);
   ASSERT_FALSE(k->IsIndexShown(u"短线操盘"));
   ASSERT_FALSE(k->IsIndexShown(u"中线操盘"));
+  auto names = [&] {
+    std::vector<std::string> out;
+    T_MerchNodeUserData* p = k->GetMainNode();
+    for (INT_PTR i = 0; p && i < p->aIndexs.GetSize(); ++i)
+      if (p->aIndexs[i])
+        out.push_back(qtstr::ToUtf8(p->aIndexs[i]->GetName()) + (p->aIndexs[i]->pRegion == k->m_pRegionMain ? " main" : ""));
+    return out;
+  };
+  // the user's chart: moving averages on the price
+  if (names().empty()) ASSERT_NE(k->AddIndexToRegion(k->m_pRegionMain, u"MA", 0), nullptr);
+  mftest::Pump();
+  const std::vector<std::string> before = names();
+  ASSERT_EQ(before, std::vector<std::string>{"MA main"});
   CString bars;
+  bool shownForIt = false;
   ModalSteps quant({[&](HWND h) {
     if (!h || TextOf(h) != u"量化统计") return false;
     bars = Item(h, 1379);
+    shownForIt = k->IsIndexShown(u"短线操盘");
     // closed as a user does, with Esc on the control that has the focus
     const HWND focus = ::GetFocus();
     ::PostMessageW(focus && ::IsChild(h, focus) ? focus : h, WM_KEYDOWN, VK_ESCAPE, 1);
     return true;
   }});
   ASSERT_TRUE(Run(2327, quant));
-  EXPECT_TRUE(k->IsIndexShown(u"短线操盘"));
+  EXPECT_TRUE(shownForIt);
+  EXPECT_FALSE(k->IsIndexShown(u"短线操盘"));
+  EXPECT_EQ(names(), before);
   CString expected;
   expected.Format(u"%d", static_cast<int>(k->GetMainNode()->m_iShowCountInFullList));
   EXPECT_EQ(bars, expected);

@@ -48,6 +48,9 @@ class CDlgDownLoad : public CDialogEx, public COffLineDataNotify {
   void OnOffLineDataFinished() override;
   void OnOffLineDataError(const CString& StrText) override;
 
+  // The merchs a caller needs (a screening's range): the dialog opens with them
+  // as the user's list instead of the Hong Kong one. Before the dialog is made.
+  void SetMerchs(std::vector<CMerch*> aMerchs) { m_aPreset = std::move(aMerchs); }
   // The current UTC time for the end-of-span rule (the system clock unless set).
   void SetNow(std::function<CGmtTime()> now) { m_Now = std::move(now); }
   // Span and period as the next K-line request would carry them.
@@ -107,6 +110,7 @@ class CDlgDownLoad : public CDialogEx, public COffLineDataNotify {
   CAbsCenterManager* TakeDocumentCenter();
 
   int m_iMode = 0;
+  std::vector<CMerch*> m_aPreset;
   std::atomic<int32_t> m_bTodayFirst{1};
   std::vector<CMerch*> m_aHKMerchs;
   std::vector<CMerch*> m_aChosen;

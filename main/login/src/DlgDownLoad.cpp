@@ -156,6 +156,7 @@ BOOL CDlgDownLoad::OnInitDialog() {
   SetStartFromLocalData(1);
   m_HKList.ShowWindow(SW_SHOW);
   m_UserList.ShowWindow(SW_HIDE);
+  if (!m_aPreset.empty()) m_bHongKong = FALSE;
   UpdateData(FALSE);
   OnHongKongToggled();
   return TRUE;
@@ -236,7 +237,7 @@ void CDlgDownLoad::OnHongKongToggled() {
     m_HKList.ShowWindow(SW_SHOW);
     m_UserList.ShowWindow(SW_HIDE);
   } else {
-    FillList(m_UserList, {});
+    FillList(m_UserList, m_aPreset);
     m_UserList.ShowWindow(SW_SHOW);
     m_HKList.ShowWindow(SW_HIDE);
   }

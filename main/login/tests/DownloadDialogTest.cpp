@@ -161,6 +161,32 @@ TEST_F(DownloadDialog, TodaysQuotesThenDayBarsLandInTheStoreAndModeOneClosesItse
   EXPECT_GT(h.Center().GetLocalOffLineTime(1).GetTime(), 0);
 }
 
+// A caller's merchs (a screening's range) open as the user's list: the Hong
+// Kong stocks are neither chosen nor listed.
+TEST_F(DownloadDialog, ACallersMerchsOpenAsTheUsersListInsteadOfHongKong) {
+  ASSERT_TRUE(quotes.Start());
+  CCalchubHarness h;
+  calchubtest::CFrameStandIn frame(h.Center());
+  ASSERT_TRUE(calchubtest::LogInToQuoteServers(h.Center(), {&quotes}, frame));
+  const std::vector<CMerch*> merchs = Stocks(h.Center(), 3);
+  ASSERT_EQ(merchs.size(), 3u);
+  CTestDownLoad dlg(1, nullptr, &h.Center());
+  dlg.SetMerchs(merchs);
+  std::vector<CMerch*> listed;
+  bool hongKong = true, userShown = false;
+  dlg.m_OnOpen = [&](CTestDownLoad& d) {
+    hongKong = d.IsDlgButtonChecked(1342) != 0;
+    userShown = (d.UserList().GetStyle() & WS_VISIBLE) && !(d.HongKongList().GetStyle() & WS_VISIBLE);
+    for (int i = 0; i < d.UserList().GetItemCount(); ++i)
+      listed.push_back(reinterpret_cast<CMerch*>(d.UserList().GetItemData(i)));
+    d.PostMessage(WM_COMMAND, IDCANCEL, 0);
+  };
+  dlg.DoModal();
+  EXPECT_FALSE(hongKong);
+  EXPECT_TRUE(userShown);
+  EXPECT_EQ(listed, merchs);
+}
+
 TEST_F(DownloadDialog, TheWatchArmsWithTheFirstMerchAndCancelsAfterAMinuteOfSilence) {
   ASSERT_TRUE(quotes.Start());
   quotes.IgnoreCommand(152);  // the bars never come

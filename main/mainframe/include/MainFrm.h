@@ -959,6 +959,7 @@ class CMainFrame : public CNewMDIFrameWnd,
     virtual std::vector<CString> GetIndicatorNames(CIoViewBase* pKLine) = 0;
     virtual void ChangeIndex(CIoViewBase* pKLine, const CString& StrOld, const CString& StrNew) = 0;
     virtual void AddIndicator(CIoViewBase* pKLine, const CString& StrName) = 0;
+    virtual void RemoveIndicator(CIoViewBase* pKLine, const CString& StrName) {}
     // Every chart of the view to the next period of its fixed cycle.
     virtual void CycleKLinePeriod(CIoViewBase* pKLine) {}
   };

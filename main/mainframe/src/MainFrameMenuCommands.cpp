@@ -590,17 +590,44 @@ void CMainFrame::SendKLineCommand(int iCommand) {
   if (iCommand < 0) {
     if (s_pIndicatorPort) s_pIndicatorPort->CycleKLinePeriod(v);
   } else {
-    // the back test runs on a trading indicator: 短线操盘 goes onto the chart when neither is shown
+    // the back test runs on a trading indicator: 短线操盘 goes onto the chart for it when neither is
+    // shown, and once the back test (or its refusal) is over the chart is as the user had it
+    CString added;
+    std::vector<CString> replaced;
     if (iCommand == 46052 && s_pIndicatorPort) {
       CLanguage& lg = CLanguage::GetInistance();
       const CString shortName = lg.TranslateText(u"IoViewKLine_2809_0", u"短线操盘");
       const CString midName = lg.TranslateText(u"IoViewKLine_2810_0", u"中线操盘");
       const std::vector<CString> shown = s_pIndicatorPort->GetIndicatorNames(v);
-      if (std::find(shown.begin(), shown.end(), shortName) == shown.end() &&
-          std::find(shown.begin(), shown.end(), midName) == shown.end())
+      auto has = [](const std::vector<CString>& names, const CString& n) {
+        return std::find(names.begin(), names.end(), n) != names.end();
+      };
+      if (!has(shown, shortName) && !has(shown, midName)) {
         s_pIndicatorPort->AddIndicator(v, shortName);
+        const std::vector<CString> now = s_pIndicatorPort->GetIndicatorNames(v);
+        if (has(now, shortName)) added = shortName;
+        for (const CString& n : shown)
+          if (!has(now, n) && !has(replaced, n)) replaced.push_back(n);
+      }
     }
-    RelayCommand(v, static_cast<UINT>(iCommand));
+    if (added.IsEmpty()) {
+      RelayCommand(v, static_cast<UINT>(iCommand));
+    } else {
+      // at once, not posted: the back test (a modal dialog) or its refusal is over when the send returns
+      v->SendMessage(WM_COMMAND, static_cast<WPARAM>(iCommand), 0);
+    }
+    const CArray<CIoViewBase*>& views = GetIoViews();
+    bool alive = false;
+    for (INT_PTR i = 0; i < views.GetSize() && !alive; ++i) alive = views[i] == v;
+    if (!alive) return;  // the view went with its page while the dialog was up
+    if (!added.IsEmpty()) {
+      if (replaced.empty()) {
+        s_pIndicatorPort->RemoveIndicator(v, added);
+      } else {
+        s_pIndicatorPort->ChangeIndex(v, added, replaced[0]);
+        for (size_t i = 1; i < replaced.size(); ++i) s_pIndicatorPort->AddIndicator(v, replaced[i]);
+      }
+    }
   }
   v->ActivateIoView(CString());
 }

@@ -124,6 +124,8 @@ class CDlgChooseStock : public CDialogEx {
   afx_msg void OnAnd();
   afx_msg void OnOr();
   afx_msg void OnChooseRange();
+  // The refusal of a run without its target block.
+  static CString TargetRefusal();
   afx_msg void OnChooseTarget();
   afx_msg void OnAdvanced();
   afx_msg void OnPeriodChanged();

@@ -455,9 +455,11 @@ CString CDlgChooseStock::Validate() const {
   if (m_iDateRange && m_Begin.GetTime() > m_End.GetTime()) return Tr(u"dlgchoosestock_850_0", u"请设置正确的时间.");
   if (m_iSignalCount <= 0) return Tr(u"dlgchoosestock_xxx", u"最近发出信号K 线根数非法");
   if (m_Target.m_StrName.IsEmpty() || !CUserBlockManager::Instance()->GetBlock(m_Target.m_StrName))
-    return Tr(u"dlgchoosestock_859_0", u"请设置选股入板块!");
+    return TargetRefusal();
   return CString();
 }
+
+CString CDlgChooseStock::TargetRefusal() { return Tr(u"dlgchoosestock_859_0", u"请设置选股入板块!"); }
 
 void CDlgChooseStock::EnableForRun(bool bRunning) {
   for (UINT id : {kIdLoadScheme, kIdSaveScheme, kIdDeleteScheme, kIdAddCondition, kIdDeleteCondition,
@@ -494,12 +496,19 @@ void CDlgChooseStock::OnRun() {
                    .GetString(),
                name.GetString(), name.GetString());
     if (Say(LgConvertTS(ask), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+      // the range's merchs, not the dialog's default Hong Kong list
       CDlgDownLoad download(1, this, center);
+      download.SetMerchs(std::vector<CMerch*>(m_setRange.begin(), m_setRange.end()));
       RunSelectionDialog(download);
     }
   }
   if (!TakeValues()) return;
-  const CString refusal = Validate();
+  CString refusal = Validate();
+  if (refusal == TargetRefusal()) {
+    // the rest is set but no target block yet: the block choice is offered first
+    OnChooseTarget();
+    refusal = Validate();
+  }
   if (!refusal.IsEmpty()) {
     Say(LgConvertTS(refusal));
     return;

@@ -13,6 +13,7 @@
 #include "AbsDataManager.h"
 #include "BlockManager.h"
 #include "DialogLabels.h"
+#include "DlgAddToBlock.h"
 #include "DlgChooseStock.h"
 #include "FormulaLib.h"
 #include "FormularContent.h"
@@ -24,6 +25,7 @@
 #include "OfflineBars.h"
 #include "PathFactory.h"
 #include "SelStockScheme.h"
+#include "SelectionInstall.h"
 #include "SelectionTestSupport.h"
 #include "TextCoding.h"
 #include "WindowInput.h"
@@ -200,12 +202,30 @@ TEST_F(ChooseStock, TheEarliestRefusalReportsAndPendingValuesAreChecked) {
        u"最近发出信号K 线根数非法"},
       {[&] { Type(d, CDlgChooseStock::kIdSignalCount, u"5"); }, u"请设置选股入板块!"},
   };
+  // the block choice, offered before the last refusal, is cancelled
+  int offered = 0;
+  SetSelectionDialogRunner([&](CDialog& dlg) -> INT_PTR {
+    if (dynamic_cast<CDlgAddToBlock*>(&dlg)) ++offered;
+    return IDCANCEL;
+  });
   for (const auto& s : steps) {
     s.step();
     Run(d);
     EXPECT_EQ(LastSaid(), seltest::Said(s.refusal));
     EXPECT_FALSE(d.IsRunning());
   }
+  EXPECT_EQ(offered, 1) << "only a run lacking nothing but its block offers the choice";
+  // chosen there, the run starts into that block
+  SetSelectionDialogRunner([&](CDialog& dlg) -> INT_PTR {
+    auto* choice = dynamic_cast<CDlgAddToBlock*>(&dlg);
+    if (!choice) return IDCANCEL;
+    choice->m_Result = Block(u"短线观察");
+    return IDOK;
+  });
+  Run(d);
+  EXPECT_TRUE(d.IsRunning());
+  EXPECT_TRUE(WaitIdle(d));
+  SetSelectionDialogRunner(nullptr);
 }
 
 TEST_F(ChooseStock, RunsCombineByAndOrOrAndOfferTheirResults) {
