@@ -368,9 +368,16 @@ bool QuoteServer::AnswerStocks(Answering& rq) {
     }
     case 153: {
       const uint16_t market = rq.in.U16();
+      // an index market counts the members of its first (general) index, a market of stocks its own merchs
+      const std::vector<const SimMerch*> merchs = mk.MerchsOf(market);
+      std::vector<size_t> counted;
+      for (const SimMerch* m : merchs)
+        if (counted.empty()) counted = mk.Members(m->index);
+      if (counted.empty())
+        for (const SimMerch* m : merchs) counted.push_back(m->index);
       uint16_t up = 0, down = 0;
-      for (const SimMerch* m : mk.MerchsOf(market)) {
-        const SimQuote q = mk.Quote(m->index);
+      for (size_t i : counted) {
+        const SimQuote q = mk.Quote(i);
         up += q.last > q.prevClose ? 1 : 0;
         down += q.last < q.prevClose ? 1 : 0;
       }

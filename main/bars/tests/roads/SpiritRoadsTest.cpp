@@ -182,6 +182,38 @@ TEST_F(SpiritRoads, ACodeChosenOnTheQuotePageReachesEveryViewOfItsGroup) {
       << shown.Dump();
 }
 
+// An index chosen on the quote page: its panel counts the index's members above and below
+// their previous close, as the market has them.
+TEST_F(SpiritRoads, AnIndexsPanelCountsItsMembersRisingAndFalling) {
+  ASSERT_NE(m_pFrame->OpenPage(u"行情"), nullptr);
+  Pump();
+  auto* k = ViewOnActivePage<CIoViewKLine>();
+  auto* panel = ViewOnActivePage<CIoViewPrice>();
+  ASSERT_NE(k, nullptr);
+  ASSERT_NE(panel, nullptr);
+  k->ActivateIoView(CString());
+  k->SetFocus();
+  Pump();
+  Choose(u"000001");
+  const peers::SimMerch* sim = m_pQuotes->Market().Find(0, "000001");
+  ASSERT_NE(sim, nullptr);
+  const truth::Panel truth = truth::PanelOf(m_pQuotes->Market(), sim->index);
+  ASSERT_GT(truth.rise + truth.fall, 0);
+  qtest::TextRecording recording;
+  qtest::ScreenText shown;
+  EXPECT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        Pump(5);
+        panel->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        shown = qtest::ReadScreenText(panel->m_hWnd);
+        const std::optional<std::string> rise = shown.RightOf("上涨家数"), fall = shown.RightOf("下跌家数");
+        return rise && fall && qtest::FigureAgrees(*rise, truth.rise) && qtest::FigureAgrees(*fall, truth.fall);
+      },
+      20000))
+      << truth.rise << " / " << truth.fall << "\n"
+      << shown.Dump();
+}
+
 // A code typed on the watch list opens its chart; back on the list, F10 shows the merch of
 // the active view: the list's highlighted row, not the stock charted before.
 TEST_F(SpiritRoads, OnTheWatchListACodeOpensItsChartAndFTenTheHighlightedRow) {
