@@ -511,8 +511,10 @@ TEST_F(ListenerOps, TheOtherPlugInRequestsOfTheSecondRangeReachTheServerAndTheir
      },
      [&](const CMmiCommBase& m) {
        const float* v = static_cast<const CMmiRespDKMoney&>(m).m_afDKMoney;
-       EXPECT_EQ(v[0], peers::QuoteServer::PlugInFigure(first.index, 30) * 1e4f);
-       EXPECT_EQ(v[1], peers::QuoteServer::PlugInFigure(first.index, 31) * 1e4f);
+       // the amounts bought and sold today, from the market's trades
+       EXPECT_FLOAT_EQ(v[0], exchange.OrderFlowFigure(first.index, 1, 18));
+       EXPECT_FLOAT_EQ(v[1], exchange.OrderFlowFigure(first.index, 1, 19));
+       EXPECT_GT(v[0] + v[1], 0.f);
        EXPECT_NEAR(v[2] + v[3], 100.f, 0.01f);
      }},
     {"strategy picks", 1044, ECTPIRespCRTEStategyChooseStock, [] {
