@@ -109,7 +109,8 @@ T_Check Compare(const std::string& name, const std::string& shown, double truth,
   if (!qtest::ParseFigure(shown))
     c.agrees = std::isnan(truth) || (blankWhenZero && truth == 0);  // nothing shown for no value
   else
-    c.agrees = std::isfinite(truth) && qtest::FigureAgrees(shown, truth);
+    // (the servers send 32-bit floats: seven figures of a large amount are all it holds)
+    c.agrees = std::isfinite(truth) && qtest::FigureAgrees(shown, truth, std::fabs(truth) * 2e-6);
   return c;
 }
 
