@@ -50,8 +50,7 @@ const T_TourRow kRows[] = {
   {"新闻资讯", 2107, "", S::View, 33356},
   {"热点挖掘", 2108, "", S::View, 33368, 0, "", "", kStars},
   {"行情", 2100, "", S::View, 33358},
-  {"阶段排行", "its rows are figured once, when it is asked: 收盘 and 涨跌幅度 lag the live price by a step or "
-               "two (a snapshot, or a fault: the lead decides)"},
+  {"阶段排行", 2301, "key:Return", S::View, 33376},
   {"套利K线图", 2302, "key:F5", S::View, 33377},
   {"套利分时图", 2302, "key:F5;key:F5", S::View, 33400, 0, "", "", kSpreadCurve},
   {"套利报价表", 2302, "", S::View, 33399},
