@@ -203,9 +203,11 @@ const T_TourKnown kKnown[] = {
 const T_TourKnown kKnownTruth[] = {
   // clang-format off
   {"", ""},  // (no row: the list is never empty in C++)
-  {"61 涨幅排行", "opens in code order, not by 涨幅 (issue 139: 61/63 open unsorted)"},
-  {"阶段排行", "its rows are unlike the range its title names (最高, 最低, 总金额 of one day) and 成交量 is 100 times "
-               "the shares (issue 139: the phase sort's volumes)"},
+  {"阶段排行", "its rows are figured once, when it is asked: 收盘 and 涨跌幅度 lag the live price by a step or "
+               "two (a snapshot, or a fault: the lead decides)"},
+  {"认股证主商品", "换手率% shows \"-\" for the Hong Kong shares, which have a turnover"},
+  {"指数分时: 价格 均价 成交量", "the index's 均线 in the title is not the level its volume traded at (3528.62 against "
+                                 "3528.9 at 10:02)"},
   {"分时走势@12:00", "the trend's title at the lunch break: VOLUME \"-\", MAVOL1/2 unlike the morning's last minute's"},
   {"分时走势@15:30", "the trend's title after the close: VOLUME \"-\", MAVOL1/2 unlike the day's last minute's"},
   // clang-format on

@@ -92,7 +92,7 @@ struct T_Look {
   std::vector<T_Check> checks;
   int Agreeing() const {
     int n = 0;
-    for (const T_Check& c : checks) n += c.agrees;
+    for (const T_Check& c : checks) n += c.agrees || c.inShares;  // a volume in shares is the same figure
     return n;
   }
 };
@@ -109,7 +109,8 @@ T_Check Compare(const std::string& name, const std::string& shown, double truth,
   if (!qtest::ParseFigure(shown))
     c.agrees = std::isnan(truth) || (blankWhenZero && truth == 0);  // nothing shown for no value
   else
-    c.agrees = std::isfinite(truth) && qtest::FigureAgrees(shown, truth);
+    // (the servers send 32-bit floats: seven figures of a large amount are all it holds)
+    c.agrees = std::isfinite(truth) && qtest::FigureAgrees(shown, truth, std::fabs(truth) * 2e-6);
   return c;
 }
 
@@ -148,14 +149,17 @@ T_TruthVerdict Verdict(const std::vector<T_Look>& looks, const std::string& what
   return v;
 }
 
-// The moments to look at: each step of the last half minute before the terminal's clock, latest first.
+// The moments to look at: just after each step from 48 s before the terminal's clock to 12 s after it,
+// latest first.
 std::vector<uint32_t> Moments(TourMarket& market, const WindowTree& tree) {
   uint32_t clock = market.ClockOf(tree);
   QuoteMarket& mk = market.Market();
   if (clock) market.StepTo(clock + kLookAhead);
   std::vector<uint32_t> out;
   const uint32_t now = mk.Now();
-  for (uint32_t t = now; t + kLookBack >= now && t > mk.Today(); t -= QuoteMarket::kStepSeconds) out.push_back(t);
+  // a step's trades are stamped with its second: the market just after it holds them (at its clock, all)
+  for (uint32_t t = now; t + kLookBack >= now && t > mk.Today(); t -= QuoteMarket::kStepSeconds)
+    out.push_back(t == now ? t : t + 1);
   return out;
 }
 

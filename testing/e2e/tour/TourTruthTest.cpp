@@ -36,15 +36,17 @@ class TourTruthTest : public ::testing::Test {
  protected:
   TourTruthTest() : m_market(peers::QuoteMarket::kToday, 10 * 3600) {
     m_market.StepTo(m_market.Market().Now() + 60);
+    // a moment between two steps: what it holds stays as the market moves on
+    m_at = m_market.Market().Now() - 2;
     char clock[16];
-    const uint32_t second = m_market.Market().Now() - m_market.Market().Today();
+    const uint32_t second = m_at - m_market.Market().Today();
     std::snprintf(clock, sizeof clock, "%02u:%02u:%02u", second / 3600, second / 60 % 60, second % 60);
     m_tree.clock = clock;
     m_merch = m_market.Market().Find(1, "600000");
   }
   // The quote panel as the terminal draws it, volumes in `unit` shares.
   WindowTree::T_View Panel(const std::string& last, double unit) {
-    const truth::Panel p = truth::PanelOf(m_market.Market(), m_merch->index);
+    const truth::Panel p = truth::PanelOf(m_market.Market(), m_merch->index, m_at);
     return View(33354, "CIoViewPrice",
                 {{"(" + m_merch->code + ")", ""},
                  {"现价", last},
@@ -54,13 +56,14 @@ class TourTruthTest : public ::testing::Test {
                  {"总量", Fixed(p.volume / unit, 0)}});
   }
   e2e::TourMarket m_market;
+  uint32_t m_at = 0;  // the moment the views show
   WindowTree m_tree;
   const peers::SimMerch* m_merch = nullptr;
 };
 
 TEST_F(TourTruthTest, APanelAgreesAndAFigureDrawnWrongIsNamed) {
   ASSERT_NE(m_merch, nullptr);
-  const double last = truth::PanelOf(m_market.Market(), m_merch->index).last;
+  const double last = truth::PanelOf(m_market.Market(), m_merch->index, m_at).last;
   const auto right = e2e::JudgeTruth("买卖盘", 33354, Panel(Fixed(last, 2), 100), m_tree, m_market);
   EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
   const auto wrong = e2e::JudgeTruth("买卖盘", 33354, Panel(Fixed(last + 0.37, 2), 100), m_tree, m_market);
@@ -89,7 +92,7 @@ TEST_F(TourTruthTest, ARankingInCodeOrderIsOutOfOrder) {
   EXPECT_NE(byCode.detail.find("order row"), std::string::npos) << byCode.detail;
   // in the truth's order they agree
   const auto ranked =
-      truth::RankOrder(m_market.Market(), shares, truth::Key::ChangePercent, true, m_market.Market().Now());
+      truth::RankOrder(m_market.Market(), shares, truth::Key::ChangePercent, true, m_at);
   for (size_t i = 0; i < 12 && i < ranked.size(); ++i) {
     v.texts[2 + 2 * i].text = ranked[i].merch->code;
     v.texts[3 + 2 * i].text = ranked[i].merch->shortName.empty() ? ranked[i].merch->name : ranked[i].merch->shortName;
