@@ -250,5 +250,8 @@ bool RunLoginStep() {
     return false;
   }
   TRACE(u"log-in step: the offline log-in is done\n");
-  return doc->RunLoginDialog(1) != FALSE;
+  if (doc->RunLoginDialog(1) == FALSE) return false;
+  // the settings store keeps the signed-on user's private file (it has none before, and keeps nothing)
+  CEtcXmlConfig::Instance().SetUserName(doc->m_pAbsCenterManager->GetUserName());
+  return true;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AboutDlg.h"
+#include "EtcXmlConfig.h"
 #include "Arbitrage.h"
 #include "Breed.h"
 #include "Market.h"
@@ -118,6 +119,32 @@ TEST_F(DocumentTest, LogInStepMessages) {
   app->m_pDocument = nullptr;
   EXPECT_FALSE(RunLoginStep());
   app->m_pDocument = doc;
+}
+
+// What a signed-on user sets (the trade log-in's remembered account among it) is in the user's own file.
+TEST_F(DocumentTest, TheSignedOnUsersSettingsAreKeptInTheirFile) {
+  WriteServers("<QuoteInfo><Server ServerName=\"Alder\" ServerIp=\"127.0.0.1\" ServerPort=\"1\"/></QuoteInfo>");
+  WriteOfflineTree();
+  // the dialog signs a user on to the offline data, as its offline choice does
+  class CSigningLogin : public CAbsLoginDialog {
+   public:
+    void SetFirstStart(int32_t) override {}
+    INT_PTR DoModal() override {
+      CString error;
+      return GetAppDocument()->m_pAbsCenterManager->OfflineLogin(u"郑远航", CString(), error) ? IDOK : IDCANCEL;
+    }
+  };
+  SetLoginDialogFactory([](CAbsLoginDlgObserver*, CWnd*) -> CAbsLoginDialog* { return new CSigningLogin(); });
+  ASSERT_TRUE(RunLoginStep());
+  const CString user = app->m_pDocument->m_pAbsCenterManager->GetUserName();
+  ASSERT_FALSE(user.IsEmpty());
+  CEtcXmlConfig& cfg = CEtcXmlConfig::Instance();
+  ASSERT_EQ(cfg.WriteEtcConfig(u"TradeLogin", u"User", u"柳青"), 1u);
+  const std::string file = qtstr::ToUtf8(CPathFactory::GetPrivateConfigPath(user) + u"etcConfig.xml");
+  std::ifstream in(qtsys::NativePathUtf8(file), std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("柳青"), std::string::npos) << file;
+  cfg.WriteEtcConfig(u"TradeLogin", u"User", nullptr);
 }
 
 // A log-in dialog that asks for a second one while it is open.

@@ -563,6 +563,65 @@ TEST_F(RecorderTest, ADatabaseThatGoesAwayLosesNoRowAndDoublesNoReportRow) {
   m_recorder->Stop();
 }
 
+// Another program holds the SQLite file locked for a while: the database is away as a stopped server
+// is; the user hears once, the rows wait, and every tick is a row after the lock goes.
+TEST_F(RecorderTest, ALockedSqliteFileLosesNoRow) {
+  MakeDb(KLineTable(1000));
+  peers::QuoteServer quotes;
+  ASSERT_TRUE(quotes.Start());
+  CCenterManager& c = m_harness->Center();
+  calchubtest::CFrameStandIn frame(c);
+  ASSERT_TRUE(calchubtest::LogInToQuoteServers(c, {&quotes}, frame));
+  WriteConfig("<sql><DataBase dbname=\"quotes.db\"/><Merchs><m code=\"600000\" id=\"1\"/></Merchs>"
+              "<Circles><c value=\"1000\" reqtime=\"0\"/></Circles><MA><a value=\"5\"/></MA></sql>");
+  m_recorder = std::make_unique<CRecordDataCenter>(&c);
+  ASSERT_EQ(m_recorder->Start(), 1) << (RecBoxes().empty() ? "" : qtsys::WideToUtf8(RecBoxes()[0].text));
+  CMerch* stock = nullptr;
+  ASSERT_TRUE(c.GetMerchManager().FindMerch(u"600000", 1, stock) && stock);
+  auto ticks = [&] { return stock->m_pMerchTimeSales ? static_cast<int>(stock->m_pMerchTimeSales->m_Ticks.GetSize()) : 0; };
+  int calls = 0;
+  auto drive = [&] {
+    if (++calls % 20 == 0) {
+      m_recorder->OnTimer(1000);
+      quotes.StepMarket();
+    }
+  };
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(
+      [&] {
+        drive();
+        return Count("Report") == 1 && Count("Ticks") >= 2 && m_recorder->IsIdle();
+      },
+      kRecWait));
+  // a second connection takes the file
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((InstallDir() / "quotes.db").string().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const int before = ticks();
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(
+      [&] {
+        drive();
+        return !RecBoxes().empty() && ticks() >= before + 4 && !m_recorder->IsIdle();
+      },
+      kRecWait))
+      << RecBoxes().size() << " " << ticks() << " " << before;
+  for (int i = 0; i < 10; ++i) m_recorder->OnTimer(1000);
+  ASSERT_EQ(RecBoxes().size(), 1u) << "told once";
+  EXPECT_NE(qtsys::WideToUtf8(RecBoxes()[0].text).find("数据库连接中断"), std::string::npos);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(
+      [&] {
+        if (++calls % 20 == 0) m_recorder->OnTimer(1000);
+        return m_recorder->IsIdle() && Count("Ticks WHERE market = '1' AND code = '600000'") == ticks();
+      },
+      kRecWait))
+      << Count("Ticks WHERE market = '1' AND code = '600000'") << " of " << ticks();
+  EXPECT_EQ(Count("Report"), 1);
+  EXPECT_EQ(RecBoxes().size(), 1u);
+  EXPECT_TRUE(Logged("数据库连接恢复"));
+  m_recorder->Stop();
+}
+
 // The timed pass while PostgreSQL is away: the five-minute bars the market
 // makes in the gap are written after the reconnect, each with its final
 // values and its average, not only the newest bar.

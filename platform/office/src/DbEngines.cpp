@@ -189,14 +189,17 @@ class SqliteEngine : public Engine {
       f->why = "more values than parameters";
       return false;
     }
+    m_lost = false;
     return true;
   }
 
  private:
   bool Fail(int rc, Failure* f) {
     const int primary = rc & 0xFF;
+    // a file another connection holds past the busy wait is away as a stopped server is: the caller
+    // keeps what it would write and tries again
     m_lost = primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_NOTADB ||
-             primary == SQLITE_CORRUPT || primary == SQLITE_FULL;
+             primary == SQLITE_CORRUPT || primary == SQLITE_FULL || primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
     f->hr = m_lost ? E_FAIL : DB_E_ERRORSINCOMMAND;
     f->why = sqlite3_errmsg(m_db);
     return false;

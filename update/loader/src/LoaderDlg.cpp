@@ -22,6 +22,8 @@ const T_UpdDlgItem kLoaderItems[] = {
 
 const char16_t kLdCoverList[] = u".\\patcher.d\\LoaderCoverFileList.xml";
 const char16_t kLdSyncList[] = u".\\patcher.d\\LoaderSyncDirFileList.xml";
+// the patcher's list of an apply it did not finish
+const char16_t kLdMainCover[] = u".\\patcher.d\\UpdateCoverFileList.xml";
 
 CString LdKey(const CString& path) {
   CString p = path;
@@ -75,7 +77,8 @@ BOOL CLoaderDlg::OnInitDialog() {
   }
   const CString arg = GetCommandLineToken(GetOwnCommandLine(), 1);
   m_bByPatcher = arg.CompareNoCase(u"patcher") == 0;
-  if (FileExists(kLdCoverList) || FileExists(kLdSyncList)) {
+  // an interrupted apply is rolled forward before anything runs
+  if (FileExists(kLdMainCover) || FileExists(kLdCoverList) || FileExists(kLdSyncList)) {
     SetTimer(1, 1, nullptr);
   } else {
     ShowWindow(SW_HIDE);
@@ -179,6 +182,16 @@ void CLoaderDlg::OnPaint() { CDialog::OnPaint(); }
 
 void CLoaderDlg::ApplyPendingLists() {
   SetStatusText(u"正在应用更新");
+  if (FileExists(kLdMainCover)) {
+    if (!ApplyCoverFileList(kLdMainCover, m_hWnd)) {
+      ShowStartFailure();
+      UpdateMessageBox(m_hWnd, u"更新应用失败, 程序无法启动!", u"提示", MB_OK);
+      EndDialog(IDCANCEL);
+      PostQuitMessage(0);
+      return;
+    }
+    DeleteFileForced(kLdMainCover);
+  }
   ReadSyncDirList(kLdSyncList);
   CleanSyncDirs();
   DeleteFileForced(kLdSyncList);

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "TempInstall.h"
@@ -45,7 +46,17 @@ class UpdateChainTest : public qtest::TempInstallTest {
     m_server.Stop();
     qtest::TempInstallTest::TearDown();
   }
-  void EndInstallationPrograms() {
+  void EndInstallationPrograms() { ForInstallationPrograms([](int pid, const std::string&) { ::kill(pid, SIGTERM); }); }
+  // the id of a program of the installation that runs now, or 0
+  int Pid(const char* name) {
+    int found = 0;
+    ForInstallationPrograms([&](int pid, const std::string& exe) {
+      if (fs::path(exe).filename() == name) found = pid;
+    });
+    return found;
+  }
+  template <class Fn>
+  void ForInstallationPrograms(Fn fn) {
     std::error_code ec;
     const std::string dir = fs::weakly_canonical(InstallDir(), ec).string() + "/";
     for (const auto& e : fs::directory_iterator("/proc", ec)) {
@@ -53,7 +64,7 @@ class UpdateChainTest : public qtest::TempInstallTest {
       if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
       std::error_code ec2;
       const std::string exe = fs::read_symlink(e.path() / "exe", ec2).string();
-      if (!ec2 && exe.compare(0, dir.size(), dir) == 0) ::kill(std::stoi(pid), SIGTERM);
+      if (!ec2 && exe.compare(0, dir.size(), dir) == 0) fn(std::stoi(pid), exe);
     }
   }
   int Running(const char* name) { return CountProcessesUsing(qtstr::FromUtf8((InstallDir() / name).string())); }
@@ -223,6 +234,84 @@ TEST_F(UpdateChainTest, SelfpatchWaitsUntilPatcherHasEnded) {
   EXPECT_TRUE(WaitFor([&] { return qtest::ReadFile(InstallDir() / "own.res") == "new own file"; }))
       << qtest::ReadFile(InstallDir() / "own.res");
   EXPECT_TRUE(WaitFor([&] { return !fs::exists(InstallDir() / "patcher.d/UpCoverFileList.xml"); }));
+}
+
+}  // namespace
+
+namespace {
+
+// A forced update stopped short leaves the installation as the patcher left it; the next start of the
+// loader rolls the apply forward and ends in the running terminal.
+TEST_F(UpdateChainTest, ForcedUpdateKilledAtEachPhaseEndsInTheTerminalAtTheNextStart) {
+  struct Row {
+    const char* phase;
+    const char* held;  // the download the patcher is killed on
+    bool busyFile;     // b.dat cannot be replaced: killed while it applies
+    bool upToDate;     // a list republished with a new time and the files as installed
+    bool loaderFile;   // the list has a file the loader puts in place
+  };
+  const Row rows[] = {
+      {"download", "/files/data/b.dat", false, false, false},
+      {"apply", nullptr, true, false, false},
+      {"save", "/files/ldr/c.dat", false, false, true},
+      {"republished", nullptr, false, true, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.phase);
+    EndInstallationPrograms();
+    ASSERT_TRUE(WaitFor([&] { return Running("patcher") + Running("loader") == 0; }));
+    for (const char* p : {"data", "ldr", "patcher.d/DownLoad", "started.txt", "patcher.d/UpdateCoverFileList.xml",
+                          "patcher.d/LoaderCoverFileList.xml"})
+      fs::remove_all(InstallDir() / p);
+    const char* body = row.upToDate ? "new " : "old ";
+    qtest::WriteFile(InstallDir() / "data/a.dat", std::string(body) + "a");
+    qtest::WriteFile(InstallDir() / "ldr/c.dat", std::string(body) + "c");
+    if (row.busyFile)
+      qtest::WriteFile(InstallDir() / "data/b.dat/in-use", "");
+    else
+      qtest::WriteFile(InstallDir() / "data/b.dat", std::string(body) + "b");
+    qtest::WriteFile(InstallDir() / "patcher.d/UpdateCfg.xml",
+                     "<XMLDATA><UpdateTime>2026-11-01 08:00:00</UpdateTime><TipTime>0</TipTime></XMLDATA>");
+    auto own = std::make_unique<peers::UpdateServerPeer>();
+    peers::UpdateServerPeer& server = *own;
+    ASSERT_TRUE(server.Start());
+    qtest::WriteFile(InstallDir() / "patcher.d/UpdateKey.pem", server.PublicKeyPem());
+    qtest::WriteFile(InstallDir() / "patcher.d/UpdateAddr.xml",
+                     "<XMLDATA><UpdateCfg><AppTitle>汇智终端</AppTitle></UpdateCfg><UPGRADEADDR><URL>" +
+                         server.ListUrl() + "</URL></UPGRADEADDR></XMLDATA>");
+    server.AddFile({"data\\a.dat", "new a", "", 1});
+    server.AddFile({"data\\b.dat", "new b", "", 1});
+    if (row.loaderFile) server.AddFile({"ldr\\c.dat", "new c", "", 0});
+    server.SetForceUpdate(true);
+    server.Publish();
+    if (row.held) server.Http().Hold(row.held);
+    if (!row.upToDate) {
+      ASSERT_TRUE(StartLoader());
+      if (row.held)
+        ASSERT_TRUE(WaitFor([&] { return server.Http().Count(row.held) >= 1; }));
+      else
+        ASSERT_TRUE(WaitFor([&] { return qtest::ReadFile(InstallDir() / "data/a.dat") == "new a"; }));
+      const int patcher = Pid("patcher");
+      ASSERT_GT(patcher, 0);
+      ::kill(patcher, SIGKILL);
+      ASSERT_TRUE(WaitFor([&] { return Running("patcher") + Running("loader") == 0; }));
+      if (row.held) server.Http().Release(row.held);
+      if (row.busyFile) {
+        // the file is free again at the next start
+        fs::remove_all(InstallDir() / "data/b.dat");
+        qtest::WriteFile(InstallDir() / "data/b.dat", "old b");
+      }
+      fs::remove(InstallDir() / "started.txt");
+    }
+    ASSERT_TRUE(StartLoader());
+    ASSERT_TRUE(WaitFor([&] { return !Started().empty(); })) << "the terminal never started";
+    ASSERT_TRUE(WaitFor([&] { return Running("patcher") + Running("loader") == 0; }));
+    EXPECT_EQ(Started(), "Loader\n");
+    for (const char* f : {"data/a.dat", "data/b.dat", row.loaderFile ? "ldr/c.dat" : "data/a.dat"})
+      EXPECT_EQ(qtest::ReadFile(InstallDir() / f).substr(0, 4), "new ") << f;
+    EXPECT_FALSE(fs::exists(InstallDir() / "patcher.d/UpdateCoverFileList.xml"));
+    EXPECT_NE(qtest::ReadFile(InstallDir() / "patcher.d/UpdateCfg.xml").find("2026-12-01 08:00:00"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -280,7 +280,11 @@ void CpatcherDlg::OnCheckDone() {
       OfferUpdate();
     return;
   }
-  if (m_bForceUpdate && m_bAfterSelfpatch)
+  if (m_bForcedInProgress) {
+    // the loader was told to wait and the installation already matches the list (an earlier apply was
+    // rolled forward, or a list republished with a new time): record the time, then start the terminal
+    OnUpdateDecision(true);
+  } else if (m_bForceUpdate && m_bAfterSelfpatch)
     StartLoaderProgram();
   else if (m_bAfterSelfpatch)
     ShowUpdateDone();
@@ -443,11 +447,16 @@ int CpatcherDlg::UpdateApplyThread(CpatcherDlg* dlg) {
   }
   dlg->m_config.m_StrUpdateTime = dlg->m_StrListTime;
   SaveUpdateCfg(dlg->m_config);
+  const bool nothingChanged = dlg->m_aMain.empty() && dlg->m_aLoader.empty() && dlg->m_aSync.empty();
   if (dlg->m_bForcedInProgress) {
     // the loader told to wait keeps its lock until it has ended, and the one
     // started again before then would be refused: wait for it, less than its
     // own 20 s fallback
     startInstalled();
+    if (nothingChanged) {
+      ui([dlg] { dlg->Quit(0); });
+      return 0;
+    }
   }
   if (!dlg->m_bClosing) dlg->PostMessage(WM_PATCHER_APPLIED, 0, 0);
   return 0;
