@@ -13,6 +13,7 @@
 #include "IoViewHKBuySellInfo.h"
 #include "Merch.h"
 #include "RealtimeLevel2.h"
+#include "ScreenTextWindow.h"
 
 namespace {
 
@@ -196,6 +197,22 @@ TEST_F(HKBuySell, TheBrokerWindowOpensOverTheFrameAndTheNameCommandFlipsBothView
   EXPECT_EQ(data->GetQueueGrid().GetItemText(0, 0), u"松禾证券");
   EXPECT_EQ(v->GetBrokerGrid().GetCell(0, 0)->GetTipText(), CString(u"1001"));
   SavePicture(dlg, "hkviews_broker_window.png");
+}
+
+// Shown again, the data view paints its title and its two headings whether or not its
+// background is erased first.
+TEST_F(HKBuySell, TheDataViewsCaptionsArePartOfItsPaint) {
+  auto* v = OpenByCommand<CIoViewHKBuySellData>(33418);
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(Until([&] { return v->GetCurrentMerch() == Merch(u"00001"); }));
+  qtest::TextRecording recording;
+  v->ShowWindow(SW_HIDE);
+  mftest::Pump(5);
+  v->ShowWindow(SW_SHOW);
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_NOERASE | RDW_UPDATENOW);
+  const qtest::ScreenText shown = qtest::ReadScreenText(v->m_hWnd);
+  for (const CString& caption : {v->GetTitleText(), CString(u"买盘经纪"), CString(u"卖盘经纪")})
+    EXPECT_NE(shown.Find(qtstr::ToUtf8(caption)), nullptr) << qtstr::ToUtf8(caption) << "\n" << shown.Dump();
 }
 
 TEST_F(HKBuySell, TheDataViewFillsFortyPlacesAndListsABrokersStocksByPolling) {
