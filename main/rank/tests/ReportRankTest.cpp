@@ -189,6 +189,58 @@ TEST_F(ReportRank, TheComprehensiveViewMadeByItsCommandFillsItsBoards) {
       << "a board of the view drew no rows";
 }
 
+// Between the server's rankings the rows' quotes move: every board keeps the rows it shows in
+// its order, the rise board by the market's own figures.
+TEST_F(ReportRank, EveryBoardKeepsItsOrderAsItsRowsQuotesMove) {
+  CMPIChildFrame* page = OpenPage(1);
+  ASSERT_NE(page, nullptr);
+  auto* v = ViewOfCommand<CIoViewMultiRank>(page, 33378);
+  ASSERT_NE(v, nullptr);
+  v->MoveWindow(0, 0, 900, 600);
+  peers::QuoteMarket& market = m_server.Market();
+  auto sim = [&](CMerch* m) { return market.Find(m->m_iMarketId, qtstr::ToUtf8(m->m_StrMerchCode)); };
+  auto current = [&] {
+    for (const auto& b : v->GetBoards()) {
+      if (b->GetShown().GetSize() < 5) return false;
+      for (CMerch* m : b->GetShown())
+        if (!m || !sim(m) || !m->m_pRealtimePrice || m->m_pRealtimePrice->m_fPriceNew != market.Quote(sim(m)->index).last)
+          return false;
+    }
+    return true;
+  };
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(current, 30000));
+  // the market trades on; the rows' quotes are asked again, the rankings not
+  market.RunTo(market.Now() + 20 * 60);
+  CMmiReqRealtimePrice again;
+  bool first = true;
+  for (const auto& b : v->GetBoards())
+    for (CMerch* m : b->GetShown()) {
+      if (first) again.m_iMarketId = m->m_iMarketId, again.m_StrMerchCode = m->m_StrMerchCode;
+      else again.m_aAttachMerchs.Add(CMerchKey(m->m_iMarketId, m->m_StrMerchCode));
+      first = false;
+    }
+  CAbsCenterManager& center = m_pHarness->Center();
+  center.RequestData(&again);
+  center.CommitRequests();
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(current, 30000));
+  for (int i = 0; i < 20; ++i) mftest::Pump();
+  for (const auto& b : v->GetBoards()) {
+    const int field = b->GetHeader().m_iSortField;
+    const bool descending = b->GetHeader().m_bDescending != 0;
+    std::optional<double> above;
+    for (CMerch* m : b->GetShown()) {
+      std::optional<double> figure = CIoViewReportRank::RankedValue(field, *m->m_pRealtimePrice);
+      if (field == 0) figure = truth::PanelOf(market, sim(m)->index).changePercent;
+      if (!figure) continue;
+      if (above)
+        EXPECT_TRUE(descending ? *figure <= *above + 1e-6 : *figure >= *above - 1e-6)
+            << qtstr::ToUtf8(b->GetHeader().m_StrTitle) << " " << qtstr::ToUtf8(m->m_StrMerchCode) << " " << *figure
+            << " after " << *above;
+      above = figure;
+    }
+  }
+}
+
 TEST_F(ReportRank, TheComprehensiveViewMakesNineBoardsOnceAndSwitchesTheirBlock) {
   CMPIChildFrame* page = OpenPage(1);
   ASSERT_NE(page, nullptr);
