@@ -13,6 +13,7 @@
 #include "IoViewHKBuySellInfo.h"
 #include "Merch.h"
 #include "RealtimeLevel2.h"
+#include "RealtimePrice.h"
 #include "ScreenTextWindow.h"
 
 namespace {
@@ -101,6 +102,29 @@ TEST_F(HKBuySell, ThePanelShowsBrokerNumbersSpreadMarkersAndEmptiedCells) {
   EXPECT_EQ(CIoViewHKBuySellInfo::FormatOrderCount(0, 3), u"       ");
   EXPECT_EQ(CIoViewHKBuySellInfo::FormatOrderCount(-4, 4), u"");
   SavePicture(v, "hkviews_buy_sell_info.png");
+  // the queue's prices are shown without a sign, above the previous close as below it
+  CMerch* six = Merch(u"00006");
+  ASSERT_NE(six, nullptr);
+  v->OnVDataMerchChanged(six->m_iMarketId, six->m_StrMerchCode, six);
+  v->RequestViewData();
+  auto above = [&] {
+    const CRealtimePrice* q = six->m_pRealtimePrice;
+    int n = 0;
+    for (int i = 0; q && i < 10; ++i)
+      n += q->m_astSellLevels[i].m_fPrice > q->m_fPricePrevClose && q->m_fPricePrevClose > 0.f;
+    return n > 0 && v->GetPriceGrid().GetItemText(0, 4) != u"";
+  };
+  ASSERT_TRUE(Until(above)) << "an ask above the previous close";
+  v->FillPriceGrid(1);
+  qtest::TextRecording recording;
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  const qtest::ScreenText shown = qtest::ReadScreenText(v->GetPriceGrid().m_hWnd);
+  int prices = 0;
+  for (const qtest::T_ScreenItem& item : shown.Items()) {
+    prices += item.text.find('.') != std::string::npos;
+    EXPECT_TRUE(item.text.empty() || (item.text[0] != '+' && item.text[0] != '-')) << item.text;
+  }
+  EXPECT_GE(prices, 10) << shown.Dump();
 }
 
 TEST_F(HKBuySell, PushesInABurstRefreshAtOnceAndOnceMoreAQuarterSecondLater) {
