@@ -127,6 +127,9 @@ class CIoViewOptionsReport : public CIoViewBase, public CGridCtrlCB {
   const CRect& GetTotalsRect() const { return m_RectTotals; }
   const CRect& GetChainRect() const { return m_RectChain; }
   CGridCtrlNormalSys& GetChainGrid() { return m_GridChain; }
+  // A chain cell's text as shown in its column: figures that do not fit lose decimals.
+  CString FitChainText(int iCol, const CString& StrText);
+  static CString FewerDecimals(const CString& StrText, int iDrop);
   CGridCtrlNormalSys& GetUnderlyingGrid() { return m_GridUnderlying; }
   CComboBoxCheck& GetModeBox() { return m_ComboMode; }
   CNewSpinButtonCtrl& GetSpin() { return m_SpinMonth; }

@@ -2,8 +2,12 @@
 // quote updates, the highlights, the underlying rows and the analysis values.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "FloatFormat.h"
+#include "GridCellBase.h"
 #include "IoViewOptionsReport.h"
 #include "Language.h"
 #include "Market.h"
@@ -126,12 +130,59 @@ void CIoViewOptionsReport::SetupGridColumns(bool bRebuild) {
 
 // ---- the chain's cells ----
 
+// The text with each decimal figure rounded to `iDrop` fewer decimals (never fewer than none).
+CString CIoViewOptionsReport::FewerDecimals(const CString& StrText, int iDrop) {
+  const std::u16string in(StrText.GetString());
+  auto digit = [&](size_t i) { return i < in.size() && in[i] >= u'0' && in[i] <= u'9'; };
+  std::u16string out;
+  for (size_t i = 0; i < in.size();) {
+    if (!digit(i)) {
+      out += in[i++];
+      continue;
+    }
+    size_t j = i;
+    while (digit(j)) ++j;
+    if (j < in.size() && in[j] == u'.' && digit(j + 1)) {
+      size_t k = j + 1;
+      while (digit(k)) ++k;
+      const int keep = std::max(0, static_cast<int>(k - j - 1) - iDrop);
+      char buf[64];
+      const std::string figure = qtstr::ToUtf8(CString(in.substr(i, k - i).c_str()));
+      std::snprintf(buf, sizeof buf, "%.*f", keep, std::strtod(figure.c_str(), nullptr));
+      for (const char* c = buf; *c; ++c) out += static_cast<char16_t>(*c);
+      i = k;
+    } else {
+      out += in.substr(i, j - i);
+      i = j;
+    }
+  }
+  return CString(out.c_str());
+}
+
+// A figure wider than its column loses decimals until it fits, never its leading digits.
+CString CIoViewOptionsReport::FitChainText(int iCol, const CString& StrText) {
+  if (!m_GridChain.m_hWnd || iCol < 0 || iCol >= m_GridChain.GetColumnCount()) return StrText;
+  CClientDC dc(&m_GridChain);
+  CGridDefaultCell* d = m_GridChain.GetDefaultCell(FALSE, FALSE);
+  CFont* font = d ? d->GetFontObject() : nullptr;
+  CFont* old = font ? dc.SelectObject(font) : nullptr;
+  const int room = m_GridChain.GetColumnWidth(iCol) - 2 * dc.GetTextExtent(CString(u" ")).cx;
+  CString shown = StrText;
+  for (int drop = 1; drop <= 6 && dc.GetTextExtent(shown).cx > room; ++drop) {
+    const CString fewer = FewerDecimals(StrText, drop);
+    if (fewer == shown) break;
+    shown = fewer;
+  }
+  if (old) dc.SelectObject(old);
+  return shown;
+}
+
 void CIoViewOptionsReport::OnGridDispInfo(NMHDR* pHdr, LRESULT* pResult) {
   *pResult = 1;
   T_GridItemEx& item = reinterpret_cast<T_GridDispInfoEx*>(pHdr)->item;
   if (m_aColumns.IsEmpty()) return;
   const T_Cell c = GetDisplayCell(item.row, item.col);
-  item.strText = c.m_StrText;
+  item.strText = item.row >= kFixedRows ? FitChainText(item.col, c.m_StrText) : c.m_StrText;
   item.nFormat = c.m_uFormat;
   if (c.m_clrText != 0xFF000000) item.crFgClr = c.m_clrText;
   if (c.m_clrBack != 0xFF000000) item.crBkClr = c.m_clrBack;

@@ -15,7 +15,9 @@
 #include "OptionMerch.h"
 #include "PluginFuncRight.h"
 #include "RealtimePrice.h"
+#include "GridCellBase.h"
 #include "RightsTable.h"
+#include "ScreenTextWindow.h"
 #include "TextCoding.h"
 
 using namespace derivtest;
@@ -279,6 +281,57 @@ TEST_F(OptionsReport, QuoteCellsShowEachSidesOwnDecimals) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(v->FillOptionCell(c.line, c.id).m_StrText, CString(c.text)) << c.line << " " << c.id;
+}
+
+// In a narrower pane four-digit prices do not fit their columns: they lose decimals, never their
+// leading digits, and each shown figure is its option's own.
+TEST_F(OptionsReport, FiguresTooWideForTheirColumnLoseDecimalsNotDigits) {
+  EXPECT_EQ(CIoViewOptionsReport::FewerDecimals(u" 2746.92/2745.40", 1), CString(u" 2746.9/2745.4"));
+  EXPECT_EQ(CIoViewOptionsReport::FewerDecimals(u" 16.41 /1287.61", 2), CString(u" 16 /1288"));
+  EXPECT_EQ(CIoViewOptionsReport::FewerDecimals(u"+1.5(300)", 3), CString(u"+2(300)"));
+  StartQuotes();
+  CIoViewOptionsReport* v = MakeView<CIoViewOptionsReport>(800, 720);
+  ASSERT_NE(v, nullptr);
+  v->SetPendingCodeText(u"HSIZ4");
+  ASSERT_TRUE(v->LoadOptionChain());
+  ASSERT_TRUE(QuotesArrived(v));
+  qtest::TextRecording recording;
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  const qtest::ScreenText shown = qtest::ReadScreenText(v->GetChainGrid().m_hWnd);
+  // every previous close and open of the chain, and the highs and lows
+  std::vector<double> figures;
+  for (INT_PTR i = 0; i < v->GetLines().GetSize(); ++i)
+    for (CMerch* m : {v->GetLines()[i].m_pMerchCall, v->GetLines()[i].m_pMerchPut})
+      if (m && m->m_pRealtimePrice)
+        for (float f : {m->m_pRealtimePrice->m_fPricePrevClose, m->m_pRealtimePrice->m_fPriceOpen,
+                        m->m_pRealtimePrice->m_fPriceHigh, m->m_pRealtimePrice->m_fPriceLow})
+          figures.push_back(f);
+  int pairs = 0, wide = 0;
+  for (const qtest::T_ScreenItem& item : shown.Items()) {
+    const size_t slash = item.text.find('/');
+    if (slash == std::string::npos || item.text.find_first_of("0123456789") == std::string::npos) continue;  // a header
+    ++pairs;
+    // whole inside its cell: the text in the grid's font no wider than the cell
+    CRect cell;
+    for (int c = 0; c < v->GetChainGrid().GetColumnCount(); ++c)
+      if (v->GetChainGrid().GetCellRect(2, c, &cell) && item.CentreX() >= cell.left && item.CentreX() < cell.right) {
+        CClientDC dc(&v->GetChainGrid());
+        CFont* old = dc.SelectObject(v->GetChainGrid().GetDefaultCell(FALSE, FALSE)->GetFontObject());
+        const int width = dc.GetTextExtent(qtstr::FromUtf8(item.text)).cx;
+        dc.SelectObject(old);
+        EXPECT_LE(width, cell.Width()) << "\"" << item.text << "\" is cut";
+        break;
+      }
+    for (const std::string part : {item.text.substr(0, slash), item.text.substr(slash + 1)}) {
+      const double value = std::strtod(part.c_str(), nullptr);
+      wide += value >= 1000;
+      EXPECT_TRUE(std::any_of(figures.begin(), figures.end(), [&](double f) { return std::fabs(f - value) < 1.0; }))
+          << "\"" << item.text << "\" is no option's figure";
+    }
+  }
+  EXPECT_GT(pairs, 8) << shown.Dump();
+  EXPECT_GT(wide, 0) << "four-digit figures are shown" << shown.Dump();
+  ASSERT_TRUE(SavePicture("options_report_narrow"));
 }
 
 TEST_F(OptionsReport, HistoricalVolatilityComesFromTheUnderlyingsDayCloses) {

@@ -74,6 +74,7 @@ class CIoViewHKBuySellData : public CIoViewBase, public CBrokerFollowNotify {
   CString GetTitleText();
   // The two halves' headings on the band's second line: their texts and places.
   void GetHeadings(CString& StrBuy, CString& StrSell, CRect& rcBuy, CRect& rcSell);
+  void DrawCaptions(CDC& dc);
   CGridCtrlSys& GetQueueGrid() { return m_GridQueue; }
   CGridCtrlSys& GetBuyStockGrid() { return m_GridBuyStock; }
   CGridCtrlSys& GetSellStockGrid() { return m_GridSellStock; }

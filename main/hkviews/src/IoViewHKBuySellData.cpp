@@ -242,6 +242,7 @@ CString CIoViewHKBuySellData::GetTitleText() {
 void CIoViewHKBuySellData::OnPaint() {
   CPaintDC dc(this);
   if (!IsWindowVisible() || IsInViewSizing()) return;
+  DrawCaptions(dc);
   for (CGridCtrlSys* g : {&m_GridQueue, &m_GridBuyStock, &m_GridSellStock})
     if (g->GetSafeHwnd() && g->IsWindowVisible())
       g->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
@@ -272,6 +273,34 @@ void CIoViewHKBuySellData::GetHeadings(CString& StrBuy, CString& StrSell, CRect&
   rcSell = CRect(mid, top, grid.right, bottom);
 }
 
+// The title and the two headings over the grids: part of every paint, whether or not the
+// background was erased first.
+void CIoViewHKBuySellData::DrawCaptions(CDC& dc) {
+  if (m_rcTitle.IsRectEmpty()) return;
+  dc.FillSolidRect(&m_rcTitle, Colour(ESCBackground));
+  CFont* oldFont = dc.SelectObject(GetIoViewFontObject(ESFNormal));
+  const int oldMode = dc.SetBkMode(TRANSPARENT);
+  if (m_iBrokerMode && m_rcBuyStock.top < m_rcTitle.bottom) {
+    CPen pen(PS_DOT, 1, Colour(ESCSeparator));
+    CPen* oldPen = dc.SelectObject(&pen);
+    dc.MoveTo(m_rcBuyStock.right, std::max(m_rcBuyStock.top, m_rcTitle.top));
+    dc.LineTo(m_rcBuyStock.right, m_rcTitle.bottom);
+    dc.SelectObject(oldPen);
+  }
+  dc.SetTextColor(Colour(ESCPriceField));
+  CRect line(m_rcTitle.left, m_rcTitle.top, m_rcTitle.right, m_rcTitle.top + m_iLineHeight);
+  dc.DrawText(GetTitleText(), &line, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  CString buy, sell;
+  CRect rcBuy, rcSell;
+  GetHeadings(buy, sell, rcBuy, rcSell);
+  dc.SetTextColor(Colour(ESCBuyBrokerage));
+  dc.DrawText(buy, &rcBuy, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  dc.SetTextColor(Colour(ESCSellBrokerage));
+  dc.DrawText(sell, &rcSell, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  dc.SetBkMode(oldMode);
+  dc.SelectObject(oldFont);
+}
+
 BOOL CIoViewHKBuySellData::OnEraseBkgnd(CDC* pDC) {
   CRect rc;
   GetClientRect(&rc);
@@ -294,15 +323,6 @@ BOOL CIoViewHKBuySellData::OnEraseBkgnd(CDC* pDC) {
     mem.MoveTo(m_rcBuyStock.right, m_rcBuyStock.top);
     mem.LineTo(m_rcBuyStock.right, m_rcBuyStock.bottom);
   }
-  CRect line(m_rcTitle.left, m_rcTitle.top, m_rcTitle.right, m_rcTitle.top + m_iLineHeight);
-  mem.DrawText(GetTitleText(), &line, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-  CString buy, sell;
-  CRect rcBuy, rcSell;
-  GetHeadings(buy, sell, rcBuy, rcSell);
-  mem.SetTextColor(Colour(ESCBuyBrokerage));
-  mem.DrawText(buy, &rcBuy, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-  mem.SetTextColor(Colour(ESCSellBrokerage));
-  mem.DrawText(sell, &rcSell, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   pDC->BitBlt(0, 0, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
   mem.SelectObject(oldPen);
   mem.SelectObject(oldFont);

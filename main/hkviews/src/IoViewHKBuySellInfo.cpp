@@ -376,7 +376,7 @@ int CIoViewHKBuySellInfo::FillPriceGrid(int bRedrawNow) {
       }
       m_GridPrice.SetCellType(r, c0 + 1, RUNTIME_CLASS(CGridCellSymbol));
       if (auto* price = dynamic_cast<CGridCellSymbol*>(m_GridPrice.GetCell(r, c0 + 1))) {
-        price->SetSignFlags(1);
+        price->SetSignFlags(0);  // the sign only colours the price
         price->SetFormat(kLeft);
         price->SetText(Float2SymbolString(lv.m_fPrice, ref, dec, 0, 1, 0, 0));
       }

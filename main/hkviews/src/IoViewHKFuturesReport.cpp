@@ -626,7 +626,11 @@ void CIoViewHKFuturesReport::OnVDataPublicFileUpdate(CMerch* pMerch, int iFileTy
 void CIoViewHKFuturesReport::OnVDataForceUpdate() {
   InitGrids(false);
   ResetRows();
-  if (m_pMerchXml) RequestContracts();
+  // shown again by any road: the totals of the quotes held, and the contracts asked again (an
+  // inserted view has them without a merch of its own)
+  UpdateTotalVolume();
+  UpdateTotalHolding();
+  if (m_pMerchXml || !GetMerchs().IsEmpty()) RequestContracts();
   RefreshAll();
 }
 

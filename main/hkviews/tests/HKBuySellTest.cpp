@@ -13,6 +13,8 @@
 #include "IoViewHKBuySellInfo.h"
 #include "Merch.h"
 #include "RealtimeLevel2.h"
+#include "RealtimePrice.h"
+#include "ScreenTextWindow.h"
 
 namespace {
 
@@ -100,6 +102,29 @@ TEST_F(HKBuySell, ThePanelShowsBrokerNumbersSpreadMarkersAndEmptiedCells) {
   EXPECT_EQ(CIoViewHKBuySellInfo::FormatOrderCount(0, 3), u"       ");
   EXPECT_EQ(CIoViewHKBuySellInfo::FormatOrderCount(-4, 4), u"");
   SavePicture(v, "hkviews_buy_sell_info.png");
+  // the queue's prices are shown without a sign, above the previous close as below it
+  CMerch* six = Merch(u"00006");
+  ASSERT_NE(six, nullptr);
+  v->OnVDataMerchChanged(six->m_iMarketId, six->m_StrMerchCode, six);
+  v->RequestViewData();
+  auto above = [&] {
+    const CRealtimePrice* q = six->m_pRealtimePrice;
+    int n = 0;
+    for (int i = 0; q && i < 10; ++i)
+      n += q->m_astSellLevels[i].m_fPrice > q->m_fPricePrevClose && q->m_fPricePrevClose > 0.f;
+    return n > 0 && v->GetPriceGrid().GetItemText(0, 4) != u"";
+  };
+  ASSERT_TRUE(Until(above)) << "an ask above the previous close";
+  v->FillPriceGrid(1);
+  qtest::TextRecording recording;
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  const qtest::ScreenText shown = qtest::ReadScreenText(v->GetPriceGrid().m_hWnd);
+  int prices = 0;
+  for (const qtest::T_ScreenItem& item : shown.Items()) {
+    prices += item.text.find('.') != std::string::npos;
+    EXPECT_TRUE(item.text.empty() || (item.text[0] != '+' && item.text[0] != '-')) << item.text;
+  }
+  EXPECT_GE(prices, 10) << shown.Dump();
 }
 
 TEST_F(HKBuySell, PushesInABurstRefreshAtOnceAndOnceMoreAQuarterSecondLater) {
@@ -196,6 +221,22 @@ TEST_F(HKBuySell, TheBrokerWindowOpensOverTheFrameAndTheNameCommandFlipsBothView
   EXPECT_EQ(data->GetQueueGrid().GetItemText(0, 0), u"松禾证券");
   EXPECT_EQ(v->GetBrokerGrid().GetCell(0, 0)->GetTipText(), CString(u"1001"));
   SavePicture(dlg, "hkviews_broker_window.png");
+}
+
+// Shown again, the data view paints its title and its two headings whether or not its
+// background is erased first.
+TEST_F(HKBuySell, TheDataViewsCaptionsArePartOfItsPaint) {
+  auto* v = OpenByCommand<CIoViewHKBuySellData>(33418);
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(Until([&] { return v->GetCurrentMerch() == Merch(u"00001"); }));
+  qtest::TextRecording recording;
+  v->ShowWindow(SW_HIDE);
+  mftest::Pump(5);
+  v->ShowWindow(SW_SHOW);
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_NOERASE | RDW_UPDATENOW);
+  const qtest::ScreenText shown = qtest::ReadScreenText(v->m_hWnd);
+  for (const CString& caption : {v->GetTitleText(), CString(u"买盘经纪"), CString(u"卖盘经纪")})
+    EXPECT_NE(shown.Find(qtstr::ToUtf8(caption)), nullptr) << qtstr::ToUtf8(caption) << "\n" << shown.Dump();
 }
 
 TEST_F(HKBuySell, TheDataViewFillsFortyPlacesAndListsABrokersStocksByPolling) {

@@ -11,6 +11,7 @@
 #include "Merch.h"
 #include "RealtimePrice.h"
 #include "ReportScheme.h"
+#include "ScreenTextWindow.h"
 #include "TextCoding.h"
 
 namespace {
@@ -156,6 +157,37 @@ TEST_F(HKFutures, AViewWithoutAProductShowsTheFirstOneListed) {
   EXPECT_EQ(s.m_pUnderlying, Merch(u"HSI", 2006));
   EXPECT_EQ(s.m_aContracts[0], Merch(u"HSIH", 2009));
   EXPECT_EQ(CString(v->GetBox().GetTipText()), CString(u"HSI"));
+}
+
+// Inserted without a merch of its own, the view shown again by a road asks again for its
+// contracts: its totals are the sums again, not zeros waiting for a refresh.
+TEST_F(HKFutures, ShownAgainItAsksAgainForWhatItShows) {
+  auto* v = OpenByCommand<CIoViewHKFuturesReport>(33364);
+  ASSERT_NE(v, nullptr);
+  v->OnVDataMerchChanged(0, CString(), nullptr);
+  const auto& s = v->GetSelection();
+  auto summed = [&] {
+    float volume = 0.f, holding = 0.f;
+    for (CMerch* c : s.m_aContracts) {
+      if (!c->m_pRealtimePrice) return false;
+      volume += c->m_pRealtimePrice->m_fVolumeTotal;
+      holding += c->m_pRealtimePrice->m_fHoldCur;
+    }
+    return s.m_aContracts.size() == 4 && holding > 0.f && s.m_fTotalVolume == volume && s.m_fTotalHolding == holding;
+  };
+  ASSERT_TRUE(Until(summed)) << s.m_fTotalVolume << " " << s.m_fTotalHolding;
+  ASSERT_TRUE(AllDelivered());
+  const int asked = m_server.RequestCount(207);
+  qtest::TextRecording recording;
+  v->OnVDataForceUpdate();
+  EXPECT_TRUE(summed()) << s.m_fTotalVolume << " " << s.m_fTotalHolding;
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  const qtest::ScreenText shown = qtest::ReadScreenText(v->m_hWnd);
+  const std::optional<std::string> holding = shown.RightOf("总未平仓");
+  ASSERT_TRUE(holding) << shown.Dump();
+  EXPECT_TRUE(qtest::FigureAgrees(*holding, s.m_fTotalHolding)) << *holding << " " << s.m_fTotalHolding;
+  EXPECT_FALSE(qtest::FigureAgrees(*holding, 0)) << *holding;
+  EXPECT_TRUE(Until([&] { return m_server.RequestCount(207) > asked; })) << "the contracts are asked again";
 }
 
 TEST_F(HKFutures, ItAsksOnceForAMissingFinanceFileAndNotForABarNoticeWithoutAScroll) {

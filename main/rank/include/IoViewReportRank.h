@@ -6,6 +6,8 @@
 // Threads: UI thread only.
 #pragma once
 
+#include <optional>
+
 #include "BlockConfig.h"
 #include "GridCtrlCB.h"
 #include "GridCtrlNormal.h"
@@ -48,6 +50,8 @@ class CIoViewReportRank : public CIoViewBase, public CBlockConfigListener {
   // The ranked value's text of a merch's quote by sort field, and the
   // latest price's.
   static CString RankedText(int iSortField, const CRealtimePrice& q);
+  // The figure a board ranks by (none: not ranked here, or no figure yet).
+  static std::optional<double> RankedValue(int iSortField, const CRealtimePrice& q);
   static CString PriceText(const CRealtimePrice& q);
 
   int GetBlockId() const { return m_iBlockId; }

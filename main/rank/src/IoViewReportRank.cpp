@@ -6,6 +6,7 @@
 
 #include "AbsCenterManager.h"
 #include "BlockManager.h"
+#include "BoardOrder.h"
 #include "FloatFormat.h"
 #include "GridQuoteCells.h"
 #include "IoViewTypes.h"
@@ -257,6 +258,20 @@ void CIoViewReportRank::UpdateAttendMerchs() {
 
 void CIoViewReportRank::OnVDataRealtimePriceUpdate(CMerch* pMerch) {
   if (!pMerch || !m_Grid.m_hWnd) return;
+  bool shown = false;
+  for (INT_PTR i = 0; i < m_aShown.GetSize() && !shown; ++i) shown = m_aShown[i] == pMerch;
+  if (!shown) return;
+  // between the server's rankings the rows keep the board's order by their quotes
+  const int field = m_Header.m_iSortField;
+  if (field == 0 || field == 2 || (field >= 14 && field <= 17)) {
+    const bool moved = rankboard::KeepOrder(m_aShown, m_Header.m_bDescending != 0, [&](CMerch* m) {
+      return m->m_pRealtimePrice ? RankedValue(field, *m->m_pRealtimePrice) : std::nullopt;
+    });
+    if (moved) {
+      m_Grid.Refresh();
+      return;
+    }
+  }
   const int rows = m_Grid.GetRowCount() - m_Grid.GetFixedRowCount();
   for (INT_PTR i = 0; i < m_aShown.GetSize(); ++i)
     if (m_aShown[i] == pMerch && i < rows) m_Grid.RedrawRow(static_cast<int>(i));
@@ -309,6 +324,33 @@ CString CIoViewReportRank::RankedText(int iSortField, const CRealtimePrice& q) {
       return Float2SymbolString(ratio, 0.f, 2, 0, 1, 0, 0);
     }
     default: return u" -";
+  }
+}
+
+std::optional<double> CIoViewReportRank::RankedValue(int iSortField, const CRealtimePrice& q) {
+  const double prev = q.m_fPricePrevClose;
+  switch (iSortField) {
+    case 0:
+      if (q.m_fPriceNew == 0.f || prev == 0.) return std::nullopt;
+      return (q.m_fPriceNew - prev) / prev * 100.;
+    case 2: return q.m_afExtValues[8 - 1];
+    case 14: return q.m_fAmountTotal;
+    case 15:
+      if (q.m_fPriceHigh == 0.f || q.m_fPriceLow == 0.f || prev == 0.) return std::nullopt;
+      return (static_cast<double>(q.m_fPriceHigh) - q.m_fPriceLow) / prev * 100.;
+    case 16:
+      if (q.m_fQuoteValue2 == 0.f) return std::nullopt;
+      return q.m_fQuoteValue2;
+    case 17: {
+      long b = 0, a = 0;
+      for (int i = 0; i < 5; ++i) {
+        b += static_cast<long>(q.m_astBuyLevels[i].m_fVolume);
+        a += static_cast<long>(q.m_astSellLevels[i].m_fVolume);
+      }
+      if (b + a == 0) return std::nullopt;
+      return static_cast<double>(b - a) * 100. / static_cast<double>(b + a);
+    }
+    default: return std::nullopt;
   }
 }
 

@@ -18,6 +18,7 @@
 #include "RealtimePrice.h"
 #include "ReportScheme.h"
 #include "BlockManager.h"
+#include "BoardOrder.h"
 #include "ExcelExchange.h"
 #include "FinanceData.h"
 #include "GridQuoteCells.h"
@@ -238,7 +239,29 @@ void CIoViewSort20::OnRealtimePriceGroup(long, long, const CArray<CMerch*, CMerc
 
 void CIoViewSort20::OnVDataRealtimePriceUpdate(CMerch* pMerch) {
   StartSelectionWhenAnswered();
-  FillGrid(pMerch);
+  if (KeepBoardOrder(pMerch))
+    FillGrid();
+  else
+    FillGrid(pMerch);
+}
+
+bool CIoViewSort20::KeepBoardOrder(CMerch* pMerch) {
+  bool shown = false;
+  for (INT_PTR i = 0; i < m_aRowMerchs.GetSize() && !shown; ++i) shown = m_aRowMerchs[i] == pMerch;
+  if (!shown || (m_iBoard == kSelectionBoard && m_bAwaitSelection)) return false;
+  // the selection is ranked by the rise; a board by its field (the warrants' premium and
+  // leverage stay as the server ranked them)
+  const int field = m_iBoard == kSelectionBoard ? 0 : m_Req.m_eSortField;
+  const bool descending = m_iBoard == kSelectionBoard || m_Req.m_bDescending != 0;
+  if (field != 0 && field != 9 && field != 14) return false;
+  return rankboard::KeepOrder(m_aRowMerchs, descending, [&](CMerch* m) -> std::optional<double> {
+    const CRealtimePrice* q = m->m_pRealtimePrice;
+    if (!q) return std::nullopt;
+    if (field == 9) return q->m_fVolumeTotal;
+    if (field == 14) return q->m_fAmountTotal;
+    if (q->m_fPricePrevClose == 0.f || q->m_fPriceNew == 0.f) return std::nullopt;
+    return (static_cast<double>(q->m_fPriceNew) - q->m_fPricePrevClose) / q->m_fPricePrevClose;
+  });
 }
 
 void CIoViewSort20::BuildRisingSelection() {

@@ -19,6 +19,8 @@
 #include "QuoteServer.h"
 #include "MmiReqQuote.h"
 #include "RealtimePrice.h"
+#include "ScreenText.h"
+#include "Truth.h"
 #include "WindowPaint.h"
 
 namespace {
@@ -185,6 +187,58 @@ TEST_F(ReportRank, TheComprehensiveViewMadeByItsCommandFillsItsBoards) {
       },
       30000))
       << "a board of the view drew no rows";
+}
+
+// Between the server's rankings the rows' quotes move: every board keeps the rows it shows in
+// its order, the rise board by the market's own figures.
+TEST_F(ReportRank, EveryBoardKeepsItsOrderAsItsRowsQuotesMove) {
+  CMPIChildFrame* page = OpenPage(1);
+  ASSERT_NE(page, nullptr);
+  auto* v = ViewOfCommand<CIoViewMultiRank>(page, 33378);
+  ASSERT_NE(v, nullptr);
+  v->MoveWindow(0, 0, 900, 600);
+  peers::QuoteMarket& market = m_server.Market();
+  auto sim = [&](CMerch* m) { return market.Find(m->m_iMarketId, qtstr::ToUtf8(m->m_StrMerchCode)); };
+  auto current = [&] {
+    for (const auto& b : v->GetBoards()) {
+      if (b->GetShown().GetSize() < 5) return false;
+      for (CMerch* m : b->GetShown())
+        if (!m || !sim(m) || !m->m_pRealtimePrice || m->m_pRealtimePrice->m_fPriceNew != market.Quote(sim(m)->index).last)
+          return false;
+    }
+    return true;
+  };
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(current, 30000));
+  // the market trades on; the rows' quotes are asked again, the rankings not
+  market.RunTo(market.Now() + 20 * 60);
+  CMmiReqRealtimePrice again;
+  bool first = true;
+  for (const auto& b : v->GetBoards())
+    for (CMerch* m : b->GetShown()) {
+      if (first) again.m_iMarketId = m->m_iMarketId, again.m_StrMerchCode = m->m_StrMerchCode;
+      else again.m_aAttachMerchs.Add(CMerchKey(m->m_iMarketId, m->m_StrMerchCode));
+      first = false;
+    }
+  CAbsCenterManager& center = m_pHarness->Center();
+  center.RequestData(&again);
+  center.CommitRequests();
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(current, 30000));
+  for (int i = 0; i < 20; ++i) mftest::Pump();
+  for (const auto& b : v->GetBoards()) {
+    const int field = b->GetHeader().m_iSortField;
+    const bool descending = b->GetHeader().m_bDescending != 0;
+    std::optional<double> above;
+    for (CMerch* m : b->GetShown()) {
+      std::optional<double> figure = CIoViewReportRank::RankedValue(field, *m->m_pRealtimePrice);
+      if (field == 0) figure = truth::PanelOf(market, sim(m)->index).changePercent;
+      if (!figure) continue;
+      if (above)
+        EXPECT_TRUE(descending ? *figure <= *above + 1e-6 : *figure >= *above - 1e-6)
+            << qtstr::ToUtf8(b->GetHeader().m_StrTitle) << " " << qtstr::ToUtf8(m->m_StrMerchCode) << " " << *figure
+            << " after " << *above;
+      above = figure;
+    }
+  }
 }
 
 TEST_F(ReportRank, TheComprehensiveViewMakesNineBoardsOnceAndSwitchesTheirBlock) {
@@ -1086,6 +1140,46 @@ TEST_F(Sort20, TheFirstFillShowsTheRisersInTheBoardsOrder) {
     EXPECT_GE(change(v->RowMerch(r - 1)), change(v->RowMerch(r)))
         << "row " << r << " " << qtstr::ToUtf8(v->RowMerch(r)->m_StrMerchCode);
     EXPECT_GE(shown(r - 1), shown(r)) << "row " << r << " shows " << qtstr::ToUtf8(v->GetGrid().GetItemText(r, ranked));
+  }
+}
+
+// Between the server's rankings the rows' quotes move: the rows stay in the order of the
+// market's own figures, and show them.
+TEST_F(Sort20, TheRowsStayInTheBoardsOrderAsTheirQuotesMove) {
+  CMPIChildFrame* page = OpenPage(1);
+  ASSERT_NE(page, nullptr);
+  auto* v = ViewOfCommand<CIoViewSort20>(page, 33363);
+  ASSERT_NE(v, nullptr);
+  ASSERT_EQ(v->GetBoard(), 0) << "the risers, highest first";
+  v->RequestBoardData(true);
+  peers::QuoteMarket& market = m_pServer->Market();
+  auto current = [&] {
+    if (v->GetRowMerchs().GetSize() < 10) return false;
+    for (CMerch* r : v->GetRowMerchs()) {
+      const peers::SimMerch* s = r ? market.Find(2002, qtstr::ToUtf8(r->m_StrMerchCode)) : nullptr;
+      if (!s || !r->m_pRealtimePrice || r->m_pRealtimePrice->m_fPriceNew != market.Quote(s->index).last) return false;
+    }
+    return true;
+  };
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(current, 30000));
+  // the market trades on; only the rows' quotes are asked again, not the ranking
+  market.RunTo(market.Now() + 20 * 60);
+  v->RequestRealtimePrices();
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(current, 30000));
+  for (int i = 0; i < 20; ++i) mftest::Pump();
+  int ranked = -1;
+  for (INT_PTR c = 0; c < v->GetColumns().GetSize(); ++c)
+    if (v->GetColumns()[c] == 15) ranked = static_cast<int>(c);
+  ASSERT_GE(ranked, 0);
+  double above = 1e30;
+  for (int r = 1; r < v->GetGrid().GetRowCount() && v->RowMerch(r); ++r) {
+    const std::string code = qtstr::ToUtf8(v->RowMerch(r)->m_StrMerchCode);
+    const truth::Panel p = truth::PanelOf(market, market.Find(2002, code)->index);
+    const std::string shown = qtstr::ToUtf8(v->GetGrid().GetItemText(r, ranked));
+    EXPECT_LE(p.changePercent, above + 1e-9) << "row " << r << " " << code;
+    EXPECT_TRUE(qtest::FigureAgrees(shown, p.changePercent)) << "row " << r << " " << code << " shows " << shown
+                                                             << ", truth " << p.changePercent;
+    above = p.changePercent;
   }
 }
 
