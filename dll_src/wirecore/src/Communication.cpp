@@ -262,6 +262,7 @@ void CCommunication::GetServerState(CServerState& s) {
   s.m_iNetType = m_iNetType;
   s.m_iSortIndex = m_iSortIndex;
   s.m_iScore = m_iScore;
+  s.m_iFailedSessions = static_cast<int32_t>(m_uiFailedSessions.load());
 }
 
 // ---- socket callbacks (the socket client's main thread) ----
