@@ -4,6 +4,7 @@
 #include "FuzzReach.h"
 #include "Registry.h"
 #include "FuzzInput.h"
+#include "WideString.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -43,7 +44,7 @@ void Dump(HKEY key, int depth, std::u16string* out) {
     DWORD cch = 300;
     if (RegEnumKeyExW(key, i, name, &cch, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
     std::u16string sub(name, cch);
-    if (depth == 0 && sub == u"FuzzProbe") continue;
+    if (depth == 0 && _wcsicmp(name, u"FuzzProbe") == 0) continue;  // the store is case-blind
     *out += u"k:" + sub + u"\n";
     if (sub.find(u'\0') != std::u16string::npos) continue;  // no call can open it by name
     HKEY child = nullptr;

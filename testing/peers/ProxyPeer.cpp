@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <random>
 
 namespace peers {
 
@@ -62,6 +63,12 @@ std::vector<uint8_t> ProxyPeer::LastSocksMethods() const {
 std::string ProxyPeer::LastDestination() const {
   std::lock_guard<std::mutex> g(mutex_);
   return lastDest_;
+}
+
+void ProxyPeer::SetDamage(Damage d, size_t first) {
+  damageFirst_ = first % 64;
+  damage_ = d;
+  ++damageEpoch_;
 }
 
 void ProxyPeer::Serve(Connection& c) {
@@ -248,12 +255,26 @@ void ProxyPeer::Tunnel(Connection& c, const std::string& host, int port) {
     return;
   }
   ++tunnels_;
+  std::mt19937 rng(static_cast<uint32_t>(port) * 7919u + static_cast<uint32_t>(tunnels_.load()));
+  unsigned epoch = damageEpoch_;
+  size_t damaged = 0;  // bytes passed since the damage was set
   while (!Stopping() && c.Open()) {
     pollfd p{fd, POLLIN, 0};
     if (::poll(&p, 1, 5) > 0) {
       char buf[16384];
       ssize_t n = ::recv(fd, buf, sizeof buf, 0);
       if (n <= 0) break;
+      if (epoch != damageEpoch_) {
+        epoch = damageEpoch_;
+        damaged = 0;
+      }
+      const Damage d = damage_;
+      for (ssize_t i = 0; i < n && d != Damage::None; ++i, ++damaged) {
+        if (d == Damage::Garbage)
+          buf[i] = static_cast<char>(rng());
+        else if (damaged % 64 == damageFirst_)
+          buf[i] = static_cast<char>(~buf[i]);
+      }
       if (!c.SendRaw(std::string(buf, static_cast<size_t>(n)))) break;
     }
     std::string up;

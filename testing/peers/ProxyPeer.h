@@ -29,6 +29,12 @@ class ProxyPeer : public LoopbackServer {
   // SOCKS5: address type of the connect reply: 1 IPv4, 3 domain name, 4 IPv6.
   void SetSocks5ReplyAddressType(int atyp) { socks5Atyp_ = atyp; }
 
+  // Damage done to what the server sends the client, from the moment it is
+  // set: none, every byte replaced by a random one, or one byte in every 64
+  // flipped (the first at `first`, counted per tunnel from the switch).
+  enum class Damage { None, Garbage, FlipEvery64 };
+  void SetDamage(Damage d, size_t first = 63);
+
   // What the last handshake brought (bytes as received).
   std::string LastHttpRequest() const;
   std::string LastUser() const;
@@ -56,6 +62,9 @@ class ProxyPeer : public LoopbackServer {
   std::atomic<int> socks5Atyp_{1};
   std::atomic<int> handshakes_{0};
   std::atomic<int> tunnels_{0};
+  std::atomic<Damage> damage_{Damage::None};
+  std::atomic<size_t> damageFirst_{63};
+  std::atomic<unsigned> damageEpoch_{0};
 
   std::string lastHttp_, lastUser_, lastPassword_, lastDest_;
   std::vector<uint8_t> lastMethods_;

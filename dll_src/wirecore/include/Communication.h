@@ -61,6 +61,7 @@ class CCommunication : public CAbsCommunicationShow, public CSocketNotify, publi
     KWatchdogPeriodMs = 3000,
     KNoDataLimitMs = 60000,  // nothing received for this long: reported once
     KUnpackLimitMs = 60000,  // a started packet incomplete for this long: reported once
+    KAuthLimitMs = 20000,    // an authentication request unanswered (or undecodable) this long: the connection is lost
     KMaxQueuedPackets = 10000,
   };
 
@@ -197,6 +198,7 @@ class CCommunication : public CAbsCommunicationShow, public CSocketNotify, publi
   std::atomic<uint32_t> m_bSilenceReported{0};
   std::atomic<uint32_t> m_uiTimeBeginUnpack{0};
   std::atomic<uint32_t> m_uiTimeConnectedTick{0};
+  std::atomic<uint32_t> m_uiAuthingSinceTick{0};  // tick the authentication request went out (0 none)
   std::atomic<bool> m_bRetired{false};
   std::atomic<uint32_t> m_uiFailedSessions{0};  // in a row, since the last authenticated one
   std::atomic<bool> m_bSessionAuthed{false};     // the session started last has authenticated

@@ -82,7 +82,9 @@ void CCommunication::SetRankValues(uint32_t ping, int32_t sortIndex, int32_t sco
 
 bool CCommunication::ExchangeAuthState(E_AuthState from, E_AuthState to) {
   int32_t expected = from;
-  return m_eAuthState.compare_exchange_strong(expected, to);
+  if (!m_eAuthState.compare_exchange_strong(expected, to)) return false;
+  if (to == EASAuthing) m_uiAuthingSinceTick = timeGetTime() | 1u;  // the answer's deadline counts from here
+  return true;
 }
 
 void CCommunication::AddDataService(CDataService* service) {
@@ -260,6 +262,7 @@ void CCommunication::GetServerState(CServerState& s) {
   s.m_iNetType = m_iNetType;
   s.m_iSortIndex = m_iSortIndex;
   s.m_iScore = m_iScore;
+  s.m_iFailedSessions = static_cast<int32_t>(m_uiFailedSessions.load());
 }
 
 // ---- socket callbacks (the socket client's main thread) ----
@@ -268,6 +271,7 @@ void CCommunication::OnSocketConnected() {
   NoteMainThread();
   m_bConnected = 1;
   m_bSilenceReported = 0;
+  m_uiAuthingSinceTick = 0;
   m_uiTimeConnectedTick = timeGetTime();
   StartWatchdog();
   m_Manager.OnServerConnected(m_iId);
@@ -296,7 +300,16 @@ void CCommunication::OnXTimer(long id) {
   }
   if (id != KWatchdogTimerId) return;
   CUseCount::Ticket t(*m_pUse);
-  if (!m_pSocketClient || !m_bConnected || m_bSilenceReported) return;
+  if (!m_pSocketClient || !m_bConnected) return;
+  if (const uint32_t since = m_uiAuthingSinceTick.load();
+      since != 0 && m_eAuthState.load() == EASAuthing && timeGetTime() - since >= static_cast<uint32_t>(KAuthLimitMs)) {
+    // no answer to the authentication that decodes: lost, as a dropped connection is
+    m_uiAuthingSinceTick = 0;
+    wirelog::Log(u"###C %d 认证请求没有应答, 断开重连", Id());
+    m_pSocketClient->SetSocketError(CSocketClient::ESERecvTimeOut);
+    return;
+  }
+  if (m_bSilenceReported) return;
   // Nothing received on this connection yet: the silence counts from the connect.
   const uint32_t connected = m_uiTimeConnectedTick;
   uint32_t last = m_pSocketClient->GetTimeLastRecv();

@@ -11,6 +11,7 @@
 #include "MmiReqQuote.h"
 #include "MmiRespQuote.h"
 #include "MmiRespSession.h"
+#include "ProxyPeer.h"
 #include "TestHost.h"
 #include "WireLog.h"
 
@@ -712,6 +713,59 @@ TEST_F(EngineTest, WholePacketsBeforeADamagedHeaderReachTheHostBeforeTheClose) {
   servers[0]->PushRaw(bytes);
   ASSERT_TRUE(WaitFor([&] { return host.Count(Event::Disconnected, 1) == 1; }));
   EXPECT_EQ(before + 18, host.CountType(ECTRespAuth));
+}
+
+TEST_F(EngineTest, AnAuthenticationAnswerThatDoesNotDecodeLosesTheConnectionWhichIsTriedAgain) {
+  qtclock::SetSpeed(0.0001);  // time passes as the test advances it
+  // clang-format off
+  struct { const char* what; peers::ProxyPeer::Damage damage; size_t first; } const cases[] = {
+    {"random bytes", peers::ProxyPeer::Damage::Garbage, 0},
+    {"the length flipped: the answer never completes", peers::ProxyPeer::Damage::FlipEvery64, 5},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    wctest::Host seen;
+    auto engine = std::make_unique<CCommManager>(seen);
+    seen.manager = engine.get();
+    seen.autoAuth = true;
+    peers::ProxyPeer proxy(peers::ProxyPeer::Kind::Socks5);
+    ASSERT_TRUE(proxy.Start());
+    proxy.SetDamage(c.damage, c.first);
+    CProxyInfo via;
+    via.m_iProxyType = CProxyInfo::EPTSock5;
+    via.m_StrProxyHost = u"127.0.0.1";
+    via.m_iProxyPort = proxy.Port();
+    CArray<_ServerInfo, _ServerInfo&> list;
+    _ServerInfo e = wctest::Entry(servers[0]->Port());
+    list.Add(e);
+    engine->InitAllService(list, via, u"text-a", u"text-b");
+    engine->StartAllService(0);
+    ASSERT_TRUE(WaitFor([&] { return seen.Count(Event::Connected) == 1; }));
+    // lost within the authentication's limit, long before the no-data watchdog
+    uint64_t advanced = 0;
+    ASSERT_TRUE(WaitFor([&] {
+      if (seen.Count(Event::Disconnected, 1) == 1) return true;
+      if (advanced < CCommunication::KAuthLimitMs + 2 * CCommunication::KWatchdogPeriodMs) {
+        qtclock::Advance(1000);
+        advanced += 1000;
+      }
+      return false;
+    }));
+    EXPECT_EQ(1, seen.Count(Event::ServiceDown));
+    EXPECT_EQ(0, seen.Count(Event::Silent));
+    EXPECT_EQ(0, seen.CountType(ECTRespAuth));
+    // tried again after the first pause
+    CArray<CAbsCommunicationShow*, CAbsCommunicationShow*> comms;
+    engine->GetCommnunicaionList(comms);
+    ASSERT_EQ(1, comms.GetSize());
+    EXPECT_EQ(500u, dynamic_cast<CCommunication*>(comms[0])->GetRestartPauseMs());
+    ASSERT_TRUE(WaitFor([&] {
+      qtclock::Advance(100);
+      return seen.Count(Event::Connected) == 2;
+    }));
+    engine.reset();
+  }
 }
 
 std::mutex g_logLock;

@@ -69,7 +69,8 @@ void CStatusBarEx::BuildConnectionText() {
   for (INT_PTR i = 0; i < quotes.GetSize(); ++i) {
     const CServerState& s = quotes[i];
     if (!s.m_bConnected) continue;
-    ++connected;
+    // a server whose sessions keep failing is not up again until one authenticates
+    if (s.m_iAuthState == 0 || s.m_iFailedSessions == 0) ++connected;
     CString line;
     if (center->IsQuoteAuthFailed()) {
       line.Format(SbcText(u"StatusBarEx_905_0", u"连接行情: %s:%i 认证错误, 请重新登录!\n"), s.m_StrAddr.GetString(),

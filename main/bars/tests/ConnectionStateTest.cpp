@@ -46,8 +46,9 @@ class ConnectionState : public BarsFrameTest {
         });
   }
   static CServerState Quote(int connected, int auth, unsigned seconds, const CString& addr = u"10.1.2.3",
-                            int port = 8800) {
+                            int port = 8800, int failed = 0) {
     CServerState s;
+    s.m_iFailedSessions = failed;
     s.m_bConnected = connected;
     s.m_iAuthState = auth;
     s.m_uiSecondsConnected = seconds;
@@ -85,6 +86,8 @@ TEST_F(ConnectionState, TextListsEachConnectedServerByItsAuthentication) {
     {{Quote(1, 1, 3), Quote(0, 0, 0, u"10.1.2.4"), Quote(1, 2, 3, u"10.1.2.5", 8801)}, {},
      u"连接行情: 10.1.2.3:8800 认证中...\n连接行情: 10.1.2.5:8801 未认证!\n", 1},
     {{}, {News(1, 61)}, u"未连接行情服务器连接资讯: 10.9.9.9:9900 \n连接时长: 0 天 0 小时 1 分 1 秒 \n", 0},
+    // a server whose sessions failed is up again once one authenticates
+    {{Quote(1, 0, 3, u"10.1.2.3", 8800, 2)}, {}, u"连接行情: 10.1.2.3:8800 认证成功!\n连接时长: 0 天 0 小时 0 分 3 秒 \n", 1},
   };
   // clang-format on
   for (const auto& c : cases) {
@@ -108,6 +111,8 @@ TEST_F(ConnectionState, OutageBalloonsComeOnceFourTimesOrTwiceByWhatTheFrameWant
     {"quotes down, not wanted", {Quote(0, 2, 0)}, {News(1)}, 2, 1, u"行情连接中断", u"所有行情服务器连接已经中断!"},
     {"news down, wanted", {Quote(1, 0, 9)}, {News(0)}, 2, 2, u"资讯连接中断", u"所有资讯服务器连接中断, 请检查网络状况!"},
     {"news down, not wanted", {Quote(1, 0, 9)}, {News(0)}, 0, 1, u"资讯连接中断", u"所有资讯服务器连接已经中断!"},
+    {"quotes failing to decode, wanted", {Quote(1, 1, 0, u"10.1.2.3", 8800, 3)}, {News(1)}, 1, 4, u"行情连接中断",
+     u"所有行情服务器连接中断, 请检查网络状况!"},
   };
   // clang-format on
   for (const auto& c : cases) {

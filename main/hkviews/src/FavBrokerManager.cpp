@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
@@ -26,6 +28,22 @@
 namespace {
 
 constexpr size_t kMaxFileBytes = 4u << 20;  // a larger file is refused
+// A refused file the shared judge would take (larger than this store reads) is
+// moved to "<name>.damaged-<stamp>" here, as that judge names its copies.
+void KeepTooLargeAside(const std::string& StrFile) {
+  const time_t now = std::time(nullptr);
+  tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  std::filesystem::path kept = StrFile + ".damaged-" + stamp;
+  for (int n = 2; std::filesystem::exists(kept) && n < 100; ++n)
+    kept = StrFile + ".damaged-" + stamp + "-" + std::to_string(n);
+  std::error_code ec;
+  std::filesystem::rename(StrFile, kept, ec);
+  std::fprintf(stderr, "quoteterm: %s cannot be read (the file is too large); %s%s\n", StrFile.c_str(),
+               ec ? "it cannot be moved aside: " : "kept as ", ec ? ec.message().c_str() : kept.string().c_str());
+}
 constexpr int kMaxEntries = 10000;          // merchs, and brokers per merch
 
 std::string Utf8(const CString& s) { return _UnicodeToUtf8(s.GetString()); }
@@ -265,6 +283,7 @@ bool CFavBrokerManager::LoadFavBrokers() {
   TiXmlDocument doc;
   if (text.size() > kMaxFileBytes) {
     Log(u"favbroker.xml is too large and is not read");
+    KeepTooLargeAside(p8);  // not replaced by the next save
     merge();
     return false;
   }

@@ -125,24 +125,31 @@ TEST_F(FavBroker, TheStoredFileIsReadBeforeTheFirstChangeAndNothingItHoldsIsLost
       << text;
 }
 
-// A favbroker.xml that does not read (cut off, nested past any stack: the
-// parser recursed per level) is kept aside before the first change writes anew.
+// A favbroker.xml that does not read (nested past any stack: the parser
+// recursed per level; larger than the store reads) is kept aside before the
+// first change writes anew.
 TEST_F(FavBroker, AnUnreadableFileIsKeptAsideBeforeTheFirstChangeWritesANewOne) {
   CMerch* a = Merch(u"00001");
   ASSERT_NE(a, nullptr);
-  std::string deep;
+  std::string deep, large = std::string(kHead) + "<Merch c=\"00002\" m=\"2002\">\n";
   for (int i = 0; i < 40000; ++i) deep += "<Merch>";
-  const std::string text = std::string(kHead) + deep;
-  WriteFile(text);
-  Store().AddFavBroker(Fav(a, u"松禾证券"));
-  EXPECT_TRUE(Store().IsLoaded());
-  std::vector<std::filesystem::path> kept;
-  for (const auto& e : std::filesystem::directory_iterator(FavFilePath().parent_path()))
-    if (e.path().filename().string().rfind("favbroker.xml.damaged-", 0) == 0) kept.push_back(e.path());
-  ASSERT_EQ(kept.size(), 1u);
-  std::ifstream in(kept[0], std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
-  EXPECT_NE(FavFileText().find("松禾证券"), std::string::npos);
+  while (large.size() <= (size_t(4) << 20)) large += "  <Broker n=\"远帆\"  clr=\"5\" />\n";
+  for (const std::string& text : {std::string(kHead) + deep, large + "</Merch>\n</XMLDATA>\n"}) {
+    SCOPED_TRACE(text.size());
+    for (const auto& e : std::filesystem::directory_iterator(FavFilePath().parent_path()))
+      if (e.path().filename().string().rfind("favbroker.xml.damaged-", 0) == 0) std::filesystem::remove(e.path());
+    Store().ResetForTest();
+    WriteFile(text);
+    Store().AddFavBroker(Fav(a, u"松禾证券"));
+    EXPECT_TRUE(Store().IsLoaded());
+    std::vector<std::filesystem::path> kept;
+    for (const auto& e : std::filesystem::directory_iterator(FavFilePath().parent_path()))
+      if (e.path().filename().string().rfind("favbroker.xml.damaged-", 0) == 0) kept.push_back(e.path());
+    ASSERT_EQ(kept.size(), 1u);
+    std::ifstream in(kept[0], std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+    EXPECT_NE(FavFileText().find("松禾证券"), std::string::npos);
+  }
 }
 
 // Favourites the broker table cannot place yet are kept by merch: a store of

@@ -646,6 +646,7 @@ void CDlgNewLogin::GiveUpQuoteConnect() {
   // the attempt is over: its step count goes with it
   m_iProgressPos = 0;
   SetStatus(kNoQuoteServerText);
+  SetStatus2(CString());  // no "connected" left standing beside it
   EndAttempt();
   center->EndLoginAttempt();
   OfferOfflineLogin(kNoQuoteServerText);
@@ -678,7 +679,7 @@ LRESULT CDlgNewLogin::OnMarketsReady(WPARAM, LPARAM) {
 }
 
 LRESULT CDlgNewLogin::OnServerConnected(WPARAM wParam, LPARAM) {
-  m_iQuoteLost = -1;
+  // losses still count until a server authenticates: one whose answers never decode ends the attempt too
   SetStatus(u"连接服务器成功, 开始请求市场信息...");
   SetStatus2(u"直连行情服务器成功!");
   if (CAbsCenterManager* center = GetCenter()) center->OnLoginMsg610(wParam);
@@ -686,6 +687,7 @@ LRESULT CDlgNewLogin::OnServerConnected(WPARAM wParam, LPARAM) {
 }
 
 LRESULT CDlgNewLogin::OnStep60C(WPARAM w, LPARAM) {
+  m_iQuoteLost = -1;  // a server authenticated
   if (CAbsCenterManager* c = GetCenter()) c->OnLoginMsg60C(w);
   return 0;
 }

@@ -28,6 +28,7 @@
 #include "LoginDialog.h"
 #include "MessageBoxFront.h"
 #include "PathFactory.h"
+#include "ProxyPeer.h"
 #include "QintorApp.h"
 #include "QintorDoc.h"
 #include "QuoteServer.h"
@@ -637,6 +638,47 @@ TEST_F(LoginDialog, WithTheQuoteServerDownTheAttemptEndsWithTheOfflineOffer) {
   EXPECT_NE(h.Center().IsOfflineMode(), 0);
   h.Center().SetOfflineMode(0);
   g_nLoginCmd1129Flag = 0;
+}
+
+// A quote server whose answers do not decode (garbage from the first byte,
+// through a proxy) ends the attempt as a refusing one does: its reason shown,
+// no "connected" left beside it, 登录 usable again.
+TEST_F(LoginDialog, AQuoteServerAnsweringGarbageEndsTheAttemptWithItsReason) {
+  ASSERT_TRUE(signon.Start());
+  ASSERT_TRUE(quotes.Start());
+  peers::ProxyPeer proxy(peers::ProxyPeer::Kind::Socks5);
+  ASSERT_TRUE(proxy.Start());
+  proxy.SetDamage(peers::ProxyPeer::Damage::Garbage);
+  WriteServers({{signon.BaseUrl(), quotes.Port()}});
+  const CString typed(u"wen.ostrand");
+  {
+    T_ProxySetting set;
+    set.m_iKind = 3;
+    set.m_StrAddress = u"127.0.0.1";
+    set.m_iPort = proxy.Port();
+    CDlgConnectSet dlg;
+    dlg.SetProxySetting(set);
+    dlg.SetInitData(typed, 1, 0, 0, 0);
+    ASSERT_TRUE(dlg.Create(IDD_CONNECT_SET, nullptr));
+    dlg.SendMessage(WM_COMMAND, IDOK, 0);
+    ASSERT_FALSE(dlg.SaveFailed());
+    if (dlg.m_hWnd) dlg.DestroyWindow();
+  }
+  CCalchubHarness h;
+  CDlgNewLogin dlg(nullptr, nullptr);
+  dlg.SetCenterManager(&h.Center());
+  bool loginUsable = false;
+  Run(dlg, [&](CDlgNewLogin& d) {
+    Type(d, typed, u"pw-ostrand-5");
+    d.PostMessage(WM_COMMAND, MAKEWPARAM(10002, BN_CLICKED), 0);
+    CCalchubHarness::PumpUntil([&] { return d.GetStatusText() == u"无法连接行情服务器，请检查网络连接后重试。"; }, 60000);
+    loginUsable = h.Center().GetLoginStage() == ELSFailed;  // the buttons follow the stage
+    if (d.GetEndCode() < 0) d.PostMessage(WM_COMMAND, MAKEWPARAM(10001, BN_CLICKED), 0);
+  });
+  EXPECT_GE(proxy.Tunnels(), 1);
+  EXPECT_EQ(dlg.GetStatusText(), CString(u"无法连接行情服务器，请检查网络连接后重试。")) << U8(dlg.GetStatusText());
+  EXPECT_NE(dlg.GetStatusText2(), CString(u"直连行情服务器成功!"));
+  EXPECT_TRUE(loginUsable);
 }
 
 TEST_F(LoginDialog, AKeyFileOthersMayReadIsToldOnce) {

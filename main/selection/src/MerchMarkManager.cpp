@@ -240,6 +240,22 @@ bool CMerchMarkManager::SaveFile() {
   TiXmlPrinter printer;
   printer.SetIndent("  ");
   m_Doc.Accept(&printer);
+  {
+    // what the read document prints must read again with its marks (a byte of
+    // the read file that is no UTF-8 may print as a text that does not): else
+    // the store's own document, of the marks alone
+    TiXmlDocument check;
+    if (ReadXmlText(check, std::string_view(printer.CStr(), printer.Size()), TIXML_ENCODING_UTF8,
+                    {.maxBytes = kMaxFileBytes}) != XmlReadResult::Ok ||
+        !check.RootElement()) {
+      m_Doc.Clear();
+      if (!ConstructQintorAppXmlDocHeader(m_Doc, "markData")) return false;
+      for (const auto& [key, mark] : m_mapKeys) WriteMarkElement(key, mark, false);
+      printer = TiXmlPrinter();
+      printer.SetIndent("  ");
+      m_Doc.Accept(&printer);
+    }
+  }
   // the printed bytes as they are (a byte of the read file that is no UTF-8
   // must not make every later save fail), through a temporary file: a failed
   // write leaves the old file whole, and is said

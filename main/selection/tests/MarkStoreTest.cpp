@@ -245,6 +245,28 @@ TEST_F(MarkStore, EveryReaderRefusesADeeplyNestedFile) {
 // A marks.xml that does not read (cut off, nested too deeply) is kept aside
 // under a name of its own before a change writes a new file, and the user is
 // told once, from the message loop, where the copy is.
+// A file the reader takes though a byte in it is no UTF-8: a mark set then is
+// saved as a file that reads again, with it and the marks read before.
+TEST_F(MarkStore, AFileTheReaderTakesIsSavedSoThatItReadsAgain) {
+  const std::string first = Key(Merch(1));
+  for (const std::string& text :
+       {std::string("<k e=\xe7/>m"), "<XMLDATA><x a=\xe7/><mark merchId=\"" + first + "\" markType=\"4\"/></XMLDATA>"}) {
+    SCOPED_TRACE(text);
+    std::ofstream(Path(), std::ios::binary) << text;
+    T_MarkData held;
+    ASSERT_TRUE(Store().Load());
+    const bool had = Store().QueryMark(Merch(1), held);
+    ASSERT_TRUE(Store().SetMarkType(Merch(0), 3));
+    s_said.clear();
+    ASSERT_TRUE(Store().Load());
+    qtest::PumpMessages(5);
+    EXPECT_TRUE(s_said.empty()) << "the saved file is taken as damaged";
+    T_MarkData back;
+    EXPECT_TRUE(Store().QueryMark(Merch(0), back) && back == T_MarkData(3)) << Bytes();
+    if (had) EXPECT_TRUE(Store().QueryMark(Merch(1), back) && back == held) << Bytes();
+  }
+}
+
 TEST_F(MarkStore, AnUnreadableFileIsKeptAsideBeforeTheNextSaveAndTold) {
   std::string deep;
   for (int i = 0; i < 40000; ++i) deep += "<a>";
