@@ -114,7 +114,8 @@ const T_TourRow kRows[] = {
   {"智能选股", 0, "", S::View, 33404},
   {"报价排行", 0, "", S::View, 33369},
   // ---- views, from keys and the keyboard spirit ----
-  {"F5 K线", 0, "spirit:600000;key:F5", S::View, 33352},
+  // (from the trend page: F5 on a K-line page goes back to the trend, and the spirit keeps the page it is typed on)
+  {"F5 K线", 2102, "spirit:600000;key:F5", S::View, 33352},
   {"F1 分笔成交明细", 0, "spirit:600000;key:F1", S::View, 33355},
   {"F2 分价表", 0, "spirit:600000;key:F2", S::View, 33373},
   {"F10 背景资料", 0, "spirit:600000;key:F10", S::Window, 0, 0, "", "F10 资料"},
