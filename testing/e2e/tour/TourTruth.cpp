@@ -74,10 +74,7 @@ const std::pair<const char*, const char*> kKnownDifferences[] = {
   {"量比", "the served 量比 divides by the whole minutes before the one in progress, the truth by the minutes begun"},
 };
 // clang-format on
-const char* KnownDifference(const std::string& name, double truth) {
-  const bool turnover = name == "换手" || (name.size() > 10 && name.substr(name.size() - 10) == "换手率%");
-  if (turnover && std::fabs(truth) < 0.005)
-    return "a turnover below 0.005 % (none before the first trade) is shown as 0.01";
+const char* KnownDifference(const std::string& name) {
   for (const auto& [figure, why] : kKnownDifferences)
     if (name == figure || (name.size() > std::string(figure).size() &&
                            name.compare(name.size() - std::string(figure).size(), std::string::npos, figure) == 0 &&
@@ -129,7 +126,7 @@ T_TruthVerdict Verdict(const std::vector<T_Look>& looks, const std::string& what
   std::string differ, known;
   for (const T_Check& c : best->checks) {
     if (c.agrees) continue;
-    std::string& to = KnownDifference(c.name, c.truth) ? known : differ;
+    std::string& to = KnownDifference(c.name) ? known : differ;
     to += (to.empty() ? "" : ", ") + c.name + " " +
           (c.name == "order" ? c.shown : "shown " + c.shown + " truth " + Figure(c.truth));
   }
