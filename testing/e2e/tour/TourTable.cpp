@@ -205,7 +205,7 @@ const T_TourKnown kKnownTruth[] = {
   // clang-format off
   {"", ""},  // (no row: the list is never empty in C++)
   {"阶段排行", "its rows are figured once, when it is asked: 收盘 and 涨跌幅度 lag the live price by a step or "
-               "two (a snapshot, or a fault: the lead decides)"},
+               "two, 成交量 and 总金额 today's trades since (a snapshot, or a fault: the lead decides)"},
   {"认股证主商品", "换手率% shows \"-\" for the Hong Kong shares, which have a turnover"},
   {"指数分时: 价格 均价 成交量", "the index's 均线 in the title is not the level its volume traded at (3528.62 against "
                                  "3528.9 at 10:02)"},
