@@ -114,7 +114,8 @@ const T_TourRow kRows[] = {
   {"智能选股", 0, "", S::View, 33404},
   {"报价排行", 0, "", S::View, 33369},
   // ---- views, from keys and the keyboard spirit ----
-  {"F5 K线", 0, "spirit:600000;key:F5", S::View, 33352},
+  // (from the trend page: F5 on a K-line page goes back to the trend, and the spirit keeps the page it is typed on)
+  {"F5 K线", 2102, "spirit:600000;key:F5", S::View, 33352},
   {"F1 分笔成交明细", 0, "spirit:600000;key:F1", S::View, 33355},
   {"F2 分价表", 0, "spirit:600000;key:F2", S::View, 33373},
   {"F10 背景资料", 0, "spirit:600000;key:F10", S::Window, 0, 0, "", "F10 资料"},
@@ -204,7 +205,7 @@ const T_TourKnown kKnownTruth[] = {
   // clang-format off
   {"", ""},  // (no row: the list is never empty in C++)
   {"阶段排行", "its rows are figured once, when it is asked: 收盘 and 涨跌幅度 lag the live price by a step or "
-               "two (a snapshot, or a fault: the lead decides)"},
+               "two, 成交量 and 总金额 today's trades since (a snapshot, or a fault: the lead decides)"},
   {"认股证主商品", "换手率% shows \"-\" for the Hong Kong shares, which have a turnover"},
   {"指数分时: 价格 均价 成交量", "the index's 均线 in the title is not the level its volume traded at (3528.62 against "
                                  "3528.9 at 10:02)"},

@@ -16,7 +16,7 @@ namespace {
 using peers::QuoteMarket;
 using qtest::ScreenText;
 
-constexpr uint32_t kLookBack = 48;  // seconds before the clock a view may still show
+constexpr uint32_t kLookBack = 48;   // seconds before the clock a view may still show
 constexpr uint32_t kLookAhead = 12;  // and after it (the clock is the terminal's estimate of the servers')
 constexpr size_t kBooksKept = 120;   // steps of books kept per merch (six minutes)
 
@@ -66,7 +66,6 @@ struct T_Check {
   std::string name, shown;
   double truth = 0;
   bool agrees = false;
-  bool inShares = false;  // a volume that agrees with the market's shares, not with the hands
 };
 
 // Figures whose difference is known and explained (reported, not counted against the view).
@@ -75,10 +74,7 @@ const std::pair<const char*, const char*> kKnownDifferences[] = {
   {"量比", "the served 量比 divides by the whole minutes before the one in progress, the truth by the minutes begun"},
 };
 // clang-format on
-const char* KnownDifference(const std::string& name, double truth) {
-  const bool turnover = name == "换手" || (name.size() > 10 && name.substr(name.size() - 10) == "换手率%");
-  if (turnover && std::fabs(truth) < 0.005)
-    return "a turnover below 0.005 % (none before the first trade) is shown as 0.01";
+const char* KnownDifference(const std::string& name) {
   for (const auto& [figure, why] : kKnownDifferences)
     if (name == figure || (name.size() > std::string(figure).size() &&
                            name.compare(name.size() - std::string(figure).size(), std::string::npos, figure) == 0 &&
@@ -92,7 +88,7 @@ struct T_Look {
   std::vector<T_Check> checks;
   int Agreeing() const {
     int n = 0;
-    for (const T_Check& c : checks) n += c.agrees || c.inShares;  // a volume in shares is the same figure
+    for (const T_Check& c : checks) n += c.agrees;
     return n;
   }
 };
@@ -114,14 +110,6 @@ T_Check Compare(const std::string& name, const std::string& shown, double truth,
   return c;
 }
 
-// A volume: the truth counts hands; one shown in the market's shares is noted apart.
-T_Check CompareVolume(const std::string& name, const std::string& shown, double hands, double shares,
-                      bool blankWhenZero = true) {
-  T_Check c = Compare(name, shown, hands, blankWhenZero);
-  if (!c.agrees && shares != hands && Compare(name, shown, shares, blankWhenZero).agrees) c.inShares = true;
-  return c;
-}
-
 // The judgement of the best look: agreeing when all its checks do, else what differs.
 T_TruthVerdict Verdict(const std::vector<T_Look>& looks, const std::string& what) {
   T_TruthVerdict v;
@@ -135,14 +123,14 @@ T_TruthVerdict Verdict(const std::vector<T_Look>& looks, const std::string& what
   std::ostringstream o;
   o << what << " at " << truth::TimeText(best->at) << ": " << best->Agreeing() << "/" << best->checks.size()
     << " figures agree";
-  std::string differ, shares, known;
+  std::string differ, known;
   for (const T_Check& c : best->checks) {
     if (c.agrees) continue;
-    std::string& to = c.inShares ? shares : KnownDifference(c.name, c.truth) ? known : differ;
-    to += (to.empty() ? "" : ", ") + c.name + " " + (c.name == "order" ? c.shown : "shown " + c.shown + " truth " + Figure(c.truth));
+    std::string& to = KnownDifference(c.name) ? known : differ;
+    to += (to.empty() ? "" : ", ") + c.name + " " +
+          (c.name == "order" ? c.shown : "shown " + c.shown + " truth " + Figure(c.truth));
   }
   if (!differ.empty()) o << "; " << differ;
-  if (!shares.empty()) o << "; volumes in shares, not hands: " << shares;
   if (!known.empty()) o << "; known: " << known;
   v.state = differ.empty() ? E_Truth::Agrees : E_Truth::Differs;
   v.detail = o.str();
@@ -175,11 +163,9 @@ T_TruthVerdict JudgePanel(const ScreenText& shown, const peers::SimMerch& m, Tou
                           const std::vector<uint32_t>& moments) {
   QuoteMarket& mk = market.Market();
   market.Watch(m.index);
-  const auto hands = [&](double v) { return truth::Hands(mk, m.index, v); };
   struct Row {
     const char* label;
     std::function<double(const truth::Panel&)> truth;
-    bool volume = false;  // in shares: shown in hands
   };
   // clang-format off
   const std::vector<Row> rows = {
@@ -192,13 +178,13 @@ T_TruthVerdict JudgePanel(const ScreenText& shown, const peers::SimMerch& m, Tou
     {"昨收", [](const truth::Panel& p) { return p.prevClose; }},
     {"均价", [](const truth::Panel& p) { return p.average; }},
     {"振幅", [](const truth::Panel& p) { return p.amplitude; }},
-    {"总量", [](const truth::Panel& p) { return p.volume; }, true},
+    {"总量", [](const truth::Panel& p) { return p.volume; }},
     {"总额", [](const truth::Panel& p) { return p.amount; }},
     {"金额", [](const truth::Panel& p) { return p.amount; }},
-    {"现量", [](const truth::Panel& p) { return p.lastVolume; }, true},
+    {"现量", [](const truth::Panel& p) { return p.lastVolume; }},
     {"量比", [](const truth::Panel& p) { return p.volumeRatio; }},
-    {"外盘", [](const truth::Panel& p) { return p.outer; }, true},
-    {"内盘", [](const truth::Panel& p) { return p.inner; }, true},
+    {"外盘", [](const truth::Panel& p) { return p.outer; }},
+    {"内盘", [](const truth::Panel& p) { return p.inner; }},
     {"换手", [](const truth::Panel& p) { return p.turnover; }},
     {"涨速", [](const truth::Panel& p) { return p.speed; }},
     {"上涨家数", [](const truth::Panel& p) { return double(p.rise); }},
@@ -211,15 +197,13 @@ T_TruthVerdict JudgePanel(const ScreenText& shown, const peers::SimMerch& m, Tou
     T_Look look{at, {}};
     const truth::Panel p = truth::PanelOf(mk, m.index, at);
     for (const Row& r : rows)
-      if (auto s = shown.RightOf(r.label))
-        look.checks.push_back(r.volume ? CompareVolume(r.label, *s, hands(r.truth(p)), r.truth(p))
-                                       : Compare(r.label, *s, r.truth(p)));
+      if (auto s = shown.RightOf(r.label)) look.checks.push_back(Compare(r.label, *s, r.truth(p)));
     peers::SimQuote book;
     if (market.BookAt(m.index, at, &book)) {
       double diff = 0;
       const double ratio = BookRatio(book, &diff);
       if (auto s = shown.RightOf("委比")) look.checks.push_back(Compare("委比", *s, ratio));
-      if (auto s = shown.RightOf("委差")) look.checks.push_back(CompareVolume("委差", *s, hands(diff), diff));
+      if (auto s = shown.RightOf("委差")) look.checks.push_back(Compare("委差", *s, diff));
       static const char* const kAsks[] = {"卖一", "卖二", "卖三", "卖四", "卖五"};
       static const char* const kBids[] = {"买一", "买二", "买三", "买四", "买五"};
       for (int k = 0; k < 5; ++k) {
@@ -268,11 +252,12 @@ T_TruthVerdict JudgeTimeSales(const ScreenText& shown, const peers::SimMerch& m,
         continue;
       }
       look.checks.push_back(Compare(name + " price", r.price, trade->price));
-      look.checks.push_back(CompareVolume(name + " volume", r.volume, trade->hands, trade->volume));
+      look.checks.push_back(Compare(name + " volume", r.volume, trade->volume));
     }
     // the newest row shown is the last trade
     if (!trades.empty()) {
-      const uint32_t newest = std::max_element(rows.begin(), rows.end(), [](auto& a, auto& b) { return a.time < b.time; })->time;
+      const uint32_t newest =
+          std::max_element(rows.begin(), rows.end(), [](auto& a, auto& b) { return a.time < b.time; })->time;
       look.checks.push_back(T_Check{"newest row", truth::TimeText(newest).substr(11), double(trades.back().time),
                                     newest == trades.back().time});
     }
@@ -283,14 +268,13 @@ T_TruthVerdict JudgeTimeSales(const ScreenText& shown, const peers::SimMerch& m,
 
 // ---- charts: the title's NAME:value pairs at the newest bar ----
 std::optional<truth::Period> PeriodShown(const ScreenText& shown) {
-  static const truth::Period kAll[] = {truth::Period::Min1,  truth::Period::Min5, truth::Period::Min15,
+  static const truth::Period kAll[] = {truth::Period::Min1,  truth::Period::Min5,  truth::Period::Min15,
                                        truth::Period::Min30, truth::Period::Min60, truth::Period::Day,
                                        truth::Period::Week,  truth::Period::Month};
   for (const auto& line : shown.Lines()) {
     const std::string s = ScreenText::Joined(line);
     for (truth::Period p : kAll)
-      if (s.find(std::string(" ") + truth::PeriodName(p)) != std::string::npos ||
-          s.rfind(truth::PeriodName(p), 0) == 0)
+      if (s.find(std::string(" ") + truth::PeriodName(p)) != std::string::npos || s.rfind(truth::PeriodName(p), 0) == 0)
         if (s.find(':') != std::string::npos || line.size() <= 3) return p;
   }
   return std::nullopt;
@@ -323,7 +307,6 @@ T_TruthVerdict JudgeKLine(const ScreenText& shown, const peers::SimMerch& m, Tou
     return v;
   }
   const auto pairs = shown.TitlePairs();
-  const double perHand = truth::Hands(mk, m.index, 1.0);
   std::vector<T_Look> looks;
   for (uint32_t at : moments) {
     T_Look look{at, {}};
@@ -338,8 +321,7 @@ T_TruthVerdict JudgeKLine(const ScreenText& shown, const peers::SimMerch& m, Tou
       for (const truth::Line& l : lines)
         if (l.name == name && !l.values.empty()) {
           const double t = l.values.back();
-          look.checks.push_back(std::string(ind) == "VOL" ? CompareVolume(name, value, t * perHand, t, false)
-                                                          : Compare(name, value, t, false));
+          look.checks.push_back(Compare(name, value, t, false));
         }
     }
     looks.push_back(std::move(look));
@@ -351,7 +333,6 @@ T_TruthVerdict JudgeTrend(const ScreenText& shown, const peers::SimMerch& m, Tou
                           const std::vector<uint32_t>& moments) {
   QuoteMarket& mk = market.Market();
   const auto pairs = shown.TitlePairs();
-  const double perHand = truth::Hands(mk, m.index, 1.0);
   std::vector<T_Look> looks;
   for (uint32_t at : moments) {
     T_Look look{at, {}};
@@ -368,8 +349,7 @@ T_TruthVerdict JudgeTrend(const ScreenText& shown, const peers::SimMerch& m, Tou
       const std::vector<truth::Line> vol = truth::Indicator(minutes, "VOL");
       for (const truth::Line& l : vol)
         if (auto it = pairs.find(l.name); it != pairs.end() && !l.values.empty())
-          look.checks.push_back(
-              CompareVolume(l.name, it->second, l.values.back() * perHand, l.values.back(), false));
+          look.checks.push_back(Compare(l.name, it->second, l.values.back(), false));
     }
     looks.push_back(std::move(look));
   }
@@ -392,7 +372,8 @@ const T_SortKey kSortKeys[] = {
 
 // The order a row expects of its report: the spirit's rankings open sorted.
 std::optional<std::pair<truth::Key, bool>> ExpectedOrder(const std::string& rowName, const qtest::T_ScreenGrid& grid) {
-  if (rowName.rfind("61 ", 0) == 0 || rowName.rfind("63 ", 0) == 0) return std::make_pair(truth::Key::ChangePercent, true);
+  if (rowName.rfind("61 ", 0) == 0 || rowName.rfind("63 ", 0) == 0)
+    return std::make_pair(truth::Key::ChangePercent, true);
   // a header marked as sorted
   for (const std::string& h : grid.headers)
     for (const T_SortKey& k : kSortKeys) {
@@ -442,17 +423,15 @@ T_TruthVerdict JudgeReport(const std::string& rowName, const ScreenText& shown, 
   struct Column {
     const char* header;
     std::function<double(const truth::Panel&, const peers::SimMerch&)> truth;
-    bool volume = false;  // in shares: shown in hands
   };
-  const auto hands = [&](const peers::SimMerch& m, double x) { return truth::Hands(mk, m.index, x); };
   // clang-format off
   const std::vector<Column> columns = {
     {"最新", [](const truth::Panel& p, const peers::SimMerch&) { return p.last; }},
     {"涨幅%", [](const truth::Panel& p, const peers::SimMerch&) { return p.changePercent; }},
     {"涨跌", [](const truth::Panel& p, const peers::SimMerch&) { return p.change; }},
-    {"总量", [](const truth::Panel& p, const peers::SimMerch&) { return p.volume; }, true},
+    {"总量", [](const truth::Panel& p, const peers::SimMerch&) { return p.volume; }},
     {"金额", [](const truth::Panel& p, const peers::SimMerch&) { return p.amount; }},
-    {"现量", [](const truth::Panel& p, const peers::SimMerch&) { return p.lastVolume; }, true},
+    {"现量", [](const truth::Panel& p, const peers::SimMerch&) { return p.lastVolume; }},
     {"换手率%", [](const truth::Panel& p, const peers::SimMerch&) { return p.turnover; }},
     {"量比", [](const truth::Panel& p, const peers::SimMerch&) { return p.volumeRatio; }},
     {"开盘", [](const truth::Panel& p, const peers::SimMerch&) { return p.open; }},
@@ -478,8 +457,7 @@ T_TruthVerdict JudgeReport(const std::string& rowName, const ScreenText& shown, 
         const std::string cell = grid->Cell(r, c.header);
         if (cell.empty()) continue;
         const double t = c.truth(p, m);
-        look.checks.push_back(c.volume ? CompareVolume(code + " " + c.header, cell, hands(m, t), t)
-                                       : Compare(code + " " + c.header, cell, t));
+        look.checks.push_back(Compare(code + " " + c.header, cell, t));
       }
       if (best.checks.empty() || look.Agreeing() > best.Agreeing()) best = std::move(look);
     }
@@ -491,7 +469,8 @@ T_TruthVerdict JudgeReport(const std::string& rowName, const ScreenText& shown, 
     T_Check sorted;
     for (uint32_t at : moments) {
       const std::string wrong = truth::CheckOrder(mk, merchs.front()->market, codes, order->first, order->second, at);
-      if (sorted.name.empty() || wrong.empty()) sorted = T_Check{"order", wrong.empty() ? "sorted" : wrong, 0, wrong.empty()};
+      if (sorted.name.empty() || wrong.empty())
+        sorted = T_Check{"order", wrong.empty() ? "sorted" : wrong, 0, wrong.empty()};
       if (wrong.empty()) break;
     }
     looks.front().checks.push_back(sorted);
@@ -571,13 +550,15 @@ T_TruthVerdict JudgePhase(const ScreenText& shown, TourMarket& market, const std
   T_Look rows{moments.empty() ? 0 : moments.front(), {}};
   int taken = 0;
   for (const auto& code : shown.Items()) {
-    if (taken >= 8 || code.top <= head->bottom || CodeIn(code.text).empty() || column(code.CentreX()) != "代码") continue;
+    if (taken >= 8 || code.top <= head->bottom || CodeIn(code.text).empty() || column(code.CentreX()) != "代码")
+      continue;
     const peers::SimMerch* m = nullptr;
     for (const peers::SimMerch& s : mk.Merchs())
       if (s.code == Trimmed(code.text) && s.kind == peers::SimKind::Stock && !m) m = &s;
     if (!m) continue;
     ++taken;
-    const truth::Phase p = truth::PhaseOf(mk, m->index, from, to, truth::Adjust::None, moments.empty() ? 0 : moments.front());
+    const truth::Phase p =
+        truth::PhaseOf(mk, m->index, from, to, truth::Adjust::None, moments.empty() ? 0 : moments.front());
     // a row's cells: the texts whose span meets the code's (a two-line cell sits astride it)
     for (const auto& cell : shown.Items()) {
       if (&cell == &code || cell.bottom <= code.top || cell.top >= code.bottom) continue;
@@ -588,8 +569,7 @@ T_TruthVerdict JudgePhase(const ScreenText& shown, TourMarket& market, const std
       if (h == "最低") rows.checks.push_back(Compare(name, text, p.low));
       if (h == "收盘") rows.checks.push_back(Compare(name, text, p.close));
       if (h == "涨跌幅度" && text.find('%') != std::string::npos) rows.checks.push_back(Compare(name, text, p.rise));
-      if (h == "成交量")
-        rows.checks.push_back(CompareVolume(name, text, truth::Hands(mk, m->index, p.volume), p.volume));
+      if (h == "成交量") rows.checks.push_back(Compare(name, text, p.volume));
       if (h == "总金额") rows.checks.push_back(Compare(name, text, p.amount));
       if (h == "换手率%") rows.checks.push_back(Compare(name, text, p.turnover));
     }
@@ -599,8 +579,8 @@ T_TruthVerdict JudgePhase(const ScreenText& shown, TourMarket& market, const std
 
 }  // namespace
 
-T_TruthVerdict JudgeCrossTruth(int viewType, const WindowTree::T_View& view, const WindowTree& tree,
-                               TourMarket& market, int crossX, const std::vector<WindowTree::T_Text>& before) {
+T_TruthVerdict JudgeCrossTruth(int viewType, const WindowTree::T_View& view, const WindowTree& tree, TourMarket& market,
+                               int crossX, const std::vector<WindowTree::T_Text>& before) {
   T_TruthVerdict v;
   QuoteMarket& mk = market.Market();
   const ScreenText shown = WindowTree::Screen(view.texts);
@@ -615,7 +595,6 @@ T_TruthVerdict JudgeCrossTruth(int viewType, const WindowTree::T_View& view, con
     return v;
   }
   const auto pairs = shown.TitlePairs();
-  const double perHand = truth::Hands(mk, m->index, 1.0);
   const std::vector<uint32_t> moments = Moments(market, tree);
   std::vector<T_Look> looks;
   for (uint32_t at : moments) {
@@ -648,8 +627,7 @@ T_TruthVerdict JudgeCrossTruth(int viewType, const WindowTree::T_View& view, con
         for (const truth::Line& l : lines)
           if (l.name == name && !l.values.empty()) {
             const double t = l.values.back();
-            look.checks.push_back(std::string(ind) == "VOL" ? CompareVolume(name, value, t * perHand, t, false)
-                                                            : Compare(name, value, t, false));
+            look.checks.push_back(Compare(name, value, t, false));
           }
       }
       looks.push_back(std::move(look));
@@ -733,10 +711,8 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
   }
   const std::vector<uint32_t> moments = Moments(market, tree);
   switch (viewType) {
-    case 33358:
-      return JudgeReport(rowName, shown, market, moments);
-    case 33376:
-      return JudgePhase(shown, market, moments);
+    case 33358: return JudgeReport(rowName, shown, market, moments);
+    case 33376: return JudgePhase(shown, market, moments);
     case 33354:
     case 33355:
     case 33351:
@@ -751,8 +727,7 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
       if (viewType == 33351) return JudgeTrend(shown, *m, market, moments);
       return JudgeKLine(shown, *m, market, moments);
     }
-    default:
-      break;
+    default: break;
   }
   // clang-format off
   static const std::pair<int, const char*> kWhy[] = {

@@ -1,5 +1,5 @@
 // The tour's truth judgement on views as the terminal's dump gives them: figures
-// that agree with the market, one drawn wrong, volumes in shares, a ranking out of order.
+// that agree with the market, one drawn wrong, volumes in hands, a ranking out of order.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -64,15 +64,17 @@ class TourTruthTest : public ::testing::Test {
 TEST_F(TourTruthTest, APanelAgreesAndAFigureDrawnWrongIsNamed) {
   ASSERT_NE(m_merch, nullptr);
   const double last = truth::PanelOf(m_market.Market(), m_merch->index, m_at).last;
-  const auto right = e2e::JudgeTruth("买卖盘", 33354, Panel(Fixed(last, 2), 100), m_tree, m_market);
+  const auto right = e2e::JudgeTruth("买卖盘", 33354, Panel(Fixed(last, 2), 1), m_tree, m_market);
   EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
-  const auto wrong = e2e::JudgeTruth("买卖盘", 33354, Panel(Fixed(last + 0.37, 2), 100), m_tree, m_market);
+  const auto wrong = e2e::JudgeTruth("买卖盘", 33354, Panel(Fixed(last + 0.37, 2), 1), m_tree, m_market);
   EXPECT_EQ(wrong.state, E_Truth::Differs) << wrong.detail;
   EXPECT_NE(wrong.detail.find("现价 shown " + Fixed(last + 0.37, 2)), std::string::npos) << wrong.detail;
-  // the market's shares where hands are due: noted apart, not a difference
-  const auto shares = e2e::JudgeTruth("买卖盘", 33354, Panel(Fixed(last, 2), 1), m_tree, m_market);
-  EXPECT_EQ(shares.state, E_Truth::Agrees) << shares.detail;
-  EXPECT_NE(shares.detail.find("volumes in shares"), std::string::npos) << shares.detail;
+  // the panel shows shares: a volume drawn in hands of 100 is a difference like any other
+  const double volume = truth::PanelOf(m_market.Market(), m_merch->index, m_at).volume;
+  ASSERT_GE(volume, 1000);
+  const auto hands = e2e::JudgeTruth("买卖盘", 33354, Panel(Fixed(last, 2), 100), m_tree, m_market);
+  EXPECT_EQ(hands.state, E_Truth::Differs) << hands.detail;
+  EXPECT_NE(hands.detail.find("总量 shown " + Fixed(volume / 100, 0)), std::string::npos) << hands.detail;
 }
 
 TEST_F(TourTruthTest, ARankingInCodeOrderIsOutOfOrder) {
@@ -84,15 +86,14 @@ TEST_F(TourTruthTest, ARankingInCodeOrderIsOutOfOrder) {
   std::vector<const peers::SimMerch*> shares = m_market.Market().MerchsOf(1);
   for (size_t i = 0; i < 12 && i < shares.size(); ++i, y += 20) {
     v.texts.push_back({e2e::T_Box{10, y, 60, y + 16}, 16, shares[i]->code});
-    v.texts.push_back({e2e::T_Box{100, y, 140, y + 16}, 16, shares[i]->shortName.empty() ? shares[i]->name
-                                                                                        : shares[i]->shortName});
+    v.texts.push_back(
+        {e2e::T_Box{100, y, 140, y + 16}, 16, shares[i]->shortName.empty() ? shares[i]->name : shares[i]->shortName});
   }
   const auto byCode = e2e::JudgeTruth("61 涨幅排行", 33358, v, m_tree, m_market);
   EXPECT_EQ(byCode.state, E_Truth::Differs) << byCode.detail;
   EXPECT_NE(byCode.detail.find("order row"), std::string::npos) << byCode.detail;
   // in the truth's order they agree
-  const auto ranked =
-      truth::RankOrder(m_market.Market(), shares, truth::Key::ChangePercent, true, m_at);
+  const auto ranked = truth::RankOrder(m_market.Market(), shares, truth::Key::ChangePercent, true, m_at);
   for (size_t i = 0; i < 12 && i < ranked.size(); ++i) {
     v.texts[2 + 2 * i].text = ranked[i].merch->code;
     v.texts[3 + 2 * i].text = ranked[i].merch->shortName.empty() ? ranked[i].merch->name : ranked[i].merch->shortName;

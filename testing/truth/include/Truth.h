@@ -6,8 +6,8 @@
 // Times are the market's: seconds since 1970 read as exchange time. `at` is a moment of the
 // market's trading day, at or before its clock (QuoteMarket::Now()); 0 stands for the clock. The
 // market at a moment holds the trades before it, and at its clock every trade it has made.
-// Volumes are the market's: shares (a Hong Kong merch's too), an index's in hundreds of shares;
-// `Hands` turns them into the lots the terminal counts in.
+// Volumes are the market's and the views': shares (a Hong Kong merch's too), an index's in
+// hundreds of shares; `Hands` turns them into the lots of the few views that show hands.
 #pragma once
 
 #include <cstddef>
@@ -117,8 +117,8 @@ struct Panel {
 // The panel at the market's clock (books and finance as they stand; `at` cuts the trades).
 Panel PanelOf(const QuoteMarket& market, size_t merch, uint32_t at = 0);
 
-// Volume in the lots the terminal counts: a Hong Kong merch's board lot, a market's unit (100
-// shares for stocks), an index's hundreds as they are.
+// Volume in hands, as a view that shows hands counts it: over the lot its market declares (100
+// shares for stocks, 10 for bonds, 1 in Hong Kong, whatever a merch's board lot), a zero lot as 1.
 double Hands(const QuoteMarket& market, size_t merch, double volume);
 
 // ---- rankings ----
@@ -170,8 +170,8 @@ Interval IntervalOf(const QuoteMarket& market, size_t merch, uint32_t firstStamp
 struct TradeRow {
   uint32_t time = 0;
   uint16_t ms = 0;
-  double price = 0, volume = 0, hands = 0;
-  int side = 0;  // 1 at the ask (a rise), -1 at the bid (a fall), 0 unchanged
+  double price = 0, volume = 0;  // shares
+  int side = 0;                  // 1 at the ask (a rise), -1 at the bid (a fall), 0 unchanged
 };
 // Today's trades up to `at`, oldest first.
 std::vector<TradeRow> Trades(const QuoteMarket& market, size_t merch, uint32_t at = 0);

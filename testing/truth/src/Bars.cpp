@@ -237,9 +237,6 @@ std::vector<Bar> Bars(const QuoteMarket& market, size_t merch, Period period, ui
 }
 
 double Hands(const QuoteMarket& market, size_t merch, double volume) {
-  const peers::SimMerch& m = market.Merchs().at(merch);
-  if (m.kind == peers::SimKind::Index) return volume;
-  if (m.lotSize) return volume / m.lotSize;
   const peers::SimMarket& mk = MarketOf(market, merch);
   return mk.volumeUnit > 1 ? volume / mk.volumeUnit : volume;
 }

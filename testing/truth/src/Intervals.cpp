@@ -88,7 +88,6 @@ std::vector<TradeRow> Trades(const QuoteMarket& market, size_t merch, uint32_t a
     r.ms = t.ms;
     r.price = t.price;
     r.volume = t.volume;
-    r.hands = Hands(market, merch, t.volume);
     r.side = t.direction == 2 ? 1 : t.direction == 1 ? -1 : 0;
     rows.push_back(r);
   }

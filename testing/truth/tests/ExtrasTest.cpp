@@ -2,6 +2,7 @@
 // against the simulated market.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 #include <string>
@@ -119,7 +120,7 @@ TEST(Intervals, APhaseSumsItsDaysAndTurnsOverTheFloat) {
   EXPECT_NEAR(p.volume, before[1].volume + today->volume, 1);
   EXPECT_NEAR(p.rise, (today->close - before[0].close) / before[0].close * 100, 1e-4);
   EXPECT_NEAR(p.turnover, p.volume / market.Finance(merch).circulatingShares * 100, 1e-9);
-  // the terminal counts the volume in hands of 100 shares
+  // a view that shows hands counts 100 shares a hand here
   EXPECT_DOUBLE_EQ(truth::Hands(market, merch, p.volume), p.volume / 100);
   EXPECT_FALSE(truth::PhaseOf(market, merch, kToday + 86400, kToday + 2 * 86400).any);
 }
@@ -130,14 +131,26 @@ TEST(TimeAndSales, RowsAreTheDaysTradesInTheirLots) {
     const size_t merch = IndexOf(market, id, code);
     const peers::SimMerch& m = market.Merchs()[merch];
     const std::vector<truth::TradeRow> rows = truth::Trades(market, merch);
-    // ten minutes of twenty trades, each in whole lots
-    ASSERT_EQ(rows.size(), 200u) << code;
+    // ten minutes of a trade each step from the merch's first (a few steps after the open), each in
+    // whole lots
+    const uint32_t open = kToday + 34200, step = QuoteMarket::kStepSeconds;
+    ASSERT_FALSE(rows.empty()) << code;
+    EXPECT_GE(rows.front().time, open) << code;
+    EXPECT_LT(rows.front().time, open + 15 * step) << code;
+    EXPECT_GE(rows.back().time + step, kToday + 34800) << code;  // the last step before the clock
+    for (size_t i = 1; i < rows.size(); ++i) ASSERT_EQ(rows[i].time, rows[i - 1].time + step) << code << " row " << i;
     const double lot = m.lotSize ? m.lotSize : 100;
     for (const truth::TradeRow& r : rows) {
-      EXPECT_DOUBLE_EQ(r.hands, r.volume / lot) << code;
-      EXPECT_DOUBLE_EQ(r.hands, std::round(r.hands)) << code;
+      EXPECT_GT(r.volume, 0) << code;
+      EXPECT_DOUBLE_EQ(r.volume / lot, std::round(r.volume / lot)) << code;
     }
-    EXPECT_EQ(truth::Trades(market, merch, kToday + 34500).size(), 100u) << code;  // the first five minutes
+    // in hands as their market declares its lot: 100 shares a hand for the share, none in Hong Kong
+    EXPECT_DOUBLE_EQ(truth::Hands(market, merch, rows.back().volume), rows.back().volume / (id == 1 ? 100 : 1)) << code;
+    // the first five minutes
+    const auto early =
+        std::count_if(rows.begin(), rows.end(), [](const truth::TradeRow& r) { return r.time < kToday + 34500; });
+    EXPECT_EQ(truth::Trades(market, merch, kToday + 34500).size(), size_t(early)) << code;
+    EXPECT_GT(early, 80) << code;
     EXPECT_DOUBLE_EQ(rows.back().price, truth::PanelOf(market, merch).last) << code;
   }
 }
