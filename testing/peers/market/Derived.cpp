@@ -267,7 +267,8 @@ void QuoteMarket::CatchUpOption(size_t i, uint32_t time) {
     q.volumeTotal += b.volume;
     q.amount += b.amount;
     q.avg = q.amount / q.volumeTotal;
-    q.hold += static_cast<float>(static_cast<int>((h >> 8) % 21) - 10);
+    if (m.kind != SimKind::Warrant)  // only a contract is held open; a warrant's hold stays 0
+      q.hold += static_cast<float>(static_cast<int>((h >> 8) % 21) - 10);
     b.avg = q.avg;
     b.hold = q.hold;
     for (size_t k = l.ticks.size() - trades.size(); k < l.ticks.size(); ++k) l.ticks[k].hold = q.hold;
@@ -319,7 +320,7 @@ bool QuoteMarket::PriceOption(size_t i, bool trade) {
   q.volumeTotal += volume;
   q.amount += std::round(volume * value);
   q.avg = q.amount / q.volumeTotal;
-  q.hold += static_cast<float>(static_cast<int>((h >> 8) % 21) - 10);
+  if (m.kind != SimKind::Warrant) q.hold += static_cast<float>(static_cast<int>((h >> 8) % 21) - 10);
   q.time = now_;
   AddToMinute(i, now_, value, volume, std::round(volume * value));
   SimTick t;

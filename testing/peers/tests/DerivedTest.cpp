@@ -146,4 +146,38 @@ TEST(DerivedMarket, HongKongWarrantsArePricedFromTheirShareAndQueueSeatsOfTheBro
   }
 }
 
+// The minutes of a derived merch, caught up from its underlying and traded since, are bars a
+// terminal takes: prices within the bar's range, no negative volume, amount or hold; only a
+// contract (a future or an option) is held open.
+TEST(DerivedMarket, DerivedMinutesAreSoundBarsAndOnlyContractsAreHeldOpen) {
+  QuoteMarket m(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {QuoteMarket::kToday, 37800});
+  m.AddOptionMarkets();
+  m.AddEastbayWarrants();
+  for (int k = 0; k < 40; ++k) m.Step();
+  for (uint16_t market : {2004, 2007, 2008, 2009, 6}) {
+    size_t bars = 0;
+    for (const SimMerch* s : m.MerchsOf(market)) {
+      const bool contract = s->kind == peers::SimKind::Future || s->kind == peers::SimKind::Option;
+      for (const peers::SimBar& b : m.TodayMinuteBars(s->index)) {
+        SCOPED_TRACE(testing::Message() << market << ":" << s->code << " at " << b.time);
+        ++bars;
+        EXPECT_LE(b.low, std::min(b.open, b.close));
+        EXPECT_GE(b.high, std::max(b.open, b.close));
+        EXPECT_GE(b.low, 0.f);
+        EXPECT_GE(b.volume, 0.f);
+        EXPECT_GE(b.amount, 0.f);
+        if (contract) {
+          EXPECT_GT(b.hold, 0.f);
+        } else {
+          EXPECT_EQ(b.hold, 0.f);
+        }
+      }
+      if (!contract) {
+        EXPECT_EQ(m.Quote(s->index).hold, 0.f) << market << ":" << s->code;
+      }
+    }
+    EXPECT_GT(bars, 0u) << market << ": minutes of today";
+  }
+}
+
 }  // namespace
