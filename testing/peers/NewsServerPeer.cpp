@@ -327,22 +327,27 @@ std::u16string NewsServerPeer::Content(int id) const {
 
 namespace {
 
-// A merch's two landmines: their numbers, kinds, times and texts.
+// A merch's two landmines: their numbers, kinds, times of day and texts. Both stand on the trading
+// day before the market's day at `newest`, so a whole day's bar is under them at any hour.
 struct LandMine {
   int id;
   const char* kind;
-  const char16_t* time;
+  int hour, minute;
   const char* body;
 };
 const LandMine kLandMines[] = {
-    {9001, " 业绩预告", u"2024-01-02 10:31:00",
+    {9001, " 业绩预告", 10, 31,
      "公司预计本报告期归属于上市公司股东的净利润与上年同期相比将实现增长，具体数据以正式披露的定期报告为准。"},
-    {9002, " 股东大会", u"2024-01-02 13:05:00",
+    {9002, " 股东大会", 13, 5,
      "公司将召开临时股东大会，审议董事会换届选举等议案，股权登记日前登记在册的股东均有权出席。"},
 };
 
 std::u16string LandMineBody(const LandMine& m, const std::u16string& code) {
   return code + U16(m.kind) + u"\r\n" + U16(m.body);
+}
+
+std::u16string LandMineTime(const LandMine& m, std::time_t newest) {
+  return Stamp(NewsServerPeer::LandMineDayStart(newest) + m.hour * 3600 + m.minute * 60);
 }
 
 std::u16string Crc(const std::u16string& text) {
@@ -354,25 +359,30 @@ std::u16string Crc(const std::u16string& text) {
 
 }  // namespace
 
+std::time_t NewsServerPeer::LandMineDayStart(std::time_t newest) { return MarketDayStart(MarketDayStart(newest) - 1); }
+
 // Each title's ConLen is its text's size on the wire (UTF-16 bytes), which its content answer carries.
-std::u16string NewsServerPeer::LandMineTitlesText(const std::u16string& market, const std::u16string& code) {
+std::u16string NewsServerPeer::LandMineTitlesText(const std::u16string& market, const std::u16string& code,
+                                                  std::time_t newest) {
   std::vector<std::u16string> f = {u"3", u"2", u"6", u"InfoIndex", u"Market", u"Code", u"InfoIndex", u"InfoType",
                                    u"Content", u"UpdateTime", u"CRC32", u"ConLen", u"4", market, code};
   for (const LandMine& m : kLandMines) {
     const std::u16string body = LandMineBody(m, code);
-    f.insert(f.end(), {Num(m.id), u"4", code + U16(m.kind), m.time, Crc(body), Num(long(body.size() * 2))});
+    f.insert(f.end(),
+             {Num(m.id), u"4", code + U16(m.kind), LandMineTime(m, newest), Crc(body), Num(long(body.size() * 2))});
   }
   return FieldText(f);
 }
 
-std::u16string NewsServerPeer::LandMineContentText(int id, const std::u16string& market, const std::u16string& code) {
+std::u16string NewsServerPeer::LandMineContentText(int id, const std::u16string& market, const std::u16string& code,
+                                                   std::time_t newest) {
   for (const LandMine& m : kLandMines)
     if (m.id == id) {
       const std::u16string body = LandMineBody(m, code);
       // the client tells a land mine's answer by its InfoType (4)
       return FieldText({u"3", u"1", u"6", u"InfoIndex", u"Market", u"Code", u"InfoIndex", u"InfoType", u"Content",
-                        u"UpdateTime", u"CRC32", u"ConLen", Num(id), market, code, Num(id), u"4", body, m.time,
-                        Crc(body), Num(long(body.size() * 2))});
+                        u"UpdateTime", u"CRC32", u"ConLen", Num(id), market, code, Num(id), u"4", body,
+                        LandMineTime(m, newest), Crc(body), Num(long(body.size() * 2))});
     }
   return FieldText({u"3", u"0", u"0", u"InfoIndex", u"Market", u"Code", Num(id), market, code});
 }
@@ -406,8 +416,8 @@ std::vector<NewsAnswer> NewsServerPeer::DefaultAnswers(const NewsRequest& r, boo
     return {{51, FieldText({u"1", u"1", u"3", u"InfoIndex", u"InfoType", u"Code", u"Title", Num(info), u"5",
                             r.Key(u"Code"), U16("代码索引")})}};
   if (k == 5) return {{51, F10Text(int(info), r.Key(u"Market"), r.Key(u"Code"), newest)}};
-  if (k == 7 && info == 4) return {{51, LandMineTitlesText(r.Key(u"Market"), r.Key(u"Code"))}};
-  if (k == 7) return {{51, LandMineContentText(int(info), r.Key(u"Market"), r.Key(u"Code"))}};
+  if (k == 7 && info == 4) return {{51, LandMineTitlesText(r.Key(u"Market"), r.Key(u"Code"), newest)}};
+  if (k == 7) return {{51, LandMineContentText(int(info), r.Key(u"Market"), r.Key(u"Code"), newest)}};
   return {};
 }
 

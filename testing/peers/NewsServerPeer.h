@@ -113,11 +113,17 @@ class NewsServerPeer : public LoopbackServer {
   // the web site's F10 page shows the same).
   static const std::vector<std::string>& F10ItemNames();
   static std::vector<std::string> F10Lines(size_t item, const std::u16string& market, const std::u16string& code);
-  // Two landmine titles of a merch (a landmine query of info index 4), on 2024-01-02 at 10:31 and 13:05.
-  static std::u16string LandMineTitlesText(const std::u16string& market, const std::u16string& code);
-  // A landmine's text (a landmine query of its number): its kind and body, with its size (ConLen) and
-  // CRC32 as its title gives them; no row for a number the desk does not hold.
-  static std::u16string LandMineContentText(int id, const std::u16string& market, const std::u16string& code);
+  // The day a merch's landmines stand on: the trading day before the market's day at `newest`
+  // (its midnight in UTC+8).
+  static std::time_t LandMineDayStart(std::time_t newest);
+  // Two landmine titles of a merch (a landmine query of info index 4), at 10:31 and 13:05 (UTC+8) of
+  // that day.
+  static std::u16string LandMineTitlesText(const std::u16string& market, const std::u16string& code,
+                                           std::time_t newest);
+  // A landmine's text (a landmine query of its number): its kind and body, with its size (ConLen),
+  // CRC32 and time as its title gives them; no row for a number the desk does not hold.
+  static std::u16string LandMineContentText(int id, const std::u16string& market, const std::u16string& code,
+                                            std::time_t newest);
   // The built-in answers, the desk's items up to `newest`.
   static std::vector<NewsAnswer> DefaultAnswers(const NewsRequest& r, bool errors, std::time_t newest,
                                                 const std::string& siteBase = {});

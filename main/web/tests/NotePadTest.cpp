@@ -20,6 +20,7 @@
 #include "IoViewKLine.h"
 #include "IoViewManager.h"
 #include "IoViewShare.h"
+#include "LandMineTime.h"
 #include "QintorView.h"
 #include "Language.h"
 #include "MainFrm.h"
@@ -574,6 +575,16 @@ class LandMineMode : public NotePad {
       unsetenv("TZ");
     tzset();
   }
+  // The day the desk dates the merch's mines on ("YYYY-MM-DD"), and a time of it as the pad reads one.
+  CString MineDay() const {
+    return qtstr::FromUtf8(
+        peers::NewsServerPeer::MarketDate(peers::NewsServerPeer::LandMineDayStart(m_news.Newest()) + 12 * 3600));
+  }
+  CGmtTime MineTime(int hour, int minute, int dayOffset = 0) const {
+    CGmtTime t;
+    EXPECT_TRUE(LandMineString2GmtTime(MineDay() + u" 00:00:00", t));
+    return CGmtTime(t.GetTime() + dayOffset * 86400 + hour * 3600 + minute * 60);
+  }
   std::vector<peers::NewsRequest> LandMineRequests() const {
     std::vector<peers::NewsRequest> out;
     for (const peers::NewsRequest& r : m_news.Requests())
@@ -599,16 +610,16 @@ TEST_F(LandMineMode, AChartListsEveryTitleWithItsDateAndATrendTheDaysTitlesWithT
   // newest first, each with its local date
   const auto& titles = pad->GetLandMineArray();
   ASSERT_EQ(titles.GetSize(), 2);
-  EXPECT_EQ(titles[0].m_StrUpdateTime, CString(u"2024-01-02 13:05:00"));
+  EXPECT_EQ(titles[0].m_StrUpdateTime, MineDay() + u" 13:05:00");
   EXPECT_EQ(Lines(pad)[0], CDlgNotePad::GetLandMineLineText(titles[0], 1));
-  EXPECT_EQ(Lines(pad)[0].Left(10), CString(u"2024-01-02"));
+  EXPECT_EQ(Lines(pad)[0].Left(10), MineDay());
   CString title;
   pad->GetWindowText(title);
   EXPECT_EQ(title, CString(u"信息地雷 [") + ShownName() + u"-" + m_pMerch->m_StrMerchCode + u"]");
   EXPECT_TRUE(SavePicture(m_pFrame->GetContainerBar()->GetSafeHwnd(), "note_pad_landmines"));
 
   // a chart's marker of that date: the full list, its first item of the date selected
-  const CGmtTime late(2024, 1, 2, 14, 0, 0);
+  const CGmtTime late = MineTime(14, 0);
   pad->GetList().SetCurSel(1);
   ShowNotePadDlg(0, &late, m_pView);
   EXPECT_EQ(pad->GetAllTitlesFlag(), 1);
@@ -619,7 +630,7 @@ TEST_F(LandMineMode, AChartListsEveryTitleWithItsDateAndATrendTheDaysTitlesWithT
   mftest::CTestView* trend = AddView(PaneOf(page), RUNTIME_CLASS(CIoViewTrend));
   ASSERT_NE(trend, nullptr);
   trend->OnVDataMerchChanged(m_pMerch->m_iMarketId, m_pMerch->m_StrMerchCode, m_pMerch);
-  const CGmtTime marker(2024, 1, 2, 10, 31, 0);
+  const CGmtTime marker = MineTime(10, 31);
   ShowNotePadDlg(0, &marker, trend);
   EXPECT_EQ(pad->GetAllTitlesFlag(), 0);
   ASSERT_EQ(pad->GetList().GetCount(), 2);
@@ -629,7 +640,7 @@ TEST_F(LandMineMode, AChartListsEveryTitleWithItsDateAndATrendTheDaysTitlesWithT
   pad->GetWindowText(title);
   EXPECT_EQ(title.Left(6), CString(u"实时信息地雷"));
   // another day lists nothing
-  const CGmtTime otherDay(2024, 1, 5, 2, 0, 0);
+  const CGmtTime otherDay = MineTime(2, 0, 3);
   ShowNotePadDlg(0, &otherDay, trend);
   EXPECT_EQ(pad->GetList().GetCount(), 0);
   EXPECT_FALSE(pad->GetDlgItem(CDlgNotePad::kToggleId)->IsWindowEnabled());
@@ -654,6 +665,20 @@ TEST_F(LandMineMode, AChartListsEveryTitleWithItsDateAndATrendTheDaysTitlesWithT
     return false;
   }));
   EXPECT_EQ(content.Key(u"Count"), u"10000");
+  // its text arrives in the box: the title's line, then the body, as long as the line's "(NB)" says
+  const CLandMineTitle& read = pad->GetLandMineArray()[1];
+  CString text;
+  ASSERT_TRUE(WaitFor([&] {
+    pad->GetContentBox().GetWindowText(text);
+    return !text.IsEmpty();
+  }));
+  EXPECT_EQ(text.Find(read.m_StrContent + u"\r\n"), 0);
+  EXPECT_EQ(text.GetLength() * 2, read.m_iConLen);
+  EXPECT_EQ(read.m_Content.m_StrContent, text);
+  pad->GetDlgItem(CDlgNotePad::kCaptionId)->GetWindowText(caption);
+  EXPECT_EQ(caption, Lines(pad)[1]);
+  EXPECT_FALSE(pad->IsListShown());
+  EXPECT_TRUE(SavePicture(m_pFrame->GetContainerBar()->GetSafeHwnd(), "note_pad_landmine_text"));
 }
 
 TEST_F(LandMineMode, NewDataRebuildsTheListKeepingTheLineAndFillsTheItemBeingRead) {
@@ -666,7 +691,8 @@ TEST_F(LandMineMode, NewDataRebuildsTheListKeepingTheLineAndFillsTheItemBeingRea
   // a new title: the list is rebuilt and the same line stays selected
   CLandMineTitle added;
   added.m_iInfoIndex = 9003;
-  added.m_StrUpdateTime = u"2024-01-03 02:00:00";
+  const CGmtTime next = MineTime(2, 0, 1);  // the small hours of the day after
+  added.m_StrUpdateTime.Format(u"%04d-%02d-%02d 02:00:00", next.GetYear(), next.GetMonth(), next.GetDay());
   added.m_StrContent = u"新增公告";
   added.m_iConLen = 64;
   m_pMerch->m_mapLandMine.emplace(added.m_StrUpdateTime, added);
@@ -735,7 +761,7 @@ TEST_F(LandMineMode, TheKLinesNoteAndMineMarksShowTipsAndOpenTheNotePad) {
   const CRect two = k->m_mapNoteMarks[first.m_uiId], one = k->m_mapNoteMarks[third.m_uiId];
   EXPECT_EQ(k->m_mapNoteMarks[second.m_uiId], two);  // one mark for both notes of the bar
   EXPECT_NE(one, two);
-  // both mines of 2024-01-02 stand over one bar
+  // both mines of their day stand over one bar
   ASSERT_EQ(k->m_mapMineMarks.size(), 2u);
   const CRect mine = k->m_mapMineMarks.begin()->second;
   EXPECT_EQ(std::prev(k->m_mapMineMarks.end())->second, mine);

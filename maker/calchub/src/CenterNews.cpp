@@ -209,14 +209,12 @@ void CCenterManager::HandleNews(const CMmiNewsRespNode& Node) {
     merch = it->second.front().second;  // one server answers in the order asked
     it->second.pop_front();
   }
+  // the merch's landmines are kept before its listeners hear of the answer
+  if (type == ENTRespLandMine) MergeLandMines(static_cast<const CMmiNewsRespLandMine&>(resp), merch);
   m_NewsListeners.ForEach([&](CViewNewsListner* p) {
     if (p->IsAttendNews(type)) p->OnNewsResponse(Node.m_iSerial, &resp, merch);
   });
-
-  if (type == ENTRespLandMine) {
-    MergeLandMines(static_cast<const CMmiNewsRespLandMine&>(resp), merch);
-    return;
-  }
+  if (type == ENTRespLandMine) return;
   std::map<CString, CString> keys;
   std::vector<std::map<CString, CString>> rows;
   if (type == ENTRespTitleList) {
@@ -252,11 +250,24 @@ void CCenterManager::MergeLandMines(const CMmiNewsRespLandMine& Resp, CMerch* pA
   CString code, error;
   std::vector<CLandMineTitle> titles;
   CLandMineContent content;
-  if (!ParaseLandMineString(Resp.m_StrContent.GetString(), market, code, titles, content, error) || titles.empty())
-    return;
+  if (!ParaseLandMineString(Resp.m_StrContent.GetString(), market, code, titles, content, error)) return;
   CMerch* merch = code.IsEmpty() ? pAsked : FindMerch(market, code);
   if (!merch) return;
   bool changed = false;
+  if (titles.empty()) {
+    // a content answer: the text of the item of that number, kept in its title
+    if (content.m_StrContent.IsEmpty()) return;
+    if (content.m_iInfoIndex <= 0) {
+      std::map<CString, CString> keys;
+      std::vector<std::map<CString, CString>> rows;
+      if (ParseNewsRows(Resp.m_StrContent, keys, rows)) content.m_iInfoIndex = _ttoi(Field(keys, u"InfoIndex"));
+    }
+    for (auto& [key, t] : merch->m_mapLandMine)
+      if (t.m_iInfoIndex == content.m_iInfoIndex && t.m_Content != content) {
+        t.m_Content = content;
+        changed = true;
+      }
+  }
   for (CLandMineTitle& t : titles) {
     // keyed by the item's time, which the server writes in the list's own form (UTC+8);
     // an item without a readable one is not shown
@@ -264,7 +275,13 @@ void CCenterManager::MergeLandMines(const CMmiNewsRespLandMine& Resp, CMerch* pA
     if (!LandMineString2GmtTime(t.m_StrUpdateTime, at)) continue;
     const CString& key = t.m_StrUpdateTime;
     auto [first, last] = merch->m_mapLandMine.equal_range(key);
-    if (std::any_of(first, last, [&](const auto& e) { return e.second == t; })) continue;
+    // a title listed again keeps the text read meanwhile
+    if (std::any_of(first, last, [&](const auto& e) {
+          CLandMineTitle listed = t;
+          listed.m_Content = e.second.m_Content;
+          return e.second == listed;
+        }))
+      continue;
     if (merch->m_mapLandMine.size() >= kMaxLandMinesPerMerch) merch->m_mapLandMine.erase(merch->m_mapLandMine.begin());
     merch->m_mapLandMine.emplace(key, t);
     changed = true;

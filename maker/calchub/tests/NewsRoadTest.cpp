@@ -146,7 +146,7 @@ TEST_F(NewsRoad, LandMineTitlesAreKeptInTheirMerchAndToldOnceWhenNew) {
     std::vector<CMerch*> heard;
     void OnVDataLandMineUpdate(CMerch* m) override { heard.push_back(m); }
   } view;
-  CNewsAnswers answers;  // heard before the titles are kept, in the same call
+  CNewsAnswers answers;
   c.AddViewListener(&view);
   c.AddViewNewsListner(&answers);
   ASSERT_NO_FATAL_FAILURE(ConnectNews());
@@ -162,17 +162,63 @@ TEST_F(NewsRoad, LandMineTitlesAreKeptInTheirMerchAndToldOnceWhenNew) {
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return !view.heard.empty(); }, kWait));
   EXPECT_EQ(view.heard, std::vector<CMerch*>{merch});
   ASSERT_EQ(merch->m_mapLandMine.size(), 2u);
+  // on the trading day before the market's day, as the desk dates them
+  const CString day = qtstr::FromUtf8(peers::NewsServerPeer::MarketDate(
+      peers::NewsServerPeer::LandMineDayStart(news.Newest()) + 12 * 3600));
   const auto first = merch->m_mapLandMine.begin();
-  EXPECT_EQ(first->first, CString(u"2024-01-02 10:31:00"));
+  EXPECT_EQ(first->first, day + u" 10:31:00");
   EXPECT_EQ(first->second.m_StrContent, qtstr::FromUtf8(sm.code) + u" 业绩预告");
   EXPECT_EQ(first->second.m_iInfoIndex, 9001);
-  EXPECT_EQ(std::next(first)->first, CString(u"2024-01-02 13:05:00"));
+  EXPECT_EQ(first->second.m_Content.m_iConLen, 0);  // not read yet
+  EXPECT_EQ(std::next(first)->first, day + u" 13:05:00");
 
   // the same titles again: nothing new, no notice
   ASSERT_TRUE(c.RequestNews(&mine));
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return answers.answers.size() == 2; }, kWait));
   EXPECT_EQ(view.heard.size(), 1u);
   EXPECT_EQ(merch->m_mapLandMine.size(), 2u);
+
+  // the first item's content: its text lands in its title, told to the views, and the listener
+  // that asked finds it there when it hears of the answer
+  CString textHeard;
+  struct CReader : CViewNewsListner {
+    CMerch* merch = nullptr;
+    CString* seen = nullptr;
+    void OnNewsResponse(int, const CMmiNewsBase*, CMerch* m) override {
+      for (const auto& [key, t] : merch->m_mapLandMine)
+        if (m == merch && t.m_iInfoIndex == 9001) *seen = t.m_Content.m_StrContent;
+    }
+    bool IsAttendNews(int t) override { return t == ENTRespLandMine; }
+  } reader;
+  reader.merch = merch;
+  reader.seen = &textHeard;
+  c.AddViewNewsListner(&reader);
+  CMmiNewsReqLandMine read;
+  read.m_iMarketId = sm.market;
+  read.m_StrMerchCode = qtstr::FromUtf8(sm.code);
+  read.m_iInfoIndex = 9001;
+  read.m_iCount = 10000;
+  ASSERT_TRUE(c.RequestNews(&read));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return answers.answers.size() == 3; }, kWait));
+  EXPECT_EQ(view.heard.size(), 2u);
+  ASSERT_EQ(merch->m_mapLandMine.size(), 2u);
+  const CLandMineTitle& got = merch->m_mapLandMine.begin()->second;
+  const CString text = got.m_Content.m_StrContent;
+  EXPECT_EQ(text.Find(got.m_StrContent + u"\r\n"), 0);
+  EXPECT_GT(text.GetLength(), got.m_StrContent.GetLength() + 2);
+  EXPECT_EQ(got.m_Content.m_iConLen, got.m_iConLen);
+  EXPECT_EQ(got.m_iConLen, text.GetLength() * 2);
+  EXPECT_EQ(got.m_Content.m_StrUpdateTime, got.m_StrUpdateTime);
+  EXPECT_EQ(textHeard, text);
+  EXPECT_TRUE(std::next(merch->m_mapLandMine.begin())->second.m_Content.m_StrContent.IsEmpty());
+
+  // the titles listed again keep the text read
+  ASSERT_TRUE(c.RequestNews(&mine));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return answers.answers.size() == 4; }, kWait));
+  EXPECT_EQ(view.heard.size(), 2u);
+  ASSERT_EQ(merch->m_mapLandMine.size(), 2u);
+  EXPECT_EQ(merch->m_mapLandMine.begin()->second.m_Content.m_StrContent, text);
+  c.RemoveViewNewsListner(&reader);
   c.RemoveViewListener(&view);
   c.RemoveViewNewsListner(&answers);
 }

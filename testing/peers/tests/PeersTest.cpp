@@ -185,7 +185,8 @@ TEST(NewsDesk, TheTitlesThatComeDueArePushedOnce) {
 // The user's market at 10:00: a stock's report figures follow its trades and its
 // finance file (P/E, turnover, volume ratio, inner and outer volume); a Hong Kong
 // company's file holds its earnings, dividend and the year's high and low.
-// A landmine's title says how long its text is (ConLen, the "(NB)" of the note pad) and its content
+// A landmine, dated on the trading day before the market's day, says in its title how long its text is
+// (ConLen, the "(NB)" of the note pad) and its content
 // answer carries that text.
 TEST(NewsDesk, ALandminesTitleGivesTheSizeOfTheTextItsContentAnswers) {
   auto split = [](const std::u16string& text) {
@@ -205,11 +206,24 @@ TEST(NewsDesk, ALandminesTitleGivesTheSizeOfTheTextItsContentAnswers) {
       for (size_t i = 0; i < c; ++i) out[r][f.at(3 + k + i)] = f.at(3 + 2 * k + c + r * c + i);
     return out;
   };
-  const auto titles = rows(NewsServerPeer::LandMineTitlesText(u"1", u"600123"));
+  // on a Monday the mines stand on the Friday before, on a Saturday on the Thursday
+  struct Case {
+    int day;
+    const char16_t* date;
+  };
+  for (const Case& when : {Case{28, u"2026-12-25"}, Case{26, u"2026-12-24"}}) {
+    std::tm tm{};
+    tm.tm_year = 2026 - 1900, tm.tm_mon = 11, tm.tm_mday = when.day, tm.tm_hour = 2;  // 10:00 UTC+8
+    const std::time_t newest = NewsServerPeer::NewestTime(timegm(&tm));
+    for (const auto& t : rows(NewsServerPeer::LandMineTitlesText(u"1", u"600123", newest)))
+      EXPECT_EQ(t.at(u"UpdateTime").substr(0, 10), when.date);
+  }
+  const std::time_t newest = NewsServerPeer::NewestTime(std::time(nullptr));
+  const auto titles = rows(NewsServerPeer::LandMineTitlesText(u"1", u"600123", newest));
   ASSERT_EQ(titles.size(), 2u);
   for (const auto& t : titles) {
     const int id = std::stoi(peers::Utf8(t.at(u"InfoIndex")));
-    const auto content = rows(NewsServerPeer::LandMineContentText(id, u"1", u"600123"));
+    const auto content = rows(NewsServerPeer::LandMineContentText(id, u"1", u"600123", newest));
     ASSERT_EQ(content.size(), 1u) << id;
     const std::u16string& text = content[0].at(u"Content");
     EXPECT_GT(text.size(), t.at(u"Content").size()) << "a body beyond its title";
@@ -219,7 +233,7 @@ TEST(NewsDesk, ALandminesTitleGivesTheSizeOfTheTextItsContentAnswers) {
     EXPECT_EQ(content[0].at(u"CRC32"), t.at(u"CRC32"));
     EXPECT_EQ(content[0].at(u"UpdateTime"), t.at(u"UpdateTime"));
   }
-  EXPECT_TRUE(rows(NewsServerPeer::LandMineContentText(4242, u"1", u"600123")).empty());
+  EXPECT_TRUE(rows(NewsServerPeer::LandMineContentText(4242, u"1", u"600123", newest)).empty());
 }
 
 TEST(Market, TheReportFiguresOfAStockAndAHongKongCompanyAreThere) {
