@@ -160,6 +160,9 @@ bool CQintorApp::SetWorkDirToModuleDir() {
 
 BOOL CQintorApp::InitInstance() {
   SetWorkDirToModuleDir();
+  // the installation's language first: the boxes of a refused start speak it
+  CLanguage::GetInistance().Initialize(m_hInstance);
+  CLanguage::GetInistance().InitLanguageList();
   switch (m_InstanceMutex.Acquire()) {
     case CInstanceMutex::AcquireResult::Taken: break;
     case CInstanceMutex::AcquireResult::HeldByAnother:
@@ -184,8 +187,6 @@ BOOL CQintorApp::InitInstance() {
   Gdiplus::GdiplusStartupInput input;
   if (Gdiplus::GdiplusStartup(&m_gdiplusToken, &input, nullptr) != Gdiplus::Ok) return FALSE;
 
-  CLanguage::GetInistance().Initialize(m_hInstance);
-  CLanguage::GetInistance().InitLanguageList();
   CSkinManager::Ins().Initialize();
   SetChineseFlag(CLanguage::GetInistance().IsChinese() != 0);
   SetBlackSkinFlag(CSkinManager::Ins().GetSkinType() == 0);

@@ -170,7 +170,8 @@ TEST_F(ProgramTest, OneInstancePerFolder) {
   CProgram a(first);
   ASSERT_TRUE(a.WaitFor("log-in dialog shown")) << a.Log();
   CProgram again(first);
-  ASSERT_TRUE(again.WaitFor("message box: 很抱歉")) << again.Log();
+  // in the installation's simplified characters (关闭, not 關閉)
+  ASSERT_TRUE(again.WaitFor("message box: 很抱歉,程序正在退出中！您也可以在任务管理器中关闭它！")) << again.Log();
   EXPECT_EQ(again.Close(), 0);  // the box closes, the start ends
   EXPECT_EQ(again.Log().find("log-in"), std::string::npos);
   CProgram b(second);
@@ -189,8 +190,8 @@ TEST_F(ProgramTest, AnInstallationThatCannotBeWrittenIsSaidToBeOne) {
   const CString name = CInstanceMutex::MakeName(CString((dir / "quoteterm").u16string().c_str()));
   fs::create_directories(CInstanceMutex::LockFilePath(dir.string(), name));
   CProgram program(dir);
-  // (before the language is read the box's text is in traditional characters)
-  ASSERT_TRUE(program.WaitFor("message box: 很抱歉,程序所在的文件")) << program.Log();
+  // in the installation's simplified characters (无法, not 無法)
+  ASSERT_TRUE(program.WaitFor("message box: 很抱歉,程序所在的文件夹无法写入")) << program.Log();
   const std::string log = program.Log();
   EXPECT_NE(log.find("the installation folder " + dir.string() + " cannot be written"), std::string::npos) << log;
   EXPECT_NE(log.find(dir.string(), log.find("message box:")), std::string::npos) << log;

@@ -118,8 +118,8 @@ unsigned long FindMerchByCode(const CString& StrMerchCode, CMerch*& pMerch);
 // main frame or a test sets it; null clears).
 void SetExcelCenterManager(CAbsCenterManager* pCenter);
 CAbsCenterManager* GetExcelCenterManager();
-// The local time the file names are stamped with (now by default; a test
-// fixes it). Null: back to now.
+// The time the file names are stamped with (by default the market's: the data
+// centre's server time, in the exchange's zone; a test fixes it). Null: back to that.
 typedef CTime (*PFN_ExcelNow)();
 void SetExcelNowSource(PFN_ExcelNow pfnNow);
 // "%02d年%d月%d日%d时%d分" filled from a local time.

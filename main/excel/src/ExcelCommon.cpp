@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -50,7 +51,12 @@ const char16_t kStampFormat[] = u"%02d年%d月%d日%d时%d分";
 const char16_t kWorkbookFilter[] = u"Microsoft Office Excel工作簿(*.xlsx)|*.xlsx||";
 
 CString NowStamp(const CString& StrFormat) {
-  return FormatExcelTimeStamp(g_pfnNow ? g_pfnNow() : CTime::GetCurrentTime(), StrFormat);
+  if (g_pfnNow) return FormatExcelTimeStamp(g_pfnNow(), StrFormat);
+  // the market's clock: the data centre's server time carries the exchange's fields (zone +8) as GMT
+  CAbsCenterManager* center = GetExcelCenterManager();
+  const CGmtTime t = center ? center->GetServerTime() : CGmtTime(static_cast<int64_t>(std::time(nullptr)) + 8 * 3600);
+  return FormatExcelTimeStamp(CTime(t.GetYear(), t.GetMonth(), t.GetDay(), t.GetHour(), t.GetMinute(), t.GetSecond()),
+                              StrFormat);
 }
 
 CString PrivateExcelFolder() {

@@ -2,12 +2,43 @@
 #include "ExcelTestSupport.h"
 #include "GridQuoteCells.h"
 
+#include <cstdlib>
+#include <ctime>
+
+#include "CalchubHarness.h"
+#include "QuoteServer.h"
+
 using namespace exceltest;
 using gtest_grid::Hosted;
 
 namespace {
 
 class GridExportTest : public ExcelTest {};
+
+// The file name is stamped with the market's time (zone +8), whatever the
+// machine's zone: the pinned market's 09:30 on 2024-03-04 on a UTC machine.
+TEST_F(GridExportTest, TheFileNameCarriesTheMarketsTime) {
+  const char* tz = std::getenv("TZ");
+  const std::string oldTz = tz ? tz : "";
+  ::setenv("TZ", "UTC", 1);
+  ::tzset();
+  peers::QuoteServer quotes;
+  ASSERT_TRUE(quotes.Start());
+  calchubtest::CFrameStandIn frame(m_harness->Center());
+  ASSERT_TRUE(calchubtest::LogInToQuoteServers(m_harness->Center(), {&quotes}, frame));
+  SetExcelNowSource(nullptr);
+  Hosted<CGridCtrl> h(2, 2, 1, 0, CRect(0, 0, 300, 100));
+  h.grid.SetItemText(0, 0, u"代码");
+  h.grid.SetItemText(1, 0, u"000001");
+  Answer(QtCommonDialogKind::Save, Dir() / "报价表.xlsx");
+  ExportGridToExcel(&h.grid, nullptr, u"报价表", u"报价表", u"", u"", 1, 0);
+  if (tz) ::setenv("TZ", oldTz.c_str(), 1); else ::unsetenv("TZ");
+  ::tzset();
+  const auto log = QtCommonDialogLog();
+  ASSERT_EQ(1u, log.size());
+  // the market moves on with the clock: 09:30 or a minute on
+  EXPECT_EQ(0u, log[0].fileName.rfind(u"报价表2024年3月4日9时3", 0)) << qtsys::WideToUtf8(log[0].fileName);
+}
 
 TEST_F(GridExportTest, SixtyColumnsStopAtAZAndSignsColourSymbolCells) {
   Hosted<CGridCtrl> h(3, 60, 1, 0, CRect(0, 0, 600, 200));

@@ -31,6 +31,9 @@ class CGridCtrlNormalSys : public CGridCtrlSys {
   BOOL GetSpanCellRect(int nRow, int nCol, RECT* pRect);
   BOOL GetSpanCellOrigin(int nRow, int nCol, POINT* pPoint);
   const std::map<CCellID, int>& GetSpans() const { return spans; }
+  // The one cell that draws every virtual cell (of the default cell type): a
+  // virtual-mode handler sets what the cell request does not carry (a sign mode).
+  CGridCellBase* GetOwnDefaultCell() { return privateCell.get(); }
 
   CGridCellBase* GetCell(int nRow, int nCol) override;
   void ExpandColumnsToFit(BOOL bExpandFixed = TRUE) override { CGridCtrlSys::ExpandColumnsToFit(bExpandFixed); }

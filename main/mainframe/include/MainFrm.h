@@ -153,6 +153,8 @@ class CMainFrame : public CNewMDIFrameWnd,
   // it is empty or there is no client.
   bool UploadUserActions();
   const CString& GetClockText() const { return m_strClock; }
+  // "HH:MM:SS" of the market (zone +8): the data centre's server time, or without one the machine's clock.
+  static CString MarketClockText(CAbsCenterManager* pCenter);
 
   // ---- keys and the keyboard spirit ----
   void ProcessKeySpiritKey(MSG* pMsg) override;

@@ -74,10 +74,15 @@ CMainFrame::CMainFrame() {
     m_bStopWorker = 0;
     m_hotKeys.RemoveAll();
   }
-  const time_t now = time(nullptr);
-  struct tm lt {};
-  localtime_r(&now, &lt);
-  m_strClock.Format(u"%02d:%02d:%02d", lt.tm_hour, lt.tm_min, lt.tm_sec);
+  m_strClock = MarketClockText(nullptr);
+}
+
+CString CMainFrame::MarketClockText(CAbsCenterManager* pCenter) {
+  // the server time carries the exchange's fields (zone +8) as GMT; offline the machine's clock moved there
+  const CGmtTime t = pCenter ? pCenter->GetServerTime() : CGmtTime(static_cast<int64_t>(time(nullptr)) + 8 * 3600);
+  CString text;
+  text.Format(u"%02d:%02d:%02d", t.GetHour(), t.GetMinute(), t.GetSecond());
+  return text;
 }
 
 void CMainFrame::SetStatusBarMaker(StatusBarMaker maker) { StatusBarMakerSlot() = std::move(maker); }

@@ -117,11 +117,7 @@ void CMainFrame::OnTimerTick(UINT_PTR nIDEvent) {
         if (auth::iSignonGate* gate = SignonGate()) gate->CheckSession();
       return;
     case kClockTimer: {
-      if (!doc || !center) return;
-      const time_t t = static_cast<time_t>(center->GetServerTime().GetTime());
-      struct tm lt {};
-      localtime_r(&t, &lt);
-      m_strClock.Format(u"%02d:%02d:%02d", lt.tm_hour, lt.tm_min, lt.tm_sec);
+      m_strClock = MarketClockText(doc ? center : nullptr);
       if (m_wndStatusBar.m_hWnd) m_wndStatusBar.SetPaneText(3, m_strClock);
       return;
     }

@@ -942,6 +942,25 @@ TEST_F(Caption, TheWindowTreeListsTheItemsOfAnOpenPopUpMenu) {
   menu.DestroyMenu();
 }
 
+// Without a data centre (the offline frame) the caption clock is still the
+// market's (zone +8), not the machine's zone (UTC here).
+TEST(CaptionClock, OfflineShowsTheMarketsZone) {
+  const char* tz = std::getenv("TZ");
+  const std::string oldTz = tz ? tz : "";
+  ::setenv("TZ", "UTC", 1);
+  ::tzset();
+  const time_t before = time(nullptr);
+  const CString text = CMainFrame::MarketClockText(nullptr);
+  if (tz) ::setenv("TZ", oldTz.c_str(), 1); else ::unsetenv("TZ");
+  ::tzset();
+  int h = -1, m = -1, s = -1;
+  ASSERT_EQ(std::sscanf(qtstr::ToUtf8(text).c_str(), "%d:%d:%d", &h, &m, &s), 3);
+  const int shown = h * 3600 + m * 60 + s;
+  const int market = static_cast<int>((before + 8 * 3600) % 86400);
+  const int ahead = (shown - market + 86400) % 86400;  // read a moment after, across midnight too
+  EXPECT_LE(ahead, 5) << qtstr::ToUtf8(text);
+}
+
 // The caption's clock reads the data centre's time (the market's moment, hours
 // from the machine's clock) from the frame's first picture on: the machine's
 // time shown until the first tick made the clock jump.
@@ -955,7 +974,7 @@ TEST_F(Caption, TheClockShowsTheServersTimeFromTheFirstPicture) {
   ASSERT_EQ(std::sscanf(qtstr::ToUtf8(m_pFrame->GetClockText()).c_str(), "%d:%d:%d", &h, &m, &s), 3);
   const time_t t = static_cast<time_t>(server);
   struct tm lt {};
-  localtime_r(&t, &lt);
+  gmtime_r(&t, &lt);  // the server time holds the market's fields
   // formatted at the frame's creation, a moment before
   const int behind = (lt.tm_hour * 3600 + lt.tm_min * 60 + lt.tm_sec) - (h * 3600 + m * 60 + s);
   EXPECT_GE(behind, 0) << qtstr::ToUtf8(m_pFrame->GetClockText());

@@ -50,6 +50,8 @@ class CIoViewReportRank : public CIoViewBase, public CBlockConfigListener {
   // The ranked value's text of a merch's quote by sort field, and the
   // latest price's.
   static CString RankedText(int iSortField, const CRealtimePrice& q);
+  // Which lead sign of the ranked text stays drawn (CGridCellSymbol's flags).
+  static DWORD RankedSignFlags(int iSortField);
   // The figure a board ranks by (none: not ranked here, or no figure yet).
   static std::optional<double> RankedValue(int iSortField, const CRealtimePrice& q);
   static CString PriceText(const CRealtimePrice& q);

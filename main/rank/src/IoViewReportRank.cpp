@@ -300,6 +300,11 @@ CString CIoViewReportRank::PriceText(const CRealtimePrice& q) {
   return Float2SymbolString(q.m_fPriceNew, q.m_fPricePrevClose, 2, 0, 1, 0, 0);
 }
 
+DWORD CIoViewReportRank::RankedSignFlags(int iSortField) {
+  // a fall, a slowing and a range keep their "-" (a fall ranked without it reads as a rise)
+  return iSortField == 0 || iSortField == 2 || iSortField == 15 ? 0x4 : 0;
+}
+
 CString CIoViewReportRank::RankedText(int iSortField, const CRealtimePrice& q) {
   const float prev = q.m_fPricePrevClose;
   switch (iSortField) {
@@ -362,6 +367,8 @@ void CIoViewReportRank::OnGridDispInfo(NMHDR* pHdr, LRESULT* pResult) {
   if (!m) return;
   CRealtimePrice q;
   if (m->m_pRealtimePrice) q = *m->m_pRealtimePrice;
+  if (auto* cell = dynamic_cast<CGridCellSymbol*>(m_Grid.GetOwnDefaultCell()))
+    cell->SetSignFlags(item.col == 2 ? RankedSignFlags(m_Header.m_iSortField) : 0);
   switch (item.col) {
     case 0: {
       item.strText = m->m_StrMerchName;

@@ -20,6 +20,7 @@
 #include "MmiReqQuote.h"
 #include "RealtimePrice.h"
 #include "ScreenText.h"
+#include "ScreenTextWindow.h"
 #include "Truth.h"
 #include "WindowPaint.h"
 
@@ -294,8 +295,35 @@ TEST_F(ReportRank, TheComprehensiveViewMakesNineBoardsOnceAndSwitchesTheirBlock)
       EXPECT_NE(figures.front(), 0.0) << "the first of the board has no figure";
     }
   }
+  qtest::TextRecording recording;
   v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   mftest::Pump();
+  // a fall is shown with its minus (without it the falls board reads as rises); a rise without its plus
+  for (const auto& b : v->GetBoards()) {
+    const CIoViewReportRank::T_Header& h = b->GetHeader();
+    if (h.m_StrTitle != CString(u"今日跌幅排名") && h.m_StrTitle != CString(u"今日涨幅排名")) continue;
+    SCOPED_TRACE(qtstr::ToUtf8(h.m_StrTitle));
+    const qtest::ScreenText shown = qtest::ReadScreenText(b->GetGrid().m_hWnd);
+    int signedFigures = 0;
+    const auto lines = shown.Lines();
+    for (CMerch* m : b->GetShown()) {
+      const std::string text = qtstr::ToUtf8(CIoViewReportRank::RankedText(h.m_iSortField, *m->m_pRealtimePrice));
+      if (text.empty() || (text[0] != '-' && text[0] != '+')) continue;
+      // the rows drawn: the merch's name, its price, the ranked figure last
+      // (two markets may hold a name: one of its rows shows the figure)
+      const std::string name = qtstr::ToUtf8(m->m_StrMerchName), drawn = text[0] == '-' ? text : text.substr(1);
+      bool named = false, found = false;
+      for (const auto& line : lines) {
+        if (line.empty() || line.front()->text != name) continue;
+        named = true;
+        found = found || line.back()->text == drawn;
+      }
+      if (!named) continue;
+      ++signedFigures;
+      EXPECT_TRUE(found) << name << " " << drawn << "\n" << shown.Dump();
+    }
+    EXPECT_GT(signedFigures, 0) << "the market's day has rises and falls";
+  }
   const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
   std::filesystem::create_directories(out);
   EXPECT_TRUE(QtSaveWindowImage(v->m_hWnd, (out / "multi_rank.png").u16string().c_str()));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 
 #include <memory>
 
@@ -188,7 +189,10 @@ BOOL CDlgProfitLossAdd::OnInitDialog() {
   CDialog::OnInitDialog();
   CLanguage::GetInistance().TranslateDialog(m_hWnd, u"811");
   m_Date.SubclassDlgItem(813, this);
-  const CTime now = CTime::GetCurrentTime();
+  // the market's day (zone +8): the data centre's server time, without one the machine's clock moved there
+  CAbsCenterManager* center = Center();
+  const CGmtTime market = center ? center->GetServerTime() : CGmtTime(static_cast<int64_t>(std::time(nullptr)) + 8 * 3600);
+  const CTime now(market.GetYear(), market.GetMonth(), market.GetDay(), 0, 0, 0);
   m_Date.SetTime(&now);
   m_StrDate = DateText();
   bool byRate = true;

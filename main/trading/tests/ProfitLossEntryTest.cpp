@@ -2,7 +2,11 @@
 // the dialog over an existing record.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <string>
 
 #include "DlgProfitLossAdd.h"
 #include "GoldenImage.h"
@@ -48,6 +52,34 @@ TEST(ProfitLossEntry, FeeAndTotal) {
     EXPECT_NEAR(r.fee, c.fee, 1e-9);
     EXPECT_NEAR(r.total, c.total, 1e-9);
   }
+}
+
+// A new record is dated with the market's day (zone +8), not the machine's
+// (UTC here): at 18:00 UTC the market is already on the next day.
+TEST(ProfitLossEntry, ANewRecordIsDatedWithTheMarketsDay) {
+  const char* tz = std::getenv("TZ");
+  const std::string oldTz = tz ? tz : "";
+  ::setenv("TZ", "UTC", 1);
+  ::tzset();
+  auto marketDay = [] {
+    const std::time_t t = std::time(nullptr) + 8 * 3600;
+    std::tm f{};
+    gmtime_r(&t, &f);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", f.tm_year + 1900, f.tm_mon + 1, f.tm_mday);
+    return std::string(text);
+  };
+  const std::string before = marketDay();
+  CDlgProfitLossAdd dlg;
+  ASSERT_TRUE(dlg.Create(CDlgProfitLossAdd::IDD, nullptr));
+  CModleTransaction r;
+  dlg.FillTransaction(&r);
+  const std::string after = marketDay();
+  dlg.DestroyWindow();
+  if (tz) ::setenv("TZ", oldTz.c_str(), 1); else ::unsetenv("TZ");
+  ::tzset();
+  const std::string shown = qtstr::ToUtf8(r.StrDateTime);
+  EXPECT_TRUE(shown == before || shown == after) << shown << " " << before;  // (the day may turn meanwhile)
 }
 
 TEST(ProfitLossEntry, AnExistingRecordOpensWithItsValuesAndAFixedMerch) {

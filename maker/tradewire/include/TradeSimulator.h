@@ -24,7 +24,8 @@ class CTradeSimulator {
   void SetQuote(const T_TradeQuote& q);
   // A new trading day: today's figures restart, held positions become overnight.
   void BeginNewDay();
-  // The clock that stamps openings and closes ("yyyy-mm-dd hh:mm:ss", local time); the system's by default.
+  // The clock that stamps openings and closes ("yyyy-mm-dd hh:mm:ss" in the exchange's zone, +8, whatever
+  // the machine's); the system's by default.
   void SetClock(std::function<std::time_t()> clock);
 
   // Opens the account on first use. Lists answer empty for an unknown account.

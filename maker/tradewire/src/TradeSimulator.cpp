@@ -35,9 +35,10 @@ void CTradeSimulator::SetClock(std::function<std::time_t()> clock) {
 }
 
 CString CTradeSimulator::NowText() const {
-  const std::time_t t = m_clock ? m_clock() : std::time(nullptr);
+  // the exchange's zone (+8), whatever the machine's
+  const std::time_t t = (m_clock ? m_clock() : std::time(nullptr)) + 8 * 3600;
   std::tm local{};
-  localtime_r(&t, &local);
+  gmtime_r(&t, &local);
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
   return CString(_Utf8ToUnicode(text).c_str());

@@ -313,8 +313,9 @@ TEST(TradeSimulator, ACloseWithoutAnIdTakesTheHeldSideOldestFirst) {
 
 namespace {
 
-// An opening and a close carry the clock's moment as date and time (they read
-// "1", a day count, in the trading panel's 建仓时间 column).
+// An opening and a close carry the clock's moment as date and time in the
+// exchange's zone (+8), whatever the machine's (they read "1", a day count, in
+// the trading panel's 建仓时间 column).
 TEST(TradeSimulator, OpeningsAndClosesAreStampedWithTheClocksDateAndTime) {
   std::tm when{};
   when.tm_year = 2024 - 1900;
@@ -323,8 +324,7 @@ TEST(TradeSimulator, OpeningsAndClosesAreStampedWithTheClocksDateAndTime) {
   when.tm_hour = 10;
   when.tm_min = 5;
   when.tm_sec = 30;
-  when.tm_isdst = -1;
-  std::time_t now = std::mktime(&when);
+  std::time_t now = timegm(&when) - 8 * 3600;  // 02:05:30 UTC
   CTradeSimulator sim;
   sim.SetClock([&] { return now; });
   sim.AddCommodity(SimCommodity(3));

@@ -211,6 +211,8 @@ int main(int argc, char** argv) {
   peers::HttpServicePeer signon;
   for (const auto& [name, file] : accounts) signon.AddAccount(name, [file = file] { return FirstLine(file); });
   peers::TradeServer trade;  // the demo commodities, any account, the demo accounts' holdings
+  // openings and closes stamped at the market's moment (the exchange's fields back to UTC)
+  trade.Simulator().SetClock([marketNow] { return static_cast<std::time_t>(marketNow()) - 8 * 3600; });
   // the sign-on's accounts trade in the simulated mode under their own names
   // the terminal's simulated trading logs in as the user the sign-on names, whatever was typed
   trade.AddDemoAccount(qtstr::FromUtf8(peers::HttpServicePeer::kLoginName));

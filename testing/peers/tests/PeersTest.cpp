@@ -9,7 +9,11 @@
 
 #include <zlib.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -19,10 +23,12 @@
 #include <string>
 
 #include "ChildProgram.h"
+#include "HttpServicePeer.h"
 #include "NewsServerPeer.h"
 #include "QuoteMarket.h"
 #include "QuoteServer.h"
 #include "TempInstall.h"
+#include "TradeClient.h"
 #include "WebSitePeer.h"
 
 namespace {
@@ -707,3 +713,77 @@ TEST(QtermServers, TheNewsIsAtTheMarketsMomentOfTheDay) {
 }
 
 }  // namespace
+
+namespace {
+
+// The answers a trade log-in and a position query bring, kept for the test.
+class TradeAnswers : public CTradeNotify {
+ public:
+  void OnRespConnected() override { Hit([&] { connected = true; }); }
+  void OnRespLoginAnswer(const T_TradeLoginAnswer& a) override { Hit([&] { login = a, loggedIn = true; }); }
+  void OnRespPositionDetails(const std::vector<T_TradePositionDetail>& l) override {
+    Hit([&] { details = l, answered = true; });
+  }
+  template <class P>
+  bool Wait(P pred) {
+    std::unique_lock<std::mutex> g(m);
+    return cv.wait_for(g, std::chrono::seconds(60), pred);
+  }
+  std::mutex m;
+  std::condition_variable cv;
+  bool connected = false, loggedIn = false, answered = false;
+  T_TradeLoginAnswer login;
+  std::vector<T_TradePositionDetail> details;
+
+ private:
+  void Hit(const std::function<void()>& keep) {
+    {
+      std::lock_guard<std::mutex> g(m);
+      keep();
+    }
+    cv.notify_all();
+  }
+};
+
+}  // namespace
+
+// qterm-servers --day/--at: the trade server stamps its openings at the
+// market's moment in the exchange's zone (the demo holdings opened at the
+// first log-in read 10:31 of the day asked for, not the machine's clock).
+TEST(QtermServers, TheTradeServersTimesAreTheMarketsMoment) {
+  qtest::TempDir dir;
+  const std::filesystem::path addresses = dir.path() / "servers.txt";
+  qtest::ChildProgram servers({(qtest::ProgramDir() / "qterm-servers").string(), "--step-ms", "0", "--day",
+                               "2026-12-31", "--at", "10:31", "--addresses", addresses.string()},
+                              {}, dir.path() / "servers.log");
+  ASSERT_TRUE(servers.Started());
+  ASSERT_TRUE(peers::LoopbackServer::WaitFor([&] { return std::filesystem::exists(addresses); }, 60000))
+      << servers.Log();
+  std::ifstream in(addresses);
+  int port = 0;
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("trade=", 0) == 0) port = std::stoi(line.substr(line.rfind(':') + 1));
+  ASSERT_NE(port, 0) << qtest::ReadFile(addresses);
+  TradeAnswers answers;
+  CTradeClient* client = CreateTradeClient();
+  client->SetNotifyer(&answers);
+  ASSERT_NE(client->Connect(u"127.0.0.1", port, false, nullptr), 0);
+  ASSERT_TRUE(answers.Wait([&] { return answers.connected; }));
+  T_TradeLoginReq login;
+  login.account = qtstr::FromUtf8(peers::HttpServicePeer::kLoginName);
+  login.password = u"Fennel-31";
+  ASSERT_NE(client->Login(&login), 0);
+  ASSERT_TRUE(answers.Wait([&] { return answers.loggedIn; }));
+  T_TradePositionReq req;
+  req.account = answers.login.account;
+  req.sessionText1 = answers.login.sessionText1;
+  req.sessionText2 = answers.login.sessionText2;
+  ASSERT_NE(client->QueryPositionDetails(&req), 0);
+  ASSERT_TRUE(answers.Wait([&] { return answers.answered; }));
+  client->Disconnect();
+  client->Release();
+  ASSERT_FALSE(answers.details.empty()) << "the demo holdings";
+  for (const T_TradePositionDetail& d : answers.details)
+    EXPECT_EQ(qtstr::ToUtf8(d.openTime).rfind("2026-12-31 10:3", 0), 0u) << qtstr::ToUtf8(d.openTime);
+  EXPECT_EQ(servers.Terminate(), 0);
+}
