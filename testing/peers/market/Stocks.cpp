@@ -835,8 +835,8 @@ void QuoteMarket::StockFigures(size_t i) {
   SimQuote& q = l.quote;
   const float price = q.last > 0 ? q.last : q.prevClose;
   if (merchs_[i].kind == SimKind::Stock) q.pe = l.eps > 0 ? RoundTo(price / l.eps, 0.01f) : 0.f;
-  // to its hundredths: none before the first trade, 0 below half a hundredth (RoundTo keeps a tick)
-  q.turnover = l.floatShares > 0 ? static_cast<float>(std::round(q.volumeTotal / l.floatShares * 1e4) / 100) : 0.f;
+  // as it is (a view rounds it): none before the first trade, a first lot's a small part of a hundredth
+  q.turnover = l.floatShares > 0 ? static_cast<float>(q.volumeTotal / l.floatShares * 100.0) : 0.f;
 }
 
 float QuoteMarket::ConversionRatio(size_t merch) const { return Hash(0x57524E, merch) % 3 == 0 ? 100.f : 10.f; }

@@ -141,9 +141,9 @@ TEST(Shares, AShareCountIsWholeAndADayTurnsOverAPlausiblePartOfIt) {
   EXPECT_GT(checked, 200);
 }
 
-// Just after the open a share's turnover is its volume over its float to the hundredths: none
-// before its first trade (some trade a few steps after the open), none below half a hundredth.
-TEST(Shares, ATurnoverJustAfterTheOpenIsRoundedToItsHundredths) {
+// Just after the open a share's turnover is its volume over its float as it is: none before its
+// first trade (some trade a few steps after the open), a small part of a hundredth after it.
+TEST(Shares, ATurnoverJustAfterTheOpenIsItsVolumeOverItsFloat) {
   QuoteMarket market(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange,
                      {QuoteMarket::kToday, 9 * 3600 + 1800 + 6 * QuoteMarket::kStepSeconds});
   int untraded = 0;
@@ -152,10 +152,9 @@ TEST(Shares, ATurnoverJustAfterTheOpenIsRoundedToItsHundredths) {
     SCOPED_TRACE(m.code);
     const double exact = market.Quote(m.index).volumeTotal / market.Finance(m.index).circulatingShares * 100;
     const float shown = market.Quote(m.index).turnover;
-    EXPECT_NEAR(shown, exact, 0.005 + 1e-6);
-    EXPECT_FLOAT_EQ(shown * 100, std::round(shown * 100));
+    EXPECT_NEAR(shown, exact, exact * 1e-6);
     untraded += exact == 0;
-    if (exact < 0.005) EXPECT_EQ(shown, 0.f);
+    if (exact == 0) EXPECT_EQ(shown, 0.f);
   }
   EXPECT_GT(untraded, 0);
 }
