@@ -8,6 +8,7 @@
 #include "AfxString.h"
 #include "WinDef.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -140,13 +141,25 @@ class CArray : public CObject {
     std::swap(m_nMaxSize, o.m_nMaxSize);
     std::swap(m_nGrowBy, o.m_nGrowBy);
   }
+  // Plain data lives in malloc's blocks, so that growing a large one need not copy it.
+  static constexpr bool kPlain = std::is_trivially_copyable_v<TYPE> && alignof(TYPE) <= alignof(std::max_align_t);
   void Release() {
-    ::operator delete(static_cast<void*>(m_pData));
+    if constexpr (kPlain)
+      std::free(static_cast<void*>(m_pData));
+    else
+      ::operator delete(static_cast<void*>(m_pData));
     m_pData = nullptr;
     m_nMaxSize = 0;
   }
   // Moves the elements into a block of newMax (>= m_nSize).
   void Reallocate(INT_PTR newMax) {
+    if constexpr (kPlain) {
+      void* p = std::realloc(static_cast<void*>(m_pData), static_cast<size_t>(newMax) * sizeof(TYPE));
+      if (!p) throw std::bad_alloc();
+      m_pData = static_cast<TYPE*>(p);
+      m_nMaxSize = newMax;
+      return;
+    }
     TYPE* p = static_cast<TYPE*>(::operator new(static_cast<size_t>(newMax) * sizeof(TYPE)));
     if (m_pData) {
       if constexpr (std::is_nothrow_move_constructible_v<TYPE> || !std::is_copy_constructible_v<TYPE>)
