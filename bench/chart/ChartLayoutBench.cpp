@@ -2,7 +2,9 @@
 // 2,000 bars to columns and the Y range of three curves over 2,000 nodes,
 // each beside a plain loop over the same floats (the baseline); and drawing
 // 2,000, 20,000 and 200,000 candles and lines into a chart 1,500 pixels wide, beside
-// 1,500 candles (one a column, the baseline).
+// 1,500 candles (one a column, the baseline); and the full repaint (the
+// axis and the curves' nodes filled from the bars, the Y range, the drawing)
+// at 20,000 and 200,000 bars beside the same repaint at 2,000.
 #include "ChartDrawer.h"
 #include "ChartRegion.h"
 #include "GoldenImage.h"
@@ -285,5 +287,59 @@ void BM_DrawCandles(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DrawCandles)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The chart's full repaint: the X axis and each curve's nodes filled again
+// from the bars by Add, as the view fills them on every repaint, the Y range,
+// then candles, two lines and sticks drawn.
+struct Repaint {
+  Chart chart;
+  std::vector<CNodeData> bars[4];
+  Canvas canvas;
+  explicit Repaint(int n) : chart(n, true) {
+    for (int c = 0; c < 4; ++c)
+      for (const CNodeData& d : chart.nodes[c].GetNodes()) bars[c].push_back(d);
+  }
+  double Seconds() {
+    const auto t0 = std::chrono::steady_clock::now();
+    const int n = int(bars[0].size());
+    const CRect r = chart.main->GetRectRegion();
+    CArray<CAxisNode> axis;
+    for (int i = 0; i < n; ++i) {
+      CAxisNode a;
+      a.m_iStartPixel = r.left + int(int64_t(i) * r.Width() / n);
+      a.m_iEndPixel = r.left + int(int64_t(i + 1) * r.Width() / n) - 1;
+      a.m_iCenterPixel = (a.m_iStartPixel + a.m_iEndPixel) / 2;
+      axis.Add(a);
+    }
+    chart.main->SetAxisX(axis, {});
+    for (int c = 0; c < 4; ++c) {
+      chart.nodes[c].RemoveAll();
+      for (const CNodeData& d : bars[c]) chart.nodes[c].Add(d);
+    }
+    chart.main->CalcYRange();
+    CChartDrawer candles(nullptr, CChartDrawer::EKDSNormal), lines(nullptr, CChartDrawer::EKDSClose);
+    CIndexDrawer sticks(nullptr, EIDSColorStick, 0, -1, 0, 0);
+    candles.DrawNodes(&canvas.dc, *chart.curves[0]);
+    lines.DrawNodes(&canvas.dc, *chart.curves[1]);
+    lines.DrawNodes(&canvas.dc, *chart.curves[2]);
+    sticks.DrawNodes(&canvas.dc, *chart.curves[3]);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+};
+
+// "vs_2000" is the full repaint's time over the same repaint at 2,000 bars,
+// the two in turns (the goal: within 1.3 at 20,000 and 2 at 200,000).
+void BM_FullRepaint(benchmark::State& state) {
+  Repaint base(kBars), chart(int(state.range(0)));
+  double seconds = 0, baseSeconds = 0;
+  for (auto _ : state) {
+    baseSeconds += base.Seconds();
+    seconds += chart.Seconds();
+  }
+  state.counters["ms"] = 1000 * seconds / double(state.iterations());
+  state.counters["base_ms"] = 1000 * baseSeconds / double(state.iterations());
+  state.counters["vs_2000"] = seconds / baseSeconds;
+}
+BENCHMARK(BM_FullRepaint)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

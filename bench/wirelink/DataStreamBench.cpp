@@ -1,6 +1,7 @@
 // The byte stream's append/consume cycle beside a plain memcpy of the same bytes.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -22,13 +23,32 @@ void BM_DataStreamAppendConsume(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * chunk * 4);
 }
 
+// Each buffer page-aligned plus its own quarter-page offset: copies between
+// addresses a few bytes apart modulo 4 KiB run several times slower (4K
+// aliasing), which would make the baseline slower than the stream.
+struct AlignedBytes {
+  signed char* p;
+  AlignedBytes(size_t n, size_t offset)
+      : base(static_cast<signed char*>(std::aligned_alloc(4096, (n + offset + 4095) / 4096 * 4096))) {
+    std::memset(base, 0, n + offset);
+    p = base + offset;
+  }
+  ~AlignedBytes() { std::free(base); }
+  AlignedBytes(const AlignedBytes&) = delete;
+  AlignedBytes& operator=(const AlignedBytes&) = delete;
+
+ private:
+  signed char* base;
+};
+
 void BM_MemcpyBaseline(benchmark::State& state) {
   const size_t chunk = static_cast<size_t>(state.range(0));
-  std::vector<signed char> in(chunk, 7), mid(chunk * 4), out(chunk);
+  AlignedBytes in(chunk, 0), mid(chunk * 4, 1024), out(chunk, 2048);
+  std::memset(in.p, 7, chunk);
   for (auto _ : state) {
-    for (int i = 0; i < 4; ++i) std::memcpy(mid.data() + i * chunk, in.data(), chunk);
-    for (int i = 0; i < 4; ++i) std::memcpy(out.data(), mid.data() + i * chunk, chunk);
-    benchmark::DoNotOptimize(out.data());
+    for (int i = 0; i < 4; ++i) std::memcpy(mid.p + i * chunk, in.p, chunk);
+    for (int i = 0; i < 4; ++i) std::memcpy(out.p, mid.p + i * chunk, chunk);
+    benchmark::DoNotOptimize(out.p);
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(chunk) * 4);

@@ -1,6 +1,7 @@
 // A 64-byte request and its echo over loopback: through the socket client
 // (written into its send stream, with and without waking the sender), beside
-// the same exchange on a plain blocking socket (the baseline).
+// the same exchange on a plain blocking socket (the baseline, which needs no
+// pause between exchanges).
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
@@ -104,10 +105,8 @@ void BM_RawSocketRoundTripBaseline(benchmark::State& state) {
   a.sin_port = htons(static_cast<uint16_t>(Server().Port()));
   ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
   std::vector<char> request(kRequest, 7), answer(kRequest);
+  // a blocking socket has no thread to wait for: one exchange right behind another
   for (auto _ : state) {
-    state.PauseTiming();
-    std::this_thread::sleep_for(std::chrono::milliseconds(3));
-    state.ResumeTiming();
     ::send(fd, request.data(), kRequest, MSG_NOSIGNAL);
     long got = 0;
     while (got < kRequest) got += ::recv(fd, answer.data() + got, static_cast<size_t>(kRequest - got), 0);

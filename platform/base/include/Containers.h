@@ -8,6 +8,7 @@
 #include "AfxString.h"
 #include "WinDef.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -87,7 +88,8 @@ class CArray : public CObject {
   INT_PTR GetUpperBound() const { return m_nSize - 1; }
 
   // New elements are value-initialised (zero for plain data). nGrowBy -1 keeps
-  // the current growth step; 0 picks MFC's (size / 8, between 4 and 1024).
+  // the current growth step; 0 picks MFC's (size / 8, between 4 and 1024). A
+  // full block grows by at least the step and at least half its size.
   void SetSize(INT_PTR nNewSize, INT_PTR nGrowBy = -1);
   void FreeExtra();
   void RemoveAll() { SetSize(0, -1); }
@@ -139,13 +141,25 @@ class CArray : public CObject {
     std::swap(m_nMaxSize, o.m_nMaxSize);
     std::swap(m_nGrowBy, o.m_nGrowBy);
   }
+  // Plain data lives in malloc's blocks, so that growing a large one need not copy it.
+  static constexpr bool kPlain = std::is_trivially_copyable_v<TYPE> && alignof(TYPE) <= alignof(std::max_align_t);
   void Release() {
-    ::operator delete(static_cast<void*>(m_pData));
+    if constexpr (kPlain)
+      std::free(static_cast<void*>(m_pData));
+    else
+      ::operator delete(static_cast<void*>(m_pData));
     m_pData = nullptr;
     m_nMaxSize = 0;
   }
   // Moves the elements into a block of newMax (>= m_nSize).
   void Reallocate(INT_PTR newMax) {
+    if constexpr (kPlain) {
+      void* p = std::realloc(static_cast<void*>(m_pData), static_cast<size_t>(newMax) * sizeof(TYPE));
+      if (!p) throw std::bad_alloc();
+      m_pData = static_cast<TYPE*>(p);
+      m_nMaxSize = newMax;
+      return;
+    }
     TYPE* p = static_cast<TYPE*>(::operator new(static_cast<size_t>(newMax) * sizeof(TYPE)));
     if (m_pData) {
       if constexpr (std::is_nothrow_move_constructible_v<TYPE> || !std::is_copy_constructible_v<TYPE>)
@@ -164,19 +178,23 @@ class CArray : public CObject {
     m_pData = p;
     m_nMaxSize = newMax;
   }
+  // The most elements SetSize accepts.
+  static constexpr INT_PTR MaxElements() { return static_cast<INT_PTR>(SIZE_MAX / sizeof(TYPE) / 2); }
+  // At least the growth step (MFC's size / 8, between 4 and 1024, when none
+  // was set) and at least half the block, so that filling by Add stays linear.
   INT_PTR GrowStep() const {
     INT_PTR g = m_nGrowBy;
     if (g == 0) {
       g = m_nSize / 8;
       g = g < 4 ? 4 : (g > 1024 ? 1024 : g);
     }
-    return g;
+    return g > m_nMaxSize / 2 ? g : m_nMaxSize / 2;
   }
 };
 
 template <class TYPE, class ARG_TYPE>
 void CArray<TYPE, ARG_TYPE>::SetSize(INT_PTR nNewSize, INT_PTR nGrowBy) {
-  if (nNewSize < 0 || static_cast<uint64_t>(nNewSize) > SIZE_MAX / sizeof(TYPE) / 2) AfxThrowInvalidArgException();
+  if (nNewSize < 0 || nNewSize > MaxElements()) AfxThrowInvalidArgException();
   if (nGrowBy >= 0) m_nGrowBy = nGrowBy;
   if (nNewSize == 0) {  // shrink to nothing, as MFC does
     std::destroy(m_pData, m_pData + m_nSize);
@@ -189,9 +207,11 @@ void CArray<TYPE, ARG_TYPE>::SetSize(INT_PTR nNewSize, INT_PTR nGrowBy) {
     if (!m_pData)
       newMax = nNewSize > m_nGrowBy ? nNewSize : m_nGrowBy;
     else {
-      newMax = m_nMaxSize + GrowStep();
-      if (newMax < nNewSize) newMax = nNewSize;
+      const INT_PTR step = GrowStep();
+      newMax = step > MaxElements() - m_nMaxSize ? MaxElements() : m_nMaxSize + step;
     }
+    if (newMax < nNewSize) newMax = nNewSize;
+    if (newMax > MaxElements()) newMax = nNewSize;  // a grow-by past the bound
     Reallocate(newMax);
   }
   if (nNewSize > m_nSize) {

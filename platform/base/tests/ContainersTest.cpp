@@ -120,6 +120,70 @@ TEST(ContainersArray, NewPlainElementsAreZero) {
   }
 }
 
+// An element that counts the live ones.
+struct LiveCounted {
+  static inline int live = 0;
+  CString text;
+  LiveCounted() { ++live; }
+  LiveCounted(const LiveCounted& o) : text(o.text) { ++live; }
+  LiveCounted& operator=(const LiveCounted&) = default;
+  ~LiveCounted() { --live; }
+};
+
+// Filling by Add moves the block a logarithmic number of times, whatever
+// step the caller set; an explicit step still reserves at least that many
+// slots; sizes, contents and new zeroed elements are as before.
+TEST(ContainersArray, FillingByAddStaysLinearAndKeepsTheCallersStep) {
+  constexpr INT_PTR kCount = 300000;
+  for (INT_PTR growBy : {INT_PTR(-1), INT_PTR(0), INT_PTR(1), INT_PTR(100), INT_PTR(1500)}) {
+    SCOPED_TRACE(growBy);
+    CArray<int, int> a;
+    if (growBy >= 0) a.SetSize(0, growBy);
+    int moves = 0;
+    const int* last = nullptr;
+    for (INT_PTR i = 0; i < kCount; ++i) {
+      EXPECT_EQ(a.Add(int(i * 7)), i);
+      if (a.GetData() != last) ++moves, last = a.GetData();
+    }
+    EXPECT_LE(moves, 48);
+    ASSERT_EQ(a.GetSize(), kCount);
+    EXPECT_EQ(a.GetUpperBound(), kCount - 1);
+    bool same = true;
+    for (INT_PTR i = 0; i < kCount; ++i) same = same && a[i] == int(i * 7);
+    EXPECT_TRUE(same);
+    a.SetSize(10, growBy);  // shrink, then grow within the block: the new ones are zero
+    a.SetSize(kCount * 2, growBy);
+    EXPECT_EQ(a.GetSize(), kCount * 2);
+    EXPECT_EQ(a[9], 63);
+    EXPECT_EQ(a[10], 0);
+    EXPECT_EQ(a[kCount * 2 - 1], 0);
+  }
+
+  CArray<int, int> b;
+  b.SetSize(0, 500);  // the first block holds the whole step
+  b.Add(1);
+  const int* block = b.GetData();
+  for (int i = 0; i < 499; ++i) b.Add(i);
+  EXPECT_EQ(b.GetData(), block);
+
+  {
+    CArray<LiveCounted> c;
+    CStringArray s;
+    LiveCounted one;
+    for (int i = 0; i < 20000; ++i) {
+      one.text.Format(u"%d", i);
+      c.Add(one);
+      s.Add(one.text);
+    }
+    EXPECT_EQ(LiveCounted::live, 20001);
+    EXPECT_EQ(c[12345].text, u"12345");
+    EXPECT_EQ(s[19999], u"19999");
+    c.SetSize(3);
+    EXPECT_EQ(LiveCounted::live, 4);
+  }
+  EXPECT_EQ(LiveCounted::live, 0);
+}
+
 TEST(ContainersMap, LookupRemoveAndIteration) {
   CMap<int, int, CString, const CString&> m;
   for (int i = 0; i < 1000; ++i) m[i].Format(u"v%d", i);
