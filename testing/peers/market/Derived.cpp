@@ -192,7 +192,8 @@ void QuoteMarket::DeriveHongKongWarrants() {
     const int months = 3 * (1 + k % 4);
     const int y = static_cast<int>(date / 10000), mo = static_cast<int>(date / 100 % 100) - 1 + months;
     w.expiry = ExpiryOf(y + mo / 12, mo % 12 + 1);
-    w.name = w.shortName = u->name + (call ? "购" : "沽") + std::to_string(w.expiry / 100 % 100);
+    // the kind marker ends the name, after the month of expiry
+    w.name = w.shortName = u->name + std::to_string(w.expiry / 100 % 100) + (call ? "购" : "沽");
     w.enName = u->enName + (call ? " Call " : " Put ") + std::to_string(w.expiry / 100 % 100);
     // yesterday's close is the model's value at the share's close
     const float ratio = ConversionRatio(w.index);
