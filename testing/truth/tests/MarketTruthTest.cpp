@@ -128,8 +128,8 @@ TEST(TodayBar, FollowsTheQuoteThroughTheDay) {
       if (id == 0) continue;  // a stock's figures beside an index's
       EXPECT_NEAR(p.outer, q.outerVolume, 1e-6 * q.volumeTotal) << what;
       EXPECT_NEAR(p.inner, q.innerVolume, 1e-6 * q.volumeTotal) << what;
-      // the quote's is rounded to 0.01 and never below it
-      EXPECT_NEAR(std::max(p.turnover, 0.01), q.turnover, 0.0051) << what;
+      // the quote's is rounded to its hundredths (0 below half a hundredth)
+      EXPECT_NEAR(p.turnover, q.turnover, 0.0051) << what;
       if (c.steps == 0) {  // whole minutes: the market counts the minutes it has bars of
         EXPECT_NEAR(p.volumeRatio, q.volumeRatio, 1e-4 * q.volumeRatio) << what;
         EXPECT_NEAR(p.speed, q.speed, 1e-3) << what;
