@@ -62,6 +62,9 @@ class CEtcXmlConfig {
   // The first call chooses the user and loads both files; later calls change
   // nothing. 1 when the stored user name is not empty.
   DWORD SetUserName(const CString& StrUserName);
+  // Back to the state before the first SetUserName: no user, both files
+  // dropped from memory (a later sign-on in the same process picks anew).
+  void ForgetUser();
   DWORD Initialize();
 
   // 1 with the value (private first, then public) or the default; 0 when there

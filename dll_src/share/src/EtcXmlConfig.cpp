@@ -184,6 +184,14 @@ DWORD CEtcXmlConfig::SetUserName(const CString& StrUserName) {
   return m_StrUserName.IsEmpty() ? 0 : 1;
 }
 
+void CEtcXmlConfig::ForgetUser() {
+  m_docPrivate.Clear();
+  m_docPublic.Clear();
+  m_pPrivateRoot = m_pPublicRoot = nullptr;
+  m_StrUserName.Empty();
+  m_bUserNameSet = false;
+}
+
 DWORD CEtcXmlConfig::Initialize() {
   auto load = [](TiXmlDocument& doc, const CString& path, bool keepUnreadable) -> TiXmlElement* {
     doc.Clear();

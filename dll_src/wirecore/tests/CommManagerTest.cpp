@@ -742,16 +742,18 @@ TEST_F(EngineTest, AnAuthenticationAnswerThatDoesNotDecodeLosesTheConnectionWhic
     engine->InitAllService(list, via, u"text-a", u"text-b");
     engine->StartAllService(0);
     ASSERT_TRUE(WaitFor([&] { return seen.Count(Event::Connected) == 1; }));
-    // lost within the authentication's limit, long before the no-data watchdog
+    // lost within the authentication's limit, long before the no-data watchdog; the service's
+    // loss is the last report of it (the socket thread reports the connection's loss first)
     uint64_t advanced = 0;
     ASSERT_TRUE(WaitFor([&] {
-      if (seen.Count(Event::Disconnected, 1) == 1) return true;
+      if (seen.Count(Event::ServiceDown) >= 1) return true;
       if (advanced < CCommunication::KAuthLimitMs + 2 * CCommunication::KWatchdogPeriodMs) {
         qtclock::Advance(1000);
         advanced += 1000;
       }
       return false;
     }));
+    EXPECT_EQ(1, seen.Count(Event::Disconnected, 1));
     EXPECT_EQ(1, seen.Count(Event::ServiceDown));
     EXPECT_EQ(0, seen.Count(Event::Silent));
     EXPECT_EQ(0, seen.CountType(ECTRespAuth));

@@ -52,6 +52,7 @@ class DocumentTest : public qtest::TempInstallTest {
  protected:
   void SetUp() override {
     qtest::TempInstallTest::SetUp();
+    CEtcXmlConfig::Instance().ForgetUser();  // a log-in step signs the process-wide store on
     g_boxes.clear();
     g_firstStart = -1;
     g_answer = IDOK;
@@ -65,6 +66,7 @@ class DocumentTest : public qtest::TempInstallTest {
     app.reset();
     SetMessageBoxFront(nullptr);
     SetLoginDialogFactory(nullptr);
+    CEtcXmlConfig::Instance().ForgetUser();
     qtest::TempInstallTest::TearDown();
   }
   static void Write(const std::string& rel, const std::string& text) { ASSERT_TRUE(qtest::WriteFile(rel, text)); }
