@@ -151,6 +151,13 @@ TEST_F(FrameDisplayTest, HeadersSortTheReport) {
       },
       20))
       << "the text header moved no row";
+  // the first look whose codes stand still (a shot can catch the repaint between the rows)
+  for (int k = 0; k < 20; ++k) {
+    const qtest::RgbaImage next = Screen();
+    const bool settled = e2e::ChangedPixels(byText, next, kCodeLeft, kRowsTop, kCodeRight, kRowsBottom) == 0;
+    byText = next;
+    if (settled) break;
+  }
   qtest::WritePng(m_pictures / "2-by-industry.png", byText);
   EXPECT_EQ(e2e::ChangedPixels(before, byText, kNumberLeft, kRowsTop, kNumberRight, kRowsBottom), 0)
       << "the row numbers moved with the rows";
