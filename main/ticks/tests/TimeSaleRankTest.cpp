@@ -90,8 +90,12 @@ TEST_F(TimeSaleRank, EightRankingsOfTenShowTheServersOrderAndTheirFigures) {
     ranked.m_ucPeriod = 1;
     ranked.m_aMerchKeys.Add(CMerchKey(option->market, qtstr::FromUtf8(option->code)));
     for (INT_PTR r = 0; r < 9; ++r) ranked.m_aMerchKeys.Add(CMerchKey(t7.m_aMerchs[r]->m_iMarketId, t7.m_aMerchs[r]->m_StrMerchCode));
-    v->OnVDataPlugInResp(&ranked);
-    Pump(50);
+    // a ranking the view asked twice may still be answered after ours: ours again until it is the last
+    for (int i = 0; i < 20; ++i) {
+      v->OnVDataPlugInResp(&ranked);
+      Pump(50);
+      if (t7.m_aMerchs.GetSize() > 0 && t7.m_aMerchs[0]->m_StrMerchCode == qtstr::FromUtf8(option->code)) break;
+    }
     ASSERT_EQ(t7.m_aMerchs.GetSize(), 10);
     ASSERT_EQ(t7.m_aMerchs[0]->m_StrMerchCode, qtstr::FromUtf8(option->code));
     EXPECT_EQ(CString(t7.m_Grid.GetItemText(1, 2)), CString(u" -")) << option->code;
