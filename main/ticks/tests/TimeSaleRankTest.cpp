@@ -133,9 +133,13 @@ TEST_F(TimeSaleRank, APeriodButtonAsksTheRankingsOfItsPeriodAndAShortAnswerIsDro
   Pump(50);
   EXPECT_TRUE(three->GetCheck());
   EXPECT_FALSE(v->GetPeriodButton(CIoViewTimeSaleRank::kFirstPeriodId)->GetCheck());
+  // (a request of the first period asked before the click may reach the server after it)
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
-      [&] { return v->GetPeriodDays() == 3 && m_pServer->RequestCount(1025) >= asked + 8; }, 30000));
-  EXPECT_EQ(static_cast<uint8_t>(m_pServer->RequestsOf(1025).back().body.back()), 3);
+      [&] {
+        return v->GetPeriodDays() == 3 && m_pServer->RequestCount(1025) >= asked + 8 &&
+               static_cast<uint8_t>(m_pServer->RequestsOf(1025).back().body.back()) == 3;
+      },
+      30000));
   // the figures of the ranked merchs come with a three-day push registration (1055 on the wire as 1026)
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return m_pServer->RequestCount(1026) > 0; }, 30000));
   // from outside: the period changes, the checked button stays
