@@ -530,10 +530,16 @@ TEST_F(KLineFrame, PicturesOfTheKLinePageOnItsPeriodsAndAdjusted) {
     SCOPED_TRACE(s.name);
     if (s.command == 34808) k->SendMessage(WM_COMMAND, 32791, 0);  // the day bars, adjusted
     k->SendMessage(WM_COMMAND, s.command, 0);
+    // the period's bars came, and no later answer (older bars, the newest again) changes them
+    INT_PTR held = -1;
+    int still = 0;
     ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
         [&] {
           mftest::Pump(5);
-          return bars() && gap() >= s.gapLo && gap() <= s.gapHi;
+          const INT_PTR n = k->GetMainNode() ? k->GetMainNode()->m_aKLinesFull.GetSize() : -1;
+          still = n == held ? still + 1 : 0;
+          held = n;
+          return bars() && gap() >= s.gapLo && gap() <= s.gapHi && still >= 3;
         },
         20000))
         << gap();
