@@ -290,6 +290,8 @@ class QuoteMarket {
   void SetQuote(size_t merch, const SimQuote& quote);
   void SetDayBars(size_t merch, std::vector<SimBar> bars);
   std::vector<SimTick> Ticks(size_t merch) const;  // today's, oldest first
+  // the trades of the merch's last step that moved it (a first step after a start can make several)
+  size_t LastStepTrades(size_t merch) const;
 
   // Order flow: a merch's trades classed by their amount (0 extra-large from kExtraLargeOrder yuan,
   // 1 large from kLargeOrder, 2 medium from kMediumOrder, 3 small); a trade is a buy unless it was
@@ -411,6 +413,7 @@ class QuoteMarket {
     uint32_t minuteOf = 0;
     MinuteTrades minuteTrades{};
     float stepVolume = 0, stepAmount = 0;  // the trades of the last step that moved it
+    size_t stepTrades = 0;
     std::vector<SimQueueItem> fixedQueue[2];
     std::vector<SimBrokerGroup> fixedInOut;
     SimCas cas;

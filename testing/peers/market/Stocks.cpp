@@ -585,7 +585,9 @@ std::vector<size_t> QuoteMarket::Step() {
     }
     // the trades of the steps up to now its day's bar plans (a first step after a start also
     // those of the minute in progress), the book redrawn about the price
-    if (TradeThrough(i, now_) == 0) continue;
+    const int made = TradeThrough(i, now_);
+    if (made == 0) continue;
+    l.stepTrades = static_cast<size_t>(made);
     SimQuote& q = l.quote;
     const uint32_t lot = LotOf(merchs_[i], mk);
     if (merchs_[i].kind == SimKind::HongKong || merchs_[i].kind == SimKind::Stock) StockFigures(i);
@@ -875,6 +877,11 @@ void QuoteMarket::CatchUp(size_t i, uint32_t time) {
     EndBidsAtTheTick(q.bid);
   }
   q.time = time;
+}
+
+size_t QuoteMarket::LastStepTrades(size_t merch) const {
+  std::lock_guard<std::mutex> g(lock_);
+  return merch < live_.size() ? std::max<size_t>(live_[merch].stepTrades, 1) : 0;
 }
 
 SimQuote QuoteMarket::Quote(size_t merch) const {
