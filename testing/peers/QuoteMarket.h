@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -239,6 +240,18 @@ class QuoteMarket {
   // An index futures contract's fair value: the spot carried at kOptionRate to its expiry.
   static float ForwardValue(float spot, uint32_t expiry, uint32_t time);
   static float OptionValue(bool call, float spot, float strike, uint32_t expiry, uint32_t time);
+  // The exchange layout's futures of markets 2000 (over HSI), 4000 (IF over 000300, IH over 000016,
+  // IC over 399101) and 4001 (CU, AL, RB) list the months that follow today's (yyyymmdd): the first
+  // not yet expired, the next, then quarter months (four a class in 2000, three in 4000) or further
+  // months (three in 4001). Each is coded and named with its whole year and month ("IF2701"),
+  // expires on its rule's day (ContractExpiry) and stands at its underlying's forward; a commodity's
+  // later months at its first month's carried to their expiry.
+  enum class FuturesRule { HongKong, Financial, Commodity };
+  // a month's expiry (yyyymmdd): Hong Kong's second-to-last weekday, a financial future's third
+  // Friday, a commodity's 15th or the weekday after it
+  static uint32_t ContractExpiry(FuturesRule rule, int year, int month);
+  // the months listed on a date, each as yyyymm
+  static std::vector<uint32_t> ContractMonths(FuturesRule rule, uint32_t date);
   // Gives a merch another name, as a listing changed overnight (while the merch lists are not being served).
   void RenameMerch(size_t merch, const std::string& name);
   // Gives a market another report type (before the market is served): the
@@ -438,7 +451,24 @@ class QuoteMarket {
   // a warrant's conversion ratio (its finance record's): ten or a hundred warrants to a share
   float ConversionRatio(size_t merch) const;
   // a Hong Kong warrant that once traded on its own walk: its step still takes that walk's draws
-  bool Redrawn(size_t merch) const { return merchs_[merch].market == 2004 && merchs_[merch].kind == SimKind::Warrant; }
+  // (and a future of 2000, 4000 or 4001, which walked on its own before it followed its underlying)
+  bool Redrawn(size_t merch) const {
+    const SimMerch& m = merchs_[merch];
+    return (m.market == 2004 && m.kind == SimKind::Warrant) || (m.kind == SimKind::Future && m.market != 2009);
+  }
+  // the futures of 2000, 4000 and 4001 (the exchange layout's, after the day starts) from their
+  // underlying: the index, or a commodity's first month
+  void DeriveFutures();
+  // a future trades every step of its own sessions at its value from its underlying's price then
+  void CatchUpFuture(size_t i, uint32_t time);
+  // such a future's days are its underlying's carried to its expiry (at most a year), its own volumes kept
+  bool FollowsDays(size_t merch) const { return Redrawn(merch) && merchs_[merch].kind == SimKind::Future && underlying_.count(merch); }
+  void FollowUnderlying(size_t merch, std::vector<SimBar>& bars) const;
+  // WalkDays for the rooms that do not see its definition
+  void WalkDaysTo(size_t merch, const std::function<void(const SimBar&)>& onBar) const;
+  bool TradeFuture(size_t i);
+  // the underlying's price at a time of today (the close of its minute then, its previous close before one)
+  float UnderlyingAt(size_t i, uint32_t time) const;
   // the day's session a time of today falls in (nullptr outside them; night sessions excluded)
   const SimSession* SessionAt(const SimMarket& mk, uint32_t time) const;
   bool Opened(const SimMarket& mk, uint32_t time) const;

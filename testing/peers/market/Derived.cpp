@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <tuple>
@@ -140,6 +141,262 @@ void QuoteMarket::AddEastbayWarrants() {
   }
 }
 
+uint32_t QuoteMarket::ContractExpiry(FuturesRule rule, int year, int month) {
+  if (rule == FuturesRule::HongKong) return ExpiryOf(year, month);
+  const uint32_t first = static_cast<uint32_t>(DaysOf(year, static_cast<unsigned>(month), 1) * kDay);
+  uint32_t day = first + 14 * kDay;  // the 15th
+  if (rule == FuturesRule::Financial) {
+    const uint32_t dow = (first / kDay + 4) % 7;  // 0 Sunday
+    day = first + ((5 + 7 - dow) % 7 + 14) * kDay;  // the first Friday and two weeks on
+  }
+  while (!IsWeekday(day)) day += kDay;
+  return DateOf(day);
+}
+
+std::vector<uint32_t> QuoteMarket::ContractMonths(FuturesRule rule, uint32_t date) {
+  int y = static_cast<int>(date / 10000), mo = static_cast<int>(date / 100 % 100);
+  auto next = [&] { std::tie(y, mo) = mo == 12 ? std::pair(y + 1, 1) : std::pair(y, mo + 1); };
+  while (ContractExpiry(rule, y, mo) < date) next();  // a month trades to its expiry day
+  std::vector<uint32_t> months;
+  const size_t count = rule == FuturesRule::HongKong ? 4 : 3;
+  while (months.size() < count) {
+    // the first two months, then quarter months (a commodity: every month)
+    if (months.size() < 2 || rule == FuturesRule::Commodity || mo % 3 == 0)
+      months.push_back(static_cast<uint32_t>(y * 100 + mo));
+    next();
+  }
+  return months;
+}
+
+void QuoteMarket::DeriveFutures() {
+  struct Product {
+    uint16_t market;
+    const char* prefix;
+    uint16_t underMarket;  // 0xFFFF: the product's first month
+    const char* under;
+    FuturesRule rule;
+  };
+  const Product products[] = {
+      {2000, "HSF", 2006, "HSI", FuturesRule::HongKong},   {4000, "IF", 0, "000300", FuturesRule::Financial},
+      {4000, "IC", 1000, "399101", FuturesRule::Financial}, {4000, "IH", 0, "000016", FuturesRule::Financial},
+      {4001, "CU", 0xFFFF, "", FuturesRule::Commodity},     {4001, "AL", 0xFFFF, "", FuturesRule::Commodity},
+      {4001, "RB", 0xFFFF, "", FuturesRule::Commodity},
+  };
+  std::vector<size_t> derived;
+  for (const Product& p : products) {
+    std::vector<size_t> months;
+    for (const SimMerch* f : MerchsOf(p.market))
+      if (f->kind == SimKind::Future && f->code.rfind(p.prefix, 0) == 0 && f->code.size() == std::strlen(p.prefix) + 4)
+        months.push_back(f->index);
+    if (months.empty()) continue;
+    const SimMerch* u = p.underMarket == 0xFFFF ? &merchs_[months.front()] : Find(p.underMarket, p.under);
+    if (!u) continue;
+    const size_t under = u->index;
+    for (size_t i : months) {
+      SimMerch& f = merchs_[i];
+      const int yymm = std::stoi(f.code.substr(std::strlen(p.prefix)));
+      f.expiry = ContractExpiry(p.rule, 2000 + yymm / 100, yymm % 100);
+      f.classCode = p.prefix;
+      f.optionKind = "4";  // a futures contract of the class
+      if (i == under) continue;  // a commodity's first month walks on its own
+      f.underlying = u->code;
+      underlying_[i] = under;
+      // its days from now on its underlying's (FollowUnderlying)
+      history_.erase(i);
+      pastMinuteVolume_.erase(i);
+      derived.push_back(i);
+    }
+  }
+  for (size_t i : derived) {
+    live_[i] = Live{};  // the day its own walk caught up is traded again from its underlying
+    InitLive(i);
+    CatchUpFuture(i, now_);
+  }
+}
+
+void QuoteMarket::FollowUnderlying(size_t merch, std::vector<SimBar>& bars) const {
+  if (!FollowsDays(merch)) return;
+  const SimMerch& m = merchs_[merch];
+  const size_t under = underlying_.at(merch);
+  const float tick = FindMarket(m.market)->tick;
+  uint32_t closes = 0;
+  for (const SimSession& s : FindMarket(merchs_[under].market)->sessions)
+    if (s.close > s.open) closes = std::max(closes, s.close);
+  size_t k = 0;
+  WalkDaysTo(under, [&](const SimBar& u) {
+    while (k < bars.size() && bars[k].time < u.time) ++k;
+    if (k == bars.size() || bars[k].time != u.time) return;
+    // a contract is listed within a year of its expiry: before that the year's carry
+    double t = std::min(1.0, std::max(0.0, YearsToExpiry(m.expiry, u.time + closes)));
+    if (merchs_[under].kind == SimKind::Future)
+      t = std::max(0.0, t - std::min(1.0, std::max(0.0, YearsToExpiry(merchs_[under].expiry, u.time + closes))));
+    const double f = std::exp(kOptionRate * t);
+    SimBar& b = bars[k];
+    b.open = RoundTo(u.open * f, tick);
+    b.close = RoundTo(u.close * f, tick);
+    b.high = std::max({RoundTo(u.high * f, tick), b.open, b.close});
+    b.low = std::min({RoundTo(u.low * f, tick), b.open, b.close});
+    b.avg = RoundTo((b.open + b.high + b.low + b.close) / 4.0, tick);
+    b.amount = std::round(b.volume * b.avg);
+  });
+}
+
+float QuoteMarket::UnderlyingAt(size_t i, uint32_t time) const {
+  const size_t under = underlying_.at(i);
+  const Live& u = live_[under];
+  const float prev = u.quote.prevClose;
+  if (!u.todayMinutes.empty() && u.todayMinutes.front().time <= time) {
+    float price = prev;
+    for (const SimBar& b : u.todayMinutes) {
+      if (b.time > time) break;
+      price = b.close;
+    }
+    return price;
+  }
+  // before the underlying opens: its level is sought in the half hour before, a walk from its
+  // previous close that meets the level it opens at (an index's from its members' opens)
+  const SimMarket& um = *FindMarket(merchs_[under].market);
+  uint32_t open = 0;
+  for (const SimSession& s : um.sessions)
+    if (s.close > s.open) {
+      open = today_ + s.open;
+      break;
+    }
+  if (open == 0 || time >= open || time + 1800 <= open) return prev;
+  double opens = u.dayOpen > 0 ? u.dayOpen : prev;
+  if (auto it = members_.find(under); it != members_.end()) {
+    double w = 0, rise = 0;
+    for (size_t m : it->second) {
+      const SimQuote& mq = live_[m].quote;
+      if (mq.prevClose <= 0) continue;
+      w += weight_[m];
+      rise += weight_[m] * (live_[m].dayOpen / mq.prevClose - 1.0);
+    }
+    if (w > 0) opens = prev * (1.0 + rise / w);
+  }
+  // (by as much a minute as it moves: an index less than a share, its members' moves offsetting)
+  const double width = members_.count(under) ? 0.0008 : 0.004;
+  const int n = 30, k = static_cast<int>((time + 1800 - open) / 60);
+  double walk = 0, at = 0;
+  for (int j = 0; j < n; ++j) {
+    if (j == k) at = walk;
+    walk += (static_cast<double>(Hash(0x4252, under, today_ + static_cast<uint32_t>(j)) >> 11) / 9007199254740992.0 - 0.5) * width * prev;
+  }
+  const double f = static_cast<double>(k) / n;
+  return static_cast<float>(prev + (opens - prev) * f + at - walk * f);
+}
+
+void QuoteMarket::CatchUpFuture(size_t i, uint32_t time) {
+  const SimMerch& m = merchs_[i];
+  const SimMarket& mk = *FindMarket(m.market);
+  Live& l = live_[i];
+  SimQuote& q = l.quote;
+  if (l.todayMinutes.empty() && l.ticks.empty()) {  // the day opens at its first trade
+    q.open = q.high = q.low = q.avg = 0;
+    q.last = q.prevClose;
+    q.volumeTotal = q.amount = 0;
+  }
+  const uint32_t lot = LotOf(m, mk);
+  for (const SimSession& s : mk.sessions) {
+    if (s.close <= s.open || m.expiry < DateOf(today_)) continue;  // the night session stays out of today's minutes
+    for (uint32_t t = today_ + s.open; t < today_ + s.close && t + 60 <= time; t += 60) {
+      if (!l.todayMinutes.empty() && t <= l.todayMinutes.back().time) continue;
+      Rng rng{Hash(0x4655, i, t)};
+      const float start = q.open > 0 ? q.last : ContractValue(i, UnderlyingAt(i, t - 1), t);
+      const float end = ContractValue(i, UnderlyingAt(i, t), t + 59);
+      SimBar b;
+      b.time = t;
+      b.open = b.high = b.low = start;
+      if (q.open == 0) q.open = q.high = q.low = q.last = start;
+      // a trade every step of the minute, one to four lots, from the last price to the minute's value
+      const int trades = static_cast<int>(60 / kStepSeconds);
+      for (int k = 0; k < trades; ++k) {
+        const double along = start + (end - start) * (k + 1.0) / trades;
+        const float price = k + 1 == trades ? end : RoundTo(along + (static_cast<int>(rng.Below(3)) - 1) * mk.tick, mk.tick);
+        const float volume = static_cast<float>((1 + rng.Below(4)) * lot), amount = std::round(volume * price);
+        const int move = price > q.last ? 1 : price < q.last ? -1 : 0;
+        q.last = price;
+        b.high = std::max(b.high, price);
+        b.low = std::min(b.low, price);
+        b.volume += volume;
+        b.amount += amount;
+        q.volumeCur = volume;
+        q.volumeTotal += volume;
+        q.amount += amount;
+        q.hold = std::max(0.f, q.hold + std::round(static_cast<float>(static_cast<int>(rng.Below(21)) - 10) / 10.f * volume));
+        SimTick tick;
+        tick.time = t + static_cast<uint32_t>(k) * kStepSeconds;
+        tick.number = static_cast<uint8_t>(l.ticks.size() % 64);
+        tick.price = price;
+        tick.volume = volume;
+        tick.amount = amount;
+        tick.hold = q.hold;
+        tick.direction = move > 0 ? 2 : move < 0 ? 1 : 0;
+        l.ticks.push_back(tick);
+      }
+      b.close = end;
+      q.high = std::max(q.high, b.high);
+      q.low = std::min(q.low, b.low);
+      q.avg = q.amount / q.volumeTotal;
+      b.avg = q.avg;
+      b.hold = q.hold;
+      l.todayMinutes.push_back(b);
+    }
+  }
+  // the book a tick either side of the price reached
+  const float at = q.last > 0 ? q.last : q.prevClose;
+  for (int k = 0; k < 10; ++k) {
+    const uint64_t h = Hash(0x4642, i, static_cast<uint64_t>(time) * 16 + static_cast<uint64_t>(k));
+    q.bid[k] = {RoundTo(at - (k + 1) * mk.tick, mk.tick), static_cast<float>((1 + h % 50) * lot), static_cast<uint16_t>(1 + (h >> 8) % 9)};
+    q.ask[k] = {RoundTo(at + (k + 1) * mk.tick, mk.tick), static_cast<float>((1 + (h >> 16) % 50) * lot), static_cast<uint16_t>(1 + (h >> 24) % 9)};
+  }
+  EndBidsAtTheTick(q.bid);
+  if (m.expiry < DateOf(today_)) q.bid = q.ask = {};
+  q.time = time;
+}
+
+bool QuoteMarket::TradeFuture(size_t i) {
+  const SimMerch& m = merchs_[i];
+  const SimMarket& mk = *FindMarket(m.market);
+  if (m.expiry < DateOf(today_) || !SessionAt(mk, now_)) return false;
+  Live& l = live_[i];
+  SimQuote& q = l.quote;
+  const SimQuote& u = live_[underlying_.at(i)].quote;
+  const float value = ContractValue(i, u.open > 0 ? u.last : UnderlyingAt(i, now_), now_);
+  const uint64_t h = Hash(0x4654, i, now_);
+  const uint32_t lot = LotOf(m, mk);
+  const float volume = static_cast<float>((1 + h % 4) * lot), amount = std::round(volume * value);
+  const int move = q.open == 0 ? 0 : value > q.last ? 1 : value < q.last ? -1 : 0;
+  if (q.open == 0) q.open = q.high = q.low = value;
+  q.last = value;
+  q.high = std::max(q.high, value);
+  q.low = std::min(q.low, value);
+  q.volumeCur = volume;
+  q.volumeTotal += volume;
+  q.amount += amount;
+  q.avg = q.amount / q.volumeTotal;
+  q.hold = std::max(0.f, q.hold + std::round(static_cast<float>(static_cast<int>((h >> 8) % 21) - 10) / 10.f * volume));
+  q.time = now_;
+  AddToMinute(i, now_, value, volume, amount);
+  SimTick t;
+  t.time = now_;
+  t.number = static_cast<uint8_t>(l.ticks.size() % 64);
+  t.price = value;
+  t.volume = volume;
+  t.amount = amount;
+  t.hold = q.hold;
+  t.direction = move > 0 ? 2 : move < 0 ? 1 : 0;
+  l.ticks.push_back(t);
+  ++l.steps;
+  for (int k = 0; k < 10; ++k) {
+    const uint64_t b = Hash(0x4642, i, static_cast<uint64_t>(now_) * 16 + static_cast<uint64_t>(k));
+    q.bid[k] = {RoundTo(value - (k + 1) * mk.tick, mk.tick), static_cast<float>((1 + b % 50) * lot), static_cast<uint16_t>(1 + (b >> 8) % 9)};
+    q.ask[k] = {RoundTo(value + (k + 1) * mk.tick, mk.tick), static_cast<float>((1 + (b >> 16) % 50) * lot), static_cast<uint16_t>(1 + (b >> 24) % 9)};
+  }
+  EndBidsAtTheTick(q.bid);
+  return true;
+}
+
 double QuoteMarket::YearsToExpiry(uint32_t expiry, uint32_t time) {
   const int64_t days = (static_cast<int64_t>(DayOf(expiry)) - static_cast<int64_t>(time - time % kDay)) / kDay + 1;
   return static_cast<double>(days) / 365.0;
@@ -211,7 +468,15 @@ void QuoteMarket::DeriveHongKongWarrants() {
 float QuoteMarket::ContractValue(size_t i, float spot, uint32_t time) const {
   const SimMerch& m = merchs_[i];
   const SimMarket& mk = *FindMarket(m.market);
-  if (m.kind == SimKind::Future) return RoundTo(ForwardValue(spot, m.expiry, time), mk.tick);
+  if (m.kind == SimKind::Future) {
+    // over another month (a commodity's first): carried from its expiry to this one's
+    auto u = underlying_.find(i);
+    if (u != underlying_.end() && merchs_[u->second].kind == SimKind::Future) {
+      const double t = std::max(0.0, YearsToExpiry(m.expiry, time) - std::max(0.0, YearsToExpiry(merchs_[u->second].expiry, time)));
+      return RoundTo(spot * std::exp(kOptionRate * t), mk.tick);
+    }
+    return RoundTo(ForwardValue(spot, m.expiry, time), mk.tick);
+  }
   if (m.kind == SimKind::Warrant) {
     const float ratio = m.market == 2004 ? ConversionRatio(i) : 1.f;
     return std::max(mk.tick, RoundTo(OptionValue(m.optionKind == "6", spot, m.strike, m.expiry, time) / ratio, mk.tick));
@@ -221,6 +486,7 @@ float QuoteMarket::ContractValue(size_t i, float spot, uint32_t time) const {
 
 void QuoteMarket::CatchUpOption(size_t i, uint32_t time) {
   const SimMerch& m = merchs_[i];
+  if (m.kind == SimKind::Future) return CatchUpFuture(i, time);
   Live& l = live_[i];
   SimQuote& q = l.quote;
   const std::vector<SimBar>& under = live_[underlying_.at(i)].todayMinutes;

@@ -203,6 +203,10 @@ void QuoteMarket::WalkDays(size_t merch, OnBar&& onBar) const {
   }
 }
 
+void QuoteMarket::WalkDaysTo(size_t merch, const std::function<void(const SimBar&)>& onBar) const {
+  WalkDays(merch, onBar);
+}
+
 const std::vector<SimBar>& QuoteMarket::History(size_t merch) const {
   // built on the first question about a merch's days, never for every merch up front
   auto it = history_.find(merch);
@@ -211,6 +215,7 @@ const std::vector<SimBar>& QuoteMarket::History(size_t merch) const {
   bars.reserve((today_ - kHistoryStart) / kDay * 5 / 7 + 1);
   WalkDays(merch, [&](const SimBar& b) { bars.push_back(b); });
   FollowAShare(merch, bars);
+  FollowUnderlying(merch, bars);
   if (auto it = members_.find(merch); it != members_.end()) {
     // an index trades what its members trade: each day their volumes in hundreds and their amounts
     std::vector<double> volume(bars.size()), amount(bars.size());
@@ -244,6 +249,15 @@ SimBar QuoteMarket::LastDay(size_t merch) const {
       const std::vector<SimBar>& days = History(merch);
       return days.empty() ? SimBar() : days.back();
     }
+  if (FollowsDays(merch)) {
+    const std::vector<SimBar>& days = History(merch);
+    if (days.empty()) return SimBar();
+    SimBar last = days.back();
+    const size_t n = std::min<size_t>(days.size(), 5);
+    last.volume = 0;
+    for (size_t k = days.size() - n; k < days.size(); ++k) last.volume += days[k].volume / static_cast<float>(n);
+    return last;
+  }
   const SimMerch& m = merchs_[merch];
   const float tick = FindMarket(m.market)->tick;
   Rng rng{Hash(0x4B4C, merch)};
@@ -507,7 +521,7 @@ std::vector<size_t> QuoteMarket::Step() {
     Rng& rng = warrantsFrom_ && i >= warrantsFrom_ ? warrants : outer;
     if (underlying_.count(i)) {
       // priced from its share below: the draws its own walk took, so that no other merch's trades move
-      for (int k = 0; k < 43; ++k) rng.Next();
+      for (int k = merchs_[i].kind == SimKind::Future ? -1 : 0; k < 43; ++k) rng.Next();
       continue;
     }
     SimQuote& q = l.quote;
@@ -594,9 +608,13 @@ std::vector<size_t> QuoteMarket::Step() {
   // the options follow their underlying: each reprices, some trade
   // (a warrant its share, which traded among the moved)
   std::vector<size_t> derived;
+  // (a future trades every step of its sessions)
   for (const auto& [option, under] : underlying_)
-    if ((std::binary_search(indices.begin(), indices.end(), under) || std::binary_search(moved.begin(), moved.end(), under)) &&
-        PriceOption(option, merchs_[option].kind == SimKind::Warrant || Hash(0x4F53, option, now_) % 4 == 0))
+    if (merchs_[option].kind == SimKind::Future ? TradeFuture(option)
+                                                 : (std::binary_search(indices.begin(), indices.end(), under) ||
+                                                    std::binary_search(moved.begin(), moved.end(), under)) &&
+                                                       PriceOption(option, merchs_[option].kind == SimKind::Warrant ||
+                                                                               Hash(0x4F53, option, now_) % 4 == 0))
       derived.push_back(option);
   moved.insert(moved.end(), indices.begin(), indices.end());
   moved.insert(moved.end(), derived.begin(), derived.end());
