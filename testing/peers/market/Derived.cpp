@@ -309,11 +309,19 @@ void QuoteMarket::CatchUpFuture(size_t i, uint32_t time) {
       b.open = b.high = b.low = start;
       if (q.open == 0) q.open = q.high = q.low = q.last = start;
       // a trade every step of the minute, one to four lots, from the last price to the minute's value
+      // (the day's first trade some steps after the open takes the lots of the steps before it)
       const int trades = static_cast<int>(60 / kStepSeconds);
+      uint32_t waiting = 0;
       for (int k = 0; k < trades; ++k) {
         const double along = start + (end - start) * (k + 1.0) / trades;
         const float price = k + 1 == trades ? end : RoundTo(along + (static_cast<int>(rng.Below(3)) - 1) * mk.tick, mk.tick);
-        const float volume = static_cast<float>((1 + rng.Below(4)) * lot), amount = std::round(volume * price);
+        const uint32_t lots = 1 + rng.Below(4);
+        if (q.volumeTotal == 0 && t + static_cast<uint32_t>(k) * kStepSeconds < FirstTradeAt(i)) {
+          waiting += lots;
+          continue;
+        }
+        const float volume = static_cast<float>((lots + waiting) * lot), amount = std::round(volume * price);
+        waiting = 0;
         const int move = price > q.last ? 1 : price < q.last ? -1 : 0;
         q.last = price;
         b.high = std::max(b.high, price);
@@ -334,6 +342,7 @@ void QuoteMarket::CatchUpFuture(size_t i, uint32_t time) {
         tick.direction = move > 0 ? 2 : move < 0 ? 1 : 0;
         l.ticks.push_back(tick);
       }
+      if (q.volumeTotal == 0) continue;  // no trade yet
       b.close = end;
       q.high = std::max(q.high, b.high);
       q.low = std::min(q.low, b.low);
@@ -358,14 +367,17 @@ void QuoteMarket::CatchUpFuture(size_t i, uint32_t time) {
 bool QuoteMarket::TradeFuture(size_t i) {
   const SimMerch& m = merchs_[i];
   const SimMarket& mk = *FindMarket(m.market);
-  if (m.expiry < DateOf(today_) || !SessionAt(mk, now_)) return false;
   Live& l = live_[i];
   SimQuote& q = l.quote;
+  if (m.expiry < DateOf(today_) || !SessionAt(mk, now_) || (q.volumeTotal == 0 && now_ < FirstTradeAt(i))) return false;
   const SimQuote& u = live_[underlying_.at(i)].quote;
   const float value = ContractValue(i, u.open > 0 ? u.last : UnderlyingAt(i, now_), now_);
   const uint64_t h = Hash(0x4654, i, now_);
   const uint32_t lot = LotOf(m, mk);
-  const float volume = static_cast<float>((1 + h % 4) * lot), amount = std::round(volume * value);
+  uint64_t lots = 1 + h % 4;
+  if (q.volumeTotal == 0)  // the day's first trade takes what the steps before it would have
+    for (uint32_t k = 0; k < OpeningDelay(i); ++k) lots += 1 + Hash(0x4654, i, now_ - (k + 1) * kStepSeconds) % 4;
+  const float volume = static_cast<float>(lots * lot), amount = std::round(volume * value);
   const int move = q.open == 0 ? 0 : value > q.last ? 1 : value < q.last ? -1 : 0;
   if (q.open == 0) q.open = q.high = q.low = value;
   q.last = value;
