@@ -228,7 +228,9 @@ class QuoteMarket {
   // priced by OptionValue from it, their books a tick either side.
   void AddOptionMarkets();
   // The Eastbay warrants' market 6 (the full layout's, after the options): three calls and three
-  // puts over each of the first twenty Eastbay A shares, their share's code their underlying.
+  // puts over each of the first twenty Eastbay A shares, their share's code their underlying, named
+  // after it; struck at, 5 % and 10 % away from its close, expiring on a contract day 6, 9 or 12
+  // months after today's, one warrant to a share, and priced by OptionValue from it through the day.
   void AddEastbayWarrants();
   // The options' model, the one the options view reads: an American binomial tree of kOptionSteps
   // steps at the rate kOptionRate and the market's volatility kOptionVolatility, over the days from
@@ -448,7 +450,8 @@ class QuoteMarket {
   // OptionValue from its share through the day (per warrant: its conversion ratio); the bull and
   // bear certificates (2007) expire 6, 9 or 12 months after today's
   void DeriveHongKongWarrants();
-  // a warrant's conversion ratio (its finance record's): ten or a hundred warrants to a share
+  // a warrant's conversion ratio (its finance record's): ten or a hundred warrants to a share (an
+  // Eastbay warrant of the exchange layout: one)
   float ConversionRatio(size_t merch) const;
   // a Hong Kong warrant that once traded on its own walk: its step still takes that walk's draws
   // (and a future of 2000, 4000 or 4001, which walked on its own before it followed its underlying)
@@ -464,6 +467,8 @@ class QuoteMarket {
   // such a future's days are its underlying's carried to its expiry (at most a year), its own volumes kept
   bool FollowsDays(size_t merch) const { return Redrawn(merch) && merchs_[merch].kind == SimKind::Future && underlying_.count(merch); }
   void FollowUnderlying(size_t merch, std::vector<SimBar>& bars) const;
+  // a derived merch's walked days scaled so that the last closes at its model's value (closeAt_)
+  void ScaleToClose(size_t merch, std::vector<SimBar>& bars) const;
   // WalkDays for the rooms that do not see its definition
   void WalkDaysTo(size_t merch, const std::function<void(const SimBar&)>& onBar) const;
   bool TradeFuture(size_t i);
@@ -545,6 +550,7 @@ class QuoteMarket {
   std::map<size_t, std::vector<size_t>> members_;
   std::vector<float> weight_;  // a member's market value at the previous close
   std::map<size_t, size_t> underlying_;  // a future's or an option's underlying merch
+  std::map<size_t, float> closeAt_;      // the close a derived merch's last walked day is scaled to
   mutable std::map<size_t, float> pastMinuteVolume_;
   mutable std::map<std::pair<size_t, int>, SimOrderFlow> pastOrderFlow_;  // days before today, kept once made
   std::vector<SimAHPair> ahPairs_;

@@ -26,11 +26,7 @@ void QuoteMarket::AddOptionMarkets() {
   const size_t index = found ? found->index : 0;
   const float spot = hasIndex ? LastDay(index).close : 16500.f;
   if (hasIndex) merchs_[index].classCode = "HSI";  // the index carries the class its contracts share
-  auto settle = [&](float target) {
-    SimMerch& m = merchs_.back();
-    const float close = LastDay(m.index).close;
-    if (close > 0) m.basePrice *= target / close;
-  };
+  auto settle = [&](float target) { closeAt_[merchs_.back().index] = target; };
   auto terms = [&](const char* cls, const char* kind, uint32_t expiry, float strike) {
     SimMerch& m = merchs_.back();
     m.classCode = cls;
@@ -102,26 +98,27 @@ void QuoteMarket::AddOptionMarkets() {
 
 void QuoteMarket::AddEastbayWarrants() {
   if (layout_ != Layout::Exchange || FindMarket(6)) return;
-  // over each of the first twenty Eastbay A shares three calls and three puts, struck from a
-  // twentieth to three tenths away from the share's price, worth a fifth of the share at most; they
-  // come last and step on a draw of their own, so that no other merch's place or walk moves
+  // over each of the first twenty Eastbay A shares three calls and three puts, struck at, 5 % and
+  // 10 % away from the share's close, one to a share, expiring on a contract day 6, 9 or 12 months
+  // after today's and priced by OptionValue from their share through the day; they come last, so
+  // that no other merch's place or walk moves
   const std::vector<SimSession> stock = {{34200, 41400}, {46800, 54000}};
   AddMarket(6, "SHW", "Eastbay Warrants", "东湾权证", 4, 32400, 55800, 100, 0.001f, stock);
   std::vector<SimMerch> shares;  // copies: the merchs added move the market's list
   for (const SimMerch* m : MerchsOf(1))
     if (shares.size() < 20) shares.push_back(*m);
-  const float strikes[] = {1.05f, 1.15f, 1.3f, 0.95f, 0.85f, 0.7f};
+  const float strikes[] = {1.f, 1.05f, 1.1f, 1.f, 0.95f, 0.9f};
   const size_t first = merchs_.size();
+  const uint32_t date = DateOf(today_);
   int warrant = 0;
   char code[16];
+  live_.resize(merchs_.size() + shares.size() * 6);
   for (const SimMerch& share : shares)
     for (int k = 0; k < 6; ++k, ++warrant) {
-      const bool call = strikes[k] > 1.f;
-      const float away = call ? strikes[k] - 1.f : 1.f - strikes[k];
+      const bool call = k < 3;
+      const float spot = live_[share.index].quote.prevClose;
       std::snprintf(code, sizeof code, "%06d", 580001 + warrant);
-      // priced for its conversion ratio (ten or a hundred to a share, as its finance record says)
-      const float ratio = Hash(0x57524E, merchs_.size()) % 3 == 0 ? 100.f : 10.f;
-      AddMerch(6, code, SimKind::Warrant, 3, std::max(0.01f, share.basePrice * (0.2f - away / 2.f) / ratio), 0);
+      AddMerch(6, code, SimKind::Warrant, 3, std::max(0.01f, spot * 0.1f), 0);
       SimMerch& w = merchs_.back();
       // the kind marker ends the name; a share's second and third warrants of a kind are numbered
       const int nth = call ? k : k - 3;
@@ -129,15 +126,21 @@ void QuoteMarket::AddEastbayWarrants() {
       w.enName = share.enName + (call ? " Call" : " Put") + (nth ? " " + std::to_string(nth + 1) : "");
       w.underlying = share.code;
       w.classCode = "WRT";
-      const uint32_t expiries[] = {20271231, 20270930, 20270630, 20270331};
-      w.expiry = expiries[warrant % 4];
-      w.strike = share.basePrice * strikes[k];
+      w.optionKind = call ? "6" : "7";
+      const int months = 6 + 3 * (warrant % 3);
+      const int y = static_cast<int>(date / 10000), mo = static_cast<int>(date / 100 % 100) - 1 + months;
+      w.expiry = ExpiryOf(y + mo / 12, mo % 12 + 1);
+      w.strike = RoundTo(spot * strikes[k], 0.01f);
+      // yesterday's close is the model's value at the share's close
+      const float value = std::max(0.001f, RoundTo(OptionValue(call, spot, w.strike, w.expiry, today_ - kDay + 54000) /
+                                                       ConversionRatio(w.index), 0.001f));
+      closeAt_[w.index] = value;
+      underlying_[w.index] = share.index;
     }
   warrantsFrom_ = first;
-  live_.resize(merchs_.size());
   for (size_t i = first; i < merchs_.size(); ++i) {
     InitLive(i);
-    CatchUp(i, now_);
+    CatchUpOption(i, now_);
   }
 }
 
@@ -211,6 +214,25 @@ void QuoteMarket::DeriveFutures() {
     live_[i] = Live{};  // the day its own walk caught up is traded again from its underlying
     InitLive(i);
     CatchUpFuture(i, now_);
+  }
+}
+
+void QuoteMarket::ScaleToClose(size_t merch, std::vector<SimBar>& bars) const {
+  auto it = closeAt_.find(merch);
+  if (it == closeAt_.end()) return;
+  // the last day the walk made (the days traded since the start follow it)
+  auto last = std::find_if(bars.rbegin(), bars.rend(), [&](const SimBar& b) { return b.time < walkEnd_; });
+  if (last == bars.rend() || last->close <= 0) return;
+  const float tick = FindMarket(merchs_[merch].market)->tick;
+  const double f = it->second / last->close;
+  for (SimBar& b : bars) {
+    if (b.time >= walkEnd_) break;
+    b.open = RoundTo(b.open * f, tick);
+    b.close = RoundTo(b.close * f, tick);
+    b.high = std::max({RoundTo(b.high * f, tick), b.open, b.close});
+    b.low = std::min({RoundTo(b.low * f, tick), b.open, b.close});
+    b.avg = RoundTo((b.open + b.high + b.low + b.close) / 4.0, tick);
+    b.amount = std::round(b.volume * b.avg);
   }
 }
 
@@ -467,8 +489,7 @@ void QuoteMarket::DeriveHongKongWarrants() {
     // yesterday's close is the model's value at the share's close
     const float ratio = ConversionRatio(w.index);
     const float value = std::max(0.001f, OptionValue(call, spot, w.strike, w.expiry, today_ - kDay + 57600) / ratio);
-    const float close = LastDay(w.index).close;
-    if (close > 0) w.basePrice *= value / close;
+    closeAt_[w.index] = value;
     history_.erase(w.index);
     live_[w.index] = Live{};  // the day its own walk caught up is traded again from its share
     InitLive(w.index);
@@ -490,7 +511,7 @@ float QuoteMarket::ContractValue(size_t i, float spot, uint32_t time) const {
     return RoundTo(ForwardValue(spot, m.expiry, time), mk.tick);
   }
   if (m.kind == SimKind::Warrant) {
-    const float ratio = m.market == 2004 ? ConversionRatio(i) : 1.f;
+    const float ratio = ConversionRatio(i);
     return std::max(mk.tick, RoundTo(OptionValue(m.optionKind == "6", spot, m.strike, m.expiry, time) / ratio, mk.tick));
   }
   return std::max(mk.tick, RoundTo(OptionValue(m.optionKind == "6", spot, m.strike, m.expiry, time), mk.tick));

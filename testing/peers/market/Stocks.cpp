@@ -216,6 +216,7 @@ const std::vector<SimBar>& QuoteMarket::History(size_t merch) const {
   WalkDays(merch, [&](const SimBar& b) { bars.push_back(b); });
   FollowAShare(merch, bars);
   FollowUnderlying(merch, bars);
+  ScaleToClose(merch, bars);
   if (auto it = members_.find(merch); it != members_.end()) {
     // an index trades what its members trade: each day their volumes in hundreds and their amounts
     std::vector<double> volume(bars.size()), amount(bars.size());
@@ -281,6 +282,7 @@ SimBar QuoteMarket::LastDay(size_t merch) const {
     rng.Next();  // trade count
     close = last.close;
   }
+  if (auto it = closeAt_.find(merch); it != closeAt_.end() && last.time) last.close = RoundTo(it->second, tick);
   // then the days traded since the start
   if (auto it = tradedDays_.find(merch); it != tradedDays_.end())
     for (const SimBar& b : it->second) {
@@ -857,7 +859,10 @@ void QuoteMarket::StockFigures(size_t i) {
   q.turnover = l.floatShares > 0 ? static_cast<float>(q.volumeTotal / l.floatShares * 100.0) : 0.f;
 }
 
-float QuoteMarket::ConversionRatio(size_t merch) const { return Hash(0x57524E, merch) % 3 == 0 ? 100.f : 10.f; }
+float QuoteMarket::ConversionRatio(size_t merch) const {
+  if (layout_ == Layout::Exchange && merchs_[merch].market == 6) return 1.f;  // an Eastbay warrant: one to a share
+  return Hash(0x57524E, merch) % 3 == 0 ? 100.f : 10.f;
+}
 
 SimFinance QuoteMarket::Finance(size_t merch) const {
   SimFinance f;

@@ -263,3 +263,54 @@ TEST(DerivedMarket, FuturesListTheMonthsOfTheMarketsDayAtTheirUnderlyingsForward
 }
 
 }  // namespace
+
+namespace {
+
+// The Eastbay warrants are written over their share at about its price, expire after the market's
+// day on dates of the calendar, trade at the model's value from the share and keep a whole book
+// above the lowest price.
+TEST(DerivedMarket, EastbayWarrantsArePricedFromTheirShareOnTheMarketsDay) {
+  for (uint32_t day : {QuoteMarket::kToday, 1798675200u /* 2026-12-31 */}) {
+    SCOPED_TRACE(DateOf(day));
+    QuoteMarket m(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {day, 37800});
+    m.AddOptionMarkets();
+    m.AddEastbayWarrants();
+    for (int k = 0; k < 30; ++k) m.Step();
+    const uint32_t today = DateOf(m.Today());
+    const std::vector<const SimMerch*> warrants = m.MerchsOf(6);
+    ASSERT_EQ(warrants.size(), 120u);
+    size_t calls = 0, puts = 0;
+    for (const SimMerch* w : warrants) {
+      SCOPED_TRACE(w->code);
+      const SimMerch* u = m.Find(1, w->underlying);
+      ASSERT_NE(u, nullptr);
+      EXPECT_EQ(w->name.rfind(u->name, 0), 0u) << w->name;
+      const uint32_t y = w->expiry / 10000, mo = w->expiry / 100 % 100, d = w->expiry % 100;
+      tm g{};
+      g.tm_year = static_cast<int>(y) - 1900, g.tm_mon = static_cast<int>(mo) - 1, g.tm_mday = static_cast<int>(d);
+      EXPECT_EQ(DateOf(static_cast<uint32_t>(timegm(&g))), w->expiry) << "a date of the calendar";
+      EXPECT_GT(w->expiry, today);
+      EXPECT_LT(w->expiry, today + 20000) << "within about two years";
+      const SimQuote uq = m.Quote(u->index), q = m.Quote(w->index);
+      EXPECT_GE(w->strike, uq.prevClose * 0.89f);
+      EXPECT_LE(w->strike, uq.prevClose * 1.11f);
+      const bool call = w->optionKind == "6";
+      (call ? calls : puts)++;
+      const float ratio = m.Finance(w->index).conversionRatio;
+      ASSERT_GT(ratio, 0.f);
+      const float model = QuoteMarket::OptionValue(call, uq.last, w->strike, w->expiry, m.Now()) / ratio;
+      EXPECT_NEAR(q.last, model, 0.0011f) << "the model's value at the share's price";
+      EXPECT_GE(q.last + 0.0011f, std::max(0.f, call ? uq.last - w->strike : w->strike - uq.last) / ratio)
+          << "never below its exercise value";
+      const uint32_t yesterday = m.RecentTradingDays().end()[-2] + 54000;
+      const float closed = QuoteMarket::OptionValue(call, uq.prevClose, w->strike, w->expiry, yesterday) / ratio;
+      EXPECT_NEAR(q.prevClose, closed, closed * 0.03f + 0.002f) << "yesterday's close about the model's value then";
+      ASSERT_GT(q.volumeTotal, 0.f);
+      for (size_t k = 0; k < q.bid.size(); ++k) EXPECT_GT(q.bid[k].price, 0.0015f) << "bid level " << k + 1;
+    }
+    EXPECT_EQ(calls, 60u);
+    EXPECT_EQ(puts, 60u);
+  }
+}
+
+}  // namespace
