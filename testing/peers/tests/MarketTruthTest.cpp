@@ -3,6 +3,8 @@
 // that fit the volumes traded.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -58,7 +60,8 @@ TEST(Indices, AnIndexHasNoBookAndCountsItsMembersVolumeInItsMarketsUnit) {
 }
 
 // A block asked for by its id gets the record of its members' quotes: their average rise, the
-// best one's, and how many rose and fell.
+// best one's, their average rises over 3, 5 and 10 days (against the close that many trading days
+// before today), and how many rose and fell.
 TEST(Blocks, ABlockAskedByItsIdCarriesItsMembersFigures) {
   QuoteServer server(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, kMidMorning);
   QuoteMarket& market = server.Market();
@@ -71,7 +74,7 @@ TEST(Blocks, ABlockAskedByItsIdCarriesItsMembersFigures) {
     ASSERT_EQ(answers.size(), 1u);
     const std::string record = answers[0].substr(28);
     ASSERT_EQ(record.size(), 60u);
-    double sum = 0, best = -1e9;
+    double sum = 0, best = -1e9, days[3] = {};
     uint32_t up = 0, down = 0;
     const std::vector<QuoteServer::LogicBlockEntry> blocks = server.LogicBlocks();
     auto block = std::find_if(blocks.begin(), blocks.end(), [&](const auto& b) { return b.id == id; });
@@ -82,9 +85,18 @@ TEST(Blocks, ABlockAskedByItsIdCarriesItsMembersFigures) {
       const double rise = (q.last - q.prevClose) / q.prevClose * 100.0;
       sum += rise, best = std::max(best, rise);
       up += rise > 0, down += rise < 0;
+      const std::vector<uint32_t> calendar = market.RecentTradingDays();  // today last
+      for (int k = 0; k < 3; ++k) {
+        const uint32_t back = calendar.end()[-1 - std::array<int, 3>{3, 5, 10}[static_cast<size_t>(k)]];
+        days[k] += (q.last / market.DayBarsBetween(m->index, back, back).at(0).close - 1.0) * 100.0;
+      }
     }
-    EXPECT_NEAR(F32At(record, 24), sum / static_cast<double>(block->members.size()), 1e-3);
+    const double n = static_cast<double>(block->members.size());
+    EXPECT_NEAR(F32At(record, 24), sum / n, 1e-3);
     EXPECT_NEAR(F32At(record, 28), best, 1e-3);
+    EXPECT_NEAR(F32At(record, 32), days[0] / n, 1e-3) << "3 days";
+    EXPECT_NEAR(F32At(record, 36), days[1] / n, 1e-3) << "5 days";
+    EXPECT_NEAR(F32At(record, 40), days[2] / n, 1e-3) << "10 days";
     EXPECT_EQ(U32At(record, 44), up);
     EXPECT_EQ(U32At(record, 48), down);
   }
