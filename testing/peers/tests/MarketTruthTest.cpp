@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -169,6 +171,55 @@ TEST(Shares, ATurnoverJustAfterTheOpenIsItsVolumeOverItsFloat) {
     if (exact == 0) EXPECT_EQ(shown, 0.f);
   }
   EXPECT_GT(untraded, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Every share is held by funds, the first the most: each holding whole hundreds of its float, its
+// company ratio the holding over the total shares of its finance record, its listed share the
+// holding over all those listed.
+TEST(Funds, EveryShareIsHeldByFundsWithinItsShareCounts) {
+  QuoteServer server(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, kMidMorning);
+  QuoteMarket& market = server.Market();
+  struct Record {
+    double hold, company, fund, before, listed;
+  };
+  std::map<std::string, std::vector<Record>> held;  // market:code
+  std::istringstream lines(server.FundHoldFile());
+  for (std::string line; std::getline(lines, line);) {
+    std::vector<std::string> f;
+    std::istringstream fields(line);
+    for (std::string v; std::getline(fields, v, ',');) f.push_back(v);
+    ASSERT_EQ(f.size(), 8u) << line;
+    held[f[0] + ":" + f[1]].push_back({std::stod(f[3]), std::stod(f[4]), std::stod(f[5]), std::stod(f[6]), std::stod(f[7])});
+  }
+  ASSERT_FALSE(held["1001:000001"].empty()) << "the first Southshore share";
+  for (uint16_t id : {1, 3, 1001, 1004, 1008})
+    for (const peers::SimMerch* m : market.MerchsOf(id)) {
+      SCOPED_TRACE(std::to_string(id) + ":" + m->code);
+      const std::vector<Record>& funds = held[std::to_string(id) + ":" + m->code];
+      ASSERT_GE(funds.size(), 2u);
+      const peers::SimFinance fin = market.Finance(m->index);
+      double listed = 0, all = 0;
+      for (const Record& r : funds) all += r.hold;
+      EXPECT_LT(all, fin.circulatingShares * 0.5) << "the funds hold a part of the float";
+      for (size_t k = 0; k < funds.size(); ++k) {
+        const Record& r = funds[k];
+        EXPECT_EQ(std::fmod(r.hold, 100.0), 0.0);
+        EXPECT_GT(r.hold, 0.0);
+        EXPECT_NEAR(r.company, r.hold / fin.totalShares, 1e-6);
+        EXPECT_NEAR(r.listed, r.hold / all, 1e-6);
+        EXPECT_GT(r.fund, 0.0);
+        EXPECT_LE(r.fund, 0.1);
+        if (k) {
+          EXPECT_LE(r.hold, funds[k - 1].hold) << "the first the most";
+        }
+        listed += r.listed;
+      }
+      EXPECT_NEAR(listed, 1.0, 1e-5);
+    }
 }
 
 }  // namespace
