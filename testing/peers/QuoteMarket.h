@@ -331,10 +331,13 @@ class QuoteMarket {
   // Broker numbers queued on the buy and sell side.
   std::vector<uint16_t> BrokerQueue(size_t merch, int side) const;
   // Hong Kong broker views: a fixed queue of a side, and fixed in/out groups,
-  // instead of the generated ones (an empty list goes back to generating).
+  // instead of the generated ones (an empty list goes back to generating). A seat's in/out figures
+  // are how many of the day's trades it bought and sold (each trade has one buying and one selling
+  // seat, so that each side sums to the day's trades), in groups 1 (bought at least twice as often
+  // as sold), 2 (sold at least twice as often) and 3 (the others).
   struct SimBrokerIO {
     uint16_t broker = 0;
-    float bought = 0.f, sold = 0.f;
+    float bought = 0.f, sold = 0.f;  // trades
   };
   struct SimBrokerGroup {
     uint8_t kind = 0;
