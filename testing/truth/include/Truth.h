@@ -179,7 +179,7 @@ std::vector<TradeRow> Trades(const QuoteMarket& market, size_t merch, uint32_t a
 // ---- Hong Kong brokers ----
 struct BrokerTotal {
   uint16_t broker = 0;
-  double bought = 0, sold = 0;  // shares
+  double bought = 0, sold = 0;  // trades
 };
 // Each seat's day, the seats of the buying group, the selling group and the others, and the totals.
 struct BrokerDay {

@@ -155,15 +155,16 @@ TEST(TimeAndSales, RowsAreTheDaysTradesInTheirLots) {
   }
 }
 
-TEST(HongKongBrokers, TheSeatsShareTheDaysWholeLots) {
+// The seats' in/out figures count the day's trades (the view's "当日总次数"): each trade has one
+// buying and one selling seat.
+TEST(HongKongBrokers, TheSeatsCountTheDaysTrades) {
   QuoteMarket market(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {kToday, 39600});
   const size_t merch = IndexOf(market, 2002, "00008");
   const truth::BrokerDay day = truth::BrokersOf(market, merch);
-  const double lot = market.Merchs()[merch].lotSize;
-  const double lots = std::floor(truth::PanelOf(market, merch).volume / lot);
-  EXPECT_GT(lots, 0);
-  EXPECT_DOUBLE_EQ(day.bought, lots * lot);
-  EXPECT_DOUBLE_EQ(day.sold, lots * lot);
+  const double trades = static_cast<double>(truth::Trades(market, merch).size());
+  EXPECT_GT(trades, 0);
+  EXPECT_DOUBLE_EQ(day.bought, trades);
+  EXPECT_DOUBLE_EQ(day.sold, trades);
   for (const truth::BrokerTotal& b : day.groups[0]) EXPECT_GE(b.bought, 2 * b.sold) << b.broker;
   for (const truth::BrokerTotal& b : day.groups[1]) EXPECT_GE(b.sold, 2 * b.bought) << b.broker;
 }
