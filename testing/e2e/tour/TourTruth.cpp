@@ -128,7 +128,8 @@ T_TruthVerdict Verdict(const std::vector<T_Look>& looks, const std::string& what
     if (c.agrees) continue;
     std::string& to = KnownDifference(c.name) ? known : differ;
     to += (to.empty() ? "" : ", ") + c.name + " " +
-          (c.name == "order" ? c.shown : "shown " + c.shown + " truth " + Figure(c.truth));
+          (c.name == "order" || c.name.find(" order ") != std::string::npos ? c.shown
+                                                                          : "shown " + c.shown + " truth " + Figure(c.truth));
   }
   if (!differ.empty()) o << "; " << differ;
   if (!known.empty()) o << "; known: " << known;
@@ -577,7 +578,228 @@ T_TruthVerdict JudgePhase(const ScreenText& shown, TourMarket& market, const std
   return Verdict({rows}, "first " + std::to_string(taken) + " rows over " + *range);
 }
 
+// ---- 综合排名: boxes of the first rows of one market class by one key each ----
+struct T_RankBox {
+  const char* title;
+  truth::Key key;
+  bool descending;
+  const char* keyName;
+};
+// clang-format off
+const T_RankBox kRankBoxes[] = {
+  {"今日涨幅排名", truth::Key::ChangePercent, true, "涨幅"}, {"今日跌幅排名", truth::Key::ChangePercent, false, "涨幅"},
+  {"今日振幅排名", truth::Key::Amplitude, true, "振幅"},     {"5分钟涨速排名", truth::Key::Speed, true, "涨速"},
+  {"5分钟跌速排名", truth::Key::Speed, false, "涨速"},       {"今日委比前排名", truth::Key::BidAskRatio, true, "委比"},
+  {"今日委比后排名", truth::Key::BidAskRatio, false, "委比"}, {"今日量比排名", truth::Key::VolumeRatio, true, "量比"},
+  {"今日总金额排名", truth::Key::Amount, true, "金额"},
+};
+// the market classes the quote server lists (its 市场分类 block), by the markets they hold
+const std::pair<const char*, std::vector<uint16_t>> kClasses[] = {
+  {"东南A股", {1, 3, 1001, 1004, 1008}}, {"东湾A股", {1}}, {"南岸A股", {1001}}, {"南岸中小", {1004}},
+  {"南岸创业", {1008}}, {"东湾科创", {3}}, {"东湾B股", {2}}, {"南岸B股", {1002}}, {"东南B股", {2, 1002}},
+};
+// clang-format on
+
+bool SameKey(double a, double b) { return std::fabs(a - b) <= 1e-5 * std::max({1.0, std::fabs(a), std::fabs(b)}); }
+
+// The rows of each ranking box: the lines under its title within its column, down to the next
+// title, each line a name and its figures (the last price, then the key); a row's place by its
+// line's distance from the title (a row the record lost leaves a gap, not a shift).
+T_TruthVerdict JudgeRankBoxes(const ScreenText& shown, TourMarket& market, const std::vector<uint32_t>& moments) {
+  QuoteMarket& mk = market.Market();
+  T_TruthVerdict v;
+  std::vector<uint16_t> markets;
+  std::string className;
+  for (const auto& [name, ids] : kClasses)
+    if (const auto* t = shown.FindContaining(std::string("综合排名 - ") + name); t && Trimmed(t->text).size() ==
+        Trimmed(std::string("综合排名 - ") + name).size())
+      markets = ids, className = name;
+  if (markets.empty()) {
+    v.detail = "no market class in the title (综合排名 - ...)";
+    return v;
+  }
+  std::vector<const peers::SimMerch*> merchs;
+  for (uint16_t id : markets)
+    for (const peers::SimMerch* m : mk.MerchsOf(id))
+      if (m->kind == peers::SimKind::Stock) merchs.push_back(m);
+  for (const peers::SimMerch* m : merchs) market.Watch(m->index);
+  struct T_Title {
+    const T_RankBox* box;
+    const qtest::T_ScreenItem* item;
+  };
+  std::vector<T_Title> titles;
+  for (const auto& i : shown.Items())
+    for (const T_RankBox& b : kRankBoxes)
+      if (Trimmed(i.text) == b.title) titles.push_back({&b, &i});
+  if (titles.empty()) {
+    v.detail = "no ranking box's title";
+    return v;
+  }
+  // half a column: half the nearest distance between two titles' centres on one line
+  int half = 1 << 20;
+  for (const T_Title& a : titles)
+    for (const T_Title& b : titles)
+      if (a.item != b.item && std::abs(a.item->CentreY() - b.item->CentreY()) <= 4)
+        half = std::min(half, std::abs(a.item->CentreX() - b.item->CentreX()) / 2);
+  // each moment's keys of the class's merchs (the books as kept at that moment)
+  std::map<uint32_t, std::map<size_t, truth::Panel>> panels;
+  for (uint32_t at : moments)
+    for (const peers::SimMerch* m : merchs) {
+      truth::Panel p = truth::PanelOf(mk, m->index, at);
+      peers::SimQuote book;
+      if (market.BookAt(m->index, at, &book)) p.bidAskRatio = BookRatio(book, &p.bidAskDiff);
+      else p.bidAskRatio = std::nan("");
+      panels[at][m->index] = p;
+    }
+  auto nameOf = [](const peers::SimMerch* m) { return m->shortName.empty() ? m->name : m->shortName; };
+  T_Look all{moments.empty() ? 0 : moments.front(), {}};
+  int rowsRead = 0;
+  for (const T_Title& t : titles) {
+    int below = 1 << 30;
+    for (const T_Title& o : titles)
+      if (o.item->top > t.item->bottom && std::abs(o.item->CentreX() - t.item->CentreX()) < half)
+        below = std::min(below, o.item->top);
+    // the box's lines: name first, figures after
+    struct T_Row {
+      int y;
+      std::string name;
+      std::vector<std::string> figures;
+    };
+    std::vector<T_Row> rows;
+    for (const auto& line : shown.Lines()) {
+      T_Row row{line.front()->CentreY(), "", {}};
+      if (row.y <= t.item->bottom || row.y >= below) continue;
+      for (const qtest::T_ScreenItem* i : line) {
+        if (std::abs(i->CentreX() - t.item->CentreX()) >= half) continue;
+        const std::string text = Trimmed(i->text);
+        if (text.empty()) continue;
+        if (row.name.empty() && !qtest::ParseFigure(text)) row.name = text;
+        else if (!row.name.empty()) row.figures.push_back(text);
+      }
+      if (!row.name.empty() && row.figures.size() >= 2) rows.push_back(std::move(row));
+    }
+    if (rows.empty()) continue;
+    int pitch = 1 << 20;
+    for (size_t r = 1; r < rows.size(); ++r) pitch = std::min(pitch, rows[r].y - rows[r - 1].y);
+    if (rows.size() == 1) pitch = rows[0].y - t.item->CentreY();
+    if (pitch <= 4) continue;
+    T_Look best;
+    for (uint32_t at : moments) {
+      const auto& keyed = panels[at];
+      std::vector<std::pair<double, const peers::SimMerch*>> order;
+      for (const peers::SimMerch* m : merchs)
+        if (const double k = truth::KeyOf(keyed.at(m->index), t.box->key); !std::isnan(k)) order.push_back({k, m});
+      std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
+        return !SameKey(a.first, b.first) && (t.box->descending ? a.first > b.first : a.first < b.first);
+      });
+      T_Look look{at, {}};
+      for (const T_Row& row : rows) {
+        const int place = int(std::lround(double(row.y - t.item->CentreY()) / pitch)) - 1;
+        const std::string name = std::string(t.box->title) + " " + row.name;
+        // by the full name, else the short one; a name two markets share by the figures it shows
+        std::vector<const peers::SimMerch*> named;
+        for (const peers::SimMerch* c : merchs)
+          if (c->name == row.name) named.push_back(c);
+        if (named.empty())
+          for (const peers::SimMerch* c : merchs)
+            if (nameOf(c) == row.name) named.push_back(c);
+        if (named.empty() || place < 0) {
+          look.checks.push_back(T_Check{name, "no such merch", 0, false});
+          continue;
+        }
+        const peers::SimMerch* m = named.front();
+        for (const peers::SimMerch* c : named) {
+          const truth::Panel& p = keyed.at(c->index);
+          if (qtest::FigureAgrees(row.figures[0], p.last) && qtest::FigureAgrees(row.figures[1], truth::KeyOf(p, t.box->key)))
+            m = c;
+        }
+        const truth::Panel& p = keyed.at(m->index);
+        const double key = truth::KeyOf(p, t.box->key);
+        look.checks.push_back(Compare(name + " 最新", row.figures[0], p.last));
+        look.checks.push_back(Compare(name + " " + t.box->keyName, row.figures[1], key));
+        // the row's key is the one the truth has in that place (ties in any order)
+        const bool placed = size_t(place) < order.size() && !std::isnan(key) && SameKey(key, order[size_t(place)].first);
+        char text[160];
+        std::snprintf(text, sizeof text, "row %d %s, truth %s (%s)", place + 1, Figure(key).c_str(),
+                      size_t(place) < order.size() ? Figure(order[size_t(place)].first).c_str() : "none",
+                      size_t(place) < order.size() ? order[size_t(place)].second->name.c_str() : "");
+        look.checks.push_back(T_Check{std::string(t.box->title) + " order " + t.box->keyName, text, 0, placed});
+      }
+      if (best.checks.empty() || look.Agreeing() > best.Agreeing()) best = std::move(look);
+    }
+    rowsRead += int(rows.size());
+    all.checks.insert(all.checks.end(), best.checks.begin(), best.checks.end());
+  }
+  return Verdict({all}, std::to_string(titles.size()) + " rankings of " + className + " (" +
+                            std::to_string(rowsRead) + " rows)");
+}
+
+// Windows that show no figure of the market, and why (by the row's name).
+// clang-format off
+const std::pair<const char*, const char*> kWindowsWithout[] = {
+  {"公式管理", "the formulas' names and texts: no market figure"},
+  {"市场雷达", "the radar's conditions: no market figure"},
+  {"条件预警", "the alarms' conditions: no market figure"},
+  {"条件选股器", "the choosing conditions: its list of merchs comes from a run the user starts"},
+  {"定制选股器", "the choosing conditions: its list of merchs comes from a run the user starts"},
+  {"指标选股", "the choosing conditions: its list of merchs comes from a run the user starts"},
+  {"盈亏试算", "a calculator of the user's own entries: no market figure"},
+  {"专家资讯", "the experts' articles: no market figure"},
+  {"港股财务资讯", "the finance articles' list: no market figure"},
+  {"世界经济指标", "the economic indicators' pages: no figure of the simulated market"},
+  {"国际休假表", "the holidays' table: dates, no market figure"},
+  {"早间财经", "a page sent to the browser: its address"},
+  {"午间快讯", "a page sent to the browser: its address"},
+  {"收市点评", "a page sent to the browser: its address"},
+  {"下载teamviewer", "a page sent to the browser: its address"},
+  {"数据下载", "the download's choices: no market figure"},
+  {"计算器", "another program"},
+  {"vcm设置", "the VCM alert's settings: no market figure"},
+  {"新设屏幕", "a name to give: no market figure"},
+  {"开启屏幕", "the saved screens' names: no market figure"},
+  {"另存屏幕", "a name to give: no market figure"},
+  {"删除屏幕", "a question: no market figure"},
+  {"栏目设置", "the report's columns: no market figure"},
+  {"风格设置", "the styles' settings: no market figure"},
+  {"Excel同步管理", "the synchronised sheets: no market figure"},
+  {"免责声明", "a text: no market figure"},
+  {"权限说明", "the user's rights: no market figure"},
+  {"帮助说明", "a text: no market figure"},
+  {"关于", "the program's version: no market figure"},
+  {"操盘回测", "the back test's settings: its figures come from a run the user starts"},
+  {"分笔导出", "the export's settings: no market figure"},
+  {"委托交易", "the trading program's window: the user's account, no market figure"},
+  {"交易设置", "the trading programs' settings: no market figure"},
+  {"实盘交易", "the trading program's window: the user's account, no market figure"},
+  {"模拟交易", "the trading program's window: the user's account, no market figure"},
+  {"F12 实盘交易", "the trading program's window: the user's account, no market figure"},
+  {"投资日记", "the user's notes: no market figure"},
+  {"18 投资日记", "the user's notes: no market figure"},
+  {"信息地雷", "the user's notes: no market figure"},
+  {"在线升级", "the updater: versions, no market figure"},
+};
+// clang-format on
+
 }  // namespace
+
+T_TruthVerdict JudgeWindowTruth(const std::string& rowName, unsigned long hwnd, const WindowTree& tree,
+                                TourMarket& market) {
+  T_TruthVerdict v;
+  for (const auto& [row, why] : kWindowsWithout)
+    if (rowName == row) {
+      v.detail = why;
+      return v;
+    }
+  const ScreenText shown = WindowTree::Screen(tree.Drawn(hwnd));
+  if (shown.Empty()) {
+    v.detail = "no drawn text read";
+    return v;
+  }
+  const std::vector<uint32_t> moments = Moments(market, tree);
+  if (shown.FindContaining("综合排名 - ")) return JudgeRankBoxes(shown, market, moments);
+  v.detail = "a window: no judge of its figures yet";
+  return v;
+}
 
 T_TruthVerdict JudgeCrossTruth(int viewType, const WindowTree::T_View& view, const WindowTree& tree, TourMarket& market,
                                int crossX, const std::vector<WindowTree::T_Text>& before) {
@@ -657,6 +879,10 @@ TourMarket::TourMarket(uint32_t exchangeDay, uint32_t atSecond) {
   m_market->AddOptionMarkets();
   m_market->AddEastbayWarrants();
   if (const peers::SimMerch* first = m_market->Find(1, "600000")) Watch(first->index);
+  // the A shares' books from the start: the rankings by 委比 are judged against them
+  for (uint16_t id : {1, 3, 1001, 1004, 1008})
+    for (const peers::SimMerch* m : m_market->MerchsOf(id))
+      if (m->kind == peers::SimKind::Stock) Watch(m->index);
 }
 
 TourMarket::~TourMarket() = default;

@@ -62,6 +62,11 @@ struct T_TruthVerdict {
 T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const WindowTree::T_View& view,
                           const WindowTree& tree, TourMarket& market);
 
+// Judges the figures a window shows (a dialog or a panel of the frame's bar, `hwnd`), read from
+// the texts drawn in it, at the terminal's moment; a window without market figures says why.
+T_TruthVerdict JudgeWindowTruth(const std::string& rowName, unsigned long hwnd, const WindowTree& tree,
+                                TourMarket& market);
+
 // Judges a chart's title at its cross cursor: the bar whose time the X axis
 // shows at the cross (near `crossX`, screen pixels) against the title's figures.
 // `before`: the view's texts before the cross (the axis's own labels).

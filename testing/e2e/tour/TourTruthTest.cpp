@@ -2,6 +2,7 @@
 // that agree with the market, one drawn wrong, volumes in hands, a ranking out of order.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -100,6 +101,56 @@ TEST_F(TourTruthTest, ARankingInCodeOrderIsOutOfOrder) {
   }
   const auto sorted = e2e::JudgeTruth("61 涨幅排行", 33358, v, m_tree, m_market);
   EXPECT_EQ(sorted.state, E_Truth::Agrees) << sorted.detail;
+}
+
+// The 综合排名 window as the terminal draws it: a box's title, then a row a line, its name, last
+// price and key; the rows are the truth's first by that key among the class's A shares.
+TEST_F(TourTruthTest, ARankingBoxAgreesAndRowsOutOfPlaceOrFiguresDrawnWrongAreNamed) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  std::vector<const peers::SimMerch*> shares;
+  for (uint16_t id : {1, 3, 1001, 1004, 1008})
+    for (const peers::SimMerch* m : mk.MerchsOf(id))
+      if (m->kind == peers::SimKind::Stock) shares.push_back(m);
+  const auto rise = truth::RankOrder(mk, shares, truth::Key::ChangePercent, true, m_at);
+  const auto amount = truth::RankOrder(mk, shares, truth::Key::Amount, true, m_at);
+  ASSERT_GE(rise.size(), 7u);
+  const unsigned long dialog = 77;
+  auto window = [&](const std::vector<truth::Ranked>& rises, double wrongLast) {
+    WindowTree tree = m_tree;
+    auto put = [&](int x, int y, const std::string& text) {
+      tree.drawn.push_back({dialog, WindowTree::T_Text{e2e::T_Box{x, y, x + 60, y + 16}, 16, text}});
+    };
+    put(300, 10, "综合排名 - 东南A股");
+    auto box = [&](int x, const char* title, const std::vector<truth::Ranked>& rows, bool percent) {
+      put(x + 60, 40, title);
+      for (size_t i = 0; i < 7; ++i) {
+        const truth::Panel p = truth::PanelOf(mk, rows[i].merch->index, m_at);
+        const auto* m = rows[i].merch;
+        put(x, 63 + 21 * int(i), m->name);
+        put(x + 120, 63 + 21 * int(i), Fixed(i == 2 ? p.last + wrongLast : p.last, 2));
+        put(x + 180, 63 + 21 * int(i), percent ? Fixed(rows[i].key, 2) : Fixed(rows[i].key / 1e4, 2) + "万");
+      }
+    };
+    box(10, "今日涨幅排名", rises, true);
+    box(300, "今日总金额排名", amount, false);
+    return tree;
+  };
+  const auto right = e2e::JudgeWindowTruth("81 综合排名", dialog, window(rise, 0), m_market);
+  EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
+  // the second and fifth rows swapped (keys apart), and one last price drawn 0.37 off
+  std::vector<truth::Ranked> swapped = rise;
+  std::swap(swapped[1], swapped[4]);
+  ASSERT_GT(std::fabs(swapped[1].key - swapped[4].key), 1e-4);
+  const auto outOfPlace = e2e::JudgeWindowTruth("81 综合排名", dialog, window(swapped, 0), m_market);
+  EXPECT_EQ(outOfPlace.state, E_Truth::Differs) << outOfPlace.detail;
+  EXPECT_NE(outOfPlace.detail.find("今日涨幅排名 order 涨幅 row 2"), std::string::npos) << outOfPlace.detail;
+  const auto wrong = e2e::JudgeWindowTruth("81 综合排名", dialog, window(rise, 0.37), m_market);
+  EXPECT_EQ(wrong.state, E_Truth::Differs) << wrong.detail;
+  EXPECT_NE(wrong.detail.find("今日涨幅排名 " + rise[2].merch->name + " 最新 shown"), std::string::npos) << wrong.detail;
+  // a window that shows no market figure says why
+  const auto without = e2e::JudgeWindowTruth("公式管理", dialog, window(rise, 0), m_market);
+  EXPECT_EQ(without.state, E_Truth::NotJudged);
+  EXPECT_NE(without.detail.find("no market figure"), std::string::npos) << without.detail;
 }
 
 }  // namespace
