@@ -209,6 +209,10 @@ const T_TourKnown kKnownTruth[] = {
   {"认股证主商品", "换手率% shows \"-\" for the Hong Kong shares, which have a turnover"},
   {"指数分时: 价格 均价 成交量", "the index's 均线 in the title is not the level its volume traded at (3528.62 against "
                                  "3528.9 at 10:02)"},
+  {"国际期货报表有行", "the futures report's rows mix two moments of the market: at 10:01 HSIG showed 最新 22916 (the "
+                       "market's from 10:01:21) beside 总量 785 and 现量 20 (until 10:01:18); whether the view takes its "
+                       "last price from a newer push than its volume, or the replay differs, is not known yet"},
+  {"国际期货", "as 国际期货报表有行: the futures' 最新 and 总量 of different moments"},
   {"分时走势@12:00", "the trend's title at the lunch break: VOLUME \"-\", MAVOL1/2 unlike the morning's last minute's"},
   {"分时走势@15:30", "the trend's title after the close: VOLUME \"-\", MAVOL1/2 unlike the day's last minute's"},
   // clang-format on

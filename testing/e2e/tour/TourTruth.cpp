@@ -32,8 +32,13 @@ std::string CodeIn(std::string s) {
   s = Trimmed(s);
   if (s.size() > 2 && s.front() == '(' && s.back() == ')') s = s.substr(1, s.size() - 2);
   if (s.size() < 4 || s.size() > 8) return "";
-  for (char c : s)
-    if (!std::isdigit(static_cast<unsigned char>(c))) return "";
+  // digits, or a contract's capitals and digits ("HSIF", "IF2701")
+  bool digits = true;
+  for (char c : s) {
+    if (!std::isdigit(static_cast<unsigned char>(c)) && !(c >= 'A' && c <= 'Z')) return "";
+    digits = digits && std::isdigit(static_cast<unsigned char>(c));
+  }
+  if (!digits && !(s[0] >= 'A' && s[0] <= 'Z')) return "";
   return s;
 }
 
@@ -55,6 +60,17 @@ const peers::SimMerch* ShownMerch(const QuoteMarket& market, const ScreenText& o
     return nullptr;
   };
   if (const peers::SimMerch* m = pick(own)) return m;
+  // "[瀚海集团 - 00001]", or a Hong Kong share's full name alone (the broker views' titles)
+  for (const auto& item : own.Items()) {
+    const std::string t = Trimmed(item.text);
+    if (const size_t dash = t.find(" - "); dash != std::string::npos && t.front() == '[' && t.back() == ']') {
+      const std::string code = CodeIn(t.substr(dash + 3, t.size() - dash - 4)), name = t.substr(1, dash - 1);
+      for (const peers::SimMerch& m : market.Merchs())
+        if (m.code == code && (m.name == name || m.shortName == name)) return &m;
+    }
+    for (const peers::SimMerch& m : market.Merchs())
+      if (m.kind == peers::SimKind::HongKong && m.name == t) return &m;
+  }
   for (const auto& v : tree.views)
     if (v.front && v.cls == "CIoViewPrice")
       if (const peers::SimMerch* m = pick(WindowTree::Screen(v.texts))) return m;
@@ -578,6 +594,206 @@ T_TruthVerdict JudgePhase(const ScreenText& shown, TourMarket& market, const std
   return Verdict({rows}, "first " + std::to_string(taken) + " rows over " + *range);
 }
 
+// ---- Hong Kong brokers ----
+// "2112青岚资本" -> 2112 (0: not a seat)
+int SeatIn(const std::string& text) {
+  const std::string t = Trimmed(text);
+  if (t.size() <= 4) return 0;
+  for (int i = 0; i < 4; ++i)
+    if (!std::isdigit(static_cast<unsigned char>(t[size_t(i)]))) return 0;
+  if (std::isdigit(static_cast<unsigned char>(t[4]))) return 0;
+  return std::atoi(t.substr(0, 4).c_str());
+}
+
+// 券商进出: three groups of seats side by side (bought twice what they sold, sold twice what they
+// bought, the others), each seat's shares bought and sold, and each group's totals at the foot.
+T_TruthVerdict JudgeBrokerIO(const ScreenText& shown, const peers::SimMerch& m, TourMarket& market,
+                             const std::vector<uint32_t>& moments) {
+  std::vector<const qtest::T_ScreenItem*> heads;
+  for (const auto& i : shown.Items())
+    if (Trimmed(i.text) == "劵商名称" || Trimmed(i.text) == "券商名称") heads.push_back(&i);
+  std::sort(heads.begin(), heads.end(), [](auto* a, auto* b) { return a->left < b->left; });
+  T_TruthVerdict v;
+  if (heads.size() != 3) {
+    v.detail = "not three groups of seats (券商名称 headers: " + std::to_string(heads.size()) + ")";
+    return v;
+  }
+  auto groupOf = [&](int x) {
+    int g = 0;
+    for (size_t h = 0; h < heads.size(); ++h)
+      if (x >= heads[h]->left - 8) g = int(h);
+    return g;
+  };
+  // each line's figures by group, left to right
+  struct T_Seat {
+    int group, seat;
+    std::string name, bought, sold;
+  };
+  std::vector<T_Seat> seats;
+  std::vector<std::string> totals;
+  for (const auto& line : shown.Lines()) {
+    const bool total = std::any_of(line.begin(), line.end(), [](auto* i) { return Trimmed(i->text) == "当日总次数"; });
+    for (size_t k = 0; k < line.size(); ++k) {
+      if (total && qtest::ParseFigure(Trimmed(line[k]->text))) totals.push_back(Trimmed(line[k]->text));
+      const int seat = SeatIn(line[k]->text);
+      if (!seat || line[k]->top <= heads[0]->bottom) continue;
+      T_Seat s{groupOf(line[k]->CentreX()), seat, Trimmed(line[k]->text), "", ""};
+      std::vector<std::string> figures;
+      for (size_t f = k + 1; f < line.size() && figures.size() < 2 && !SeatIn(line[f]->text); ++f)
+        if (qtest::ParseFigure(Trimmed(line[f]->text))) figures.push_back(Trimmed(line[f]->text));
+      if (figures.size() == 2) s.bought = figures[0], s.sold = figures[1], seats.push_back(s);
+    }
+  }
+  if (seats.empty()) {
+    v.detail = "no seat with its figures read";
+    return v;
+  }
+  static const char* const kGroups[] = {"buying", "selling", "other"};
+  std::vector<T_Look> looks;
+  for (uint32_t at : moments) {
+    std::vector<peers::SimQueueItem> queues[2];
+    truth::BrokerDay day;
+    if (!market.HongKongAt(m.index, at, queues, &day)) continue;
+    T_Look look{at, {}};
+    for (const T_Seat& s : seats) {
+      const std::string name = std::string(kGroups[s.group]) + " " + s.name;
+      const truth::BrokerTotal* t = nullptr;
+      for (const truth::BrokerTotal& b : day.groups[s.group])
+        if (b.broker == s.seat) t = &b;
+      if (!t) {
+        look.checks.push_back(T_Check{name, "not a seat of that group", 0, false});
+        continue;
+      }
+      look.checks.push_back(Compare(name + " 买进", s.bought, t->bought));
+      look.checks.push_back(Compare(name + " 卖出", s.sold, t->sold));
+    }
+    for (size_t k = 0; k + 1 < totals.size() && k / 2 < 3; k += 2) {
+      double bought = 0, sold = 0;
+      for (const truth::BrokerTotal& b : day.groups[k / 2]) bought += b.bought, sold += b.sold;
+      look.checks.push_back(Compare(std::string(kGroups[k / 2]) + " 当日总 买进", totals[k], bought));
+      look.checks.push_back(Compare(std::string(kGroups[k / 2]) + " 当日总 卖出", totals[k + 1], sold));
+    }
+    looks.push_back(std::move(look));
+  }
+  if (looks.empty()) {
+    v.detail = m.code + ": no brokers kept at the moments shown";
+    return v;
+  }
+  return Verdict(looks, m.code + " " + std::to_string(seats.size()) + " seats and the groups' totals");
+}
+
+// The broker queue of each side under its label (买盘经纪, 卖盘经纪): seats and the marks that end each
+// level ("-1s" on the bid side, "+1s" on the ask), read down each column, columns left to right.
+// (the sides split at `middle`, the view's middle)
+void QueueChecks(const ScreenText& shown, int middle, const std::vector<peers::SimQueueItem> queues[2], T_Look* look) {
+  const auto* buy = shown.Find("买盘经纪");
+  const auto* sell = shown.Find("卖盘经纪");
+  if (!buy || !sell) return;
+  for (int side = 0; side < 2; ++side) {
+    std::vector<const qtest::T_ScreenItem*> tokens;
+    for (const auto& i : shown.Items()) {
+      if (i.top <= buy->bottom || (side == 0) != (i.CentreX() < middle)) continue;
+      const std::string t = Trimmed(i.text);
+      const bool seat = t.size() == 4 && std::all_of(t.begin(), t.end(), [](char c) { return std::isdigit(c); });
+      const bool mark = t.size() >= 3 && (t[0] == '-' || t[0] == '+') && t.back() == 's';
+      if (seat || mark) tokens.push_back(&i);
+    }
+    // columns by their left edges (a mark is drawn a little inside its column)
+    std::sort(tokens.begin(), tokens.end(), [](auto* a, auto* b) {
+      if (std::abs(a->CentreX() - b->CentreX()) > 12) return a->CentreX() < b->CentreX();
+      return a->top < b->top;
+    });
+    std::string shownQueue, truthQueue;
+    for (const auto* t : tokens) {
+      std::string x = Trimmed(t->text);
+      if (x[0] == '-' || x[0] == '+') x = x.substr(1);
+      shownQueue += (shownQueue.empty() ? "" : " ") + x;
+    }
+    size_t taken = 0;
+    for (const peers::SimQueueItem& q : queues[side]) {
+      if (taken++ >= tokens.size()) break;
+      truthQueue += (truthQueue.empty() ? "" : " ") + (q.kind ? std::to_string(q.broker) + "s" : std::to_string(q.broker));
+    }
+    if (tokens.empty()) continue;
+    look->checks.push_back(T_Check{std::string(side ? "卖盘经纪" : "买盘经纪") + " order",
+                                   "shown " + shownQueue + ", truth " + truthQueue, 0, shownQueue == truthQueue});
+  }
+}
+
+// 买卖经纪 and 买卖信息: the queues, and 买卖信息's ten levels a side (price, volume and orders).
+std::vector<T_Look> HongKongBookLooks(const ScreenText& shown, int middle, const peers::SimMerch& m,
+                                      TourMarket& market, const std::vector<uint32_t>& moments) {
+  const auto* bids = shown.Find("买盘十档");
+  const auto* asks = shown.Find("卖盘十档");
+  const auto* queueTop = shown.Find("买盘经纪");
+  std::vector<T_Look> looks;
+  for (uint32_t at : moments) {
+    std::vector<peers::SimQueueItem> queues[2];
+    truth::BrokerDay day;
+    if (!market.HongKongAt(m.index, at, queues, &day)) continue;
+    T_Look look{at, {}};
+    QueueChecks(shown, middle, queues, &look);
+    peers::SimQuote book;
+    if (bids && asks && market.BookAt(m.index, at, &book)) {
+      for (const auto& line : shown.Lines()) {
+        if (line.front()->top <= bids->bottom || (queueTop && line.front()->top >= queueTop->top)) continue;
+        for (int side = 0; side < 2; ++side) {
+          std::vector<std::string> cells;
+          for (const auto* i : line)
+            if ((side == 0) == (i->CentreX() < middle) && !Trimmed(i->text).empty())
+              cells.push_back(Trimmed(i->text));
+          if (cells.size() < 3) continue;
+          const int level = std::atoi(cells[0].c_str());
+          if (level < 1 || level > 10) continue;
+          const peers::SimLevel& l = side ? book.ask[size_t(level - 1)] : book.bid[size_t(level - 1)];
+          const std::string name = std::string(side ? "卖" : "买") + std::to_string(level);
+          look.checks.push_back(Compare(name + " price", cells[1], l.price));
+          // "177300( 4)": the volume and its orders
+          const std::string cell = cells.back();
+          const size_t open = cell.find('(');
+          look.checks.push_back(Compare(name + " volume", cell.substr(0, open), l.volume));
+          if (open != std::string::npos)
+            look.checks.push_back(Compare(name + " orders", Trimmed(cell.substr(open + 1, cell.find(')') - open - 1)),
+                                          l.count));
+        }
+      }
+    }
+    looks.push_back(std::move(look));
+  }
+  return looks;
+}
+
+// A view that names no merch (买卖信息) is judged as the Hong Kong share whose book and queues it
+// shows best, named in the verdict.
+T_TruthVerdict JudgeHongKongBook(const ScreenText& shown, int middle, const peers::SimMerch& m, TourMarket& market,
+                                 const std::vector<uint32_t>& moments, bool named) {
+  T_TruthVerdict v;
+  std::vector<const peers::SimMerch*> candidates{&m};
+  if (!named || m.kind != peers::SimKind::HongKong) {
+    candidates.clear();
+    for (uint16_t id : {2002, 2003})
+      for (const peers::SimMerch* c : market.Market().MerchsOf(id))
+        if (c->kind == peers::SimKind::HongKong) candidates.push_back(c);
+  }
+  std::vector<T_Look> best;
+  const peers::SimMerch* shownMerch = nullptr;
+  auto agreeing = [](const std::vector<T_Look>& looks) {
+    int n = 0;
+    for (const T_Look& l : looks) n = std::max(n, l.Agreeing());
+    return n;
+  };
+  for (const peers::SimMerch* c : candidates) {
+    std::vector<T_Look> looks = HongKongBookLooks(shown, middle, *c, market, moments);
+    if (!looks.empty() && (!shownMerch || agreeing(looks) > agreeing(best))) best = std::move(looks), shownMerch = c;
+  }
+  if (!shownMerch) {
+    v.detail = m.code + ": no queues kept at the moments shown";
+    return v;
+  }
+  return Verdict(best, shownMerch->code + (named ? "" : " (the share whose book it shows: it names none)") +
+                           (shown.Find("买盘十档") ? " ten levels and broker queues" : " broker queues"));
+}
+
 // ---- 综合排名: boxes of the first rows of one market class by one key each ----
 struct T_RankBox {
   const char* title;
@@ -883,6 +1099,10 @@ TourMarket::TourMarket(uint32_t exchangeDay, uint32_t atSecond) {
   for (uint16_t id : {1, 3, 1001, 1004, 1008})
     for (const peers::SimMerch* m : m_market->MerchsOf(id))
       if (m->kind == peers::SimKind::Stock) Watch(m->index);
+  // and the Hong Kong shares' (their queues and brokers too)
+  for (uint16_t id : {2002, 2003})
+    for (const peers::SimMerch* m : m_market->MerchsOf(id))
+      if (m->kind == peers::SimKind::HongKong) Watch(m->index);
 }
 
 TourMarket::~TourMarket() = default;
@@ -898,7 +1118,25 @@ void TourMarket::Keep() {
     auto& kept = m_books[merch];
     kept.emplace_back(m_market->Now(), m_market->Quote(merch));
     while (kept.size() > kBooksKept) kept.pop_front();
+    if (m_market->Merchs()[merch].kind != peers::SimKind::HongKong) continue;
+    auto& hk = m_hongKong[merch];
+    hk.push_back(T_HongKong{m_market->Now(), {m_market->Level2(merch, 0), m_market->Level2(merch, 1)},
+                            truth::BrokersOf(*m_market, merch)});
+    while (hk.size() > kBooksKept) hk.pop_front();
   }
+}
+
+bool TourMarket::HongKongAt(size_t merch, uint32_t time, std::vector<peers::SimQueueItem> queues[2],
+                            truth::BrokerDay* brokers) const {
+  auto it = m_hongKong.find(merch);
+  if (it == m_hongKong.end()) return false;
+  const T_HongKong* best = nullptr;
+  for (const T_HongKong& kept : it->second)
+    if (kept.time <= time) best = &kept;
+  if (!best || best->time + QuoteMarket::kStepSeconds <= time) return false;
+  queues[0] = best->queues[0], queues[1] = best->queues[1];
+  *brokers = best->brokers;
+  return true;
 }
 
 void TourMarket::StepTo(uint32_t time) {
@@ -942,7 +1180,10 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     case 33354:
     case 33355:
     case 33351:
-    case 33352: {
+    case 33352:
+    case 33381:
+    case 33365:
+    case 33418: {
       const peers::SimMerch* m = ShownMerch(market.Market(), shown, tree);
       if (!m) {
         v.detail = "no merch code shown";
@@ -951,6 +1192,9 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
       if (viewType == 33354) return JudgePanel(shown, *m, market, moments);
       if (viewType == 33355) return JudgeTimeSales(shown, *m, market, moments);
       if (viewType == 33351) return JudgeTrend(shown, *m, market, moments);
+      if (viewType == 33381) return JudgeBrokerIO(shown, *m, market, moments);
+      if (viewType == 33365 || viewType == 33418)
+        return JudgeHongKongBook(shown, view.box.CentreX(), *m, market, moments, viewType == 33418);
       return JudgeKLine(shown, *m, market, moments);
     }
     default: break;

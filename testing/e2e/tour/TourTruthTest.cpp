@@ -153,4 +153,75 @@ TEST_F(TourTruthTest, ARankingBoxAgreesAndRowsOutOfPlaceOrFiguresDrawnWrongAreNa
   EXPECT_NE(without.detail.find("no market figure"), std::string::npos) << without.detail;
 }
 
+// The Hong Kong broker views as the terminal draws them for 00001: 券商进出's three groups of seats
+// with their totals, and 买卖经纪's queues read down each side.
+TEST_F(TourTruthTest, BrokerSeatsAndQueuesAgreeAndASeatOrAQueueDrawnWrongIsNamed) {
+  const peers::SimMerch* share = m_market.Market().Find(2002, "00001");
+  ASSERT_NE(share, nullptr);
+  std::vector<peers::SimQueueItem> queues[2];
+  truth::BrokerDay day;
+  ASSERT_TRUE(m_market.HongKongAt(share->index, m_at, queues, &day));
+  ASSERT_FALSE(day.groups[0].empty());
+  auto text = [](WindowTree::T_View& v, int x, int y, const std::string& t) {
+    v.texts.push_back({e2e::T_Box{x, y, x + 60, y + 16}, 16, t});
+  };
+  auto brokerIO = [&](double wrongBought) {
+    WindowTree::T_View v{33381, "CIoViewBrokerIO", true, true, e2e::T_Box{0, 0, 900, 600}, {}, {}};
+    text(v, 400, 0, "(" + share->code + ")");
+    for (int g = 0; g < 3; ++g) {
+      const int x = 10 + 300 * g;
+      text(v, x, 20, "券商名称");
+      double bought = 0, sold = 0;
+      for (size_t i = 0; i < day.groups[g].size(); ++i) {
+        const truth::BrokerTotal& b = day.groups[g][i];
+        text(v, x, 40 + 20 * int(i), std::to_string(b.broker) + "某某证券");
+        text(v, x + 100, 40 + 20 * int(i), Fixed(b.bought + (g == 0 && i == 0 ? wrongBought : 0), 0));
+        text(v, x + 160, 40 + 20 * int(i), Fixed(b.sold, 0));
+        bought += b.bought, sold += b.sold;
+      }
+      text(v, x + 100, 500, Fixed(bought, 0));
+      text(v, x + 160, 500, Fixed(sold, 0));
+    }
+    text(v, 0, 500, "当日总次数");
+    return v;
+  };
+  const auto right = e2e::JudgeTruth("券商进出", 33381, brokerIO(0), m_tree, m_market);
+  EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
+  const auto wrong = e2e::JudgeTruth("券商进出", 33381, brokerIO(500), m_tree, m_market);
+  EXPECT_EQ(wrong.state, E_Truth::Differs) << wrong.detail;
+  EXPECT_NE(wrong.detail.find("buying " + std::to_string(day.groups[0][0].broker) + "某某证券 买进 shown"),
+            std::string::npos)
+      << wrong.detail;
+
+  auto brokerQueues = [&](bool swapAskSeats) {
+    WindowTree::T_View v{33418, "CIoViewHKBuySellData", true, true, e2e::T_Box{0, 0, 1000, 600}, {}, {}};
+    text(v, 400, 0, "[" + share->name + " - " + share->code + "]");
+    text(v, 200, 20, "买盘经纪");
+    text(v, 700, 20, "卖盘经纪");
+    for (int side = 0; side < 2; ++side) {
+      std::vector<peers::SimQueueItem> q = queues[side];
+      if (side == 1 && swapAskSeats)
+        for (size_t i = 0; i + 1 < q.size(); ++i)
+          if (q[i].kind == 0 && q[i + 1].kind == 0 && q[i].broker != q[i + 1].broker) {
+            std::swap(q[i], q[i + 1]);
+            break;
+          }
+      for (size_t i = 0; i < q.size(); ++i)
+        text(v, 150 + 500 * side, 50 + 30 * int(i),
+             q[i].kind ? (side ? "+" : "-") + std::to_string(q[i].broker) + "s" : std::to_string(q[i].broker));
+    }
+    return v;
+  };
+  const auto queued = e2e::JudgeTruth("买卖经纪", 33418, brokerQueues(false), m_tree, m_market);
+  EXPECT_EQ(queued.state, E_Truth::Agrees) << queued.detail;
+  bool twoSeats = false;
+  for (size_t i = 0; i + 1 < queues[1].size(); ++i)
+    twoSeats = twoSeats || (queues[1][i].kind == 0 && queues[1][i + 1].kind == 0 &&
+                            queues[1][i].broker != queues[1][i + 1].broker);
+  ASSERT_TRUE(twoSeats) << "the ask queue has no two seats side by side to swap";
+  const auto swapped = e2e::JudgeTruth("买卖经纪", 33418, brokerQueues(true), m_tree, m_market);
+  EXPECT_EQ(swapped.state, E_Truth::Differs) << swapped.detail;
+  EXPECT_NE(swapped.detail.find("卖盘经纪 order"), std::string::npos) << swapped.detail;
+}
+
 }  // namespace
