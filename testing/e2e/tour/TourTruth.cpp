@@ -176,16 +176,28 @@ double BookRatio(const peers::SimQuote& q, double* diff) {
 }
 
 // ---- the quote panel (买卖盘) ----
+struct T_PanelRow {
+  const char* label;
+  std::function<double(const truth::Panel&)> truth;
+};
+
+// The Hong Kong quote panel's labels (最新报价): whole labels, each its figure right of it.
+// clang-format off
+const std::vector<T_PanelRow> kHongKongPanel = {
+  {"最高价", [](const truth::Panel& p) { return p.high; }},      {"最低价", [](const truth::Panel& p) { return p.low; }},
+  {"开盘价", [](const truth::Panel& p) { return p.open; }},      {"昨收价", [](const truth::Panel& p) { return p.prevClose; }},
+  {"成交量", [](const truth::Panel& p) { return p.volume; }},    {"成交额", [](const truth::Panel& p) { return p.amount; }},
+  {"振幅", [](const truth::Panel& p) { return p.amplitude; }},   {"平均价", [](const truth::Panel& p) { return p.average; }},
+};
+// clang-format on
+
 T_TruthVerdict JudgePanel(const ScreenText& shown, const peers::SimMerch& m, TourMarket& market,
-                          const std::vector<uint32_t>& moments) {
+                          const std::vector<uint32_t>& moments, const std::vector<T_PanelRow>* labels = nullptr) {
   QuoteMarket& mk = market.Market();
   market.Watch(m.index);
-  struct Row {
-    const char* label;
-    std::function<double(const truth::Panel&)> truth;
-  };
+  using Row = T_PanelRow;
   // clang-format off
-  const std::vector<Row> rows = {
+  const std::vector<Row> quoteRows = {
     {"现价", [](const truth::Panel& p) { return p.last; }},
     {"涨跌", [](const truth::Panel& p) { return p.change; }},
     {"涨幅", [](const truth::Panel& p) { return p.changePercent; }},
@@ -209,6 +221,7 @@ T_TruthVerdict JudgePanel(const ScreenText& shown, const peers::SimMerch& m, Tou
     {"平盘家数", [](const truth::Panel& p) { return double(p.even); }},
   };
   // clang-format on
+  const std::vector<Row>& rows = labels ? *labels : quoteRows;
   std::vector<T_Look> looks;
   for (uint32_t at : moments) {
     T_Look look{at, {}};
@@ -1178,6 +1191,7 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     case 33358: return JudgeReport(rowName, shown, market, moments);
     case 33376: return JudgePhase(shown, market, moments);
     case 33354:
+    case 33366:
     case 33355:
     case 33351:
     case 33352:
@@ -1190,6 +1204,7 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
         return v;
       }
       if (viewType == 33354) return JudgePanel(shown, *m, market, moments);
+      if (viewType == 33366) return JudgePanel(shown, *m, market, moments, &kHongKongPanel);
       if (viewType == 33355) return JudgeTimeSales(shown, *m, market, moments);
       if (viewType == 33351) return JudgeTrend(shown, *m, market, moments);
       if (viewType == 33381) return JudgeBrokerIO(shown, *m, market, moments);
