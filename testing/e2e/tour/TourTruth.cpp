@@ -1026,7 +1026,7 @@ T_TruthVerdict JudgeWindowTruth(const std::string& rowName, unsigned long hwnd, 
   }
   const std::vector<uint32_t> moments = Moments(market, tree);
   if (shown.FindContaining("综合排名 - ")) return JudgeRankBoxes(shown, market, moments);
-  v.detail = "a window: no judge of its figures yet";
+  v.detail = "a window: no judge of its figures yet (分笔明细, 分价表, 即时监控, 经纪监察, F10, 今日vcm关注 to write)";
   return v;
 }
 
@@ -1228,6 +1228,11 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     {33373, "the price table: its judge (volume at each price from the day's trades) is not written yet"},
     {33353, "the tick chart: its title's judge is not written yet"},
     {33397, "the index trend: its title's judge is not written yet"},
+    {33405, "the new issues' calendar (dates, quotas, prices of issue): figures of a file, not of the market's trades"},
+    {33382, "the options chain: its cells' judge (each strike's call and put, their parity) is not written yet"},
+    {33421, "the A and H pairs: its judge (each pair's prices and their premium at the rate) is not written yet"},
+    {33369, "the ranking boxes of a view: their judge (as 综合排名's) is not read from a view's texts yet"},
+    {33378, "the ranking boxes of a view: their judge (as 综合排名's) is not read from a view's texts yet"},
   };
   // clang-format on
   for (const auto& [type, why] : kWhy)
