@@ -839,10 +839,24 @@ T_TruthVerdict JudgeRankBoxes(const ScreenText& shown, TourMarket& market, const
   T_TruthVerdict v;
   std::vector<uint16_t> markets;
   std::string className;
+  // "综合排名 - 东南A股" over the boxes, or one box's "东南A股  今日涨幅排名"
+  auto boxTitle = [](const std::string& text) -> const T_RankBox* {
+    for (const T_RankBox& b : kRankBoxes) {
+      const std::string t = b.title;
+      if (text == t || (text.size() > t.size() && text.compare(text.size() - t.size(), t.size(), t) == 0 &&
+                        text[text.size() - t.size() - 1] == ' '))
+        return &b;
+    }
+    return nullptr;
+  };
   for (const auto& [name, ids] : kClasses)
-    if (const auto* t = shown.FindContaining(std::string("综合排名 - ") + name); t && Trimmed(t->text).size() ==
-        Trimmed(std::string("综合排名 - ") + name).size())
-      markets = ids, className = name;
+    for (const auto& i : shown.Items()) {
+      const std::string t = Trimmed(i.text);
+      if (t == std::string("综合排名 - ") + name ||
+          (t.rfind(std::string(name) + " ", 0) == 0 && boxTitle(t) && Trimmed(t.substr(std::string(name).size())) ==
+                                                                          boxTitle(t)->title))
+        markets = ids, className = name;
+    }
   if (markets.empty()) {
     v.detail = "no market class in the title (综合排名 - ...)";
     return v;
@@ -858,8 +872,7 @@ T_TruthVerdict JudgeRankBoxes(const ScreenText& shown, TourMarket& market, const
   };
   std::vector<T_Title> titles;
   for (const auto& i : shown.Items())
-    for (const T_RankBox& b : kRankBoxes)
-      if (Trimmed(i.text) == b.title) titles.push_back({&b, &i});
+    if (const T_RankBox* b = boxTitle(Trimmed(i.text))) titles.push_back({b, &i});
   if (titles.empty()) {
     v.detail = "no ranking box's title";
     return v;
@@ -1190,6 +1203,8 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
   switch (viewType) {
     case 33358: return JudgeReport(rowName, shown, market, moments);
     case 33376: return JudgePhase(shown, market, moments);
+    case 33369:
+    case 33378: return JudgeRankBoxes(shown, market, moments);
     case 33354:
     case 33366:
     case 33355:
@@ -1231,8 +1246,6 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     {33405, "the new issues' calendar (dates, quotas, prices of issue): figures of a file, not of the market's trades"},
     {33382, "the options chain: its cells' judge (each strike's call and put, their parity) is not written yet"},
     {33421, "the A and H pairs: its judge (each pair's prices and their premium at the rate) is not written yet"},
-    {33369, "the ranking boxes of a view: their judge (as 综合排名's) is not read from a view's texts yet"},
-    {33378, "the ranking boxes of a view: their judge (as 综合排名's) is not read from a view's texts yet"},
   };
   // clang-format on
   for (const auto& [type, why] : kWhy)

@@ -147,6 +147,14 @@ TEST_F(TourTruthTest, ARankingBoxAgreesAndRowsOutOfPlaceOrFiguresDrawnWrongAreNa
   const auto wrong = e2e::JudgeWindowTruth("81 综合排名", dialog, window(rise, 0.37), m_market);
   EXPECT_EQ(wrong.state, E_Truth::Differs) << wrong.detail;
   EXPECT_NE(wrong.detail.find("今日涨幅排名 " + rise[2].merch->name + " 最新 shown"), std::string::npos) << wrong.detail;
+  // a view of one board (报价排行) titles it with its class: "东南A股  今日涨幅排名"
+  WindowTree::T_View board{33369, "CIoViewReportRank", true, true, e2e::T_Box{0, 0, 900, 600}, {}, {}};
+  for (const auto& [hwnd, t] : window(rise, 0).drawn)
+    if (hwnd == dialog && t.text != "综合排名 - 东南A股" && t.box.left < 300)
+      board.texts.push_back(t.text == "今日涨幅排名" ? WindowTree::T_Text{t.box, t.height, "东南A股  今日涨幅排名"} : t);
+  const auto one = e2e::JudgeTruth("报价排行", 33369, board, m_tree, m_market);
+  EXPECT_EQ(one.state, E_Truth::Agrees) << one.detail;
+  EXPECT_NE(one.detail.find("1 rankings of 东南A股 (7 rows)"), std::string::npos) << one.detail;
   // a window that shows no market figure says why
   const auto without = e2e::JudgeWindowTruth("公式管理", dialog, window(rise, 0), m_market);
   EXPECT_EQ(without.state, E_Truth::NotJudged);
