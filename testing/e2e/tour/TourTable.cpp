@@ -209,10 +209,6 @@ const T_TourKnown kKnownTruth[] = {
   {"认股证主商品", "换手率% shows \"-\" for the Hong Kong shares, which have a turnover"},
   {"指数分时: 价格 均价 成交量", "the index's 均线 in the title is not the level its volume traded at (3528.62 against "
                                  "3528.9 at 10:02)"},
-  {"综合排名", "its two 委比 boxes: a negative 委比 is drawn without its \"-\" (云栖医药 19.42, truth -19.42: the rank "
-               "cells keep the sign of 涨幅, 涨速 and 振幅 only) and their rows are not in the order of the five best "
-               "levels' 委比 (委比后's first -19.42 where -59.39 is the lowest); the other seven boxes agree"},
-  {"81 综合排名", "as 综合排名: its 委比 boxes lose the sign and are out of the books' order"},
   {"国际期货报表有行", "the futures' 最新 (and 涨跌 with it) is a point or two off the market's at the moment their "
                        "总量 agrees: at 10:01 HSIG showed 最新 22916 (the market's from 10:01:21) beside 总量 785 and 现量 "
                        "20 (until 10:01:18), at 10:00 HSIF 22847 against 22845; the view's last price or the replay of "
