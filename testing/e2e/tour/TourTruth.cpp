@@ -63,6 +63,15 @@ const peers::SimMerch* ShownMerch(const QuoteMarket& market, const ScreenText& o
   // "[瀚海集团 - 00001]", or a Hong Kong share's full name alone (the broker views' titles)
   for (const auto& item : own.Items()) {
     const std::string t = Trimmed(item.text);
+    if (const size_t close = t.find(']'); !t.empty() && t.front() == '[' && close != std::string::npos) {
+      // "[600000] 松禾  量价图": the code and the short name after it
+      const std::string code = CodeIn(t.substr(1, close - 1));
+      const std::string rest = Trimmed(t.substr(close + 1));
+      for (const peers::SimMerch& m : market.Merchs())
+        if (!code.empty() && m.code == code &&
+            (rest.rfind(m.shortName, 0) == 0 || rest.rfind(m.name, 0) == 0))
+          return &m;
+    }
     if (const size_t dash = t.find(" - "); dash != std::string::npos && t.front() == '[' && t.back() == ']') {
       const std::string code = CodeIn(t.substr(dash + 3, t.size() - dash - 4)), name = t.substr(1, dash - 1);
       for (const peers::SimMerch& m : market.Merchs())
@@ -605,6 +614,75 @@ T_TruthVerdict JudgePhase(const ScreenText& shown, TourMarket& market, const std
     }
   }
   return Verdict({rows}, "first " + std::to_string(taken) + " rows over " + *range);
+}
+
+// ---- the price table (分价表, 量价图): each price's volume and 竞买率% (the share bought at the ask) ----
+// Groups of columns side by side, each under its 价格 成交量 比例 竞买率% headers, the highest price first,
+// read down each group, the groups left to right.
+T_TruthVerdict JudgePriceTable(const ScreenText& shown, const peers::SimMerch& m, TourMarket& market,
+                               const std::vector<uint32_t>& moments) {
+  QuoteMarket& mk = market.Market();
+  T_TruthVerdict v;
+  std::vector<const qtest::T_ScreenItem*> prices, headers;
+  for (const auto& i : shown.Items()) {
+    const std::string t = Trimmed(i.text);
+    if (t == "价格") prices.push_back(&i);
+    if (t == "价格" || t == "成交量" || t == "比例" || t == "竞买率%") headers.push_back(&i);
+  }
+  if (prices.empty()) {
+    v.detail = "no 价格 header";
+    return v;
+  }
+  std::sort(prices.begin(), prices.end(), [](auto* a, auto* b) { return a->left < b->left; });
+  struct T_Row {
+    std::string price, volume, share;
+  };
+  std::vector<T_Row> rows;
+  for (size_t g = 0; g < prices.size(); ++g) {
+    const int from = prices[g]->left - 40, to = g + 1 < prices.size() ? prices[g + 1]->left - 40 : 1 << 30;
+    for (const auto& line : shown.Lines()) {
+      if (line.front()->top <= prices[g]->bottom) continue;
+      T_Row row;
+      for (const auto* i : line) {
+        const std::string t = Trimmed(i->text);
+        if (i->CentreX() < from || i->CentreX() >= to || t.empty()) continue;
+        const qtest::T_ScreenItem* head = nullptr;
+        for (const auto* h : headers)
+          if (h->left >= from - 40 && h->left < to &&
+              (!head || std::abs(h->CentreX() - i->CentreX()) < std::abs(head->CentreX() - i->CentreX())))
+            head = h;
+        if (!head) continue;
+        const std::string h = Trimmed(head->text);
+        (h == "价格" ? row.price : h == "成交量" ? row.volume : h == "竞买率%" ? row.share : row.price) =
+            h == "比例" ? row.price : t;
+      }
+      if (!row.price.empty() && qtest::ParseFigure(row.price)) rows.push_back(row);
+    }
+  }
+  if (rows.empty()) {
+    v.detail = "no price row read";
+    return v;
+  }
+  std::vector<T_Look> looks;
+  for (uint32_t at : moments) {
+    const std::vector<truth::PriceRow> table = truth::PriceTable(mk, m.index, at);
+    T_Look look{at, {}};
+    for (size_t r = 0; r < rows.size(); ++r) {
+      const std::string name = "row " + std::to_string(r + 1) + " " + rows[r].price;
+      if (r >= table.size()) {
+        look.checks.push_back(T_Check{name, "beyond the day's prices", 0, false});
+        continue;
+      }
+      // the rows are the day's prices, highest first
+      const truth::PriceRow& t = table[r];
+      look.checks.push_back(Compare(name + " 价格", rows[r].price, t.price));
+      if (!rows[r].volume.empty()) look.checks.push_back(Compare(name + " 成交量", rows[r].volume, t.volume));
+      if (!rows[r].share.empty())
+        look.checks.push_back(Compare(name + " 竞买率%", rows[r].share, t.volume > 0 ? t.atAsk / t.volume * 100 : 0));
+    }
+    looks.push_back(std::move(look));
+  }
+  return Verdict(looks, m.code + " price table (" + std::to_string(rows.size()) + " prices)");
 }
 
 // ---- Hong Kong brokers ----
@@ -1207,6 +1285,7 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     case 33378: return JudgeRankBoxes(shown, market, moments);
     case 33354:
     case 33366:
+    case 33373:
     case 33355:
     case 33351:
     case 33352:
@@ -1220,6 +1299,7 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
       }
       if (viewType == 33354) return JudgePanel(shown, *m, market, moments);
       if (viewType == 33366) return JudgePanel(shown, *m, market, moments, &kHongKongPanel);
+      if (viewType == 33373) return JudgePriceTable(shown, *m, market, moments);
       if (viewType == 33355) return JudgeTimeSales(shown, *m, market, moments);
       if (viewType == 33351) return JudgeTrend(shown, *m, market, moments);
       if (viewType == 33381) return JudgeBrokerIO(shown, *m, market, moments);
@@ -1240,7 +1320,6 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     {33368, "a scatter of marks: its figures are places, not texts"},
     {33396, "a picture of the market's state: no figure drawn as text"},
     {33410, "a picture of a position: no figure drawn as text"},
-    {33373, "the price table: its judge (volume at each price from the day's trades) is not written yet"},
     {33353, "the tick chart: its title's judge is not written yet"},
     {33397, "the index trend: its title's judge is not written yet"},
     {33405, "the new issues' calendar (dates, quotas, prices of issue): figures of a file, not of the market's trades"},

@@ -232,4 +232,43 @@ TEST_F(TourTruthTest, BrokerSeatsAndQueuesAgreeAndASeatOrAQueueDrawnWrongIsNamed
   EXPECT_NE(swapped.detail.find("卖盘经纪 order"), std::string::npos) << swapped.detail;
 }
 
+// The price table (F2) as the terminal draws it: groups of 价格 成交量 比例 竞买率% side by side, the
+// day's prices highest first down each group; a price left out between two groups is seen.
+TEST_F(TourTruthTest, APriceTableAgreesAndAPriceLeftOutOrAVolumeDrawnWrongIsNamed) {
+  const auto table = truth::PriceTable(m_market.Market(), m_merch->index, m_at);
+  ASSERT_GE(table.size(), 6u);
+  const size_t perGroup = table.size() / 2;
+  auto view = [&](size_t skipped, double wrongVolume) {
+    WindowTree::T_View v{33373, "CIoViewFenJiaBiao", true, true, e2e::T_Box{0, 0, 1200, 900}, {}, {}};
+    auto text = [&](int x, int y, const std::string& t) { v.texts.push_back({e2e::T_Box{x, y, x + 50, y + 16}, 16, t}); };
+    text(500, 0, "[" + m_merch->code + "] " + m_merch->shortName + "  量价图");
+    for (int g = 0; g < 2; ++g) {
+      const int x = 10 + 500 * g;
+      text(x, 25, "价格"), text(x + 100, 25, "成交量"), text(x + 160, 25, "比例"), text(x + 300, 25, "竞买率%");
+    }
+    size_t shown = 0;
+    for (size_t i = 0; i < table.size(); ++i) {
+      if (i == skipped) continue;
+      const int g = shown < perGroup ? 0 : 1, y = 50 + 27 * int(g ? shown - perGroup : shown), x = 10 + 500 * g;
+      const truth::PriceRow& r = table[i];
+      text(x, y, Fixed(r.price, 2));
+      text(x + 100, y, Fixed(r.volume + (i == 1 ? wrongVolume : 0), 0));
+      text(x + 300, y, Fixed(r.atAsk / r.volume * 100, 2));
+      ++shown;
+    }
+    return v;
+  };
+  const auto right = e2e::JudgeTruth("F2 分价表", 33373, view(table.size(), 0), m_tree, m_market);
+  EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
+  // the first group's last price left out: the second group's rows are one price off
+  const auto skipped = e2e::JudgeTruth("F2 分价表", 33373, view(perGroup - 1, 0), m_tree, m_market);
+  EXPECT_EQ(skipped.state, E_Truth::Differs) << skipped.detail;
+  EXPECT_NE(skipped.detail.find("row " + std::to_string(perGroup) + " " + Fixed(table[perGroup].price, 2) + " 价格"),
+            std::string::npos)
+      << skipped.detail;
+  const auto wrong = e2e::JudgeTruth("F2 分价表", 33373, view(table.size(), 300), m_tree, m_market);
+  EXPECT_EQ(wrong.state, E_Truth::Differs) << wrong.detail;
+  EXPECT_NE(wrong.detail.find("row 2 " + Fixed(table[1].price, 2) + " 成交量 shown"), std::string::npos) << wrong.detail;
+}
+
 }  // namespace
