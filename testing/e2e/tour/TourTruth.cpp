@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <set>
 #include <sstream>
+#include <cstring>
 
 #include "Truth.h"
 
@@ -639,7 +641,8 @@ T_TruthVerdict JudgePriceTable(const ScreenText& shown, const peers::SimMerch& m
   };
   std::vector<T_Row> rows;
   for (size_t g = 0; g < prices.size(); ++g) {
-    const int from = prices[g]->left - 40, to = g + 1 < prices.size() ? prices[g + 1]->left - 40 : 1 << 30;
+    // (a group's prices are drawn from its left edge, left of their header)
+    const int from = g ? prices[g]->left - 80 : -(1 << 30), to = g + 1 < prices.size() ? prices[g + 1]->left - 80 : 1 << 30;
     for (const auto& line : shown.Lines()) {
       if (line.front()->top <= prices[g]->bottom) continue;
       T_Row row;
@@ -648,7 +651,7 @@ T_TruthVerdict JudgePriceTable(const ScreenText& shown, const peers::SimMerch& m
         if (i->CentreX() < from || i->CentreX() >= to || t.empty()) continue;
         const qtest::T_ScreenItem* head = nullptr;
         for (const auto* h : headers)
-          if (h->left >= from - 40 && h->left < to &&
+          if (h->CentreX() >= from && h->CentreX() < to &&
               (!head || std::abs(h->CentreX() - i->CentreX()) < std::abs(head->CentreX() - i->CentreX())))
             head = h;
         if (!head) continue;
@@ -683,6 +686,99 @@ T_TruthVerdict JudgePriceTable(const ScreenText& shown, const peers::SimMerch& m
     looks.push_back(std::move(look));
   }
   return Verdict(looks, m.code + " price table (" + std::to_string(rows.size()) + " prices)");
+}
+
+// ---- 分时查价: the trades of the minutes asked, a row each (类型 A at the ask, B at the bid), in
+// groups of 类型 (时间) 价格 单量 side by side, and each side's average price and volume ----
+T_TruthVerdict JudgeMinuteTrades(const ScreenText& shown, const peers::SimMerch& m, TourMarket& market,
+                                 const std::vector<uint32_t>& moments) {
+  QuoteMarket& mk = market.Market();
+  T_TruthVerdict v;
+  std::vector<const qtest::T_ScreenItem*> kinds;
+  for (const auto& i : shown.Items())
+    if (Trimmed(i.text) == "类型") kinds.push_back(&i);
+  std::sort(kinds.begin(), kinds.end(), [](auto* a, auto* b) { return a->left < b->left; });
+  struct T_Row {
+    std::string kind;
+    uint32_t minute = 0;  // its start
+    std::string price, volume;
+  };
+  std::vector<T_Row> rows;
+  for (size_t g = 0; g < kinds.size(); ++g) {
+    const int from = kinds[g]->left - 12, to = g + 1 < kinds.size() ? kinds[g + 1]->left - 12 : 1 << 30;
+    for (const auto& line : shown.Lines()) {
+      if (line.front()->top <= kinds[g]->bottom) continue;
+      std::vector<std::string> cells;
+      for (const auto* i : line)
+        if (i->CentreX() >= from && i->CentreX() < to && !Trimmed(i->text).empty()) cells.push_back(Trimmed(i->text));
+      unsigned h = 0, mi = 0;
+      if (cells.size() != 4 || std::sscanf(cells[1].c_str(), "%2u:%2u", &h, &mi) != 2) continue;
+      rows.push_back(T_Row{cells[0], mk.Today() + h * 3600 + mi * 60, cells[2], cells[3]});
+    }
+  }
+  if (rows.empty()) {
+    v.detail = "no trade row read";
+    return v;
+  }
+  std::set<uint32_t> minutes;
+  for (const T_Row& r : rows) minutes.insert(r.minute);
+  auto figureAfter = [&](const char* label) -> std::optional<std::string> {
+    for (const auto& i : shown.Items())
+      if (const size_t at = i.text.find(label); at != std::string::npos) {
+        std::istringstream in(i.text.substr(at + std::strlen(label)));
+        std::string figure;
+        in >> figure;
+        return figure;
+      }
+    return std::nullopt;
+  };
+  std::vector<T_Look> looks;
+  for (uint32_t at : moments) {
+    std::vector<truth::TradeRow> trades;
+    for (const truth::TradeRow& t : truth::Trades(mk, m.index, at))
+      if (minutes.count(t.time - t.time % 60)) trades.push_back(t);
+    T_Look look{at, {}};
+    // each row a trade of its minute, at its price and volume, on its side (a trade matched once)
+    std::vector<bool> used(trades.size());
+    for (const T_Row& r : rows) {
+      const std::string name = truth::TimeText(r.minute).substr(11) + " " + r.kind + " " + r.price + "x" + r.volume;
+      size_t found = trades.size();
+      for (size_t k = 0; k < trades.size() && found == trades.size(); ++k)
+        if (!used[k] && trades[k].time - trades[k].time % 60 == r.minute && qtest::FigureAgrees(r.price, trades[k].price) &&
+            qtest::FigureAgrees(r.volume, trades[k].volume) &&
+            (r.kind == "A" ? trades[k].side > 0 : r.kind == "B" ? trades[k].side < 0 : trades[k].side == 0))
+          found = k;
+      if (found < trades.size()) used[found] = true;
+      look.checks.push_back(T_Check{name, "no such trade", 0, found < trades.size()});
+    }
+    for (int side : {1, -1}) {
+      double volume = 0, amount = 0;
+      for (const truth::TradeRow& t : trades)
+        if (t.side == side) volume += t.volume, amount += t.volume * t.price;
+      const std::string s = side > 0 ? "A" : "B";
+      if (auto f = figureAfter((s + "VWAP:").c_str())) look.checks.push_back(Compare(s + "VWAP", *f, volume ? amount / volume : 0));
+      if (auto f = figureAfter((s + "VOL:").c_str())) look.checks.push_back(Compare(s + "VOL", *f, volume));
+    }
+    looks.push_back(std::move(look));
+  }
+  // (the window shows a page of the minutes' trades; its averages are the whole minutes')
+  return Verdict(looks, m.code + " trades of " + std::to_string(minutes.size()) + " minutes (" +
+                            std::to_string(rows.size()) + " rows shown)");
+}
+
+// The merch a window names in its title: "分时查价(00008   云栖)".
+const peers::SimMerch* TitledMerch(const QuoteMarket& market, const ScreenText& shown) {
+  for (const auto& i : shown.Items()) {
+    const size_t open = i.text.find('('), close = i.text.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close < open) continue;
+    std::istringstream in(i.text.substr(open + 1, close - open - 1));
+    std::string code, name;
+    in >> code >> name;
+    if (CodeIn(code).empty()) continue;
+    for (const peers::SimMerch& m : market.Merchs())
+      if (m.code == code && (name.empty() || m.shortName == name || m.name == name)) return &m;
+  }
+  return nullptr;
 }
 
 // ---- Hong Kong brokers ----
@@ -1117,6 +1213,11 @@ T_TruthVerdict JudgeWindowTruth(const std::string& rowName, unsigned long hwnd, 
   }
   const std::vector<uint32_t> moments = Moments(market, tree);
   if (shown.FindContaining("综合排名 - ")) return JudgeRankBoxes(shown, market, moments);
+  // the tool bar's trades of a minute and price table: the merch in the window's title
+  if (const peers::SimMerch* m = TitledMerch(market.Market(), shown)) {
+    if (shown.FindContaining("量价图")) return JudgePriceTable(shown, *m, market, moments);
+    if (shown.Find("单量") && shown.Find("类型")) return JudgeMinuteTrades(shown, *m, market, moments);
+  }
   v.detail = "a window: no judge of its figures yet (分笔明细, 分价表, 即时监控, 经纪监察, F10, 今日vcm关注 to write)";
   return v;
 }
