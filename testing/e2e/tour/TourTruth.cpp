@@ -266,13 +266,25 @@ T_TruthVerdict JudgeTimeSales(const ScreenText& shown, const peers::SimMerch& m,
     std::string price, volume;
   };
   std::vector<T_Row> rows;
-  for (const auto& line : shown.Lines()) {
-    unsigned h = 0, mi = 0, s = 0;
-    if (line.size() < 3 || std::sscanf(line.front()->text.c_str(), "%2u:%2u:%2u", &h, &mi, &s) != 3) continue;
-    std::string price = line[1]->text;
-    for (const char* arrow : {"↑", "↓"})
-      if (const size_t at = price.find(arrow); at != std::string::npos) price.erase(at);
-    rows.push_back(T_Row{mk.Today() + h * 3600 + mi * 60 + s, price, line.back()->text});
+  // a page of groups side by side, each under its (时间) 价格 现手 headers, or one group
+  std::vector<int> groups;
+  for (const auto& i : shown.Items())
+    if (Trimmed(i.text) == "(时间)") groups.push_back(i.left - 12);
+  std::sort(groups.begin(), groups.end());
+  if (groups.size() < 2) groups = {-(1 << 30)};
+  for (size_t g = 0; g < groups.size(); ++g) {
+    const int to = g + 1 < groups.size() ? groups[g + 1] : 1 << 30;
+    for (const auto& all : shown.Lines()) {
+      std::vector<const qtest::T_ScreenItem*> line;
+      for (const auto* i : all)
+        if (i->CentreX() >= groups[g] && i->CentreX() < to && !Trimmed(i->text).empty()) line.push_back(i);
+      unsigned h = 0, mi = 0, s = 0;
+      if (line.size() < 3 || std::sscanf(line.front()->text.c_str(), "%2u:%2u:%2u", &h, &mi, &s) != 3) continue;
+      std::string price = line[1]->text;
+      for (const char* arrow : {"↑", "↓"})
+        if (const size_t at = price.find(arrow); at != std::string::npos) price.erase(at);
+      rows.push_back(T_Row{mk.Today() + h * 3600 + mi * 60 + s, price, line.back()->text});
+    }
   }
   T_TruthVerdict v;
   if (rows.empty()) {
@@ -305,6 +317,49 @@ T_TruthVerdict JudgeTimeSales(const ScreenText& shown, const peers::SimMerch& m,
     looks.push_back(std::move(look));
   }
   return Verdict(looks, m.code + " time and sales (" + std::to_string(rows.size()) + " rows)");
+}
+
+// Time and sales that names no merch (F1's page): judged as the merch whose trades hold its rows
+// best among those that traded at its rows' first time and price, named in the verdict.
+T_TruthVerdict JudgeUnnamedTimeSales(const ScreenText& shown, TourMarket& market, const std::vector<uint32_t>& moments) {
+  QuoteMarket& mk = market.Market();
+  T_TruthVerdict v;
+  std::optional<std::pair<uint32_t, std::string>> first;
+  for (const auto& line : shown.Lines()) {
+    unsigned h = 0, mi = 0, s = 0;
+    if (line.size() >= 2 && std::sscanf(line.front()->text.c_str(), "%2u:%2u:%2u", &h, &mi, &s) == 3) {
+      std::string price = line[1]->text;
+      for (const char* arrow : {"↑", "↓"})
+        if (const size_t at = price.find(arrow); at != std::string::npos) price.erase(at);
+      first = std::make_pair(mk.Today() + h * 3600 + mi * 60 + s, price);
+      break;
+    }
+  }
+  if (!first) {
+    v.detail = "no merch code shown, no time-and-sales row read";
+    return v;
+  }
+  T_TruthVerdict best;
+  int bestAgreeing = -1;
+  for (const peers::SimMerch& c : mk.Merchs()) {
+    bool traded = false;
+    for (const truth::TradeRow& t : truth::Trades(mk, c.index))
+      if (t.time == first->first && qtest::FigureAgrees(first->second, t.price)) traded = true;
+    if (!traded) continue;
+    T_TruthVerdict verdict = JudgeTimeSales(shown, c, market, moments);
+    // "... at T: n/m figures agree"
+    int agreeing = 0;
+    if (const size_t end = verdict.detail.find(" figures agree"); end != std::string::npos)
+      if (const size_t at = verdict.detail.rfind(": ", end); at != std::string::npos)
+        std::sscanf(verdict.detail.c_str() + at + 2, "%d", &agreeing);
+    if (agreeing > bestAgreeing) best = verdict, bestAgreeing = agreeing;
+  }
+  if (bestAgreeing < 0) {
+    v.detail = "no merch code shown, and no merch traded at its first row's time and price";
+    return v;
+  }
+  best.detail = "(the merch whose trades it shows: it names none) " + best.detail;
+  return best;
 }
 
 // ---- charts: the title's NAME:value pairs at the newest bar ----
@@ -766,6 +821,55 @@ T_TruthVerdict JudgeMinuteTrades(const ScreenText& shown, const peers::SimMerch&
                             std::to_string(rows.size()) + " rows shown)");
 }
 
+// ---- 即时监察: the trades the monitor caught, a row each: the minute, the merch, its price, change and
+// 涨幅 against the previous close, the side (A at the ask or unchanged, as 外盘 counts, B at the bid)
+// and the volume ----
+T_TruthVerdict JudgeMonitor(const ScreenText& shown, TourMarket& market, const std::vector<uint32_t>& moments) {
+  QuoteMarket& mk = market.Market();
+  T_TruthVerdict v;
+  const auto grid = shown.Grid({"时间", "代码", "最新价格", "方向", "成交量"});
+  if (!grid) {
+    v.detail = "no 时间/代码/最新价格/方向/成交量 header";
+    return v;
+  }
+  struct T_Row {
+    const peers::SimMerch* merch;
+    uint32_t minute;
+    std::string price, change, percent, side, volume;
+  };
+  std::vector<T_Row> rows;
+  for (size_t r = 0; r < grid->rows.size() && rows.size() < 12; ++r) {
+    unsigned h = 0, mi = 0;
+    const std::string code = CodeIn(grid->Cell(r, "代码"));
+    if (code.empty() || std::sscanf(grid->Cell(r, "时间").c_str(), "%2u:%2u", &h, &mi) != 2) continue;
+    const peers::SimMerch* m = nullptr;
+    for (const peers::SimMerch& c : mk.Merchs())
+      if (c.code == code && c.kind == peers::SimKind::Stock && !m) m = &c;
+    if (!m) continue;
+    rows.push_back(T_Row{m, mk.Today() + h * 3600 + mi * 60, grid->Cell(r, "最新价格"), grid->Cell(r, "涨跌"),
+                         grid->Cell(r, "涨幅"), grid->Cell(r, "方向"), grid->Cell(r, "成交量")});
+  }
+  if (rows.empty()) {
+    v.detail = "no row of a known code";
+    return v;
+  }
+  T_Look look{moments.empty() ? 0 : moments.front(), {}};
+  for (const T_Row& r : rows) {
+    const std::string name = r.merch->code + " " + truth::TimeText(r.minute).substr(11);
+    const truth::Panel p = truth::PanelOf(mk, r.merch->index, r.minute + 60);
+    const truth::TradeRow* trade = nullptr;
+    for (const truth::TradeRow& t : truth::Trades(mk, r.merch->index))
+      if (!trade && t.time - t.time % 60 == r.minute && qtest::FigureAgrees(r.price, t.price) &&
+          qtest::FigureAgrees(r.volume, t.volume) && (r.side == "A" ? t.side >= 0 : r.side == "B" ? t.side < 0 : true))
+        trade = &t;
+    look.checks.push_back(T_Check{name + " trade", r.price + " " + r.side + " " + r.volume, 0, trade != nullptr});
+    if (!trade) continue;
+    look.checks.push_back(Compare(name + " 涨跌", r.change, trade->price - p.prevClose));
+    look.checks.push_back(Compare(name + " 涨幅", r.percent, (trade->price - p.prevClose) / p.prevClose * 100));
+  }
+  return Verdict({look}, std::to_string(rows.size()) + " trades caught");
+}
+
 // The merch a window names in its title: "分时查价(00008   云栖)".
 const peers::SimMerch* TitledMerch(const QuoteMarket& market, const ScreenText& shown) {
   for (const auto& i : shown.Items()) {
@@ -1217,8 +1321,10 @@ T_TruthVerdict JudgeWindowTruth(const std::string& rowName, unsigned long hwnd, 
   if (const peers::SimMerch* m = TitledMerch(market.Market(), shown)) {
     if (shown.FindContaining("量价图")) return JudgePriceTable(shown, *m, market, moments);
     if (shown.Find("单量") && shown.Find("类型")) return JudgeMinuteTrades(shown, *m, market, moments);
+    if (shown.Find("现手") && shown.Find("(时间)")) return JudgeTimeSales(shown, *m, market, moments);
   }
-  v.detail = "a window: no judge of its figures yet (分笔明细, 分价表, 即时监控, 经纪监察, F10, 今日vcm关注 to write)";
+  if (shown.Find("最新价格") && shown.Find("方向") && shown.Find("代码")) return JudgeMonitor(shown, market, moments);
+  v.detail = "a window: no judge of its figures yet (经纪监察, F10 and 今日vcm关注 to write)";
   return v;
 }
 
@@ -1384,6 +1490,7 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     case 33376: return JudgePhase(shown, market, moments);
     case 33369:
     case 33378: return JudgeRankBoxes(shown, market, moments);
+    case 33422: return JudgeMonitor(shown, market, moments);
     case 33354:
     case 33366:
     case 33373:
@@ -1394,6 +1501,7 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     case 33365:
     case 33418: {
       const peers::SimMerch* m = ShownMerch(market.Market(), shown, tree);
+      if (!m && viewType == 33355) return JudgeUnnamedTimeSales(shown, market, moments);
       if (!m) {
         v.detail = "no merch code shown";
         return v;

@@ -271,4 +271,33 @@ TEST_F(TourTruthTest, APriceTableAgreesAndAPriceLeftOutOrAVolumeDrawnWrongIsName
   EXPECT_NE(wrong.detail.find("row 2 " + Fixed(table[1].price, 2) + " 成交量 shown"), std::string::npos) << wrong.detail;
 }
 
+// 即时监察 as the terminal draws it: a row a caught trade (minute, code, price, change, 涨幅, side,
+// volume); a row whose side is drawn wrong is no trade of the market's.
+TEST_F(TourTruthTest, AMonitorsRowsAreTradesAndASideDrawnWrongIsNamed) {
+  const auto trades = truth::Trades(m_market.Market(), m_merch->index, m_at);
+  ASSERT_GE(trades.size(), 3u);
+  const double prev = truth::PanelOf(m_market.Market(), m_merch->index, m_at).prevClose;
+  auto view = [&](bool wrongSide) {
+    WindowTree::T_View v{33422, "CIoViewMainMonitoring", true, true, e2e::T_Box{0, 0, 900, 600}, {}, {}};
+    auto text = [&](int x, int y, const std::string& t) { v.texts.push_back({e2e::T_Box{x, y, x + 40, y + 15}, 15, t}); };
+    const char* heads[] = {"时间", "代码", "商品", "最新价格", "涨跌", "涨幅", "方向", "成交量"};
+    for (int c = 0; c < 8; ++c) text(20 + 90 * c, 10, heads[c]);
+    for (size_t i = 0; i < 3; ++i) {
+      const truth::TradeRow& t = trades[trades.size() - 1 - i];
+      const int y = 35 + 25 * int(i);
+      const bool bid = t.side < 0;
+      text(20, y, truth::TimeText(t.time).substr(11)), text(110, y, m_merch->code), text(200, y, m_merch->shortName);
+      text(290, y, Fixed(t.price, 3)), text(380, y, Fixed(t.price - prev, 2));
+      text(470, y, Fixed((t.price - prev) / prev * 100, 2)), text(560, y, (bid != (wrongSide && i == 1)) ? "B" : "A");
+      text(650, y, Fixed(t.volume, 2));
+    }
+    return v;
+  };
+  const auto right = e2e::JudgeTruth("即时监察", 33422, view(false), m_tree, m_market);
+  EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
+  const auto wrong = e2e::JudgeTruth("即时监察", 33422, view(true), m_tree, m_market);
+  EXPECT_EQ(wrong.state, E_Truth::Differs) << wrong.detail;
+  EXPECT_NE(wrong.detail.find(" trade shown"), std::string::npos) << wrong.detail;
+}
+
 }  // namespace
