@@ -885,6 +885,133 @@ const peers::SimMerch* TitledMerch(const QuoteMarket& market, const ScreenText& 
   return nullptr;
 }
 
+// ---- the options chain: a row a strike, the call's cells left of 行使价 and the put's right of it ----
+// "2887.11 (5)" or "(6)2887.10": a price and the volume in brackets
+std::pair<std::string, std::string> PriceAndCount(const std::string& cell) {
+  const size_t open = cell.find('('), close = cell.find(')');
+  if (open == std::string::npos || close == std::string::npos || close < open) return {Trimmed(cell), ""};
+  const std::string inside = Trimmed(cell.substr(open + 1, close - open - 1));
+  const std::string outside = Trimmed(open == 0 || Trimmed(cell.substr(0, open)).empty() ? cell.substr(close + 1)
+                                                                                          : cell.substr(0, open));
+  return {outside, inside};
+}
+
+T_TruthVerdict JudgeOptionsChain(const ScreenText& shown, TourMarket& market, const std::vector<uint32_t>& moments) {
+  QuoteMarket& mk = market.Market();
+  T_TruthVerdict v;
+  const auto* strikeHead = shown.Find("行使价");
+  if (!strikeHead) {
+    v.detail = "no 行使价 header";
+    return v;
+  }
+  std::vector<const qtest::T_ScreenItem*> heads;
+  for (const auto& i : shown.Items())
+    if (std::abs(i.CentreY() - strikeHead->CentreY()) <= 4 && !Trimmed(i.text).empty()) heads.push_back(&i);
+  std::sort(heads.begin(), heads.end(), [](auto* a, auto* b) { return a->left < b->left; });
+  auto column = [&](int x) {
+    size_t best = 0;
+    for (size_t h = 1; h < heads.size(); ++h)
+      if (std::abs(heads[h]->CentreX() - x) < std::abs(heads[best]->CentreX() - x)) best = h;
+    return best;
+  };
+  // each row's cells: (side, header) -> text
+  struct T_Row {
+    double strike = 0;
+    std::map<std::string, std::string> call, put;
+  };
+  std::vector<T_Row> rows;
+  for (const auto& line : shown.Lines()) {
+    if (line.front()->top <= strikeHead->bottom) continue;
+    T_Row row;
+    for (const auto* i : line) {
+      const size_t c = column(i->CentreX());
+      const std::string h = Trimmed(heads[c]->text), t = Trimmed(i->text);
+      if (heads[c] == strikeHead) {
+        if (auto f = qtest::ParseFigure(t)) row.strike = *f;
+      } else {
+        (i->CentreX() < strikeHead->CentreX() ? row.call : row.put)[h] = t;
+      }
+    }
+    if (row.strike > 0) rows.push_back(row);
+    if (rows.size() >= 8) break;
+  }
+  if (rows.empty()) {
+    v.detail = "no strike row read";
+    return v;
+  }
+  std::vector<const peers::SimMerch*> options;
+  for (const peers::SimMerch& m : mk.Merchs())
+    if (m.kind == peers::SimKind::Option) options.push_back(&m);
+  T_Look all{moments.empty() ? 0 : moments.front(), {}};
+  auto sideChecks = [&](const std::map<std::string, std::string>& cells, const peers::SimMerch& o, uint32_t at,
+                        const std::string& name, T_Look* look) {
+    market.Watch(o.index);
+    truth::Panel p = truth::PanelOf(mk, o.index, at);
+    // an option's price is its quote's, re-priced every step whether it traded or not
+    peers::SimQuote quote;
+    if (market.BookAt(o.index, at, &quote) && quote.last > 0) p.last = quote.last, p.change = quote.last - quote.prevClose;
+    for (const auto& [h, t] : cells) {
+      if (h == "总量") look->checks.push_back(Compare(name + " 总量", t, p.volume));
+      if (h == "涨跌") look->checks.push_back(Compare(name + " 涨跌", t, p.change));
+      if (h == "成交(量)") {
+        const auto [price, count] = PriceAndCount(t);
+        look->checks.push_back(Compare(name + " 成交", price, p.last));
+        if (!count.empty()) look->checks.push_back(Compare(name + " 现量", count, p.lastVolume));
+      }
+      if (h == "最高/最低") {
+        const size_t slash = t.find('/');
+        if (slash != std::string::npos) {
+          look->checks.push_back(Compare(name + " 最高", Trimmed(t.substr(0, slash)), p.high));
+          look->checks.push_back(Compare(name + " 最低", Trimmed(t.substr(slash + 1)), p.low));
+        }
+      }
+      peers::SimQuote book;
+      if ((h == "(量)买入" || h == "卖出(量)") && market.BookAt(o.index, at, &book)) {
+        const auto [price, count] = PriceAndCount(t);
+        const peers::SimLevel& l = h == "(量)买入" ? book.bid[0] : book.ask[0];
+        look->checks.push_back(Compare(name + " " + h, price, l.price));
+        if (!count.empty()) look->checks.push_back(Compare(name + " " + h + " 量", count, l.volume));
+      }
+    }
+  };
+  for (const T_Row& row : rows) {
+    // the call and put of the strike, of the expiry whose figures agree best
+    T_Look best;
+    for (const peers::SimMerch* c : options) {
+      if (c->optionKind != "6" || std::fabs(c->strike - row.strike) > 1e-3) continue;
+      const peers::SimMerch* put = nullptr;
+      for (const peers::SimMerch* o : options)
+        if (o->optionKind == "7" && o->market == c->market && o->expiry == c->expiry && o->strike == c->strike) put = o;
+      for (uint32_t at : moments) {
+        T_Look look{at, {}};
+        const std::string name = Figure(row.strike);
+        sideChecks(row.call, *c, at, name + " call", &look);
+        if (put) sideChecks(row.put, *put, at, name + " put", &look);
+        // the shown pair keeps the American bounds: spot - strike <= call - put <= spot - strike e^(-rT)
+        const auto callLast = row.call.count("成交(量)") ? qtest::ParseFigure(PriceAndCount(row.call.at("成交(量)")).first)
+                                                          : std::nullopt;
+        const auto putLast =
+            row.put.count("成交(量)") ? qtest::ParseFigure(PriceAndCount(row.put.at("成交(量)")).first) : std::nullopt;
+        const truth::OptionFigures f = truth::OptionOf(mk, c->index, truth::kMarketRate, at);
+        if (callLast && putLast && f.spot > 0) {
+          const double shownPair = *callLast - *putLast, slack = 0.01 + 1e-4 * f.spot;
+          char text[160];
+          std::snprintf(text, sizeof text, "%.2f, bounds %.2f to %.2f", shownPair, f.parityLow, f.parityHigh);
+          look.checks.push_back(T_Check{name + " parity order", text, 0,
+                                        shownPair >= f.parityLow - slack && shownPair <= f.parityHigh + slack});
+        }
+        if (best.checks.empty() || look.Agreeing() > best.Agreeing()) best = std::move(look);
+      }
+    }
+    if (best.checks.empty()) {
+      all.checks.push_back(T_Check{Figure(row.strike), "no option of that strike", 0, false});
+      continue;
+    }
+    all.checks.insert(all.checks.end(), best.checks.begin(), best.checks.end());
+  }
+  return Verdict({all}, "the first " + std::to_string(rows.size()) + " strikes' calls and puts");
+}
+
 // ---- Hong Kong brokers ----
 // "2112青岚资本" -> 2112 (0: not a seat)
 int SeatIn(const std::string& text) {
@@ -1410,6 +1537,9 @@ TourMarket::TourMarket(uint32_t exchangeDay, uint32_t atSecond) {
   for (uint16_t id : {1, 3, 1001, 1004, 1008})
     for (const peers::SimMerch* m : m_market->MerchsOf(id))
       if (m->kind == peers::SimKind::Stock) Watch(m->index);
+  // the options' (their quotes are re-priced every step)
+  for (const peers::SimMerch& m : m_market->Merchs())
+    if (m.kind == peers::SimKind::Option) Watch(m.index);
   // and the Hong Kong shares' (their queues and brokers too)
   for (uint16_t id : {2002, 2003})
     for (const peers::SimMerch* m : m_market->MerchsOf(id))
@@ -1491,6 +1621,7 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     case 33369:
     case 33378: return JudgeRankBoxes(shown, market, moments);
     case 33422: return JudgeMonitor(shown, market, moments);
+    case 33382: return JudgeOptionsChain(shown, market, moments);
     case 33354:
     case 33366:
     case 33373:
@@ -1532,7 +1663,6 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     {33353, "the tick chart: its title's judge is not written yet"},
     {33397, "the index trend: its title's judge is not written yet"},
     {33405, "the new issues' calendar (dates, quotas, prices of issue): figures of a file, not of the market's trades"},
-    {33382, "the options chain: its cells' judge (each strike's call and put, their parity) is not written yet"},
     {33421, "the A and H pairs: its judge (each pair's prices and their premium at the rate) is not written yet"},
   };
   // clang-format on

@@ -300,4 +300,40 @@ TEST_F(TourTruthTest, AMonitorsRowsAreTradesAndASideDrawnWrongIsNamed) {
   EXPECT_NE(wrong.detail.find(" trade shown"), std::string::npos) << wrong.detail;
 }
 
+// The options chain as the terminal draws it: a strike's call left of 行使价 and its put right of it;
+// a put drawn too dear for the pair's American bounds is named, as a price drawn wrong is.
+TEST_F(TourTruthTest, AnOptionsRowAgreesAndAPairOutOfItsBoundsIsNamed) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  const peers::SimMerch *call = nullptr, *put = nullptr;
+  for (const peers::SimMerch& m : mk.Merchs())
+    if (!call && m.kind == peers::SimKind::Option && m.optionKind == "6") call = &m;
+  ASSERT_NE(call, nullptr);
+  for (const peers::SimMerch& m : mk.Merchs())
+    if (m.kind == peers::SimKind::Option && m.optionKind == "7" && m.expiry == call->expiry && m.strike == call->strike &&
+        m.market == call->market)
+      put = &m;
+  ASSERT_NE(put, nullptr);
+  peers::SimQuote c, p;
+  ASSERT_TRUE(m_market.BookAt(call->index, m_at, &c));
+  ASSERT_TRUE(m_market.BookAt(put->index, m_at, &p));
+  const truth::OptionFigures f = truth::OptionOf(mk, call->index, truth::kMarketRate, m_at);
+  ASSERT_GT(f.spot, 0);
+  auto view = [&](double putLast) {
+    WindowTree::T_View v{33382, "CIoViewOptionsReport", true, true, e2e::T_Box{0, 0, 1200, 600}, {}, {}};
+    auto text = [&](int x, const std::string& t, int y) { v.texts.push_back({e2e::T_Box{x, y, x + 80, y + 16}, 16, t}); };
+    text(100, "涨跌", 20), text(200, "成交(量)", 20), text(400, "行使价", 20), text(600, "成交(量)", 20);
+    text(100, Fixed(c.last - c.prevClose, 2), 50), text(200, Fixed(c.last, 2), 50), text(400, Fixed(call->strike, 1), 50);
+    text(600, Fixed(putLast, 2), 50);
+    return v;
+  };
+  const auto right = e2e::JudgeTruth("期权", 33382, view(p.last), m_tree, m_market);
+  EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
+  // a put dearer than the call less the pair's lower bound allows
+  const double dear = c.last - f.parityLow + 50;
+  const auto bounds = e2e::JudgeTruth("期权", 33382, view(dear), m_tree, m_market);
+  EXPECT_EQ(bounds.state, E_Truth::Differs) << bounds.detail;
+  EXPECT_NE(bounds.detail.find("parity order"), std::string::npos) << bounds.detail;
+  EXPECT_NE(bounds.detail.find("put 成交 shown " + Fixed(dear, 2)), std::string::npos) << bounds.detail;
+}
+
 }  // namespace
