@@ -46,7 +46,14 @@ std::string CodeIn(std::string s) {
 
 // The merch a view shows: a code among its texts (the one whose name it shows too), else the
 // code the page's quote panel shows.
-const peers::SimMerch* ShownMerch(const QuoteMarket& market, const ScreenText& own, const WindowTree& tree) {
+const peers::SimMerch* ShownMerch(const QuoteMarket& market, const ScreenText& own, const WindowTree& tree,
+                                  bool hongKongNameFirst = false) {
+  // a Hong Kong view naming its share by its full name and a short code ("1", "瀚海集团") beside lists of
+  // other codes
+  if (hongKongNameFirst)
+    for (const auto& item : own.Items())
+      for (const peers::SimMerch& m : market.Merchs())
+        if (m.kind == peers::SimKind::HongKong && m.name == Trimmed(item.text)) return &m;
   auto pick = [&](const ScreenText& texts) -> const peers::SimMerch* {
     for (const auto& item : texts.Items()) {
       const std::string code = CodeIn(item.text);
@@ -199,6 +206,14 @@ const std::vector<T_PanelRow> kHongKongPanel = {
   {"开盘价", [](const truth::Panel& p) { return p.open; }},      {"昨收价", [](const truth::Panel& p) { return p.prevClose; }},
   {"成交量", [](const truth::Panel& p) { return p.volume; }},    {"成交额", [](const truth::Panel& p) { return p.amount; }},
   {"振幅", [](const truth::Panel& p) { return p.amplitude; }},   {"平均价", [](const truth::Panel& p) { return p.average; }},
+};
+// The Hong Kong 大利市 panels' labels.
+const std::vector<T_PanelRow> kLuckyPanel = {
+  {"现价", [](const truth::Panel& p) { return p.last; }},        {"最高", [](const truth::Panel& p) { return p.high; }},
+  {"最低", [](const truth::Panel& p) { return p.low; }},         {"开市", [](const truth::Panel& p) { return p.open; }},
+  {"昨收", [](const truth::Panel& p) { return p.prevClose; }},   {"均价", [](const truth::Panel& p) { return p.average; }},
+  {"涨跌", [](const truth::Panel& p) { return p.change; }},      {"涨跌幅", [](const truth::Panel& p) { return p.changePercent; }},
+  {"成交股数", [](const truth::Panel& p) { return p.volume; }},  {"成交金额", [](const truth::Panel& p) { return p.amount; }},
 };
 // clang-format on
 
@@ -1624,6 +1639,8 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     case 33382: return JudgeOptionsChain(shown, market, moments);
     case 33354:
     case 33366:
+    case 33379:
+    case 33380:
     case 33373:
     case 33355:
     case 33351:
@@ -1631,7 +1648,7 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     case 33381:
     case 33365:
     case 33418: {
-      const peers::SimMerch* m = ShownMerch(market.Market(), shown, tree);
+      const peers::SimMerch* m = ShownMerch(market.Market(), shown, tree, viewType == 33379 || viewType == 33380);
       if (!m && viewType == 33355) return JudgeUnnamedTimeSales(shown, market, moments);
       if (!m) {
         v.detail = "no merch code shown";
@@ -1639,6 +1656,7 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
       }
       if (viewType == 33354) return JudgePanel(shown, *m, market, moments);
       if (viewType == 33366) return JudgePanel(shown, *m, market, moments, &kHongKongPanel);
+      if (viewType == 33379 || viewType == 33380) return JudgePanel(shown, *m, market, moments, &kLuckyPanel);
       if (viewType == 33373) return JudgePriceTable(shown, *m, market, moments);
       if (viewType == 33355) return JudgeTimeSales(shown, *m, market, moments);
       if (viewType == 33351) return JudgeTrend(shown, *m, market, moments);
