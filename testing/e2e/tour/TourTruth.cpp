@@ -916,7 +916,7 @@ T_TruthVerdict JudgeOptionsChain(const ScreenText& shown, TourMarket& market, co
   T_TruthVerdict v;
   const auto* strikeHead = shown.Find("行使价");
   if (!strikeHead) {
-    v.detail = "no 行使价 header";
+    v.detail = "no 行使价 column (the analysis mode: its figures' judge is not written yet)";
     return v;
   }
   std::vector<const qtest::T_ScreenItem*> heads;
