@@ -360,7 +360,12 @@ int CIoViewFenJiaBiao::LevelIndexOf(int iRow, int iCol) {
   const CCellRange vis = m_Grid.GetVisibleNonFixedCellRange();
   if (!vis.IsValid() || vis.GetMinRow() > vis.GetMaxRow()) return -1;
   if (iRow < vis.GetMinRow() || iRow > vis.GetMaxRow()) return -1;
-  const int top = vis.GetMinRow(), rows = vis.GetMaxRow() - vis.GetMinRow() + 1, fixed = m_Grid.GetFixedRowCount();
+  // a group holds the rows seen whole: a level in the row the bottom cuts would be seen in no group
+  const CCellRange whole = m_Grid.GetFullyVisibleNonFixedCellRange();
+  const int top = vis.GetMinRow(), fixed = m_Grid.GetFixedRowCount();
+  const int rows = whole.IsValid() && whole.GetMaxRow() >= top ? whole.GetMaxRow() - top + 1
+                                                                : vis.GetMaxRow() - vis.GetMinRow() + 1;
+  if (iRow - top >= rows) return -1;
   const int groups = std::max(1, m_Grid.GetColumnCount() / 4);
   return (top - fixed) * groups + (iCol / 4) * rows + (iRow - top);
 }
