@@ -20,11 +20,13 @@
 #include "StringHelper.h"
 #include "GoldenImage.h"
 #include "IndexParam.h"
+#include "Language.h"
 #include "IoViewDetail.h"
 #include "IoViewDuoGuTongLie.h"
 #include "IoViewKLine.h"
 #include "IoViewTypeLookup.h"
 #include "IoViewTypes.h"
+#include "ViewTables.h"
 #include "WinApp.h"
 #include "MPIChildFrame.h"
 #include "MainFrameTestSupport.h"
@@ -681,6 +683,82 @@ TEST_F(KLineFrame, AKLineFollowingTheGroupToTheIndexAfterItsTrendShowsTheIndexsD
   ASSERT_TRUE(shown) << "view " << (k != nullptr) << " merch "
                      << (n && n->m_pMerchNode ? qtstr::ToUtf8(n->m_pMerchNode->m_StrMerchCode) : "-") << " raw "
                      << (n ? n->m_aKLinesFull.GetSize() : -1) << " sent " << (k ? k->m_aSentLog.size() : 0);
+}
+
+}  // namespace klineframe
+
+namespace klineframe {
+
+// The language of the installation's setup file in force for one test, the
+// program's start-up language again at its end.
+class KLineFrameLanguage : public KLineFrame {
+ protected:
+  void SetUp() override {
+    KLineFrame::SetUp();
+    CLanguage& l = CLanguage::GetInistance();
+    l.m_uiLastMenuId = CLanguage::KFirstLanguageMenuId;
+    l.Initialize(nullptr);
+    l.InitLanguageList();
+    l.List(nullptr);
+  }
+  void TearDown() override {
+    CLanguage& l = CLanguage::GetInistance();
+    if (!l.IsChinese() && m_pFrame) m_pFrame->SendMessage(WM_COMMAND, 2521, 0);
+    l.Clear();
+    l.m_xmlSetup.Clear();
+    l.m_iLanguageId = -1;
+    l.m_StrLanguageFile.Empty();
+    l.m_aMenuEntry.clear();
+    l.m_aLanguageList.clear();
+    l.m_uiLastMenuId = CLanguage::KFirstLanguageMenuId;
+    KLineFrame::TearDown();
+  }
+};
+
+// The language commands rewrite the K-line's own texts: the title's period,
+// the data window's captions and the indicator button's tip, in traditional
+// characters under 繁体 and simplified again after switching back.
+TEST_F(KLineFrameLanguage, TheLanguageCommandsRewriteTheKLinesCaptions) {
+  ASSERT_NE(m_pFrame->StartUserPages(u"lin.mo"), nullptr);
+  ASSERT_NE(m_pFrame->OpenPage(u"K线分析"), nullptr);
+  CIoViewKLine* k = nullptr;
+  ASSERT_TRUE(WaitForKLine(k));
+  auto captions = [&] {
+    // Left puts the cross on the newest bar, which shows the data window
+    if (!k->m_pRegionMain->IsActiveCross()) {
+      MSG m{};
+      m.hwnd = k->m_hWnd;
+      m.message = WM_KEYDOWN;
+      m.wParam = VK_LEFT;
+      AfxPreTranslateMessage(&m);
+    }
+    mftest::Pump();
+    std::vector<std::string> out;
+    CGridCtrlSys& g = k->GetDataWindow();
+    EXPECT_TRUE(g.IsWindowVisible());
+    for (int r = 0; r < 6 && r < g.GetRowCount(); ++r) out.push_back(qtstr::ToUtf8(g.GetItemText(r, 0)));
+    out.push_back(qtstr::ToUtf8(k->GetMainNode()->m_pKLinesShow->GetName()));
+    out.push_back(qtstr::ToUtf8(k->GetExtraItem(0)->m_StrCaption));
+    return out;
+  };
+  const std::vector<std::string> simplified = {" 时间",   " 数值",   " 开盘价",  " 最高价",
+                                               " 最低价", " 收盘价", "东湾综指  日线 ", "选择指标"};
+  const std::vector<std::string> traditional = {" 時間",   " 數值",   " 開盤價",  " 最高價",
+                                                " 最低價", " 收盤價", "东湾综指  日線 ", "選擇指標"};
+  EXPECT_EQ(captions(), simplified);
+  m_pFrame->SendMessage(WM_COMMAND, 2520, 0);
+  mftest::Pump();
+  ASSERT_FALSE(CLanguage::GetInistance().IsChinese());
+  EXPECT_EQ(captions(), traditional);
+  k->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  const auto dir = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(dir);
+  ASSERT_TRUE(QtSaveWindowImage(k->m_hWnd, (dir / ("kline_traditional_" + std::to_string(::getpid()) + ".png"))
+                                               .u16string()
+                                               .c_str()));
+  m_pFrame->SendMessage(WM_COMMAND, 2521, 0);
+  mftest::Pump();
+  EXPECT_EQ(captions(), simplified);
 }
 
 }  // namespace klineframe
