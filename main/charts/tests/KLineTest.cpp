@@ -18,6 +18,7 @@
 #include "KLineTestSupport.h"
 #include "Clock.h"
 #include "GoldenImage.h"
+#include "SelfDrawCurve.h"
 #include "GridCellBase.h"
 #include "IoViewBase.h"
 #include "IoViewKLine.h"
@@ -1016,6 +1017,85 @@ TEST_F(KLineTest, ARestoredKLineShowsTheBarsItWasSavedWith) {
     const int shown = k->GetMainNode()->m_pKLinesShow->GetSize();
     EXPECT_EQ(ShownAfterReopening(k->ToXml()), shown) << "zoom " << zoom;
   }
+}
+
+}  // namespace klinetest
+
+namespace klinetest {
+
+// A segment drawn with the tool on one stock stays with it: another stock of
+// the view shows no trace of it (neither drawn nor under the mouse), and the
+// first stock shows it again when it comes back; the view's element keeps it.
+TEST_F(KLineTest, ADrawingIsShownOnlyOnTheStockItWasDrawnOn) {
+  ASSERT_TRUE(StartServer());
+  CTestKLine* k = MakeKLine(800, 500);
+  ASSERT_NE(k, nullptr);
+  const COLORREF savedColour = CSelfDrawCurve::s_clrDefault;
+  const COLORREF ink = RGB(255, 128, 0);  // no bar, axis or cross of the chart has it
+  CSelfDrawCurve::s_clrDefault = ink;
+  auto show = [&](CMerch* m) {
+    k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+    k->RequestViewData();
+    EXPECT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+        [&] {
+          Pump(5);
+          T_MerchNodeUserData* p = k->GetMainNode();
+          return p && p->m_pMerchNode == m && p->m_aKLinesFull.GetSize() >= 600 && p->m_pKLinesShow &&
+                 p->m_pKLinesShow->GetSize() > 0;
+        },
+        20000));
+    k->RedrawAll();
+    k->UpdateWindow();
+    Pump();
+  };
+  auto inked = [&](const char* name) {
+    const auto file = KLinePictureDir() / (std::string(name) + "_" + std::to_string(::getpid()) + ".png");
+    qtest::RgbaImage img;
+    EXPECT_TRUE(QtSaveWindowImage(m_pHost->m_hWnd, file.u16string().c_str()));
+    EXPECT_TRUE(qtest::ReadPng(file, &img));
+    int n = 0;
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x)
+        n += qtest::ColoursNear(RGB(img.At(x, y)[0], img.At(x, y)[1], img.At(x, y)[2]), ink, 8);
+    return n;
+  };
+  auto mouse = [&](UINT msg, WPARAM keys, CPoint pt) {
+    POINT screen{pt.x, pt.y};
+    ::ClientToScreen(k->m_hWnd, &screen);
+    ::SetCursorPos(screen.x, screen.y);
+    ::SendMessage(k->m_hWnd, msg, keys, MAKELPARAM(pt.x, pt.y));
+    Pump();
+  };
+  CMerch* drawnOn = Stock(15);
+  CMerch* other = Stock(5);  // its prices span the line's
+  show(drawnOn);
+  const int bare = inked("kline_drawing_none");
+  // the segment tool, then a drag across the main chart
+  k->SendMessage(WM_COMMAND, 33497, 0);
+  ASSERT_EQ(k->m_pRegionMain->GetSelfDrawValue(), 0);
+  const CRect c = k->m_pRegionMain->GetRectCurves();
+  const CPoint from(c.left + c.Width() / 4, c.top + c.Height() / 4);
+  const CPoint to(c.left + c.Width() * 3 / 4, c.bottom - c.Height() / 4);
+  const CPoint middle((from.x + to.x) / 2, (from.y + to.y) / 2);
+  mouse(WM_LBUTTONDOWN, MK_LBUTTON, from);
+  mouse(WM_MOUSEMOVE, MK_LBUTTON, middle);
+  mouse(WM_MOUSEMOVE, MK_LBUTTON, to);
+  mouse(WM_LBUTTONUP, 0, to);
+  ASSERT_EQ(k->m_pRegionMain->GetSelfDrawCurveNum(), 1);
+  k->RedrawAll();
+  k->UpdateWindow();
+  Pump();
+  EXPECT_GT(inked("kline_drawing_drawn") - bare, c.Width() / 3);
+  EXPECT_NE(k->m_pRegionMain->PickSelfDraw(middle), nullptr);
+
+  show(other);
+  EXPECT_EQ(inked("kline_drawing_other"), bare);  // no trace of another stock's line
+  EXPECT_EQ(k->m_pRegionMain->PickSelfDraw(middle), nullptr);
+  EXPECT_NE(k->ToXml().Find(u"SelfDrawLine"), -1);  // kept with the view all the same
+
+  show(drawnOn);
+  EXPECT_GT(inked("kline_drawing_back") - bare, c.Width() / 3);
+  CSelfDrawCurve::s_clrDefault = savedColour;
 }
 
 }  // namespace klinetest
