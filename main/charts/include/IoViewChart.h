@@ -324,6 +324,9 @@ class CIoViewChart : public CIoViewBase,
   bool IsRegionsInited() const { return (m_uiChartFlag & kFlagRegionsInited) != 0; }
   void PlaceDataWindow();
   void ResizeDataWindow();
+  // Widens the data window's caption column to its widest caption (never
+  // narrower than it is); true when it changed.
+  bool FitDataWindowCaptions();
   void OnDataWindowMoved(int x, int y);
   CGridCtrlSys& GetDataWindow() { return m_GridDataWindow; }
   // The top of the data window at its default place (client coordinates).

@@ -556,9 +556,10 @@ void CIoViewChart::OnSize(UINT nType, int cx, int cy) {
     const int first = m_pRegionYLeft ? m_pRegionYLeft->GetRectRegion().Width() + 1 : 50;
     const int rows = m_GridDataWindow.GetRowCount();
     const int rowh = rows > 0 ? m_GridDataWindow.GetRowHeight(0) : 18;
-    m_GridDataWindow.MoveWindow(m_PtDataWindow.x, m_PtDataWindow.y, first + 90, rows * rowh);
     m_GridDataWindow.SetColumnWidth(0, first);
     m_GridDataWindow.SetColumnWidth(1, 90);
+    FitDataWindowCaptions();
+    m_GridDataWindow.MoveWindow(m_PtDataWindow.x, m_PtDataWindow.y, m_GridDataWindow.GetColumnWidth(0) + 90, rows * rowh);
     if (m_GridDataWindow.IsWindowVisible()) {
       CRect rc;
       m_GridDataWindow.GetClientRect(&rc);

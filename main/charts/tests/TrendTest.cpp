@@ -757,3 +757,42 @@ TEST_F(TrendTest, TheDaysAndOverlaySubMenusDrawTheirItems) {
 }
 
 }  // namespace trendtest
+
+namespace trendtest {
+
+// The data windows of the trend and of the K-line show their captions whole
+// (成交量 and 成交额, not 成交), whatever the width of the axis they lie over.
+TEST_F(TrendTest, TheDataWindowsShowTheirCaptionsWhole) {
+  LogInAt(m_Server, kOpen + 1800);
+  CIoViewTrend* v = MakeTrend(800, 500);
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(ShowMerch(v, Stock(), 10));
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  Pump();
+  v->OnKeyLeft();  // the cross, and with it the data window
+  Pump();
+  CGridCtrlSys& g = v->GetDataWindow();
+  ASSERT_TRUE(g.IsWindowVisible());
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Pump();
+  const auto dir = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(dir);
+  ASSERT_TRUE(QtSaveWindowImage(m_pHost->m_hWnd,
+                                (dir / ("trend_data_window_" + std::to_string(::getpid()) + ".png")).u16string().c_str()));
+  CClientDC dc(&g);
+  for (int r = 0; r < g.GetRowCount(); ++r) {
+    CGridCellBase* c = g.GetCell(r, 0);
+    ASSERT_NE(c, nullptr);
+    CFont font;
+    CFont* old = nullptr;
+    if (const LOGFONT* lf = c->GetFont(); lf && font.CreateFontIndirect(lf)) old = dc.SelectObject(&font);
+    const int need = dc.GetTextExtent(c->GetText()).cx;
+    if (old) dc.SelectObject(old);
+    EXPECT_LE(need + 2 * 2, g.GetColumnWidth(0)) << qtstr::ToUtf8(c->GetText());
+  }
+  CRect rc;
+  g.GetWindowRect(&rc);
+  EXPECT_EQ(rc.Width(), g.GetColumnWidth(0) + g.GetColumnWidth(1));
+}
+
+}  // namespace trendtest
