@@ -24,6 +24,7 @@
 #include "IoViewDetail.h"
 #include "IoViewDuoGuTongLie.h"
 #include "IoViewKLine.h"
+#include "IoViewTrend.h"
 #include "IoViewTypeLookup.h"
 #include "IoViewTypes.h"
 #include "ViewTables.h"
@@ -759,6 +760,56 @@ TEST_F(KLineFrameLanguage, TheLanguageCommandsRewriteTheKLinesCaptions) {
   m_pFrame->SendMessage(WM_COMMAND, 2521, 0);
   mftest::Pump();
   EXPECT_EQ(captions(), simplified);
+}
+
+}  // namespace klineframe
+
+namespace klineframe {
+
+// The K-line a click on the 分时走势 page's period bar opens beside the trend
+// shows the shipped K-line page's indicators: MA over the candles, VOL and
+// MACD below, each with values.
+TEST_F(KLineFrame, TheKLineOfTheTrendPagesPeriodBarShowsMaVolumeAndMacd) {
+  ASSERT_NE(m_pFrame->StartUserPages(u"lin.mo"), nullptr);
+  CMPIChildFrame* f = m_pFrame->OpenPage(u"分时走势");
+  ASSERT_NE(f, nullptr);
+  mftest::Pump();
+  auto* t = dynamic_cast<CIoViewTrend*>(m_pFrame->GetPageActiveIoView(nullptr));
+  ASSERT_NE(t, nullptr);
+  CMerch* m = nullptr;
+  ASSERT_TRUE(m_pFrame->GetCenterManager()->GetMerchManager().FindMerch(u"600010", kAShares, m));
+  m_pFrame->OnViewMerchChanged(t, m, nullptr);  // the page's group goes to the stock
+  mftest::Pump();
+  ASSERT_EQ(t->GetCurrentMerch(), m);
+  ASSERT_TRUE(t->m_mapBtnGeneral.count(32791));
+  const CPoint day = t->m_mapBtnGeneral[32791].GetRect().CenterPoint();
+  t->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(day.x, day.y));
+  t->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(day.x, day.y));
+  mftest::Pump();
+  CIoViewKLine* k = nullptr;
+  for (CIoViewKLine* v : CIoViewKLine::LiveKLineViews())
+    if (v->GetParentChildFrame() == f) k = v;
+  ASSERT_NE(k, nullptr);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] {
+    mftest::Pump(5);
+    return k->GetMainNode() && k->GetMainNode()->m_aKLinesCompare.GetSize() > 0;
+  }));
+  mftest::Pump();
+  EXPECT_EQ(k->GetKLineInterval(), ENTIDay);
+  EXPECT_EQ(k->GetMainNode()->m_pMerchNode, m);
+  const std::vector<std::string> main = IndexNamesIn(k, k->m_pRegionMain);
+  EXPECT_NE(std::find(main.begin(), main.end(), "MA"), main.end());
+  ASSERT_EQ(k->GetSubRegionCount(), 2);
+  EXPECT_EQ(IndexNamesIn(k, k->m_SubRegions[0].m_pSubRegionMain), std::vector<std::string>{"VOL"});
+  EXPECT_EQ(IndexNamesIn(k, k->m_SubRegions[1].m_pSubRegionMain), std::vector<std::string>{"MACD"});
+  for (INT_PTR s = 0; s < k->GetSubRegionCount(); ++s)
+    EXPECT_GT(k->m_SubRegions[s].m_pSubRegionMain->GetCurveNum(), 0) << s;
+  k->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  mftest::Pump();
+  const auto dir = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(dir);
+  ASSERT_TRUE(QtSaveWindowImage(
+      m_pFrame->m_hWnd, (dir / ("kline_from_trend_" + std::to_string(::getpid()) + ".png")).u16string().c_str()));
 }
 
 }  // namespace klineframe
