@@ -796,3 +796,37 @@ TEST_F(TrendTest, TheDataWindowsShowTheirCaptionsWhole) {
 }
 
 }  // namespace trendtest
+
+namespace trendtest {
+
+// The volume sub-region's average lines read in one format whether the cross
+// is up or not: on the newest minute the cross shows what the title showed
+// without it ("4040", not "4040.00").
+TEST_F(TrendTest, TheVolumeAveragesReadAlikeWithAndWithoutTheCross) {
+  LogInAt(m_Server, kOpen + 1800);
+  CIoViewTrend* v = MakeTrend(800, 500);
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(ShowMerch(v, Stock(), 10));
+  ASSERT_GE(v->m_SubRegions.GetSize(), 1);
+  auto averages = [&] {
+    v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    Pump();
+    std::vector<std::string> out;
+    for (const CString& t : v->m_SubRegions[0].m_pSubRegionMain->GetTitleTexts())
+      if (t.Find(u"MAVOL") == 0) out.push_back(qtstr::ToUtf8(t));
+    return out;
+  };
+  const std::vector<std::string> plain = averages();
+  ASSERT_EQ(plain.size(), 2u);
+  for (const std::string& t : plain) EXPECT_EQ(t.find('.'), std::string::npos) << t;
+  v->OnKeyLeft();  // the cross on the newest minute
+  ASSERT_TRUE(v->m_pRegionMain->IsActiveCross());
+  EXPECT_EQ(averages(), plain);
+  v->OnKeyLeft();
+  v->OnKeyLeft();  // an earlier minute: its own figures, in the same format
+  const std::vector<std::string> earlier = averages();
+  ASSERT_EQ(earlier.size(), 2u);
+  for (const std::string& t : earlier) EXPECT_EQ(t.find('.'), std::string::npos) << t;
+}
+
+}  // namespace trendtest

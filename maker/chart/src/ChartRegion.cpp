@@ -668,6 +668,8 @@ void CChartRegion::DrawTitle(CDC* pDC) {
         int decimals = 2;
         if (user && user->m_pMerchNode && !index) decimals = user->m_pMerchNode->m_iSaveDec;
         if (index && index->GetDrawStyle() == EIDSVolStick) decimals = 0;  // volumes are whole numbers
+        // an indicator's big figures whole, as its title reads without the cross
+        if (index && std::fabs(node.m_fClose) >= 1000.f && std::fabs(node.m_fClose) < 1e5f) decimals = 0;
         text += u":";
         text += vp ? vp->OnGetValueText(node.m_fClose, decimals, 0) : CString();
       } else if (m_iTitlePos >= 0) {
