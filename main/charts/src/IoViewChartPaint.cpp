@@ -2,6 +2,7 @@
 // waits for the mouse button, WM_PAINT with the skin applied to every region,
 // the timers of the view and the floating data window.
 #include <algorithm>
+#include <cmath>
 
 #include "BiSplitterWnd.h"
 #include "ChartRegion.h"
@@ -127,6 +128,28 @@ void CIoViewChart::PaintChart() {
 
 int CIoViewChart::GetDataWindowDefaultTop() const {
   return (m_bShowTopToolBar ? m_iTopBarOffset + m_iTopBarHeight : 16) + 20;
+}
+
+bool CIoViewChart::CalcRoundMarks(float fLow, float fHigh, int iMaxMarks, CArray<float>& aValues) {
+  aValues.RemoveAll();
+  if (!std::isfinite(fLow) || !std::isfinite(fHigh) || !(fHigh > fLow) || iMaxMarks < 2) return false;
+  const double raw = (double(fHigh) - double(fLow)) / (iMaxMarks - 1);
+  const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+  double step = 10.0 * magnitude;
+  for (double m : {1.0, 2.0, 2.5, 5.0})
+    if (m * magnitude >= raw * (1.0 - 1e-9)) {
+      step = m * magnitude;
+      break;
+    }
+  const double first = std::ceil(double(fLow) / step - 1e-9) * step;
+  for (int k = 0; k < iMaxMarks; ++k) {
+    const double v = first + k * step;
+    if (v > double(fHigh) + step * 1e-6) break;
+    aValues.Add(std::fabs(v) < step * 1e-6 ? 0.f : float(v));
+  }
+  if (aValues.GetSize() >= 2) return true;
+  aValues.RemoveAll();
+  return false;
 }
 
 bool CIoViewChart::FitDataWindowCaptions() {

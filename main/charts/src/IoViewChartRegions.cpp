@@ -110,6 +110,10 @@ void CIoViewChart::SetSubRegionsYRange() {
     if (!r) continue;
     float lo = 0.f, hi = 0.f;
     const bool any = JoinCurvesYRange(r, lo, hi);
+    // volume sticks stand on zero
+    for (int i = 0; any && lo > 0.f && i < r->GetCurveNum(); ++i)
+      if (auto* d = dynamic_cast<CIndexDrawer*>(r->GetCurve(i)->GetDrawer()); d && d->GetDrawStyle() == EIDSVolStick)
+        lo = 0.f;
     for (int i = 0; i < r->GetCurveNum(); ++i) r->GetCurve(i)->SetYMinMax(lo, hi, any);
   }
 }

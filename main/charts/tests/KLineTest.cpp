@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -1096,6 +1097,77 @@ TEST_F(KLineTest, ADrawingIsShownOnlyOnTheStockItWasDrawnOn) {
   show(drawnOn);
   EXPECT_GT(inked("kline_drawing_back") - bare, c.Width() / 3);
   CSelfDrawCurve::s_clrDefault = savedColour;
+}
+
+}  // namespace klinetest
+
+namespace klinetest {
+
+// A sub-region's axis of a priced merch is marked at round values inside its
+// range (KDJ: 0, 50, 100, not 100.14 / 61.76 / 23.38 / -14.99), each at its
+// value's row; the volume's starts at zero.
+TEST_F(KLineTest, SubRegionAxesAreMarkedAtRoundValues) {
+  ASSERT_TRUE(StartServer());
+  CTestKLine* k = MakeKLine(800, 600);
+  ASSERT_NE(k, nullptr);
+  CMerch* m = Stock(10);
+  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+  k->RequestViewData();
+  ASSERT_TRUE(WaitForKLineBars(k, 600));
+  while (k->GetSubRegionCount() < 2) ASSERT_TRUE(k->AddSubRegion(false, false));
+  const char16_t* names[] = {u"KDJ", u"VOL"};
+  for (int s = 0; s < 2; ++s) {
+    CChartRegion* sub = k->m_SubRegions[s].m_pSubRegionMain;
+    k->ClearRegionIndexes(sub, false, true);
+    ASSERT_NE(k->AddIndexToRegion(sub, names[s], 1), nullptr);
+  }
+  k->RedrawAll();
+  k->UpdateWindow();
+  Pump();
+  // a mark's text read back as a number (万 and 亿 as their factors)
+  auto value = [](const CString& text) {
+    std::string t = qtstr::ToUtf8(text);
+    double factor = 1;
+    for (const auto& [unit, f] : {std::pair<std::string, double>{"万", 1e4}, {"亿", 1e8}, {"萬", 1e4}, {"億", 1e8}})
+      if (t.size() > unit.size() && t.compare(t.size() - unit.size(), unit.size(), unit) == 0) {
+        t.resize(t.size() - unit.size());
+        factor = f;
+      }
+    return std::stod(t) * factor;
+  };
+  for (int s = 0; s < 2; ++s) {
+    SCOPED_TRACE(qtstr::ToUtf8(names[s]));
+    CChartRegion* sub = k->m_SubRegions[s].m_pSubRegionMain;
+    CChartCurve* dep = sub->GetDependentCurve();
+    ASSERT_NE(dep, nullptr);
+    float lo = 0.f, hi = 0.f;
+    ASSERT_TRUE(dep->GetYMinMax(lo, hi));
+    const CArray<CAxisDivide>& d = sub->GetAxisYDivides();
+    ASSERT_GE(d.GetSize(), 2);
+    std::vector<double> marks;
+    for (INT_PTR i = 0; i < d.GetSize(); ++i) marks.push_back(value(d[i].m_DivideText1.m_StrText));
+    const double step = marks[1] - marks[0];
+    ASSERT_GT(step, 0);
+    const double magnitude = std::pow(10.0, std::floor(std::log10(step)));
+    const double unit = step / magnitude;  // 1, 2, 2.5 or 5
+    EXPECT_TRUE(std::fabs(unit - 1) < 1e-6 || std::fabs(unit - 2) < 1e-6 || std::fabs(unit - 2.5) < 1e-6 ||
+                std::fabs(unit - 5) < 1e-6)
+        << step;
+    for (size_t i = 0; i < marks.size(); ++i) {
+      EXPECT_NEAR(std::remainder(marks[i], step), 0.0, step * 1e-3) << marks[i];  // a multiple of the step
+      EXPECT_GE(marks[i], lo - step * 1e-3);
+      EXPECT_LE(marks[i], hi + step * 1e-3);
+      if (i > 0) {
+        EXPECT_NEAR(marks[i] - marks[i - 1], step, step * 1e-3);
+      }
+      int y = 0;
+      ASSERT_TRUE(dep->AxisYToRegionY(float(marks[i]), y));
+      EXPECT_NEAR(d[static_cast<INT_PTR>(i)].m_iPosPixel, y, 1) << marks[i];
+    }
+    if (s == 1) {
+      EXPECT_EQ(marks[0], 0.0);
+    }
+  }
 }
 
 }  // namespace klinetest

@@ -627,6 +627,11 @@ void CChartRegion::DrawTitle(CDC* pDC) {
     bx = fromRight ? left - 3 : b.right + 3;
   };
   put(m_StrTitle, Color(ECCText));
+  // the indicators with volume sticks: all their figures whole
+  std::vector<CString> volumeGroups;
+  for (CChartCurve* c : m_aCurves)
+    if (auto* d = dynamic_cast<CIndexDrawer*>(c->GetDrawer()); d && d->GetDrawStyle() == EIDSVolStick)
+      volumeGroups.push_back(c->GetGroupTitle());
   for (CChartCurve* c : m_aCurves) {
     CChartDrawer* drawer = c->GetDrawer();
     CNodeSequence* seq = c->GetNodes();
@@ -667,7 +672,8 @@ void CChartRegion::DrawTitle(CDC* pDC) {
       if (have && std::isfinite(node.m_fClose) && node.m_fClose != KIndexValueEmpty) {
         int decimals = 2;
         if (user && user->m_pMerchNode && !index) decimals = user->m_pMerchNode->m_iSaveDec;
-        if (index && index->GetDrawStyle() == EIDSVolStick) decimals = 0;  // volumes are whole numbers
+        if (index && std::find(volumeGroups.begin(), volumeGroups.end(), c->GetGroupTitle()) != volumeGroups.end())
+          decimals = 0;  // volumes are whole numbers
         // an indicator's big figures whole, as its title reads without the cross
         if (index && std::fabs(node.m_fClose) >= 1000.f && std::fabs(node.m_fClose) < 1e5f) decimals = 0;
         text += u":";
