@@ -101,8 +101,22 @@ TEST_F(FenJiaBiao, GroupsReadDownEachGroupOfThePageAndOneGroupHasNoStripOrHeader
   EXPECT_EQ(v->GetGrid().GetRowCount(), 51) << "at least 50 data rows";
   const CCellRange vis = v->GetGrid().GetVisibleNonFixedCellRange();
   ASSERT_TRUE(vis.IsValid());
-  const int top = vis.GetMinRow(), rows = vis.GetMaxRow() - vis.GetMinRow() + 1;
+  // the rows shown whole hold the levels; a row cut by the bottom edge holds none
+  CRect client;
+  v->GetGrid().GetClientRect(&client);
+  int whole = 0;
+  for (int r = vis.GetMinRow(); r <= vis.GetMaxRow(); ++r) {
+    CRect rc;
+    ASSERT_TRUE(v->GetGrid().GetCellRect(r, 0, &rc));
+    if (rc.bottom <= client.bottom) ++whole;
+  }
+  const int top = vis.GetMinRow(), rows = whole;
   ASSERT_GT(v->GetLevels().GetSize(), rows) << "the second group shows levels";
+  if (vis.GetMaxRow() >= top + rows)
+    for (int c = 0; c < v->GetGrid().GetColumnCount(); ++c) {
+      EXPECT_EQ(v->LevelIndexOf(top + rows, c), -1) << c;
+      EXPECT_TRUE(CString(v->GetGrid().GetItemText(top + rows, c)).IsEmpty()) << c;
+    }
   struct Case {
     int row, col, level;
   };
