@@ -118,6 +118,11 @@ TEST_F(FenJiaBiao, GroupsReadDownEachGroupOfThePageAndOneGroupHasNoStripOrHeader
     for (int row = whole.GetMaxRow() + 1; row <= vis.GetMaxRow(); ++row)
       EXPECT_EQ(v->LevelIndexOf(row, col), -1) << "row " << row << " cut by the bottom, group " << col / 4;
   ASSERT_GT(v->GetLevels().GetSize(), rows) << "the second group shows levels";
+  if (vis.GetMaxRow() >= top + rows)
+    for (int c = 0; c < v->GetGrid().GetColumnCount(); ++c) {
+      EXPECT_EQ(v->LevelIndexOf(top + rows, c), -1) << c;
+      EXPECT_TRUE(CString(v->GetGrid().GetItemText(top + rows, c)).IsEmpty()) << c;
+    }
   struct Case {
     int row, col, level;
   };
