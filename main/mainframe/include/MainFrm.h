@@ -976,6 +976,10 @@ class CMainFrame : public CNewMDIFrameWnd,
   static CString IndicatorReplacement(const CString& StrName);
   // Saved K-line charts (MainFrameKLineCharts.cpp).
   bool ExportKLineChart(const CString& StrName);
+  // The tool bar's 保存K线: the chart to save (the active K-line view, else the active page's shown
+  // one) under a name asked of the user, the overwrite asked; a page without one says so.
+  void SaveChartFile();
+  CIoViewBase* ChartToSave();
   bool ListKLineChartFiles(std::map<CString, CString>& mapOut);
   bool OpenKLineChartFile(const CString& StrName);
   bool DeleteKLineChartFile(const CString& StrName);

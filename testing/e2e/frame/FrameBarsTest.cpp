@@ -3,8 +3,11 @@
 // over the shipped pages and the program's own views, the data centre logged
 // in to the loopback quote server; buttons pressed with the mouse on the bars.
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <functional>
 
+#include "DlgName.h"
 #include "DlgSDBar.h"
 #include "FaceScheme.h"
 #include "FormulaLib.h"
@@ -16,17 +19,25 @@
 #include "MainFrameTestSupport.h"
 #include "Merch.h"
 #include "MerchManager.h"
+#include "MessageBoxFront.h"
 #include "NewTBChildWnd.h"
 #include "NewTBWnd.h"
 #include "PathFactory.h"
 #include "PgfManager.h"
 #include "QuoteServer.h"
+#include "SelectionInstall.h"
 #include "ShortCutMenuToolBar.h"
 #include "SysConfig.h"
 #include "WindowPaint.h"
 
 namespace {
 namespace fs = std::filesystem;
+
+std::vector<CString> g_barBoxes;
+int NoteBarBox(const CString& StrText, const CString&, UINT, int) {
+  g_barBoxes.push_back(StrText);
+  return IDOK;
+}
 
 class FrameBars : public mftest::MainFrameTest {
  protected:
@@ -149,6 +160,50 @@ TEST_F(FrameBars, TheShortcutBarsPeriodsSwitchTheKLineView) {
   Press(bar, bar->GetButtons()[9008].GetRect());
   ASSERT_NE(CDlgSDBar::GetInstance(), nullptr);
   EXPECT_TRUE(CDlgSDBar::GetInstance()->IsWindowVisible());
+}
+
+// 存 (保存K线) saves the page's K-line chart under the name typed in the naming dialog, where the
+// 保存K线 window lists it; on a page without a K-line it says why it saves nothing.
+TEST_F(FrameBars, TheSaveChartButtonSavesThePagesKLineOrSaysWhyNot) {
+  CNewTBWnd* bar = CFrameBars::Get().GetMainToolBar();
+  ASSERT_NE(bar, nullptr);
+  std::vector<CString> titles;
+  SetSelectionDialogRunner([&](CDialog& d) -> INT_PTR {
+    auto* named = dynamic_cast<CDlgName*>(&d);
+    if (!named) return IDCANCEL;
+    titles.push_back(named->m_StrTitle);
+    named->m_StrName = u"早盘复盘";
+    return IDOK;
+  });
+  SetMessageBoxFront(&NoteBarBox);
+  g_barBoxes.clear();
+  ChooseInReport();
+  Press(bar, RectOf(bar->GetGroupButtons(), 11005));  // the K-line page
+  ASSERT_EQ(ActivePage(), CString(u"K线分析"));
+  ASSERT_TRUE(WaitFor([&] { return Shows(Find<CIoViewKLine>(), u"600003"); }));
+  Press(bar, RectOf(bar->GetGroupButtons(), 11019));
+  std::map<CString, CString> charts;
+  ASSERT_TRUE(m_pFrame->ListKLineChartFiles(charts));
+  EXPECT_EQ(charts.count(u"早盘复盘"), 1u);
+  EXPECT_EQ(titles, std::vector<CString>{CString(u"请输入文件名")});
+  EXPECT_TRUE(g_barBoxes.empty()) << qtstr::ToUtf8(g_barBoxes.front());
+  // the chart saved opens as it was: the same merch
+  if (charts.count(u"早盘复盘")) {
+    std::ifstream in(fs::path(qtstr::ToUtf8(charts[u"早盘复盘"])), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("600003"), std::string::npos);
+  }
+  // the quote list's page has no K-line: a box says so, no name is asked
+  Press(bar, RectOf(bar->GetGroupButtons(), 11003));  // 自选股
+  ASSERT_EQ(ActivePage(), CString(u"自选股"));
+  titles.clear();
+  Press(bar, RectOf(bar->GetGroupButtons(), 11019));
+  SetSelectionDialogRunner(nullptr);
+  SetMessageBoxFront(nullptr);
+  EXPECT_TRUE(titles.empty());
+  ASSERT_EQ(g_barBoxes.size(), 1u);
+  // (in the installation's language)
+  EXPECT_TRUE(g_barBoxes[0].Find(u"K线图") != -1 || g_barBoxes[0].Find(u"K線圖") != -1) << qtstr::ToUtf8(g_barBoxes[0]);
 }
 
 }  // namespace
