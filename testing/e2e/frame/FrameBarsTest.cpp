@@ -26,6 +26,7 @@
 #include "PgfManager.h"
 #include "QuoteServer.h"
 #include "SelectionInstall.h"
+#include "StatusBarEx.h"
 #include "ShortCutMenuToolBar.h"
 #include "SysConfig.h"
 #include "WindowPaint.h"
@@ -204,6 +205,36 @@ TEST_F(FrameBars, TheSaveChartButtonSavesThePagesKLineOrSaysWhyNot) {
   ASSERT_EQ(g_barBoxes.size(), 1u);
   // (in the installation's language)
   EXPECT_TRUE(g_barBoxes[0].Find(u"K线图") != -1 || g_barBoxes[0].Find(u"K線圖") != -1) << qtstr::ToUtf8(g_barBoxes[0]);
+}
+
+// The group's buttons whose work shows nowhere else say what they did: ⊘ and ● in the status bar
+// (the servers left and asked again), 锁 on a system page why its views stay linked.
+TEST_F(FrameBars, TheConnectionAndLinkButtonsSayWhatTheyDid) {
+  CNewTBWnd* bar = CFrameBars::Get().GetMainToolBar();
+  ASSERT_NE(bar, nullptr);
+  auto* status = dynamic_cast<CStatusBarEx*>(&m_pFrame->GetStatusBar());
+  ASSERT_NE(status, nullptr);
+  const auto says = [&](const char16_t* simple, const char16_t* traditional) {
+    return status->GetNotice().Find(simple) != -1 || status->GetNotice().Find(traditional) != -1;
+  };
+  bar->UpdateButtonStates();
+  ASSERT_TRUE(m_pFrame->IsQuoteConnected());
+  Press(bar, RectOf(bar->GetGroupButtons(), 11015));  // ⊘
+  EXPECT_FALSE(m_pFrame->IsQuoteConnected());
+  EXPECT_TRUE(says(u"已断开行情主站", u"已斷開行情主站")) << qtstr::ToUtf8(status->GetNotice());
+  bar->UpdateButtonStates();
+  Press(bar, RectOf(bar->GetGroupButtons(), 11013));  // ●
+  EXPECT_TRUE(m_pFrame->IsQuoteConnected());
+  EXPECT_TRUE(says(u"正在连接行情主站", u"正在連接行情主站")) << qtstr::ToUtf8(status->GetNotice());
+
+  SetMessageBoxFront(&NoteBarBox);
+  g_barBoxes.clear();
+  ASSERT_TRUE(m_pFrame->IsActiveFrameGroupLocked());  // the system page 行情
+  Press(bar, RectOf(bar->GetGroupButtons(), 11018));  // 锁
+  SetMessageBoxFront(nullptr);
+  EXPECT_TRUE(m_pFrame->IsActiveFrameGroupLocked());
+  ASSERT_EQ(g_barBoxes.size(), 1u);
+  EXPECT_TRUE(g_barBoxes[0].Find(u"联动") != -1 || g_barBoxes[0].Find(u"聯動") != -1) << qtstr::ToUtf8(g_barBoxes[0]);
 }
 
 }  // namespace
