@@ -556,6 +556,9 @@ class CMainFrame : public CNewMDIFrameWnd,
   void ShowTodayComment(const CString& StrTitle, const CString& StrAddress, const CSize& szWindow, COLORREF clrBack);
   CString TipAddressOfRight(int iRight);
   void ShowUrlInPage(const CString& StrPageName, const CString& StrAddress, bool bRecord);
+  // A page the installation does not ship (the tool bar's AB盘分析, 经纪追踪): a page of that name
+  // holding a web view, made on first use and brought forward after.
+  CMPIChildFrame* OpenWebViewPage(const CString& StrPageName);
   void OpenStrategyPage(const CString& StrCode);
   void ShowNewsTab(const CString& StrTitle, const CString& StrAddress);
   LRESULT OnRightMissingMsg(void* pRecord);

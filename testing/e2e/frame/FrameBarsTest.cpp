@@ -12,7 +12,9 @@
 #include "FaceScheme.h"
 #include "FormulaLib.h"
 #include "FrameBars.h"
+#include "Installation.h"
 #include "IoViewKLine.h"
+#include "IoViewNews.h"
 #include "IoViewReport.h"
 #include "IoViewTrend.h"
 #include "IoViewTypes.h"
@@ -29,6 +31,7 @@
 #include "StatusBarEx.h"
 #include "ShortCutMenuToolBar.h"
 #include "SysConfig.h"
+#include "WebUrl.h"
 #include "WindowPaint.h"
 
 namespace {
@@ -235,6 +238,43 @@ TEST_F(FrameBars, TheConnectionAndLinkButtonsSayWhatTheyDid) {
   EXPECT_TRUE(m_pFrame->IsActiveFrameGroupLocked());
   ASSERT_EQ(g_barBoxes.size(), 1u);
   EXPECT_TRUE(g_barBoxes[0].Find(u"联动") != -1 || g_barBoxes[0].Find(u"聯動") != -1) << qtstr::ToUtf8(g_barBoxes[0]);
+}
+
+// AB盘分析 and 经纪追踪 show their pages of the installation's web site in a page of their own
+// (the installation ships no such page), found again on the next click.
+TEST_F(FrameBars, TheWebPageButtonsShowTheirPages) {
+  CNewTBWnd* bar = CFrameBars::Get().GetMainToolBar();
+  ASSERT_NE(bar, nullptr);
+  const fs::path config = qtsys::NativePath(std::u16string_view(CPathFactory::GetPublicConfigPath().GetString()));
+  fs::create_directories(config);
+  std::ofstream(config / "urlconfig.xml") << qinstall::UrlConfigXml("http://127.0.0.1:9");
+  CUrlAliasConfig::Instance().Reset();
+  ASSERT_TRUE(CUrlAliasConfig::Instance().Load());
+  struct T_Case {
+    UINT id;
+    const char16_t* page;
+    const char16_t* path;
+  };
+  // clang-format off
+  const T_Case cases[] = {{8000, u"AB盘分析", u"abMarketAnalysis"},
+                          {8002, u"经纪追踪", u"brokerageTracking"},
+                          {8000, u"AB盘分析", u"abMarketAnalysis"}};
+  // clang-format on
+  int pages = 0;
+  for (HWND h = ::GetWindow(m_pFrame->m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) ++pages;
+  for (const T_Case& c : cases) {
+    SCOPED_TRACE(qtstr::ToUtf8(c.page));
+    Press(bar->GetRow(), RectOf(bar->GetRowButtons(), c.id));
+    EXPECT_EQ(ActivePage(), CString(c.page));
+    auto* web = Find<CIoViewNews>();
+    ASSERT_NE(web, nullptr);
+    EXPECT_TRUE(web->IsWindowVisible());
+    EXPECT_NE(web->GetPageUrl().GetUrl().Find(c.path), -1) << qtstr::ToUtf8(web->GetPageUrl().GetUrl());
+  }
+  int after = 0;
+  for (HWND h = ::GetWindow(m_pFrame->m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) ++after;
+  EXPECT_EQ(after, pages + 2);  // one page each, the second click on AB盘分析 brought its page back
+  CUrlAliasConfig::Instance().Reset();
 }
 
 }  // namespace
