@@ -529,6 +529,8 @@ class CMainFrame : public CNewMDIFrameWnd,
   static void SetPushPopupMaker(PushPopupMaker pfn) { s_pfnPushPopupMaker = pfn; }
   IPushPopup* GetPushPopup() const { return m_pPushPopup; }
   void BuildKeySpiritEntries();
+  // The spirit's indicator entries taken again from the formula library as it is now.
+  void RefreshIndicatorHotKeys();
   // service messages and notices
   void ShowInfoMessage(const Json::Value& Data);
   LRESULT OnTimingMessage();
