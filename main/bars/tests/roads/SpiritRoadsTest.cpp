@@ -146,9 +146,10 @@ TEST_F(SpiritRoads, AnIndicatorNameGoesOntoTheKLine) {
 // The spirit offers indicators by name as it offers codes, also when the formula library came
 // after the spirit's entries were built (the markets synchronised during the log-in).
 TEST_F(SpiritRoads, TheSpiritOffersIndicatorsByName) {
-  CFormulaLib::DelInstance();
-  m_pFrame->BuildKeySpiritEntries();  // no library yet
-  CFormulaLib::instance();
+  // the entries as a build before the library left them: without indicators
+  CArray<CHotKey, CHotKey&>& list = m_pFrame->GetHotKeys();
+  for (INT_PTR i = list.GetSize() - 1; i >= 0; --i)
+    if (list[i].m_eHotKeyType == EHKTIndex) list.RemoveAt(i);
   struct T_Case {
     const char16_t* typed;
     const char16_t* name;
