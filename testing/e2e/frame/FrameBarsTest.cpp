@@ -32,6 +32,7 @@
 #include "ShortCutMenuToolBar.h"
 #include "SysConfig.h"
 #include "WebUrl.h"
+#include "WindowInput.h"
 #include "WindowPaint.h"
 
 namespace {
@@ -275,6 +276,52 @@ TEST_F(FrameBars, TheWebPageButtonsShowTheirPages) {
   for (HWND h = ::GetWindow(m_pFrame->m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) ++after;
   EXPECT_EQ(after, pages + 2);  // one page each, the second click on AB盘分析 brought its page back
   CUrlAliasConfig::Instance().Reset();
+}
+
+// The shortcut bar's tip ("报价列表" over its first button) goes when the pointer leaves the bar,
+// over the chart or off the window, and when the frame is restored.
+TEST_F(FrameBars, TheShortcutBarsTipGoesWithThePointer) {
+  CShortCutMenuToolBar* bar = CFrameBars::Get().GetShortCutBar();
+  ASSERT_NE(bar, nullptr);
+  CRect first(0, 0, 0, 0);
+  for (auto& [id, b] : bar->GetButtons())
+    if (!b.GetDescription().IsEmpty() && b.GetRect().Height() > 0 && (first.IsRectEmpty() || b.GetRect().top < first.top))
+      first = b.GetRect();
+  ASSERT_FALSE(first.IsRectEmpty());
+  CPoint on = first.CenterPoint();
+  bar->ClientToScreen(&on);
+  CRect page;
+  m_pFrame->GetActiveChildFrame()->GetWindowRect(&page);
+  const CPoint away = page.CenterPoint();
+  m_pFrame->SetActiveWindow();  // a tip shows in the active program
+  m_pFrame->SetFocus();
+  const auto tipShown = [&] { return bar->GetTip().GetSafeHwnd() && bar->GetTip().IsWindowVisible(); };
+  const auto hover = [&] {
+    ::SetCursorPos(on.x, on.y);
+    QtInjectMouse(bar->m_hWnd, WM_MOUSEMOVE, on);
+    return WaitFor(tipShown);
+  };
+  const std::function<void()> leaves[] = {
+      [&] {  // over the page
+        ::SetCursorPos(away.x, away.y);
+        QtInjectMouse(m_pFrame->m_hWnd, WM_MOUSEMOVE, away);
+      },
+      [&] {  // off the window
+        ::SetCursorPos(-40, -40);
+        QtInjectMouseLeave(m_pFrame->m_hWnd);
+      },
+      [&] {  // the frame restored from its maximised state
+        m_pFrame->ShowWindow(SW_SHOWMAXIMIZED);
+        mftest::Pump();
+        m_pFrame->ShowWindow(SW_RESTORE);
+      }};
+  int way = 0;
+  for (const auto& leave : leaves) {
+    SCOPED_TRACE(way++);
+    ASSERT_TRUE(hover());
+    leave();
+    EXPECT_TRUE(WaitFor([&] { return !tipShown(); }));
+  }
 }
 
 }  // namespace
