@@ -4,6 +4,8 @@
 // file and quote, the unit labels, the 52-week cell and the saved element.
 #include <tinyxml.h>
 
+#include <cstdlib>
+
 #include "FloatFormat.h"
 #include "GoldenImage.h"
 #include "HKFinanceSlots.h"
@@ -162,6 +164,43 @@ TEST_F(FinanceData, TheViewCommandOpensItAndItShowsTheServersFinanceFile) {
   EXPECT_EQ(Cell(v, 1, 5), u"(百万港币)");
   EXPECT_EQ(Cell(v, 5, 3), Float2String(15.5f, mb->m_iSaveDec, 0, 1, 0));
   SavePicture(v->GetParent(), "hk_finance_bank.png");
+}
+
+// The market's own files: a company that is no index constituent has no index
+// weight and moves the index by nothing; a constituent has both.
+TEST_F(FinanceData, OnlyAnIndexConstituentShowsAnIndexWeight) {
+  CLanguage::GetInistance().m_iLanguageId = 2052;
+  const peers::SimMerch *in = nullptr, *out = nullptr;
+  for (const peers::SimMerch* s : m_server.Market().MerchsOf(2002)) {
+    if (s->financeKind == 0) continue;
+    const bool constituent = m_server.Market().Finance(s->index).constituent == "是";
+    (constituent ? in : out) = (constituent ? in : out) ? (constituent ? in : out) : s;
+  }
+  ASSERT_TRUE(in && out);
+  auto* v = OpenByCommand<CIoViewFinanceData>(33360);
+  ASSERT_NE(v, nullptr);
+  for (const peers::SimMerch* s : {in, out}) {
+    SCOPED_TRACE(s->code);
+    CMerch* m = Model(s);
+    ASSERT_NE(m, nullptr);
+    Pick(v, m);
+    ASSERT_EQ(v->GetCurrentMerch(), m);
+    ASSERT_TRUE(Until([&] { return Cell(v, 9, 1) != u""; }));
+    const bool constituent = s == in;
+    EXPECT_EQ(Cell(v, 9, 0), u"指数成份股");
+    EXPECT_EQ(Cell(v, 9, 1), constituent ? u"是" : u"否");
+    EXPECT_EQ(Cell(v, 10, 0), u"指数比重(%)");
+    const float weight = static_cast<float>(std::atof(_UnicodeToUtf8(Cell(v, 10, 1).GetString()).c_str()));
+    const float step = static_cast<float>(std::atof(_UnicodeToUtf8(Cell(v, 11, 1).GetString()).c_str()));
+    if (constituent) {
+      EXPECT_GT(weight, 0.f) << _UnicodeToUtf8(Cell(v, 10, 1).GetString());
+      EXPECT_LT(weight, 100.f);
+      EXPECT_GT(step, 0.f) << _UnicodeToUtf8(Cell(v, 11, 1).GetString());
+    } else {
+      EXPECT_EQ(Cell(v, 10, 1), u"-");
+      EXPECT_EQ(Cell(v, 11, 1), u"-");
+    }
+  }
 }
 
 TEST_F(FinanceData, TheSavedElementRoundTripsAndRefusesAnotherType) {
