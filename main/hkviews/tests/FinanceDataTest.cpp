@@ -15,6 +15,8 @@
 #include "KeySpiritLink.h"
 #include "Language.h"
 #include "Merch.h"
+#include "ScreenTextWindow.h"
+#include "UtilTool.h"
 #include "TextCoding.h"
 
 namespace {
@@ -201,6 +203,53 @@ TEST_F(FinanceData, OnlyAnIndexConstituentShowsAnIndexWeight) {
       EXPECT_EQ(Cell(v, 11, 1), u"-");
     }
   }
+}
+
+// Inserted on a page of an A share the panel says it shows Hong Kong companies
+// (no empty grid); a company picked in its box replaces the word, and a later
+// A share of the page leaves the company shown.
+TEST_F(FinanceData, OnAnAShareItSaysItShowsHongKongCompaniesUntilOneIsPicked) {
+  qtest::TextRecording recording;
+  CLanguage::GetInistance().m_iLanguageId = 2052;
+  CMerch* share = Merch(u"600000", 1);
+  ASSERT_NE(share, nullptr);
+  // the page's view of the share, then 插入内容 > 基本数据 on it
+  CMPIChildFrame* page = OpenPage(1);
+  ASSERT_NE(page, nullptr);
+  using mftest::CTestView;
+  CTestView* chart = AddView(PaneOf(page), RUNTIME_CLASS(CTestView));
+  ASSERT_NE(chart, nullptr);
+  chart->OnVDataMerchChanged(share->m_iMarketId, share->m_StrMerchCode, share);
+  auto* v = ViewOfCommand<CIoViewFinanceData>(page, 33360);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->GetCurrentMerch(), nullptr);
+  auto shown = [&] {
+    v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    mftest::Pump();
+    return qtest::ReadScreenText(v->m_hWnd);
+  };
+  const std::string name = _UnicodeToUtf8(CUtilTool::GetInistance().GetMerchNameUseLanguage(*share).GetString());
+  const qtest::ScreenText before = shown();
+  const qtest::T_ScreenItem* note = before.FindContaining("只显示港股公司");
+  ASSERT_NE(note, nullptr) << before.Dump();
+  EXPECT_NE(note->text.find(name), std::string::npos) << note->text;
+  EXPECT_FALSE(v->GetGrid().IsWindowVisible());
+  SavePicture(v, "hk_finance_a_share.png");
+
+  CMerch* company = Model(OfKind(1));
+  ASSERT_NE(company, nullptr);
+  Pick(v, company);
+  ASSERT_EQ(v->GetCurrentMerch(), company);
+  EXPECT_TRUE(v->GetNote().IsEmpty());
+  ASSERT_TRUE(Until([&] { return Cell(v, 2, 5) != u""; }));
+  const qtest::ScreenText after = shown();
+  EXPECT_EQ(after.FindContaining("只显示港股公司"), nullptr) << after.Dump();
+  EXPECT_NE(after.Find("最新股价"), nullptr) << after.Dump();
+
+  m_pFrame->OnViewMerchChanged(v, share, nullptr);
+  mftest::Pump();
+  EXPECT_EQ(v->GetCurrentMerch(), company);
+  EXPECT_TRUE(v->GetNote().IsEmpty());
 }
 
 TEST_F(FinanceData, TheSavedElementRoundTripsAndRefusesAnotherType) {
