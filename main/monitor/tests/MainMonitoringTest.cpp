@@ -268,6 +268,42 @@ TEST_F(MainMonitoring, PushedHitsReachTheListWithASoundAndAnAlarmLineEach) {
   EXPECT_LT(def.Find(u"MM_Data"), 0);
 }
 
+// The market's own large trades as it trades on: each pushed hit reaches the
+// list with its sound, in a range the user chose with the sound on.
+TEST_F(MainMonitoring, TheMarketsOwnPushedHitsPlayTheSound) {
+  CIoViewMainMonitoring* v = Open();
+  ASSERT_NE(v, nullptr);
+  CDlgMainMontiorInfo* panel = v->GetPanel();
+  std::vector<CMerch*> merchs = Shares(1);
+  ASSERT_FALSE(merchs.empty());
+  panel->m_iRangeKind = 0;
+  panel->m_iRangeId = MarketOf(merchs[0]);
+  panel->m_iDirectionIndex = 2;  // buys and sells
+  panel->m_StrThreshold = u"0";
+  panel->m_iSound = 1;
+  panel->WriteControls();
+  panel->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgMainMontiorInfo::kIdStart, BN_CLICKED), 0);
+  ASSERT_TRUE(panel->m_bRunning);
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return panel->IsListReady() && !panel->m_aListRows.empty(); }, 30000));
+  EXPECT_TRUE(g_sounds.empty());
+  const CString top = panel->GetGrid().GetItemText(1, 0) + panel->GetGrid().GetItemText(1, 1);
+  // the server pushes a large trade of a step as it happens to the merchs of the market registered
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(
+      [&] {
+        m_pQuotes->StepMarket();
+        return panel->GetAlertCount() > 0;
+      },
+      60000))
+      << "no large trade of the market reached the list; registrations " << m_pQuotes->RequestCount(1013);
+  CCalchubHarness::PumpUntil([] { return false; }, 200);
+  EXPECT_FALSE(g_sounds.empty()) << "a pushed hit played no sound";
+  for (const CString& s : g_sounds) EXPECT_EQ(s, CString(CDlgMainMontiorInfo::kAlarmSound));
+  // the newest hit on top of the list
+  EXPECT_NE(panel->GetGrid().GetItemText(1, 0) + panel->GetGrid().GetItemText(1, 1), top);
+  EXPECT_EQ(panel->GetGrid().GetItemText(1, 1), panel->m_aListRows.front().m_StrCode);
+  EXPECT_EQ(static_cast<int>(g_sounds.size()), panel->GetAlertCount());
+}
+
 TEST_F(MainMonitoring, Command2321PlacesTheWindowAndShowsTheSameOneAgain) {
   CWnd* w = nullptr;
   // 900 x 450 on a small frame and on a large one, then centred on the frame
