@@ -238,10 +238,13 @@ TEST_F(MainMonitoring, PushedHitsReachTheListWithASoundAndAnAlarmLineEach) {
   // the newest on top, directly under the header
   EXPECT_EQ(panel->m_aListRows.front().m_StrCode, merchs[2]->m_StrMerchCode);
   EXPECT_EQ(panel->GetGrid().GetItemText(1, 1), merchs[2]->m_StrMerchCode);
+  // the price in the share's own decimals, the shares whole
+  ASSERT_EQ(merchs[2]->m_iSaveDec, 2);
   CString price;
-  price.Format(u"%.3f", prices[2]);
+  price.Format(u"%.2f", prices[2]);
   EXPECT_EQ(panel->GetGrid().GetItemText(1, 3), price);
   EXPECT_EQ(panel->GetGrid().GetItemText(1, 6), CString(u"A"));
+  EXPECT_EQ(panel->GetGrid().GetItemText(1, 7), CString(u"502"));
   // changing the item renames column 7 at once
   panel->SendDlgItemMessage(CDlgMainMontiorInfo::kIdItem, CB_SETCURSEL, 1, 0);
   panel->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgMainMontiorInfo::kIdItem, CBN_SELCHANGE), 0);
