@@ -15,6 +15,7 @@
 #include "RealtimeLevel2.h"
 #include "RealtimePrice.h"
 #include "ScreenTextWindow.h"
+#include "XTipWnd.h"
 
 namespace {
 
@@ -189,6 +190,52 @@ TEST_F(HKBuySell, TheBrokerMenuFollowsAndUnfollowsAndColoursTheCells) {
   });
   RightClick(v, g, 0, 0, hkbroker::kColourCommand);
   EXPECT_EQ(dialogs, 1);
+}
+
+// The tip of the broker cell under the pointer is gone once the broker menu
+// opened on that cell closes.
+TEST_F(HKBuySell, ACellsTipDoesNotOutliveTheBrokerMenu) {
+  CIoViewHKBuySellInfo* v = Panel({{1001, 0}, {2112, 0}, {1, 1}});
+  ASSERT_NE(v, nullptr);
+  CGridCtrl& g = v->GetBrokerGrid();
+  auto tipShown = [] {
+    bool shown = false;
+    ::EnumWindows(
+        [](HWND h, LPARAM p) -> BOOL {
+          if (dynamic_cast<CXTipWnd*>(CWnd::FromHandlePermanent(h)) && ::IsWindowVisible(h))
+            *reinterpret_cast<bool*>(p) = true;
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&shown));
+    return shown;
+  };
+  CRect rc;
+  g.GetCellRect(0, 0, &rc);
+  // the pointer rests on the broker's cell until its tip shows, then the right click there opens the menu
+  g.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(rc.CenterPoint().x, rc.CenterPoint().y));
+  bool shown = false;
+  for (int i = 0; i < 20 && !shown; ++i) {
+    qtclock::Advance(100);
+    mftest::Pump(20);
+    shown = tipShown();
+  }
+  ASSERT_TRUE(shown) << "no tip over the broker's cell";
+  hkbroker::SetMenuRunner([&](CMenu&, CPoint, CWnd*) -> UINT {
+    qtclock::Advance(300);  // the menu's own loop
+    mftest::Pump(20);
+    return 0;
+  });
+  MSG msg{};
+  msg.hwnd = g.m_hWnd;
+  msg.message = WM_RBUTTONDOWN;
+  msg.lParam = MAKELPARAM(rc.CenterPoint().x, rc.CenterPoint().y);
+  EXPECT_TRUE(v->PreTranslateMessage(&msg));
+  hkbroker::SetMenuRunner(nullptr);
+  for (int i = 0; i < 5; ++i) {
+    qtclock::Advance(100);
+    mftest::Pump(20);
+  }
+  EXPECT_FALSE(tipShown()) << "the cell's tip stayed after the menu";
 }
 
 TEST_F(HKBuySell, TheBrokerWindowOpensOverTheFrameAndTheNameCommandFlipsBothViews) {
