@@ -355,6 +355,40 @@ TEST_F(MainMonitoring, Command2321PlacesTheWindowAndShowsTheSameOneAgain) {
   EXPECT_EQ(dlg->GetView()->GetPanel()->m_StrThreshold, CString(u"12.5"));
 }
 
+// Where the window is when it is first shown: a window manager maps it there
+// and may keep it there, so it is centred on the frame by then, not moved after.
+HWND g_watched = nullptr;
+std::vector<CRect> g_shownAt;
+LRESULT CALLBACK RecordShown(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* m = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (code == HC_ACTION && m && m->message == WM_WINDOWPOSCHANGED) {
+    const auto* wp = reinterpret_cast<const WINDOWPOS*>(m->lParam);
+    CWnd* w = CWnd::FromHandlePermanent(m->hwnd);
+    if (wp && (wp->flags & SWP_SHOWWINDOW) && w && dynamic_cast<CDlgImmediateMonitoring*>(w))
+      g_shownAt.emplace_back(wp->x, wp->y, wp->x + wp->cx, wp->y + wp->cy);
+  }
+  return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(MainMonitoring, Command2321ShowsTheWindowWhereItIsCentred) {
+  m_pFrame->ShowWindow(SW_RESTORE);
+  m_pFrame->MoveWindow(0, 0, 1600, 1000);
+  mftest::Pump();
+  g_shownAt.clear();
+  HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, &RecordShown, nullptr, ::GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  m_pFrame->SendMessage(WM_COMMAND, 2321, 0);
+  mftest::Pump();
+  ::UnhookWindowsHookEx(hook);
+  CWnd* w = m_pFrame->GetImmediateMonitoringDlg();
+  ASSERT_NE(w, nullptr);
+  CRect now;
+  w->GetWindowRect(&now);
+  ASSERT_FALSE(g_shownAt.empty()) << "the window was not shown";
+  EXPECT_EQ(g_shownAt.front(), now) << "shown at " << g_shownAt.front().left << "," << g_shownAt.front().top
+                                    << " and moved to " << now.left << "," << now.top << " after";
+}
+
 TEST_F(MainMonitoring, TheMenusOfferTheLayoutOrTheViewGroupAndTheStyle) {
   CIoViewMainMonitoring* v = Open();
   ASSERT_NE(v, nullptr);
