@@ -1075,7 +1075,16 @@ SimFinance QuoteMarket::Finance(size_t merch) const {
                  : 0.f;
     };
     f.slots[24] = yearChange(merch);
-    if (const SimMerch* hsi = Find(2006, "HSI")) f.slots[30] = f.slots[24] - yearChange(hsi->index);
+    const SimMerch* hsi = Find(2006, "HSI");
+    if (hsi) f.slots[30] = f.slots[24] - yearChange(hsi->index);
+    // the index weight (%) and the index points one price step moves: a constituent's only
+    f.slots[25] = f.slots[26] = 0.f;
+    if (f.constituent == "是") {
+      f.slots[25] = RoundTo(0.2 + static_cast<double>(Hash(0x57474854, merch) % 980) / 100.0, 0.001f);
+      const SimMarket* board = FindMarket(m.market);
+      if (hsi && board && m.basePrice > 0)
+        f.slots[26] = RoundTo(f.slots[25] / 100.0 * hsi->basePrice * board->tick / m.basePrice, 0.001f);
+    }
     Statements(merch, days.empty() ? m.basePrice : days.back().close, f);
   }
   return f;
