@@ -212,4 +212,40 @@ TEST_F(TradeOpenPage, NoQuoteRefusesTheBigButtonAndAHiddenPageIgnoresAnswers) {
   EXPECT_TRUE(Option(u"check").IsEmpty());
 }
 
+TEST_F(TradeOpenPage, AnOrderAskedAboutAcrossAnOutageIsNotSentOnTheNextSessionAndANewOneIs) {
+  CDlgTradeOpen& open = OpenPage();
+  ASSERT_TRUE(PumpUntil([&] { return open.GetControlText(IDC_OPEN_BUY) == u"5.21"; }));
+  const int firstSession = m_pContainer->GetLoginParam().sessionId;
+  // the user reads the question while the server goes off the line, answers the
+  // lost connection with 重新登录, logs in again and only then confirms the old box
+  bool endedWithSession = false, loggedInAgain = false;
+  CDlgTip::SetRunner([&](CDlgTip& tip) -> INT_PTR {
+    Tips().push_back(tip.WindowTitle() + u"|" + tip.GetMessage());
+    if (tip.WindowTitle() != u"订单信息" || loggedInAgain) return IDOK;
+    EXPECT_TRUE(m_server.SetOffLine(true));
+    EXPECT_TRUE(PumpUntil([&] { return m_pContainer->GetLoginState() == kTradeIdle; }));
+    EXPECT_TRUE(m_server.SetOffLine(false));
+    loggedInAgain = LogIn(*m_pContainer);
+    endedWithSession = tip.EndedWithSession();
+    return IDOK;
+  });
+  open.ClickButton(IDC_OPEN_BUY);
+  ASSERT_TRUE(loggedInAgain);
+  EXPECT_NE(m_pContainer->GetLoginParam().sessionId, firstSession);
+  EXPECT_TRUE(endedWithSession);
+  ASSERT_GE(Tips().size(), 2u);
+  EXPECT_EQ(Tips()[1], u"close|与服务器连接断开");
+  // nothing went out for the old question: no fill, no answer to tell
+  const int handled = m_server.Handled();
+  qtest::PumpMessages(300);
+  EXPECT_TRUE(Sim().PositionDetails(kAccount).empty());
+  EXPECT_EQ(Tips().size(), 2u);
+  // the page goes on with the new session: a new order is asked about and filled
+  open.ClickButton(IDC_OPEN_BUY);
+  ASSERT_TRUE(PumpUntil([&] { return Sim().PositionDetails(kAccount).size() == 1; }));
+  EXPECT_GT(m_server.Handled(), handled);
+  ASSERT_TRUE(PumpUntil([&] { return Tips().size() == 4; }));
+  EXPECT_EQ(Tips()[3].Left(3), u"提示|");
+}
+
 }  // namespace
