@@ -584,6 +584,14 @@ void CTradeContainerWnd::OnLoginAnswerEvent() {
     if (m_pLoginNotify) m_pLoginNotify->OnRefreshVerifyCode();
     return;
   }
+  if (answer.account != m_LoginParam.account) {
+    // a session of another account is not taken: its lists and orders are not this user's
+    m_iLoginState = kTradeIdle;
+    Disconnect(0);
+    if (m_pLoginNotify) m_pLoginNotify->OnLoginFailed(u"服务器返回的账号与登录账号不符，登录已取消");
+    if (m_pLoginNotify) m_pLoginNotify->OnRefreshVerifyCode();
+    return;
+  }
   m_LoginParam.loginName = m_LoginParam.account;
   m_LoginParam.account = answer.account;
   m_LoginParam.sessionId = answer.sessionId;
