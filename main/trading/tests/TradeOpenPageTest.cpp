@@ -248,4 +248,64 @@ TEST_F(TradeOpenPage, AnOrderAskedAboutAcrossAnOutageIsNotSentOnTheNextSessionAn
   EXPECT_EQ(Tips()[3].Left(3), u"提示|");
 }
 
+// A field of the page as the user reaches it: the mouse and the keys through the surface.
+void ClickField(CWnd& field, int times) {
+  CRect r;
+  field.GetWindowRect(&r);
+  const POINT at{r.left + 6, r.CenterPoint().y};
+  QtInjectMouse(field.m_hWnd, WM_MOUSEMOVE, at);
+  for (int i = 0; i < times; ++i) {
+    QtInjectMouse(field.m_hWnd, WM_LBUTTONDOWN, at);
+    QtInjectMouse(field.m_hWnd, WM_LBUTTONUP, at);
+  }
+  qtest::PumpMessages(50);
+}
+void TypeKeys(CWnd& field, const std::u16string& keys) {
+  for (char16_t c : keys) {
+    const UINT vk = static_cast<UINT>(VkKeyScanW(c) & 0xFF);
+    QtInjectKey(field.m_hWnd, vk, TRUE);
+    QtInjectKey(field.m_hWnd, vk, FALSE);
+    qtest::PumpMessages(20);
+  }
+}
+void SelectAllByKeys(CWnd& field) {
+  QtInjectKey(field.m_hWnd, VK_CONTROL, TRUE);
+  QtInjectKey(field.m_hWnd, 'A', TRUE);
+  QtInjectKey(field.m_hWnd, 'A', FALSE);
+  QtInjectKey(field.m_hWnd, VK_CONTROL, FALSE);
+  qtest::PumpMessages(20);
+}
+
+TEST_F(TradeOpenPage, SelectAllAndRetypingReplaceANumberFieldsText) {
+  CDlgTradeOpen& open = OpenPage();
+  CDlgTradeBidContainer& bid = *m_pContainer->GetBidContainer();
+  bid.GetTabs().SetCurtab(1, true);
+  bid.OnTabChange();
+  ASSERT_TRUE(PumpUntil([&] { return open.GetControlText(IDC_OPEN_PRICE) == u"5.26"; }));
+  open.ClickButton(IDC_OPEN_STOP_BOX);
+  struct {
+    UINT field;
+    bool tripleClick;
+    const char16_t* typed;
+  } const cases[] = {
+      {IDC_OPEN_PRICE, false, u"5.00"}, {IDC_OPEN_PRICE, true, u"5.01"}, {IDC_OPEN_LOTS, false, u"3"},
+      {IDC_OPEN_LOTS, true, u"2"},      {IDC_OPEN_STOP, false, u"5.50"}, {IDC_OPEN_STOP, true, u"5.60"},
+  };
+  for (const auto& k : cases) {
+    CWnd* field = open.GetDlgItem(k.field);
+    ASSERT_TRUE(field && field->IsWindowVisible()) << k.field;
+    ClickField(*field, k.tripleClick ? 3 : 1);
+    ASSERT_EQ(::GetFocus(), field->m_hWnd) << k.field;
+    if (!k.tripleClick) SelectAllByKeys(*field);
+    TypeKeys(*field, k.typed);
+    EXPECT_EQ(open.GetControlText(k.field), k.typed)
+        << k.field << (k.tripleClick ? " after a triple click" : " after Ctrl+A");
+  }
+  // the order's question shows the price as retyped
+  TipAnswer() = IDCANCEL;
+  open.ClickButton(IDC_OPEN_LIMIT_ORDER);
+  ASSERT_FALSE(Tips().empty());
+  EXPECT_NE(Tips().back().Find(u"商品价格: 5.01 \r\n商品数量: 2 "), -1) << _UnicodeToUtf8(Tips().back().GetString());
+}
+
 }  // namespace
