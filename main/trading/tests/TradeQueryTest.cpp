@@ -8,6 +8,7 @@
 #include "NewMenu.h"
 #include "QintorApp.h"
 #include "RespTradeNotify.h"
+#include "ScreenTextWindow.h"
 #include "SkinManager.h"
 #include "TextCoding.h"
 #include "TradeContainerWnd.h"
@@ -260,6 +261,62 @@ TEST_F(TradeGrids, TheDetailMenuActsOnThePositionItWasOpenedFor) {
   EXPECT_EQ(Tips().front(), u"提示|确定撤销止损单吗？");
   ASSERT_TRUE(PumpUntil([&] { return Sim().PositionDetails(kAccount).back().stopLossPrice == 0; }));
   CDlgTradeQuery::SetMenuRunner(nullptr);
+}
+
+TEST_F(TradeGrids, AClickOnARowsCancelCellCancelsThatLimitOrderAndTheHintStaysOnOneLine) {
+  qtest::TextRecording recording;
+  CTradeContainerWnd& c = Make(kTradeModeSimulated);
+  ASSERT_TRUE(LogIn(c));
+  CDlgTradeQuery& q = Query();
+  CString error;
+  for (const char16_t* price : {u"5.00", u"4.90"}) {
+    T_TradeOpenOrderRequest limit = Order(u"AGX", u"C", 2);
+    limit.limitFlag = u"1";
+    limit.price = price;
+    ASSERT_GT(q.SubmitOrder(&limit, &error), 0);
+  }
+  ASSERT_TRUE(PumpUntil([&] { return Sim().LimitOrders(kAccount).size() == 2; }));
+  c.GetBidContainer()->ShowQueryView(kQueryPageLimitsOp);
+  ASSERT_EQ(q.GetCurrentPage(), kQueryPageLimitsOp);
+  q.RequestPageAsync(kQueryPageLimits);
+  CGridCtrlNormal& g = q.GetGrid(IDC_GRID_LIMITS);
+  ASSERT_TRUE(PumpUntil([&] { return g.GetRowCount() == 3; }));
+  ASSERT_TRUE(q.IsWindowVisible() && g.IsWindowVisible());
+  // the hint over the grid reads whole on its line
+  q.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  qtest::PumpMessages(30);
+  const qtest::ScreenText shown = qtest::ReadScreenText(q.m_hWnd);
+  const qtest::T_ScreenItem* hint = shown.FindContaining("提示：");
+  ASSERT_NE(hint, nullptr) << shown.Dump();
+  EXPECT_EQ(hint->text, "提示：双击或右键选中行也可以进行撤单操作") << shown.Dump();
+  auto click = [&](int row, int col) {
+    CRect cell;
+    ASSERT_TRUE(g.GetCellRect(row, col, &cell));
+    g.ClientToScreen(&cell);
+    const POINT at = cell.CenterPoint();
+    QtInjectMouse(g.m_hWnd, WM_MOUSEMOVE, at);
+    QtInjectMouse(g.m_hWnd, WM_LBUTTONDOWN, at);
+    QtInjectMouse(g.m_hWnd, WM_LBUTTONUP, at);
+    qtest::PumpMessages(50);
+  };
+  // a click on another cell only selects its row
+  click(2, 2);
+  EXPECT_TRUE(Tips().empty());
+  ASSERT_NE(q.GetSelectedLimitOrder(), nullptr);
+  EXPECT_DOUBLE_EQ(q.GetSelectedLimitOrder()->orderPrice, 5.00);  // newest first: the older order is the second row
+  // a click on the second row's "撤单": its order after the question, declined and then confirmed
+  TipAnswer() = IDCANCEL;
+  click(1, 0);
+  ASSERT_EQ(Tips().size(), 1u);
+  EXPECT_EQ(Tips()[0], u"提示|确定撤销指价单吗？");
+  qtest::PumpMessages(50);
+  EXPECT_EQ(Sim().LimitOrders(kAccount).size(), 2u);
+  TipAnswer() = IDOK;
+  click(2, 0);
+  ASSERT_GE(Tips().size(), 2u);
+  EXPECT_EQ(Tips()[1], u"提示|确定撤销指价单吗？");
+  ASSERT_TRUE(PumpUntil([&] { return Sim().LimitOrders(kAccount).size() == 1; }));
+  EXPECT_DOUBLE_EQ(Sim().LimitOrders(kAccount)[0].orderPrice, 4.90);
 }
 
 TEST_F(TradeGrids, DetailRowsNewestFirstAtTheTicksDecimalsAndTheSelectionFollowsTheRecord) {
