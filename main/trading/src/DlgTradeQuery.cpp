@@ -1079,11 +1079,14 @@ void CDlgTradeQuery::FillAccountGrid() {
   if (IsSimulated()) {
     profit = fee = 0;
     GetClosedTotals(profit, fee);
+    // the fees charged at opening are in the server's day total, on no closed order
+    fee = std::max(std::fabs(fee), a.dayFee);
   }
   if (fee > 1e-6) fee = -fee;
   const double f = GetFloatingProfitTotal();
   auto v = [](double x) { return QueryFmt(u"%.2f", x); };
-  const CString equity = v(f + a.availableBase + a.occupiedMargin + a.frozenMargin);
+  // what the account holds: the free money, the margins and the fees a limit order keeps frozen
+  const CString equity = v(f + a.availableBase + a.occupiedMargin + a.frozenMargin + a.frozenFee);
   CString risk;
   const double occupied = a.occupiedMargin;
   risk.Format(u"%.2f%s", occupied > -1e-7 && occupied < 1e-7 ? 0.0 : TradeTextToDouble(equity) / occupied * 100, u"%");
