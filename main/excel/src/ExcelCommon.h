@@ -3,6 +3,8 @@
 // folder, the messages and the scheme colours.
 #pragma once
 
+#include <optional>
+
 #include <functional>
 
 #include "AfxString.h"
@@ -63,8 +65,14 @@ void WriteTextSheetHead(excel::Range& cells, const CString& StrName, const CStri
 // other text.
 bool ParseShownNumber(const CString& StrText, double& dValue, CString& StrFormat);
 // Writes the text as a number in its shown format when it is one, else as
-// a text; answers whether a number was written.
-bool WriteShownValue(excel::Range& cells, long iRow, long iColumn, const CString& StrText);
+// a text; answers whether a number was written. With the exact value the
+// text was drawn from, the number is that value (at the shown decimals; a
+// figure shown in 万 or 亿 whole) when the text shows it, not the text's
+// rounded one.
+bool WriteShownValue(excel::Range& cells, long iRow, long iColumn, const CString& StrText,
+                     std::optional<double> exact = std::nullopt);
+// The value a grid cell's text was drawn from (its sort value), when it keeps one.
+std::optional<double> CellExactValue(CGridCellBase* pCell);
 // Whether a grid cell shows a figure (right-aligned, as the grids draw
 // values; codes and names are left-aligned).
 bool ShowsFigure(CGridCellBase* pCell);
