@@ -195,8 +195,9 @@ bool ParseShown(const CString& StrText, T_ShownNumber& out) {
   const size_t digitsEnd = i;
   const bool percent = i < t.size() && t[i] == u'%';
   if (percent) ++i;
-  // a volume shown in units of ten thousand or a hundred million
-  const double unit = i < t.size() && t[i] == u'万' ? 1e4 : i < t.size() && t[i] == u'亿' ? 1e8 : 1;
+  // a volume shown in units of ten thousand or a hundred million (simplified or traditional)
+  const char16_t u = i < t.size() ? t[i] : 0;
+  const double unit = u == u'万' || u == u'萬' ? 1e4 : u == u'亿' || u == u'億' ? 1e8 : 1;
   if (unit != 1 && !percent) ++i;
   if (i != t.size()) return false;
   std::string ascii;

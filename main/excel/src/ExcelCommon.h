@@ -60,7 +60,7 @@ inline COleVariant V(long n) { return COleVariant(n); }
 void WriteTextSheetHead(excel::Range& cells, const CString& StrName, const CString& StrNoteB, const CString& StrNoteC);
 // A shown figure as a workbook number: a sign, digits (no leading zero
 // before another digit, so codes stay texts), an optional point and
-// decimals, an optional "%" or unit ("万", "亿": the whole number, format
+// decimals, an optional "%" or unit ("万", "亿" or "萬", "億": the whole number, format
 // "0"). The format shows the same decimals ("0.00", "0.00%"). False for any
 // other text.
 bool ParseShownNumber(const CString& StrText, double& dValue, CString& StrFormat);

@@ -100,6 +100,8 @@ TEST_F(GridExportTest, FiguresAreWrittenAsTheValuesTheyWereDrawnFrom) {
       {u"19万", 190234.f, 190234, "0"},
       {u"1.50亿", 150123456.f, 150123456, "0"},
       {u"508万", 5081234.5f, 5081234.5, "0"},
+      {u"19萬", 190234.f, 190234, "0"},  // the traditional forms
+      {u"2億", 201234567.f, 201234560, "0"},
       {u"9.05", 9.05f, 9.05, "0.00"},
       {u"-0.22", -0.22f, -0.22, "0.00"},
       {u"12.35", 99.f, 12.35, "0.00"},     // kept for another purpose: the text is the value
