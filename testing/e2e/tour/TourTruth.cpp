@@ -822,9 +822,12 @@ T_TruthVerdict JudgeMinuteTrades(const ScreenText& shown, const peers::SimMerch&
       look.checks.push_back(T_Check{name, "no such trade", 0, found < trades.size()});
     }
     for (int side : {1, -1}) {
+      // the trades' own amounts (the market's record of each trade)
       double volume = 0, amount = 0;
-      for (const truth::TradeRow& t : trades)
-        if (t.side == side) volume += t.volume, amount += t.volume * t.price;
+      for (const peers::SimTick& t : mk.Ticks(m.index))
+        if (truth::TradedBy(mk, t.time, at) && minutes.count(t.time - t.time % 60) &&
+            (side > 0 ? t.direction == 2 : t.direction == 1))
+          volume += t.volume, amount += t.amount;
       const std::string s = side > 0 ? "A" : "B";
       // (an average of many trades summed in the terminal's floats: a relative 1e-5 more)
       if (auto f = figureAfter((s + "VWAP:").c_str())) {
