@@ -356,6 +356,9 @@ class CIoViewReport : public CIoViewBase,
   static bool IsExportedHeader(int iKind);
   // The context menu's export when the current tab shows a user block; false otherwise.
   bool OnExportUserBlockCommand();
+  // The current tab's whole list in a grid of the report's columns, every
+  // merch a row as the report writes it (the report's own grid holds a page).
+  bool FillWholeTabGrid(CGridCtrl& Out);
   // Commands 33478-33481: the export of the tab (its user block, or the
   // shown rows of the grids) and the workbook kept in step with the shown
   // rows; true for every id of the range.
