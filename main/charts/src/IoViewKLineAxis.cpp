@@ -469,7 +469,8 @@ void CIoViewKLine::BuildSubYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDi
   const int n = std::clamp(pRegion->GetRectCurves().Height() / std::max(1, T) + 1, 2, 3);
   CArray<float> values;
   // whole-number merchs get rounded marks
-  if (!(d == 0 && n == 3 && CalcWholeNumberMarks(lo, hi, values))) EqualSteps(lo, hi, n, values);
+  if (!(d == 0 && n == 3 && CalcWholeNumberMarks(lo, hi, values)) && !CalcRoundMarks(lo, hi, n + 1, values))
+    EqualSteps(lo, hi, n, values);
   // one form for every mark, from the largest: whole numbers from 1000, in
   // 万 (or 亿) from 10^5 with the decimals that keep it inside the axis
   float big = 0.f;

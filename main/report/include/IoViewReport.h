@@ -271,6 +271,11 @@ class CIoViewReport : public CIoViewBase,
   void BuildHeaderRow();
   void RefitColumns();
   void FitColumnsToTexts();
+  // Columns widened (never narrowed) to the shown texts of rows iFirst..iLast.
+  void GrowColumnsToTexts(int iFirst, int iLast);
+  // The rows' font is larger than the built-in one (字体放大, kept across a restart): the columns
+  // grow to the texts as they are written.
+  bool IsFontEnlarged();
   void FillTabRows();
   void BindPageRows();
   void ValidateTabs(int iTab);
