@@ -310,6 +310,20 @@ void CMainFrame::BuildKeySpiritEntries() {
   CBlockConfig::Instance()->BuildHotKeyList(list);
   CUserBlockManager::Instance()->BuildUserBlockHotKeyList(list);
   if (CAbsCenterManager* c = GetCenterManager()) c->BuildMerchHotKeys(list);
+  RefreshIndicatorHotKeys();
+}
+
+void CMainFrame::RefreshIndicatorHotKeys() {
+  // the library may come after the list was built (the markets synchronised during the log-in),
+  // and the user's formulas change: the indicators are taken anew, merchs and the rest stay
+  CArray<CHotKey, CHotKey&>& list = GetHotKeys();
+  INT_PTR kept = 0;
+  for (INT_PTR i = 0; i < list.GetSize(); ++i)
+    if (list[i].m_eHotKeyType != EHKTIndex) {
+      if (kept != i) list[kept] = list[i];
+      ++kept;
+    }
+  list.SetSize(kept);
   if (CFormulaLib* lib = CFormulaLib::Existing()) {
     CArray<CHotKey> formulas;
     lib->BuildHotKeyList(formulas);

@@ -352,6 +352,8 @@ void CMainFrame::ConnectServers() {
   if (!c) return;
   m_connectFlags = (m_connectFlags & ~1u) | 1u;
   c->Connect(nullptr, this);
+  // the user's own command: the status bar says what it did (the signal icon alone is easily missed)
+  if (m_pStatusPort) m_pStatusPort->ShowNotice(LgConvertTS(u"正在连接行情主站..."));
 }
 
 void CMainFrame::DisconnectServers() {
@@ -359,6 +361,7 @@ void CMainFrame::DisconnectServers() {
   if (!c) return;
   m_connectFlags &= ~1u;
   c->Disconnect();
+  if (m_pStatusPort) m_pStatusPort->ShowNotice(LgConvertTS(u"已断开行情主站, 行情不再更新"));
 }
 
 void CMainFrame::RequestActiveFrameViews() {

@@ -99,18 +99,24 @@ TEST_F(FenJiaBiao, GroupsReadDownEachGroupOfThePageAndOneGroupHasNoStripOrHeader
   EXPECT_EQ(v->GetGrid().GetFixedRowCount(), 1);
   ASSERT_LT(v->GetLevels().GetSize(), 3 * 20);
   EXPECT_EQ(v->GetGrid().GetRowCount(), 51) << "at least 50 data rows";
-  const CCellRange vis = v->GetGrid().GetVisibleNonFixedCellRange();
-  ASSERT_TRUE(vis.IsValid());
-  // the rows shown whole hold the levels; a row cut by the bottom edge holds none
-  CRect client;
-  v->GetGrid().GetClientRect(&client);
-  int whole = 0;
-  for (int r = vis.GetMinRow(); r <= vis.GetMaxRow(); ++r) {
-    CRect rc;
-    ASSERT_TRUE(v->GetGrid().GetCellRect(r, 0, &rc));
-    if (rc.bottom <= client.bottom) ++whole;
+  // a group's rows are those seen whole: the next group goes on from the last level seen, and a row
+  // the view's bottom cuts shows none (its level would be seen nowhere)
+  // (a height that cuts the last row in sight)
+  for (int h = 600; h < 650 && v->GetGrid().GetVisibleNonFixedCellRange().GetMaxRow() ==
+                                  v->GetGrid().GetFullyVisibleNonFixedCellRange().GetMaxRow();
+       h += 3) {
+    m_pHost->MoveWindow(0, 0, 3 * gw + gw / 2, h);
+    Pump();
   }
-  const int top = vis.GetMinRow(), rows = whole;
+  const CCellRange vis = v->GetGrid().GetVisibleNonFixedCellRange();
+  const CCellRange whole = v->GetGrid().GetFullyVisibleNonFixedCellRange();
+  ASSERT_TRUE(vis.IsValid());
+  ASSERT_TRUE(whole.IsValid());
+  ASSERT_GT(vis.GetMaxRow(), whole.GetMaxRow()) << "no row cut by the bottom";
+  const int top = vis.GetMinRow(), rows = whole.GetMaxRow() - top + 1;
+  for (int col : {0, 4, 8})
+    for (int row = whole.GetMaxRow() + 1; row <= vis.GetMaxRow(); ++row)
+      EXPECT_EQ(v->LevelIndexOf(row, col), -1) << "row " << row << " cut by the bottom, group " << col / 4;
   ASSERT_GT(v->GetLevels().GetSize(), rows) << "the second group shows levels";
   if (vis.GetMaxRow() >= top + rows)
     for (int c = 0; c < v->GetGrid().GetColumnCount(); ++c) {

@@ -143,6 +143,35 @@ TEST_F(SpiritRoads, AnIndicatorNameGoesOntoTheKLine) {
   EXPECT_TRUE(k->IsIndexShown(u"KDJ"));
 }
 
+// The spirit offers indicators by name as it offers codes, also when the formula library came
+// after the spirit's entries were built (the markets synchronised during the log-in).
+TEST_F(SpiritRoads, TheSpiritOffersIndicatorsByName) {
+  // the entries as a build before the library left them: without indicators
+  CArray<CHotKey, CHotKey&>& list = m_pFrame->GetHotKeys();
+  for (INT_PTR i = list.GetSize() - 1; i >= 0; --i)
+    if (list[i].m_eHotKeyType == EHKTIndex) list.RemoveAt(i);
+  struct T_Case {
+    const char16_t* typed;
+    const char16_t* name;
+  };
+  // clang-format off
+  const T_Case cases[] = {{u"CCI", u"顺势指标"}, {u"KDJ", u"随机指标"}, {u"MACD", u"平滑异同平均"}};
+  // clang-format on
+  for (const T_Case& c : cases) {
+    SCOPED_TRACE(U8(CString(c.typed)));
+    CKeyBoardDlg* dlg = Type(c.typed);
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_GT(dlg->GetShownEntries().GetSize(), 0);
+    const CHotKey& first = dlg->GetShownEntries()[0];
+    EXPECT_EQ(first.m_eHotKeyType, EHKTIndex);
+    EXPECT_EQ(first.m_StrKey, CString(c.typed));
+    EXPECT_EQ(first.m_StrName, CString(c.name));
+    EXPECT_GE(dlg->GetList().GetCount(), 1);
+    Key(VK_ESCAPE);
+    Pump();
+  }
+}
+
 // A code chosen in the spirit on the report + K-line page: every view of the page's group
 // shows it, the quote panel beside the chart too.
 TEST_F(SpiritRoads, ACodeChosenOnTheQuotePageReachesEveryViewOfItsGroup) {
