@@ -98,8 +98,12 @@ std::string RealDisplay::Run(const std::string& command, int* status) const {
 bool RealDisplay::Screen(qtest::RgbaImage* image) const {
   // Xvfb keeps the screen as an XWD file: a header of 32-bit big-endian
   // fields, the window name, the colour map, then the pixels
-  std::ifstream in(m_folder / "fb" / "Xvfb_screen0", std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // (read whole at once: a screen is megabytes, read often)
+  std::ifstream in(m_folder / "fb" / "Xvfb_screen0", std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+  std::string bytes(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+  in.seekg(0);
+  if (size <= 0 || !in.read(bytes.data(), size)) return false;
   if (bytes.size() < 100) return false;
   const auto* h = reinterpret_cast<const unsigned char*>(bytes.data());
   const uint32_t headerSize = BigEndian(h), width = BigEndian(h + 16), height = BigEndian(h + 20);
@@ -192,7 +196,7 @@ void RealDisplay::DoubleClick(int x, int y) const {
 void RealDisplay::Key(const std::string& keys) const { Run("xdotool key --delay 60 " + keys); }
 
 TerminalRun::TerminalRun(const RealDisplay& display, const fs::path& home, const fs::path& log,
-                         const std::vector<std::string>& environment, const std::string& at)
+                         const std::vector<std::string>& environment, const std::string& at, const std::string& day)
     : m_home(home) {
   const fs::path build = qtest::ProgramDir().parent_path();
   std::vector<std::string> env{"QTERM_NO_BUILD=1", "QTERM_BUILD_DIR=" + build.string(), "QTERM_TRACE=1",
@@ -204,11 +208,11 @@ TerminalRun::TerminalRun(const RealDisplay& display, const fs::path& home, const
     std::erase_if(env, [&](const std::string& x) { return x.compare(0, name.size(), name) == 0; });
     env.push_back(e);
   }
-  m_run = std::make_unique<qtest::ChildProgram>(
-      // a trading moment, so the market is live whenever the test runs
-      std::vector<std::string>{"/bin/bash", (qtest::SourceDir() / "scripts/run").string(), "--home", home.string(),
-                               "--step-ms", "300", "--at", at},
-      env, log, qtest::ChildProgram::Output::StdoutAndStderr);
+  // a trading moment, so the market is live whenever the test runs
+  std::vector<std::string> command{"/bin/bash", (qtest::SourceDir() / "scripts/run").string(), "--home", home.string(),
+                                   "--step-ms", "300", "--at", at};
+  if (!day.empty()) command.insert(command.end(), {"--day", day});
+  m_run = std::make_unique<qtest::ChildProgram>(command, env, log, qtest::ChildProgram::Output::StdoutAndStderr);
 }
 
 TerminalRun::~TerminalRun() {
