@@ -173,6 +173,26 @@ TEST(Shares, ATurnoverJustAfterTheOpenIsItsVolumeOverItsFloat) {
   EXPECT_GT(untraded, 0);
 }
 
+// A few steps into the session, stepped live as the servers run it: every share that has traded
+// serves its volume over its float as it is, a first lot's a small part of a hundredth (rounded,
+// it would read as none), and one that has not traded serves none.
+TEST(Shares, ASharesFirstLotsTurnoverIsServedAsItIs) {
+  QuoteMarket market(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {QuoteMarket::kToday, 9 * 3600 + 1800});
+  market.RunTo(QuoteMarket::kToday + 9 * 3600 + 1800 + 20 * QuoteMarket::kStepSeconds);
+  int traded = 0, small = 0;
+  for (const peers::SimMerch& m : market.Merchs()) {
+    if (m.kind != SimKind::Stock || m.market >= 2000) continue;
+    SCOPED_TRACE(m.code);
+    const double exact = market.Quote(m.index).volumeTotal / market.Finance(m.index).circulatingShares * 100;
+    const float shown = market.Quote(m.index).turnover;
+    EXPECT_NEAR(shown, exact, exact * 1e-6);
+    traded += exact > 0;
+    small += exact > 0 && exact < 0.005;
+  }
+  EXPECT_GT(traded, 0);
+  EXPECT_GT(small, 0) << "no share had traded only a first lot";
+}
+
 }  // namespace
 
 namespace {
