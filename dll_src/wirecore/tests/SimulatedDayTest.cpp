@@ -354,7 +354,7 @@ TEST(SimulatedDay, HongKongTradesAndQueuesInBoardLotsWithFinanceBrokersAndWindow
       const bool isBusy = q.volumeTotal >= 1000 * lot;
       busy += isBusy ? 1 : 0;
       for (const auto& g : groups) {
-        // buyers (twice as much bought as sold), sellers, and the seats that trade both ways
+        // buyers (bought twice as often as sold), sellers, and the seats that trade both ways
         for (const auto& it : g.items) {
           EXPECT_NE(std::find(seats.begin(), seats.end(), it.broker), seats.end()) << s.code;
           EXPECT_EQ(g.kind, it.bought >= 2 * it.sold ? 1 : it.sold >= 2 * it.bought ? 2 : 3) << s.code;
@@ -365,8 +365,10 @@ TEST(SimulatedDay, HongKongTradesAndQueuesInBoardLotsWithFinanceBrokersAndWindow
           EXPECT_FALSE(g.items.empty()) << s.code << ": group " << int(g.kind) << " of a busy stock";
         }
       }
-      EXPECT_NEAR(bought, q.volumeTotal, lot / 2) << s.code << ": every share bought";
-      EXPECT_NEAR(sold, q.volumeTotal, lot / 2) << s.code << ": and sold";
+      // a seat counts the trades it bought and sold: every trade has one buyer and one seller
+      const double trades = static_cast<double>(m.Ticks(s.index).size());
+      EXPECT_EQ(bought, trades) << s.code << ": every trade bought";
+      EXPECT_EQ(sold, trades) << s.code << ": and sold";
       if (s.flags & 512) {
         const peers::SimVcm w = m.Vcm(s.index);
         EXPECT_GT(w.start, 0) << s.code;

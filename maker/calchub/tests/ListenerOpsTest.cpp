@@ -635,21 +635,25 @@ TEST_F(ListenerOps, TheFundHoldingsFileFillsTheMapAndABrokenOneChangesNothing) {
   CMmiReqFundHold req;
   ASSERT_TRUE(Center().RequestViewData(&req));
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return !Center().GetFundHoldMap().empty(); }));
-  // every fifth stock, with 1 + (index / 5) % 12 funds whose listed shares make the whole
+  // every share (report type 1), with 2 + index % 11 funds whose listed shares make the whole,
+  // the first holding the most
   size_t held = 0;
   for (const peers::SimMerch& sm : mk.Merchs()) {
-    if (sm.kind != peers::SimKind::Stock || sm.index % 5 != 0) continue;
+    if (sm.kind != peers::SimKind::Stock || mk.FindMarket(sm.market)->reportType != 1) continue;
     ++held;
     CMerch* m = Merch(sm.market, sm.code.c_str());
     ASSERT_NE(m, nullptr);
     auto it = Center().GetFundHoldMap().find(m);
     ASSERT_NE(it, Center().GetFundHoldMap().end()) << sm.code;
-    ASSERT_EQ(it->second.GetSize(), static_cast<INT_PTR>(1 + sm.index / 5 % 12)) << sm.code;
+    ASSERT_EQ(it->second.GetSize(), static_cast<INT_PTR>(2 + sm.index % 11)) << sm.code;
     float shares = 0;
-    for (const T_FundHold& h : it->second) shares += h.m_fListedShare;
+    for (const T_FundHold& h : it->second) {
+      shares += h.m_fListedShare;
+      EXPECT_GE(it->second[0].m_fHold, h.m_fHold) << sm.code;
+      EXPECT_GT(h.m_fPrevHold, 0.f) << sm.code;
+    }
     EXPECT_NEAR(shares, 1.f, 0.01f) << sm.code;
     EXPECT_TRUE(it->second[0].m_StrFundName.Right(2) == u"基金");
-    EXPECT_GT(it->second[0].m_fHold, it->second[0].m_fPrevHold);
   }
   EXPECT_EQ(Center().GetFundHoldMap().size(), held);
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] {
