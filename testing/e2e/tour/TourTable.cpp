@@ -29,6 +29,8 @@ constexpr T_Evidence kSpreadCurve{E_Evidence::Curve, 4, 5, 96, 74};
 // the tick chart's price and average curves over its plot, between its scales and under its title
 // (early in the day its ticks fill a part of the plot only)
 constexpr T_Evidence kTickCurves{E_Evidence::Curve, 5, 5, 95, 72};
+// the large trades' rows under the monitor's tabs (a minute's trades may all be buys: one colour)
+constexpr T_Evidence kLargeTrades{E_Evidence::Values, 0, 10, 100, 100};
 // the Hong Kong statistics table's day columns, right of its block and item captions (above its scroll bar)
 constexpr T_Evidence kDayFigures{E_Evidence::Values, 30, 5, 98, 95};
 // the add-stocks panel's two picture buttons in its middle (the panel holds no figures: an empty
@@ -63,7 +65,7 @@ const T_TourRow kRows[] = {
   {"港股成交统计", 2315, "", S::View, 33385, 0, "", "", kDayFigures},
   {"四度空间", 2316, "", S::View, 33384},
   {"市场轮廓", 2317, "", S::View, 33359},
-  {"主力监控", 2320, "", S::View, 33370},
+  {"主力监控", 2320, "", S::View, 33370, 0, "", "", kLargeTrades},
   {"即时监察", 2321, "", S::View, 33422},
   {"定制选股器", 2307, "", S::Window, 0, 0, "", "定制选股"},
   // ---- what a user must see of the market ----
