@@ -52,8 +52,9 @@ class CKeyBoardDlg : public CDialogEx, public IUiNotifyMsg, public IKeySpirit {
   void FocusEdit();
   BOOL SendSelectedHotKey();
 
-  // The ordered candidate indices that match the text (and the cache it fills).
-  std::vector<int> FindMatches(const CString& StrText);
+  // The ordered candidate indices that match the text (and the cache it fills);
+  // with a limit, only the first that many of them.
+  std::vector<int> FindMatches(const CString& StrText, size_t nLimit = SIZE_MAX);
   const CArray<CHotKey, CHotKey&>& GetCandidates() const { return m_aCandidates; }
   const CArray<CHotKey, CHotKey&>& GetShownEntries() const { return m_aShown; }
   size_t GetCacheSize() const { return m_cache.size(); }
@@ -87,6 +88,21 @@ class CKeyBoardDlg : public CDialogEx, public IUiNotifyMsg, public IKeySpirit {
   afx_msg void OnKillFocus(CWnd* pNewWnd);
   DECLARE_MESSAGE_MAP()
 
+  // One candidate as the search reads it, built once: the key and initials
+  // upper-cased, the key packed for ordering (slow: compared as strings).
+  struct T_SearchEntry {
+    CString StrKeyUpper;
+    CString StrPinyinUpper;
+    uint64_t uKeyHigh = 0;
+    uint64_t uKeyLow = 0;
+    bool bSlowKey = false;
+  };
+  void BuildSearchIndex();
+  // IsMatchEx of the candidate for the upper-cased text, over the index.
+  bool MatchEntry(int iIndex, const CString& StrUpper, DWORD& bExact) const;
+  // The candidates' order of CHotKey::CompareNoCase.
+  int CompareKeys(int a, int b) const;
+
   void RunSearch(const CString& StrText);
   void PlaceWindow();
   void TakeColors();
@@ -99,6 +115,7 @@ class CKeyBoardDlg : public CDialogEx, public IUiNotifyMsg, public IKeySpirit {
   CArray<CHotKey, CHotKey&> m_aShown;
   CArray<CHotKey, CHotKey&> m_aCandidates;
   std::map<std::u16string, std::vector<int>> m_cache;
+  std::vector<T_SearchEntry> m_index;
   CEdit m_Edit;
   CListBoxEx m_List;
   CString m_StrText;

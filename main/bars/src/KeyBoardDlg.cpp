@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string_view>
 
 #include "AbsCenterManager.h"
 #include "FaceScheme.h"
@@ -185,7 +186,7 @@ void CKeyBoardDlg::RunSearch(const CString& StrText) {
   m_StrText = text;
   if (m_List.m_hWnd) m_List.ResetContent();
   if (text.IsEmpty()) return;
-  const std::vector<int> found = FindMatches(text);
+  const std::vector<int> found = FindMatches(text, kMaxRows);
   CMainFrame* frame = KbdFrame();
   CAbsCenterManager* center = frame ? frame->GetCenterManager() : nullptr;
   if (m_List.m_hWnd) m_List.SetRedraw(FALSE);
@@ -225,93 +226,185 @@ void CKeyBoardDlg::RunSearch(const CString& StrText) {
   }
 }
 
-std::vector<int> CKeyBoardDlg::FindMatches(const CString& StrText) {
+void CKeyBoardDlg::BuildSearchIndex() {
+  const INT_PTR count = m_aCandidates.GetSize();
+  m_index.assign(static_cast<size_t>(count), T_SearchEntry{});
+  for (INT_PTR i = 0; i < count; ++i) {
+    const CHotKey& entry = m_aCandidates[i];
+    T_SearchEntry& e = m_index[static_cast<size_t>(i)];
+    e.StrKeyUpper = entry.m_StrKey;
+    e.StrKeyUpper.MakeUpper();
+    if (entry.m_eHotKeyType == EHKTMerch) {
+      e.StrPinyinUpper = entry.m_StrPinyin;
+      e.StrPinyinUpper.MakeUpper();
+    }
+    // the length, then up to seven units folded to lower case as CompareNoCase folds them
+    const int len = entry.m_StrKey.GetLength();
+    uint64_t units[7] = {};
+    for (int k = 0; k < len && k < 7; ++k) {
+      char16_t c = entry.m_StrKey[k];
+      if (c == 0) e.bSlowKey = true;
+      if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+      units[k] = c;
+    }
+    if (len > 7) e.bSlowKey = true;
+    e.uKeyHigh = (static_cast<uint64_t>(len) << 48) | (units[0] << 32) | (units[1] << 16) | units[2];
+    e.uKeyLow = (units[3] << 48) | (units[4] << 32) | (units[5] << 16) | units[6];
+  }
+}
+
+bool CKeyBoardDlg::MatchEntry(int iIndex, const CString& StrUpper, DWORD& bExact) const {
+  const CHotKey& entry = m_aCandidates[iIndex];
+  const T_SearchEntry& e = m_index[static_cast<size_t>(iIndex)];
+  const bool merch = entry.m_eHotKeyType == EHKTMerch;
+  const CString& key = e.StrKeyUpper;
+  if (key.Find(StrUpper) >= 0) {
+    if (key == StrUpper) {
+      bExact = 1;
+      return true;
+    }
+    if (!merch) return true;
+    // a code typed without its leading zeros
+    const int len = key.GetLength(), typed = StrUpper.GetLength();
+    if (len <= 6 && len > typed && key[0] == u'0') {
+      const int zeros = len - typed;
+      bool padded = true;
+      for (int k = 0; k < zeros && padded; ++k) padded = key[k] == u'0';
+      if (padded && std::u16string_view(key.GetString() + zeros, static_cast<size_t>(typed)) ==
+                        std::u16string_view(StrUpper.GetString(), static_cast<size_t>(typed)))
+        bExact = 1;
+    }
+    return true;
+  }
+  if (merch && e.StrPinyinUpper.Find(StrUpper) >= 0) {
+    if (e.StrPinyinUpper == StrUpper) bExact = 1;
+    return true;
+  }
+  if (entry.m_StrName.Find(StrUpper) < 0) return false;
+  if (entry.m_StrName == StrUpper) bExact = 1;
+  return true;
+}
+
+int CKeyBoardDlg::CompareKeys(int a, int b) const {
+  const T_SearchEntry& x = m_index[static_cast<size_t>(a)];
+  const T_SearchEntry& y = m_index[static_cast<size_t>(b)];
+  if (x.bSlowKey || y.bSlowKey) return static_cast<int>(m_aCandidates[a].CompareNoCase(m_aCandidates[b]));
+  if (x.uKeyHigh != y.uKeyHigh) return x.uKeyHigh < y.uKeyHigh ? -1 : 1;
+  if (x.uKeyLow != y.uKeyLow) return x.uKeyLow < y.uKeyLow ? -1 : 1;
+  return 0;
+}
+
+std::vector<int> CKeyBoardDlg::FindMatches(const CString& StrText, size_t nLimit) {
   CString text = StrText;
   text.Trim();
   text.MakeUpper();
   std::vector<int> result;
   if (text.IsEmpty()) return result;
+  auto cut = [nLimit](const std::vector<int>& all) {
+    return all.size() <= nLimit ? all : std::vector<int>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(nLimit));
+  };
   const std::vector<int>* scan = nullptr;
   if (text.GetLength() > 1) {
     auto two = m_cache.find(KbdKey(text.Left(2)));
     if (two != m_cache.end()) {
-      if (text.GetLength() == 2) return two->second;
+      if (text.GetLength() == 2) return cut(two->second);
       scan = &two->second;
     }
   }
   if (!scan) {
     auto one = m_cache.find(KbdKey(text.Left(1)));
     if (one != m_cache.end()) {
-      if (text.GetLength() == 1) return one->second;
+      if (text.GetLength() == 1) return cut(one->second);
       scan = &one->second;
     }
   }
-  std::vector<int> every;
-  if (!scan) {
-    every.resize(static_cast<size_t>(m_aCandidates.GetSize()));
-    for (size_t i = 0; i < every.size(); ++i) every[i] = static_cast<int>(i);
-    scan = &every;
-  }
+  if (m_index.size() != static_cast<size_t>(m_aCandidates.GetSize())) BuildSearchIndex();
+  const bool everything = !scan;
+  const int count = everything ? static_cast<int>(m_aCandidates.GetSize()) : static_cast<int>(scan->size());
   const bool digits = KbdAllDigits(text);
   std::vector<int> shortCuts;  // exact short cuts ("06", "61"): before everything
-  std::vector<int> front;  // other exact non-merchs, latest first
-  std::vector<int> back;   // other non-merchs, in scan order
-  std::vector<std::pair<CHotKey, int>> exactMerchs;
-  // other merchs by place of the match, then as T_HotKeyMatch orders them (ties in scan order)
+  std::vector<int> front;      // other exact non-merchs, latest first
+  std::vector<int> back;       // other non-merchs, in scan order
+  std::vector<int> exactMerchs;
+  // other merchs by place of the match, then show order and code (ties in scan order)
   struct T_Other {
+    uint64_t keyHigh;
+    uint64_t keyLow;
     int pos;
-    const CHotKey* key;
+    int showId;
+    int seq;
     int index;
+    bool slowKey;
   };
   std::vector<T_Other> others;
-  for (int index : *scan) {
+  for (int seq = 0; seq < count; ++seq) {
+    const int index = everything ? seq : (*scan)[static_cast<size_t>(seq)];
     if (index < 0 || index >= m_aCandidates.GetSize()) continue;
     const CHotKey& entry = m_aCandidates[index];
     DWORD exact = 0;
-    if (!entry.IsMatchEx(text, exact)) continue;
-    const bool merch = entry.m_eHotKeyType == EHKTMerch;
-    if (!merch) {
+    if (!MatchEntry(index, text, exact)) continue;
+    if (entry.m_eHotKeyType != EHKTMerch) {
       if (exact && entry.m_eHotKeyType == EHKTShortCut)
         shortCuts.push_back(index);
       else if (exact)
-        front.insert(front.begin(), index);
+        front.push_back(index);
       else
         back.push_back(index);
       continue;
     }
     if (exact) {
-      exactMerchs.emplace_back(entry, index);
+      exactMerchs.push_back(index);
       continue;
     }
     // the initials are searched upper-cased, as the match itself does
-    CString where = digits ? entry.m_StrKey : entry.m_StrPinyin;
-    where.MakeUpper();
-    const int pos = where.Find(text);
-    others.push_back({pos < 0 ? 100000 : pos, &entry, index});
+    const T_SearchEntry& e = m_index[static_cast<size_t>(index)];
+    const int pos = (digits ? e.StrKeyUpper : e.StrPinyinUpper).Find(text);
+    others.push_back({e.uKeyHigh, e.uKeyLow, pos < 0 ? 100000 : pos, entry.m_iShowId, seq, index, e.bSlowKey});
   }
-  std::stable_sort(others.begin(), others.end(), [](const T_Other& a, const T_Other& b) {
+  std::reverse(front.begin(), front.end());
+  auto otherBefore = [this](const T_Other& a, const T_Other& b) {
     if (a.pos != b.pos) return a.pos < b.pos;
-    if (a.key->m_iShowId != b.key->m_iShowId) return a.key->m_iShowId < b.key->m_iShowId;
-    return a.key->CompareNoCase(*b.key) < 0;
-  });
+    if (a.showId != b.showId) return a.showId < b.showId;
+    if (a.slowKey || b.slowKey) {
+      if (const int c = CompareKeys(a.index, b.index); c != 0) return c < 0;
+    } else if (a.keyHigh != b.keyHigh) {
+      return a.keyHigh < b.keyHigh;
+    } else if (a.keyLow != b.keyLow) {
+      return a.keyLow < b.keyLow;
+    }
+    return a.seq < b.seq;
+  };
   // exact merchs lead in ascending show order; of one show order a code that is the text itself
   // ("00001" typed) comes before codes the text only fills up with zeros ("000001"), each in
   // candidate order, whatever order the cached prefix scanned them in
-  std::sort(exactMerchs.begin(), exactMerchs.end(), [&](const auto& a, const auto& b) {
-    if (a.first.m_iShowId != b.first.m_iShowId) return a.first.m_iShowId < b.first.m_iShowId;
-    CString ka = a.first.m_StrKey, kb = b.first.m_StrKey;
-    ka.MakeUpper();
-    kb.MakeUpper();
-    const bool sa = ka == text, sb = kb == text;
+  std::sort(exactMerchs.begin(), exactMerchs.end(), [&](int a, int b) {
+    const int ia = m_aCandidates[a].m_iShowId, ib = m_aCandidates[b].m_iShowId;
+    if (ia != ib) return ia < ib;
+    const bool sa = m_index[static_cast<size_t>(a)].StrKeyUpper == text;
+    const bool sb = m_index[static_cast<size_t>(b)].StrKeyUpper == text;
     if (sa != sb) return sa;
-    return a.second < b.second;
+    return a < b;
   });
-  for (auto it = exactMerchs.rbegin(); it != exactMerchs.rend(); ++it) result.insert(result.begin(), it->second);
-  result.insert(result.begin(), shortCuts.begin(), shortCuts.end());
+  // the cached prefixes keep every match in order; otherwise only the rows asked for are ordered
+  const bool keep = text.GetLength() <= 2;
+  const size_t ahead = shortCuts.size() + exactMerchs.size() + front.size() + back.size();
+  const size_t wanted = keep ? others.size() : std::min(others.size(), nLimit > ahead ? nLimit - ahead : 0);
+  if (wanted == others.size()) {
+    std::sort(others.begin(), others.end(), otherBefore);
+  } else if (wanted > 0) {
+    std::partial_sort(others.begin(), others.begin() + static_cast<std::ptrdiff_t>(wanted), others.end(), otherBefore);
+  }
+  result.reserve(ahead + wanted);
+  result.insert(result.end(), shortCuts.begin(), shortCuts.end());
+  result.insert(result.end(), exactMerchs.begin(), exactMerchs.end());
   result.insert(result.end(), front.begin(), front.end());
   result.insert(result.end(), back.begin(), back.end());
-  for (const T_Other& m : others) result.push_back(m.index);
-  if (text.GetLength() <= 2) m_cache[KbdKey(text)] = result;
+  for (size_t i = 0; i < wanted; ++i) result.push_back(others[i].index);
+  if (keep) {
+    m_cache[KbdKey(text)] = result;
+    return cut(result);
+  }
+  if (result.size() > nLimit) result.resize(nLimit);
   return result;
 }
 
