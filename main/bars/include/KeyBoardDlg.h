@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "DialogEx.h"
@@ -97,9 +98,20 @@ class CKeyBoardDlg : public CDialogEx, public IUiNotifyMsg, public IKeySpirit {
     uint64_t uKeyLow = 0;
     bool bSlowKey = false;
   };
+  // A merch that matches not exactly, with what orders it.
+  struct T_SearchHit {
+    uint64_t keyHigh;
+    uint64_t keyLow;
+    int pos;
+    int showId;
+    int seq;  // place in the scan: ties keep it
+    int index;
+    bool slowKey;
+  };
   void BuildSearchIndex();
   // IsMatchEx of the candidate for the upper-cased text, over the index.
-  bool MatchEntry(int iIndex, const CString& StrUpper, DWORD& bExact) const;
+  // (sub: the text up to its first nul)
+  bool MatchEntry(int iIndex, const CString& StrUpper, std::u16string_view sub, DWORD& bExact) const;
   // The candidates' order of CHotKey::CompareNoCase.
   int CompareKeys(int a, int b) const;
 
@@ -116,6 +128,7 @@ class CKeyBoardDlg : public CDialogEx, public IUiNotifyMsg, public IKeySpirit {
   CArray<CHotKey, CHotKey&> m_aCandidates;
   std::map<std::u16string, std::vector<int>> m_cache;
   std::vector<T_SearchEntry> m_index;
+  std::vector<T_SearchHit> m_scratch;  // kept between searches
   CEdit m_Edit;
   CListBoxEx m_List;
   CString m_StrText;

@@ -27,6 +27,14 @@ bool KbdAllDigits(const CString& s) {
 
 CMainFrame* KbdFrame() { return CMainFrame::GetInstance(); }
 
+std::u16string_view KbdView(const CString& s) { return {s.GetString(), static_cast<size_t>(s.GetLength())}; }
+
+// CString::Find of a text up to its first nul, without the call.
+int KbdFind(const CString& s, std::u16string_view sub) {
+  const size_t p = KbdView(s).find(sub);
+  return p == std::u16string_view::npos ? -1 : static_cast<int>(p);
+}
+
 // Copies the entries of one kind (-1: all) in one allocation: adding one by one
 // grows the array in fixed steps, a copy of everything per step.
 void KbdTakeKind(const CArray<CHotKey, CHotKey&>& source, int iKind, CArray<CHotKey, CHotKey&>& out) {
@@ -253,12 +261,12 @@ void CKeyBoardDlg::BuildSearchIndex() {
   }
 }
 
-bool CKeyBoardDlg::MatchEntry(int iIndex, const CString& StrUpper, DWORD& bExact) const {
+bool CKeyBoardDlg::MatchEntry(int iIndex, const CString& StrUpper, std::u16string_view sub, DWORD& bExact) const {
   const CHotKey& entry = m_aCandidates[iIndex];
   const T_SearchEntry& e = m_index[static_cast<size_t>(iIndex)];
   const bool merch = entry.m_eHotKeyType == EHKTMerch;
   const CString& key = e.StrKeyUpper;
-  if (key.Find(StrUpper) >= 0) {
+  if (KbdFind(key, sub) >= 0) {
     if (key == StrUpper) {
       bExact = 1;
       return true;
@@ -276,11 +284,11 @@ bool CKeyBoardDlg::MatchEntry(int iIndex, const CString& StrUpper, DWORD& bExact
     }
     return true;
   }
-  if (merch && e.StrPinyinUpper.Find(StrUpper) >= 0) {
+  if (merch && KbdFind(e.StrPinyinUpper, sub) >= 0) {
     if (e.StrPinyinUpper == StrUpper) bExact = 1;
     return true;
   }
-  if (entry.m_StrName.Find(StrUpper) < 0) return false;
+  if (KbdFind(entry.m_StrName, sub) < 0) return false;
   if (entry.m_StrName == StrUpper) bExact = 1;
   return true;
 }
@@ -327,22 +335,16 @@ std::vector<int> CKeyBoardDlg::FindMatches(const CString& StrText, size_t nLimit
   std::vector<int> back;       // other non-merchs, in scan order
   std::vector<int> exactMerchs;
   // other merchs by place of the match, then show order and code (ties in scan order)
-  struct T_Other {
-    uint64_t keyHigh;
-    uint64_t keyLow;
-    int pos;
-    int showId;
-    int seq;
-    int index;
-    bool slowKey;
-  };
-  std::vector<T_Other> others;
+  std::u16string_view typed = KbdView(text);
+  typed = typed.substr(0, std::min(typed.size(), typed.find(u'\0')));
+  std::vector<T_SearchHit>& others = m_scratch;
+  others.clear();
   for (int seq = 0; seq < count; ++seq) {
     const int index = everything ? seq : (*scan)[static_cast<size_t>(seq)];
     if (index < 0 || index >= m_aCandidates.GetSize()) continue;
     const CHotKey& entry = m_aCandidates[index];
     DWORD exact = 0;
-    if (!MatchEntry(index, text, exact)) continue;
+    if (!MatchEntry(index, text, typed, exact)) continue;
     if (entry.m_eHotKeyType != EHKTMerch) {
       if (exact && entry.m_eHotKeyType == EHKTShortCut)
         shortCuts.push_back(index);
@@ -358,11 +360,11 @@ std::vector<int> CKeyBoardDlg::FindMatches(const CString& StrText, size_t nLimit
     }
     // the initials are searched upper-cased, as the match itself does
     const T_SearchEntry& e = m_index[static_cast<size_t>(index)];
-    const int pos = (digits ? e.StrKeyUpper : e.StrPinyinUpper).Find(text);
+    const int pos = KbdFind(digits ? e.StrKeyUpper : e.StrPinyinUpper, typed);
     others.push_back({e.uKeyHigh, e.uKeyLow, pos < 0 ? 100000 : pos, entry.m_iShowId, seq, index, e.bSlowKey});
   }
   std::reverse(front.begin(), front.end());
-  auto otherBefore = [this](const T_Other& a, const T_Other& b) {
+  auto otherBefore = [this](const T_SearchHit& a, const T_SearchHit& b) {
     if (a.pos != b.pos) return a.pos < b.pos;
     if (a.showId != b.showId) return a.showId < b.showId;
     if (a.slowKey || b.slowKey) {
