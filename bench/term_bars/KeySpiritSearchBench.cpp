@@ -92,11 +92,12 @@ void BM_SpiritTyping(benchmark::State& state) {
 BENCHMARK(BM_SpiritTyping)->Arg(30000)->Arg(300000)->Unit(benchmark::kMillisecond);
 
 // The words typed into a spirit's window, a fresh one per word: each letter
-// searched and its rows filled. Counters: the mean and the slowest letter.
+// searched and its rows filled. Counters: the mean and the slowest letter, the
+// mean of the first letters (no cache yet) and of the second ones.
 void BM_SpiritKeystrokes(benchmark::State& state) {
   const CArray<CHotKey, CHotKey&>& entries = Entries(static_cast<int>(state.range(0)));
-  double spent = 0, slowest = 0;
-  long letters = 0;
+  double spent = 0, slowest = 0, first = 0, second = 0;
+  long letters = 0, words = 0;
   for (auto _ : state) {
     for (const CString& w : Words()) {
       auto* dlg = new CKeyBoardDlg(entries, nullptr, 6);
@@ -112,6 +113,8 @@ void BM_SpiritKeystrokes(benchmark::State& state) {
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         spent += s;
         slowest = std::max(slowest, s);
+        if (n == 1) first += s, ++words;
+        if (n == 2) second += s;
         ++letters;
       }
       dlg->DestroyWindow();  // deletes itself
@@ -119,6 +122,8 @@ void BM_SpiritKeystrokes(benchmark::State& state) {
   }
   state.counters["mean_ms"] = letters ? spent / static_cast<double>(letters) * 1e3 : 0;
   state.counters["slowest_ms"] = slowest * 1e3;
+  state.counters["first_ms"] = words ? first / static_cast<double>(words) * 1e3 : 0;
+  state.counters["second_ms"] = words ? second / static_cast<double>(words) * 1e3 : 0;
   state.counters["hot_keys"] = static_cast<double>(entries.GetSize());
 }
 BENCHMARK(BM_SpiritKeystrokes)->Arg(30000)->Arg(300000)->Unit(benchmark::kMillisecond);

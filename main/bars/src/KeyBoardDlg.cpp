@@ -29,9 +29,9 @@ CMainFrame* KbdFrame() { return CMainFrame::GetInstance(); }
 
 std::u16string_view KbdView(const CString& s) { return {s.GetString(), static_cast<size_t>(s.GetLength())}; }
 
-// CString::Find of a text up to its first nul, without the call.
-int KbdFind(const CString& s, std::u16string_view sub) {
-  const size_t p = KbdView(s).find(sub);
+// Where CString::Find finds a text (given up to its first nul), or -1.
+int KbdFind(std::u16string_view s, std::u16string_view sub) {
+  const size_t p = sub.size() == 1 ? s.find(sub[0]) : s.find(sub);
   return p == std::u16string_view::npos ? -1 : static_cast<int>(p);
 }
 
@@ -237,15 +237,28 @@ void CKeyBoardDlg::RunSearch(const CString& StrText) {
 void CKeyBoardDlg::BuildSearchIndex() {
   const INT_PTR count = m_aCandidates.GetSize();
   m_index.assign(static_cast<size_t>(count), T_SearchEntry{});
+  m_pool.clear();
+  size_t chars = 0;
+  for (INT_PTR i = 0; i < count; ++i)
+    chars += static_cast<size_t>(m_aCandidates[i].m_StrKey.GetLength() + m_aCandidates[i].m_StrPinyin.GetLength() +
+                                 m_aCandidates[i].m_StrName.GetLength());
+  m_pool.reserve(chars);
+  auto put = [this](const CString& s, bool upper, uint32_t& at) {
+    at = static_cast<uint32_t>(m_pool.size());
+    CString text = s;
+    if (upper) text.MakeUpper();
+    m_pool.append(KbdView(text));
+    return static_cast<uint32_t>(text.GetLength());
+  };
   for (INT_PTR i = 0; i < count; ++i) {
     const CHotKey& entry = m_aCandidates[i];
     T_SearchEntry& e = m_index[static_cast<size_t>(i)];
-    e.StrKeyUpper = entry.m_StrKey;
-    e.StrKeyUpper.MakeUpper();
-    if (entry.m_eHotKeyType == EHKTMerch) {
-      e.StrPinyinUpper = entry.m_StrPinyin;
-      e.StrPinyinUpper.MakeUpper();
-    }
+    e.bMerch = entry.m_eHotKeyType == EHKTMerch;
+    e.bShortCut = entry.m_eHotKeyType == EHKTShortCut;
+    e.iShowId = entry.m_iShowId;
+    e.uKeyLen = put(entry.m_StrKey, true, e.uKey);
+    if (e.bMerch) e.uPinyinLen = put(entry.m_StrPinyin, true, e.uPinyin);
+    e.uNameLen = put(entry.m_StrName, false, e.uName);
     // the length, then up to seven units folded to lower case as CompareNoCase folds them
     const int len = entry.m_StrKey.GetLength();
     uint64_t units[7] = {};
@@ -261,35 +274,32 @@ void CKeyBoardDlg::BuildSearchIndex() {
   }
 }
 
-bool CKeyBoardDlg::MatchEntry(int iIndex, const CString& StrUpper, std::u16string_view sub, DWORD& bExact) const {
-  const CHotKey& entry = m_aCandidates[iIndex];
-  const T_SearchEntry& e = m_index[static_cast<size_t>(iIndex)];
-  const bool merch = entry.m_eHotKeyType == EHKTMerch;
-  const CString& key = e.StrKeyUpper;
-  if (KbdFind(key, sub) >= 0) {
-    if (key == StrUpper) {
+bool CKeyBoardDlg::MatchEntry(const T_SearchEntry& e, std::u16string_view typed, std::u16string_view whole,
+                              DWORD& bExact) const {
+  const std::u16string_view key = PoolText(e.uKey, e.uKeyLen);
+  if (key.find(typed) != std::u16string_view::npos) {
+    if (key == whole) {
       bExact = 1;
       return true;
     }
-    if (!merch) return true;
+    if (!e.bMerch) return true;
     // a code typed without its leading zeros
-    const int len = key.GetLength(), typed = StrUpper.GetLength();
-    if (len <= 6 && len > typed && key[0] == u'0') {
-      const int zeros = len - typed;
-      bool padded = true;
-      for (int k = 0; k < zeros && padded; ++k) padded = key[k] == u'0';
-      if (padded && std::u16string_view(key.GetString() + zeros, static_cast<size_t>(typed)) ==
-                        std::u16string_view(StrUpper.GetString(), static_cast<size_t>(typed)))
-        bExact = 1;
+    const size_t len = key.size(), n = whole.size();
+    if (len <= 6 && len > n && key[0] == u'0' && key.find_first_not_of(u'0') >= len - n &&
+        key.substr(len - n) == whole)
+      bExact = 1;
+    return true;
+  }
+  if (e.bMerch) {
+    const std::u16string_view pinyin = PoolText(e.uPinyin, e.uPinyinLen);
+    if (pinyin.find(typed) != std::u16string_view::npos) {
+      if (pinyin == whole) bExact = 1;
+      return true;
     }
-    return true;
   }
-  if (merch && KbdFind(e.StrPinyinUpper, sub) >= 0) {
-    if (e.StrPinyinUpper == StrUpper) bExact = 1;
-    return true;
-  }
-  if (KbdFind(entry.m_StrName, sub) < 0) return false;
-  if (entry.m_StrName == StrUpper) bExact = 1;
+  const std::u16string_view name = PoolText(e.uName, e.uNameLen);
+  if (name.find(typed) == std::u16string_view::npos) return false;
+  if (name == whole) bExact = 1;
   return true;
 }
 
@@ -335,18 +345,18 @@ std::vector<int> CKeyBoardDlg::FindMatches(const CString& StrText, size_t nLimit
   std::vector<int> back;       // other non-merchs, in scan order
   std::vector<int> exactMerchs;
   // other merchs by place of the match, then show order and code (ties in scan order)
-  std::u16string_view typed = KbdView(text);
-  typed = typed.substr(0, std::min(typed.size(), typed.find(u'\0')));
+  const std::u16string_view whole = KbdView(text);
+  const std::u16string_view typed = whole.substr(0, std::min(whole.size(), whole.find(u'\0')));
   std::vector<T_SearchHit>& others = m_scratch;
   others.clear();
   for (int seq = 0; seq < count; ++seq) {
     const int index = everything ? seq : (*scan)[static_cast<size_t>(seq)];
     if (index < 0 || index >= m_aCandidates.GetSize()) continue;
-    const CHotKey& entry = m_aCandidates[index];
+    const T_SearchEntry& e = m_index[static_cast<size_t>(index)];
     DWORD exact = 0;
-    if (!MatchEntry(index, text, typed, exact)) continue;
-    if (entry.m_eHotKeyType != EHKTMerch) {
-      if (exact && entry.m_eHotKeyType == EHKTShortCut)
+    if (!MatchEntry(e, typed, whole, exact)) continue;
+    if (!e.bMerch) {
+      if (exact && e.bShortCut)
         shortCuts.push_back(index);
       else if (exact)
         front.push_back(index);
@@ -359,9 +369,8 @@ std::vector<int> CKeyBoardDlg::FindMatches(const CString& StrText, size_t nLimit
       continue;
     }
     // the initials are searched upper-cased, as the match itself does
-    const T_SearchEntry& e = m_index[static_cast<size_t>(index)];
-    const int pos = KbdFind(digits ? e.StrKeyUpper : e.StrPinyinUpper, typed);
-    others.push_back({e.uKeyHigh, e.uKeyLow, pos < 0 ? 100000 : pos, entry.m_iShowId, seq, index, e.bSlowKey});
+    const int pos = KbdFind(digits ? PoolText(e.uKey, e.uKeyLen) : PoolText(e.uPinyin, e.uPinyinLen), typed);
+    others.push_back({e.uKeyHigh, e.uKeyLow, pos < 0 ? 100000 : pos, e.iShowId, seq, index, e.bSlowKey});
   }
   std::reverse(front.begin(), front.end());
   auto otherBefore = [this](const T_SearchHit& a, const T_SearchHit& b) {
@@ -380,10 +389,10 @@ std::vector<int> CKeyBoardDlg::FindMatches(const CString& StrText, size_t nLimit
   // ("00001" typed) comes before codes the text only fills up with zeros ("000001"), each in
   // candidate order, whatever order the cached prefix scanned them in
   std::sort(exactMerchs.begin(), exactMerchs.end(), [&](int a, int b) {
-    const int ia = m_aCandidates[a].m_iShowId, ib = m_aCandidates[b].m_iShowId;
-    if (ia != ib) return ia < ib;
-    const bool sa = m_index[static_cast<size_t>(a)].StrKeyUpper == text;
-    const bool sb = m_index[static_cast<size_t>(b)].StrKeyUpper == text;
+    const T_SearchEntry& x = m_index[static_cast<size_t>(a)];
+    const T_SearchEntry& y = m_index[static_cast<size_t>(b)];
+    if (x.iShowId != y.iShowId) return x.iShowId < y.iShowId;
+    const bool sa = PoolText(x.uKey, x.uKeyLen) == whole, sb = PoolText(y.uKey, y.uKeyLen) == whole;
     if (sa != sb) return sa;
     return a < b;
   });

@@ -150,6 +150,38 @@ TEST_F(HotKeyMatch, CodesOfOneLengthOrderAsTheNoCaseCompareDoes) {
   EXPECT_EQ(Keys(dlg, dlg.FindMatches(u"q", 3)), std::vector<CString>(expected.begin(), expected.begin() + 3));
 }
 
+// The spirit lists exactly the entries the hot key's own match takes, over
+// the market's hot keys and a few odd ones (lower-case codes and initials, a
+// command whose initials are never searched, a name typed whole).
+TEST_F(HotKeyMatch, ListsExactlyWhatTheHotKeysOwnMatchTakes) {
+  ASSERT_TRUE(StartFrame());
+  CArray<CHotKey, CHotKey&> src;
+  src.Copy(m_pFrame->GetHotKeys());
+  // clang-format off
+  const CHotKey odd[] = {
+    MakeHotKey(EHKTMerch, u"ab601", u"青禾AB", u"qhab"),
+    MakeHotKey(EHKTShortCut, u"99", u"六十日均线", u"LSRJX"),
+    MakeHotKey(EHKTIndex, u"MACD", u"平滑异同", {}),
+    MakeHotKey(EHKTMerch, u"000060", u"南溪矿业", u"NXKY", 0, 3),
+  };
+  // clang-format on
+  for (CHotKey k : odd) src.Add(k);
+  for (const CString typed : {u"6", u"60", u"601", u"00006", u"AB", u"ab6", u"Q", u"QHA", u"LSR", u"MAC", u"平滑",
+                              u"平滑异同", u"银行", u"X", u"0"}) {
+    CKeyBoardDlg dlg(src, nullptr, 6);
+    std::vector<int> found = dlg.FindMatches(typed);
+    std::sort(found.begin(), found.end());
+    CString upper = typed;
+    upper.MakeUpper();
+    std::vector<int> expected;
+    for (INT_PTR i = 0; i < dlg.GetCandidates().GetSize(); ++i) {
+      DWORD exact = 0;
+      if (dlg.GetCandidates()[i].IsMatchEx(upper, exact)) expected.push_back(static_cast<int>(i));
+    }
+    EXPECT_EQ(found, expected) << typed;
+  }
+}
+
 // The list asks only for the rows it shows: they are the first rows of the
 // whole order, typed letter by letter or not, over the market's hot keys.
 TEST_F(HotKeyMatch, TheShownRowsAreTheFirstOfTheWholeOrder) {
