@@ -12,4 +12,5 @@ enum class KeepRefused { Copy, Move };
 // The free stamped name beside the file (empty when a hundred are taken).
 std::filesystem::path FreeStampedName(const std::filesystem::path& file, const std::string& suffix);
 // The file copied or moved there; the copy's path, empty when it could not be kept.
+// A copy asked for a file whose bytes a kept copy already holds is that copy.
 std::filesystem::path KeepRefusedFile(const std::filesystem::path& file, const std::string& suffix, KeepRefused how);

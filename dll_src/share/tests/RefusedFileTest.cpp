@@ -46,6 +46,11 @@ TEST(RefusedFiles, EachRefusalKeepsItsOwnCopyAndNoneIsWrittenOver) {
     }
     EXPECT_EQ(texts, (std::set<std::string>{"<XMLDATA><first", "<XMLDATA><second", "<XMLDATA><third"}));
   }
+  // a file refused again unchanged (each start until the store writes anew) keeps no second copy
+  ASSERT_TRUE(qtest::WriteFile(file, "<XMLDATA><second"));
+  const std::filesystem::path again = KeepRefusedFile(file, ".bad", KeepRefused::Copy);
+  EXPECT_EQ(qtest::ReadFile(again), "<XMLDATA><second");
+  EXPECT_EQ(KeptCopies(file, ".bad").size(), 3u);
   // a missing file keeps nothing
   std::filesystem::remove(file);
   EXPECT_TRUE(KeepRefusedFile(file, ".bad", KeepRefused::Copy).empty());

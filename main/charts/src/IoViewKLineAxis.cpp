@@ -401,18 +401,21 @@ void CIoViewKLine::BuildMainYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisD
       aDivides.Add(MakeYDivide(y, t, clr));
     }
   } else if (dep->GetAxisYType() == EAYTLog) {
-    // price marks, each at its own row: the steps narrow upwards
+    // marks at equal ratios (evenly spaced rows), each price rounded to the
+    // merch's decimals and put at its own row
     float priceLo = 0.f, priceHi = 0.f;
     if (!dep->AxisYToPriceY(lo, priceLo) || !dep->AxisYToPriceY(hi, priceHi)) return;
-    CArray<float> values;
-    CalcAxisMarks(priceLo, priceHi, values);
-    int lastY = INT32_MIN;
-    for (INT_PTR i = 0; i < values.GetSize(); ++i) {
+    const int n = std::max(2, c.Height() / 40);
+    const float scale = std::pow(10.f, float(d));
+    float lastPrice = -1.f;
+    for (int k = 0; k <= n; ++k) {
+      float price = 0.f;
+      if (!dep->AxisYToPriceY(lo + (hi - lo) * float(k) / float(n), price) || !(price > 0.f)) continue;
+      price = std::round(price * scale) / scale;
       int y = 0;
-      if (values[i] < priceLo || values[i] > priceHi || !dep->PriceYToRegionY(values[i], y)) continue;
-      if (lastY != INT32_MIN && std::abs(y - lastY) < T) continue;
-      aDivides.Add(MakeYDivide(y, text(values[i]), clr));
-      lastY = y;
+      if (price == lastPrice || price < priceLo || price > priceHi || !dep->PriceYToRegionY(price, y)) continue;
+      aDivides.Add(MakeYDivide(y, text(price), clr));
+      lastPrice = price;
     }
   } else {
     CArray<float> values;

@@ -546,6 +546,9 @@ TEST_F(KLineTest, PicturesOfTheEmptyViewAndOfTheCrossWithItsDataWindow) {
   k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
   k->RequestViewData();
   ASSERT_TRUE(WaitForKLineBars(k, 600));
+  // the quote too, as the reference has it: today's bar and the latest-price line
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return Pump(5), m->m_pRealtimePrice != nullptr; }));
+  Pump();
   k->RedrawAll();
   k->UpdateWindow();
   Pump();
@@ -1167,6 +1170,55 @@ TEST_F(KLineTest, SubRegionAxesAreMarkedAtRoundValues) {
     if (s == 1) {
       EXPECT_EQ(marks[0], 0.0);
     }
+  }
+}
+
+}  // namespace klinetest
+
+namespace klinetest {
+
+// On a month chart spanning prices that double (600001: 4.70 to 9.95), 对数坐标
+// marks its axis at equal ratios on evenly spaced rows, not at the even
+// axis's price steps (4.70, 5.20, 5.70 ... narrowing upwards).
+TEST_F(KLineTest, TheLogarithmicAxisMarksEqualRatiosOnAMonthChart) {
+  ASSERT_TRUE(StartServer());
+  CTestKLine* k = MakeKLine(800, 600);
+  ASSERT_NE(k, nullptr);
+  CMerch* m = Stock(1);
+  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+  k->RequestViewData();
+  ASSERT_TRUE(WaitForKLineBars(k, 100));
+  k->SendMessage(WM_COMMAND, 32799, 0);  // 月线
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] {
+    Pump(5);
+    T_MerchNodeUserData* p = k->GetMainNode();
+    return k->GetKLineInterval() == ENTIMonth && p && p->m_aKLinesFull.GetSize() > 24;
+  }));
+  k->SendMessage(WM_COMMAND, 46057, 0);
+  k->RedrawAll();
+  k->UpdateWindow();
+  Pump();
+  CChartCurve* dep = k->m_pRegionMain->GetDependentCurve();
+  ASSERT_NE(dep, nullptr);
+  float lo = 0.f, hi = 0.f, bottom = 0.f, top = 0.f;
+  ASSERT_TRUE(dep->GetYMinMax(lo, hi));
+  ASSERT_TRUE(dep->AxisYToPriceY(lo, bottom) && dep->AxisYToPriceY(hi, top));
+  ASSERT_GT(top / bottom, 1.5f) << bottom << " " << top;
+  std::vector<std::pair<int, double>> marks;  // row, price
+  const CArray<CAxisDivide>& d = k->m_pRegionMain->GetAxisYDivides();
+  for (INT_PTR i = 0; i < d.GetSize(); ++i)
+    marks.emplace_back(d[i].m_iPosPixel, std::stod(qtstr::ToUtf8(d[i].m_DivideText1.m_StrText)));
+  ASSERT_GE(marks.size(), 4u);
+  const double rounding = 0.005 / bottom * 2;  // two decimals on both prices of a ratio
+  for (size_t i = 2; i < marks.size(); ++i) {
+    const double r1 = marks[i - 1].second / marks[i - 2].second, r2 = marks[i].second / marks[i - 1].second;
+    EXPECT_NEAR(r1, r2, 2 * rounding) << marks[i - 2].second << " " << marks[i - 1].second << " " << marks[i].second;
+    EXPECT_NEAR(marks[i - 2].first - marks[i - 1].first, marks[i - 1].first - marks[i].first, 2) << marks[i].second;
+  }
+  for (const auto& [row, price] : marks) {
+    int y = 0;
+    ASSERT_TRUE(dep->PriceYToRegionY(float(price), y));
+    EXPECT_NEAR(row, y, 1) << price;  // each at its price's row
   }
 }
 

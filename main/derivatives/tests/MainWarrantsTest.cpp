@@ -108,16 +108,19 @@ TEST_F(MainWarrants, TheRatioColumnsShowTheQuotesFiguresInTheReportsFont) {
   const int ratio = ColumnOfKind(v, 17), turnover = ColumnOfKind(v, 26), pe = ColumnOfKind(v, 27);
   ASSERT_TRUE(ratio >= 0 && turnover >= 0 && pe >= 0) << "the list lacks 量比, 换手率% or 市盈率";
   auto merch = [&](int r) { return reinterpret_cast<CMerch*>(v->GetGrid().GetItemData(r, 0)); };
-  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] {
-    v->UpdateTableContent(true, nullptr, false, true);
-    for (int r = 1; r <= 5; ++r)
-      if (!merch(r)->m_pRealtimePrice || merch(r)->m_pRealtimePrice->m_fVolumeTotal == 0.f) return false;
-    return true;
-  }, 30000));
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        v->UpdateTableContent(true, nullptr, false, true);
+        for (int r = 1; r <= 5; ++r)
+          if (!merch(r)->m_pRealtimePrice || merch(r)->m_pRealtimePrice->m_fVolumeTotal == 0.f) return false;
+        return true;
+      },
+      30000));
   for (int r = 1; r <= 5; ++r) {
     const CRealtimePrice& q = *merch(r)->m_pRealtimePrice;
     SCOPED_TRACE(qtstr::ToUtf8(merch(r)->m_StrMerchCode));
-    EXPECT_EQ(v->GetGrid().GetItemText(r, ratio).Trim(), Float2SymbolString(q.m_fQuoteValue2, 1.f, 2, 1, 1, 0, 0).Trim());
+    EXPECT_EQ(v->GetGrid().GetItemText(r, ratio).Trim(),
+              Float2SymbolString(q.m_fQuoteValue2, 1.f, 2, 1, 1, 0, 0).Trim());
     EXPECT_EQ(v->GetGrid().GetItemText(r, turnover), Float2String(q.GetTurnoverRate(), 2, 1, 1, 0));
     EXPECT_EQ(v->GetGrid().GetItemText(r, pe), Float2String(q.GetPeRatio(), 2, 1, 1, 0));
     for (int c : {ratio, turnover, pe}) EXPECT_NE(v->GetGrid().GetItemText(r, c).Trim(), u"-") << c;

@@ -451,9 +451,10 @@ void CIoViewFinanceData::OnVDataMerchChanged(int, const CString&, CMerch* pMerch
     // a company shown stays; with none, the view says what it shows instead of an empty grid
     if (!m_pMerchXml) {
       CString note;
-      note.Format(CLanguage::GetInistance().TranslateText(u"IoViewFinanceData_note_0",
-                                                          u"%s 不是港股公司: 基本数据只显示港股公司的财务数据, 请在上方输入港股代码"),
-                  CUtilTool::GetInistance().GetMerchNameUseLanguage(*pMerch).GetString());
+      note.Format(
+          CLanguage::GetInistance().TranslateText(
+              u"IoViewFinanceData_note_0", u"%s 不是港股公司: 基本数据只显示港股公司的财务数据, 请在上方输入港股代码"),
+          CUtilTool::GetInistance().GetMerchNameUseLanguage(*pMerch).GetString());
       ShowNote(note);
     }
     return;

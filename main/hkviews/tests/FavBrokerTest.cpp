@@ -227,8 +227,7 @@ TEST_F(FavBroker, WhatAReadTakesASaveGivesBackTheSame) {
     ASSERT_TRUE(Store().SaveFavBrokers());
     Store().ResetForTest();
     ASSERT_TRUE(Store().LoadFavBrokers()) << FavFileText();
-    EXPECT_EQ(std::u16string(Store().BuildFileText().GetString()), std::u16string(held.GetString()))
-        << FavFileText();
+    EXPECT_EQ(std::u16string(Store().BuildFileText().GetString()), std::u16string(held.GetString())) << FavFileText();
   }
 }
 

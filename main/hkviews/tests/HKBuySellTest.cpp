@@ -268,9 +268,9 @@ TEST_F(HKBuySell, TheBrokerWindowIsShownWhereItIsCentred) {
   CRect now;
   dlg->GetWindowRect(&now);
   ASSERT_FALSE(g_brokerShownAt.empty());
-  EXPECT_EQ(g_brokerShownAt.front(), now) << "shown at " << g_brokerShownAt.front().left << ","
-                                          << g_brokerShownAt.front().top << ", then moved to " << now.left << ","
-                                          << now.top;
+  EXPECT_EQ(g_brokerShownAt.front(), now)
+      << "shown at " << g_brokerShownAt.front().left << "," << g_brokerShownAt.front().top << ", then moved to "
+      << now.left << "," << now.top;
 }
 
 TEST_F(HKBuySell, TheBrokerWindowOpensOverTheFrameAndTheNameCommandFlipsBothViews) {
@@ -479,7 +479,8 @@ namespace {
 // The 大利市 page with two contents inserted, saved as the session saves it and
 // opened again: the pane holds all three.
 TEST_F(HKPaneRestart, TheBigLuckyPageKeepsEveryContentOfItsPane) {
-  ASSERT_TRUE(std::filesystem::exists(InstallDir() / "workspace" / "大利市.pgf")) << "the installation ships no 大利市 page";
+  ASSERT_TRUE(std::filesystem::exists(InstallDir() / "workspace" / "大利市.pgf"))
+      << "the installation ships no 大利市 page";
   ASSERT_NE(m_pFrame->StartUserPages(m_pHarness->Center().GetUserName()), nullptr);
   mftest::Pump();
   m_pFrame->SendMessage(WM_COMMAND, 2311, 0);

@@ -367,10 +367,16 @@ void CMainFrame::DisconnectServers() {
 void CMainFrame::RequestActiveFrameViews() {
   CMPIChildFrame* frame = GetActiveChildFrame();
   if (!frame) return;
+  int asked = 0;
   for (int i = 0; i < m_ioViews.GetSize(); ++i) {
     CIoViewBase* v = m_ioViews[i];
-    if (v && ::IsWindow(v->m_hWnd) && v->GetParentChildFrame() == frame && v->IsReadyForRequest()) v->RequestViewData();
+    if (v && ::IsWindow(v->m_hWnd) && v->GetParentChildFrame() == frame && v->IsReadyForRequest()) {
+      v->RequestViewData();
+      ++asked;
+    }
   }
+  // the answers change little on a quiet market: the status bar says the page asked
+  if (m_pStatusPort && asked > 0) m_pStatusPort->ShowNotice(LgConvertTS(u"正在刷新本页数据..."));
 }
 
 CMPIChildFrame* CMainFrame::GetActiveChildFrame() {

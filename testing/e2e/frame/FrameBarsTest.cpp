@@ -211,8 +211,9 @@ TEST_F(FrameBars, TheSaveChartButtonSavesThePagesKLineOrSaysWhyNot) {
   EXPECT_TRUE(g_barBoxes[0].Find(u"K线图") != -1 || g_barBoxes[0].Find(u"K線圖") != -1) << qtstr::ToUtf8(g_barBoxes[0]);
 }
 
-// The group's buttons whose work shows nowhere else say what they did: ⊘ and ● in the status bar
-// (the servers left and asked again), 锁 on a system page why its views stay linked.
+// The group's buttons whose work shows nowhere else say what they did: ⊘, ● and C in the status
+// bar (the servers left and asked again, the page's data asked again), 锁 on a system page why its
+// views stay linked.
 TEST_F(FrameBars, TheConnectionAndLinkButtonsSayWhatTheyDid) {
   CNewTBWnd* bar = CFrameBars::Get().GetMainToolBar();
   ASSERT_NE(bar, nullptr);
@@ -230,6 +231,10 @@ TEST_F(FrameBars, TheConnectionAndLinkButtonsSayWhatTheyDid) {
   Press(bar, RectOf(bar->GetGroupButtons(), 11013));  // ●
   EXPECT_TRUE(m_pFrame->IsQuoteConnected());
   EXPECT_TRUE(says(u"正在连接行情主站", u"正在連接行情主站")) << qtstr::ToUtf8(status->GetNotice());
+
+  status->ShowNotice(CString());
+  Press(bar, RectOf(bar->GetGroupButtons(), 11017));  // C (刷新): the page's views ask again
+  EXPECT_TRUE(says(u"正在刷新本页数据", u"正在刷新本頁數據")) << qtstr::ToUtf8(status->GetNotice());
 
   SetMessageBoxFront(&NoteBarBox);
   g_barBoxes.clear();

@@ -751,12 +751,18 @@ class TourTest : public ::testing::TestWithParam<int> {
     // the truth of its figures, read from what it drew
     e2e::T_TruthVerdict truth;
     if (isThere && row.shows == E_TourShows::View) {
-      const WindowTree now = Tree();
-      for (const auto* v : now.FrontViews(row.view))
-        if (v->box.left == box.left && v->box.top == box.top) {
-          truth = e2e::JudgeTruth(row.name, row.view, *v, now, market);
-          break;
-        }
+      // given a few looks to settle (a view's rows come as their quotes do)
+      WaitUntil(
+          [&] {
+            const WindowTree now = Tree();
+            for (const auto* v : now.FrontViews(row.view))
+              if (v->box.left == box.left && v->box.top == box.top) {
+                truth = e2e::JudgeTruth(row.name, row.view, *v, now, market);
+                return truth.state != e2e::E_Truth::Differs;
+              }
+            return true;
+          },
+          isKnown ? 3 : 8);
       if (truth.detail.empty()) truth.detail = "its view is gone from the tree";
       // the tree the judge read, before the row's view is left
       if (std::getenv("QTERM_TOUR_TREES")) {

@@ -822,11 +822,19 @@ T_TruthVerdict JudgeMinuteTrades(const ScreenText& shown, const peers::SimMerch&
       look.checks.push_back(T_Check{name, "no such trade", 0, found < trades.size()});
     }
     for (int side : {1, -1}) {
+      // the trades' own amounts (the market's record of each trade)
       double volume = 0, amount = 0;
-      for (const truth::TradeRow& t : trades)
-        if (t.side == side) volume += t.volume, amount += t.volume * t.price;
+      for (const peers::SimTick& t : mk.Ticks(m.index))
+        if (truth::TradedBy(mk, t.time, at) && minutes.count(t.time - t.time % 60) &&
+            (side > 0 ? t.direction == 2 : t.direction == 1))
+          volume += t.volume, amount += t.amount;
       const std::string s = side > 0 ? "A" : "B";
-      if (auto f = figureAfter((s + "VWAP:").c_str())) look.checks.push_back(Compare(s + "VWAP", *f, volume ? amount / volume : 0));
+      // (an average of many trades summed in the terminal's floats: a relative 1e-5 more)
+      if (auto f = figureAfter((s + "VWAP:").c_str())) {
+        T_Check c = Compare(s + "VWAP", *f, volume ? amount / volume : 0);
+        c.agrees = c.agrees || qtest::FigureAgrees(*f, c.truth, std::fabs(c.truth) * 1e-5);
+        look.checks.push_back(c);
+      }
       if (auto f = figureAfter((s + "VOL:").c_str())) look.checks.push_back(Compare(s + "VOL", *f, volume));
     }
     looks.push_back(std::move(look));
@@ -883,6 +891,54 @@ T_TruthVerdict JudgeMonitor(const ScreenText& shown, TourMarket& market, const s
     look.checks.push_back(Compare(name + " 涨幅", r.percent, (trade->price - p.prevClose) / p.prevClose * 100));
   }
   return Verdict({look}, std::to_string(rows.size()) + " trades caught");
+}
+
+// ---- 主力监控: the day's large trades (an amount of kLargeOrder or more), a row each: the minute, the
+// share's name, the side (A at the ask or unchanged, B at the bid) and "price/volume" in lots ----
+T_TruthVerdict JudgeMainMonitor(const ScreenText& shown, TourMarket& market) {
+  QuoteMarket& mk = market.Market();
+  T_TruthVerdict v;
+  T_Look look{mk.Now(), {}};
+  int rows = 0;
+  for (const auto& line : shown.Lines()) {
+    unsigned h = 0, mi = 0;
+    if (line.size() < 4 || std::sscanf(line[0]->text.c_str(), "%2u:%2u", &h, &mi) != 2) continue;
+    const std::string name = Trimmed(line[1]->text), side = Trimmed(line[2]->text), cell = Trimmed(line[3]->text);
+    const size_t slash = cell.find('/');
+    if (slash == std::string::npos || (side != "A" && side != "B")) continue;
+    ++rows;
+    const uint32_t minute = mk.Today() + h * 3600 + mi * 60;
+    const std::string price = cell.substr(0, slash), lots = cell.substr(slash + 1);
+    const std::string what = name + " " + line[0]->text + " " + side + " " + cell;
+    // the large trades of its minute at its price on its side; its volume in the market's lots
+    bool named = false;
+    const truth::TradeRow* trade = nullptr;
+    double volume = 0;
+    for (const peers::SimMerch& m : mk.Merchs()) {
+      if (m.name != name && m.shortName != name) continue;
+      named = true;
+      for (const truth::TradeRow& t : truth::Trades(mk, m.index))
+        if (t.time - t.time % 60 == minute && qtest::FigureAgrees(price, t.price) &&
+            (side == "A" ? t.side >= 0 : t.side < 0) && t.price * t.volume >= QuoteMarket::kLargeOrder) {
+          const double hands = truth::Hands(mk, m.index, t.volume);
+          // the one whose volume agrees, else one of those a hundred times the shown
+          if (!trade || qtest::FigureAgrees(lots, hands) ||
+              (!qtest::FigureAgrees(lots, volume) && qtest::FigureAgrees(lots, t.volume / 100)))
+            trade = &t, volume = hands;
+        }
+    }
+    if (!trade) {
+      look.checks.push_back(T_Check{what, named ? "no large trade of it" : "no merch of that name", 0, false});
+      continue;
+    }
+    look.checks.push_back(Compare(name + " " + line[0]->text + " volume", lots, volume));
+    if (rows >= 12) break;
+  }
+  if (!rows) {
+    v.detail = "no large trade's row read";
+    return v;
+  }
+  return Verdict({look}, std::to_string(rows) + " large trades");
 }
 
 // The merch a window names in its title: "分时查价(00008   云栖)".
@@ -1637,6 +1693,7 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     case 33378: return JudgeRankBoxes(shown, market, moments);
     case 33422: return JudgeMonitor(shown, market, moments);
     case 33382: return JudgeOptionsChain(shown, market, moments);
+    case 33370: return JudgeMainMonitor(shown, market);
     case 33354:
     case 33366:
     case 33379:

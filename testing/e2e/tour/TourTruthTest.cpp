@@ -336,4 +336,30 @@ TEST_F(TourTruthTest, AnOptionsRowAgreesAndAPairOutOfItsBoundsIsNamed) {
   EXPECT_NE(bounds.detail.find("put 成交 shown " + Fixed(dear, 2)), std::string::npos) << bounds.detail;
 }
 
+// 主力监控 as the terminal draws it: a row a large trade (minute, name, side, "price/volume"); a
+// Hong Kong share's volume drawn in hundreds of shares is named.
+TEST_F(TourTruthTest, AMainMonitorsRowsAreLargeTradesAndAVolumeInHundredsIsNamed) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  const peers::SimMerch* share = nullptr;
+  truth::TradeRow large;
+  for (const peers::SimMerch* m : mk.MerchsOf(2002))
+    for (const truth::TradeRow& t : truth::Trades(mk, m->index, m_at))
+      if (!share && t.price * t.volume >= peers::QuoteMarket::kLargeOrder && t.volume >= 1000) share = m, large = t;
+  ASSERT_NE(share, nullptr);
+  auto view = [&](double unit) {
+    WindowTree::T_View v{33370, "CIoViewMainTimeSale", true, true, e2e::T_Box{0, 0, 600, 400}, {}, {}};
+    auto text = [&](int x, const std::string& t) { v.texts.push_back({e2e::T_Box{x, 40, x + 60, 56}, 16, t}); };
+    text(10, truth::TimeText(large.time).substr(11)), text(80, share->name), text(220, large.side < 0 ? "B" : "A");
+    text(300, Fixed(large.price, 2) + "/" + Fixed(large.volume / unit, 0));
+    return v;
+  };
+  const auto right = e2e::JudgeTruth("主力监控", 33370, view(1), m_tree, m_market);
+  EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
+  const auto hundreds = e2e::JudgeTruth("主力监控", 33370, view(100), m_tree, m_market);
+  EXPECT_EQ(hundreds.state, E_Truth::Differs) << hundreds.detail;
+  EXPECT_NE(hundreds.detail.find("volume shown " + Fixed(large.volume / 100, 0) + " truth " + Fixed(large.volume, 0)),
+            std::string::npos)
+      << hundreds.detail;
+}
+
 }  // namespace
