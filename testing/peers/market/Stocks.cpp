@@ -907,8 +907,11 @@ SimFinance QuoteMarket::Finance(size_t merch) const {
     // the statement amounts
     f.unit = 1e6f;
     f.currency = "HKD";
-    f.results = "2023/12 全年";
-    f.fiscalYear = "2023/12";
+    // the last full year's results, published by the end of March after it
+    const uint32_t today = DateOf(today_);
+    const std::string year = std::to_string(today / 10000 - (today / 100 % 100 >= 4 ? 1 : 2)) + "/12";
+    f.results = year + " 全年";
+    f.fiscalYear = year;
     f.constituent = m.index % 4 == 0 ? "是" : "否";
     for (int slot = 23; slot <= 73; ++slot) {
       if (slot > 60 && slot < 70) continue;
