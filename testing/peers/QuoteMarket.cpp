@@ -198,7 +198,8 @@ void QuoteMarket::BuildExchange() {
   const std::vector<uint32_t> hkMonths = ContractMonths(FuturesRule::HongKong, date);
   for (size_t i = 0; i < hkMonths.size(); ++i) {
     const std::string month = std::to_string(hkMonths[i] % 10000);
-    add(2000, "HSF" + month, SimKind::Future, 0, 16000.f + static_cast<float>(Hash(2007, i) % 1000) / 1000.f * 2000.f, i);
+    add(2000, "HSF" + month, SimKind::Future, 0, 16000.f + static_cast<float>(Hash(2007, i) % 1000) / 1000.f * 2000.f,
+        i);
     merchs_.back().name = merchs_.back().shortName = "港联期指" + month;
   }
   run(2002, "%05d", 1, 40, SimKind::HongKong, 3, 5.f, 80.f, 89);
@@ -248,7 +249,8 @@ void QuoteMarket::BuildExchange() {
                               commodityMonths = ContractMonths(FuturesRule::Commodity, date);
   for (int p = 0; p < 3; ++p)
     for (int m = 0; m < 3; ++m) {
-      const uint32_t fm = financialMonths[static_cast<size_t>(m)] % 10000, cm = commodityMonths[static_cast<size_t>(m)] % 10000;
+      const uint32_t fm = financialMonths[static_cast<size_t>(m)] % 10000,
+                     cm = commodityMonths[static_cast<size_t>(m)] % 10000;
       add(4000, financial[p] + std::to_string(fm), SimKind::Future, 1,
           3000.f + static_cast<float>(Hash(5, p * 3 + m) % 2000), p * 3 + m + 71);
       monthly(financialNames[p], fm);

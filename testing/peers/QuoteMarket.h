@@ -468,7 +468,9 @@ class QuoteMarket {
   // a future trades every step of its own sessions at its value from its underlying's price then
   void CatchUpFuture(size_t i, uint32_t time);
   // such a future's days are its underlying's carried to its expiry (at most a year), its own volumes kept
-  bool FollowsDays(size_t merch) const { return Redrawn(merch) && merchs_[merch].kind == SimKind::Future && underlying_.count(merch); }
+  bool FollowsDays(size_t merch) const {
+    return Redrawn(merch) && merchs_[merch].kind == SimKind::Future && underlying_.count(merch);
+  }
   void FollowUnderlying(size_t merch, std::vector<SimBar>& bars) const;
   // a derived merch's walked days scaled so that the last closes at its model's value (closeAt_)
   void ScaleToClose(size_t merch, std::vector<SimBar>& bars) const;

@@ -89,7 +89,8 @@ std::string F10Page(const HttpRequest& r, const NewsServerPeer::ProfileSource& s
   const auto& names = NewsServerPeer::F10ItemNames();
   for (size_t i = 0; i < names.size(); ++i) {
     body += "<h2>" + names[i] + "</h2>\n<table>\n";
-    std::vector<std::string> lines = source ? source(i, peers::U16(market), peers::U16(code)) : std::vector<std::string>();
+    std::vector<std::string> lines =
+        source ? source(i, peers::U16(market), peers::U16(code)) : std::vector<std::string>();
     if (lines.empty()) lines = NewsServerPeer::F10Lines(i, peers::U16(market), peers::U16(code));
     for (const std::string& line : lines) {
       const size_t colon = line.find("：");
@@ -406,7 +407,8 @@ void WebSitePeer::PublishProfiles(NewsServerPeer::ProfileSource source) {
   SetHandler("/show/f10view", [source = std::move(source)](const HttpRequest& r) { return Html(F10Page(r, source)); });
 }
 
-std::vector<WebSitePeer::HongKongNotice> WebSitePeer::HongKongNotices(const QuoteMarket& market, const std::string& first) {
+std::vector<WebSitePeer::HongKongNotice> WebSitePeer::HongKongNotices(const QuoteMarket& market,
+                                                                      const std::string& first) {
   std::vector<HongKongNotice> out;
   const std::vector<uint32_t> days = market.RecentTradingDays();  // today last
   for (uint16_t id : {2002, 2003})
@@ -465,7 +467,8 @@ void WebSitePeer::PublishHongKongFinance(const QuoteMarket& market) {
         body += "<tr><th>" + std::string(name) + "</th><td>" + Escape(value) + "</td></tr>\n";
       body += "</table>\n";
     } else {
-      body += "<p>" + (code.empty() ? std::string("未指定证券代码。") : "暂无" + Escape(code) + "的财务资料。") + "</p>\n";
+      body +=
+          "<p>" + (code.empty() ? std::string("未指定证券代码。") : "暂无" + Escape(code) + "的财务资料。") + "</p>\n";
     }
     body += "<h2>港股公告</h2>\n<table>\n<tr><th>日期</th><th>公告</th></tr>\n";
     for (const HongKongNotice& n : HongKongNotices(market, m ? m->code : std::string()))

@@ -612,11 +612,11 @@ std::vector<size_t> QuoteMarket::Step() {
   std::vector<size_t> derived;
   // (a future trades every step of its sessions)
   for (const auto& [option, under] : underlying_)
-    if (merchs_[option].kind == SimKind::Future ? TradeFuture(option)
-                                                 : (std::binary_search(indices.begin(), indices.end(), under) ||
-                                                    std::binary_search(moved.begin(), moved.end(), under)) &&
-                                                       PriceOption(option, merchs_[option].kind == SimKind::Warrant ||
-                                                                               Hash(0x4F53, option, now_) % 4 == 0))
+    if (merchs_[option].kind == SimKind::Future
+            ? TradeFuture(option)
+            : (std::binary_search(indices.begin(), indices.end(), under) ||
+               std::binary_search(moved.begin(), moved.end(), under)) &&
+                  PriceOption(option, merchs_[option].kind == SimKind::Warrant || Hash(0x4F53, option, now_) % 4 == 0))
       derived.push_back(option);
   moved.insert(moved.end(), indices.begin(), indices.end());
   moved.insert(moved.end(), derived.begin(), derived.end());

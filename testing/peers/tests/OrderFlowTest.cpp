@@ -220,7 +220,8 @@ TEST(OrderFlow, TheMainForceAndCapitalFlowRecordsAreTheOrderFlow) {
   QuoteServer server(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, kMorning);
   QuoteMarket& m = server.Market();
   for (int k = 0; k < 40; ++k) m.Step();
-  for (const auto& [market, code] : std::vector<std::pair<uint16_t, const char*>>{{1, "600001"}, {1001, "000002"}, {2002, "00005"}}) {
+  for (const auto& [market, code] :
+       std::vector<std::pair<uint16_t, const char*>>{{1, "600001"}, {1001, "000002"}, {2002, "00005"}}) {
     const SimMerch* s = m.Find(market, code);
     ASSERT_NE(s, nullptr) << code;
     SCOPED_TRACE(code);
@@ -241,7 +242,8 @@ TEST(OrderFlow, TheMainForceAndCapitalFlowRecordsAreTheOrderFlow) {
     }
     EXPECT_NEAR(classes, volume, 4.0) << "every share traded today in a class";
     EXPECT_NEAR(f.groups[4].netVolume, net[0] + net[1], 1.0) << "the main force";
-    EXPECT_NEAR(f.groups[4].netAmount, netAmount[0] + netAmount[1], 1.0 + std::fabs(netAmount[0] + netAmount[1]) * 1e-6);
+    EXPECT_NEAR(f.groups[4].netAmount, netAmount[0] + netAmount[1],
+                1.0 + std::fabs(netAmount[0] + netAmount[1]) * 1e-6);
     const std::array<float, 6> flow = server.CapitalFlowOf(s->index);
     const int days[3] = {1, 3, 5};
     for (size_t p = 0; p < 3; ++p) {

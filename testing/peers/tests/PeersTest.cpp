@@ -800,7 +800,8 @@ using peers::QuoteServer;
 TEST(WebSite, AShareProfileIsTheMarketsOwnFigures) {
   QuoteServer quotes(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {QuoteMarket::kToday, 37800});
   const QuoteMarket& market = quotes.Market();
-  const NewsServerPeer::ProfileSource source = [&quotes](size_t item, const std::u16string& mk, const std::u16string& code) {
+  const NewsServerPeer::ProfileSource source = [&quotes](size_t item, const std::u16string& mk,
+                                                         const std::u16string& code) {
     return quotes.ProfileLines(item, peers::Utf8(mk), peers::Utf8(code));
   };
   WebSitePeer site(At(2024, 3, 4, 10, 30));
@@ -887,7 +888,8 @@ TEST(WebSite, TheHongKongFinancePageShowsTheSharesFiguresAndHongKongNotices) {
       EXPECT_TRUE(market.Find(2002, n.code) || market.Find(2003, n.code)) << n.code;
       EXPECT_NE(page.body.find(n.title), std::string::npos) << n.title;
     }
-    const auto eastbay = NewsServerPeer::Items(NewsServerPeer::kFeaturedCategory, 0, 10, NewsServerPeer::NewestTime(day + 37800 - 8 * 3600));
+    const auto eastbay = NewsServerPeer::Items(NewsServerPeer::kFeaturedCategory, 0, 10,
+                                               NewsServerPeer::NewestTime(day + 37800 - 8 * 3600));
     for (const auto& it : eastbay) EXPECT_EQ(page.body.find(peers::Utf8(it.title)), std::string::npos);
   }
 }
