@@ -200,7 +200,7 @@ void QuoteMarket::BuildExchange() {
     const std::string month = std::to_string(hkMonths[i] % 10000);
     add(2000, "HSF" + month, SimKind::Future, 0, 16000.f + static_cast<float>(Hash(2007, i) % 1000) / 1000.f * 2000.f,
         i);
-    merchs_.back().name = merchs_.back().shortName = "港联期指" + month;
+    merchs_.back().name = merchs_.back().shortName = "港期" + month;
   }
   run(2002, "%05d", 1, 40, SimKind::HongKong, 3, 5.f, 80.f, 89);
   run(2003, "%05d", 8001, 12, SimKind::HongKong, 3, 0.2f, 3.f, 111);
@@ -240,7 +240,8 @@ void QuoteMarket::BuildExchange() {
   const char* const financial[] = {"IF", "IC", "IH"};
   const char* const commodity[] = {"CU", "AL", "RB"};
   // futures are named after what they trade and their month
-  const char* const financialNames[] = {"三百期指", "中小期指", "五十期指"};
+  // (short enough that a report's name column shows them whole)
+  const char* const financialNames[] = {"三百", "中小", "五十"};
   const char* const commodityNames[] = {"铜", "铝", "螺纹"};
   auto monthly = [&](const char* what, uint32_t month) {
     merchs_.back().name = merchs_.back().shortName = std::string(what) + std::to_string(month);

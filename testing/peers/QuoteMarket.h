@@ -245,7 +245,7 @@ class QuoteMarket {
   // The exchange layout's futures of markets 2000 (over HSI), 4000 (IF over 000300, IH over 000016,
   // IC over 399101) and 4001 (CU, AL, RB) list the months that follow today's (yyyymmdd): the first
   // not yet expired, the next, then quarter months (four a class in 2000, three in 4000) or further
-  // months (three in 4001). Each is coded and named with its whole year and month ("IF2701"),
+  // months (three in 4001). Each is coded and named with its whole year and month ("IF2701", "三百2701"),
   // expires on its rule's day (ContractExpiry) and stands at its underlying's forward; a commodity's
   // later months at its first month's carried to their expiry.
   enum class FuturesRule { HongKong, Financial, Commodity };

@@ -523,7 +523,11 @@ std::vector<size_t> QuoteMarket::Step() {
     Rng& rng = warrantsFrom_ && i >= warrantsFrom_ ? warrants : outer;
     if (underlying_.count(i)) {
       // priced from its share below: the draws its own walk took, so that no other merch's trades move
-      for (int k = merchs_[i].kind == SimKind::Future ? -1 : 0; k < 43; ++k) rng.Next();
+      // (a future's walk also drew its hold, and at its first trade the lots of the steps before it)
+      int draws = 43;
+      if (merchs_[i].kind == SimKind::Future)
+        draws += 1 + (l.quote.volumeTotal == 0 ? static_cast<int>(OpeningDelay(i)) : 0);
+      for (int k = 0; k < draws; ++k) rng.Next();
       continue;
     }
     SimQuote& q = l.quote;

@@ -209,10 +209,10 @@ TEST(DerivedMarket, FuturesListTheMonthsOfTheMarketsDayAtTheirUnderlyingsForward
     const char* under;
     bool Commodity() const { return underMarket == 0 && market == 4001; }
   };
-  const Product products[] = {{2000, "HSF", "港联期指", 2006, "HSI"},
-                              {4000, "IF", "三百期指", 0, "000300"},
-                              {4000, "IC", "中小期指", 1000, "399101"},
-                              {4000, "IH", "五十期指", 0, "000016"},
+  const Product products[] = {{2000, "HSF", "港期", 2006, "HSI"},
+                              {4000, "IF", "三百", 0, "000300"},
+                              {4000, "IC", "中小", 1000, "399101"},
+                              {4000, "IH", "五十", 0, "000016"},
                               {4001, "CU", "铜", 0, ""},
                               {4001, "RB", "螺纹", 0, ""}};
   for (const Case& c : cases) {
