@@ -305,6 +305,8 @@ class QuoteMarket {
   void SetQuote(size_t merch, const SimQuote& quote);
   void SetDayBars(size_t merch, std::vector<SimBar> bars);
   std::vector<SimTick> Ticks(size_t merch) const;  // today's, oldest first
+  // the trades of the merch's last step that moved it (a first step after a start can make several)
+  size_t LastStepTrades(size_t merch) const;
 
   // Order flow: a merch's trades classed by their amount (0 extra-large from kExtraLargeOrder yuan,
   // 1 large from kLargeOrder, 2 medium from kMediumOrder, 3 small); a trade is a buy unless it was
@@ -409,15 +411,27 @@ class QuoteMarket {
   std::vector<SimGeneral> General(uint16_t market) const;
 
  private:
+  // a step's trade of a minute (no volume: none that step)
+  struct PlannedTrade {
+    float price = 0, volume = 0, amount = 0, holdMove = 0;
+    uint16_t ms = 0;
+  };
+  static constexpr int kTradeSteps = static_cast<int>(60 / kStepSeconds);
+  using MinuteTrades = std::array<PlannedTrade, kTradeSteps>;
   struct Live {
     SimQuote quote;
     std::vector<SimTick> ticks;
     uint32_t steps = 0;
     std::vector<SimBar> todayMinutes;  // closed minutes and the current one
     float dayOpen = 0;                 // the price the day opens at
-    double walk = 0;                   // the minute walk before rounding
-    uint32_t walkTime = 0;             // where the live walk stands (0: to start from the price)
-    float walkPrice = 0;               // the price the live walk last gave
+    // today's minutes as the day's bar shares them out (stamped with their start), which the
+    // day's trades follow step by step; the last step traded and the trades of its minute
+    std::vector<SimBar> plan;
+    uint32_t lastStep = 0;
+    uint32_t minuteOf = 0;
+    MinuteTrades minuteTrades{};
+    float stepVolume = 0, stepAmount = 0;  // the trades of the last step that moved it
+    size_t stepTrades = 0;
     std::vector<SimQueueItem> fixedQueue[2];
     std::vector<SimBrokerGroup> fixedInOut;
     SimCas cas;
@@ -484,12 +498,28 @@ class QuoteMarket {
   bool Opened(const SimMarket& mk, uint32_t time) const;
   // the steps after the day's open before a merch's first trade (0 to 14), which takes their lots,
   // and the time of that trade
-  uint32_t OpeningDelay(size_t i) const;
-  uint32_t FirstTradeAt(size_t i) const;
-  // a live trade's price at `time`: the walk of the minutes, rounded to the tick
-  float LivePrice(size_t i, uint32_t time, double up);
-  // a trade of merch i joins its minute's bar
+  uint32_t OpeningDelay(size_t i, uint32_t day) const;
+  uint32_t FirstTradeAt(size_t i) const { return FirstTradeOn(i, today_); }
+  uint32_t FirstTradeOn(size_t i, uint32_t day) const;
+  // a trade of merch i joins its minute's bar (an index's, from its members)
   void AddToMinute(size_t i, uint32_t time, float price, float volume, float amount);
+  // the minutes a day bar trades as: a walk from its open bent to its close, its highest and
+  // lowest minutes at its high and low, its volume shared out exactly (each minute of a traded
+  // merch one lot a step at least where the day has them), stamped with their start; a traded
+  // merch's amounts are its trades' (an index's share out the day's)
+  std::vector<SimBar> DayMinutes(size_t merch, const SimBar& day, bool amounts = true) const;
+  // the amount a day bar's trades come to (an index's as the bar has it)
+  float TradedAmount(size_t merch, const SimBar& day) const;
+  // the day bar of the walk on `day` (a paired H share's from its A share), which the day trades
+  SimBar WalkBar(size_t merch, uint32_t day) const;
+  // the trades of a planned minute, one a step (the steps of the day before its first trade,
+  // at `first`, left to that trade): its open, high, low and close met, its volume shared out,
+  // each trade's amount its price times its volume
+  MinuteTrades TradesOfMinute(size_t i, const SimBar& minute, uint32_t first) const;
+  // merch i trades each step of today's sessions up to `time` it has not traded yet; the number
+  // of trades made
+  int TradeThrough(size_t i, uint32_t time);
+  void TradeStep(size_t i, uint32_t step);
   // the whole minutes of today before `time` that merch i has not traded yet
   void CatchUp(size_t i, uint32_t time);
   void RunToLocked(uint32_t time);
@@ -517,14 +547,16 @@ class QuoteMarket {
   float PastMinuteVolume(size_t merch) const;
   // the quote's minute figures from today's minute bars, the lock held
   void MinuteFigures(size_t merch, float pastMinuteVolume, SimQuote& q) const;
-  // Every day bar of a merch's walk, oldest first, to onBar.
+  // Every day bar of a merch's walk before `end`, oldest first, to onBar.
   template <class OnBar>
-  void WalkDays(size_t merch, OnBar&& onBar) const;
+  void WalkDays(size_t merch, uint32_t end, OnBar&& onBar) const;
+  // a paired H share's bar from its A share's and the rate's of the same day, its volume kept
+  void FollowBar(size_t h, float discount, SimBar& b, const SimBar& a, const SimBar& rate) const;
   // The time, close and open interest of the walk's last day, and in its volume the average of
   // the last five days' (the rest of the bar is left zero).
   SimBar LastDay(size_t merch) const;
   // A day's volume from the walk's draw (0 to 999999): a traded merch's in whole units, some 50 a
-  // minute of its sessions as it trades today, 0.7 to 1.3 times that; an index's as drawn.
+  // minute of its sessions as it trades today, 0.8 to 1.2 times that; an index's as drawn.
   float DayVolume(size_t merch, uint32_t draw) const;
   // a stock's earnings per share: its P/E at the last close 5 to 30
   float EarningsPerShare(size_t merch, float close) const;

@@ -450,11 +450,15 @@ std::vector<size_t> QuoteServer::StepMarket() {
       if (!std::binary_search(moved.begin(), moved.end(), i)) continue;
       const SimMerch& m = market_->Merchs()[i];
       if (reg.tick.count(i)) {
+        // every trade of the step (after a start the first step also trades the minute begun)
         std::vector<SimTick> all = market_->Ticks(i);
-        QuoteBody b;
-        PutKey(b, m);
-        if (!all.empty()) PutTick(b, all.back());
-        ticks += b.Str();
+        const size_t made = std::min(all.size(), market_->LastStepTrades(i));
+        for (size_t k = all.size() - made; k < all.size(); ++k) {
+          QuoteBody b;
+          PutKey(b, m);
+          PutTick(b, all[k]);
+          ticks += b.Str();
+        }
       }
       if (reg.level2.count(i))
         level2 += Level2Record(m, market_->Now(), market_->Level2(i, 0), market_->Level2(i, 1));

@@ -192,7 +192,7 @@ void RealDisplay::DoubleClick(int x, int y) const {
 void RealDisplay::Key(const std::string& keys) const { Run("xdotool key --delay 60 " + keys); }
 
 TerminalRun::TerminalRun(const RealDisplay& display, const fs::path& home, const fs::path& log,
-                         const std::vector<std::string>& environment, const std::string& at)
+                         const std::vector<std::string>& environment, const std::string& at, const std::string& day)
     : m_home(home) {
   const fs::path build = qtest::ProgramDir().parent_path();
   std::vector<std::string> env{"QTERM_NO_BUILD=1", "QTERM_BUILD_DIR=" + build.string(), "QTERM_TRACE=1",
@@ -204,11 +204,11 @@ TerminalRun::TerminalRun(const RealDisplay& display, const fs::path& home, const
     std::erase_if(env, [&](const std::string& x) { return x.compare(0, name.size(), name) == 0; });
     env.push_back(e);
   }
-  m_run = std::make_unique<qtest::ChildProgram>(
-      // a trading moment, so the market is live whenever the test runs
-      std::vector<std::string>{"/bin/bash", (qtest::SourceDir() / "scripts/run").string(), "--home", home.string(),
-                               "--step-ms", "300", "--at", at},
-      env, log, qtest::ChildProgram::Output::StdoutAndStderr);
+  // a trading moment, so the market is live whenever the test runs
+  std::vector<std::string> command{"/bin/bash", (qtest::SourceDir() / "scripts/run").string(), "--home", home.string(),
+                                   "--step-ms", "300", "--at", at};
+  if (!day.empty()) command.insert(command.end(), {"--day", day});
+  m_run = std::make_unique<qtest::ChildProgram>(command, env, log, qtest::ChildProgram::Output::StdoutAndStderr);
 }
 
 TerminalRun::~TerminalRun() {

@@ -75,9 +75,10 @@ class RealDisplay {
 class TerminalRun {
  public:
   // (`environment`: more NAME=value settings for the run and the terminal; `at`: the market's
-  // time of the trading day at the start, HH:MM)
+  // time of the trading day at the start, HH:MM; `day`: the market's day, YYYY-MM-DD, "" today's)
   TerminalRun(const RealDisplay& display, const std::filesystem::path& home, const std::filesystem::path& log,
-              const std::vector<std::string>& environment = {}, const std::string& at = "10:00");
+              const std::vector<std::string>& environment = {}, const std::string& at = "10:00",
+              const std::string& day = "");
   // Ends scripts/run (and with it the terminal and the servers) when still running.
   ~TerminalRun();
   std::string Output() const;

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -649,7 +650,7 @@ class TourTest : public ::testing::TestWithParam<int> {
     // what it shows, and where
     T_Box box;
     bool isThere = false;
-    unsigned long otherWindow = 0;
+    unsigned long otherWindow = 0, window = 0;
     std::string shown;
     if (taken) {
       isThere = WaitUntil(
@@ -678,6 +679,7 @@ class TourTest : public ::testing::TestWithParam<int> {
                 for (const auto& b : t.bars)
                   if (!dialogsBefore.count(b.hwnd) && (!*row.window || b.text == row.window)) {
                     box = b.box;
+                    window = b.hwnd;
                     shown = "in the frame's bar: " + b.cls + " \"" + b.text + "\"";
                     return true;
                   }
@@ -690,6 +692,7 @@ class TourTest : public ::testing::TestWithParam<int> {
                       return true;
                     }
                     box = d->box;
+                    window = d->hwnd;
                     shown = d->cls + " \"" + d->text + "\" " + t.Labels(d->hwnd);
                     return true;
                   }
@@ -748,15 +751,43 @@ class TourTest : public ::testing::TestWithParam<int> {
     // the truth of its figures, read from what it drew
     e2e::T_TruthVerdict truth;
     if (isThere && row.shows == E_TourShows::View) {
-      const WindowTree now = Tree();
-      for (const auto* v : now.FrontViews(row.view))
-        if (v->box.left == box.left && v->box.top == box.top) {
-          truth = e2e::JudgeTruth(row.name, row.view, *v, now, market);
-          break;
-        }
+      // given a few looks to settle (a view's rows come as their quotes do)
+      WaitUntil(
+          [&] {
+            const WindowTree now = Tree();
+            for (const auto* v : now.FrontViews(row.view))
+              if (v->box.left == box.left && v->box.top == box.top) {
+                truth = e2e::JudgeTruth(row.name, row.view, *v, now, market);
+                return truth.state != e2e::E_Truth::Differs;
+              }
+            return true;
+          },
+          isKnown ? 3 : 8);
       if (truth.detail.empty()) truth.detail = "its view is gone from the tree";
+      // the tree the judge read, before the row's view is left
+      if (std::getenv("QTERM_TOUR_TREES")) {
+        std::error_code ec;
+        fs::copy_file(m_tree, m_pictures / (std::to_string(r + 1) + "-judged-tree.txt"),
+                      fs::copy_options::overwrite_existing, ec);
+      }
+    } else if (isThere && row.shows == E_TourShows::Window && window) {
+      // a window's figures as it drew them, given a few looks to settle (its rows come as their quotes do)
+      WaitUntil(
+          [&] {
+            truth = e2e::JudgeWindowTruth(row.name, window, Tree(), market);
+            return truth.state != e2e::E_Truth::Differs;
+          },
+          isKnown ? 3 : 8);
+      if (std::getenv("QTERM_TOUR_TREES")) {
+        std::error_code ec;
+        fs::copy_file(m_tree, m_pictures / (std::to_string(r + 1) + "-judged-tree.txt"),
+                      fs::copy_options::overwrite_existing, ec);
+      }
     } else {
-      truth.detail = row.shows == E_TourShows::Effect ? "an effect, no figures" : !isThere ? "not reached" : "a window: no judge of its figures yet";
+      truth.detail = row.shows == E_TourShows::Effect ? "an effect, no figures"
+                     : !isThere                       ? "not reached"
+                     : otherWindow                    ? e2e::JudgeWindowTruth(row.name, 0, Tree(), market).detail
+                                                      : "a window: no judge of its figures yet";
     }
     // a chart's title at its cross cursor: a click in its plot, the bar the X axis names there
     e2e::T_TruthVerdict cross;
@@ -976,7 +1007,9 @@ TEST_P(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
 // The truth at the moments a user meets: the servers started at each (a new home each), the
 // report, trend and quote panel, K-line and ranking roads taken, and every judged view of each page
 // compared with the market (moments.txt in test-pictures/e2e/TourMoments); the views open at the
-// last minutes are judged again after the close.
+// last minutes are judged again after the close, and the next trading day before its open is met in
+// the home of the last minutes (their day bars in its offline store): the K-line's newest bar is
+// yesterday's as traded (a duplicate, a missing or an early bar of today moves its indicators).
 INSTANTIATE_TEST_SUITE_P(Parts, TourTest, ::testing::Range(0, kTourParts));
 
 // The moments' run: one terminal at a time (its parameter is not used).
@@ -987,11 +1020,14 @@ TEST_P(TourMomentsTest, TheFiguresAreTrueAtEveryMomentOfTheDay) {
     const char* name;
     const char* at;
     bool acrossTheClose;
+    bool nextDay;  // the next trading day, in the home of the last minutes (its cached bars meeting the day's)
   };
   // clang-format off
   const T_Moment moments[] = {
-    {"before the open", "09:00", false}, {"just after the open", "09:31", false}, {"mid-morning", "10:30", false},
-    {"the lunch break", "12:00", false}, {"the last minutes", "14:58", true}, {"after the close", "15:30", false},
+    {"before the open", "09:00", false, false}, {"just after the open", "09:31", false, false},
+    {"mid-morning", "10:30", false, false}, {"the lunch break", "12:00", false, false},
+    {"the last minutes", "14:58", true, false}, {"after the close", "15:30", false, false},
+    {"the next trading day before the open, same home", "09:10", false, true},
   };
   // the roads: 报价列表, 分时走势 (with its quote panel), 61 涨幅排行, K线分析 last (left open across the close)
   struct T_Road {
@@ -1004,17 +1040,46 @@ TEST_P(TourMomentsTest, TheFiguresAreTrueAtEveryMomentOfTheDay) {
   // clang-format on
   const fs::path base = m_pictures;
   std::ofstream lines(base / "moments.txt");
+  // QTERM_TOUR_MOMENTS picks moments by their time ("," between them; "next" the next day's, with
+  // the last minutes it follows), all without it
+  std::set<std::string> chosen;
+  {
+    const char* names = std::getenv("QTERM_TOUR_MOMENTS");
+    std::istringstream in(names ? names : "");
+    for (std::string name; std::getline(in, name, ',');)
+      if (!name.empty()) chosen.insert(name);
+    if (chosen.count("next")) chosen.insert("14:58");
+  }
   int differing = 0, index = 0;
+  fs::path lastMinutesHome;
+  uint32_t lastMinutesDay = 0;
   for (const T_Moment& moment : moments) {
     SCOPED_TRACE(moment.name);
     ++index;
-    m_pictures = base / moment.at;
+    if (!chosen.empty() && !chosen.count(moment.nextDay ? "next" : moment.at)) continue;
+    const std::string folder = std::string(moment.nextDay ? "next-" : "") + moment.at;
+    m_pictures = base / folder;
     fs::create_directories(m_pictures);
-    const fs::path home = m_dir / ("home-" + std::to_string(index));
+    // the next trading day: the weekday after the last minutes' day, started in their home (left
+    // as its terminal was closed, its bars in the offline store)
+    uint32_t day = peers::QuoteMarket::ExchangeNow().day;
+    std::string dayText;
+    if (moment.nextDay) {
+      ASSERT_FALSE(lastMinutesHome.empty()) << "the next day follows the last minutes";
+      day = lastMinutesDay + 86400;
+      while ((day / 86400 + 4) % 7 == 0 || (day / 86400 + 4) % 7 == 6) day += 86400;
+      const std::time_t t = day;
+      std::tm g{};
+      gmtime_r(&t, &g);
+      char text[16];
+      std::strftime(text, sizeof text, "%Y-%m-%d", &g);
+      dayText = text;
+    }
+    const fs::path home = moment.nextDay ? lastMinutesHome : m_dir / ("home-" + std::to_string(index));
     TerminalRun run(*m_display, home, m_dir / ("run-" + std::to_string(index) + ".log"),
                     {"QTERM_WINDOW_TREE=" + m_tree.string(), "QTERM_TEXT_RECORD=1",
                      std::string("BROWSER=") + e2e::kTourBrowser},
-                    moment.at);
+                    moment.at, dayText);
     ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
     ASSERT_TRUE(WaitUntil(
         [&] {
@@ -1035,8 +1100,9 @@ TEST_P(TourMomentsTest, TheFiguresAreTrueAtEveryMomentOfTheDay) {
         60));
     unsigned h = 0, m = 0;
     std::sscanf(moment.at, "%2u:%2u", &h, &m);
-    e2e::TourMarket market(peers::QuoteMarket::ExchangeNow().day, h * 3600 + m * 60);
-    lines << "== " << moment.name << " (" << moment.at << ")\n";
+    e2e::TourMarket market(day, h * 3600 + m * 60);
+    if (moment.acrossTheClose) lastMinutesHome = home, lastMinutesDay = market.Market().Today();
+    lines << "== " << moment.name << " (" << (dayText.empty() ? "" : dayText + " ") << moment.at << ")\n";
     for (size_t k = 0; k < std::size(roads); ++k) {
       Clear();
       std::string road, failed;
@@ -1060,6 +1126,7 @@ TEST_P(TourMomentsTest, TheFiguresAreTrueAtEveryMomentOfTheDay) {
         lines << l << '\n';
       qtest::WritePng(m_pictures / "after-close.png", Screen());
     }
+
     if (std::getenv("QTERM_TOUR_TREES")) {
       std::error_code ec;
       fs::copy_file(m_tree, m_pictures / "tree.txt", fs::copy_options::overwrite_existing, ec);

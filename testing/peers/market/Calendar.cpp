@@ -108,7 +108,6 @@ void QuoteMarket::NewDayLocked(uint32_t day) {
     l.todayMinutes.clear();
     l.ticks.clear();
     l.steps = 0;
-    l.walkTime = 0;
     InitLive(i);
   }
   // the indices weigh their members at the new close and open where the members open

@@ -405,7 +405,7 @@ bool QuoteMarket::TradeFuture(size_t i) {
   const uint32_t lot = LotOf(m, mk);
   uint64_t lots = 1 + h % 4;
   if (q.volumeTotal == 0)  // the day's first trade takes what the steps before it would have
-    for (uint32_t k = 0; k < OpeningDelay(i); ++k) lots += 1 + Hash(0x4654, i, now_ - (k + 1) * kStepSeconds) % 4;
+    for (uint32_t k = 0; k < OpeningDelay(i, today_); ++k) lots += 1 + Hash(0x4654, i, now_ - (k + 1) * kStepSeconds) % 4;
   const float volume = static_cast<float>(lots * lot), amount = std::round(volume * value);
   const int move = q.open == 0 ? 0 : value > q.last ? 1 : value < q.last ? -1 : 0;
   if (q.open == 0) q.open = q.high = q.low = value;

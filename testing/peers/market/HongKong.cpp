@@ -74,17 +74,18 @@ void QuoteMarket::FollowAShare(size_t h, std::vector<SimBar>& bars) const {
   if (!p || rate_ >= merchs_.size()) return;
   const std::vector<SimBar>& a = History(p->a);
   const std::vector<SimBar>& rate = History(rate_);
+  for (size_t i = 0; i < bars.size() && i < a.size() && i < rate.size(); ++i) FollowBar(h, p->discount, bars[i], a[i], rate[i]);
+}
+
+void QuoteMarket::FollowBar(size_t h, float discount, SimBar& b, const SimBar& a, const SimBar& rate) const {
   const float tick = FindMarket(merchs_[h].market)->tick;
-  for (size_t i = 0; i < bars.size() && i < a.size() && i < rate.size(); ++i) {
-    SimBar& b = bars[i];
-    const double f = rate[i].close * (1.0 - p->discount);
-    b.open = RoundTo(a[i].open * f, tick);
-    b.close = RoundTo(a[i].close * f, tick);
-    b.high = std::max({RoundTo(a[i].high * f, tick), b.open, b.close});
-    b.low = std::min({RoundTo(a[i].low * f, tick), b.open, b.close});
-    b.avg = RoundTo((b.open + b.high + b.low + b.close) / 4.0, tick);
-    b.amount = std::round(b.volume * b.avg);
-  }
+  const double f = rate.close * (1.0 - discount);
+  b.open = RoundTo(a.open * f, tick);
+  b.close = RoundTo(a.close * f, tick);
+  b.high = std::max({RoundTo(a.high * f, tick), b.open, b.close});
+  b.low = std::min({RoundTo(a.low * f, tick), b.open, b.close});
+  b.avg = RoundTo((b.open + b.high + b.low + b.close) / 4.0, tick);
+  b.amount = std::round(b.volume * b.avg);
 }
 
 std::vector<SimQueueItem> QuoteMarket::Level2(size_t merch, int side) const {

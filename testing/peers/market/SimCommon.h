@@ -66,6 +66,13 @@ inline uint32_t ExpiryOf(int year, int month) {
   }
 }
 
+// A traded merch's day volume from the walk's draw (0 to 999999): some 50 lots a minute of its
+// sessions (seconds a day), 0.8 to 1.2 times that.
+inline float DayVolumeOf(uint32_t seconds, uint32_t lot, uint32_t draw) {
+  const double units = std::round(seconds / 60.0 * 50.5 * (0.8 + 0.4 * draw / 1e6));
+  return static_cast<float>(units * lot);
+}
+
 // The unit a merch trades and queues in: its board lot where it has one, its market's unit else.
 inline uint32_t LotOf(const SimMerch& m, const SimMarket& mk) { return m.lotSize ? m.lotSize : mk.volumeUnit; }
 

@@ -55,7 +55,14 @@ void QuoteMarket::LinkMembers() {
   }
   weight_.assign(merchs_.size(), 0.f);
   for (const auto& [index, members] : members_)
-    for (size_t m : members) weight_[m] = Finance(m).totalShares * live_[m].quote.prevClose;
+    for (size_t m : members) {
+      SimFinance f;
+      if (auto it = finance_.find(m); it != finance_.end())
+        f = it->second;
+      else
+        ShareFigures(m, f);
+      weight_[m] = f.totalShares * live_[m].quote.prevClose;
+    }
 }
 
 std::vector<size_t> QuoteMarket::Members(size_t index) const {
@@ -169,17 +176,24 @@ float QuoteMarket::DayVolume(size_t merch, uint32_t draw) const {
   const SimMarket& mk = *FindMarket(m.market);
   uint32_t seconds = 0;
   for (const SimSession& s : mk.sessions) seconds += s.close > s.open ? s.close - s.open : s.close + kDay - s.open;
-  const double units = std::round(seconds / 60.0 * 50.5 * (0.7 + 0.6 * draw / 1e6));
-  return static_cast<float>(units * LotOf(m, mk));
+  return DayVolumeOf(seconds, LotOf(m, mk), draw);
 }
 
 template <class OnBar>
-void QuoteMarket::WalkDays(size_t merch, OnBar&& onBar) const {
+void QuoteMarket::WalkDays(size_t merch, uint32_t end, OnBar&& onBar) const {
   const SimMerch& m = merchs_[merch];
   const float tick = FindMarket(m.market)->tick;
+  // the day volume of a draw, the sessions counted once
+  const SimMarket& vmk = *FindMarket(m.market);
+  uint32_t seconds = 0;
+  for (const SimSession& s : vmk.sessions) seconds += s.close > s.open ? s.close - s.open : s.close + kDay - s.open;
+  const uint32_t lot = LotOf(m, vmk);
+  auto volumeOf = [&](uint32_t draw) {
+    return m.kind == SimKind::Index ? static_cast<float>(100000 + draw) : DayVolumeOf(seconds, lot, draw);
+  };
   Rng rng{Hash(0x4B4C, merch)};
   double close = m.basePrice;
-  for (uint32_t d = kHistoryStart; d < walkEnd_; d += kDay) {
+  for (uint32_t d = kHistoryStart; d < end; d += kDay) {
     if (!IsWeekday(d)) continue;
     SimBar b;
     b.time = d;
@@ -190,9 +204,17 @@ void QuoteMarket::WalkDays(size_t merch, OnBar&& onBar) const {
     if (next > m.basePrice * 5.0) next = m.basePrice * 5.0;
     b.open = RoundTo(open, tick);
     b.close = RoundTo(next, tick);
-    b.high = RoundTo(std::max(b.open, b.close) * (1.0 + rng.Unit() * 0.01), tick);
-    b.low = RoundTo(std::min(b.open, b.close) * (1.0 - rng.Unit() * 0.01), tick);
-    b.volume = DayVolume(merch, rng.Below(1000000));
+    // the day's range reaches up to half its largest move beyond its open and close
+    const double up = rng.Unit(), reach = DayMove(merch) / 2;
+    b.high = RoundTo(std::max(b.open, b.close) * (1.0 + up * reach), tick);
+    b.low = RoundTo(std::min(b.open, b.close) * (1.0 - rng.Unit() * reach), tick);
+    if (b.high == b.low) {  // a share too cheap to move by a tick that day still trades a tick apart
+      if (up < 0.5 && b.low > tick)
+        b.low = RoundTo(b.low - tick, tick);
+      else
+        b.high = RoundTo(b.high + tick, tick);
+    }
+    b.volume = volumeOf(rng.Below(1000000));
     b.avg = RoundTo((b.open + b.high + b.low + b.close) / 4.0, tick);
     b.amount = std::round(b.volume * b.avg);
     b.hold = m.kind == SimKind::Future || m.kind == SimKind::Option ? static_cast<float>(20000 + rng.Below(5000)) : 0.f;
@@ -204,7 +226,7 @@ void QuoteMarket::WalkDays(size_t merch, OnBar&& onBar) const {
 }
 
 void QuoteMarket::WalkDaysTo(size_t merch, const std::function<void(const SimBar&)>& onBar) const {
-  WalkDays(merch, onBar);
+  WalkDays(merch, walkEnd_, onBar);
 }
 
 const std::vector<SimBar>& QuoteMarket::History(size_t merch) const {
@@ -213,7 +235,7 @@ const std::vector<SimBar>& QuoteMarket::History(size_t merch) const {
   if (it != history_.end()) return it->second;
   std::vector<SimBar> bars;
   bars.reserve((today_ - kHistoryStart) / kDay * 5 / 7 + 1);
-  WalkDays(merch, [&](const SimBar& b) { bars.push_back(b); });
+  WalkDays(merch, walkEnd_, [&](const SimBar& b) { bars.push_back(b); });
   FollowAShare(merch, bars);
   FollowUnderlying(merch, bars);
   ScaleToClose(merch, bars);
@@ -236,11 +258,23 @@ const std::vector<SimBar>& QuoteMarket::History(size_t merch) const {
       bars[k].amount = static_cast<float>(amount[k]);
     }
   }
+  // the days whose minutes are kept are worth what their trades came to (older days about
+  // their volume at their average)
+  if (!members_.count(merch))
+    for (size_t k = bars.size() > 10 ? bars.size() - 10 : 0; k < bars.size(); ++k) bars[k].amount = TradedAmount(merch, bars[k]);
   // and the days traded since the start as they were traded
   if (auto it = tradedDays_.find(merch); it != tradedDays_.end())
     for (const SimBar& b : it->second)
       if (bars.empty() || bars.back().time < b.time) bars.push_back(b);
   return history_.emplace(merch, std::move(bars)).first->second;
+}
+
+SimBar QuoteMarket::WalkBar(size_t merch, uint32_t day) const {
+  SimBar bar;
+  WalkDays(merch, day + 1, [&](const SimBar& b) { bar = b; });
+  for (const SimAHPair& p : ahPairs_)
+    if (p.h == merch && rate_ < merchs_.size()) FollowBar(merch, p.discount, bar, WalkBar(p.a, day), WalkBar(rate_, day));
+  return bar;
 }
 
 SimBar QuoteMarket::LastDay(size_t merch) const {
@@ -261,6 +295,14 @@ SimBar QuoteMarket::LastDay(size_t merch) const {
   }
   const SimMerch& m = merchs_[merch];
   const float tick = FindMarket(m.market)->tick;
+  // the day volume of a draw, the sessions counted once
+  const SimMarket& vmk = *FindMarket(m.market);
+  uint32_t seconds = 0;
+  for (const SimSession& s : vmk.sessions) seconds += s.close > s.open ? s.close - s.open : s.close + kDay - s.open;
+  const uint32_t lot = LotOf(m, vmk);
+  auto volumeOf = [&](uint32_t draw) {
+    return m.kind == SimKind::Index ? static_cast<float>(100000 + draw) : DayVolumeOf(seconds, lot, draw);
+  };
   Rng rng{Hash(0x4B4C, merch)};
   double close = m.basePrice;
   SimBar last;
@@ -276,7 +318,7 @@ SimBar QuoteMarket::LastDay(size_t merch) const {
     last.close = RoundTo(next, tick);
     rng.Next();  // high
     rng.Next();  // low
-    const float volume = DayVolume(merch, rng.Below(1000000));
+    const float volume = volumeOf(rng.Below(1000000));
     volumes[days++ % 5] = volume;
     last.hold = m.kind == SimKind::Future || m.kind == SimKind::Option ? static_cast<float>(20000 + rng.Below(5000)) : 0.f;
     rng.Next();  // trade count
@@ -359,85 +401,111 @@ std::vector<SimBar> QuoteMarket::DayBarsBetween(size_t merch, uint32_t from, uin
   return v;
 }
 
-std::vector<SimBar> QuoteMarket::MinuteBars(size_t merch, uint32_t time, uint32_t count) const {
-  std::vector<SimBar> days = DayBars(merch, today_ - 1, 10);
+std::vector<SimBar> QuoteMarket::DayMinutes(size_t merch, const SimBar& day, bool amounts) const {
   const SimMerch& m = merchs_[merch];
   const SimMarket& mk = *FindMarket(m.market);
   // a merch's minutes trade in its own unit, as today's do (an index's in hundreds)
   const uint32_t unit = m.kind == SimKind::Index ? 100 : LotOf(m, mk);
   std::vector<SimBar> bars;
+  Rng rng{Hash(0x4D49, merch, day.time)};
+  // a walk from the day's open, bent to end at its close and kept within its low and high,
+  // which its highest and lowest minutes reach
+  std::vector<double> path{day.open};
+  for (const SimSession& s : mk.sessions) {
+    // a night session opens on the evening before its day
+    const uint32_t open = s.close > s.open ? day.time + s.open : day.time + s.open - kDay;
+    for (uint32_t t = open; t < day.time + s.close; t += 60) {
+      SimBar b;
+      b.time = t;
+      path.push_back(path.back() * (1.0 + (rng.Unit() - 0.5) * 0.004));
+      // some 50 lots a minute, as one to four a step
+      b.volume = static_cast<float>(unit * (45 + rng.Below(11)));
+      bars.push_back(b);
+    }
+  }
+  // the walk's rises and falls about the line from open to close are stretched so that
+  // its highest point meets the high and its lowest the low
+  const size_t n = path.size() - 1;
+  std::vector<double> line(n + 1);
+  const double p0 = path[0], pn = path[n];
+  double up = std::numeric_limits<double>::max(), down = up;
+  for (size_t i = 0; i <= n; ++i) {
+    const double f = static_cast<double>(i) / static_cast<double>(n ? n : 1);
+    line[i] = day.open + (day.close - day.open) * f;
+    path[i] -= p0 + (pn - p0) * f;  // the walk less its own line
+    if (path[i] > 0) up = std::min(up, (day.high - line[i]) / path[i]);
+    if (path[i] < 0) down = std::min(down, (day.low - line[i]) / path[i]);
+  }
+  for (size_t i = 0; i <= n; ++i)
+    path[i] = std::clamp(line[i] + path[i] * (path[i] > 0 ? up : down), static_cast<double>(day.low),
+                         static_cast<double>(day.high));
+  size_t top = 0, bottom = 0;
+  for (size_t i = 0; i < n; ++i) {
+    SimBar& b = bars[i];
+    b.open = RoundTo(path[i], mk.tick);
+    b.close = RoundTo(path[i + 1], mk.tick);
+    b.high = std::max(b.open, b.close);
+    b.low = std::min(b.open, b.close);
+    if (b.high > bars[top].high) top = i;
+    if (b.low < bars[bottom].low) bottom = i;
+  }
+  if (n) bars[top].high = day.high, bars[bottom].low = day.low;
+  if (bars.empty()) return bars;
+  // each minute trades about its middle, and the minutes share out their day's volume and amount:
+  // carried sums rounded to the merch's unit (an index's volume to one), so they add up exactly;
+  // a traded merch's minute takes a lot a step first, where the day's volume has them
+  for (SimBar& b : bars) b.amount = std::round(b.volume * (b.high + b.low) / 2.0);
+  const bool traded = m.kind != SimKind::Index;
+  const double step = m.kind == SimKind::Index ? 1.0 : unit;
+  const double each = m.kind == SimKind::Index ? 0.0 : unit * (60.0 / kStepSeconds);
+  const double base = day.volume >= each * static_cast<double>(bars.size()) ? each : 0.0;
+  const double shared = day.volume - base * static_cast<double>(bars.size());
+  double rawVolume = 0, rawAmount = 0;
+  for (const SimBar& b : bars) rawVolume += b.volume, rawAmount += b.amount;
+  double sumVolume = 0, sumAmount = 0, givenVolume = 0, givenAmount = 0;
+  for (size_t i = 0; i < bars.size(); ++i) {
+    SimBar& b = bars[i];
+    sumVolume += b.volume;
+    sumAmount += b.amount;
+    const double volume = base * static_cast<double>(i + 1) + std::round(sumVolume / rawVolume * shared / step) * step;
+    const double amount = rawAmount > 0 ? std::round(sumAmount / rawAmount * day.amount) : 0.0;
+    b.volume = static_cast<float>(volume - givenVolume);
+    b.amount = static_cast<float>(amount - givenAmount);
+    givenVolume = volume;
+    givenAmount = amount;
+  }
+  if (traded && amounts) {
+    // a traded merch's minutes are worth what their trades are, as the day trades them
+    const uint32_t first = FirstTradeOn(merch, day.time);
+    for (SimBar& b : bars) {
+      float worth = 0;
+      for (const PlannedTrade& t : TradesOfMinute(merch, b, b.time < first - first % 60 ? 0 : first)) worth += t.amount;
+      b.amount = worth;
+    }
+  }
+  double volume = 0, amount = 0;
+  for (SimBar& b : bars) {
+    volume += b.volume;
+    amount += b.amount;
+    b.avg = volume > 0 ? static_cast<float>(amount / volume) : b.close;
+  }
+  return bars;
+}
+
+float QuoteMarket::TradedAmount(size_t merch, const SimBar& day) const {
+  if (merchs_[merch].kind == SimKind::Index) return day.amount;
+  double amount = 0;
+  for (const SimBar& b : DayMinutes(merch, day)) amount += b.amount;
+  return static_cast<float>(amount);
+}
+
+std::vector<SimBar> QuoteMarket::MinuteBars(size_t merch, uint32_t time, uint32_t count) const {
+  std::vector<SimBar> days = DayBars(merch, today_ - 1, 10);
+  std::vector<SimBar> bars;
   for (const SimBar& day : days) {
     if (day.time >= walkEnd_) continue;  // a day traded since the start keeps its own minutes
-    Rng rng{Hash(0x4D49, merch, day.time)};
-    // a walk from the day's open, bent to end at its close and kept within its low and high,
-    // which its highest and lowest minutes reach
-    std::vector<double> path{day.open};
-    const size_t first = bars.size();
-    for (const SimSession& s : mk.sessions) {
-      // a night session opens on the evening before its day
-      const uint32_t open = s.close > s.open ? day.time + s.open : day.time + s.open - kDay;
-      for (uint32_t t = open; t < day.time + s.close; t += 60) {
-        SimBar b;
-        b.time = t;
-        path.push_back(path.back() * (1.0 + (rng.Unit() - 0.5) * 0.004));
-        b.volume = static_cast<float>(unit * (1 + rng.Below(100)));
-        bars.push_back(b);
-      }
-    }
-    // the walk's rises and falls about the line from open to close are stretched so that
-    // its highest point meets the high and its lowest the low
-    const size_t n = path.size() - 1;
-    std::vector<double> line(n + 1);
-    const double p0 = path[0], pn = path[n];
-    double up = std::numeric_limits<double>::max(), down = up;
-    for (size_t i = 0; i <= n; ++i) {
-      const double f = static_cast<double>(i) / static_cast<double>(n ? n : 1);
-      line[i] = day.open + (day.close - day.open) * f;
-      path[i] -= p0 + (pn - p0) * f;  // the walk less its own line
-      if (path[i] > 0) up = std::min(up, (day.high - line[i]) / path[i]);
-      if (path[i] < 0) down = std::min(down, (day.low - line[i]) / path[i]);
-    }
-    for (size_t i = 0; i <= n; ++i)
-      path[i] = std::clamp(line[i] + path[i] * (path[i] > 0 ? up : down), static_cast<double>(day.low),
-                           static_cast<double>(day.high));
-    size_t top = first, bottom = first;
-    for (size_t i = 0; i < n; ++i) {
-      SimBar& b = bars[first + i];
-      b.open = RoundTo(path[i], mk.tick);
-      b.close = RoundTo(path[i + 1], mk.tick);
-      b.high = std::max(b.open, b.close);
-      b.low = std::min(b.open, b.close);
-      if (b.high > bars[top].high) top = first + i;
-      if (b.low < bars[bottom].low) bottom = first + i;
-    }
-    if (n) bars[top].high = day.high, bars[bottom].low = day.low;
-    // each minute trades about its middle, and the minutes share out their day's volume and amount:
-    // carried sums rounded to the merch's unit (an index's volume to one), so they add up exactly
-    for (size_t i = first; i < bars.size(); ++i) bars[i].amount = std::round(bars[i].volume * (bars[i].high + bars[i].low) / 2.0);
-    if (bars.size() > first) {
-      const double step = m.kind == SimKind::Index ? 1.0 : unit;
-      double rawVolume = 0, rawAmount = 0;
-      for (size_t i = first; i < bars.size(); ++i) rawVolume += bars[i].volume, rawAmount += bars[i].amount;
-      double sumVolume = 0, sumAmount = 0, givenVolume = 0, givenAmount = 0;
-      for (size_t i = first; i < bars.size(); ++i) {
-        SimBar& b = bars[i];
-        sumVolume += b.volume;
-        sumAmount += b.amount;
-        const double volume = std::round(sumVolume / rawVolume * day.volume / step) * step;
-        const double amount = rawAmount > 0 ? std::round(sumAmount / rawAmount * day.amount) : 0.0;
-        b.volume = static_cast<float>(volume - givenVolume);
-        b.amount = static_cast<float>(amount - givenAmount);
-        givenVolume = volume;
-        givenAmount = amount;
-      }
-    }
-    double volume = 0, amount = 0;
-    for (size_t i = first; i < bars.size(); ++i) {
-      SimBar& b = bars[i];
-      volume += b.volume;
-      amount += b.amount;
-      b.avg = volume > 0 ? static_cast<float>(amount / volume) : b.close;
-    }
+    const std::vector<SimBar> minutes = DayMinutes(merch, day);
+    bars.insert(bars.end(), minutes.begin(), minutes.end());
   }
   {
     std::lock_guard<std::mutex> g(lock_);
@@ -466,7 +534,14 @@ void QuoteMarket::InitLive(size_t i) {
   q.prevClose = last.time ? last.close : m.basePrice;
   q.prevSettle = m.kind == SimKind::Future ? q.prevClose : 0.f;
   Rng rng{today_ == walkEnd_ ? Hash(0x4F50, i) : Hash(0x4F50, i, today_)};
-  l.dayOpen = RoundTo(q.prevClose * (1.0 + (rng.Unit() - 0.5) * 0.01), mk.tick);
+  rng.Next();
+  // the day trades its bar of the walk, which the market started on a later day serves as its past
+  l.plan = DayMinutes(i, WalkBar(i, today_), false);
+  // (the night session's minutes, on the evening before, stay out of today's trades)
+  auto day = std::find_if(l.plan.begin(), l.plan.end(), [&](const SimBar& b) { return SessionAt(mk, b.time) != nullptr; });
+  l.dayOpen = day == l.plan.end() ? q.prevClose : day->open;
+  l.lastStep = l.minuteOf = 0;
+  l.minuteTrades = MinuteTrades{};
   if (Opened(mk, now_)) {
     q.open = q.last = q.high = q.low = q.avg = l.dayOpen;
   } else {
@@ -508,57 +583,32 @@ std::vector<size_t> QuoteMarket::Step() {
   now_ = next;
   Rng outer{state_};
   // every merch in a session of today trades once a step, as the caught-up minutes do; an index
-  // follows its members, a contract its index (a Hong Kong warrant walks on its own draws)
+  // follows its members, a contract its index
   std::vector<size_t> moved;
-  for (size_t i = 0; i < merchs_.size(); ++i)
-    if (!members_.count(i) && (!underlying_.count(i) || Redrawn(i)) && SessionAt(*FindMarket(merchs_[i].market), now_) &&
-        (live_[i].quote.volumeTotal > 0 || now_ >= FirstTradeAt(i)))
-      moved.push_back(i);
-  // the Eastbay warrants, last, draw from a walk of their own: the others' walks stay as they were
   Rng warrants{Hash(0x5357, now_)};
   for (size_t i = 0; i < merchs_.size(); ++i) ExtrasDue(i);
-  for (size_t i : moved) {
+  for (size_t i = 0; i < merchs_.size(); ++i) {
+    if (members_.count(i)) continue;
     const SimMarket& mk = *FindMarket(merchs_[i].market);
     Live& l = live_[i];
+    // the Eastbay warrants, last, draw their books apart: the others' stay as they were
     Rng& rng = warrantsFrom_ && i >= warrantsFrom_ ? warrants : outer;
     if (underlying_.count(i)) {
       // priced from its share below: the draws its own walk took, so that no other merch's trades move
-      // (a future's walk also drew its hold, and at its first trade the lots of the steps before it)
-      int draws = 43;
-      if (merchs_[i].kind == SimKind::Future)
-        draws += 1 + (l.quote.volumeTotal == 0 ? static_cast<int>(OpeningDelay(i)) : 0);
-      for (int k = 0; k < draws; ++k) rng.Next();
+      if (Redrawn(i) && SessionAt(mk, now_) && (l.quote.volumeTotal > 0 || now_ >= FirstTradeAt(i)))
+        for (int k = 0; k < 43; ++k) rng.Next();
       continue;
     }
+    // the trades of the steps up to now its day's bar plans (a first step after a start also
+    // those of the minute in progress), the book redrawn about the price
+    const int made = TradeThrough(i, now_);
+    if (made == 0) continue;
+    l.stepTrades = static_cast<size_t>(made);
     SimQuote& q = l.quote;
-    if (q.open == 0) q.open = q.last = q.high = q.low = l.dayOpen;  // the day's first trade
-    const float price = LivePrice(i, now_, rng.Unit());
-    const int move = price > q.last ? 1 : price < q.last ? -1 : 0;
-    q.last = price;
-    q.high = std::max(q.high, q.last);
-    q.low = std::min(q.low, q.last);
     const uint32_t lot = LotOf(merchs_[i], mk);
-    // one to four lots a trade: some 50 lots a minute, as its caught-up and past minutes
-    q.volumeCur = static_cast<float>((1 + rng.Below(4)) * lot);
-    if (q.volumeTotal == 0)  // the day's first trade takes what the steps before it would have
-      for (uint32_t k = 0; k < OpeningDelay(i); ++k) q.volumeCur += static_cast<float>((1 + rng.Below(4)) * lot);
-    q.volumeTotal += q.volumeCur;
-    q.amount += std::round(q.volumeCur * q.last);
-    q.avg = q.amount / q.volumeTotal;
-    if (merchs_[i].kind == SimKind::Future || merchs_[i].kind == SimKind::Option)  // the hold moves by at most the trade
-      q.hold += std::round(static_cast<float>(static_cast<int>(rng.Below(21)) - 10) / 10.f * q.volumeCur);
-    if (merchs_[i].kind == SimKind::HongKong) {
-      (move >= 0 ? q.outerVolume : q.innerVolume) += q.volumeCur;
-      q.fundFlow += (move >= 0 ? 1.f : -1.f) * std::round(q.volumeCur * q.last);
-      StockFigures(i);
-    }
-    if (merchs_[i].kind == SimKind::Stock) {
-      (move >= 0 ? q.outerVolume : q.innerVolume) += q.volumeCur;
-      if (move >= 0) q.outerAmount += std::round(q.volumeCur * q.last);
-      StockFigures(i);
-    }
+    if (merchs_[i].kind == SimKind::HongKong || merchs_[i].kind == SimKind::Stock) StockFigures(i);
     q.time = now_;
-    q.ms = static_cast<uint16_t>(rng.Below(1000));
+    q.ms = l.ticks.back().ms;
     for (int k = 0; k < 10; ++k) {
       q.bid[k] = {RoundTo(q.last - (k + 1) * mk.tick, mk.tick),
                   static_cast<float>((1 + rng.Below(200)) * lot), static_cast<uint16_t>(1 + rng.Below(50))};
@@ -566,29 +616,16 @@ std::vector<size_t> QuoteMarket::Step() {
                   static_cast<float>((1 + rng.Below(200)) * lot), static_cast<uint16_t>(1 + rng.Below(50))};
     }
     EndBidsAtTheTick(q.bid);
-    SimTick t;
-    t.time = q.time;
-    t.ms = q.ms;
-    t.number = static_cast<uint8_t>(l.ticks.size() % 64);
-    t.kind = specialEvery_ > 0 && (l.ticks.size() + 1) % size_t(specialEvery_) == 0 ? specialKind_ : 0;
-    t.price = q.last;
-    t.volume = q.volumeCur;
-    t.amount = std::round(q.volumeCur * q.last);
-    t.hold = q.hold;
-    t.direction = move > 0 ? 2 : move < 0 ? 1 : 0;
-    l.ticks.push_back(t);
     ++l.steps;
-    AddToMinute(i, now_, q.last, q.volumeCur, t.amount);
+    moved.push_back(i);
   }
-  moved.erase(std::remove_if(moved.begin(), moved.end(), [&](size_t i) { return underlying_.count(i) != 0; }),
-              moved.end());
   std::vector<size_t> indices;
   for (const auto& [index, members] : members_) {
     float volume = 0, amount = 0;
     for (size_t m : members)
       if (std::binary_search(moved.begin(), moved.end(), m)) {
-        volume += live_[m].quote.volumeCur;
-        amount += std::round(live_[m].quote.volumeCur * live_[m].quote.last);
+        volume += live_[m].stepVolume;
+        amount += live_[m].stepAmount;
       }
     if (volume == 0) continue;
     volume /= kIndexUnit;
@@ -629,34 +666,13 @@ std::vector<size_t> QuoteMarket::Step() {
   return moved;
 }
 
-uint32_t QuoteMarket::OpeningDelay(size_t i) const { return static_cast<uint32_t>(Hash(0x4F44, i, today_) % 15); }
+uint32_t QuoteMarket::OpeningDelay(size_t i, uint32_t day) const { return static_cast<uint32_t>(Hash(0x4F44, i, day) % 15); }
 
-uint32_t QuoteMarket::FirstTradeAt(size_t i) const {
+uint32_t QuoteMarket::FirstTradeOn(size_t i, uint32_t day) const {
   const SimMarket& mk = *FindMarket(merchs_[i].market);
   for (const SimSession& s : mk.sessions)
-    if (s.close > s.open) return today_ + s.open + OpeningDelay(i) * kStepSeconds;
-  return today_;
-}
-
-float QuoteMarket::LivePrice(size_t i, uint32_t time, double up) {
-  const SimMarket& mk = *FindMarket(merchs_[i].market);
-  Live& l = live_[i];
-  // the walk starts from the price wherever something else moved it
-  if (l.walkTime == 0 || l.walkTime > time || l.quote.last != l.walkPrice) {
-    l.walk = l.quote.last;
-    l.walkTime = time;
-  }
-  // it moves every step of the sessions, over a minute as far as a caught-up minute does (a
-  // uniform move of up to 0.2 % either way)
-  const double width = 0.004 / std::sqrt(60.0 / kStepSeconds);
-  for (; l.walkTime < time; l.walkTime += kStepSeconds)
-    if (SessionAt(mk, l.walkTime)) {
-      Rng rng{Hash(0x4C57, i, l.walkTime)};
-      l.walk *= 1.0 + (rng.Unit() - 0.5) * width;
-    }
-  // a cheap share trades between its bid and its ask, on the tick nearer its walk the likelier
-  l.walkPrice = l.quote.last * 0.002 < mk.tick / 2 ? NearTick(l.walk, mk.tick, up) : RoundTo(l.walk, mk.tick);
-  return l.walkPrice;
+    if (s.close > s.open) return day + s.open + OpeningDelay(i, day) * kStepSeconds;
+  return day;
 }
 
 void QuoteMarket::AddToMinute(size_t i, uint32_t time, float price, float volume, float amount) {
@@ -698,86 +714,175 @@ void QuoteMarket::AddToMinute(size_t i, uint32_t time, float price, float volume
   b.hold = q.hold;
 }
 
+QuoteMarket::MinuteTrades QuoteMarket::TradesOfMinute(size_t i, const SimBar& minute, uint32_t first) const {
+  const SimMerch& m = merchs_[i];
+  const SimMarket& mk = *FindMarket(m.market);
+  MinuteTrades trades{};
+  Rng rng{Hash(0x544D, i, minute.time)};
+  // the steps of the day's first minute before its first trade leave their lots to it
+  int from = 0;
+  while (from < kTradeSteps && minute.time + static_cast<uint32_t>(from) * kStepSeconds < first) ++from;
+  if (from == kTradeSteps) return trades;
+  // the minute's lots, a lot a step and the rest by draws, in carried sums
+  const double lot = LotOf(m, mk);
+  const double lots = std::round(minute.volume / lot);
+  std::array<double, kTradeSteps> weight{};
+  double weights = 0;
+  for (int k = 0; k < kTradeSteps; ++k) weights += weight[static_cast<size_t>(k)] = rng.Below(4);
+  if (weights == 0) weight.fill(1.0), weights = kTradeSteps;
+  std::array<double, kTradeSteps> share{};
+  const double rest = lots - kTradeSteps;
+  double sum = 0, given = 0;
+  for (int k = 0; k < kTradeSteps; ++k) {
+    sum += rest >= 0 ? 1.0 + weight[static_cast<size_t>(k)] : 1.0;
+    const double total = rest >= 0 ? std::round(static_cast<double>(k + 1) + (weights > 0 ? (sum - (k + 1)) / weights * rest : 0.0))
+                                   : std::round(sum / kTradeSteps * lots);
+    share[static_cast<size_t>(k)] = total - given;
+    given = total;
+  }
+  for (int k = 0; k < from; ++k) share[static_cast<size_t>(from)] += share[static_cast<size_t>(k)], share[static_cast<size_t>(k)] = 0;
+  std::array<int, kTradeSteps> trading{};
+  size_t n = 0;
+  for (int k = 0; k < kTradeSteps; ++k)
+    if (share[static_cast<size_t>(k)] > 0) trading[n++] = k;
+  if (n == 0) return trades;
+  // the prices: from the open through the high and the low, at two steps drawn, to the close at
+  // the last trade, a tick about the line between them
+  std::array<std::pair<int, double>, 4> anchors{};
+  size_t anchored = 0;
+  anchors[anchored++] = {-1, minute.open};
+  if (n >= 3) {
+    const size_t a = rng.Below(static_cast<uint32_t>(n - 1));
+    size_t b = rng.Below(static_cast<uint32_t>(n - 2));
+    if (b >= a) ++b;
+    anchors[anchored++] = {trading[a], minute.high};
+    anchors[anchored++] = {trading[b], minute.low};
+  }
+  anchors[anchored++] = {trading[n - 1], minute.close};
+  std::sort(anchors.begin(), anchors.begin() + static_cast<long>(anchored));
+  for (size_t j = 0; j < n; ++j) {
+    const int k = trading[j];
+    PlannedTrade& t = trades[static_cast<size_t>(k)];
+    size_t at = 1;
+    while (anchors[at].first < k) ++at;
+    const auto& [k1, p1] = anchors[at];
+    const auto& [k0, p0] = anchors[at - 1];
+    const int noise = static_cast<int>(rng.Below(3)) - 1;
+    if (k1 == k || n < 3) {
+      t.price = k1 == k ? static_cast<float>(p1) : RoundTo(p0 + (p1 - p0) * (k - k0) / (k1 - k0), mk.tick);
+    } else {
+      const double along = p0 + (p1 - p0) * (k - k0) / (k1 - k0) + noise * mk.tick;
+      t.price = RoundTo(std::clamp(along, static_cast<double>(minute.low), static_cast<double>(minute.high)), mk.tick);
+    }
+    t.volume = static_cast<float>(share[static_cast<size_t>(k)] * lot);
+    t.amount = std::round(t.volume * t.price);
+    t.ms = static_cast<uint16_t>(rng.Below(1000));
+    if (m.kind == SimKind::Future || m.kind == SimKind::Option)  // the hold moves by at most the trade
+      t.holdMove = std::round(static_cast<float>(static_cast<int>(rng.Below(21)) - 10) / 10.f * t.volume);
+  }
+  return trades;
+}
+
+int QuoteMarket::TradeThrough(size_t i, uint32_t time) {
+  const SimMarket& mk = *FindMarket(merchs_[i].market);
+  Live& l = live_[i];
+  l.stepVolume = l.stepAmount = 0;
+  const size_t before = l.ticks.size();
+  for (const SimSession& s : mk.sessions) {
+    if (s.close <= s.open) continue;  // the night session stays out of today's minutes
+    uint32_t step = today_ + s.open;
+    if (l.lastStep >= step) step = l.lastStep + kStepSeconds;
+    for (; step < today_ + s.close && step <= time; step += kStepSeconds) TradeStep(i, step);
+  }
+  return static_cast<int>(l.ticks.size() - before);
+}
+
+void QuoteMarket::TradeStep(size_t i, uint32_t step) {
+  const SimMerch& m = merchs_[i];
+  const SimMarket& mk = *FindMarket(m.market);
+  Live& l = live_[i];
+  l.lastStep = step;
+  const uint32_t minute = step - step % 60;
+  if (l.minuteOf != minute) {
+    auto it = std::lower_bound(l.plan.begin(), l.plan.end(), minute, [](const SimBar& b, uint32_t t) { return b.time < t; });
+    if (it == l.plan.end() || it->time != minute) return;
+    l.minuteTrades = TradesOfMinute(i, *it, FirstTradeAt(i));
+    l.minuteOf = minute;
+  }
+  const PlannedTrade& trade = l.minuteTrades[(step % 60) / kStepSeconds];
+  if (trade.volume <= 0) return;
+  SimQuote& q = l.quote;
+  if (q.open == 0) q.open = q.last = q.high = q.low = q.avg = l.dayOpen;  // the day's first trade
+  std::vector<SimBar>& bars = l.todayMinutes;
+  if (bars.empty() || bars.back().time < minute) {
+    // a minute of the plan opens where the one before closed (the day's first at the day's open)
+    const auto plan = std::lower_bound(l.plan.begin(), l.plan.end(), minute, [](const SimBar& b, uint32_t t) { return b.time < t; });
+    const float before = bars.empty() ? q.open : bars.back().close;
+    const bool gap = plan != l.plan.begin() && SessionAt(mk, std::prev(plan)->time) &&
+                     (bars.empty() || std::prev(plan)->time > bars.back().time);
+    for (auto p = gap ? l.plan.begin() : plan; p != plan; ++p) {  // (minutes that passed without a trade stand flat)
+      if (!SessionAt(mk, p->time) || (!bars.empty() && p->time <= bars.back().time)) continue;
+      SimBar flat;
+      flat.time = p->time;
+      flat.open = flat.high = flat.low = flat.close = before;
+      flat.avg = bars.empty() ? before : bars.back().avg;
+      flat.hold = q.hold;
+      bars.push_back(flat);
+    }
+    SimBar b;
+    b.time = minute;
+    b.open = b.high = b.low = b.close = plan->open;
+    bars.push_back(b);
+  }
+  const float price = trade.price;
+  const int move = price > q.last ? 1 : price < q.last ? -1 : 0;
+  q.last = price;
+  q.high = std::max(q.high, price);
+  q.low = std::min(q.low, price);
+  q.volumeCur = trade.volume;
+  q.volumeTotal += trade.volume;
+  q.amount += trade.amount;
+  q.avg = q.amount / q.volumeTotal;
+  q.hold += trade.holdMove;
+  if (m.kind == SimKind::HongKong) {
+    (move >= 0 ? q.outerVolume : q.innerVolume) += trade.volume;
+    q.fundFlow += (move >= 0 ? 1.f : -1.f) * trade.amount;
+  }
+  if (m.kind == SimKind::Stock) {
+    (move >= 0 ? q.outerVolume : q.innerVolume) += trade.volume;
+    if (move >= 0) q.outerAmount += trade.amount;
+  }
+  l.stepVolume += trade.volume;
+  l.stepAmount += trade.amount;
+  SimBar& b = bars.back();
+  b.close = price;
+  b.high = std::max(b.high, price);
+  b.low = std::min(b.low, price);
+  b.volume += trade.volume;
+  b.amount += trade.amount;
+  b.avg = q.avg;
+  b.hold = q.hold;
+  SimTick tick;
+  tick.time = step;
+  tick.ms = trade.ms;
+  tick.number = static_cast<uint8_t>(l.ticks.size() % 64);
+  tick.price = price;
+  tick.volume = trade.volume;
+  tick.amount = trade.amount;
+  tick.hold = q.hold;
+  tick.direction = move > 0 ? 2 : move < 0 ? 1 : 0;
+  tick.kind = specialEvery_ > 0 && (l.ticks.size() + 1) % size_t(specialEvery_) == 0 ? specialKind_ : 0;
+  l.ticks.push_back(tick);
+}
+
 void QuoteMarket::CatchUp(size_t i, uint32_t time) {
   const SimMerch& m = merchs_[i];
   const SimMarket& mk = *FindMarket(m.market);
   Live& l = live_[i];
   SimQuote& q = l.quote;
   if (q.open == 0 && Opened(mk, std::min(time, today_ + kDay))) q.open = q.last = q.high = q.low = q.avg = l.dayOpen;
-  for (const SimSession& s : mk.sessions) {
-    if (s.close <= s.open) continue;  // the night session stays out of today's minutes
-    for (uint32_t t = today_ + s.open; t < today_ + s.close && t + 60 <= time; t += 60) {
-      if (!l.todayMinutes.empty() && t <= l.todayMinutes.back().time) continue;
-      Rng rng{Hash(0x544D, i, t)};
-      SimBar b;
-      b.time = t;
-      b.open = b.high = b.low = q.last;
-      const double change = 1.0 + (rng.Unit() - 0.5) * 0.004;
-      float close = RoundTo(q.last * change, mk.tick);
-      if (q.last * 0.002 < mk.tick / 2) {
-        // a cheap share's minute moves less than half a tick: its walk goes on unrounded (from the
-        // price reached, where trades took it elsewhere) and the minute closes on the tick below or
-        // above it, the nearer the likelier, as such a share trades between its bid and its ask
-        if (std::fabs(l.walk - q.last) > mk.tick) l.walk = q.last;
-        l.walk *= change;
-        close = NearTick(l.walk, mk.tick, static_cast<double>(Hash(0x4354, i, t) >> 11) / 9007199254740992.0);
-      }
-      // a trade every step of the minute, from its open to its close
-      const int trades = static_cast<int>(60 / kStepSeconds);
-      uint32_t waiting = 0;  // lots of the day's first steps, before its first trade
-      for (int k = 0; k < trades; ++k) {
-        const double along = b.open + (close - b.open) * (k + 1.0) / trades;
-        const float price = k + 1 == trades ? close : RoundTo(along + (static_cast<int>(rng.Below(3)) - 1) * mk.tick, mk.tick);
-        // some 50 lots a minute, as its past minutes
-        const uint32_t lots = 1 + rng.Below(4);
-        if (q.volumeTotal == 0 && t + static_cast<uint32_t>(k) * kStepSeconds < FirstTradeAt(i)) {
-          waiting += lots;
-          continue;
-        }
-        const float volume = static_cast<float>(LotOf(m, mk) * (lots + waiting));
-        waiting = 0;
-        const float amount = std::round(volume * price);
-        const int move = price > q.last ? 1 : price < q.last ? -1 : 0;
-        q.last = price;
-        b.high = std::max(b.high, price);
-        b.low = std::min(b.low, price);
-        b.volume += volume;
-        b.amount += amount;
-        q.volumeCur = volume;
-        q.volumeTotal += volume;
-        q.amount += amount;
-        if (m.kind == SimKind::HongKong) {
-          (move >= 0 ? q.outerVolume : q.innerVolume) += volume;
-          q.fundFlow += (move >= 0 ? 1.f : -1.f) * amount;
-        }
-        if (m.kind == SimKind::Stock) {
-          (move >= 0 ? q.outerVolume : q.innerVolume) += volume;
-          if (move >= 0) q.outerAmount += amount;
-        }
-        SimTick tick;
-        tick.time = t + static_cast<uint32_t>(k) * kStepSeconds;
-        tick.ms = static_cast<uint16_t>(rng.Below(1000));
-        tick.number = static_cast<uint8_t>(l.ticks.size() % 64);
-        tick.price = price;
-        tick.volume = volume;
-        tick.amount = amount;
-        if (m.kind == SimKind::Future || m.kind == SimKind::Option)  // the hold moves by at most the trade
-          q.hold += std::round(static_cast<float>(static_cast<int>(rng.Below(21)) - 10) / 10.f * volume);
-        tick.hold = q.hold;
-        tick.direction = move > 0 ? 2 : move < 0 ? 1 : 0;
-        tick.kind = specialEvery_ > 0 && (l.ticks.size() + 1) % size_t(specialEvery_) == 0 ? specialKind_ : 0;
-        l.ticks.push_back(tick);
-      }
-      b.close = close;
-      q.high = std::max(q.high, b.high);
-      q.low = std::min(q.low, b.low);
-      q.avg = q.amount / q.volumeTotal;
-      b.avg = q.avg;
-      b.hold = q.hold;
-      l.todayMinutes.push_back(b);
-      l.walkTime = 0;  // the live walk starts again from here
-    }
-  }
+  // every step of the whole minutes before `time` (the minute in progress trades on with the clock)
+  TradeThrough(i, time >= today_ + kDay ? time : time - time % 60 - 1);
   if (m.kind == SimKind::Stock || m.kind == SimKind::HongKong) StockFigures(i);
   if (!l.todayMinutes.empty()) {
     // the book around the price reached
@@ -792,6 +897,11 @@ void QuoteMarket::CatchUp(size_t i, uint32_t time) {
     EndBidsAtTheTick(q.bid);
   }
   q.time = time;
+}
+
+size_t QuoteMarket::LastStepTrades(size_t merch) const {
+  std::lock_guard<std::mutex> g(lock_);
+  return merch < live_.size() ? std::max<size_t>(live_[merch].stepTrades, 1) : 0;
 }
 
 SimQuote QuoteMarket::Quote(size_t merch) const {
@@ -968,7 +1078,16 @@ SimFinance QuoteMarket::Finance(size_t merch) const {
                  : 0.f;
     };
     f.slots[24] = yearChange(merch);
-    if (const SimMerch* hsi = Find(2006, "HSI")) f.slots[30] = f.slots[24] - yearChange(hsi->index);
+    const SimMerch* hsi = Find(2006, "HSI");
+    if (hsi) f.slots[30] = f.slots[24] - yearChange(hsi->index);
+    // the index weight (%) and the index points one price step moves: a constituent's only
+    f.slots[25] = f.slots[26] = 0.f;
+    if (f.constituent == "是") {
+      f.slots[25] = RoundTo(0.2 + static_cast<double>(Hash(0x57474854, merch) % 980) / 100.0, 0.001f);
+      const SimMarket* board = FindMarket(m.market);
+      if (hsi && board && m.basePrice > 0)
+        f.slots[26] = RoundTo(f.slots[25] / 100.0 * hsi->basePrice * board->tick / m.basePrice, 0.001f);
+    }
     Statements(merch, days.empty() ? m.basePrice : days.back().close, f);
   }
   return f;
