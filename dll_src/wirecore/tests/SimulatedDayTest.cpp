@@ -354,7 +354,7 @@ TEST(SimulatedDay, HongKongTradesAndQueuesInBoardLotsWithFinanceBrokersAndWindow
       const bool isBusy = q.volumeTotal >= 1000 * lot;
       busy += isBusy ? 1 : 0;
       for (const auto& g : groups) {
-        // buyers (bought twice as often as sold), sellers, and the seats that trade both ways
+        // buyers (twice as much bought as sold), sellers, and the seats that trade both ways
         for (const auto& it : g.items) {
           EXPECT_NE(std::find(seats.begin(), seats.end(), it.broker), seats.end()) << s.code;
           EXPECT_EQ(g.kind, it.bought >= 2 * it.sold ? 1 : it.sold >= 2 * it.bought ? 2 : 3) << s.code;
@@ -365,7 +365,7 @@ TEST(SimulatedDay, HongKongTradesAndQueuesInBoardLotsWithFinanceBrokersAndWindow
           EXPECT_FALSE(g.items.empty()) << s.code << ": group " << int(g.kind) << " of a busy stock";
         }
       }
-      // a seat counts the trades it bought and sold: every trade has one buyer and one seller
+      // the seats count the day's trades: each has one buying and one selling seat
       const double trades = static_cast<double>(m.Ticks(s.index).size());
       EXPECT_EQ(bought, trades) << s.code << ": every trade bought";
       EXPECT_EQ(sold, trades) << s.code << ": and sold";

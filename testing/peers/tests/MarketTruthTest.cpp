@@ -213,7 +213,8 @@ TEST(Funds, EveryShareIsHeldByFundsWithinItsShareCounts) {
     std::istringstream fields(line);
     for (std::string v; std::getline(fields, v, ',');) f.push_back(v);
     ASSERT_EQ(f.size(), 8u) << line;
-    held[f[0] + ":" + f[1]].push_back({std::stod(f[3]), std::stod(f[4]), std::stod(f[5]), std::stod(f[6]), std::stod(f[7])});
+    held[f[0] + ":" + f[1]].push_back(
+        {std::stod(f[3]), std::stod(f[4]), std::stod(f[5]), std::stod(f[6]), std::stod(f[7])});
   }
   ASSERT_FALSE(held["1001:000001"].empty()) << "the first Southshore share";
   for (uint16_t id : {1, 3, 1001, 1004, 1008})
