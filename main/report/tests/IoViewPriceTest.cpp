@@ -923,7 +923,8 @@ TEST_F(PriceMarketTest, SizesTooWideForANarrowedPanelAreShortenedNotCut) {
         // the row's last item is the size
         const qtest::T_ScreenItem* size = nullptr;
         for (const qtest::T_ScreenItem& item : shown.Items())
-          if (std::abs(item.CentreY() - at->CentreY()) <= 3 && item.left > at->right && (!size || item.left > size->left))
+          if (std::abs(item.CentreY() - at->CentreY()) <= 3 && item.left > at->right &&
+              (!size || item.left > size->left))
             size = &item;
         ASSERT_NE(size, nullptr) << label << shown.Dump();
         const double truth = (ask ? q.ask[k] : q.bid[k]).volume;
@@ -932,7 +933,8 @@ TEST_F(PriceMarketTest, SizesTooWideForANarrowedPanelAreShortenedNotCut) {
         CRect cell;
         int row = -1;
         for (int r = 0; r < g.GetRowCount() && row < 0; ++r)
-          if (g.GetCellRect(r, 3, &cell) && grid.top + cell.top <= size->CentreY() && size->CentreY() < grid.top + cell.bottom)
+          if (g.GetCellRect(r, 3, &cell) && grid.top + cell.top <= size->CentreY() &&
+              size->CentreY() < grid.top + cell.bottom)
             row = r;
         ASSERT_GE(row, 0) << label;
         CGridCellBase* sizeCell = g.GetCell(row, 3);
