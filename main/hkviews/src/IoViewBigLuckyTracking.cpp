@@ -14,6 +14,7 @@
 #include "MerchManager.h"
 #include "MmiReqExtend.h"
 #include "MmiRespHongKong.h"
+#include "NewMenu.h"
 #include "UtilTool.h"
 #include "ViewContextMenu.h"
 
@@ -208,7 +209,7 @@ void CIoViewBigLucky::ShowBrokerContextMenu(const CString& StrName) {
   if (!frame) return;
   if (!IsDetailPage()) frame->SetMenuBrokerName(StrName);
   CLanguage& lg = CLanguage::GetInistance();
-  CMenu menu;
+  CNewMenu menu;  // drawn in the skin's colours, its sub-menus too
   menu.CreatePopupMenu();
   viewmenu::AppendMerchContextMenu(this, &menu);
   menu.AppendMenu(MF_STRING, hkbroker::kShowNameCommand,
