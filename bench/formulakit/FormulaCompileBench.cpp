@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "BenchSource.h"
 #include "FormularCompute.h"
 #include "IndexContentXml.h"
 
@@ -19,17 +20,7 @@ struct Shipped {
 const std::vector<Shipped>& Formulas() {
   static const std::vector<Shipped> v = [] {
     std::vector<Shipped> out;
-    // QTERM_SOURCE_DIR names the source tree; else it is looked for above the
-    // program (which lies in the build tree's bin folder)
-    const std::filesystem::path rel = "maker/formulakit/data/sys_index.xml";
-    std::filesystem::path p;
-    if (const char* src = std::getenv("QTERM_SOURCE_DIR")) p = std::filesystem::path(src) / rel;
-    std::error_code ec;
-    for (auto dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path(); p.empty() && !dir.empty();
-         dir = dir.parent_path()) {
-      if (std::filesystem::exists(dir / rel)) p = dir / rel;
-      if (dir == dir.parent_path()) break;
-    }
+    const std::filesystem::path p = BenchSourceFile("maker/formulakit/data/sys_index.xml");
     CIndexContentXml store;
     store.Load(p.string().c_str(), false);
     for (const auto& [name, entry] : store.GetNameMap()) {

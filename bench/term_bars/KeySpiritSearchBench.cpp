@@ -1,10 +1,12 @@
-// The keyboard spirit's search over 30,000 hot keys as the user types a code
-// letter by letter (a fresh spirit per word, so the first letters fill its
-// cache), beside one plain IsMatchEx pass over every entry per letter ("ratio"
-// is the spirit's cost over that baseline, measured in the same run); and one
-// whole first keystroke at two sizes.
+// The keyboard spirit's search over 30,000 and 300,000 hot keys as the user
+// types a code letter by letter (a fresh spirit per word, so the first letters
+// fill its cache), beside one plain IsMatchEx pass over every entry per letter
+// ("ratio" is the spirit's cost over that baseline, measured in the same run);
+// the same words typed into a spirit's window (rows filled as the user sees
+// them, the mean and the slowest letter); and one whole first keystroke.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <vector>
@@ -13,8 +15,6 @@
 #include "KeyBoardDlg.h"
 
 namespace {
-
-constexpr int kEntries = 30000;
 
 const bool g_offscreen = [] {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -37,8 +37,10 @@ CArray<CHotKey, CHotKey&>* MakeEntries(int count) {
   return l;
 }
 
-const CArray<CHotKey, CHotKey&>& Entries() {
-  static CArray<CHotKey, CHotKey&>* list = MakeEntries(kEntries);
+const CArray<CHotKey, CHotKey&>& Entries(int count) {
+  static std::map<int, CArray<CHotKey, CHotKey&>*> lists;
+  auto& list = lists[count];
+  if (!list) list = MakeEntries(count);
   return *list;
 }
 
@@ -47,39 +49,84 @@ const std::vector<CString>& Words() {
   return words;
 }
 
-void TypeWords() {
+int Letters() {
+  int n = 0;
+  for (const CString& w : Words()) n += w.GetLength();
+  return n;
+}
+
+void TypeWords(const CArray<CHotKey, CHotKey&>& entries) {
   for (const CString& w : Words()) {
-    CKeyBoardDlg dlg(Entries(), nullptr, 6);
+    CKeyBoardDlg dlg(entries, nullptr, 6);
     for (int n = 1; n <= w.GetLength(); ++n) benchmark::DoNotOptimize(dlg.FindMatches(w.Left(n)));
   }
 }
 
-void ScanWords() {
+void ScanWords(const CArray<CHotKey, CHotKey&>& entries) {
   for (const CString& w : Words())
     for (int n = 1; n <= w.GetLength(); ++n) {
       const CString typed = w.Left(n);
       int hits = 0;
-      for (INT_PTR i = 0; i < Entries().GetSize(); ++i) {
+      for (INT_PTR i = 0; i < entries.GetSize(); ++i) {
         DWORD exact = 0;
-        hits += Entries()[i].IsMatchEx(typed, exact) ? 1 : 0;
+        hits += entries[i].IsMatchEx(typed, exact) ? 1 : 0;
       }
       benchmark::DoNotOptimize(hits);
     }
 }
 
 void BM_SpiritTyping(benchmark::State& state) {
-  const double baseline = SecondsPerCall(ScanWords);
+  const CArray<CHotKey, CHotKey&>& entries = Entries(static_cast<int>(state.range(0)));
+  const double baseline = SecondsPerCall([&] { ScanWords(entries); });
   double spent = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
-    TypeWords();
+    TypeWords(entries);
     spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
   state.counters["ratio"] = spent / static_cast<double>(state.iterations()) / baseline;
   state.counters["letters_per_s"] =
-      benchmark::Counter(22.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+      benchmark::Counter(Letters() * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["hot_keys"] = static_cast<double>(entries.GetSize());
 }
-BENCHMARK(BM_SpiritTyping)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpiritTyping)->Arg(30000)->Arg(300000)->Unit(benchmark::kMillisecond);
+
+// The words typed into a spirit's window, a fresh one per word: each letter
+// searched and its rows filled. Counters: the mean and the slowest letter, the
+// mean of the first letters (no cache yet) and of the second ones.
+void BM_SpiritKeystrokes(benchmark::State& state) {
+  const CArray<CHotKey, CHotKey&>& entries = Entries(static_cast<int>(state.range(0)));
+  double spent = 0, slowest = 0, first = 0, second = 0;
+  long letters = 0, words = 0;
+  for (auto _ : state) {
+    for (const CString& w : Words()) {
+      auto* dlg = new CKeyBoardDlg(entries, nullptr, 6);
+      if (!dlg->Create(CKeyBoardDlg::kTemplateId, nullptr)) {
+        delete dlg;
+        state.SkipWithError("the spirit's window was not made");
+        return;
+      }
+      for (int n = 1; n <= w.GetLength(); ++n) {
+        const auto t0 = std::chrono::steady_clock::now();
+        dlg->SetSearchText(w.Left(n));
+        benchmark::DoNotOptimize(dlg->GetList().GetCount());
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        spent += s;
+        slowest = std::max(slowest, s);
+        if (n == 1) first += s, ++words;
+        if (n == 2) second += s;
+        ++letters;
+      }
+      dlg->DestroyWindow();  // deletes itself
+    }
+  }
+  state.counters["mean_ms"] = letters ? spent / static_cast<double>(letters) * 1e3 : 0;
+  state.counters["slowest_ms"] = slowest * 1e3;
+  state.counters["first_ms"] = words ? first / static_cast<double>(words) * 1e3 : 0;
+  state.counters["second_ms"] = words ? second / static_cast<double>(words) * 1e3 : 0;
+  state.counters["hot_keys"] = static_cast<double>(entries.GetSize());
+}
+BENCHMARK(BM_SpiritKeystrokes)->Arg(30000)->Arg(300000)->Unit(benchmark::kMillisecond);
 
 // One whole first keystroke: the spirit built over every hot key, its window
 // made, one letter searched and its rows filled, then closed. Sizes: about the

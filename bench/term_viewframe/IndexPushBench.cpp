@@ -1,13 +1,17 @@
 // One push through a chart's indicators: the curves of MA, MACD, KDJ and BOLL
 // over 100,000 and 1,000,000 bars built again after the newest bar moved (the
 // kept computation updates that bar), beside the same curves built with the
-// computation forgotten (a whole recompute, the baseline).
+// computation forgotten (a whole recompute, the baseline); and the push at
+// both sizes in one run ("flatness": the cost at 1,000,000 over the cost at
+// 100,000, 1 when the push does not grow with the bars).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "BenchSource.h"
+#include "BenchTiming.h"
 #include "Breed.h"
 #include "ChartRegion.h"
 #include "FormulaLib.h"
@@ -19,7 +23,6 @@
 #include "Merch.h"
 #include "MerchNodeUserData.h"
 #include "RegionViewParam.h"
-#include "TempInstall.h"
 
 namespace {
 
@@ -37,6 +40,18 @@ class CHost : public CIndexCurveHost {
 };
 
 constexpr int kShown = 200;  // the bars a chart shows
+
+// The shipped formulas, loaded once; false when the source tree is not found.
+bool LoadFormulas() {
+  static const bool loaded = [] {
+    const std::filesystem::path sys = BenchSourceFile("maker/formulakit/data/sys_index.xml");
+    if (sys.empty()) return false;
+    CFormulaLib::instance()->LoadFrom(qtstr::FromUtf8(sys.string()), CString(), CString(), CString(), CString(),
+                                      CString(), CString());
+    return true;
+  }();
+  return loaded;
+}
 const char16_t* const kFormulas[] = {u"MA", u"MACD", u"KDJ", u"BOLL"};
 
 struct T_Chart {
@@ -51,12 +66,7 @@ struct T_Chart {
   CHost host;
 
   explicit T_Chart(int bars) {
-    static const bool loaded = [] {
-      const CString sys = qtstr::FromUtf8((qtest::SourceDir() / "maker/formulakit/data/sys_index.xml").string());
-      CFormulaLib::instance()->LoadFrom(sys, CString(), CString(), CString(), CString(), CString(), CString());
-      return true;
-    }();
-    (void)loaded;
+    LoadFormulas();
     market.m_MarketInfo.m_iMarketType = 1;
     merch.m_iSaveDec = 2;
     merch.m_StrMerchCode = u"600977";
@@ -99,7 +109,10 @@ struct T_Chart {
   }
 };
 
+constexpr const char* kNoFormulas = "the shipped formulas were not found (set QTERM_SOURCE_DIR)";
+
 void Push(benchmark::State& state, bool bRecompute) {
+  if (!LoadFormulas()) return state.SkipWithError(kNoFormulas);
   T_Chart chart(static_cast<int>(state.range(0)));
   CKLine& last = chart.node.m_aKLinesCompare[chart.node.m_aKLinesCompare.GetSize() - 1];
   for (auto _ : state) {
@@ -114,7 +127,32 @@ void Push(benchmark::State& state, bool bRecompute) {
 void BM_IndexPushNewestBar(benchmark::State& state) { Push(state, false); }
 void BM_IndexPushRecompute(benchmark::State& state) { Push(state, true); }
 
+// The newest-bar push at 1,000,000 bars over the same at 100,000, both timed
+// here; us_per_indicator: the push at 1,000,000 over the four indicators.
+void BM_IndexPushFlatness(benchmark::State& state) {
+  if (!LoadFormulas()) return state.SkipWithError(kNoFormulas);
+  T_Chart small(100000), large(1000000);
+  auto pusher = [](T_Chart& chart) {
+    CKLine& last = chart.node.m_aKLinesCompare[chart.node.m_aKLinesCompare.GetSize() - 1];
+    return [&chart, &last] {
+      last.m_fPriceClose *= 1.0001f;
+      chart.Build();
+    };
+  };
+  auto pushSmall = pusher(small), pushLarge = pusher(large);
+  double ratio = 0, perIndicator = 0;
+  for (auto _ : state) {
+    const double s = SecondsPerCall(pushSmall), l = SecondsPerCall(pushLarge);
+    ratio = l / s;
+    perIndicator = l / std::size(kFormulas) * 1e6;
+  }
+  if (!small.Incremental() || !large.Incremental()) return state.SkipWithError("the push did not take the newest-bar path");
+  state.counters["flatness"] = ratio;
+  state.counters["us_per_indicator"] = perIndicator;
+}
+
 }  // namespace
 
 BENCHMARK(BM_IndexPushNewestBar)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IndexPushRecompute)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IndexPushFlatness)->Iterations(3)->Unit(benchmark::kMillisecond);

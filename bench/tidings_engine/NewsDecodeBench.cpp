@@ -60,7 +60,8 @@ std::string Packet(unsigned char encoding) {
 
 // The decode, with its speed as a multiple of zlib's own expansion of the
 // same body ("vs_inflate", the goal is 1 or more), the two taken in turn in
-// each iteration so that a change of the machine's load falls on both.
+// each iteration so that a change of the machine's load falls on both. The
+// time reported is the decode's own (manual time: no pause and resume in it).
 void Decode(benchmark::State& state, unsigned char encoding) {
   using Clock = std::chrono::steady_clock;
   std::string p = Packet(encoding);
@@ -76,13 +77,12 @@ void Decode(benchmark::State& state, unsigned char encoding) {
     benchmark::DoNotOptimize(r);
     delete o;
     const auto t1 = Clock::now();
-    state.PauseTiming();
     uLongf m = out.size();
     const auto t2 = Clock::now();
     uncompress(out.data(), &m, wire.data(), n);
     benchmark::DoNotOptimize(out.data());
     const auto t3 = Clock::now();
-    state.ResumeTiming();
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     decoding += std::chrono::duration<double>(t1 - t0).count();
     inflating += std::chrono::duration<double>(t3 - t2).count();
   }
@@ -128,7 +128,7 @@ void BM_ZlibReusedStreamBaseline(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_TitleListScrambledZlib);
-BENCHMARK(BM_TitleListPlain);
+BENCHMARK(BM_TitleListScrambledZlib)->UseManualTime();
+BENCHMARK(BM_TitleListPlain)->UseManualTime();
 BENCHMARK(BM_ZlibExpandBaseline);
 BENCHMARK(BM_ZlibReusedStreamBaseline);

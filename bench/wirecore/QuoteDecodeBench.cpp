@@ -175,9 +175,12 @@ void BM_MemcpyPeerPriceBaseline(benchmark::State& state) {
 BENCHMARK(BM_MemcpyPeerPriceBaseline)->Arg(1)->Arg(0);
 
 // The fair floor of the decoder: the same records walked by a hand loop into
-// plain records made in one array, each field copied by its mask bit (two
-// bytes for the books' order counts, one for the flags, eight for the two
-// doubles) into a slot of its own, no plan and no objects.
+// plain records made in one array, as tightly as one would write it by hand:
+// the fields a mask names are laid out once per mask (the plans of the last
+// few masks kept: a market's kinds of merch each have their own), runs of four-byte fields copied at once into
+// their slots, the others (two bytes for the books' order counts, one for the
+// flags, eight for the two doubles) widened one by one; a slot counts only
+// where its mask bit is set, so nothing is cleared.
 struct PlainQuote {
   uint32_t time;
   uint16_t ms, market;
@@ -193,40 +196,75 @@ int BitWidth(int bit) {
   return 4;
 }
 
+// A mask's plan: runs of four-byte fields (count fields from the field bytes
+// at `from` into the slots from `slot`), the two-byte moves, and the rest.
+struct PlanStep {
+  uint16_t from, slot, count;
+  uint8_t width;
+};
+struct KeptPlan {
+  uint32_t mask[4] = {~0u, ~0u, ~0u, ~0u};
+  size_t need = 0;  // the bytes the fields take
+  std::vector<PlanStep> runs, counts, rest;
+};
+
+void MakePlan(KeptPlan& plan) {
+  plan.runs.clear();
+  plan.counts.clear();
+  plan.rest.clear();
+  size_t from = 0;
+  for (int bit = 0; bit < 118; ++bit) {
+    if (!(plan.mask[bit / 32] >> (bit % 32) & 1u)) continue;
+    const int wd = BitWidth(bit);
+    const PlanStep step{static_cast<uint16_t>(from), static_cast<uint16_t>(bit), 1, static_cast<uint8_t>(wd)};
+    if (wd == 4 && !plan.runs.empty() && plan.runs.back().from + 4u * plan.runs.back().count == from &&
+        plan.runs.back().slot + plan.runs.back().count == bit)
+      ++plan.runs.back().count;
+    else
+      (wd == 4 ? plan.runs : wd == 2 ? plan.counts : plan.rest).push_back(step);
+    from += static_cast<size_t>(wd);
+  }
+  plan.need = from;
+}
+
 void BM_HandDecodePeerPriceBaseline(benchmark::State& state) {
   const auto& p = PeerPrices(state.range(0) != 0);
-  int width[118];
-  for (int b = 0; b < 118; ++b) width[b] = BitWidth(b);
   std::vector<PlainQuote> out(kRecords);
+  KeptPlan kept[8];
+  size_t next = 0;
   for (auto _ : state) {
     const uint8_t* body = p.data() + 28;
     const size_t bodyLen = p.size() - 28;
     size_t pos = 0, n = 0;
+    const KeptPlan* plan = &kept[0];
     while (pos + 46 <= bodyLen && n < out.size()) {
       const uint8_t* rec = body + pos;
       const size_t len = wire::Get16(rec), head = wire::Get16(rec + 2);
-      if (len < 46 || len > bodyLen - pos) break;
+      if (len < 46 || len > bodyLen - pos || head > len) break;
       PlainQuote& q = out[n++];
-      std::memset(&q, 0, sizeof q);
       q.time = wire::Get32(rec + 4);
       q.ms = wire::Get16(rec + 8);
       q.market = wire::Get16(rec + 10);
       std::memcpy(q.code, rec + 12, 16);
-      const uint8_t* f = rec + head;
-      for (int w = 0; w < 4; ++w) {
-        uint32_t bits = q.mask[w] = wire::Get32(rec + 30 + 4 * w);
-        while (bits) {
-          const int bit = w * 32 + __builtin_ctz(bits);
-          bits &= bits - 1;
-          if (bit >= 118) break;
-          const int wd = width[bit];
-          if (wd == 4) q.v[bit] = wire::GetFloat(f);
-          else if (wd == 2) q.v[bit] = static_cast<float>(wire::Get16(f));
-          else if (wd == 1) q.v[bit] = f[0];
-          else q.v[bit] = static_cast<float>(wire::Get64(f));
-          f += wd;
+      for (int w = 0; w < 4; ++w) q.mask[w] = wire::Get32(rec + 30 + 4 * w);
+      if (std::memcmp(q.mask, plan->mask, sizeof q.mask) != 0) {
+        plan = nullptr;
+        for (const KeptPlan& k : kept)
+          if (std::memcmp(q.mask, k.mask, sizeof q.mask) == 0) plan = &k;
+        if (!plan) {
+          KeptPlan& k = kept[next++ % std::size(kept)];
+          std::memcpy(k.mask, q.mask, sizeof q.mask);
+          MakePlan(k);
+          plan = &k;
         }
       }
+      if (plan->need > len - head) break;
+      const uint8_t* f = rec + head;
+      // little-endian floats, as on the wire
+      for (const PlanStep& st : plan->runs) std::memcpy(&q.v[st.slot], f + st.from, 4u * st.count);
+      for (const PlanStep& st : plan->counts) q.v[st.slot] = static_cast<float>(wire::Get16(f + st.from));
+      for (const PlanStep& st : plan->rest)
+        q.v[st.slot] = st.width == 1 ? f[st.from] : static_cast<float>(wire::Get64(f + st.from));
       pos += len;
     }
     benchmark::DoNotOptimize(out.data());

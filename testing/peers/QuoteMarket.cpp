@@ -198,8 +198,9 @@ void QuoteMarket::BuildExchange() {
   const std::vector<uint32_t> hkMonths = ContractMonths(FuturesRule::HongKong, date);
   for (size_t i = 0; i < hkMonths.size(); ++i) {
     const std::string month = std::to_string(hkMonths[i] % 10000);
-    add(2000, "HSF" + month, SimKind::Future, 0, 16000.f + static_cast<float>(Hash(2007, i) % 1000) / 1000.f * 2000.f, i);
-    merchs_.back().name = merchs_.back().shortName = "港联期指" + month;
+    add(2000, "HSF" + month, SimKind::Future, 0, 16000.f + static_cast<float>(Hash(2007, i) % 1000) / 1000.f * 2000.f,
+        i);
+    merchs_.back().name = merchs_.back().shortName = "港期" + month;
   }
   run(2002, "%05d", 1, 40, SimKind::HongKong, 3, 5.f, 80.f, 89);
   run(2003, "%05d", 8001, 12, SimKind::HongKong, 3, 0.2f, 3.f, 111);
@@ -239,7 +240,8 @@ void QuoteMarket::BuildExchange() {
   const char* const financial[] = {"IF", "IC", "IH"};
   const char* const commodity[] = {"CU", "AL", "RB"};
   // futures are named after what they trade and their month
-  const char* const financialNames[] = {"三百期指", "中小期指", "五十期指"};
+  // (short enough that a report's name column shows them whole)
+  const char* const financialNames[] = {"三百", "中小", "五十"};
   const char* const commodityNames[] = {"铜", "铝", "螺纹"};
   auto monthly = [&](const char* what, uint32_t month) {
     merchs_.back().name = merchs_.back().shortName = std::string(what) + std::to_string(month);
@@ -248,7 +250,8 @@ void QuoteMarket::BuildExchange() {
                               commodityMonths = ContractMonths(FuturesRule::Commodity, date);
   for (int p = 0; p < 3; ++p)
     for (int m = 0; m < 3; ++m) {
-      const uint32_t fm = financialMonths[static_cast<size_t>(m)] % 10000, cm = commodityMonths[static_cast<size_t>(m)] % 10000;
+      const uint32_t fm = financialMonths[static_cast<size_t>(m)] % 10000,
+                     cm = commodityMonths[static_cast<size_t>(m)] % 10000;
       add(4000, financial[p] + std::to_string(fm), SimKind::Future, 1,
           3000.f + static_cast<float>(Hash(5, p * 3 + m) % 2000), p * 3 + m + 71);
       monthly(financialNames[p], fm);

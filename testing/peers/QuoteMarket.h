@@ -245,7 +245,7 @@ class QuoteMarket {
   // The exchange layout's futures of markets 2000 (over HSI), 4000 (IF over 000300, IH over 000016,
   // IC over 399101) and 4001 (CU, AL, RB) list the months that follow today's (yyyymmdd): the first
   // not yet expired, the next, then quarter months (four a class in 2000, three in 4000) or further
-  // months (three in 4001). Each is coded and named with its whole year and month ("IF2701"),
+  // months (three in 4001). Each is coded and named with its whole year and month ("IF2701", "三百2701"),
   // expires on its rule's day (ContractExpiry) and stands at its underlying's forward; a commodity's
   // later months at its first month's carried to their expiry.
   enum class FuturesRule { HongKong, Financial, Commodity };
@@ -482,7 +482,9 @@ class QuoteMarket {
   // a future trades every step of its own sessions at its value from its underlying's price then
   void CatchUpFuture(size_t i, uint32_t time);
   // such a future's days are its underlying's carried to its expiry (at most a year), its own volumes kept
-  bool FollowsDays(size_t merch) const { return Redrawn(merch) && merchs_[merch].kind == SimKind::Future && underlying_.count(merch); }
+  bool FollowsDays(size_t merch) const {
+    return Redrawn(merch) && merchs_[merch].kind == SimKind::Future && underlying_.count(merch);
+  }
   void FollowUnderlying(size_t merch, std::vector<SimBar>& bars) const;
   // a derived merch's walked days scaled so that the last closes at its model's value (closeAt_)
   void ScaleToClose(size_t merch, std::vector<SimBar>& bars) const;

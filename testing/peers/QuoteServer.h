@@ -9,6 +9,7 @@
 // every request it receives.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -177,6 +178,23 @@ class QuoteServer : public LoopbackServer {
   // holdings group g = figures 3g (float), 3g+1 (times 100, as an integer), 3g+2 (float);
   // capital flow value v (0-5) = figure 20+v, negative for odd v.
   static float PlugInFigure(size_t merch, int k);
+  // The main-force record of a merch (1035) from today's trades classed by their amount: groups
+  // 1-4 the extra-large, large, medium and small orders, group 5 the main force (extra-large and
+  // large), each the net volume bought (shares bought less shares sold), the volume traded
+  // (shares, whole) and the net amount bought.
+  struct MainForceRecord {
+    struct Group {
+      float netVolume = 0;
+      uint32_t volume = 0;
+      float netAmount = 0;
+    };
+    std::array<Group, 5> groups{};
+  };
+  MainForceRecord MainForceOf(size_t merch) const;
+  // The capital-flow record of a merch (1036): for the periods of 1, 3 and 5 trading days up to
+  // today (the report's periods 1-3), the net inflow (amount bought less amount sold, values 1, 3,
+  // 5) and the amount bought (values 2, 4, 6).
+  std::array<float, 6> CapitalFlowOf(size_t merch) const;
   // The other plug-in answers of the second range: the selection state (1039) is the word set here
   // (0 by default); the short-term monitor (1040, and its pushed events 1039) gives each merch asked
   // min(count, 3) events, event e at a minute apart up to the market's clock, the last price,

@@ -89,7 +89,8 @@ std::string F10Page(const HttpRequest& r, const NewsServerPeer::ProfileSource& s
   const auto& names = NewsServerPeer::F10ItemNames();
   for (size_t i = 0; i < names.size(); ++i) {
     body += "<h2>" + names[i] + "</h2>\n<table>\n";
-    std::vector<std::string> lines = source ? source(i, peers::U16(market), peers::U16(code)) : std::vector<std::string>();
+    std::vector<std::string> lines =
+        source ? source(i, peers::U16(market), peers::U16(code)) : std::vector<std::string>();
     if (lines.empty()) lines = NewsServerPeer::F10Lines(i, peers::U16(market), peers::U16(code));
     for (const std::string& line : lines) {
       const size_t colon = line.find("：");
@@ -404,6 +405,76 @@ void WebSitePeer::PublishBourseNotices(const QuoteMarket& market) {
 
 void WebSitePeer::PublishProfiles(NewsServerPeer::ProfileSource source) {
   SetHandler("/show/f10view", [source = std::move(source)](const HttpRequest& r) { return Html(F10Page(r, source)); });
+}
+
+std::vector<WebSitePeer::HongKongNotice> WebSitePeer::HongKongNotices(const QuoteMarket& market,
+                                                                      const std::string& first) {
+  std::vector<HongKongNotice> out;
+  const std::vector<uint32_t> days = market.RecentTradingDays();  // today last
+  for (uint16_t id : {2002, 2003})
+    for (const SimMerch* m : market.MerchsOf(id)) {
+      if (m->financeKind == 0) continue;
+      const SimFinance f = market.Finance(m->index);
+      if (f.results.empty()) continue;
+      auto slot = [&](int k) { return f.slots.count(k) ? f.slots.at(k) : 0.f; };
+      char figures[160];
+      std::snprintf(figures, sizeof figures, "：每股盈利 %.3f 港元，每股股息 %.3f 港元", slot(14), slot(20));
+      HongKongNotice n;
+      n.day = days[days.size() - 1 - m->index % days.size()];
+      n.code = m->code;
+      n.title = m->name + "（" + m->code + "）公布" + f.results + "业绩" + figures;
+      out.push_back(n);
+    }
+  // the newest first, the asked share's before all
+  std::stable_sort(out.begin(), out.end(), [&](const HongKongNotice& a, const HongKongNotice& b) {
+    if ((a.code == first) != (b.code == first)) return a.code == first;
+    return a.day > b.day;
+  });
+  return out;
+}
+
+void WebSitePeer::PublishHongKongFinance(const QuoteMarket& market) {
+  // made at each request: the figures of the market's day when a user asks
+  SetHandler("/news/hk.html", [&market](const HttpRequest& r) {
+    const std::string code = r.QueryValue("stockcode");
+    const SimMerch* m = market.Find(2002, code);
+    if (!m) m = market.Find(2003, code);
+    std::string body;
+    if (m && m->financeKind != 0) {
+      const SimFinance f = market.Finance(m->index);
+      auto slot = [&](int k) { return f.slots.count(k) ? f.slots.at(k) : 0.f; };
+      auto fixed = [](double v, int digits) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.*f", digits, v);
+        return std::string(text);
+      };
+      body += "<h2>" + Escape(m->name) + "（" + Escape(m->code) + "）财务摘要</h2>\n<table>\n";
+      const std::pair<const char*, std::string> rows[] = {
+          {"业绩", f.results},
+          {"财政年度", f.fiscalYear},
+          {"货币", f.currency},
+          {"每股盈利", fixed(slot(14), 3) + " 港元"},
+          {"每股股息", fixed(slot(20), 3) + " 港元"},
+          {"股息率", fixed(slot(65), 2) + "%"},
+          {"每股资产净值", fixed(f.netAssetsPerShare, 2) + " 港元"},
+          {"总股本", fixed(f.totalShares / 1e4, 2) + " 万股"},
+          {"市值", fixed(slot(60) / 1e8, 2) + " 亿港元"},
+          {"年内最高", fixed(slot(21), 3)},
+          {"年内最低", fixed(slot(22), 3)},
+          {"52周变动", fixed(slot(24), 2) + "%"},
+      };
+      for (const auto& [name, value] : rows)
+        body += "<tr><th>" + std::string(name) + "</th><td>" + Escape(value) + "</td></tr>\n";
+      body += "</table>\n";
+    } else {
+      body +=
+          "<p>" + (code.empty() ? std::string("未指定证券代码。") : "暂无" + Escape(code) + "的财务资料。") + "</p>\n";
+    }
+    body += "<h2>港股公告</h2>\n<table>\n<tr><th>日期</th><th>公告</th></tr>\n";
+    for (const HongKongNotice& n : HongKongNotices(market, m ? m->code : std::string()))
+      body += "<tr><td>" + DateText(n.day) + "</td><td>" + Escape(n.title) + "</td></tr>\n";
+    return Html(Page("港股财务资讯", body + "</table>\n"));
+  });
 }
 
 const std::vector<WebSitePeer::Address>& WebSitePeer::Addresses() { return qinstall::WebAliases(); }

@@ -64,6 +64,15 @@ class WebSitePeer : public HttpServicePeer {
   // The F10 page of the merchs the source knows from it (the quote server's market), as the news
   // server's F10 items give them.
   void PublishProfiles(NewsServerPeer::ProfileSource source);
+  // The Hong Kong finance page (港股财务资讯, its address's stockcode) from the market: the share's
+  // finance summary and the Hong Kong companies' results notices of the recent trading days, the
+  // asked share's first (each company's on a day of its own, none after the market's day).
+  struct HongKongNotice {
+    uint32_t day = 0;
+    std::string code, title;
+  };
+  static std::vector<HongKongNotice> HongKongNotices(const QuoteMarket& market, const std::string& first);
+  void PublishHongKongFinance(const QuoteMarket& market);
 
  private:
   void AddPages();

@@ -365,8 +365,10 @@ TEST(SimulatedDay, HongKongTradesAndQueuesInBoardLotsWithFinanceBrokersAndWindow
           EXPECT_FALSE(g.items.empty()) << s.code << ": group " << int(g.kind) << " of a busy stock";
         }
       }
-      EXPECT_NEAR(bought, q.volumeTotal, lot / 2) << s.code << ": every share bought";
-      EXPECT_NEAR(sold, q.volumeTotal, lot / 2) << s.code << ": and sold";
+      // the seats count the day's trades: each has one buying and one selling seat
+      const double trades = static_cast<double>(m.Ticks(s.index).size());
+      EXPECT_EQ(bought, trades) << s.code << ": every trade bought";
+      EXPECT_EQ(sold, trades) << s.code << ": and sold";
       if (s.flags & 512) {
         const peers::SimVcm w = m.Vcm(s.index);
         EXPECT_GT(w.start, 0) << s.code;

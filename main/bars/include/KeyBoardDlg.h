@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "DialogEx.h"
@@ -52,8 +53,9 @@ class CKeyBoardDlg : public CDialogEx, public IUiNotifyMsg, public IKeySpirit {
   void FocusEdit();
   BOOL SendSelectedHotKey();
 
-  // The ordered candidate indices that match the text (and the cache it fills).
-  std::vector<int> FindMatches(const CString& StrText);
+  // The ordered candidate indices that match the text (and the cache it fills);
+  // with a limit, only the first that many of them.
+  std::vector<int> FindMatches(const CString& StrText, size_t nLimit = SIZE_MAX);
   const CArray<CHotKey, CHotKey&>& GetCandidates() const { return m_aCandidates; }
   const CArray<CHotKey, CHotKey&>& GetShownEntries() const { return m_aShown; }
   size_t GetCacheSize() const { return m_cache.size(); }
@@ -87,6 +89,37 @@ class CKeyBoardDlg : public CDialogEx, public IUiNotifyMsg, public IKeySpirit {
   afx_msg void OnKillFocus(CWnd* pNewWnd);
   DECLARE_MESSAGE_MAP()
 
+  // One candidate as the search reads it, built once: its key and initials
+  // upper-cased and its name, as places in one pool of text, its kind and show
+  // order, and its key packed for ordering (slow: compared as strings).
+  struct T_SearchEntry {
+    uint64_t uKeyHigh = 0;
+    uint64_t uKeyLow = 0;
+    uint32_t uKey = 0, uPinyin = 0, uName = 0;  // where each starts in the pool
+    uint32_t uKeyLen = 0, uPinyinLen = 0, uNameLen = 0;
+    int32_t iShowId = 0;
+    bool bMerch = false;
+    bool bShortCut = false;
+    bool bSlowKey = false;
+  };
+  // A merch that matches not exactly, with what orders it.
+  struct T_SearchHit {
+    uint64_t keyHigh;
+    uint64_t keyLow;
+    int pos;
+    int showId;
+    int seq;  // place in the scan: ties keep it
+    int index;
+    bool slowKey;
+  };
+  void BuildSearchIndex();
+  // IsMatchEx of the candidate for the upper-cased text, over the index.
+  // (typed: the upper-cased text up to its first nul; whole: all of it)
+  bool MatchEntry(const T_SearchEntry& e, std::u16string_view typed, std::u16string_view whole, DWORD& bExact) const;
+  std::u16string_view PoolText(uint32_t uAt, uint32_t uLen) const { return {m_pool.data() + uAt, uLen}; }
+  // The candidates' order of CHotKey::CompareNoCase.
+  int CompareKeys(int a, int b) const;
+
   void RunSearch(const CString& StrText);
   void PlaceWindow();
   void TakeColors();
@@ -99,6 +132,9 @@ class CKeyBoardDlg : public CDialogEx, public IUiNotifyMsg, public IKeySpirit {
   CArray<CHotKey, CHotKey&> m_aShown;
   CArray<CHotKey, CHotKey&> m_aCandidates;
   std::map<std::u16string, std::vector<int>> m_cache;
+  std::vector<T_SearchEntry> m_index;
+  std::u16string m_pool;
+  std::vector<T_SearchHit> m_scratch;  // kept between searches
   CEdit m_Edit;
   CListBoxEx m_List;
   CString m_StrText;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string_view>
 
 #include "AbsCenterManager.h"
 #include "FaceScheme.h"
@@ -25,6 +26,14 @@ bool KbdAllDigits(const CString& s) {
 }
 
 CMainFrame* KbdFrame() { return CMainFrame::GetInstance(); }
+
+std::u16string_view KbdView(const CString& s) { return {s.GetString(), static_cast<size_t>(s.GetLength())}; }
+
+// Where CString::Find finds a text (given up to its first nul), or -1.
+int KbdFind(std::u16string_view s, std::u16string_view sub) {
+  const size_t p = sub.size() == 1 ? s.find(sub[0]) : s.find(sub);
+  return p == std::u16string_view::npos ? -1 : static_cast<int>(p);
+}
 
 // Copies the entries of one kind (-1: all) in one allocation: adding one by one
 // grows the array in fixed steps, a copy of everything per step.
@@ -185,7 +194,7 @@ void CKeyBoardDlg::RunSearch(const CString& StrText) {
   m_StrText = text;
   if (m_List.m_hWnd) m_List.ResetContent();
   if (text.IsEmpty()) return;
-  const std::vector<int> found = FindMatches(text);
+  const std::vector<int> found = FindMatches(text, kMaxRows);
   CMainFrame* frame = KbdFrame();
   CAbsCenterManager* center = frame ? frame->GetCenterManager() : nullptr;
   if (m_List.m_hWnd) m_List.SetRedraw(FALSE);
@@ -225,93 +234,188 @@ void CKeyBoardDlg::RunSearch(const CString& StrText) {
   }
 }
 
-std::vector<int> CKeyBoardDlg::FindMatches(const CString& StrText) {
+void CKeyBoardDlg::BuildSearchIndex() {
+  const INT_PTR count = m_aCandidates.GetSize();
+  m_index.assign(static_cast<size_t>(count), T_SearchEntry{});
+  m_pool.clear();
+  size_t chars = 0;
+  for (INT_PTR i = 0; i < count; ++i)
+    chars += static_cast<size_t>(m_aCandidates[i].m_StrKey.GetLength() + m_aCandidates[i].m_StrPinyin.GetLength() +
+                                 m_aCandidates[i].m_StrName.GetLength());
+  m_pool.reserve(chars);
+  auto put = [this](const CString& s, bool upper, uint32_t& at) {
+    at = static_cast<uint32_t>(m_pool.size());
+    CString text = s;
+    if (upper) text.MakeUpper();
+    m_pool.append(KbdView(text));
+    return static_cast<uint32_t>(text.GetLength());
+  };
+  for (INT_PTR i = 0; i < count; ++i) {
+    const CHotKey& entry = m_aCandidates[i];
+    T_SearchEntry& e = m_index[static_cast<size_t>(i)];
+    e.bMerch = entry.m_eHotKeyType == EHKTMerch;
+    e.bShortCut = entry.m_eHotKeyType == EHKTShortCut;
+    e.iShowId = entry.m_iShowId;
+    e.uKeyLen = put(entry.m_StrKey, true, e.uKey);
+    if (e.bMerch) e.uPinyinLen = put(entry.m_StrPinyin, true, e.uPinyin);
+    e.uNameLen = put(entry.m_StrName, false, e.uName);
+    // the length, then up to seven units folded to lower case as CompareNoCase folds them
+    const int len = entry.m_StrKey.GetLength();
+    uint64_t units[7] = {};
+    for (int k = 0; k < len && k < 7; ++k) {
+      char16_t c = entry.m_StrKey[k];
+      if (c == 0) e.bSlowKey = true;
+      if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+      units[k] = c;
+    }
+    if (len > 7) e.bSlowKey = true;
+    e.uKeyHigh = (static_cast<uint64_t>(len) << 48) | (units[0] << 32) | (units[1] << 16) | units[2];
+    e.uKeyLow = (units[3] << 48) | (units[4] << 32) | (units[5] << 16) | units[6];
+  }
+}
+
+bool CKeyBoardDlg::MatchEntry(const T_SearchEntry& e, std::u16string_view typed, std::u16string_view whole,
+                              DWORD& bExact) const {
+  const std::u16string_view key = PoolText(e.uKey, e.uKeyLen);
+  if (key.find(typed) != std::u16string_view::npos) {
+    if (key == whole) {
+      bExact = 1;
+      return true;
+    }
+    if (!e.bMerch) return true;
+    // a code typed without its leading zeros
+    const size_t len = key.size(), n = whole.size();
+    if (len <= 6 && len > n && key[0] == u'0' && key.find_first_not_of(u'0') >= len - n &&
+        key.substr(len - n) == whole)
+      bExact = 1;
+    return true;
+  }
+  if (e.bMerch) {
+    const std::u16string_view pinyin = PoolText(e.uPinyin, e.uPinyinLen);
+    if (pinyin.find(typed) != std::u16string_view::npos) {
+      if (pinyin == whole) bExact = 1;
+      return true;
+    }
+  }
+  const std::u16string_view name = PoolText(e.uName, e.uNameLen);
+  if (name.find(typed) == std::u16string_view::npos) return false;
+  if (name == whole) bExact = 1;
+  return true;
+}
+
+int CKeyBoardDlg::CompareKeys(int a, int b) const {
+  const T_SearchEntry& x = m_index[static_cast<size_t>(a)];
+  const T_SearchEntry& y = m_index[static_cast<size_t>(b)];
+  if (x.bSlowKey || y.bSlowKey) return static_cast<int>(m_aCandidates[a].CompareNoCase(m_aCandidates[b]));
+  if (x.uKeyHigh != y.uKeyHigh) return x.uKeyHigh < y.uKeyHigh ? -1 : 1;
+  if (x.uKeyLow != y.uKeyLow) return x.uKeyLow < y.uKeyLow ? -1 : 1;
+  return 0;
+}
+
+std::vector<int> CKeyBoardDlg::FindMatches(const CString& StrText, size_t nLimit) {
   CString text = StrText;
   text.Trim();
   text.MakeUpper();
   std::vector<int> result;
   if (text.IsEmpty()) return result;
+  auto cut = [nLimit](const std::vector<int>& all) {
+    return all.size() <= nLimit ? all : std::vector<int>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(nLimit));
+  };
   const std::vector<int>* scan = nullptr;
   if (text.GetLength() > 1) {
     auto two = m_cache.find(KbdKey(text.Left(2)));
     if (two != m_cache.end()) {
-      if (text.GetLength() == 2) return two->second;
+      if (text.GetLength() == 2) return cut(two->second);
       scan = &two->second;
     }
   }
   if (!scan) {
     auto one = m_cache.find(KbdKey(text.Left(1)));
     if (one != m_cache.end()) {
-      if (text.GetLength() == 1) return one->second;
+      if (text.GetLength() == 1) return cut(one->second);
       scan = &one->second;
     }
   }
-  std::vector<int> every;
-  if (!scan) {
-    every.resize(static_cast<size_t>(m_aCandidates.GetSize()));
-    for (size_t i = 0; i < every.size(); ++i) every[i] = static_cast<int>(i);
-    scan = &every;
-  }
+  if (m_index.size() != static_cast<size_t>(m_aCandidates.GetSize())) BuildSearchIndex();
+  const bool everything = !scan;
+  const int count = everything ? static_cast<int>(m_aCandidates.GetSize()) : static_cast<int>(scan->size());
   const bool digits = KbdAllDigits(text);
   std::vector<int> shortCuts;  // exact short cuts ("06", "61"): before everything
-  std::vector<int> front;  // other exact non-merchs, latest first
-  std::vector<int> back;   // other non-merchs, in scan order
-  std::vector<std::pair<CHotKey, int>> exactMerchs;
-  // other merchs by place of the match, then as T_HotKeyMatch orders them (ties in scan order)
-  struct T_Other {
-    int pos;
-    const CHotKey* key;
-    int index;
-  };
-  std::vector<T_Other> others;
-  for (int index : *scan) {
+  std::vector<int> front;      // other exact non-merchs, latest first
+  std::vector<int> back;       // other non-merchs, in scan order
+  std::vector<int> exactMerchs;
+  // other merchs by place of the match, then show order and code (ties in scan order)
+  const std::u16string_view whole = KbdView(text);
+  const std::u16string_view typed = whole.substr(0, std::min(whole.size(), whole.find(u'\0')));
+  std::vector<T_SearchHit>& others = m_scratch;
+  others.clear();
+  for (int seq = 0; seq < count; ++seq) {
+    const int index = everything ? seq : (*scan)[static_cast<size_t>(seq)];
     if (index < 0 || index >= m_aCandidates.GetSize()) continue;
-    const CHotKey& entry = m_aCandidates[index];
+    const T_SearchEntry& e = m_index[static_cast<size_t>(index)];
     DWORD exact = 0;
-    if (!entry.IsMatchEx(text, exact)) continue;
-    const bool merch = entry.m_eHotKeyType == EHKTMerch;
-    if (!merch) {
-      if (exact && entry.m_eHotKeyType == EHKTShortCut)
+    if (!MatchEntry(e, typed, whole, exact)) continue;
+    if (!e.bMerch) {
+      if (exact && e.bShortCut)
         shortCuts.push_back(index);
       else if (exact)
-        front.insert(front.begin(), index);
+        front.push_back(index);
       else
         back.push_back(index);
       continue;
     }
     if (exact) {
-      exactMerchs.emplace_back(entry, index);
+      exactMerchs.push_back(index);
       continue;
     }
     // the initials are searched upper-cased, as the match itself does
-    CString where = digits ? entry.m_StrKey : entry.m_StrPinyin;
-    where.MakeUpper();
-    const int pos = where.Find(text);
-    others.push_back({pos < 0 ? 100000 : pos, &entry, index});
+    const int pos = KbdFind(digits ? PoolText(e.uKey, e.uKeyLen) : PoolText(e.uPinyin, e.uPinyinLen), typed);
+    others.push_back({e.uKeyHigh, e.uKeyLow, pos < 0 ? 100000 : pos, e.iShowId, seq, index, e.bSlowKey});
   }
-  std::stable_sort(others.begin(), others.end(), [](const T_Other& a, const T_Other& b) {
+  std::reverse(front.begin(), front.end());
+  auto otherBefore = [this](const T_SearchHit& a, const T_SearchHit& b) {
     if (a.pos != b.pos) return a.pos < b.pos;
-    if (a.key->m_iShowId != b.key->m_iShowId) return a.key->m_iShowId < b.key->m_iShowId;
-    return a.key->CompareNoCase(*b.key) < 0;
-  });
+    if (a.showId != b.showId) return a.showId < b.showId;
+    if (a.slowKey || b.slowKey) {
+      if (const int c = CompareKeys(a.index, b.index); c != 0) return c < 0;
+    } else if (a.keyHigh != b.keyHigh) {
+      return a.keyHigh < b.keyHigh;
+    } else if (a.keyLow != b.keyLow) {
+      return a.keyLow < b.keyLow;
+    }
+    return a.seq < b.seq;
+  };
   // exact merchs lead in ascending show order; of one show order a code that is the text itself
   // ("00001" typed) comes before codes the text only fills up with zeros ("000001"), each in
   // candidate order, whatever order the cached prefix scanned them in
-  std::sort(exactMerchs.begin(), exactMerchs.end(), [&](const auto& a, const auto& b) {
-    if (a.first.m_iShowId != b.first.m_iShowId) return a.first.m_iShowId < b.first.m_iShowId;
-    CString ka = a.first.m_StrKey, kb = b.first.m_StrKey;
-    ka.MakeUpper();
-    kb.MakeUpper();
-    const bool sa = ka == text, sb = kb == text;
+  std::sort(exactMerchs.begin(), exactMerchs.end(), [&](int a, int b) {
+    const T_SearchEntry& x = m_index[static_cast<size_t>(a)];
+    const T_SearchEntry& y = m_index[static_cast<size_t>(b)];
+    if (x.iShowId != y.iShowId) return x.iShowId < y.iShowId;
+    const bool sa = PoolText(x.uKey, x.uKeyLen) == whole, sb = PoolText(y.uKey, y.uKeyLen) == whole;
     if (sa != sb) return sa;
-    return a.second < b.second;
+    return a < b;
   });
-  for (auto it = exactMerchs.rbegin(); it != exactMerchs.rend(); ++it) result.insert(result.begin(), it->second);
-  result.insert(result.begin(), shortCuts.begin(), shortCuts.end());
+  // the cached prefixes keep every match in order; otherwise only the rows asked for are ordered
+  const bool keep = text.GetLength() <= 2;
+  const size_t ahead = shortCuts.size() + exactMerchs.size() + front.size() + back.size();
+  const size_t wanted = keep ? others.size() : std::min(others.size(), nLimit > ahead ? nLimit - ahead : 0);
+  if (wanted == others.size()) {
+    std::sort(others.begin(), others.end(), otherBefore);
+  } else if (wanted > 0) {
+    std::partial_sort(others.begin(), others.begin() + static_cast<std::ptrdiff_t>(wanted), others.end(), otherBefore);
+  }
+  result.reserve(ahead + wanted);
+  result.insert(result.end(), shortCuts.begin(), shortCuts.end());
+  result.insert(result.end(), exactMerchs.begin(), exactMerchs.end());
   result.insert(result.end(), front.begin(), front.end());
   result.insert(result.end(), back.begin(), back.end());
-  for (const T_Other& m : others) result.push_back(m.index);
-  if (text.GetLength() <= 2) m_cache[KbdKey(text)] = result;
+  for (size_t i = 0; i < wanted; ++i) result.push_back(others[i].index);
+  if (keep) {
+    m_cache[KbdKey(text)] = result;
+    return cut(result);
+  }
+  if (result.size() > nLimit) result.resize(nLimit);
   return result;
 }
 

@@ -135,6 +135,73 @@ TEST_F(HotKeyMatch, LowerCaseInitialsRankByTheirPlaceAsUpperCase) {
   }
 }
 
+// Codes of one length order without regard to case, as CompareNoCase folds
+// them (to lower case: "_" before the letters), equal codes in scan order,
+// codes past seven characters among them too.
+TEST_F(HotKeyMatch, CodesOfOneLengthOrderAsTheNoCaseCompareDoes) {
+  CArray<CHotKey, CHotKey&> src;
+  for (const CString key : {u"QABCDEFGH2", u"qb1", u"qa1", u"qabcdefgh1", u"Q_1", u"QB1", u"Q1"}) {
+    CHotKey k = MakeHotKey(EHKTMerch, key, u"青禾", u"QXZ");
+    src.Add(k);
+  }
+  CKeyBoardDlg dlg(src, nullptr, 6);
+  const std::vector<CString> expected = {u"Q1", u"Q_1", u"qa1", u"qb1", u"QB1", u"qabcdefgh1", u"QABCDEFGH2"};
+  EXPECT_EQ(Keys(dlg, dlg.FindMatches(u"q")), expected);
+  EXPECT_EQ(Keys(dlg, dlg.FindMatches(u"q", 3)), std::vector<CString>(expected.begin(), expected.begin() + 3));
+}
+
+// The spirit lists exactly the entries the hot key's own match takes, over
+// the market's hot keys and a few odd ones (lower-case codes and initials, a
+// command whose initials are never searched, a name typed whole).
+TEST_F(HotKeyMatch, ListsExactlyWhatTheHotKeysOwnMatchTakes) {
+  ASSERT_TRUE(StartFrame());
+  CArray<CHotKey, CHotKey&> src;
+  src.Copy(m_pFrame->GetHotKeys());
+  // clang-format off
+  const CHotKey odd[] = {
+    MakeHotKey(EHKTMerch, u"ab601", u"青禾AB", u"qhab"),
+    MakeHotKey(EHKTShortCut, u"99", u"六十日均线", u"LSRJX"),
+    MakeHotKey(EHKTIndex, u"MACD", u"平滑异同", {}),
+    MakeHotKey(EHKTMerch, u"000060", u"南溪矿业", u"NXKY", 0, 3),
+  };
+  // clang-format on
+  for (CHotKey k : odd) src.Add(k);
+  for (const CString typed : {u"6", u"60", u"601", u"00006", u"AB", u"ab6", u"Q", u"QHA", u"LSR", u"MAC", u"平滑",
+                              u"平滑异同", u"银行", u"X", u"0"}) {
+    CKeyBoardDlg dlg(src, nullptr, 6);
+    std::vector<int> found = dlg.FindMatches(typed);
+    std::sort(found.begin(), found.end());
+    CString upper = typed;
+    upper.MakeUpper();
+    std::vector<int> expected;
+    for (INT_PTR i = 0; i < dlg.GetCandidates().GetSize(); ++i) {
+      DWORD exact = 0;
+      if (dlg.GetCandidates()[i].IsMatchEx(upper, exact)) expected.push_back(static_cast<int>(i));
+    }
+    EXPECT_EQ(found, expected) << typed;
+  }
+}
+
+// The list asks only for the rows it shows: they are the first rows of the
+// whole order, typed letter by letter or not, over the market's hot keys.
+TEST_F(HotKeyMatch, TheShownRowsAreTheFirstOfTheWholeOrder) {
+  ASSERT_TRUE(StartFrame());
+  for (const CString word : {u"600000", u"000001", u"PF", u"0000", u"60001", u"银行", u"MA"}) {
+    CKeyBoardDlg whole(m_pFrame->GetHotKeys(), m_pFrame, 6);
+    CKeyBoardDlg typed(m_pFrame->GetHotKeys(), m_pFrame, 6);
+    CKeyBoardDlg once(m_pFrame->GetHotKeys(), m_pFrame, 6);
+    for (int n = 1; n <= word.GetLength(); ++n) {
+      const CString text = word.Left(n);
+      std::vector<int> all = whole.FindMatches(text);
+      if (all.size() > CKeyBoardDlg::kMaxRows) all.resize(CKeyBoardDlg::kMaxRows);
+      EXPECT_EQ(typed.FindMatches(text, CKeyBoardDlg::kMaxRows), all) << text;
+    }
+    std::vector<int> all = CKeyBoardDlg(m_pFrame->GetHotKeys(), m_pFrame, 6).FindMatches(word);
+    if (all.size() > CKeyBoardDlg::kMaxRows) all.resize(CKeyBoardDlg::kMaxRows);
+    EXPECT_EQ(once.FindMatches(word, CKeyBoardDlg::kMaxRows), all) << word;
+  }
+}
+
 TEST_F(HotKeyMatch, OneAndTwoCharacterResultsAreCachedAndReused) {
   ASSERT_TRUE(StartFrame());
   CKeyBoardDlg dlg(m_pFrame->GetHotKeys(), m_pFrame, 6);

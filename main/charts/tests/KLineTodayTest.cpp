@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -354,6 +355,37 @@ TEST_F(KLineTodayTest, TheUserMinutesDialogCancelledLeavesTheChartAsItWas) {
 
 // 10:00 (between two trades of the morning) and 15:05 (after the close)
 INSTANTIATE_TEST_SUITE_P(Moments, KLineTodayAt, ::testing::Values(36000u, 54300u));
+
+// A server whose day answers end before today (a fault: it serves the days past only): the data
+// centre makes today's bar from the quote it holds, so the day chart opened between two trades
+// and after the close still ends on today's bar, the market's.
+TEST_P(KLineTodayAt, ADayAnswerWithoutTodayGetsTodaysBarFromTheHeldQuote) {
+  ASSERT_TRUE(StartAt(GetParam()));
+  peers::QuoteServer& server = *m_pServer;
+  server.SetResponder([&server](const peers::QuoteRequest& r, std::vector<std::string>& out) {
+    if (r.command != 152) return false;
+    std::string body = server.KLineBody(r.body);
+    constexpr size_t kHead = 34, kBar = 40;  // the answer's head, a bar's record
+    if (body.size() < kHead) return false;
+    uint32_t count = 0, time = 0;
+    std::memcpy(&count, body.data() + 30, 4);
+    if (count == 0 || body.size() != kHead + count * kBar) return false;
+    std::memcpy(&time, body.data() + kHead + (count - 1) * kBar, 4);
+    if (time < kToday) return false;
+    --count;
+    std::memcpy(body.data() + 30, &count, 4);
+    body.resize(kHead + count * kBar);
+    out.push_back(peers::QuoteServer::Packet(152, r.serial, 1, body));
+    return true;
+  });
+  CMerch* m = Stock(5);
+  ASSERT_NE(m, nullptr);
+  CTestKLine* k = Open(m, 1);
+  ASSERT_NE(k, nullptr);
+  EXPECT_GE(Newest(k).m_TimeCurrent.GetTime(), int64_t(kToday));
+  ExpectNewestBars(k, truth::Period::Day, 3);
+  DestroyChart();
+}
 
 }  // namespace
 }  // namespace klinetest

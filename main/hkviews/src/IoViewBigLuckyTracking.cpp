@@ -14,6 +14,7 @@
 #include "MerchManager.h"
 #include "MmiReqExtend.h"
 #include "MmiRespHongKong.h"
+#include "NewMenu.h"
 #include "UtilTool.h"
 #include "ViewContextMenu.h"
 
@@ -208,7 +209,9 @@ void CIoViewBigLucky::ShowBrokerContextMenu(const CString& StrName) {
   if (!frame) return;
   if (!IsDetailPage()) frame->SetMenuBrokerName(StrName);
   CLanguage& lg = CLanguage::GetInistance();
-  CMenu menu;
+  // built as plain items, drawn in the skin's colours by the owner-drawn menu as it shows itself
+  CNewMenu shown;
+  CMenu& menu = shown;
   menu.CreatePopupMenu();
   viewmenu::AppendMerchContextMenu(this, &menu);
   menu.AppendMenu(MF_STRING, hkbroker::kShowNameCommand,
@@ -246,7 +249,7 @@ void CIoViewBigLucky::ShowBrokerContextMenu(const CString& StrName) {
   CPoint pt;
   ::GetCursorPos(&pt);
   const UINT chosen = hkbroker::RunMenu(menu, pt, frame);
-  menu.DestroyMenu();
+  shown.DestroyMenu();
   // the panel's own commands come back to it; the rest go the frame's way
   if (chosen >= hkbroker::kFirstViewCommand && chosen <= 46000)
     SendMessage(WM_COMMAND, chosen, 0);

@@ -249,7 +249,8 @@ TEST_F(BrokerIO, TheFavouriteDialogRecoloursAndDeletesAndCancelKeepsTheColour) {
 namespace {
 
 // The market's own in/out for 00001: every seat of the broker table in one of three groups, the
-// day's trades counted bought and sold; as the day trades on, the next answer shows the seats that bought more in the rise colour.
+// day's trades counted bought and sold; as the day trades on, the next answer shows the seats that bought more in the
+// rise colour.
 TEST_F(BrokerIO, TheMarketsInOutCountsTheDaysTradesAndItsGrowthShowsAsARise) {
   qtclock::SetSpeed(0.0001);
   const size_t hk = SimIndex("00001");

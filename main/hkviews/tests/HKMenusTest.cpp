@@ -7,7 +7,9 @@
 
 #include "GoldenImage.h"
 #include "HKTestSupport.h"
+#include "BrokerQueue.h"
 #include "IoViewAHReport.h"
+#include "IoViewBigLucky.h"
 #include "IoViewHKBuySellInfo.h"
 #include "IoViewHKPrice.h"
 #include "NewMenu.h"
@@ -68,6 +70,33 @@ TEST_F(HKMenus, EachViewsMenuOpenedByARightClickDrawsInTheSkinsColours) {
   for (const Case& c : cases) {
     const auto files = qtest::SaveOpenMenuPictures(c.open, c.name, c.subItem);
     qtest::ExpectMenuPicturesWithText(files, CNewMenu::m_clrMenuBk, c.rows, c.name);
+  }
+}
+
+// 大利市's broker menu with its 关注经纪 sub-menu, and 新大利市's (which has none), in the skin's colours.
+TEST_F(HKMenus, TheBigLuckyPanelsBrokerMenusDrawInTheSkinsColours) {
+  ApplySkinMenuColors();
+  struct Case {
+    UINT command;
+    const char* name;
+    bool follow;               // the 关注经纪 sub-menu opened too
+    std::vector<size_t> rows;  // texts of each window
+  };
+  const Case cases[] = {{33379, "hk-biglucky-menu", true, {12, 2}}, {33361, "hk-biglucky-new-menu", false, {12}}};
+  for (const auto& [command, name, follow, rows] : cases) {
+    SCOPED_TRACE(name);
+    auto* v = OpenByCommand<CIoViewBigLucky>(command);
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(Until([&] { return v->GetPageGrid().GetSafeHwnd() && v->GetPageGrid().GetRowCount() > 3; }));
+    auto open = [this, v] {
+      if (CMPIChildFrame* page = v->GetParentChildFrame()) m_pFrame->MDIActivate(page);
+      v->ActivateIoView(CString());
+      mftest::Pump();
+      RightClick(v->GetPageGrid());
+    };
+    const auto files = follow ? qtest::SaveOpenMenuPictures(open, name, qtest::MenuHolding{hkbroker::kFollowCommand})
+                              : qtest::SaveOpenMenuPictures(open, name);
+    qtest::ExpectMenuPicturesWithText(files, CNewMenu::m_clrMenuBk, rows, name);
   }
 }
 

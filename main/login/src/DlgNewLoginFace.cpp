@@ -1,5 +1,7 @@
 // The log-in window's face: an 800 x 424 borderless window with a caption
 // strip, a banner, flat edits and drawn buttons of three stacked states.
+#include <algorithm>
+
 #include "DlgNewLogin.h"
 #include "GdiPlus.h"
 #include "Language.h"
@@ -43,6 +45,22 @@ CString PicturePath(const std::string& key) {
 }
 
 Gdiplus::Color Argb(COLORREF c) { return Gdiplus::Color(255, GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+// A check box where the installation has no check pictures: a framed white square, ticked when on.
+void DrawCheckBox(Gdiplus::Graphics& g, const CRect& r, bool bOn) {
+  const int side = std::min(r.Width(), r.Height()) - 3;
+  if (side < 6) return;
+  const int l = r.left + 1, t = r.top + (r.Height() - side) / 2;
+  Gdiplus::SolidBrush white(Argb(RGB(255, 255, 255)));
+  g.FillRectangle(&white, l, t, side, side);
+  Gdiplus::Pen frame(Argb(bOn ? RGB(0x3E, 0x70, 0xEE) : RGB(0x8C, 0x8C, 0x8C)), 1.0f);
+  g.DrawRectangle(&frame, l, t, side, side);
+  if (!bOn) return;
+  Gdiplus::Pen tick(Argb(RGB(0x3E, 0x70, 0xEE)), 2.0f);
+  const Gdiplus::Point pts[] = {
+      {l + side / 5, t + side / 2}, {l + side * 2 / 5, t + side * 3 / 4}, {l + side * 4 / 5, t + side / 4}};
+  g.DrawLines(&tick, pts, 3);
+}
 
 }  // namespace
 
@@ -228,9 +246,13 @@ void CDlgNewLogin::DrawFace(CDC* pDC, bool bCaptionOnly) {
                      Gdiplus::RectF(496, static_cast<float>(r.top - 50), 80, 30), &fmt, &dark);
       }
     }
+    const bool pictured = m_mapImages.count("check") && m_mapImages.count("uncheck");
     for (auto& [id, button] : m_mapButtons) {
       if (bCaptionOnly && id != 10000 && id != 10001) continue;
-      button.DrawButton(&g);
+      if ((id == 10004 || id == 10005) && !pictured)
+        DrawCheckBox(g, button.GetRect(), (id == 10004 ? m_bSavePwd : m_bAutoLogin) != 0);
+      else
+        button.DrawButton(&g);
     }
   }
   const CRect area = bCaptionOnly ? CRect(0, 0, kFaceWidth, kFaceCaption) : client;

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include <tuple>
 
 #include "CalchubHarness.h"
 #include "DataProtect.h"
@@ -367,6 +368,52 @@ TEST_F(LoginDialog, TheDialogsFaceAndTheConnectionSettingsAsPictures) {
   EXPECT_EQ(back.m_StrAddress, CString(u"proxy.example"));
   EXPECT_EQ(use, 1);
   EXPECT_EQ(green, 1);
+}
+
+// Without check pictures in the installation 记住密码 and 自动登录 are white boxes, ticked in
+// the accent colour when on: never a filled square, whatever the switch.
+TEST_F(LoginDialog, TheRememberAndAutoSwitchesAreTickedBoxes) {
+  CCalchubHarness h;
+  CDlgNewLogin dlg(nullptr, nullptr);
+  dlg.SetCenterManager(&h.Center());
+  ASSERT_TRUE(dlg.Create(IDD_NEW_LOGIN, nullptr));
+  dlg.ShowWindow(SW_SHOW);
+  // the accent's pixels and the white ones inside a box
+  auto look = [&](UINT id) {
+    dlg.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    CCalchubHarness::PumpPending();
+    const CRect r = dlg.GetDrawnButton(id)->GetRect();
+    HDC dc = ::GetDC(dlg.m_hWnd);
+    int accent = 0, white = 0, all = 0;
+    for (int y = r.top + 3; y < r.bottom - 3; ++y)
+      for (int x = r.left + 3; x < r.right - 3; ++x, ++all) {
+        const COLORREF c = ::GetPixel(dc, x, y);
+        accent += std::abs(GetRValue(c) - 0x3E) < 40 && std::abs(GetGValue(c) - 0x70) < 40 && GetBValue(c) > 0xB0;
+        white += GetRValue(c) > 0xF0 && GetGValue(c) > 0xF0 && GetBValue(c) > 0xF0;
+      }
+    ::ReleaseDC(dlg.m_hWnd, dc);
+    return std::tuple{accent, white, all};
+  };
+  struct Case {
+    int32_t save, autoLogin;
+  };
+  for (const Case c : {Case{0, 0}, Case{1, 0}, Case{1, 1}}) {
+    if (dlg.m_bSavePwd != c.save) dlg.SendMessage(WM_COMMAND, MAKEWPARAM(10004, BN_CLICKED), 0);
+    if (dlg.m_bAutoLogin != c.autoLogin) dlg.SendMessage(WM_COMMAND, MAKEWPARAM(10005, BN_CLICKED), 0);
+    ASSERT_EQ(dlg.m_bSavePwd, c.save);
+    ASSERT_EQ(dlg.m_bAutoLogin, c.autoLogin);
+    for (const auto& [id, on] : {std::pair{10004u, c.save}, std::pair{10005u, c.autoLogin}}) {
+      const auto [accent, white, all] = look(id);
+      SCOPED_TRACE(std::to_string(id) + (on ? " on" : " off"));
+      EXPECT_GT(white, all / 2) << "a white box, not a filled square";
+      if (on)
+        EXPECT_GT(accent, 6) << "a tick";
+      else
+        EXPECT_EQ(accent, 0) << "no tick";
+    }
+  }
+  EXPECT_TRUE(QtSaveWindowImage(dlg.m_hWnd, (m_pictures / "login_dialog_ticked.png").u16string().c_str()));
+  dlg.DestroyWindow();
 }
 
 TEST_F(LoginDialog, ARememberedLongPasswordGoesWholeAndTheSwitchesReachTheDocument) {

@@ -1014,3 +1014,28 @@ TEST_F(Caption, TheClockShowsTheServersTimeFromTheFirstPicture) {
   EXPECT_GE(behind, 0) << qtstr::ToUtf8(m_pFrame->GetClockText());
   EXPECT_LE(behind, 5) << qtstr::ToUtf8(m_pFrame->GetClockText());
 }
+
+// The machine may keep any zone: logged in, the clock still shows the market's time, the fields
+// of the server time, not that time read in the machine's zone.
+TEST_F(Caption, TheClockShowsTheMarketsTimeWhateverTheMachinesZone) {
+  peers::QuoteServer quotes;
+  ASSERT_TRUE(quotes.Start());
+  ASSERT_TRUE(CreateLoggedInFrame(quotes));
+  CAbsCenterManager& center = m_pHarness->Center();
+  for (const char* zone : {"QQT-5", "WWT+7", "UTC"}) {
+    SCOPED_TRACE(zone);
+    const char* tz = std::getenv("TZ");
+    const std::string oldTz = tz ? tz : "";
+    ::setenv("TZ", zone, 1);
+    ::tzset();
+    const int64_t server = center.GetServerTime().GetTime();
+    const CString text = CMainFrame::MarketClockText(&center);
+    if (tz) ::setenv("TZ", oldTz.c_str(), 1); else ::unsetenv("TZ");
+    ::tzset();
+    int h = -1, m = -1, s = -1;
+    ASSERT_EQ(std::sscanf(qtstr::ToUtf8(text).c_str(), "%d:%d:%d", &h, &m, &s), 3);
+    const int market = static_cast<int>(server % 86400);
+    const int ahead = (h * 3600 + m * 60 + s - market + 86400) % 86400;  // read a moment after
+    EXPECT_LE(ahead, 5) << qtstr::ToUtf8(text);
+  }
+}

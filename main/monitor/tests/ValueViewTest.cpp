@@ -141,8 +141,10 @@ TEST_F(ValueView, TheViewCommandOpensItAndTheDayBarsFillThePivots) {
   EXPECT_GE(bought, q.m_fPriceLow - 0.01);
   EXPECT_LE(bought, q.m_fPriceHigh + 0.01);
   if (Cell(v, 6, 3) != u"-") {
-    // between the last bar's close and that average price
-    const CString text = Cell(v, 6, 3);
+    // between the last bar's close and that average price (its mark, + or -, says above or below
+    // the previous close)
+    CString text = Cell(v, 6, 3);
+    if (!text.IsEmpty() && (text[0] == u'+' || text[0] == u'-' || text[0] == u' ')) text = text.Mid(1);
     const float balance = static_cast<float>(std::stod(qtstr::ToUtf8(text)));
     EXPECT_GE(balance, (std::min(q.m_fPriceLow, bar.m_fPriceClose) + bar.m_fPriceClose) / 2.f - 0.01f);
     EXPECT_LE(balance, (std::max(q.m_fPriceHigh, bar.m_fPriceClose) + bar.m_fPriceClose) / 2.f + 0.01f);

@@ -10,6 +10,9 @@
 // the data centre's listener calls); nothing is locked.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "GridCtrlCB.h"
 #include "GridCtrlSys.h"
 #include "IoViewBase.h"
@@ -203,6 +206,13 @@ class CIoViewPrice : public CIoViewBase, public CGridCtrlCB {
   int LabelWidth(int iCol, bool bMargins = true);
   // Gives a figure that does not fit its column the room of its row's padding.
   void FitFigures();
+  // The order book's sizes, each in its cell: written whole, or (bShorten) in 万 with
+  // fewer decimals where the whole figure is wider than its cell (only those of pOnly when given).
+  void FitSizes(bool bShorten, const std::vector<std::pair<int, int>>* pOnly = nullptr);
+  // The size's text that fits `iRoom` pixels in the DC's font (the shortest when none does).
+  static CString FitSizeText(float fVolume, int iRoom, CDC* pDC);
+  // The cells (row, column) of the order book's sizes in the current layout.
+  std::vector<std::pair<int, int>> m_aSizeCells;
   int m_iBidAskBarRowHeight = -1;
   CRect m_RectGridArea{0, 0, 0, 0};
   int m_iTableReportType = 1;

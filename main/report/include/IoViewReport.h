@@ -532,6 +532,9 @@ class CIoViewReport : public CIoViewBase,
                  int iTabKind, bool bMarkChange);
   // WriteCell's column kinds that reach the view's own state; false: not of this group
   bool WriteRowHeadCell(T_ReportCellWriter& W, int iKind, CMerch* pMerch, int iTabKind);
+  // The row numbers written again down the main grid after its rows moved (a sort): the numbers
+  // stay in place, not carried with the rows until their next quotes.
+  void NumberRowsInPlace();
   bool WritePriceCell(T_ReportCellWriter& W, int iKind, CMerch* pMerch);
   bool WritePlugInCell(T_ReportCellWriter& W, int iKind);
   const T_TabInfo& Tab(bool bCustom) const;

@@ -163,6 +163,7 @@ BOOL CIoViewPrice::RebuildTable() {
     d->SetFormat(0x826);
   }
   m_GridCtrl.DeleteAllItems();
+  m_aSizeCells.clear();
   m_GridCtrl.EnableSelection(FALSE);
   int flag = 0;
   CreateTable(&flag);
@@ -233,6 +234,7 @@ void CIoViewPrice::FitFigures() {
   if (m_GridCtrl.GetColumnCount() != 4) return;
   // a figure wider than its column takes the room from its row's padding (down to a pixel): the
   // pane's edge, and the right label's indent, are then laid out again
+  FitSizes(false);  // sizes whole while the paddings give room
   RecalcLayout();  // the widths of the paddings the refresh set
   bool moved = false;
   for (int side = 0; side < 2; ++side) {
@@ -252,6 +254,7 @@ void CIoViewPrice::FitFigures() {
     moved = true;
   }
   if (moved) RecalcLayout();
+  FitSizes(true);
 }
 
 bool CIoViewPrice::IsNarrowPane() {
@@ -327,6 +330,7 @@ void CIoViewPrice::OnSize(UINT nType, int cx, int cy) {
     return;
   }
   RecalcLayout();
+  FitSizes(true);
 }
 
 void CIoViewPrice::OnGetMinMaxInfo(MINMAXINFO* pInfo) {

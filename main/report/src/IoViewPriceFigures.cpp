@@ -1,6 +1,9 @@
 // The panel's figures: every value cell of every layout from one copy of the
 // merch's quote and finance data, written in full or as a push marks them.
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
@@ -99,7 +102,12 @@ struct T_FigureWriter {
   // one level's price and volume, each when its bit is pushed (or always)
   void Level(int r, const T_RealtimeLevel& l, int priceBit, int volumeBit, bool always = false) {
     if (always || Pushed({priceBit})) Price(r, 1, l.m_fPrice);
-    if (always || Pushed({volumeBit})) Plain(r, 3, Num(l.m_fVolume, 0, 0, 1, 0), kColourVolume, l.m_fVolume);
+    if (sizes && std::find(sizes->begin(), sizes->end(), std::make_pair(r, 3)) == sizes->end())
+      sizes->emplace_back(r, 3);
+    if (always || Pushed({volumeBit})) {
+      Plain(r, 3, Num(l.m_fVolume, 0, 0, 1, 0), kColourVolume, l.m_fVolume);
+      written.emplace_back(r, 3);
+    }
   }
   // ask levels n..1 then bid levels 1..n from row `first`: a side's block whole
   // when any of its five levels is pushed (the fixed ladder: level by level)
@@ -146,6 +154,8 @@ struct T_FigureWriter {
   const float latest, hold, holdDiff;
   float B5 = 0, A5 = 0;
   bool bidAsk = false;
+  std::vector<std::pair<int, int>>* sizes = nullptr;  // where the book's sizes go
+  std::vector<std::pair<int, int>> written;           // the sizes this refresh wrote
 };
 
 void CIoViewPrice::UpdateFigures(CMerch* pMerch, const T_QuotePushFlag* pFlags, bool bFull) {
@@ -177,6 +187,8 @@ void CIoViewPrice::UpdateFigures(CMerch* pMerch, const T_QuotePushFlag* pFlags, 
   }
 
   T_FigureWriter w(m_GridCtrl, q, fin, pMerch->m_iSaveDec, T, pFlags, bFull, lf);
+  if (bFull) m_aSizeCells.clear();
+  w.sizes = &m_aSizeCells;
   switch (m_eLayout) {
     case PriceLayout::Stock:
     case PriceLayout::Warrant: WriteStockFigures(w); break;
@@ -188,12 +200,53 @@ void CIoViewPrice::UpdateFigures(CMerch* pMerch, const T_QuotePushFlag* pFlags, 
     case PriceLayout::None: break;
   }
 
-  if (bFull) FitFigures();
+  if (bFull)
+    FitFigures();
+  else
+    FitSizes(true, &w.written);
   m_GridCtrl.Refresh();
   if (m_CtrlTitle.GetSafeHwnd() && (bFull || w.Pushed({1, 7, 8}))) {
     CString name, value;
     GetTitleTexts(name, value);
     m_CtrlTitle.SetTexts(name, value);
+  }
+}
+
+CString CIoViewPrice::FitSizeText(float fVolume, int iRoom, CDC* pDC) {
+  const CString whole = Num(fVolume, 0, 0, 1, 0);
+  if (!pDC || pDC->GetTextExtent(whole).cx <= iRoom) return whole;
+  // the unit word the library spells (万/萬, 亿/億) at this size
+  const CString spelt = Float2String(fVolume, 1, 1, 0, 0);
+  if (spelt.IsEmpty() || (spelt[spelt.GetLength() - 1] >= u'0' && spelt[spelt.GetLength() - 1] <= u'9')) return whole;
+  const char16_t unit = spelt[spelt.GetLength() - 1];
+  const double scaled = std::fabs(fVolume) >= 1e8f ? fVolume / 1e8 : fVolume / 1e4;
+  CString shown = whole;
+  for (int d = 2; d >= 0; --d) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.*f", d, scaled);
+    CString text;
+    for (const char* c = buf; *c; ++c) text += static_cast<char16_t>(*c);
+    text += unit;
+    shown = text;
+    if (pDC->GetTextExtent(shown).cx <= iRoom) break;
+  }
+  return shown;
+}
+
+void CIoViewPrice::FitSizes(bool bShorten, const std::vector<std::pair<int, int>>* pOnly) {
+  if (!m_GridCtrl.GetSafeHwnd()) return;
+  CClientDC dc(&m_GridCtrl);
+  for (const auto& [r, c] : pOnly ? *pOnly : m_aSizeCells) {
+    CGridCellBase* cell = m_GridCtrl.GetCell(r, c);
+    if (!cell || cell->GetSortValue() == GRID_NO_SORT_VALUE) continue;
+    CFont* font = cell->GetFontObject();
+    CFont* old = font ? dc.SelectObject(font) : nullptr;
+    const CRect pad = cell->GetTextPadding();
+    // right-aligned: the figure runs from the padding's edge towards the cell's left margin
+    const int room = m_GridCtrl.GetColumnWidth(c) - pad.right - static_cast<int>(cell->GetMargin());
+    const CString text = FitSizeText(cell->GetSortValue(), bShorten ? room : INT_MAX, &dc);
+    if (old) dc.SelectObject(old);
+    if (text != cell->GetText()) cell->SetText(text);
   }
 }
 

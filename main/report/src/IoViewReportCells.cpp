@@ -516,6 +516,23 @@ void CIoViewReport::WriteCell(CGridCtrl& Grid, int iRow, int iCol, int iKind, CM
   w.Symbol(Signed(0, 0, In.dec, false, true), 0, false, 0, false);
 }
 
+void CIoViewReport::NumberRowsInPlace() {
+  const T_TabInfo& tab = Tab(false);
+  const int n = m_GridCtrl.GetColumnCount();
+  const int first = std::max(tab.m_iFirstRow, 0);
+  for (int c = 0; c < n; ++c) {
+    if (KindOfColumn(c, tab, n) != 0) continue;
+    for (int row = m_GridCtrl.GetFixedRowCount(); row < m_GridCtrl.GetRowCount(); ++row) {
+      CGridCellBase* cell = m_GridCtrl.GetCell(row, c);
+      if (!cell) continue;
+      CString s;
+      s.Format(u"%d", first + row);
+      cell->SetText(s);
+      cell->SetSortValue(static_cast<float>(row));
+    }
+  }
+}
+
 // The row's number, the merch's code and its name with the user's mark.
 bool CIoViewReport::WriteRowHeadCell(T_ReportCellWriter& w, int iKind, CMerch* pMerch, int iTabKind) {
   const bool bCustom = w.custom;

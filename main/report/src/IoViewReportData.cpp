@@ -601,6 +601,7 @@ void CIoViewReport::OnMainHeaderClick(int iCol) {
   const BOOL ascending = !m_GridCtrl.GetSortAscending();
   m_GridCtrl.SortItems(iCol, ascending);
   m_GridCtrl.SetSortAscending(ascending);
+  NumberRowsInPlace();
   m_GridCtrl.Invalidate();
   m_iSortHeader = iCol;
   RequestRealtimeData();
@@ -740,8 +741,10 @@ void CIoViewReport::OnPageKey(short nDelta, BOOL bMainOnly) {
   } else {
     UpdateTableContent(true, nullptr, false, nullptr);
     DelayRequestRealtimeData();
-    if (m_iSortHeader != -1 && m_GridCtrl.GetHeaderSort())
+    if (m_iSortHeader != -1 && m_GridCtrl.GetHeaderSort()) {
       m_GridCtrl.SortItems(m_iSortHeader, m_GridCtrl.GetSortAscending());
+      NumberRowsInPlace();
+    }
   }
   if (!m_GridCtrl.GetCell(m_GridCtrl.GetSelectedCellRange().GetMinRow(), 0) && m_GridCtrl.GetRowCount() > 1) {
     m_GridCtrl.SetFocusCell(CCellID(1, std::max(focus.col, 0)));

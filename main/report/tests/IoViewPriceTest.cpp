@@ -870,3 +870,112 @@ TEST_F(PriceMarketTest, CountedTicksAreFoundAgainOrTheDayIsCountedAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// A share whose book holds a six-digit size, with its market index.
+struct BigBook {
+  std::string code;
+  size_t index = 0;
+};
+
+}  // namespace
+
+// Narrowed beside a left view, the panel's six-digit sizes are shortened in 万 as its other
+// figures are, never cut: every size drawn is whole inside its cell and agrees with the book.
+TEST_F(PriceMarketTest, SizesTooWideForANarrowedPanelAreShortenedNotCut) {
+  constexpr uint16_t kHongKong = 2002;  // the main board: lots of up to 2000 shares
+  const peers::QuoteMarket& market = m_pServer->Market();
+  BigBook big;
+  for (const peers::SimMerch* w : market.MerchsOf(kHongKong)) {
+    const peers::SimQuote q = market.Quote(w->index);
+    for (int k = 0; k < 5 && big.code.empty(); ++k)
+      if (q.ask[k].volume >= 100000 || q.bid[k].volume >= 100000) big = {w->code, w->index};
+    if (!big.code.empty()) break;
+  }
+  ASSERT_FALSE(big.code.empty()) << "the market has a share with a six-digit size";
+  CMerch* m = Find(kHongKong, big.code);
+  ASSERT_NE(m, nullptr);
+  const peers::SimQuote q = market.Quote(big.index);
+  for (const int width : {300, 200, 170}) {
+    SCOPED_TRACE(width);
+    qtest::TextRecording recording;
+    if (m_pPanel && ::IsWindow(m_pPanel->m_hWnd)) m_pPanel->DestroyWindow();
+    if (m_Top.m_hWnd) m_Top.MoveWindow(0, 0, width, 540);
+    CIoViewPrice& p = Panel(width, 540);
+    p.OnVDataMerchChanged(kHongKong, m->m_StrMerchCode, m);
+    p.RequestViewData();
+    ASSERT_TRUE(PumpUntil([&] { return m->m_pRealtimePrice && m->m_pRealtimePrice->m_fVolumeTotal == q.volumeTotal; }));
+    p.OnVDataRealtimePriceUpdate(m);
+    m_Top.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump();
+    const qtest::ScreenText shown = qtest::ReadScreenText(m_Top.m_hWnd);
+    CGridCtrl& g = p.GetGrid();
+    CRect grid;
+    g.GetWindowRect(&grid);
+    int sizes = 0, shortened = 0;
+    static const char* const kNames[] = {"一", "二", "三", "四", "五"};
+    for (int k = 0; k < 5; ++k)
+      for (const bool ask : {true, false}) {
+        const std::string label = std::string(ask ? "卖" : "买") + kNames[k];
+        const qtest::T_ScreenItem* at = shown.Find(label);
+        if (!at) continue;
+        // the row's last item is the size
+        const qtest::T_ScreenItem* size = nullptr;
+        for (const qtest::T_ScreenItem& item : shown.Items())
+          if (std::abs(item.CentreY() - at->CentreY()) <= 3 && item.left > at->right &&
+              (!size || item.left > size->left))
+            size = &item;
+        ASSERT_NE(size, nullptr) << label << shown.Dump();
+        const double truth = (ask ? q.ask[k] : q.bid[k]).volume;
+        EXPECT_TRUE(qtest::FigureAgrees(size->text, truth)) << label << " " << size->text << " against " << truth;
+        // whole inside the size column
+        CRect cell;
+        int row = -1;
+        for (int r = 0; r < g.GetRowCount() && row < 0; ++r)
+          if (g.GetCellRect(r, 3, &cell) && grid.top + cell.top <= size->CentreY() &&
+              size->CentreY() < grid.top + cell.bottom)
+            row = r;
+        ASSERT_GE(row, 0) << label;
+        CGridCellBase* sizeCell = g.GetCell(row, 3);
+        ASSERT_NE(sizeCell, nullptr);
+        CClientDC dc(&g);
+        CFont* old = dc.SelectObject(sizeCell->GetFontObject());
+        const int extent = dc.GetTextExtent(qtstr::FromUtf8(size->text)).cx;
+        dc.SelectObject(old);
+        // drawn right-aligned to the item's right edge: its first figure starts inside the cell
+        EXPECT_GE(size->right - extent, grid.left + cell.left) << label << " \"" << size->text << "\" is cut";
+        ++sizes;
+        shortened += size->text.find_first_not_of("0123456789") != std::string::npos;
+      }
+    EXPECT_EQ(sizes, 10) << shown.Dump();
+    if (width == 300) EXPECT_EQ(shortened, 0) << "room for every figure whole" << shown.Dump();
+    if (width == 170) EXPECT_GT(shortened, 0) << shown.Dump();
+    if (width == 170) {
+      Pump();
+      const auto file = std::filesystem::current_path() / "term_report_price-narrowed-sizes.png";
+      ASSERT_TRUE(QtSaveWindowImage(m_Top.m_hWnd, file.u16string().c_str()));
+      if (const char* dir = std::getenv("QTERM_PICTURE_DIR"))
+        std::filesystem::copy_file(file, std::filesystem::path(dir) / file.filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+  }
+  // the narrow panel given room again writes its sizes whole, and shortens them when narrowed again
+  auto sizesText = [&] {
+    std::string s;
+    for (int r = 1; r <= 10; ++r) s += qtstr::ToUtf8(Cell(*m_pPanel, r, 3)) + " ";
+    return s;
+  };
+  const std::string narrow = sizesText();
+  std::string whole;
+  for (int k = 4; k >= 0; --k) whole += qtstr::ToUtf8(Float2String(q.ask[k].volume, 0)) + " ";
+  for (int k = 0; k < 5; ++k) whole += qtstr::ToUtf8(Float2String(q.bid[k].volume, 0)) + " ";
+  m_Top.MoveWindow(0, 0, 300, 540);
+  m_pPanel->MoveWindow(0, 0, 300, 540);
+  Pump();
+  EXPECT_EQ(sizesText(), whole);
+  m_Top.MoveWindow(0, 0, 170, 540);
+  m_pPanel->MoveWindow(0, 0, 170, 540);
+  Pump();
+  EXPECT_EQ(sizesText(), narrow);
+}

@@ -11,6 +11,8 @@
 #include "Market.h"
 #include "Merch.h"
 #include "ReportTestSupport.h"
+#include "ScreenTextWindow.h"
+#include "TextRecord.h"
 #include "TestWaits.h"
 
 using namespace rtest;
@@ -453,4 +455,55 @@ TEST_F(ReportRequest, TheInstalledPagesReportSortsByAFigureHeaderClicked) {
   std::string shown;
   for (int row = 1; row < g.GetRowCount(); ++row) shown += std::to_string(price(row)) + " ";
   EXPECT_TRUE(sorted) << "sort column " << g.GetSortColumn() << " col " << col << ": " << shown;
+}
+
+// A text header (所属行业) sorts the rows shown: the rows move at once and their numbers stay
+// where they are, 1, 2, 3 ... down the grid as drawn, without waiting for the rows' next quotes
+// (a slow server: none comes meanwhile).
+TEST_F(ReportRequest, ATextHeaderSortMovesTheRowsAndLeavesTheirNumbersInPlace) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  LogIn(server);
+  CIoViewReport* r =
+      MakeReport(1700, 600, "<IoView IoViewType=\"IoViewReport\" SHOWTAB=\"1\" ISREADCURTAB=\"1\" CURTAB=\"0\" />");
+  ASSERT_NE(r, nullptr);
+  Pump();
+  CGridCtrl& g = r->GetGrid();
+  const int industry = ColumnOf(r, 125), code = ColumnOf(r, 1);
+  ASSERT_GE(industry, 0);
+  ASSERT_GE(code, 0);
+  // the page's rows with their industries
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        Pump(5);
+        return g.GetRowCount() > 5 && !Text(g, 1, code).IsEmpty() && !Text(g, 1, industry).IsEmpty();
+      },
+      kWait));
+  std::vector<CString> before;
+  for (int row = 1; row < g.GetRowCount(); ++row) before.push_back(Text(g, row, code));
+  // a slow server: the quotes the sort asks for again do not come back meanwhile
+  server.IgnoreCommand(207);
+  server.IgnoreCommand(201);
+  g.EnsureVisible(0, industry);
+  Pump();
+  CRect rc;
+  ASSERT_TRUE(g.GetCellRect(0, industry, &rc));
+  const LPARAM at = MAKELPARAM(rc.CenterPoint().x, rc.CenterPoint().y);
+  g.PostMessage(WM_MOUSEMOVE, 0, at);
+  g.PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+  g.PostMessage(WM_LBUTTONUP, 0, at);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return Pump(1), g.GetSortColumn() == industry; }, kWait));
+  std::vector<CString> after;
+  for (int row = 1; row < g.GetRowCount(); ++row) after.push_back(Text(g, row, code));
+  ASSERT_NE(after, before) << "the sort moved no row";
+  // as drawn: the numbers down the grid
+  qtest::TextRecording recording;
+  g.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  const qtest::ScreenText shown = qtest::ReadScreenText(g.m_hWnd);
+  const std::optional<qtest::T_ScreenGrid> grid = shown.Grid({"序号", "代码"});
+  ASSERT_TRUE(grid.has_value()) << shown.Dump();
+  const std::vector<std::string> numbers = grid->Column("序号");
+  ASSERT_GT(numbers.size(), 3u) << shown.Dump();
+  for (size_t i = 0; i < numbers.size(); ++i)
+    if (!numbers[i].empty()) EXPECT_EQ(numbers[i], std::to_string(i + 1)) << "row " << i + 1 << "\n" << shown.Dump();
 }

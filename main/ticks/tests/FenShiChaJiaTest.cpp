@@ -73,9 +73,8 @@ TEST_F(FenShiChaJia, TheMainBoardsAveragePricesEqualAHandComputationAlsoAfterMor
   StartQuotes();
   const auto board = m_pServer->Market().MerchsOf(CIoViewFenShiChaJia::kHongKongMain);
   ASSERT_FALSE(board.empty());
-  const std::string code = board[0]->code;
-  CIoViewFenShiChaJia* v = Show(900, 400, CIoViewFenShiChaJia::kHongKongMain, code, 80);
-  ASSERT_NE(v, nullptr);
+  std::string code;
+  CIoViewFenShiChaJia* v = nullptr;
   auto hand = [&](float& askAvg, float& bidAvg, float& askVol, float& bidVol) {
     float askAmount = 0, bidAmount = 0;
     askVol = bidVol = 0;
@@ -88,7 +87,15 @@ TEST_F(FenShiChaJia, TheMainBoardsAveragePricesEqualAHandComputationAlsoAfterMor
     bidAvg = bidVol > 0 ? bidAmount / bidVol : 0;
   };
   float a = 0, b = 0, av = 0, bv = 0;
-  hand(a, b, av, bv);
+  // the first share of the board whose shown trades include some at the ask or the bid (one whose
+  // price stands still in them has neither)
+  for (const peers::SimMerch* s : board) {
+    code = s->code;
+    v = Show(900, 400, CIoViewFenShiChaJia::kHongKongMain, code, 80);
+    ASSERT_NE(v, nullptr);
+    hand(a, b, av, bv);
+    if (av + bv > 0) break;
+  }
   ASSERT_GT(av + bv, 0.f);
   EXPECT_FLOAT_EQ(v->GetAskAverage(), a);
   EXPECT_FLOAT_EQ(v->GetBidAverage(), b);

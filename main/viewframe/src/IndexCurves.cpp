@@ -114,8 +114,9 @@ int CreateIndexCurves(CIndexCurveHost* pView, CChartRegionViewParam* pViewParam,
   extra.pMerch = pMerch;
   if (CMerch* ref = GetReferenceIndexMerch(pMerch)) extra.StrRefIndexCode = ref->m_StrMerchCode;
   extra.pNode = nullptr;  // the builder's node is a merch node, not a chart node
-  // kept computed: a push that moved only the newest bar computes that bar
-  std::unique_ptr<T_IndexOutArray> result(pIndex->Computation().Compute(pMerch, pContent, aBars, &extra));
+  // kept computed: a push that moved only the newest bar computes that bar and
+  // writes only its figures into the kept result
+  const T_IndexOutArray* result = pIndex->Computation().ComputeKept(pMerch, pContent, aBars, &extra);
   if (!result) return 0;
 
   CString StrGroupTitle = pIndex->GetName() + StrParams;

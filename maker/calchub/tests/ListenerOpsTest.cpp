@@ -5,7 +5,10 @@
 // capital-flow history reach the server and their records the listeners.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
+#include <sstream>
+#include <map>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -406,21 +409,19 @@ TEST_F(ListenerOps, MainForceAndCapitalFlowRequestsReachTheServerAndTheirRecords
   EXPECT_EQ(records[0].m_iMarketId, 1);
   EXPECT_TRUE(records[0].m_StrMerchCode == u"600001");
   EXPECT_TRUE(records[1].m_StrMerchCode == u"000002");
+  // the market's records of its trades
+  const peers::QuoteServer::MainForceRecord one = exchange.MainForceOf(first), two = exchange.MainForceOf(second);
   for (int g = 0; g < 5; ++g) {
-    EXPECT_EQ(records[1].m_aGroups[g].m_fValue1, peers::QuoteServer::PlugInFigure(second, 3 * g)) << g;
-    EXPECT_EQ(records[1].m_aGroups[g].m_iValue2,
-              static_cast<int32_t>(peers::QuoteServer::PlugInFigure(second, 3 * g + 1) * 100.f))
-        << g;
-    EXPECT_EQ(records[0].m_aGroups[g].m_fValue3, peers::QuoteServer::PlugInFigure(first, 3 * g + 2)) << g;
+    EXPECT_EQ(records[1].m_aGroups[g].m_fValue1, two.groups[static_cast<size_t>(g)].netVolume) << g;
+    EXPECT_EQ(records[1].m_aGroups[g].m_iValue2, static_cast<int32_t>(two.groups[static_cast<size_t>(g)].volume)) << g;
+    EXPECT_EQ(records[0].m_aGroups[g].m_fValue3, one.groups[static_cast<size_t>(g)].netAmount) << g;
   }
   const COpsView::T_Op& c = *view.FindPlugIn(ECTPIRespHistoryMerchCapitalFlow);
   const auto& values = static_cast<const CMmiRespHistoryMerchCapitalFlow&>(*c.pPlugIn).m_aCapitalFlow;
   ASSERT_EQ(values.GetSize(), 1);
   EXPECT_EQ(values[0].m_iMarketId, 1001);
-  for (int v = 0; v < 6; ++v) {
-    const float expected = peers::QuoteServer::PlugInFigure(second, 20 + v);
-    EXPECT_EQ(values[0].m_afValues[v], v % 2 ? -expected : expected) << v;
-  }
+  const std::array<float, 6> expected = exchange.CapitalFlowOf(second);
+  for (int v = 0; v < 6; ++v) EXPECT_EQ(values[0].m_afValues[v], expected[static_cast<size_t>(v)]) << v;
   // neither is ever the same as one on the wire: asked again, each goes again
   ASSERT_TRUE(Center().RequestViewData(&force));
   Center().CommitRequests();
@@ -635,22 +636,39 @@ TEST_F(ListenerOps, TheFundHoldingsFileFillsTheMapAndABrokenOneChangesNothing) {
   CMmiReqFundHold req;
   ASSERT_TRUE(Center().RequestViewData(&req));
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return !Center().GetFundHoldMap().empty(); }));
-  // every fifth stock, with 1 + (index / 5) % 12 funds whose listed shares make the whole
-  size_t held = 0;
-  for (const peers::SimMerch& sm : mk.Merchs()) {
-    if (sm.kind != peers::SimKind::Stock || sm.index % 5 != 0) continue;
-    ++held;
-    CMerch* m = Merch(sm.market, sm.code.c_str());
+  // every stock the served file lists, with its funds in order, their holdings as served and
+  // listed shares that make the whole
+  std::map<std::pair<int, std::string>, std::vector<std::pair<float, float>>> served;  // hold, previous hold
+  {
+    std::istringstream lines(exchange.FundHoldFile());
+    for (std::string line; std::getline(lines, line);) {
+      std::vector<std::string> f;
+      std::istringstream fields(line);
+      for (std::string v; std::getline(fields, v, ',');) f.push_back(v);
+      ASSERT_EQ(f.size(), 8u) << line;
+      served[{std::stoi(f[0]), f[1]}].emplace_back(std::stof(f[3]), std::stof(f[6]));
+    }
+  }
+  ASSERT_FALSE(served.empty());
+  for (const auto& [key, funds] : served) {
+    const peers::SimMerch* sm = mk.Find(static_cast<uint16_t>(key.first), key.second);
+    ASSERT_NE(sm, nullptr) << key.second;
+    CMerch* m = Merch(sm->market, sm->code.c_str());
     ASSERT_NE(m, nullptr);
     auto it = Center().GetFundHoldMap().find(m);
-    ASSERT_NE(it, Center().GetFundHoldMap().end()) << sm.code;
-    ASSERT_EQ(it->second.GetSize(), static_cast<INT_PTR>(1 + sm.index / 5 % 12)) << sm.code;
+    ASSERT_NE(it, Center().GetFundHoldMap().end()) << sm->code;
+    ASSERT_EQ(it->second.GetSize(), static_cast<INT_PTR>(funds.size())) << sm->code;
     float shares = 0;
-    for (const T_FundHold& h : it->second) shares += h.m_fListedShare;
-    EXPECT_NEAR(shares, 1.f, 0.01f) << sm.code;
+    for (INT_PTR k = 0; k < it->second.GetSize(); ++k) {
+      const T_FundHold& h = it->second[k];
+      shares += h.m_fListedShare;
+      EXPECT_EQ(h.m_fHold, funds[static_cast<size_t>(k)].first) << sm->code << " " << k;
+      EXPECT_EQ(h.m_fPrevHold, funds[static_cast<size_t>(k)].second) << sm->code << " " << k;
+    }
+    EXPECT_NEAR(shares, 1.f, 0.01f) << sm->code;
     EXPECT_TRUE(it->second[0].m_StrFundName.Right(2) == u"基金");
-    EXPECT_GT(it->second[0].m_fHold, it->second[0].m_fPrevHold);
   }
+  const size_t held = served.size();
   EXPECT_EQ(Center().GetFundHoldMap().size(), held);
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] {
     size_t n = 0;

@@ -149,6 +149,12 @@ class CIndexComputation {
 
   T_IndexOutArray* Compute(CMerch* pMerch, CFormularContent* pContent, const CArray<CKLine>& aKLines,
                            MerchExtraInfo* pExtra);
+  // Compute's figures in a result the computation keeps (null when the formula
+  // cannot be computed), valid until the next call or Reset. After a newest-bar
+  // update of a formula that draws plain lines only the newest figure of each
+  // line is written again (the others are those the engine kept).
+  const T_IndexOutArray* ComputeKept(CMerch* pMerch, CFormularContent* pContent, const CArray<CKLine>& aKLines,
+                                     MerchExtraInfo* pExtra);
   // Whether the last Compute took the newest-bar update.
   bool LastWasIncremental() const { return m_bIncremental; }
   // The next Compute computes the whole series.
@@ -156,9 +162,15 @@ class CIndexComputation {
 
  private:
   bool SameHead(const CArray<CKLine>& aKLines, size_t n) const;
+  // Brings the engine to the bars: false when the formula cannot be computed.
+  bool Advance(CMerch* pMerch, CFormularContent* pContent, const CArray<CKLine>& aKLines, MerchExtraInfo* pExtra);
+  // The kept result's newest figures written again; false when it cannot be (then it is filled whole).
+  bool RefreshKept();
 
   std::unique_ptr<CFormulaEngine> m_pEngine;
   std::u16string m_StrKey;  // formula, parameters and context of the computed series
   std::vector<Kline> m_aBars;
   bool m_bIncremental = false;
+  std::unique_ptr<T_IndexOutArray> m_pKept;  // in step with the engine, or null
+  std::vector<int> m_aKeptRoom;              // points allocated for each kept line
 };

@@ -291,12 +291,13 @@ CIndexComputation::~CIndexComputation() = default;
 void CIndexComputation::Reset() {
   m_StrKey.clear();
   m_aBars.clear();
+  m_pKept.reset();
 }
 
-T_IndexOutArray* CIndexComputation::Compute(CMerch* pMerch, CFormularContent* pContent, const CArray<CKLine>& aKLines,
-                                            MerchExtraInfo* pExtra) {
+bool CIndexComputation::Advance(CMerch* pMerch, CFormularContent* pContent, const CArray<CKLine>& aKLines,
+                                MerchExtraInfo* pExtra) {
   m_bIncremental = false;
-  if (!pContent) return nullptr;
+  if (!pContent) return false;
   std::u16string key = ComputationKey(pMerch, *pContent, pExtra);
   const size_t n = static_cast<size_t>(aKLines.GetSize()), had = m_aBars.size();
   // only the newest bar may be new: every one before it is the one computed
@@ -306,20 +307,72 @@ T_IndexOutArray* CIndexComputation::Compute(CMerch* pMerch, CFormularContent* pC
     m_aBars[n - 1] = CCenterIndexDataSource::ToBar(aKLines[static_cast<INT_PTR>(n - 1)]);
     if (!m_pEngine->UpdateLast(m_aBars.data(), static_cast<int>(n))) {
       Reset();
-      return nullptr;
+      return false;
     }
     m_bIncremental = m_pEngine->LastUpdateWasIncremental();
   } else {
     m_StrKey.clear();
     if (!m_pEngine) m_pEngine = std::make_unique<CFormulaEngine>();
-    if (!m_pEngine->Compile(*pContent)) return nullptr;
+    if (!m_pEngine->Compile(*pContent)) return false;
     m_aBars.resize(n);
     for (size_t i = 0; i < n; ++i) m_aBars[i] = CCenterIndexDataSource::ToBar(aKLines[static_cast<INT_PTR>(i)]);
     m_pEngine->SetContext(pMerch, pExtra);
-    if (!m_pEngine->Compute(m_aBars.data(), static_cast<int>(n))) return nullptr;
+    if (!m_pEngine->Compute(m_aBars.data(), static_cast<int>(n))) return false;
     m_StrKey = std::move(key);
   }
+  return true;
+}
+
+T_IndexOutArray* CIndexComputation::Compute(CMerch* pMerch, CFormularContent* pContent, const CArray<CKLine>& aKLines,
+                                            MerchExtraInfo* pExtra) {
+  m_pKept.reset();  // the engine moves on without it
+  if (!Advance(pMerch, pContent, aKLines, pExtra)) return nullptr;
   auto* out = new T_IndexOutArray;
   FillIndexOutArray(*m_pEngine, pContent, *out);
   return out;
+}
+
+bool CIndexComputation::RefreshKept() {
+  const CFormulaEngine& engine = *m_pEngine;
+  T_IndexOutArray& out = *m_pKept;
+  const int n = engine.GetBarCount();
+  const int lines = std::min(engine.GetOutputCount(), KMaxIndexOut);
+  if (n < 1 || out.iIndexNum != lines || static_cast<int>(m_aKeptRoom.size()) != lines) return false;
+  for (int k = 0; k < lines; ++k) {
+    const T_IndexOut& o = out.index[k];
+    // drawings carry more than one array and texts: they are filled whole
+    if (engine.GetOutputDrawing(k) >= 0 || !o.pPoint || o.pPointExtra1 || o.pPointExtra2 || o.pPointExtra3 ||
+        (o.iPointNum != n && o.iPointNum + 1 != n) || !engine.GetOutputValues(k, 0))
+      return false;
+  }
+  for (int k = 0; k < lines; ++k) {
+    T_IndexOut& o = out.index[k];
+    if (n > m_aKeptRoom[static_cast<size_t>(k)]) {
+      // room for the pushes ahead: growth by half, one copy per many appended bars
+      const int room = n + n / 2 + 16;
+      float* grown = new float[static_cast<size_t>(room)];
+      std::memcpy(grown, o.pPoint, sizeof(float) * static_cast<size_t>(o.iPointNum));
+      delete[] o.pPoint;
+      o.pPoint = grown;
+      m_aKeptRoom[static_cast<size_t>(k)] = room;
+    }
+    o.iPointNum = n;
+    o.pPoint[n - 1] = engine.GetOutputValues(k, 0)[n - 1];
+  }
+  return true;
+}
+
+const T_IndexOutArray* CIndexComputation::ComputeKept(CMerch* pMerch, CFormularContent* pContent,
+                                                      const CArray<CKLine>& aKLines, MerchExtraInfo* pExtra) {
+  const bool inStep = m_pKept != nullptr;
+  if (!Advance(pMerch, pContent, aKLines, pExtra)) {
+    m_pKept.reset();
+    return nullptr;
+  }
+  if (inStep && m_bIncremental && RefreshKept()) return m_pKept.get();
+  m_pKept = std::make_unique<T_IndexOutArray>();
+  FillIndexOutArray(*m_pEngine, pContent, *m_pKept);
+  m_aKeptRoom.assign(static_cast<size_t>(m_pKept->iIndexNum), 0);
+  for (int k = 0; k < m_pKept->iIndexNum; ++k) m_aKeptRoom[static_cast<size_t>(k)] = m_pKept->index[k].iPointNum;
+  return m_pKept.get();
 }

@@ -132,8 +132,9 @@ void QuoteMarket::AddEastbayWarrants() {
       w.expiry = ExpiryOf(y + mo / 12, mo % 12 + 1);
       w.strike = RoundTo(spot * strikes[k], 0.01f);
       // yesterday's close is the model's value at the share's close
-      const float value = std::max(0.001f, RoundTo(OptionValue(call, spot, w.strike, w.expiry, today_ - kDay + 54000) /
-                                                       ConversionRatio(w.index), 0.001f));
+      const float value = std::max(
+          0.001f, RoundTo(OptionValue(call, spot, w.strike, w.expiry, today_ - kDay + 54000) / ConversionRatio(w.index),
+                          0.001f));
       closeAt_[w.index] = value;
       underlying_[w.index] = share.index;
     }
@@ -149,7 +150,7 @@ uint32_t QuoteMarket::ContractExpiry(FuturesRule rule, int year, int month) {
   const uint32_t first = static_cast<uint32_t>(DaysOf(year, static_cast<unsigned>(month), 1) * kDay);
   uint32_t day = first + 14 * kDay;  // the 15th
   if (rule == FuturesRule::Financial) {
-    const uint32_t dow = (first / kDay + 4) % 7;  // 0 Sunday
+    const uint32_t dow = (first / kDay + 4) % 7;    // 0 Sunday
     day = first + ((5 + 7 - dow) % 7 + 14) * kDay;  // the first Friday and two weeks on
   }
   while (!IsWeekday(day)) day += kDay;
@@ -180,7 +181,7 @@ void QuoteMarket::DeriveFutures() {
     FuturesRule rule;
   };
   const Product products[] = {
-      {2000, "HSF", 2006, "HSI", FuturesRule::HongKong},   {4000, "IF", 0, "000300", FuturesRule::Financial},
+      {2000, "HSF", 2006, "HSI", FuturesRule::HongKong},    {4000, "IF", 0, "000300", FuturesRule::Financial},
       {4000, "IC", 1000, "399101", FuturesRule::Financial}, {4000, "IH", 0, "000016", FuturesRule::Financial},
       {4001, "CU", 0xFFFF, "", FuturesRule::Commodity},     {4001, "AL", 0xFFFF, "", FuturesRule::Commodity},
       {4001, "RB", 0xFFFF, "", FuturesRule::Commodity},
@@ -200,7 +201,7 @@ void QuoteMarket::DeriveFutures() {
       const int yymm = std::stoi(f.code.substr(std::strlen(p.prefix)));
       f.expiry = ContractExpiry(p.rule, 2000 + yymm / 100, yymm % 100);
       f.classCode = p.prefix;
-      f.optionKind = "4";  // a futures contract of the class
+      f.optionKind = "4";        // a futures contract of the class
       if (i == under) continue;  // a commodity's first month walks on its own
       f.underlying = u->code;
       underlying_[i] = under;
@@ -302,7 +303,9 @@ float QuoteMarket::UnderlyingAt(size_t i, uint32_t time) const {
   double walk = 0, at = 0;
   for (int j = 0; j < n; ++j) {
     if (j == k) at = walk;
-    walk += (static_cast<double>(Hash(0x4252, under, today_ + static_cast<uint32_t>(j)) >> 11) / 9007199254740992.0 - 0.5) * width * prev;
+    walk +=
+        (static_cast<double>(Hash(0x4252, under, today_ + static_cast<uint32_t>(j)) >> 11) / 9007199254740992.0 - 0.5) *
+        width * prev;
   }
   const double f = static_cast<double>(k) / n;
   return static_cast<float>(prev + (opens - prev) * f + at - walk * f);
@@ -336,7 +339,8 @@ void QuoteMarket::CatchUpFuture(size_t i, uint32_t time) {
       uint32_t waiting = 0;
       for (int k = 0; k < trades; ++k) {
         const double along = start + (end - start) * (k + 1.0) / trades;
-        const float price = k + 1 == trades ? end : RoundTo(along + (static_cast<int>(rng.Below(3)) - 1) * mk.tick, mk.tick);
+        const float price =
+            k + 1 == trades ? end : RoundTo(along + (static_cast<int>(rng.Below(3)) - 1) * mk.tick, mk.tick);
         const uint32_t lots = 1 + rng.Below(4);
         if (q.volumeTotal == 0 && t + static_cast<uint32_t>(k) * kStepSeconds < FirstTradeAt(i)) {
           waiting += lots;
@@ -353,7 +357,8 @@ void QuoteMarket::CatchUpFuture(size_t i, uint32_t time) {
         q.volumeCur = volume;
         q.volumeTotal += volume;
         q.amount += amount;
-        q.hold = std::max(0.f, q.hold + std::round(static_cast<float>(static_cast<int>(rng.Below(21)) - 10) / 10.f * volume));
+        q.hold = std::max(
+            0.f, q.hold + std::round(static_cast<float>(static_cast<int>(rng.Below(21)) - 10) / 10.f * volume));
         SimTick tick;
         tick.time = t + static_cast<uint32_t>(k) * kStepSeconds;
         tick.number = static_cast<uint8_t>(l.ticks.size() % 64);
@@ -378,8 +383,10 @@ void QuoteMarket::CatchUpFuture(size_t i, uint32_t time) {
   const float at = q.last > 0 ? q.last : q.prevClose;
   for (int k = 0; k < 10; ++k) {
     const uint64_t h = Hash(0x4642, i, static_cast<uint64_t>(time) * 16 + static_cast<uint64_t>(k));
-    q.bid[k] = {RoundTo(at - (k + 1) * mk.tick, mk.tick), static_cast<float>((1 + h % 50) * lot), static_cast<uint16_t>(1 + (h >> 8) % 9)};
-    q.ask[k] = {RoundTo(at + (k + 1) * mk.tick, mk.tick), static_cast<float>((1 + (h >> 16) % 50) * lot), static_cast<uint16_t>(1 + (h >> 24) % 9)};
+    q.bid[k] = {RoundTo(at - (k + 1) * mk.tick, mk.tick), static_cast<float>((1 + h % 50) * lot),
+                static_cast<uint16_t>(1 + (h >> 8) % 9)};
+    q.ask[k] = {RoundTo(at + (k + 1) * mk.tick, mk.tick), static_cast<float>((1 + (h >> 16) % 50) * lot),
+                static_cast<uint16_t>(1 + (h >> 24) % 9)};
   }
   EndBidsAtTheTick(q.bid);
   if (m.expiry < DateOf(today_)) q.bid = q.ask = {};
@@ -424,8 +431,10 @@ bool QuoteMarket::TradeFuture(size_t i) {
   ++l.steps;
   for (int k = 0; k < 10; ++k) {
     const uint64_t b = Hash(0x4642, i, static_cast<uint64_t>(now_) * 16 + static_cast<uint64_t>(k));
-    q.bid[k] = {RoundTo(value - (k + 1) * mk.tick, mk.tick), static_cast<float>((1 + b % 50) * lot), static_cast<uint16_t>(1 + (b >> 8) % 9)};
-    q.ask[k] = {RoundTo(value + (k + 1) * mk.tick, mk.tick), static_cast<float>((1 + (b >> 16) % 50) * lot), static_cast<uint16_t>(1 + (b >> 24) % 9)};
+    q.bid[k] = {RoundTo(value - (k + 1) * mk.tick, mk.tick), static_cast<float>((1 + b % 50) * lot),
+                static_cast<uint16_t>(1 + (b >> 8) % 9)};
+    q.ask[k] = {RoundTo(value + (k + 1) * mk.tick, mk.tick), static_cast<float>((1 + (b >> 16) % 50) * lot),
+                static_cast<uint16_t>(1 + (b >> 24) % 9)};
   }
   EndBidsAtTheTick(q.bid);
   return true;
@@ -505,7 +514,8 @@ float QuoteMarket::ContractValue(size_t i, float spot, uint32_t time) const {
     // over another month (a commodity's first): carried from its expiry to this one's
     auto u = underlying_.find(i);
     if (u != underlying_.end() && merchs_[u->second].kind == SimKind::Future) {
-      const double t = std::max(0.0, YearsToExpiry(m.expiry, time) - std::max(0.0, YearsToExpiry(merchs_[u->second].expiry, time)));
+      const double t =
+          std::max(0.0, YearsToExpiry(m.expiry, time) - std::max(0.0, YearsToExpiry(merchs_[u->second].expiry, time)));
       return RoundTo(spot * std::exp(kOptionRate * t), mk.tick);
     }
     return RoundTo(ForwardValue(spot, m.expiry, time), mk.tick);

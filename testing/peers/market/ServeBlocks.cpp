@@ -152,7 +152,9 @@ std::string QuoteServer::LogicBlockRecord(const LogicBlockEntry& blk) const {
     if (rise > best) best = rise, leader = m->name;
     const std::vector<SimBar> days = market_->DayBars(m->index, today - 1, 10);
     for (size_t k = 0; k < 3; ++k) {
-      const SimBar* from = days.size() >= spans[k] ? &days[days.size() - spans[k]] : days.empty() ? nullptr : &days.front();
+      const SimBar* from = days.size() >= spans[k] ? &days[days.size() - spans[k]]
+                           : days.empty()          ? nullptr
+                                                   : &days.front();
       if (from && from->close > 0 && price > 0) sums[k] += (price / from->close - 1.0) * 100.0;
     }
   }

@@ -41,8 +41,8 @@ std::string QuoteServer::FundHoldFile() const {
       const double assets = 2e9 + 5e8 * static_cast<double>((m.index * 7 + k) % 13);
       char line[200];
       std::snprintf(line, sizeof line, "%u,%s,%s基金,%.0f,%.6f,%.6f,%.0f,%.6f\n", m.market, m.code.c_str(),
-                    kFunds[(m.index + k) % 12], hold, hold / f.totalShares, std::min(0.1, hold * close / assets), before,
-                    hold / listed);
+                    kFunds[(m.index + k) % 12], hold, hold / f.totalShares, std::min(0.1, hold * close / assets),
+                    before, hold / listed);
       text += line;
     }
   }
@@ -64,7 +64,8 @@ std::string Large(double v, const char* unit) {
 
 }  // namespace
 
-std::vector<std::string> QuoteServer::ProfileLines(size_t item, const std::string& market, const std::string& code) const {
+std::vector<std::string> QuoteServer::ProfileLines(size_t item, const std::string& market,
+                                                   const std::string& code) const {
   const SimMerch* m = market_->Find(static_cast<uint16_t>(std::atoi(market.c_str())), code);
   if (!m) return {};
   const SimMarket* mk = market_->FindMarket(m->market);
@@ -95,14 +96,17 @@ std::vector<std::string> QuoteServer::ProfileLines(size_t item, const std::strin
   static const char* const kPlaces[] = {"东湾市", "南港市", "北辰市", "青峦市", "云岭市"};
   switch (item) {
     case 0:
-      return {"证券代码：" + code, "所属行业：" + industry, std::string("注册地：") + kPlaces[(h >> 8) % std::size(kPlaces)],
-              "上市日期：" + std::to_string(1995 + h % 20) + "-0" + std::to_string(1 + h % 9) + "-1" + std::to_string(h % 10)};
+      return {"证券代码：" + code, "所属行业：" + industry,
+              std::string("注册地：") + kPlaces[(h >> 8) % std::size(kPlaces)],
+              "上市日期：" + std::to_string(1995 + h % 20) + "-0" + std::to_string(1 + h % 9) + "-1" +
+                  std::to_string(h % 10)};
     case 1:
       return {"股东户数：" + std::to_string(20000 + h % 180000) + " 户",
               "前十大股东合计持股：" + Fixed(30 + static_cast<double>(h % 450) / 10.0, 2) + "%",
               "总股本：" + Large(f.totalShares, "股"), "流通股：" + Large(f.circulatingShares, "股")};
     case 2:
-      return {"主营业务收入：" + Large(revenue, money), "毛利率：" + Fixed(margin * 100 + 10 + static_cast<double>(h % 200) / 10.0, 2) + "%",
+      return {"主营业务收入：" + Large(revenue, money),
+              "毛利率：" + Fixed(margin * 100 + 10 + static_cast<double>(h % 200) / 10.0, 2) + "%",
               "主营构成：主营产品 " + std::to_string(60 + h % 30) + "%，其他业务 " + std::to_string(40 - h % 30) + "%"};
     case 3:
       return {"每股收益：" + Fixed(eps, 3) + " " + money, "每股净资产：" + Fixed(f.netAssetsPerShare, 2) + " " + money,
@@ -117,7 +121,8 @@ std::vector<std::string> QuoteServer::ProfileLines(size_t item, const std::strin
           paid += per10 / 10.0 * f.totalShares;
         }
       if (per10 <= 0) return {"最近一次分红：无", "上市以来累计分红：0.00 " + std::string(money)};
-      return {"最近一次分红：每10股派 " + Fixed(per10, 1) + " " + money + "（含税）", "上市以来累计分红：" + Large(paid, money)};
+      return {"最近一次分红：每10股派 " + Fixed(per10, 1) + " " + money + "（含税）",
+              "上市以来累计分红：" + Large(paid, money)};
     }
     default: return {};
   }

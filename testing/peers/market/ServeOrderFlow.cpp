@@ -128,6 +128,39 @@ std::string QuoteServer::ShortMonitorBody(const std::vector<std::pair<const SimM
   return b.Str();
 }
 
+QuoteServer::MainForceRecord QuoteServer::MainForceOf(size_t merch) const {
+  const QuoteMarket::SimOrderFlow f = market_->DayOrderFlow(merch, 0);
+  MainForceRecord r;
+  auto group = [&](std::initializer_list<size_t> classes) {
+    MainForceRecord::Group g;
+    double net = 0, volume = 0, amount = 0;
+    for (size_t c : classes) {
+      net += f.buyVolume[c] - f.sellVolume[c];
+      volume += f.buyVolume[c] + f.sellVolume[c];
+      amount += f.buyAmount[c] - f.sellAmount[c];
+    }
+    g.netVolume = static_cast<float>(net);
+    g.volume = static_cast<uint32_t>(std::min(volume, 4.0e9));
+    g.netAmount = static_cast<float>(amount);
+    return g;
+  };
+  r.groups = {group({0}), group({1}), group({2}), group({3}), group({0, 1})};
+  return r;
+}
+
+std::array<float, 6> QuoteServer::CapitalFlowOf(size_t merch) const {
+  std::array<float, 6> v{};
+  const int days[3] = {1, 3, 5};
+  for (size_t p = 0; p < 3; ++p) {
+    const QuoteMarket::SimOrderFlow f = market_->OrderFlow(merch, days[p]);
+    double bought = 0, sold = 0;
+    for (size_t c = 0; c < 4; ++c) bought += f.buyAmount[c], sold += f.sellAmount[c];
+    v[2 * p] = static_cast<float>(bought - sold);
+    v[2 * p + 1] = static_cast<float>(bought);
+  }
+  return v;
+}
+
 float QuoteServer::PlugInFigure(size_t merch, int k) {
   const uint64_t h = (static_cast<uint64_t>(merch) + 1) * 0x9E3779B97F4A7C15ull;
   return static_cast<float>((h >> (k % 40)) % 10000) / 100.f;
@@ -168,21 +201,21 @@ bool QuoteServer::AnswerOrderFlow(Answering& rq) {
     }
     case 1035:
     case 1036: {
-      // main-force holdings (five groups of float, int, float) or six capital-flow values per merch asked
+      // the main-force record (five groups of float, int, float) or the six capital-flow values of
+      // each merch asked, from its trades (a merch of no market: zeros)
       QuoteBody b;
       for (size_t at = 0; at + 12 <= r.body.size(); at += 12) {
         const uint16_t market = Le16(r.body.data() + at);
         const std::string code = FieldText(r.body.data() + at + 2, 10);
         const SimMerch* m = mk.Find(market, code);
-        const size_t merch = m ? m->index : SIZE_MAX;
         b.Zero(2).U16(market).Field(code, 10);
-        if (c == 1035)
-          for (int g = 0; g < 5; ++g)
-            b.F32(PlugInFigure(merch, 3 * g))
-                .U32(static_cast<uint32_t>(PlugInFigure(merch, 3 * g + 1) * 100.f))
-                .F32(PlugInFigure(merch, 3 * g + 2));
-        else
-          for (int v = 0; v < 6; ++v) b.F32(v % 2 ? -PlugInFigure(merch, 20 + v) : PlugInFigure(merch, 20 + v));
+        if (c == 1035) {
+          const MainForceRecord f = m ? MainForceOf(m->index) : MainForceRecord{};
+          for (const MainForceRecord::Group& g : f.groups) b.F32(g.netVolume).U32(g.volume).F32(g.netAmount);
+        } else {
+          const std::array<float, 6> v = m ? CapitalFlowOf(m->index) : std::array<float, 6>{};
+          for (float x : v) b.F32(x);
+        }
       }
       rq.Reply(c, b.Str());
       return true;

@@ -653,11 +653,11 @@ std::vector<size_t> QuoteMarket::Step() {
   std::vector<size_t> derived;
   // (a future trades every step of its sessions)
   for (const auto& [option, under] : underlying_)
-    if (merchs_[option].kind == SimKind::Future ? TradeFuture(option)
-                                                 : (std::binary_search(indices.begin(), indices.end(), under) ||
-                                                    std::binary_search(moved.begin(), moved.end(), under)) &&
-                                                       PriceOption(option, merchs_[option].kind == SimKind::Warrant ||
-                                                                               Hash(0x4F53, option, now_) % 4 == 0))
+    if (merchs_[option].kind == SimKind::Future
+            ? TradeFuture(option)
+            : (std::binary_search(indices.begin(), indices.end(), under) ||
+               std::binary_search(moved.begin(), moved.end(), under)) &&
+                  PriceOption(option, merchs_[option].kind == SimKind::Warrant || Hash(0x4F53, option, now_) % 4 == 0))
       derived.push_back(option);
   moved.insert(moved.end(), indices.begin(), indices.end());
   moved.insert(moved.end(), derived.begin(), derived.end());
@@ -1021,8 +1021,11 @@ SimFinance QuoteMarket::Finance(size_t merch) const {
     // the statement amounts
     f.unit = 1e6f;
     f.currency = "HKD";
-    f.results = "2023/12 全年";
-    f.fiscalYear = "2023/12";
+    // the last full year's results, published by the end of March after it
+    const uint32_t today = DateOf(today_);
+    const std::string year = std::to_string(today / 10000 - (today / 100 % 100 >= 4 ? 1 : 2)) + "/12";
+    f.results = year + " 全年";
+    f.fiscalYear = year;
     f.constituent = m.index % 4 == 0 ? "是" : "否";
     for (int slot = 23; slot <= 73; ++slot) {
       if (slot > 60 && slot < 70) continue;

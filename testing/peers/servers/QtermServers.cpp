@@ -221,6 +221,7 @@ int main(int argc, char** argv) {
   peers::WebSitePeer web(0, offset);
   web.PublishMarketStatistics(quotes.Market());  // the Hong Kong daily statistics (the exchange layout's)
   web.PublishBourseNotices(quotes.Market());
+  web.PublishHongKongFinance(quotes.Market());
   // the F10 items of the market's shares from its own figures
   auto profiles = [&quotes](size_t item, const std::u16string& market, const std::u16string& code) {
     return quotes.ProfileLines(item, peers::Utf8(market), peers::Utf8(code));

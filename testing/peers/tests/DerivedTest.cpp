@@ -209,9 +209,12 @@ TEST(DerivedMarket, FuturesListTheMonthsOfTheMarketsDayAtTheirUnderlyingsForward
     const char* under;
     bool Commodity() const { return underMarket == 0 && market == 4001; }
   };
-  const Product products[] = {{2000, "HSF", "港联期指", 2006, "HSI"}, {4000, "IF", "三百期指", 0, "000300"},
-                              {4000, "IC", "中小期指", 1000, "399101"}, {4000, "IH", "五十期指", 0, "000016"},
-                              {4001, "CU", "铜", 0, ""}, {4001, "RB", "螺纹", 0, ""}};
+  const Product products[] = {{2000, "HSF", "港期", 2006, "HSI"},
+                              {4000, "IF", "三百", 0, "000300"},
+                              {4000, "IC", "中小", 1000, "399101"},
+                              {4000, "IH", "五十", 0, "000016"},
+                              {4001, "CU", "铜", 0, ""},
+                              {4001, "RB", "螺纹", 0, ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(DateOf(c.day));
     QuoteMarket m(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {c.day, 37800});
@@ -219,7 +222,9 @@ TEST(DerivedMarket, FuturesListTheMonthsOfTheMarketsDayAtTheirUnderlyingsForward
     const uint32_t today = DateOf(m.Today());
     for (const Product& p : products) {
       SCOPED_TRACE(p.prefix);
-      const std::vector<std::string>& months = p.market == 2000 ? c.hongKong : p.market == 4000 ? c.financial : c.commodity;
+      const std::vector<std::string>& months = p.market == 2000   ? c.hongKong
+                                               : p.market == 4000 ? c.financial
+                                                                  : c.commodity;
       std::vector<const SimMerch*> listed;
       for (const SimMerch* f : m.MerchsOf(p.market))
         if (f->code.rfind(p.prefix, 0) == 0) listed.push_back(f);
@@ -241,7 +246,8 @@ TEST(DerivedMarket, FuturesListTheMonthsOfTheMarketsDayAtTheirUnderlyingsForward
         if (p.Commodity()) {
           // the later months at the first month's price carried to their expiry
           if (f != first) {
-            const double t = QuoteMarket::YearsToExpiry(f->expiry, m.Now()) - QuoteMarket::YearsToExpiry(first->expiry, m.Now());
+            const double t =
+                QuoteMarket::YearsToExpiry(f->expiry, m.Now()) - QuoteMarket::YearsToExpiry(first->expiry, m.Now());
             EXPECT_NEAR(q.last, m.Quote(first->index).last * std::exp(QuoteMarket::kOptionRate * t), tick * 1.01f);
             EXPECT_GE(q.last, before) << "a later month no cheaper";
           }

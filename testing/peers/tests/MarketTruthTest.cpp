@@ -173,6 +173,26 @@ TEST(Shares, ATurnoverJustAfterTheOpenIsItsVolumeOverItsFloat) {
   EXPECT_GT(untraded, 0);
 }
 
+// A few steps into the session, stepped live as the servers run it: every share that has traded
+// serves its volume over its float as it is, a first lot's a small part of a hundredth (rounded,
+// it would read as none), and one that has not traded serves none.
+TEST(Shares, ASharesFirstLotsTurnoverIsServedAsItIs) {
+  QuoteMarket market(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {QuoteMarket::kToday, 9 * 3600 + 1800});
+  market.RunTo(QuoteMarket::kToday + 9 * 3600 + 1800 + 20 * QuoteMarket::kStepSeconds);
+  int traded = 0, small = 0;
+  for (const peers::SimMerch& m : market.Merchs()) {
+    if (m.kind != SimKind::Stock || m.market >= 2000) continue;
+    SCOPED_TRACE(m.code);
+    const double exact = market.Quote(m.index).volumeTotal / market.Finance(m.index).circulatingShares * 100;
+    const float shown = market.Quote(m.index).turnover;
+    EXPECT_NEAR(shown, exact, exact * 1e-6);
+    traded += exact > 0;
+    small += exact > 0 && exact < 0.005;
+  }
+  EXPECT_GT(traded, 0);
+  EXPECT_GT(small, 0) << "no share had traded only a first lot";
+}
+
 }  // namespace
 
 namespace {
@@ -193,7 +213,8 @@ TEST(Funds, EveryShareIsHeldByFundsWithinItsShareCounts) {
     std::istringstream fields(line);
     for (std::string v; std::getline(fields, v, ',');) f.push_back(v);
     ASSERT_EQ(f.size(), 8u) << line;
-    held[f[0] + ":" + f[1]].push_back({std::stod(f[3]), std::stod(f[4]), std::stod(f[5]), std::stod(f[6]), std::stod(f[7])});
+    held[f[0] + ":" + f[1]].push_back(
+        {std::stod(f[3]), std::stod(f[4]), std::stod(f[5]), std::stod(f[6]), std::stod(f[7])});
   }
   ASSERT_FALSE(held["1001:000001"].empty()) << "the first Southshore share";
   for (uint16_t id : {1, 3, 1001, 1004, 1008})

@@ -209,3 +209,54 @@ TEST(OrderFlow, TheServedRecordsAreTheFiguresAndTheMainForceTheLargeTradesPushed
 }
 
 }  // namespace
+
+namespace {
+
+// The main-force record (1035) and the capital-flow record (1036) the report columns show are the
+// merch's order flow: the main force is the extra-large and large classes together, the volumes of
+// the classes make today's volume, and a period's net inflow is the amount bought less the amount
+// sold over its days.
+TEST(OrderFlow, TheMainForceAndCapitalFlowRecordsAreTheOrderFlow) {
+  QuoteServer server(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, kMorning);
+  QuoteMarket& m = server.Market();
+  for (int k = 0; k < 40; ++k) m.Step();
+  for (const auto& [market, code] :
+       std::vector<std::pair<uint16_t, const char*>>{{1, "600001"}, {1001, "000002"}, {2002, "00005"}}) {
+    const SimMerch* s = m.Find(market, code);
+    ASSERT_NE(s, nullptr) << code;
+    SCOPED_TRACE(code);
+    std::array<double, 4> net{}, netAmount{};
+    double volume = 0;
+    for (const SimTick& t : m.Ticks(s->index)) {
+      const size_t c = ClassOf(t.amount);
+      net[c] += t.direction == 1 ? -t.volume : t.volume;
+      netAmount[c] += t.direction == 1 ? -t.amount : t.amount;
+      volume += t.volume;
+    }
+    const QuoteServer::MainForceRecord f = server.MainForceOf(s->index);
+    double classes = 0;
+    for (size_t c = 0; c < 4; ++c) {
+      EXPECT_NEAR(f.groups[c].netVolume, net[c], 1.0) << c;
+      EXPECT_NEAR(f.groups[c].netAmount, netAmount[c], 1.0 + std::fabs(netAmount[c]) * 1e-6) << c;
+      classes += f.groups[c].volume;
+    }
+    EXPECT_NEAR(classes, volume, 4.0) << "every share traded today in a class";
+    EXPECT_NEAR(f.groups[4].netVolume, net[0] + net[1], 1.0) << "the main force";
+    EXPECT_NEAR(f.groups[4].netAmount, netAmount[0] + netAmount[1],
+                1.0 + std::fabs(netAmount[0] + netAmount[1]) * 1e-6);
+    const std::array<float, 6> flow = server.CapitalFlowOf(s->index);
+    const int days[3] = {1, 3, 5};
+    for (size_t p = 0; p < 3; ++p) {
+      const QuoteMarket::SimOrderFlow o = m.OrderFlow(s->index, days[p]);
+      double bought = 0, sold = 0;
+      for (size_t c = 0; c < 4; ++c) bought += o.buyAmount[c], sold += o.sellAmount[c];
+      EXPECT_NEAR(flow[2 * p], bought - sold, 1.0 + std::fabs(bought) * 1e-6) << days[p] << " days";
+      EXPECT_NEAR(flow[2 * p + 1], bought, 1.0 + bought * 1e-6) << days[p] << " days";
+    }
+    double todayNet = 0;
+    for (double a : netAmount) todayNet += a;
+    EXPECT_NEAR(flow[0], todayNet, 1.0 + std::fabs(todayNet) * 1e-6) << "today's trades";
+  }
+}
+
+}  // namespace

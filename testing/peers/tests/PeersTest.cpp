@@ -800,7 +800,8 @@ using peers::QuoteServer;
 TEST(WebSite, AShareProfileIsTheMarketsOwnFigures) {
   QuoteServer quotes(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {QuoteMarket::kToday, 37800});
   const QuoteMarket& market = quotes.Market();
-  const NewsServerPeer::ProfileSource source = [&quotes](size_t item, const std::u16string& mk, const std::u16string& code) {
+  const NewsServerPeer::ProfileSource source = [&quotes](size_t item, const std::u16string& mk,
+                                                         const std::u16string& code) {
     return quotes.ProfileLines(item, peers::Utf8(mk), peers::Utf8(code));
   };
   WebSitePeer site(At(2024, 3, 4, 10, 30));
@@ -851,6 +852,46 @@ TEST(WebSite, AShareProfileIsTheMarketsOwnFigures) {
   // an index has no profile of the market: the invented items stay
   EXPECT_EQ(peers::Utf8(NewsServerPeer::F10Text(104, u"0", u"000001", At(2024, 3, 4, 10, 30), source)),
             peers::Utf8(NewsServerPeer::F10Text(104, u"0", u"000001", At(2024, 3, 4, 10, 30))));
+}
+
+}  // namespace
+
+namespace {
+
+// 港股财务资讯 (the page the installation names newsHk) shows the asked Hong Kong share's finance
+// summary from its record and the Hong Kong companies' results notices of the market's recent
+// days, the share's first; no Eastbay news.
+TEST(WebSite, TheHongKongFinancePageShowsTheSharesFiguresAndHongKongNotices) {
+  for (uint32_t day : {QuoteMarket::kToday, 1798675200u /* 2026-12-31 */}) {
+    QuoteMarket market(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {day, 37800});
+    WebSitePeer site(static_cast<std::time_t>(day) + 37800 - 8 * 3600);
+    site.PublishHongKongFinance(market);
+    ASSERT_TRUE(site.Start());
+    const peers::SimMerch* share = market.Find(2002, "00002");
+    ASSERT_NE(share, nullptr);
+    ASSERT_NE(share->financeKind, 0);
+    const peers::SimFinance f = market.Finance(share->index);
+    const Reply page = Get(site.Port(), "/news/hk.html?userid=x&language=S&stockcode=00002");
+    ASSERT_EQ(page.status, 200);
+    char eps[32];
+    std::snprintf(eps, sizeof eps, "%.3f 港元", f.slots.at(14));
+    EXPECT_NE(page.body.find("<th>每股盈利</th><td>" + std::string(eps) + "</td>"), std::string::npos);
+    EXPECT_NE(page.body.find("<th>业绩</th><td>" + f.results + "</td>"), std::string::npos);
+    // the last full year before the market's day
+    const int year = static_cast<int>(day == QuoteMarket::kToday ? 2022 : 2025);
+    EXPECT_EQ(f.results, std::to_string(year) + "/12 全年");
+    const std::vector<WebSitePeer::HongKongNotice> notices = WebSitePeer::HongKongNotices(market, "00002");
+    ASSERT_GT(notices.size(), 10u);
+    EXPECT_EQ(notices.front().code, "00002");
+    for (const WebSitePeer::HongKongNotice& n : notices) {
+      EXPECT_LE(n.day, market.Today()) << n.title;
+      EXPECT_TRUE(market.Find(2002, n.code) || market.Find(2003, n.code)) << n.code;
+      EXPECT_NE(page.body.find(n.title), std::string::npos) << n.title;
+    }
+    const auto eastbay = NewsServerPeer::Items(NewsServerPeer::kFeaturedCategory, 0, 10,
+                                               NewsServerPeer::NewestTime(day + 37800 - 8 * 3600));
+    for (const auto& it : eastbay) EXPECT_EQ(page.body.find(peers::Utf8(it.title)), std::string::npos);
+  }
 }
 
 }  // namespace
