@@ -1525,6 +1525,7 @@ const std::pair<const char*, const char*> kWindowsWithout[] = {
   {"vcm设置", "the VCM alert's settings: no market figure"},
   {"新设屏幕", "a name to give: no market figure"},
   {"开启屏幕", "the saved screens' names: no market figure"},
+  {"恢复系统屏幕", "the system pages' names: no market figure"},
   {"另存屏幕", "a name to give: no market figure"},
   {"删除屏幕", "a question: no market figure"},
   {"栏目设置", "the report's columns: no market figure"},
