@@ -1018,9 +1018,13 @@ T_TruthVerdict JudgeOptionsChain(const ScreenText& shown, TourMarket& market, co
                         const std::string& name, T_Look* look) {
     market.Watch(o.index);
     truth::Panel p = truth::PanelOf(mk, o.index, at);
-    // an option's price is its quote's, re-priced every step whether it traded or not
+    // an option's price is its quote's, re-priced every step whether it traded or not, and its
+    // high and low the extremes of those prices
     peers::SimQuote quote;
-    if (market.BookAt(o.index, at, &quote) && quote.last > 0) p.last = quote.last, p.change = quote.last - quote.prevClose;
+    if (market.BookAt(o.index, at, &quote) && quote.last > 0) {
+      p.last = quote.last, p.change = quote.last - quote.prevClose;
+      if (quote.high > 0) p.high = quote.high, p.low = quote.low;
+    }
     for (const auto& [h, t] : cells) {
       if (h == "总量") look->checks.push_back(Compare(name + " 总量", t, p.volume));
       if (h == "涨跌") look->checks.push_back(Compare(name + " 涨跌", t, p.change));
