@@ -589,6 +589,7 @@ std::vector<size_t> QuoteMarket::Step() {
     if (made == 0) continue;
     l.stepTrades = static_cast<size_t>(made);
     SimQuote& q = l.quote;
+    q.volumeCur = l.stepVolume;  // what the step traded (a first step after a start trades the minute begun)
     const uint32_t lot = LotOf(merchs_[i], mk);
     if (merchs_[i].kind == SimKind::HongKong || merchs_[i].kind == SimKind::Stock) StockFigures(i);
     q.time = now_;
