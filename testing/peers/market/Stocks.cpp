@@ -435,6 +435,18 @@ std::vector<SimBar> QuoteMarket::DayMinutes(size_t merch, const SimBar& day, boo
   }
   if (n) bars[top].high = day.high, bars[bottom].low = day.low;
   if (bars.empty()) return bars;
+  // a traded merch's minute that closes where it opened still trades a tick away within the day
+  if (m.kind != SimKind::Index)
+    for (size_t i = 0; i < n; ++i) {
+      SimBar& b = bars[i];
+      if (b.high != b.low) continue;
+      const bool above = Hash(0x464C, merch, b.time) % 2 == 0;
+      const float up = RoundTo(b.high + mk.tick, mk.tick), down = RoundTo(b.low - mk.tick, mk.tick);
+      if ((above || down < day.low || b.low <= mk.tick) && up <= day.high)
+        b.high = up;
+      else if (down >= day.low && b.low > mk.tick)
+        b.low = down;
+    }
   // each minute trades about its middle, and the minutes share out their day's volume and amount:
   // carried sums rounded to the merch's unit (an index's volume to one), so they add up exactly;
   // a traded merch's minute takes a lot a step first, where the day's volume has them
