@@ -476,7 +476,7 @@ std::vector<std::string> NewsServerPeer::F10Lines(size_t item, const std::u16str
 }
 
 std::u16string NewsServerPeer::F10Text(int infoIndex, const std::u16string& market, const std::u16string& code,
-                                       std::time_t newest) {
+                                       std::time_t newest, const ProfileSource& lines) {
   const std::vector<std::string>& items = F10ItemNames();
   std::vector<std::u16string> f;
   const bool tree = infoIndex == 2;
@@ -496,7 +496,9 @@ std::u16string NewsServerPeer::F10Text(int infoIndex, const std::u16string& mark
     // an item of the tree: its heading, then its lines
     const size_t item = infoIndex >= 101 ? static_cast<size_t>(infoIndex - 101) : items.size();
     std::string text = (item < items.size() ? items[item] : "资料") + "（" + Utf8(code) + "）";
-    for (const std::string& line : F10Lines(item, market, code)) text += "\r\n" + line;
+    std::vector<std::string> given = lines ? lines(item, market, code) : std::vector<std::string>();
+    if (given.empty()) given = F10Lines(item, market, code);
+    for (const std::string& line : given) text += "\r\n" + line;
     f.push_back(Num(infoIndex));
     f.push_back(u"2");
     f.push_back(U16(text));
@@ -505,13 +507,25 @@ std::u16string NewsServerPeer::F10Text(int infoIndex, const std::u16string& mark
   return FieldText(f);
 }
 
+void NewsServerPeer::SetProfileSource(ProfileSource source) {
+  std::lock_guard<std::mutex> g(mutex_);
+  profile_ = std::move(source);
+}
+
 std::vector<NewsAnswer> NewsServerPeer::Answers(const NewsRequest& r) const {
   std::time_t newest;
   std::string base;
+  ProfileSource profile;
   {
     std::lock_guard<std::mutex> g(mutex_);
     newest = newest_;
     base = siteBase_;
+    profile = profile_;
+  }
+  // an F10 item of a merch the market knows, from its figures
+  if (profile && r.command == 51 && !errors_ && !r.fields.empty() && ToLong(r.fields[0]) == 5) {
+    const long info = ToLong(r.Key(u"InfoIndex"));
+    if (info != 11 && info != 2) return {{51, F10Text(int(info), r.Key(u"Market"), r.Key(u"Code"), newest, profile)}};
   }
   return DefaultAnswers(r, errors_, newest, base);
 }

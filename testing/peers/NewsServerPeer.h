@@ -107,12 +107,17 @@ class NewsServerPeer : public LoopbackServer {
   std::u16string Content(int id) const;
   // An F10 answer: the tree of five items (info index 2, items 101..105) or one item's text
   // (its heading, the merch's code, then its lines), dated on the market's day at `newest`.
+  // An item's lines from `lines` where it gives some (the market's figures), the invented ones else.
+  using ProfileSource =
+      std::function<std::vector<std::string>(size_t item, const std::u16string& market, const std::u16string& code)>;
   static std::u16string F10Text(int infoIndex, const std::u16string& market, const std::u16string& code,
-                                std::time_t newest = std::time(nullptr));
+                                std::time_t newest = std::time(nullptr), const ProfileSource& lines = {});
   // The F10 items' headings, and an item's lines for a merch (figures invented from its code;
   // the web site's F10 page shows the same).
   static const std::vector<std::string>& F10ItemNames();
   static std::vector<std::string> F10Lines(size_t item, const std::u16string& market, const std::u16string& code);
+  // The F10 lines of the merchs the source knows from it (the quote server's market).
+  void SetProfileSource(ProfileSource source);
   // The day a merch's landmines stand on: the trading day before the market's day at `newest`
   // (its midnight in UTC+8).
   static std::time_t LandMineDayStart(std::time_t newest);
@@ -141,6 +146,7 @@ class NewsServerPeer : public LoopbackServer {
   std::atomic<bool> errors_{false};
   Key key_ = kDefaultKey;
   std::function<std::vector<NewsAnswer>(const NewsRequest&)> responder_;
+  ProfileSource profile_;
   std::vector<NewsRequest> requests_;
   std::time_t newest_ = 0;
   std::string siteBase_;

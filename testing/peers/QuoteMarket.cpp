@@ -193,10 +193,13 @@ void QuoteMarket::BuildExchange() {
   run(1006, "%06d", 100213, 10, SimKind::Stock, 3, 95.f, 10.f, 83, "债");
   run(1008, "%06d", 300001, 20, SimKind::Stock, 2, 8.f, 60.f, 91);
   run(1009, "%06d", 159901, 10, SimKind::Stock, 3, 0.8f, 4.f, 103, "基金");
-  run(2000, "HSF%04d", 2403, 4, SimKind::Future, 0, 16000.f, 2000.f, 0);
-  for (int i = 0; i < 4; ++i) {
-    SimMerch& f = merchs_[merchs_.size() - 4 + i];
-    f.name = f.shortName = "港期" + std::to_string(2403 + i);
+  // the futures list the months that follow the market's day (priced from their underlying once it starts)
+  const uint32_t date = DateOf(LatestTradingDay(moment_.Time()));
+  const std::vector<uint32_t> hkMonths = ContractMonths(FuturesRule::HongKong, date);
+  for (size_t i = 0; i < hkMonths.size(); ++i) {
+    const std::string month = std::to_string(hkMonths[i] % 10000);
+    add(2000, "HSF" + month, SimKind::Future, 0, 16000.f + static_cast<float>(Hash(2007, i) % 1000) / 1000.f * 2000.f, i);
+    merchs_.back().name = merchs_.back().shortName = "港联期指" + month;
   }
   run(2002, "%05d", 1, 40, SimKind::HongKong, 3, 5.f, 80.f, 89);
   run(2003, "%05d", 8001, 12, SimKind::HongKong, 3, 0.2f, 3.f, 111);
@@ -236,20 +239,22 @@ void QuoteMarket::BuildExchange() {
   const char* const financial[] = {"IF", "IC", "IH"};
   const char* const commodity[] = {"CU", "AL", "RB"};
   // futures are named after what they trade and their month
-  const char* const financialNames[] = {"三百期指", "五百期指", "五十期指"};
+  const char* const financialNames[] = {"三百期指", "中小期指", "五十期指"};
   const char* const commodityNames[] = {"铜", "铝", "螺纹"};
-  auto monthly = [&](const char* what, int month) {
+  auto monthly = [&](const char* what, uint32_t month) {
     merchs_.back().name = merchs_.back().shortName = std::string(what) + std::to_string(month);
   };
-  char code[16];
+  const std::vector<uint32_t> financialMonths = ContractMonths(FuturesRule::Financial, date),
+                              commodityMonths = ContractMonths(FuturesRule::Commodity, date);
   for (int p = 0; p < 3; ++p)
     for (int m = 0; m < 3; ++m) {
-      std::snprintf(code, sizeof code, "%s%d", financial[p], 2403 + m);
-      add(4000, code, SimKind::Future, 1, 3000.f + static_cast<float>(Hash(5, p * 3 + m) % 2000), p * 3 + m + 71);
-      monthly(financialNames[p], 2403 + m);
-      std::snprintf(code, sizeof code, "%s%d", commodity[p], 2403 + m);
-      add(4001, code, SimKind::Future, 0, 4000.f + static_cast<float>(Hash(8, p * 3 + m) % 60000), p * 3 + m + 81);
-      monthly(commodityNames[p], 2403 + m);
+      const uint32_t fm = financialMonths[static_cast<size_t>(m)] % 10000, cm = commodityMonths[static_cast<size_t>(m)] % 10000;
+      add(4000, financial[p] + std::to_string(fm), SimKind::Future, 1,
+          3000.f + static_cast<float>(Hash(5, p * 3 + m) % 2000), p * 3 + m + 71);
+      monthly(financialNames[p], fm);
+      add(4001, commodity[p] + std::to_string(cm), SimKind::Future, 0,
+          4000.f + static_cast<float>(Hash(8, p * 3 + m) % 60000), p * 3 + m + 81);
+      monthly(commodityNames[p], cm);
     }
 
   // the exchange rate last, so that it moves no other merch's place (and generated figures)
@@ -260,6 +265,7 @@ void QuoteMarket::BuildExchange() {
   LinkAHPairs();
   StartTheDay();
   DeriveHongKongWarrants();
+  DeriveFutures();
 }
 
 const SimMarket* QuoteMarket::FindMarket(uint16_t id) const {

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -227,7 +228,9 @@ class QuoteMarket {
   // priced by OptionValue from it, their books a tick either side.
   void AddOptionMarkets();
   // The Eastbay warrants' market 6 (the full layout's, after the options): three calls and three
-  // puts over each of the first twenty Eastbay A shares, their share's code their underlying.
+  // puts over each of the first twenty Eastbay A shares, their share's code their underlying, named
+  // after it; struck at, 5 % and 10 % away from its close, expiring on a contract day 6, 9 or 12
+  // months after today's, one warrant to a share, and priced by OptionValue from it through the day.
   void AddEastbayWarrants();
   // The options' model, the one the options view reads: an American binomial tree of kOptionSteps
   // steps at the rate kOptionRate and the market's volatility kOptionVolatility, over the days from
@@ -239,6 +242,18 @@ class QuoteMarket {
   // An index futures contract's fair value: the spot carried at kOptionRate to its expiry.
   static float ForwardValue(float spot, uint32_t expiry, uint32_t time);
   static float OptionValue(bool call, float spot, float strike, uint32_t expiry, uint32_t time);
+  // The exchange layout's futures of markets 2000 (over HSI), 4000 (IF over 000300, IH over 000016,
+  // IC over 399101) and 4001 (CU, AL, RB) list the months that follow today's (yyyymmdd): the first
+  // not yet expired, the next, then quarter months (four a class in 2000, three in 4000) or further
+  // months (three in 4001). Each is coded and named with its whole year and month ("IF2701"),
+  // expires on its rule's day (ContractExpiry) and stands at its underlying's forward; a commodity's
+  // later months at its first month's carried to their expiry.
+  enum class FuturesRule { HongKong, Financial, Commodity };
+  // a month's expiry (yyyymmdd): Hong Kong's second-to-last weekday, a financial future's third
+  // Friday, a commodity's 15th or the weekday after it
+  static uint32_t ContractExpiry(FuturesRule rule, int year, int month);
+  // the months listed on a date, each as yyyymm
+  static std::vector<uint32_t> ContractMonths(FuturesRule rule, uint32_t date);
   // Gives a merch another name, as a listing changed overnight (while the merch lists are not being served).
   void RenameMerch(size_t merch, const std::string& name);
   // Gives a market another report type (before the market is served): the
@@ -318,10 +333,13 @@ class QuoteMarket {
   // Broker numbers queued on the buy and sell side.
   std::vector<uint16_t> BrokerQueue(size_t merch, int side) const;
   // Hong Kong broker views: a fixed queue of a side, and fixed in/out groups,
-  // instead of the generated ones (an empty list goes back to generating).
+  // instead of the generated ones (an empty list goes back to generating). A seat's in/out figures
+  // are how many of the day's trades it bought and sold (each trade has one buying and one selling
+  // seat, so that each side sums to the day's trades), in groups 1 (bought at least twice as often
+  // as sold), 2 (sold at least twice as often) and 3 (the others).
   struct SimBrokerIO {
     uint16_t broker = 0;
-    float bought = 0.f, sold = 0.f;
+    float bought = 0.f, sold = 0.f;  // trades
   };
   struct SimBrokerGroup {
     uint8_t kind = 0;
@@ -449,10 +467,30 @@ class QuoteMarket {
   // OptionValue from its share through the day (per warrant: its conversion ratio); the bull and
   // bear certificates (2007) expire 6, 9 or 12 months after today's
   void DeriveHongKongWarrants();
-  // a warrant's conversion ratio (its finance record's): ten or a hundred warrants to a share
+  // a warrant's conversion ratio (its finance record's): ten or a hundred warrants to a share (an
+  // Eastbay warrant of the exchange layout: one)
   float ConversionRatio(size_t merch) const;
   // a Hong Kong warrant that once traded on its own walk: its step still takes that walk's draws
-  bool Redrawn(size_t merch) const { return merchs_[merch].market == 2004 && merchs_[merch].kind == SimKind::Warrant; }
+  // (and a future of 2000, 4000 or 4001, which walked on its own before it followed its underlying)
+  bool Redrawn(size_t merch) const {
+    const SimMerch& m = merchs_[merch];
+    return (m.market == 2004 && m.kind == SimKind::Warrant) || (m.kind == SimKind::Future && m.market != 2009);
+  }
+  // the futures of 2000, 4000 and 4001 (the exchange layout's, after the day starts) from their
+  // underlying: the index, or a commodity's first month
+  void DeriveFutures();
+  // a future trades every step of its own sessions at its value from its underlying's price then
+  void CatchUpFuture(size_t i, uint32_t time);
+  // such a future's days are its underlying's carried to its expiry (at most a year), its own volumes kept
+  bool FollowsDays(size_t merch) const { return Redrawn(merch) && merchs_[merch].kind == SimKind::Future && underlying_.count(merch); }
+  void FollowUnderlying(size_t merch, std::vector<SimBar>& bars) const;
+  // a derived merch's walked days scaled so that the last closes at its model's value (closeAt_)
+  void ScaleToClose(size_t merch, std::vector<SimBar>& bars) const;
+  // WalkDays for the rooms that do not see its definition
+  void WalkDaysTo(size_t merch, const std::function<void(const SimBar&)>& onBar) const;
+  bool TradeFuture(size_t i);
+  // the underlying's price at a time of today (the close of its minute then, its previous close before one)
+  float UnderlyingAt(size_t i, uint32_t time) const;
   // the day's session a time of today falls in (nullptr outside them; night sessions excluded)
   const SimSession* SessionAt(const SimMarket& mk, uint32_t time) const;
   bool Opened(const SimMarket& mk, uint32_t time) const;
@@ -547,6 +585,7 @@ class QuoteMarket {
   std::map<size_t, std::vector<size_t>> members_;
   std::vector<float> weight_;  // a member's market value at the previous close
   std::map<size_t, size_t> underlying_;  // a future's or an option's underlying merch
+  std::map<size_t, float> closeAt_;      // the close a derived merch's last walked day is scaled to
   mutable std::map<size_t, float> pastMinuteVolume_;
   mutable std::map<std::pair<size_t, int>, SimOrderFlow> pastOrderFlow_;  // days before today, kept once made
   std::vector<SimAHPair> ahPairs_;

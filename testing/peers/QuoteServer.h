@@ -160,12 +160,19 @@ class QuoteServer : public LoopbackServer {
   };
   std::vector<LogicBlockEntry> LogicBlocks() const;
   // A block's statistics record as the 1001 answer carries it (60 bytes): the
-  // members' average rise, the leading member's rise, its name, the rising and
-  // falling counts, the turnover and the volume.
+  // members' average rise, the leading member's rise, its name, the members' average
+  // rises over 3, 5 and 10 days, the rising and falling counts, the amount and the volume.
   std::string LogicBlockRecord(const LogicBlockEntry& b) const;
-  // The fund holdings of every fifth stock (GBK lines "market,code,fund,hold,company ratio,fund ratio,
-  // previous hold,listed share"): 1 to 12 funds each, listed shares summing to 1.
+  // The fund holdings of every share (GBK lines "market,code,fund,hold,company ratio,fund ratio,
+  // previous hold,listed share"): 2 to 12 funds each, the first the most, each holding whole
+  // hundreds of its float, its company ratio the holding over the total shares, its listed share
+  // the holding over all those listed (summing to 1).
   std::string FundHoldFile() const;
+  // The lines of a profile (F10) item of a share (market id and code as text) from the market's
+  // finance figures: 0 company (its industry the block file's), 1 shareholders (the share counts),
+  // 2 business, 3 finance (its earnings per share, the net profit they make over the total shares,
+  // net assets per share), 4 dividends (the ex-rights records' cash); none for another merch.
+  std::vector<std::string> ProfileLines(size_t item, const std::string& market, const std::string& code) const;
   // The figures of the plug-in answers of a merch (index into Market().Merchs()): main-force
   // holdings group g = figures 3g (float), 3g+1 (times 100, as an integer), 3g+2 (float);
   // capital flow value v (0-5) = figure 20+v, negative for odd v.

@@ -100,6 +100,11 @@ void TradeServer::SeedHoldings(CTradeSimulator& sim, const CString& account) {
   sim.SubmitOrder(r);
 }
 
+void TradeServer::SetAnswerAccount(const CString& account) {
+  std::lock_guard<std::mutex> g(holdingsMutex_);
+  answerAccount_ = account;
+}
+
 void TradeServer::SendNotice(int code, const CString& text) {
   T_TradeResult r;
   r.code = code;
@@ -139,6 +144,25 @@ void TradeServer::Serve(Connection& c) {
     if (!opening.IsEmpty() && sim_.HasAccount(opening)) {
       std::lock_guard<std::mutex> g(holdingsMutex_);
       if (demoAccounts_.count(opening) && seeded_.insert(opening).second) SeedHoldings(sim_, opening);
+    }
+    if (kind == tradeframe::kReqLogin) {
+      std::lock_guard<std::mutex> g(holdingsMutex_);
+      if (!answerAccount_.IsEmpty())
+        for (std::string& a : answers) {
+          size_t answerSize = 0;
+          uint16_t answerKind = 0;
+          uint32_t answerSerial = 0;
+          T_TradeLoginAnswer login;
+          if (tradeframe::CutFrame(a, answerSize, answerKind, answerSerial) != tradeframe::Cut::Whole ||
+              answerKind != tradeframe::kAnswerBase + tradeframe::kEvtLogin)
+            continue;
+          tradeframe::Reader rd(a.data() + tradeframe::kHeadSize, answerSize - tradeframe::kHeadSize);
+          if (!tradeframe::Get(rd, login)) continue;
+          login.account = answerAccount_;
+          tradeframe::Writer w;
+          tradeframe::Put(w, login);
+          a = w.Finish(answerKind, answerSerial);
+        }
     }
     ++handled_;
     if (kind == tradeframe::kReqSubmit && dropAfterOrder_.exchange(false)) {

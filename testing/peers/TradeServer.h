@@ -49,6 +49,8 @@ class TradeServer : public LoopbackServer {
   void SetQuotesFromServer(bool on) { quotesFromServer_ = on; }
   // Closes the connection after handling the next order, before its answer.
   void SetDropAfterNextOrder(bool on) { dropAfterOrder_ = on; }
+  // The log-in answers name this account instead of the one that logged in (empty: their own).
+  void SetAnswerAccount(const CString& account);
   // Pushes a notice to every connection.
   void SendNotice(int code, const CString& text);
   // Requests handled, over all connections.
@@ -67,7 +69,8 @@ class TradeServer : public LoopbackServer {
   std::atomic<int> handled_{0};
   std::mutex holdingsMutex_;
   std::set<CString> demoAccounts_;
-  std::set<CString> seeded_;  // accounts given the holdings (two first log-ins at once give them once)
+  std::set<CString> seeded_;
+  CString answerAccount_;  // under holdingsMutex_  // accounts given the holdings (two first log-ins at once give them once)
 };
 
 }  // namespace peers

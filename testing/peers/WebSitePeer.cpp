@@ -81,7 +81,7 @@ std::vector<NewsServerPeer::Item> Latest(std::time_t newest, int count) {
   return items;
 }
 
-std::string F10Page(const HttpRequest& r) {
+std::string F10Page(const HttpRequest& r, const NewsServerPeer::ProfileSource& source = {}) {
   const std::string code = r.QueryValue("code"), market = r.QueryValue("market");
   if (code.empty()) return Page("F10 资料", "<p>未指定证券代码。</p>\n");
   // the news server's F10 items of the merch, one section each
@@ -89,7 +89,9 @@ std::string F10Page(const HttpRequest& r) {
   const auto& names = NewsServerPeer::F10ItemNames();
   for (size_t i = 0; i < names.size(); ++i) {
     body += "<h2>" + names[i] + "</h2>\n<table>\n";
-    for (const std::string& line : NewsServerPeer::F10Lines(i, peers::U16(market), peers::U16(code))) {
+    std::vector<std::string> lines = source ? source(i, peers::U16(market), peers::U16(code)) : std::vector<std::string>();
+    if (lines.empty()) lines = NewsServerPeer::F10Lines(i, peers::U16(market), peers::U16(code));
+    for (const std::string& line : lines) {
       const size_t colon = line.find("：");
       body += colon == std::string::npos
                   ? "<tr><td colspan=\"2\">" + Escape(line) + "</td></tr>\n"
@@ -400,6 +402,10 @@ void WebSitePeer::PublishBourseNotices(const QuoteMarket& market) {
   });
 }
 
+void WebSitePeer::PublishProfiles(NewsServerPeer::ProfileSource source) {
+  SetHandler("/show/f10view", [source = std::move(source)](const HttpRequest& r) { return Html(F10Page(r, source)); });
+}
+
 const std::vector<WebSitePeer::Address>& WebSitePeer::Addresses() { return qinstall::WebAliases(); }
 
 const std::vector<std::string>& WebSitePeer::OtherPaths() {
@@ -494,7 +500,7 @@ void WebSitePeer::AddPages() {
   auto fixed = [this](const std::string& path, std::function<std::string(const HttpRequest&)> page) {
     SetHandler(path, [page = std::move(page)](const HttpRequest& r) { return Html(page(r)); });
   };
-  fixed("/show/f10view", F10Page);
+  fixed("/show/f10view", [](const HttpRequest& r) { return F10Page(r); });
   fixed("/f10/related.html", [this](const HttpRequest& r) {
     const std::time_t newest = Newest();
     const std::string code = r.QueryValue("code");

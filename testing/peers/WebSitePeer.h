@@ -11,6 +11,7 @@
 
 #include "HttpServicePeer.h"
 #include "Installation.h"
+#include "NewsServerPeer.h"
 #include "QuoteMarket.h"
 
 namespace peers {
@@ -60,6 +61,9 @@ class WebSitePeer : public HttpServicePeer {
   // Serves them at /news/bourse.html?bigmarketid=N (the information address of 71, 72 and 73;
   // 74 opens /news/instant.html, the desk's newest items). The market outlives the site's serving.
   void PublishBourseNotices(const QuoteMarket& market);
+  // The F10 page of the merchs the source knows from it (the quote server's market), as the news
+  // server's F10 items give them.
+  void PublishProfiles(NewsServerPeer::ProfileSource source);
 
  private:
   void AddPages();

@@ -152,7 +152,15 @@ TEST(SimulatedDay, StepsUpdateTheCurrentMinuteAndKeepTheClosedOnes) {
     EXPECT_EQ(bars.back().time, m.Now() - m.Now() % 60 + 60) << "the current minute";
     EXPECT_EQ(bars.back().close, q.last);
     EXPECT_GE(bars.back().volume, q.volumeCur);
-    EXPECT_FLOAT_EQ(q.volumeTotal - volume, q.volumeCur);
+    // the step's trades, the last of them the quote's current volume
+    const std::vector<SimTick> ticks = m.Ticks(stock);
+    const size_t made = m.LastStepTrades(stock);
+    ASSERT_GE(ticks.size(), made);
+    ASSERT_GE(made, 1u);
+    float step = 0;
+    for (size_t t = ticks.size() - made; t < ticks.size(); ++t) step += ticks[t].volume;
+    EXPECT_FLOAT_EQ(q.volumeTotal - volume, step);
+    EXPECT_EQ(ticks.back().volume, q.volumeCur);
     volume = q.volumeTotal;
   }
   const std::vector<SimBar> bars = Today(m, stock);

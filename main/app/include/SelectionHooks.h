@@ -40,6 +40,9 @@ struct T_SelectionHooks {
   // panels: the current choice in, the chosen one and its merchs out; true on OK.
   bool (*pfnSelectPlate)(CWnd* pParent, CMerchManager* pMerchs, int& iTab, int& iId, CString& StrName,
                          CArray<CMerch*, CMerch*>& aMerchs) = nullptr;
+  // One name typed by the user in the naming dialog titled StrTitle (a saved chart's): true on OK
+  // with a name in StrName.
+  bool (*pfnAskName)(CWnd* pParent, const CString& StrTitle, CString& StrName) = nullptr;
 };
 enum : UINT { kCmdShowRecentMerch = 35171 };
 void SetSelectionHooks(const T_SelectionHooks& Hooks);

@@ -27,6 +27,7 @@ class CShortCutMenuToolBar : public CToolBar {
   void CheckButton(UINT nId);
   void DrawBar(CDC& dc);
   std::map<UINT, CNCButton>& GetButtons() { return m_mapButtons; }
+  CXTipWnd& GetTip() { return m_wndTip; }
 
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -37,6 +38,7 @@ class CShortCutMenuToolBar : public CToolBar {
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
   afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  afx_msg void OnMouseLeave();
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
   afx_msg void OnDestroy();

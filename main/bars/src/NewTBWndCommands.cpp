@@ -228,6 +228,7 @@ void CNewTBWnd::GroupAction(int iId) {
     case 11016: f.OnActiveViewCommand(34007); break;
     case 11017: f.RequestActiveFrameViews(); break;
     case 11018: f.ToggleGroupLink(); break;
+    case 11019: f.SaveChartFile(); break;
     case 11020: f.ToggleDrawLineBar(); break;
     case 11021: f.ShowKLineFilesDialog(); break;
     default: break;

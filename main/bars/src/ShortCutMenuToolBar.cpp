@@ -46,6 +46,7 @@ ON_WM_SIZE()
 ON_WM_PAINT()
 ON_WM_ERASEBKGND()
 ON_WM_MOUSEMOVE()
+ON_WM_MOUSELEAVE()
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
 ON_WM_DESTROY()
@@ -156,6 +157,7 @@ void CShortCutMenuToolBar::LayoutButtons() {
 void CShortCutMenuToolBar::OnSize(UINT nType, int cx, int cy) {
   CToolBar::OnSize(nType, cx, cy);
   LayoutButtons();
+  if (m_wndTip.GetSafeHwnd()) m_wndTip.Hide();  // the frame restored or resized: the tip's place is gone
 }
 
 void CShortCutMenuToolBar::OnPaint() {
@@ -202,6 +204,21 @@ void CShortCutMenuToolBar::OnMouseMove(UINT nFlags, CPoint point) {
     ShowButtonTip();
   }
   CToolBar::OnMouseMove(nFlags, point);
+  // the tip goes with the pointer: told when it leaves the bar
+  TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, m_hWnd, 0};
+  TrackMouseEvent(&t);
+}
+
+void CShortCutMenuToolBar::OnMouseLeave() {
+  // a window shown over the program (the tip itself) can end the tracking with the pointer still here
+  CPoint pt;
+  if (::GetCursorPos(&pt) && ::WindowFromPoint(pt) == m_hWnd) {
+    TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, m_hWnd, 0};
+    TrackMouseEvent(&t);
+    return;
+  }
+  m_ptLast = CPoint(-1, -1);
+  if (m_wndTip.GetSafeHwnd()) m_wndTip.Hide();
 }
 
 void CShortCutMenuToolBar::ShowButtonTip() {

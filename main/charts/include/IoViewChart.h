@@ -324,6 +324,13 @@ class CIoViewChart : public CIoViewBase,
   bool IsRegionsInited() const { return (m_uiChartFlag & kFlagRegionsInited) != 0; }
   void PlaceDataWindow();
   void ResizeDataWindow();
+  // Round marks for a sub-region's axis: multiples of 1, 2, 2.5 or 5 times a
+  // power of ten inside [fLow, fHigh], at most iMaxMarks of them; false (no
+  // marks) for an empty or unusable range or fewer than two marks.
+  static bool CalcRoundMarks(float fLow, float fHigh, int iMaxMarks, CArray<float>& aValues);
+  // Widens the data window's caption column to its widest caption (never
+  // narrower than it is); true when it changed.
+  bool FitDataWindowCaptions();
   void OnDataWindowMoved(int x, int y);
   CGridCtrlSys& GetDataWindow() { return m_GridDataWindow; }
   // The top of the data window at its default place (client coordinates).

@@ -247,6 +247,10 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   // Adds a main-chart overlay indicator (true) or removes the shown one.
   bool ToggleMainOverlayIndex(const CString& StrName);
   int AddSubRegionWithDefaultIndex();
+  // A K-line made without a page element (the one the trend's period bar
+  // opens) takes the shipped K-line page's indicators: MA over the candles,
+  // VOL and MACD below. Nothing changes on a view that has indicators.
+  void ShowDefaultIndicators();
   void ChooseColorFormula();
   void ChooseTradeSystem();
   void SetColorFormula(CFormularContent* pFormula);

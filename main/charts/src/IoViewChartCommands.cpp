@@ -14,6 +14,7 @@
 #include "FormularContent.h"
 #include "IndexParam.h"
 #include "IoViewChart.h"
+#include "IoViewKLine.h"
 #include "IoViewManager.h"
 #include "IoViewTrend.h"
 #include "Language.h"
@@ -227,10 +228,12 @@ int CIoViewChart::ExecutePeriodCommand(UINT nId) {
   if (k == ECKTrend) {
     if (!m_pMerchXml) return 0;
     CIoViewBase* v = m_pIoViewManager ? m_pIoViewManager->FindIoViewById(33352) : nullptr;
+    const bool made = !v;
     if (!v) v = link->CreateIoView(33352, m_pIoViewManager);
     if (auto* c = dynamic_cast<CIoViewChart*>(v); c && c->GetChartKind() == ECKKLine) {
       c->ActivateIoView(CString());
       c->OnPeriodCommand(nId);
+      if (auto* kline = dynamic_cast<CIoViewKLine*>(c); kline && made) kline->ShowDefaultIndicators();
     }
     return 1;
   }

@@ -1,6 +1,9 @@
 // The chart's painting: the coalescing redraw timer, the resize timer that
 // waits for the mouse button, WM_PAINT with the skin applied to every region,
 // the timers of the view and the floating data window.
+#include <algorithm>
+#include <cmath>
+
 #include "BiSplitterWnd.h"
 #include "ChartRegion.h"
 #include "FloatFormat.h"
@@ -127,8 +130,51 @@ int CIoViewChart::GetDataWindowDefaultTop() const {
   return (m_bShowTopToolBar ? m_iTopBarOffset + m_iTopBarHeight : 16) + 20;
 }
 
+bool CIoViewChart::CalcRoundMarks(float fLow, float fHigh, int iMaxMarks, CArray<float>& aValues) {
+  aValues.RemoveAll();
+  if (!std::isfinite(fLow) || !std::isfinite(fHigh) || !(fHigh > fLow) || iMaxMarks < 2) return false;
+  const double raw = (double(fHigh) - double(fLow)) / (iMaxMarks - 1);
+  const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+  double step = 10.0 * magnitude;
+  for (double m : {1.0, 2.0, 2.5, 5.0})
+    if (m * magnitude >= raw * (1.0 - 1e-9)) {
+      step = m * magnitude;
+      break;
+    }
+  const double first = std::ceil(double(fLow) / step - 1e-9) * step;
+  for (int k = 0; k < iMaxMarks; ++k) {
+    const double v = first + k * step;
+    if (v > double(fHigh) + step * 1e-6) break;
+    aValues.Add(std::fabs(v) < step * 1e-6 ? 0.f : float(v));
+  }
+  if (aValues.GetSize() >= 2) return true;
+  aValues.RemoveAll();
+  return false;
+}
+
+bool CIoViewChart::FitDataWindowCaptions() {
+  CGridCtrlSys& g = m_GridDataWindow;
+  if (!::IsWindow(g.m_hWnd) || g.GetColumnCount() < 1) return false;
+  CClientDC dc(&g);
+  int widest = 0;
+  for (int r = 0; r < g.GetRowCount(); ++r) {
+    CGridCellBase* c = g.GetCell(r, 0);
+    if (!c) continue;
+    CFont font;
+    CFont* old = nullptr;
+    if (const LOGFONT* lf = c->GetFont(); lf && font.CreateFontIndirect(lf)) old = dc.SelectObject(&font);
+    widest = std::max(widest, static_cast<int>(dc.GetTextExtent(c->GetText()).cx));
+    if (old) dc.SelectObject(old);
+  }
+  const int want = widest > 0 ? widest + 8 : 0;  // the cell's margins on both sides
+  if (want <= g.GetColumnWidth(0)) return false;
+  g.SetColumnWidth(0, want);
+  return true;
+}
+
 void CIoViewChart::PlaceDataWindow() {
   if (!::IsWindow(m_GridDataWindow.m_hWnd)) return;
+  FitDataWindowCaptions();
   const int rows = m_GridDataWindow.GetRowCount(), cols = m_GridDataWindow.GetColumnCount();
   if (rows <= 0 || cols <= 0) return;
   const int w = m_GridDataWindow.GetColumnWidth(0) + (cols > 1 ? m_GridDataWindow.GetColumnWidth(1) : 0);
@@ -142,6 +188,7 @@ void CIoViewChart::PlaceDataWindow() {
 
 void CIoViewChart::ResizeDataWindow() {
   if (!::IsWindow(m_GridDataWindow.m_hWnd)) return;
+  FitDataWindowCaptions();
   const int rows = m_GridDataWindow.GetRowCount(), cols = m_GridDataWindow.GetColumnCount();
   if (rows <= 0 || cols <= 0) return;
   CRect now;

@@ -110,6 +110,10 @@ void CIoViewChart::SetSubRegionsYRange() {
     if (!r) continue;
     float lo = 0.f, hi = 0.f;
     const bool any = JoinCurvesYRange(r, lo, hi);
+    // volume sticks stand on zero
+    for (int i = 0; any && lo > 0.f && i < r->GetCurveNum(); ++i)
+      if (auto* d = dynamic_cast<CIndexDrawer*>(r->GetCurve(i)->GetDrawer()); d && d->GetDrawStyle() == EIDSVolStick)
+        lo = 0.f;
     for (int i = 0; i < r->GetCurveNum(); ++i) r->GetCurve(i)->SetYMinMax(lo, hi, any);
   }
 }
@@ -556,9 +560,10 @@ void CIoViewChart::OnSize(UINT nType, int cx, int cy) {
     const int first = m_pRegionYLeft ? m_pRegionYLeft->GetRectRegion().Width() + 1 : 50;
     const int rows = m_GridDataWindow.GetRowCount();
     const int rowh = rows > 0 ? m_GridDataWindow.GetRowHeight(0) : 18;
-    m_GridDataWindow.MoveWindow(m_PtDataWindow.x, m_PtDataWindow.y, first + 90, rows * rowh);
     m_GridDataWindow.SetColumnWidth(0, first);
     m_GridDataWindow.SetColumnWidth(1, 90);
+    FitDataWindowCaptions();
+    m_GridDataWindow.MoveWindow(m_PtDataWindow.x, m_PtDataWindow.y, m_GridDataWindow.GetColumnWidth(0) + 90, rows * rowh);
     if (m_GridDataWindow.IsWindowVisible()) {
       CRect rc;
       m_GridDataWindow.GetClientRect(&rc);

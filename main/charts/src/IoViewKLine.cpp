@@ -36,9 +36,9 @@ CIoViewKLine::CursorLinkSink& Sink() {
 const bool g_bRegistered = SetIoViewTypeClass(33352, RUNTIME_CLASS(CIoViewKLine));
 
 const T_KeySpiritCommand* KeySpiritTable() {
+  // translated on every call: the language may have changed since the last one
   static T_KeySpiritCommand table[2];
-  static bool made = false;
-  if (!made) {
+  {
     CLanguage& lg = CLanguage::GetInistance();
     table[0] = {lg.TranslateText(u"IoViewKLine_105_0", u"指"),
                 lg.TranslateText(u"IoViewKLine_105_1", u"选择指标"),
@@ -46,7 +46,6 @@ const T_KeySpiritCommand* KeySpiritTable() {
                 {0, 0, 0},
                 u"IoViewKLine_105_0"};
     table[1] = {u"×", lg.TranslateText(u"IoViewKLine_109_1", u"删除当前副图"), -6, {0, 0, 0}, nullptr};
-    made = true;
   }
   return table;
 }
@@ -461,9 +460,10 @@ void CIoViewKLine::UpdateMerchTitle(T_MerchNodeUserData* pNode) {
   CLanguage& lg = CLanguage::GetInistance();
   auto periodText = [&](long m, long d) {
     const int period = pNode->m_eTimeIntervalCompare;
-    if (period == 12) return CString(u"180分钟");
-    if (period == 13) return CString(u"240分钟");
-    return TimeInterval2String(pNode->m_eTimeIntervalCompare, m, d);
+    const CString text = period == 12   ? CString(u"180分钟")
+                         : period == 13 ? CString(u"240分钟")
+                                        : TimeInterval2String(pNode->m_eTimeIntervalCompare, m, d);
+    return lg.isHKChinese() ? lg.ConvertTS(text, false) : text;
   };
   const bool future = IsFutureMerch(m_pMerchXml);
   const int mode = GetWeightMode();

@@ -401,18 +401,21 @@ void CIoViewKLine::BuildMainYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisD
       aDivides.Add(MakeYDivide(y, t, clr));
     }
   } else if (dep->GetAxisYType() == EAYTLog) {
-    // price marks, each at its own row: the steps narrow upwards
+    // marks at equal ratios (evenly spaced rows), each price rounded to the
+    // merch's decimals and put at its own row
     float priceLo = 0.f, priceHi = 0.f;
     if (!dep->AxisYToPriceY(lo, priceLo) || !dep->AxisYToPriceY(hi, priceHi)) return;
-    CArray<float> values;
-    CalcAxisMarks(priceLo, priceHi, values);
-    int lastY = INT32_MIN;
-    for (INT_PTR i = 0; i < values.GetSize(); ++i) {
+    const int n = std::max(2, c.Height() / 40);
+    const float scale = std::pow(10.f, float(d));
+    float lastPrice = -1.f;
+    for (int k = 0; k <= n; ++k) {
+      float price = 0.f;
+      if (!dep->AxisYToPriceY(lo + (hi - lo) * float(k) / float(n), price) || !(price > 0.f)) continue;
+      price = std::round(price * scale) / scale;
       int y = 0;
-      if (values[i] < priceLo || values[i] > priceHi || !dep->PriceYToRegionY(values[i], y)) continue;
-      if (lastY != INT32_MIN && std::abs(y - lastY) < T) continue;
-      aDivides.Add(MakeYDivide(y, text(values[i]), clr));
-      lastY = y;
+      if (price == lastPrice || price < priceLo || price > priceHi || !dep->PriceYToRegionY(price, y)) continue;
+      aDivides.Add(MakeYDivide(y, text(price), clr));
+      lastPrice = price;
     }
   } else {
     CArray<float> values;
@@ -469,7 +472,8 @@ void CIoViewKLine::BuildSubYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDi
   const int n = std::clamp(pRegion->GetRectCurves().Height() / std::max(1, T) + 1, 2, 3);
   CArray<float> values;
   // whole-number merchs get rounded marks
-  if (!(d == 0 && n == 3 && CalcWholeNumberMarks(lo, hi, values))) EqualSteps(lo, hi, n, values);
+  if (!(d == 0 && n == 3 && CalcWholeNumberMarks(lo, hi, values)) && !CalcRoundMarks(lo, hi, n + 1, values))
+    EqualSteps(lo, hi, n, values);
   // one form for every mark, from the largest: whole numbers from 1000, in
   // 万 (or 亿) from 10^5 with the decimals that keep it inside the axis
   float big = 0.f;

@@ -419,6 +419,18 @@ bool CIoViewKLine::ToggleMainOverlayIndex(const CString& StrName) {
   return OverlayMainIndex(StrName);
 }
 
+void CIoViewKLine::ShowDefaultIndicators() {
+  T_MerchNodeUserData* p = GetMainNode();
+  if (!p || !m_pRegionMain || p->aIndexs.GetSize() > 0 || GetSubRegionCount() > 0) return;
+  AddIndexToRegion(m_pRegionMain, u"MA", 1);
+  for (const char16_t* name : {u"VOL", u"MACD"}) {
+    if (!AddSubRegion(false, false) || GetSubRegionCount() == 0) break;
+    ReplaceRegionIndex(name, m_SubRegions[GetSubRegionCount() - 1].m_pSubRegionMain);
+  }
+  if (m_pRegionMain) m_pRegionMain->SetDrawFlag(kDrawAll);
+  DelayRedraw();
+}
+
 int CIoViewKLine::AddSubRegionWithDefaultIndex() {
   // the indicator is found first: a refusal leaves no empty region behind
   T_MerchNodeUserData* p = GetMainNode();

@@ -140,10 +140,10 @@ void CIoViewTick::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode
     AddPriceCurve(m_pRegionMain, 0x210803, T(u"IoViewTick_377_0", u"闪电图 "), CChartDrawer::EKDSTrendPrice,
                   node->m_pKLinesShow);
     CChartCurve* avg =
-        AddPriceCurve(m_pRegionMain, 0x300800, T(u"IoViewTick_392_0", u"均线 "), CChartDrawer::EKDSAvgPrice, nullptr);
+        AddPriceCurve(m_pRegionMain, 0x300800, T(u"IoViewTick_392_0", u"均线"), CChartDrawer::EKDSAvgPrice, nullptr);
     if (!m_pAvgNodes) m_pAvgNodes = CreateNodes();
     m_pAvgNodes->SetUserData(node);
-    m_pAvgNodes->SetName(T(u"IoViewTick_392_0", u"均线 "));
+    m_pAvgNodes->SetName(T(u"IoViewTick_392_0", u"均线"));
     avg->AttatchNodes(m_pAvgNodes);
     if (m_pRegionXBottom) m_pRegionXBottom->CreateCurve(0x10813)->AttatchNodes(node->m_pKLinesShow);
   }
@@ -163,7 +163,7 @@ void CIoViewTick::UpdateMerchTitle(T_MerchNodeUserData* pNode) {
   if (!pNode || !pNode->m_pMerchNode || !pNode->m_pKLinesShow) return;
   const CString StrName = CUtilTool::GetInistance().GetMerchNameUseLanguage(*pNode->m_pMerchNode);
   if (pNode->IsMainNode())
-    pNode->m_pKLinesShow->SetName(StrName + u" " + pNode->m_pMerchNode->m_StrMerchCode + u"   ");
+    pNode->m_pKLinesShow->SetName(StrName + u" " + pNode->m_pMerchNode->m_StrMerchCode);
   else
     pNode->m_pKLinesShow->SetName(StrName + T(u"IoViewTick_563_0", u" 叠加 "));
 }
@@ -381,7 +381,7 @@ bool CIoViewTick::OnUiUpdateMsg() {
   if (m_pRegionMain) {
     m_pRegionMain->SetTitle(T(u"IoViewTick_198_0", u"k线"));
     if (CChartCurve* c = m_pRegionMain->GetCurve(0)) c->SetTitle(T(u"IoViewTick_377_0", u"闪电图 "));
-    if (CChartCurve* c = m_pRegionMain->GetCurve(1)) c->SetTitle(T(u"IoViewTick_392_0", u"均线 "));
+    if (CChartCurve* c = m_pRegionMain->GetCurve(1)) c->SetTitle(T(u"IoViewTick_392_0", u"均线"));
     m_bDataWindowFilled = false;
     m_pRegionMain->SetDrawFlag(kDrawAll);
     DelayRedraw();

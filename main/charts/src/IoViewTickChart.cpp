@@ -642,12 +642,14 @@ void CIoViewTick::CalcSubYAxis(CChartRegion* pRegion, CArray<CAxisDivide>& aDivi
   const int rows = std::clamp(int(pRegion->GetRectCurves().Height() / GetRowSpacing()) + 1, 2, 3);
   const int dec0 = m_pMerchXml ? m_pMerchXml->m_iSaveDec : 2;
   const float step = (hi - lo) / rows;
-  bool whole = false;
-  for (int i = 0; i <= rows; ++i) {
-    const float v = i == rows ? hi : lo + i * step;
+  CArray<float> round;
+  const bool rounded = CalcRoundMarks(lo, hi, rows + 1, round);
+  // one form for every mark, from the largest: whole numbers from 1000
+  const bool whole = std::max(std::fabs(lo), std::fabs(hi)) >= 1000.f;
+  for (int i = 0; i < (rounded ? int(round.GetSize()) : rows + 1); ++i) {
+    const float v = rounded ? round[i] : i == rows ? hi : lo + i * step;
     int y = 0;
     if (!dep->PriceYToRegionY(v, y)) continue;
-    whole = whole || std::fabs(v) >= 1000.f;
     CString s;
     Float2StringLimitMaxLength(s, v, whole ? 0 : dec0, 6, 1);
     CAxisDivide d = Divide(y, 1, 4, s, DT_SINGLELINE | DT_VCENTER | DT_RIGHT, GetIoViewColor(ESCText));

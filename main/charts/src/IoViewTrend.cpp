@@ -753,8 +753,9 @@ void CIoViewTrend::UpdateDataWindow(const CKLine& Bar, float fRefer, const CStri
   CMerch* m = m_pMerchXml;
   if (m && g.GetRowCount() > 4) {
     const bool index = GetMerchReportType(m) == 3;
-    g.SetItemText(1, 0, index ? TrendText(u"IoViewTrend_254_0", u"最新价") : TrendText(u"IoViewTrend_248_0", u"价格"));
-    g.SetItemText(2, 0, index ? TrendText(u"IoViewTrend_255_0", u"领先") : TrendText(u"IoViewTrend_253_0", u"均价"));
+    g.SetItemText(1, 0, index ? TrendText(u"IoViewTrend_254_0", u" 最新价") : TrendText(u"IoViewTrend_248_0", u" 价格"));
+    g.SetItemText(2, 0, index ? TrendText(u"IoViewTrend_255_0", u" 领先") : TrendText(u"IoViewTrend_253_0", u" 均价"));
+    if (FitDataWindowCaptions()) ResizeDataWindow();
   }
   const bool hk = m && CReportScheme::IsHKMerch(m);
   const bool future = m && CReportScheme::IsFuture(m);

@@ -29,6 +29,7 @@
 #include "StringHelper.h"
 #include "TempInstall.h"
 #include "UtilTool.h"
+#include "WindowInput.h"
 #include "WindowPaint.h"
 
 using namespace chtest;
@@ -546,3 +547,55 @@ TEST_F(ChartBars, TheIndicatorParametersDialogShowsItsFieldsOverItsTabs) {
 }
 
 }  // namespace
+
+// A click on a field of 调整指标参数 puts the caret in it: the tab control
+// under the fields takes the mouse only on its tabs.
+TEST_F(ChartBars, AClickOnAParameterFieldFocusesItAndOneOnATabTurnsThePage) {
+  CFormularContent* kdj = CFormulaLib::instance()->GetFomular(u"KDJ");
+  ASSERT_NE(kdj, nullptr);
+  CFormularContent own = *kdj;
+  CIndexParamsDialog dlg(kdj, &own);
+  ASSERT_TRUE(dlg.Create(IDD_INDEX_PARAMS));
+  dlg.ShowWindow(SW_SHOW);
+  Pump();
+  auto click = [&](CPoint at) {
+    dlg.ClientToScreen(&at);
+    QtInjectMouse(dlg.m_hWnd, WM_MOUSEMOVE, at);
+    QtInjectMouse(dlg.m_hWnd, WM_LBUTTONDOWN, at);
+    QtInjectMouse(dlg.m_hWnd, WM_LBUTTONUP, at);
+    Pump();
+  };
+  auto centreOf = [&](UINT id) {
+    CRect rc;
+    dlg.GetDlgItem(static_cast<int>(id))->GetWindowRect(&rc);
+    dlg.ScreenToClient(&rc);
+    return rc.CenterPoint();
+  };
+  using C = CIndexParamsDialog;
+  const UINT fields[] = {C::kControls[0][C::ECMin], C::kControls[0][C::ECDefault], C::kControls[2][C::ECMax],
+                         C::kControls[1][C::ECDefault]};
+  for (UINT id : fields) {
+    click(centreOf(id));
+    EXPECT_EQ(::GetFocus(), dlg.GetDlgItem(static_cast<int>(id))->m_hWnd) << id;
+  }
+  // the typed value lands in the field clicked
+  const UINT n = C::kControls[0][C::ECDefault];
+  click(centreOf(n));
+  dlg.SetDlgItemText(static_cast<int>(n), u"");
+  QtInjectKey(::GetFocus(), '7', TRUE, u"7");
+  QtInjectKey(::GetFocus(), '7', FALSE, nullptr);
+  Pump();
+  CString typed;
+  dlg.GetDlgItemText(static_cast<int>(n), typed);
+  EXPECT_EQ(typed, CString(u"7"));
+  // the second tab still turns the page
+  CTabCtrl* tab = static_cast<CTabCtrl*>(dlg.GetDlgItem(1000));
+  CRect item;
+  ASSERT_TRUE(tab->GetItemRect(1, &item));
+  tab->ClientToScreen(&item);
+  dlg.ScreenToClient(&item);
+  click(item.CenterPoint());
+  EXPECT_EQ(tab->GetCurSel(), 1);
+  EXPECT_EQ(dlg.GetCurrentPage(), 1);
+  dlg.DestroyWindow();
+}

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -18,6 +19,7 @@
 #include "KLineTestSupport.h"
 #include "Clock.h"
 #include "GoldenImage.h"
+#include "SelfDrawCurve.h"
 #include "GridCellBase.h"
 #include "IoViewBase.h"
 #include "IoViewKLine.h"
@@ -544,6 +546,9 @@ TEST_F(KLineTest, PicturesOfTheEmptyViewAndOfTheCrossWithItsDataWindow) {
   k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
   k->RequestViewData();
   ASSERT_TRUE(WaitForKLineBars(k, 600));
+  // the quote too, as the reference has it: today's bar and the latest-price line
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return Pump(5), m->m_pRealtimePrice != nullptr; }));
+  Pump();
   k->RedrawAll();
   k->UpdateWindow();
   Pump();
@@ -1015,6 +1020,205 @@ TEST_F(KLineTest, ARestoredKLineShowsTheBarsItWasSavedWith) {
     for (int i = 0; i > zoom; --i) ASSERT_TRUE(k->ZoomOut());
     const int shown = k->GetMainNode()->m_pKLinesShow->GetSize();
     EXPECT_EQ(ShownAfterReopening(k->ToXml()), shown) << "zoom " << zoom;
+  }
+}
+
+}  // namespace klinetest
+
+namespace klinetest {
+
+// A segment drawn with the tool on one stock stays with it: another stock of
+// the view shows no trace of it (neither drawn nor under the mouse), and the
+// first stock shows it again when it comes back; the view's element keeps it.
+TEST_F(KLineTest, ADrawingIsShownOnlyOnTheStockItWasDrawnOn) {
+  ASSERT_TRUE(StartServer());
+  CTestKLine* k = MakeKLine(800, 500);
+  ASSERT_NE(k, nullptr);
+  const COLORREF savedColour = CSelfDrawCurve::s_clrDefault;
+  const COLORREF ink = RGB(255, 128, 0);  // no bar, axis or cross of the chart has it
+  CSelfDrawCurve::s_clrDefault = ink;
+  auto show = [&](CMerch* m) {
+    k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+    k->RequestViewData();
+    EXPECT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+        [&] {
+          Pump(5);
+          T_MerchNodeUserData* p = k->GetMainNode();
+          return p && p->m_pMerchNode == m && p->m_aKLinesFull.GetSize() >= 600 && p->m_pKLinesShow &&
+                 p->m_pKLinesShow->GetSize() > 0;
+        },
+        20000));
+    k->RedrawAll();
+    k->UpdateWindow();
+    Pump();
+  };
+  auto inked = [&](const char* name) {
+    const auto file = KLinePictureDir() / (std::string(name) + "_" + std::to_string(::getpid()) + ".png");
+    qtest::RgbaImage img;
+    EXPECT_TRUE(QtSaveWindowImage(m_pHost->m_hWnd, file.u16string().c_str()));
+    EXPECT_TRUE(qtest::ReadPng(file, &img));
+    int n = 0;
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x)
+        n += qtest::ColoursNear(RGB(img.At(x, y)[0], img.At(x, y)[1], img.At(x, y)[2]), ink, 8);
+    return n;
+  };
+  auto mouse = [&](UINT msg, WPARAM keys, CPoint pt) {
+    POINT screen{pt.x, pt.y};
+    ::ClientToScreen(k->m_hWnd, &screen);
+    ::SetCursorPos(screen.x, screen.y);
+    ::SendMessage(k->m_hWnd, msg, keys, MAKELPARAM(pt.x, pt.y));
+    Pump();
+  };
+  CMerch* drawnOn = Stock(15);
+  CMerch* other = Stock(5);  // its prices span the line's
+  show(drawnOn);
+  const int bare = inked("kline_drawing_none");
+  // the segment tool, then a drag across the main chart
+  k->SendMessage(WM_COMMAND, 33497, 0);
+  ASSERT_EQ(k->m_pRegionMain->GetSelfDrawValue(), 0);
+  const CRect c = k->m_pRegionMain->GetRectCurves();
+  const CPoint from(c.left + c.Width() / 4, c.top + c.Height() / 4);
+  const CPoint to(c.left + c.Width() * 3 / 4, c.bottom - c.Height() / 4);
+  const CPoint middle((from.x + to.x) / 2, (from.y + to.y) / 2);
+  mouse(WM_LBUTTONDOWN, MK_LBUTTON, from);
+  mouse(WM_MOUSEMOVE, MK_LBUTTON, middle);
+  mouse(WM_MOUSEMOVE, MK_LBUTTON, to);
+  mouse(WM_LBUTTONUP, 0, to);
+  ASSERT_EQ(k->m_pRegionMain->GetSelfDrawCurveNum(), 1);
+  k->RedrawAll();
+  k->UpdateWindow();
+  Pump();
+  EXPECT_GT(inked("kline_drawing_drawn") - bare, c.Width() / 3);
+  EXPECT_NE(k->m_pRegionMain->PickSelfDraw(middle), nullptr);
+
+  show(other);
+  EXPECT_EQ(inked("kline_drawing_other"), bare);  // no trace of another stock's line
+  EXPECT_EQ(k->m_pRegionMain->PickSelfDraw(middle), nullptr);
+  EXPECT_NE(k->ToXml().Find(u"SelfDrawLine"), -1);  // kept with the view all the same
+
+  show(drawnOn);
+  EXPECT_GT(inked("kline_drawing_back") - bare, c.Width() / 3);
+  CSelfDrawCurve::s_clrDefault = savedColour;
+}
+
+}  // namespace klinetest
+
+namespace klinetest {
+
+// A sub-region's axis of a priced merch is marked at round values inside its
+// range (KDJ: 0, 50, 100, not 100.14 / 61.76 / 23.38 / -14.99), each at its
+// value's row; the volume's starts at zero.
+TEST_F(KLineTest, SubRegionAxesAreMarkedAtRoundValues) {
+  ASSERT_TRUE(StartServer());
+  CTestKLine* k = MakeKLine(800, 600);
+  ASSERT_NE(k, nullptr);
+  CMerch* m = Stock(10);
+  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+  k->RequestViewData();
+  ASSERT_TRUE(WaitForKLineBars(k, 600));
+  while (k->GetSubRegionCount() < 2) ASSERT_TRUE(k->AddSubRegion(false, false));
+  const char16_t* names[] = {u"KDJ", u"VOL"};
+  for (int s = 0; s < 2; ++s) {
+    CChartRegion* sub = k->m_SubRegions[s].m_pSubRegionMain;
+    k->ClearRegionIndexes(sub, false, true);
+    ASSERT_NE(k->AddIndexToRegion(sub, names[s], 1), nullptr);
+  }
+  k->RedrawAll();
+  k->UpdateWindow();
+  Pump();
+  // a mark's text read back as a number (万 and 亿 as their factors)
+  auto value = [](const CString& text) {
+    std::string t = qtstr::ToUtf8(text);
+    double factor = 1;
+    for (const auto& [unit, f] : {std::pair<std::string, double>{"万", 1e4}, {"亿", 1e8}, {"萬", 1e4}, {"億", 1e8}})
+      if (t.size() > unit.size() && t.compare(t.size() - unit.size(), unit.size(), unit) == 0) {
+        t.resize(t.size() - unit.size());
+        factor = f;
+      }
+    return std::stod(t) * factor;
+  };
+  for (int s = 0; s < 2; ++s) {
+    SCOPED_TRACE(qtstr::ToUtf8(names[s]));
+    CChartRegion* sub = k->m_SubRegions[s].m_pSubRegionMain;
+    CChartCurve* dep = sub->GetDependentCurve();
+    ASSERT_NE(dep, nullptr);
+    float lo = 0.f, hi = 0.f;
+    ASSERT_TRUE(dep->GetYMinMax(lo, hi));
+    const CArray<CAxisDivide>& d = sub->GetAxisYDivides();
+    ASSERT_GE(d.GetSize(), 2);
+    std::vector<double> marks;
+    for (INT_PTR i = 0; i < d.GetSize(); ++i) marks.push_back(value(d[i].m_DivideText1.m_StrText));
+    const double step = marks[1] - marks[0];
+    ASSERT_GT(step, 0);
+    const double magnitude = std::pow(10.0, std::floor(std::log10(step)));
+    const double unit = step / magnitude;  // 1, 2, 2.5 or 5
+    EXPECT_TRUE(std::fabs(unit - 1) < 1e-6 || std::fabs(unit - 2) < 1e-6 || std::fabs(unit - 2.5) < 1e-6 ||
+                std::fabs(unit - 5) < 1e-6)
+        << step;
+    for (size_t i = 0; i < marks.size(); ++i) {
+      EXPECT_NEAR(std::remainder(marks[i], step), 0.0, step * 1e-3) << marks[i];  // a multiple of the step
+      EXPECT_GE(marks[i], lo - step * 1e-3);
+      EXPECT_LE(marks[i], hi + step * 1e-3);
+      if (i > 0) {
+        EXPECT_NEAR(marks[i] - marks[i - 1], step, step * 1e-3);
+      }
+      int y = 0;
+      ASSERT_TRUE(dep->AxisYToRegionY(float(marks[i]), y));
+      EXPECT_NEAR(d[static_cast<INT_PTR>(i)].m_iPosPixel, y, 1) << marks[i];
+    }
+    if (s == 1) {
+      EXPECT_EQ(marks[0], 0.0);
+    }
+  }
+}
+
+}  // namespace klinetest
+
+namespace klinetest {
+
+// On a month chart spanning prices that double (600001: 4.70 to 9.95), 对数坐标
+// marks its axis at equal ratios on evenly spaced rows, not at the even
+// axis's price steps (4.70, 5.20, 5.70 ... narrowing upwards).
+TEST_F(KLineTest, TheLogarithmicAxisMarksEqualRatiosOnAMonthChart) {
+  ASSERT_TRUE(StartServer());
+  CTestKLine* k = MakeKLine(800, 600);
+  ASSERT_NE(k, nullptr);
+  CMerch* m = Stock(1);
+  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+  k->RequestViewData();
+  ASSERT_TRUE(WaitForKLineBars(k, 100));
+  k->SendMessage(WM_COMMAND, 32799, 0);  // 月线
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] {
+    Pump(5);
+    T_MerchNodeUserData* p = k->GetMainNode();
+    return k->GetKLineInterval() == ENTIMonth && p && p->m_aKLinesFull.GetSize() > 24;
+  }));
+  k->SendMessage(WM_COMMAND, 46057, 0);
+  k->RedrawAll();
+  k->UpdateWindow();
+  Pump();
+  CChartCurve* dep = k->m_pRegionMain->GetDependentCurve();
+  ASSERT_NE(dep, nullptr);
+  float lo = 0.f, hi = 0.f, bottom = 0.f, top = 0.f;
+  ASSERT_TRUE(dep->GetYMinMax(lo, hi));
+  ASSERT_TRUE(dep->AxisYToPriceY(lo, bottom) && dep->AxisYToPriceY(hi, top));
+  ASSERT_GT(top / bottom, 1.5f) << bottom << " " << top;
+  std::vector<std::pair<int, double>> marks;  // row, price
+  const CArray<CAxisDivide>& d = k->m_pRegionMain->GetAxisYDivides();
+  for (INT_PTR i = 0; i < d.GetSize(); ++i)
+    marks.emplace_back(d[i].m_iPosPixel, std::stod(qtstr::ToUtf8(d[i].m_DivideText1.m_StrText)));
+  ASSERT_GE(marks.size(), 4u);
+  const double rounding = 0.005 / bottom * 2;  // two decimals on both prices of a ratio
+  for (size_t i = 2; i < marks.size(); ++i) {
+    const double r1 = marks[i - 1].second / marks[i - 2].second, r2 = marks[i].second / marks[i - 1].second;
+    EXPECT_NEAR(r1, r2, 2 * rounding) << marks[i - 2].second << " " << marks[i - 1].second << " " << marks[i].second;
+    EXPECT_NEAR(marks[i - 2].first - marks[i - 1].first, marks[i - 1].first - marks[i].first, 2) << marks[i].second;
+  }
+  for (const auto& [row, price] : marks) {
+    int y = 0;
+    ASSERT_TRUE(dep->PriceYToRegionY(float(price), y));
+    EXPECT_NEAR(row, y, 1) << price;  // each at its price's row
   }
 }
 

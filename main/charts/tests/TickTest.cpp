@@ -112,7 +112,18 @@ TEST_F(TickChart, KindTwoIsNeverShownAndThePagesGoBackASessionPerAnswerThenStop)
     const int first = line.Find(name);
     EXPECT_GE(first, 0) << qtstr::ToUtf8(line);
     EXPECT_EQ(line.Find(name, first + 1), -1) << qtstr::ToUtf8(line);
+    // name, code and the newest price as one text; the average line as "均线:"
+    CString price;
+    price.Format(u"%.*f", m->m_iSaveDec, double(bars[bars.GetSize() - 1].m_fPriceClose));
+    const std::vector<CString>& texts = v->m_pRegionMain->GetTitleTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), name + u" " + m->m_StrMerchCode + u":" + price), texts.end())
+        << qtstr::ToUtf8(line);
+    EXPECT_NE(line.Find(u"均线:"), -1) << qtstr::ToUtf8(line);
   }
+  // the volumes and their averages are whole numbers
+  ASSERT_GE(v->m_SubRegions.GetSize(), 1);
+  for (const CString& t : v->m_SubRegions[0].m_pSubRegionMain->GetTitleTexts())
+    if (t.Find(u"VOLUME:") == 0 || t.Find(u"MAVOL") == 0) EXPECT_EQ(t.Find(u'.'), -1) << qtstr::ToUtf8(t);
   Save("term_charts_tick_one_day.png");
   EXPECT_TRUE(qtest::MatchesGolden(std::filesystem::current_path() / "term_charts_tick_one_day.png",
                                    "term_charts/tick-one-day", {16, 300}));

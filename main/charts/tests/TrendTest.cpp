@@ -757,3 +757,76 @@ TEST_F(TrendTest, TheDaysAndOverlaySubMenusDrawTheirItems) {
 }
 
 }  // namespace trendtest
+
+namespace trendtest {
+
+// The data windows of the trend and of the K-line show their captions whole
+// (成交量 and 成交额, not 成交), whatever the width of the axis they lie over.
+TEST_F(TrendTest, TheDataWindowsShowTheirCaptionsWhole) {
+  LogInAt(m_Server, kOpen + 1800);
+  CIoViewTrend* v = MakeTrend(800, 500);
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(ShowMerch(v, Stock(), 10));
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  Pump();
+  v->OnKeyLeft();  // the cross, and with it the data window
+  Pump();
+  CGridCtrlSys& g = v->GetDataWindow();
+  ASSERT_TRUE(g.IsWindowVisible());
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Pump();
+  const auto dir = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(dir);
+  ASSERT_TRUE(QtSaveWindowImage(m_pHost->m_hWnd,
+                                (dir / ("trend_data_window_" + std::to_string(::getpid()) + ".png")).u16string().c_str()));
+  CClientDC dc(&g);
+  for (int r = 0; r < g.GetRowCount(); ++r) {
+    CGridCellBase* c = g.GetCell(r, 0);
+    ASSERT_NE(c, nullptr);
+    CFont font;
+    CFont* old = nullptr;
+    if (const LOGFONT* lf = c->GetFont(); lf && font.CreateFontIndirect(lf)) old = dc.SelectObject(&font);
+    const int need = dc.GetTextExtent(c->GetText()).cx;
+    if (old) dc.SelectObject(old);
+    EXPECT_LE(need + 2 * 2, g.GetColumnWidth(0)) << qtstr::ToUtf8(c->GetText());
+  }
+  CRect rc;
+  g.GetWindowRect(&rc);
+  EXPECT_EQ(rc.Width(), g.GetColumnWidth(0) + g.GetColumnWidth(1));
+}
+
+}  // namespace trendtest
+
+namespace trendtest {
+
+// The volume sub-region's average lines read in one format whether the cross
+// is up or not: on the newest minute the cross shows what the title showed
+// without it ("4040", not "4040.00").
+TEST_F(TrendTest, TheVolumeAveragesReadAlikeWithAndWithoutTheCross) {
+  LogInAt(m_Server, kOpen + 1800);
+  CIoViewTrend* v = MakeTrend(800, 500);
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(ShowMerch(v, Stock(), 10));
+  ASSERT_GE(v->m_SubRegions.GetSize(), 1);
+  auto averages = [&] {
+    v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    Pump();
+    std::vector<std::string> out;
+    for (const CString& t : v->m_SubRegions[0].m_pSubRegionMain->GetTitleTexts())
+      if (t.Find(u"MAVOL") == 0) out.push_back(qtstr::ToUtf8(t));
+    return out;
+  };
+  const std::vector<std::string> plain = averages();
+  ASSERT_EQ(plain.size(), 2u);
+  for (const std::string& t : plain) EXPECT_EQ(t.find('.'), std::string::npos) << t;
+  v->OnKeyLeft();  // the cross on the newest minute
+  ASSERT_TRUE(v->m_pRegionMain->IsActiveCross());
+  EXPECT_EQ(averages(), plain);
+  v->OnKeyLeft();
+  v->OnKeyLeft();  // an earlier minute: its own figures, in the same format
+  const std::vector<std::string> earlier = averages();
+  ASSERT_EQ(earlier.size(), 2u);
+  for (const std::string& t : earlier) EXPECT_EQ(t.find('.'), std::string::npos) << t;
+}
+
+}  // namespace trendtest

@@ -100,7 +100,7 @@ int CIoViewMainWarrantsReport::OnCreate(LPCREATESTRUCT lpcs) {
   m_XSBHorz.AddMsgListener(m_hWnd);
   m_XSBList.AddMsgListener(m_hWnd);
   m_Grid.SetCallBack(this);
-  if (const LOGFONT* lf = GetIoViewFont(ESFText)) d->SetFont(lf);
+  if (const LOGFONT* lf = GetIoViewFont(ESFBig)) d->SetFont(lf);  // the third font, as the quote report's cells
   for (BOOL fc : {FALSE, TRUE})
     if (const LOGFONT* lf = GetIoViewFont(ESFNormal)) m_Grid.GetDefaultCell(TRUE, fc)->SetFont(lf);
   if (const LOGFONT* lf = GetIoViewFont(ESFNormal)) m_Grid.GetDefaultCell(FALSE, TRUE)->SetFont(lf);
@@ -271,7 +271,7 @@ void CIoViewMainWarrantsReport::ApplyCellFonts() {
   for (int r = 1; r < m_Grid.GetRowCount(); ++r)
     for (INT_PTR c = 0; c < m_aColumns.GetSize() && c < m_Grid.GetColumnCount(); ++c) {
       const int kind = CReportScheme::Instance()->GetReportHeaderEType(m_aColumns[c].m_StrHeadName);
-      const int f = kind <= 1 ? ESFSmall : (kind == 2 || kind == 125) ? ESFNormal : ESFText;
+      const int f = kind <= 1 ? ESFSmall : (kind == 2 || kind == 125) ? ESFNormal : ESFBig;
       if (const LOGFONT* lf = GetIoViewFont(f)) m_Grid.SetItemFont(r, static_cast<int>(c), lf);
     }
 }
@@ -1051,7 +1051,7 @@ void CIoViewMainWarrantsReport::OnSkinUpdateMsg(int iKind) {
   }
   if (iKind != 0 && iKind != 2) return;
   if (m_Grid.m_hWnd) {
-    if (const LOGFONT* lf = GetIoViewFont(ESFText)) m_Grid.GetDefaultCell(FALSE, FALSE)->SetFont(lf);
+    if (const LOGFONT* lf = GetIoViewFont(ESFBig)) m_Grid.GetDefaultCell(FALSE, FALSE)->SetFont(lf);
     if (const LOGFONT* lf = GetIoViewFont(ESFNormal)) {
       m_Grid.GetDefaultCell(TRUE, FALSE)->SetFont(lf);
       m_Grid.GetDefaultCell(TRUE, TRUE)->SetFont(lf);

@@ -22,7 +22,13 @@ namespace {
 // Value n (0..10) of the eleven finance fields: total shares, circulating shares, ...
 float FinanceField(const CFinanceDataNew* f, int n) { return f ? f->GetSlotFloat(8 + n) : 0.f; }
 
-float QuoteExt(const CRealtimePrice& q, int v) { return v >= 1 && v <= CRealtimePrice::KExtValueCount ? q.m_afExtValues[v - 1] : 0.f; }
+// The quote's further value that push bit `bit` carries (23 P/E, 24 turnover, 25 ratio C, 26 speed, 28 the
+// report period), as the quote report reads them.
+float QuoteBit(const CRealtimePrice& q, int bit) {
+  for (int v = 1; v <= CRealtimePrice::KExtValueCount; ++v)
+    if (CRealtimePrice::ExtValueBit(v) == bit) return q.m_afExtValues[v - 1];
+  return 0.f;
+}
 
 CString Clock(int64_t seconds) {
   if (seconds <= 0) return u"-";
@@ -239,7 +245,7 @@ bool CIoViewMainWarrantsReport::FillQuoteCell(T_RowCell& c, int kind) {
       return true;
     }
     case 17: {
-      const float v = QuoteExt(q, 5);
+      const float v = q.m_fQuoteValue2;  // the volume ratio
       c.Symbol(Float2SymbolString(v, 1.f, 2, c.futures ? 0 : 1, 1, 0, 0), 0, v, false);
       return true;
     }
@@ -250,9 +256,9 @@ bool CIoViewMainWarrantsReport::FillQuoteCell(T_RowCell& c, int kind) {
       c.Symbol(Float2SymbolString(v, 0, 2, 0, 1, 0, 0), 0, v, false);
       return true;
     }
-    case 25: c.Ratio(QuoteExt(q, 3), 2, 0); return true;
-    case 26: c.Plain(Float2String(QuoteExt(q, 2), 2, 1, 1, 0)); return true;
-    case 27: c.Plain(Float2String(QuoteExt(q, 1), 2, 1, 1, 0)); return true;
+    case 25: c.Ratio(QuoteBit(q, 26), 2, 0); return true;
+    case 26: c.Plain(Float2String(QuoteBit(q, 24), 2, 1, 1, 0)); return true;
+    case 27: c.Plain(Float2String(QuoteBit(q, 23), 2, 1, 1, 0)); return true;
     case 28: c.Price(q.GetBuyPrice()); return true;
     case 29: c.Price(q.GetSellPrice()); return true;
     case 30:
@@ -282,7 +288,7 @@ bool CIoViewMainWarrantsReport::FillQuoteCell(T_RowCell& c, int kind) {
     }
     case 70: c.Plain(c.Volume(q.m_fVolumeTotal - q.m_fVolumeExtra2)); c.Fallback(ESCVolumn2); return true;
     case 71: c.Plain(c.Volume(q.m_fVolumeExtra2)); c.Fallback(ESCVolumn2); return true;
-    case 75: c.Ratio(QuoteExt(q, 4), 2, 1); return true;
+    case 75: c.Ratio(QuoteBit(q, 25), 2, 1); return true;
     case 89:
       c.Plain(Float2String(q.m_fVolumeExtra2 == 0 ? 0.f : q.m_fVolumeExtra1 / q.m_fVolumeExtra2, 2, c.futures ? 0 : 1, 1, 0));
       return true;
@@ -313,7 +319,7 @@ bool CIoViewMainWarrantsReport::FillFinanceCell(T_RowCell& c, int kind) {
     case 80: case 82: case 84: c.Plain(Float2String(FinanceField(fin, kind - 76), 2, 1, 1, 0)); return true;
     case 83: {
       CString s = Float2String(FinanceField(fin, 7), 2, 1, 1, 0);
-      const int n = static_cast<int>(QuoteExt(c.q, 9));
+      const int n = static_cast<int>(QuoteBit(c.q, 28));
       if (n >= 0 && n <= 3) s += static_cast<char16_t>(0x3220 + n);
       c.Plain(s);
       return true;

@@ -8,6 +8,7 @@
 #include "CalchubHarness.h"
 #include "GoldenImage.h"
 #include "DerivativesTestSupport.h"
+#include "FloatFormat.h"
 #include "IoViewMainWarrantsReport.h"
 #include "Merch.h"
 #include "RealtimePrice.h"
@@ -93,6 +94,44 @@ TEST_F(MainWarrants, TheFirstRequestAsksFiftyRowsInTheServersOrderAndFillsTheGri
   v->UpdateTableContent(true, nullptr, false, true);
   ASSERT_TRUE(SavePicture("main_warrants_report"));
   EXPECT_TRUE(qtest::MatchesGolden(PictureDir() / "main_warrants_report.png", "term_derivatives/main-warrants-report", {8, 200}));
+}
+
+// The quote's volume ratio, turnover and P/E in their columns, as the quote
+// report and the price panel show them, in the view's third font as every
+// figure of the quote report is.
+TEST_F(MainWarrants, TheRatioColumnsShowTheQuotesFiguresInTheReportsFont) {
+  // the morning's trading: volumes, hence volume ratios and turnover
+  StartQuotes([](peers::QuoteServer& s) { s.Market().RunTo(peers::QuoteMarket::kToday + 36000); });
+  CIoViewMainWarrantsReport* v = Open(1600, 600);
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(Shown(v, 0, 40));
+  const int ratio = ColumnOfKind(v, 17), turnover = ColumnOfKind(v, 26), pe = ColumnOfKind(v, 27);
+  ASSERT_TRUE(ratio >= 0 && turnover >= 0 && pe >= 0) << "the list lacks 量比, 换手率% or 市盈率";
+  auto merch = [&](int r) { return reinterpret_cast<CMerch*>(v->GetGrid().GetItemData(r, 0)); };
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        v->UpdateTableContent(true, nullptr, false, true);
+        for (int r = 1; r <= 5; ++r)
+          if (!merch(r)->m_pRealtimePrice || merch(r)->m_pRealtimePrice->m_fVolumeTotal == 0.f) return false;
+        return true;
+      },
+      30000));
+  for (int r = 1; r <= 5; ++r) {
+    const CRealtimePrice& q = *merch(r)->m_pRealtimePrice;
+    SCOPED_TRACE(qtstr::ToUtf8(merch(r)->m_StrMerchCode));
+    EXPECT_EQ(v->GetGrid().GetItemText(r, ratio).Trim(),
+              Float2SymbolString(q.m_fQuoteValue2, 1.f, 2, 1, 1, 0, 0).Trim());
+    EXPECT_EQ(v->GetGrid().GetItemText(r, turnover), Float2String(q.GetTurnoverRate(), 2, 1, 1, 0));
+    EXPECT_EQ(v->GetGrid().GetItemText(r, pe), Float2String(q.GetPeRatio(), 2, 1, 1, 0));
+    for (int c : {ratio, turnover, pe}) EXPECT_NE(v->GetGrid().GetItemText(r, c).Trim(), u"-") << c;
+    const LOGFONT* third = v->GetIoViewFont(2);
+    const LOGFONT* shown = v->GetGrid().GetItemFont(r, ColumnOfKind(v, 6));
+    ASSERT_TRUE(third && shown);
+    EXPECT_EQ(shown->lfHeight, third->lfHeight);
+    EXPECT_EQ(shown->lfWeight, third->lfWeight);
+    EXPECT_EQ(shown->lfOutPrecision, third->lfOutPrecision);
+    EXPECT_EQ(std::u16string(shown->lfFaceName), std::u16string(third->lfFaceName));
+  }
 }
 
 TEST_F(MainWarrants, HeaderClicksCycleTheServersSortAndTheArrow) {

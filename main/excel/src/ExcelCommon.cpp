@@ -167,7 +167,17 @@ void SchemeRiseFall(COLORREF& clrRise, COLORREF& clrFall) {
   }
 }
 
-bool ParseShownNumber(const CString& StrText, double& dValue, CString& StrFormat) {
+namespace {
+
+// A shown figure's parts: its value, decimals, unit (1, 1e4, 1e8) and percent sign.
+struct T_ShownNumber {
+  double value = 0;
+  int decimals = 0;
+  double unit = 1;
+  bool percent = false;
+};
+
+bool ParseShown(const CString& StrText, T_ShownNumber& out) {
   const std::u16string_view t(StrText.GetString(), static_cast<size_t>(StrText.GetLength()));
   size_t i = 0;
   bool negative = false;
@@ -185,32 +195,63 @@ bool ParseShownNumber(const CString& StrText, double& dValue, CString& StrFormat
   const size_t digitsEnd = i;
   const bool percent = i < t.size() && t[i] == u'%';
   if (percent) ++i;
-  // a volume shown in units of ten thousand or a hundred million
-  const double unit = i < t.size() && t[i] == u'万' ? 1e4 : i < t.size() && t[i] == u'亿' ? 1e8 : 1;
+  // a volume shown in units of ten thousand or a hundred million (simplified or traditional)
+  const char16_t u = i < t.size() ? t[i] : 0;
+  const double unit = u == u'万' || u == u'萬' ? 1e4 : u == u'亿' || u == u'億' ? 1e8 : 1;
   if (unit != 1 && !percent) ++i;
   if (i != t.size()) return false;
   std::string ascii;
   for (size_t k = intStart; k < digitsEnd; ++k) ascii.push_back(static_cast<char>(t[k]));
   double v = std::strtod(ascii.c_str(), nullptr);
   if (negative) v = -v;
-  dValue = percent ? v / 100 : std::round(v * unit * 1e4) / 1e4;
-  StrFormat = u"0";
-  if (decimals > 0 && unit == 1) StrFormat += u"." + CString(u'0', static_cast<int>(decimals));
-  if (percent) StrFormat += u"%";
+  out.value = v;
+  out.decimals = static_cast<int>(decimals);
+  out.unit = percent ? 1 : unit;
+  out.percent = percent;
   return true;
 }
 
-bool WriteShownValue(excel::Range& cells, long iRow, long iColumn, const CString& StrText) {
-  double value = 0;
-  CString format;
-  if (!ParseShownNumber(StrText, value, format)) {
+CString ShownFormat(const T_ShownNumber& n) {
+  CString format = u"0";
+  if (n.decimals > 0 && n.unit == 1) format += u"." + CString(u'0', n.decimals);
+  if (n.percent) format += u"%";
+  return format;
+}
+
+double RoundTo(double v, int decimals) {
+  const double scale = std::pow(10.0, decimals);
+  return std::round(v * scale) / scale;
+}
+
+}  // namespace
+
+bool ParseShownNumber(const CString& StrText, double& dValue, CString& StrFormat) {
+  T_ShownNumber n;
+  if (!ParseShown(StrText, n)) return false;
+  dValue = n.percent ? n.value / 100 : std::round(n.value * n.unit * 1e4) / 1e4;
+  StrFormat = ShownFormat(n);
+  return true;
+}
+
+bool WriteShownValue(excel::Range& cells, long iRow, long iColumn, const CString& StrText,
+                     std::optional<double> exact) {
+  T_ShownNumber n;
+  if (!ParseShown(StrText, n)) {
     cells.SetItem(V(iRow), V(iColumn), COleVariant(StrText));
     return false;
+  }
+  double value = n.percent ? n.value / 100 : std::round(n.value * n.unit * 1e4) / 1e4;
+  if (exact && std::isfinite(*exact) && !n.percent) {
+    // the value the text was drawn from, when the text shows it: within half its last shown digit
+    const double step = n.unit * std::pow(10.0, -n.decimals);
+    const double shown = n.value * n.unit;
+    if (std::fabs(*exact - shown) <= step / 2 + std::fabs(*exact) * 1e-6)
+      value = n.unit == 1 ? RoundTo(*exact, n.decimals) : RoundTo(*exact, 2);
   }
   cells.SetItem(V(iRow), V(iColumn), COleVariant(value));
   CString at;
   at.Format(u"%s%d", GetExcelColumn(static_cast<int>(iColumn - 1)).GetString(), static_cast<int>(iRow));
-  cells.GetRange(COleVariant(at), COleVariant(at)).SetNumberFormat(COleVariant(format));
+  cells.GetRange(COleVariant(at), COleVariant(at)).SetNumberFormat(COleVariant(ShownFormat(n)));
   return true;
 }
 
@@ -238,7 +279,14 @@ void WriteGridCellValue(excel::Range& cells, long iRow, long iColumn, CGridCellB
     cells.SetItem(V(iRow), V(iColumn), COleVariant(u""));
     return;
   }
-  WriteShownValue(cells, iRow, iColumn, text);
+  WriteShownValue(cells, iRow, iColumn, text, CellExactValue(pCell));
+}
+
+std::optional<double> CellExactValue(CGridCellBase* pCell) {
+  if (!pCell) return std::nullopt;
+  const float v = pCell->GetSortValue();
+  if (v == GRID_NO_SORT_VALUE || !std::isfinite(v)) return std::nullopt;
+  return static_cast<double>(v);
 }
 
 bool ShowsFigure(CGridCellBase* pCell) { return pCell && (pCell->GetFormat() & DT_RIGHT) != 0; }

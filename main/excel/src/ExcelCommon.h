@@ -3,6 +3,8 @@
 // folder, the messages and the scheme colours.
 #pragma once
 
+#include <optional>
+
 #include <functional>
 
 #include "AfxString.h"
@@ -58,13 +60,19 @@ inline COleVariant V(long n) { return COleVariant(n); }
 void WriteTextSheetHead(excel::Range& cells, const CString& StrName, const CString& StrNoteB, const CString& StrNoteC);
 // A shown figure as a workbook number: a sign, digits (no leading zero
 // before another digit, so codes stay texts), an optional point and
-// decimals, an optional "%" or unit ("万", "亿": the whole number, format
+// decimals, an optional "%" or unit ("万", "亿" or "萬", "億": the whole number, format
 // "0"). The format shows the same decimals ("0.00", "0.00%"). False for any
 // other text.
 bool ParseShownNumber(const CString& StrText, double& dValue, CString& StrFormat);
 // Writes the text as a number in its shown format when it is one, else as
-// a text; answers whether a number was written.
-bool WriteShownValue(excel::Range& cells, long iRow, long iColumn, const CString& StrText);
+// a text; answers whether a number was written. With the exact value the
+// text was drawn from, the number is that value (at the shown decimals; a
+// figure shown in 万 or 亿 whole) when the text shows it, not the text's
+// rounded one.
+bool WriteShownValue(excel::Range& cells, long iRow, long iColumn, const CString& StrText,
+                     std::optional<double> exact = std::nullopt);
+// The value a grid cell's text was drawn from (its sort value), when it keeps one.
+std::optional<double> CellExactValue(CGridCellBase* pCell);
 // Whether a grid cell shows a figure (right-aligned, as the grids draw
 // values; codes and names are left-aligned).
 bool ShowsFigure(CGridCellBase* pCell);

@@ -69,8 +69,10 @@ void ExportTicksToExcel(CMerchInfo* pMerchInfo, CArray<CTick>* pTicks, const CSt
           const long row = 3 + i;
           cells.SetItem(V(row), V(1), COleVariant(time));
           cells.SetItem(V(row), V(2), COleVariant(NatureMark(*pMerchInfo, tick)));
-          excelx::WriteShownValue(cells, row, 3, Float2String(tick.m_fPriceNew, pMerchInfo->m_iSaveDec, 0, 1, 0));
-          excelx::WriteShownValue(cells, row, 4, Float2MorvaneString2(bCompact, tick.m_fVolume, 0, 1, 0));
+          excelx::WriteShownValue(cells, row, 3, Float2String(tick.m_fPriceNew, pMerchInfo->m_iSaveDec, 0, 1, 0),
+                                  tick.m_fPriceNew);
+          excelx::WriteShownValue(cells, row, 4, Float2MorvaneString2(bCompact, tick.m_fVolume, 0, 1, 0),
+                                  tick.m_fVolume);
         }
         return true;
       },

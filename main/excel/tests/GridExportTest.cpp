@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 
 #include "CalchubHarness.h"
 #include "QuoteServer.h"
@@ -82,6 +83,51 @@ TEST_F(GridExportTest, SixtyColumnsStopAtAZAndSignsColourSymbolCells) {
   EXPECT_EQ("FF000000", raw.At("D3").font);
   EXPECT_EQ("-3.00", raw.Text("E3"));
   EXPECT_EQ("FF000000", raw.At("E3").font);
+}
+
+// A figure cell keeps the value it was drawn from (the grids' sort value):
+// the export writes that value in the shown decimals, not the rounded text
+// ("19万" is the volume 190234), and the text's own number when the kept
+// value is not the one shown.
+TEST_F(GridExportTest, FiguresAreWrittenAsTheValuesTheyWereDrawnFrom) {
+  struct Case {
+    const char16_t* shown;
+    float drawnFrom;
+    double written;
+    const char* format;
+  };
+  const Case cases[] = {
+      {u"19万", 190234.f, 190234, "0"},
+      {u"1.50亿", 150123456.f, 150123456, "0"},
+      {u"508万", 5081234.5f, 5081234.5, "0"},
+      {u"19萬", 190234.f, 190234, "0"},  // the traditional forms
+      {u"2億", 201234567.f, 201234560, "0"},
+      {u"9.05", 9.05f, 9.05, "0.00"},
+      {u"-0.22", -0.22f, -0.22, "0.00"},
+      {u"12.35", 99.f, 12.35, "0.00"},     // kept for another purpose: the text is the value
+      {u"3", GRID_NO_SORT_VALUE, 3, "0"},  // none kept
+  };
+  const int n = static_cast<int>(std::size(cases));
+  Hosted<CGridCtrl> h(n + 1, 1, 1, 0, CRect(0, 0, 300, 40 + 20 * n));
+  h.grid.SetItemText(0, 0, u"值");
+  for (int i = 0; i < n; ++i) {
+    h.grid.SetItemText(i + 1, 0, cases[i].shown);
+    h.grid.GetCell(i + 1, 0)->SetFormat(DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+    h.grid.GetCell(i + 1, 0)->SetSortValue(cases[i].drawnFrom);
+  }
+  const auto path = Dir() / "values.xlsx";
+  Answer(QtCommonDialogKind::Save, path);
+  ExportGridToExcel(&h.grid, nullptr, u"报价表", u"报价表", u"", u"", 0, 0);
+  xlsxtest::RawSheet raw(path.string());
+  for (int i = 0; i < n; ++i) {
+    const std::string at = "A" + std::to_string(i + 3);
+    const std::string text = raw.Text(at);
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    EXPECT_TRUE(!text.empty() && *end == 0) << at << " " << text;
+    EXPECT_EQ(v, cases[i].written) << U8(cases[i].shown) << " written as " << text;
+    EXPECT_EQ(raw.At(at).numFmt == "" ? "0" : raw.At(at).numFmt, cases[i].format) << U8(cases[i].shown);
+  }
 }
 
 TEST_F(GridExportTest, AScrolledReportWritesTheShownRowsFromRow3) {

@@ -622,6 +622,101 @@ TEST_F(RecorderTest, ALockedSqliteFileLosesNoRow) {
   m_recorder->Stop();
 }
 
+// Twelve minutes of recording into SQLite: the one-minute and the
+// five-minute tables both hold every bar the data centre's series made since
+// the first one written, each with its final close, not only the bars fetched
+// at the start.
+TEST_F(RecorderTest, TheMinuteTablesGrowWithTheMarket) {
+  MakeDb(KLineTable(1) + KLineTable(5) + KLineTable(1000));
+  peers::QuoteServer quotes;
+  ASSERT_TRUE(quotes.Start());
+  CCenterManager& c = m_harness->Center();
+  calchubtest::CFrameStandIn frame(c);
+  ASSERT_TRUE(calchubtest::LogInToQuoteServers(c, {&quotes}, frame));
+  WriteConfig("<sql><DataBase dbname=\"quotes.db\"/><Merchs><m code=\"600000\" id=\"1\"/></Merchs>"
+              "<Circles><c value=\"1\" reqtime=\"0\"/><c value=\"5\" reqtime=\"0\"/><c value=\"1000\" reqtime=\"0\"/></Circles>"
+              "<MA><a value=\"5\"/><a value=\"10\"/><a value=\"20\"/></MA></sql>");
+  m_recorder = std::make_unique<CRecordDataCenter>(&c);
+  ASSERT_EQ(m_recorder->Start(), 1) << (RecBoxes().empty() ? "" : qtsys::WideToUtf8(RecBoxes()[0].text));
+  CMerch* stock = Merch(1, u"600000");
+  const peers::SimMerch* sim = quotes.Market().Find(1, "600000");
+  ASSERT_TRUE(stock && sim);
+  struct Period {
+    int circle;
+    E_KLineTypeBase type;
+  };
+  const Period periods[] = {{1, EKTBMinute}, {5, EKTB5Min}};
+  auto node = [&](E_KLineTypeBase type) -> const CMerchKLineNode* {
+    long index = 0;
+    CMerchKLineNode* n = nullptr;
+    return stock->FindMerchKLineNode(type, index, n) && index >= 0 ? n : nullptr;
+  };
+  // the table's bars: time -> close
+  auto written = [&](int circle) {
+    std::map<std::string, double> out;
+    for (const std::string& r : Rows("SELECT time, priceclose FROM KLine" + std::to_string(circle) +
+                                     " WHERE market = '1' AND code = '600000'"))
+      out[r.substr(0, r.find('|'))] = std::stod(r.substr(r.find('|') + 1));
+    return out;
+  };
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(
+      [&] {
+        m_recorder->OnTimer(1000);
+        return node(EKTBMinute) && node(EKTB5Min) && !written(1).empty() && !written(5).empty() &&
+               m_recorder->IsIdle();
+      },
+      kRecWait));
+  const size_t firstMinutes = written(1).size();
+  // minutes of the market, the recorder's clock following in half minutes
+  for (int m = 0; m < 12; ++m) {
+    for (int half = 0; half < 2; ++half) {
+      for (int k = 0; k < 10; ++k) quotes.StepMarket();
+      const int64_t quoted = quotes.Market().Quote(sim->index).time;
+      CCalchubHarness::PumpUntil(
+          [&] {
+            m_recorder->OnTimer(1000);
+            return stock->m_pRealtimePrice && stock->m_pRealtimePrice->m_TimeCurrent.m_time.GetTime() >= quoted;
+          },
+          kRecWait);
+      qtclock::Advance(30000);
+    }
+  }
+  // every bar since the first one written, in its table with its close
+  std::string missing;
+  auto whole = [&](const Period& p) {
+    const auto rows = written(p.circle);
+    const CMerchKLineNode* n = node(p.type);
+    if (!n || rows.empty() || !m_recorder->IsIdle()) return false;
+    missing.clear();
+    bool since = false;
+    for (INT_PTR i = 0; i + 1 < n->m_KLines.GetSize(); ++i) {  // the bar in progress may be a pass behind
+      const CKLine& b = n->m_KLines[i];
+      const std::string time = qtsys::WideToUtf8(CRecordDataCenter::FormatDbTime(b.m_TimeCurrent).GetString());
+      since = since || rows.count(time);
+      if (!since) continue;
+      auto it = rows.find(time);
+      if (it == rows.end() || std::abs(it->second - b.m_fPriceClose) > 0.006)
+        missing += time + (it == rows.end() ? " (none)" : " (another close)") + "\n";
+    }
+    return missing.empty();
+  };
+  for (const Period& p : periods) {
+    bool done = false;
+    for (int tries = 0; tries < 10 && !done; ++tries) {
+      qtclock::Advance(30000);
+      done = CCalchubHarness::PumpUntil(
+          [&] {
+            m_recorder->OnTimer(1000);
+            return whole(p);
+          },
+          5000);
+    }
+    EXPECT_TRUE(done) << "KLine" << p.circle << ":\n" << missing;
+  }
+  EXPECT_GE(written(1).size(), firstMinutes + 10) << "the minutes recorded after the start";
+  m_recorder->Stop();
+}
+
 // The timed pass while PostgreSQL is away: the five-minute bars the market
 // makes in the gap are written after the reconnect, each with its final
 // values and its average, not only the newest bar.

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "AbsCenterManager.h"
@@ -88,9 +90,20 @@ class WindowsFrame : public FormulaTest {
     return QtSaveWindowImage(h, ShotPath(name).u16string().c_str()) != FALSE;
   }
   // The stock of the quote server held by the given number of funds.
+  // the first stock the server's fund file lists that many funds of
   const peers::SimMerch* HeldBy(int funds) {
+    std::map<std::string, int> count;  // "market,code"
+    const std::string file = m_pQuotes->FundHoldFile();
+    for (size_t at = 0; at < file.size();) {
+      size_t end = file.find('\n', at);
+      if (end == std::string::npos) end = file.size();
+      const std::string line = file.substr(at, end - at);
+      at = end + 1;
+      const size_t second = line.find(',', line.find(',') + 1);
+      if (second != std::string::npos) ++count[line.substr(0, second)];
+    }
     for (const peers::SimMerch& s : m_pQuotes->Market().Merchs())
-      if (s.kind == peers::SimKind::Stock && s.index % 5 == 0 && 1 + int(s.index / 5 % 12) == funds) return &s;
+      if (s.kind == peers::SimKind::Stock && count[std::to_string(s.market) + "," + s.code] == funds) return &s;
     return nullptr;
   }
   CIoViewKLine* OpenKLine(const peers::SimMerch* s) {

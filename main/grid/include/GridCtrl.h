@@ -426,6 +426,8 @@ class CGridCtrl : public CWnd {
   BOOL GetPrintColours() const { return printColours; }
   void SetPrintActualSize(BOOL b) { printActualSize = b; }
   void SetTitleTipsEnabled(BOOL b) { titleTipsEnabled = b; }
+  // Hides a shown cell tip and drops a pending one (a menu opened over the grid).
+  void HideTips();
   void SetWheelScrollLines(UINT n) { wheelScrollLines = n; }
   void RestrictEditToColumns(BOOL b) { editColumnsRestricted = b; }
   void SetEditableColumns(const int* pColumns, int nCount) { editableColumns.assign(pColumns, pColumns + nCount); }

@@ -200,6 +200,12 @@ void CGridCtrl::BeginClickSelection(CPoint point, bool ctrl, bool shift) {
   }
 }
 
+void CGridCtrl::HideTips() {
+  if (m_hWnd) KillTimer(3);
+  if (titleTip && ::IsWindow(titleTip->GetSafeHwnd())) titleTip->Hide();
+  if (tipWnd && ::IsWindow(tipWnd->GetSafeHwnd())) tipWnd->Hide();
+}
+
 void CGridCtrl::OnMouseMove(UINT nFlags, CPoint point) {
   CRect client;
   GetClientRect(&client);

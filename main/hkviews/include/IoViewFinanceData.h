@@ -66,6 +66,9 @@ class CIoViewFinanceData : public CIoViewBase {
   CSpecialCEdit& GetSearchEdit() { return m_EditSearch; }
   const CRect& GetSearchRect() const { return m_RectSearch; }
   int GetCaptionKind() const { return m_iCaptionKind; }
+  // The word shown in place of the grid while the view holds no company: the
+  // page's merch files no Hong Kong finance report ("" once it holds one).
+  const CString& GetNote() const { return m_StrNote; }
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
@@ -83,6 +86,7 @@ class CIoViewFinanceData : public CIoViewBase {
  private:
   void ValueCell(int iDataRow, int iCol, const CString& StrText);
   void OpenSpirit();
+  void ShowNote(const CString& StrNote);
 
   CGridCtrlSys m_GridCtrl;
   CRect m_RectGrid{0, 0, 0, 0};
@@ -94,4 +98,5 @@ class CIoViewFinanceData : public CIoViewBase {
   int m_iFixedRows = 1;
   int m_iCaptionKind = 0;  // the kind whose captions the grid shows; 0 before the first
   CFont m_Font;
+  CString m_StrNote;
 };

@@ -227,7 +227,10 @@ bool ShowBrokerMenu(CIoViewBase* pView, CGridCtrl& Grid, CPoint ptScreen, bool b
                     lg.TranslateText(u"IoViewHKBuySellInfo_153_0", u"关注经纪"));
   }
   pView->AppendLayoutItems(menu);
+  // the cell's tip does not stay over the menu, nor after it (the grid never sees the right click)
+  Grid.HideTips();
   const UINT chosen = RunMenu(menu, ptScreen, pView);
+  Grid.HideTips();
   shown.DestroyMenu();
   // the view that opened the menu acts on it, whichever view is active
   if (chosen == kShowNameCommand)

@@ -215,7 +215,8 @@ void CIoViewFinanceData::OnPaint() {
   if (!hkview::PaintGate(*this, IsInViewSizing())) return;
   CRect rc;
   GetClientRect(&rc);
-  rc.bottom = std::max(rc.top, static_cast<LONG>(m_RectGrid.top));
+  // the note stands where the grid would be
+  if (m_StrNote.IsEmpty()) rc.bottom = std::max(rc.top, static_cast<LONG>(m_RectGrid.top));
   if (m_EditSearch.GetSafeHwnd()) dc.ExcludeClipRect(&m_RectSearch);
   hkview::CBackBuffer buffer(dc, rc);
   CDC& mem = buffer.dc();
@@ -225,7 +226,20 @@ void CIoViewFinanceData::OnPaint() {
   mem.MoveTo(m_RectGrid.left, m_RectGrid.top - 2);
   mem.LineTo(m_RectGrid.right, m_RectGrid.top - 2);
   mem.SelectObject(oldPen);
+  if (!m_StrNote.IsEmpty()) {
+    CFont* oldFont = mem.SelectObject(GetIoViewFontObject(ESFNormal));
+    mem.SetBkMode(TRANSPARENT);
+    mem.SetTextColor(GetIoViewColor(ESCText));
+    CRect note(m_RectGrid.left + 10, m_RectGrid.top + 10, m_RectGrid.right - 10, m_RectGrid.top + 60);
+    mem.DrawText(m_StrNote, &note, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    mem.SelectObject(oldFont);
+  }
   dc.BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
+  if (!m_StrNote.IsEmpty()) {
+    if (m_EditSearch.GetSafeHwnd())
+      m_EditSearch.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    return;
+  }
   if (m_GridCtrl.GetSafeHwnd()) m_GridCtrl.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
   if (m_EditSearch.GetSafeHwnd())
     m_EditSearch.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
@@ -421,10 +435,31 @@ void CIoViewFinanceData::Update52WeekHighLow() {
 
 // ---- merch, data, activation ----
 
+void CIoViewFinanceData::ShowNote(const CString& StrNote) {
+  if (StrNote == m_StrNote) return;
+  m_StrNote = StrNote;
+  const int show = m_StrNote.IsEmpty() ? SW_SHOW : SW_HIDE;
+  for (CWnd* w : {static_cast<CWnd*>(&m_GridCtrl), static_cast<CWnd*>(&m_XSBVert), static_cast<CWnd*>(&m_XSBHorz)})
+    if (w->GetSafeHwnd()) w->ShowWindow(show);
+  if (GetSafeHwnd()) Invalidate(TRUE);
+}
+
 void CIoViewFinanceData::OnVDataMerchChanged(int, const CString&, CMerch* pMerch) {
   if (!pMerch || pMerch == m_pMerchXml) return;
   const int kind = FinanceKind(*pMerch);
-  if (kind != 1 && kind != 2) return;
+  if (kind != 1 && kind != 2) {
+    // a company shown stays; with none, the view says what it shows instead of an empty grid
+    if (!m_pMerchXml) {
+      CString note;
+      note.Format(
+          CLanguage::GetInistance().TranslateText(
+              u"IoViewFinanceData_note_0", u"%s 不是港股公司: 基本数据只显示港股公司的财务数据, 请在上方输入港股代码"),
+          CUtilTool::GetInistance().GetMerchNameUseLanguage(*pMerch).GetString());
+      ShowNote(note);
+    }
+    return;
+  }
+  ShowNote(CString());
   const int previous = m_pMerchXml ? FinanceKind(*m_pMerchXml) : -1;
   hkview::TakeMerch(*this, pMerch);
   hkview::AttendOnly(*this, pMerch, 11);

@@ -523,8 +523,9 @@ CDlgBuySellBrokerData* ShownBrokerWindow(CWnd*& pFrameOut) {
   frame->GetWindowRect(&fr);
   const CRect place = CIoViewHKBuySellInfo::BrokerWindowRect(fr);
   dlg->MoveWindow(&place);
-  dlg->ShowWindow(SW_SHOW);
+  // centred before it is shown: a window manager keeps a window where it was mapped
   dlg->CenterWindow(frame);
+  dlg->ShowWindow(SW_SHOW);
   return dlg;
 }
 }  // namespace

@@ -249,21 +249,23 @@ TEST_F(BrokerIO, TheFavouriteDialogRecoloursAndDeletesAndCancelKeepsTheColour) {
 namespace {
 
 // The market's own in/out for 00001: every seat of the broker table in one of three groups, the
-// day's volume bought and sold; as the day trades on, the next answer shows the seats that bought more in the rise colour.
-TEST_F(BrokerIO, TheMarketsInOutFollowsTheDaysVolumeAndItsGrowthShowsAsARise) {
+// day's trades counted bought and sold; as the day trades on, the next answer shows the seats that bought more in the rise colour.
+TEST_F(BrokerIO, TheMarketsInOutCountsTheDaysTradesAndItsGrowthShowsAsARise) {
   qtclock::SetSpeed(0.0001);
   const size_t hk = SimIndex("00001");
-  // the day opens: 00001 trades
-  for (int k = 0; k < 2000 && m_server.Market().Quote(hk).volumeTotal == 0.f; ++k) m_server.Market().Step();
+  // the day opens: 00001 trades a while
+  for (int k = 0; k < 2000 && m_server.Market().Ticks(hk).size() < 30; ++k) m_server.Market().Step();
   CIoViewBrokerIO* v = View();
   ASSERT_NE(v, nullptr);
   ASSERT_TRUE(Until([&] { return v->GetRowCount() > 0; }));
   const float volume = m_server.Market().Quote(hk).volumeTotal;
   ASSERT_GT(volume, 0.f);
+  // the day's totals count its trades: each has a buying and a selling seat
+  const float trades = static_cast<float>(m_server.Market().Ticks(hk).size());
   float bought = 0.f, sold = 0.f;
   for (int g = 0; g < 3; ++g) bought += v->GetTotal(g).m_fBought, sold += v->GetTotal(g).m_fSold;
-  EXPECT_NEAR(bought, volume, volume * 1e-4) << "every share bought by a seat";
-  EXPECT_NEAR(sold, volume, volume * 1e-4) << "and sold";
+  EXPECT_EQ(bought, trades) << "every trade bought by a seat";
+  EXPECT_EQ(sold, trades) << "and sold";
   // buyers, sellers and the seats that trade both ways: each group has its seats
   for (int g = 0; g < 3; ++g) {
     EXPECT_FALSE(v->GetGrid().GetItemText(1, 3 * g).IsEmpty()) << "group " << g;

@@ -193,4 +193,42 @@ TEST_F(FavBroker, AWriteThatFailsIsToldAndTriedAgainAtTheNextUse) {
   EXPECT_NE(FavFileText().find("松禾证券"), std::string::npos);
 }
 
+// What a read takes, a save writes back so that the next read takes the same:
+// names and codes with bytes that are not text, a stray byte between the
+// elements, a known broker beside each.
+TEST_F(FavBroker, WhatAReadTakesASaveGivesBackTheSame) {
+  struct Case {
+    const char* what;
+    std::string body;
+    bool reads = true;
+  };
+  const std::string known = "  <Broker n=\"松禾证券\"  clr=\"255\" />\n";
+  // clang-format off
+  const Case cases[] = {
+      {"a control byte in a name", "<Merch c=\"00001\" m=\"2002\">\n" + known + "  <Broker n=\"松禾\x0f证券\"  clr=\"3\" />\n</Merch>\n"},
+      {"a written-out control byte", "<Merch c=\"00001\" m=\"2002\">\n" + known + "  <Broker n=\"松禾&#x1C;证券\"  clr=\"3\" />\n</Merch>\n"},
+      {"a control byte in a code", "<Merch c=\"0\x1c" "0001\" m=\"2002\">\n" + known + "</Merch>\n<Merch c=\"00001\" m=\"2002\">\n  <Broker n=\"青岚资本\"  clr=\"3\" />\n</Merch>\n"},
+      {"a byte that is no UTF-8 in a name", "<Merch c=\"00001\" m=\"2002\">\n" + known + "  <Broker n=\"松禾\xe7证券\"  clr=\"3\" />\n</Merch>\n"},
+      {"a lone continuation byte in a name", "<Merch c=\"00001\" m=\"2002\">\n" + known + "  <Broker n=\"松禾\x8a证券\"  clr=\"3\" />\n</Merch>\n"},
+      {"a lone byte before an element", "\x8a<Merch c=\"00001\" m=\"2002\">\n" + known + "</Merch>\n"},
+      {"a control byte between elements", "<Merch c=\"00001\" m=\"2002\">\x0f\n" + known + "\x0f</Merch>\n"},
+      {"a lone byte between elements", "<Merch c=\"00001\" m=\"2002\">\n" + known + "\xe7\n</Merch>\n", false},
+      {"a tab and line ends in a name", "<Merch c=\"00001\" m=\"2002\">\n" + known + "  <Broker n=\"远\t帆\n号\r\"  clr=\"3\" />\n</Merch>\n"},
+      {"an unquoted attribute", "<Merch c=00001 m=\"2002\">\n" + known + "</Merch>\n"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Store().ResetForTest();
+    WriteFile(std::string(kHead) + c.body + "</XMLDATA>\n");
+    ASSERT_EQ(Store().LoadFavBrokers(), c.reads);
+    if (!c.reads) continue;  // refused and kept aside
+    const CString held = Store().BuildFileText();
+    ASSERT_TRUE(Store().SaveFavBrokers());
+    Store().ResetForTest();
+    ASSERT_TRUE(Store().LoadFavBrokers()) << FavFileText();
+    EXPECT_EQ(std::u16string(Store().BuildFileText().GetString()), std::u16string(held.GetString())) << FavFileText();
+  }
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 // file and quote, the unit labels, the 52-week cell and the saved element.
 #include <tinyxml.h>
 
+#include <cstdlib>
+
 #include "FloatFormat.h"
 #include "GoldenImage.h"
 #include "HKFinanceSlots.h"
@@ -13,6 +15,8 @@
 #include "KeySpiritLink.h"
 #include "Language.h"
 #include "Merch.h"
+#include "ScreenTextWindow.h"
+#include "UtilTool.h"
 #include "TextCoding.h"
 
 namespace {
@@ -162,6 +166,90 @@ TEST_F(FinanceData, TheViewCommandOpensItAndItShowsTheServersFinanceFile) {
   EXPECT_EQ(Cell(v, 1, 5), u"(百万港币)");
   EXPECT_EQ(Cell(v, 5, 3), Float2String(15.5f, mb->m_iSaveDec, 0, 1, 0));
   SavePicture(v->GetParent(), "hk_finance_bank.png");
+}
+
+// The market's own files: a company that is no index constituent has no index
+// weight and moves the index by nothing; a constituent has both.
+TEST_F(FinanceData, OnlyAnIndexConstituentShowsAnIndexWeight) {
+  CLanguage::GetInistance().m_iLanguageId = 2052;
+  const peers::SimMerch *in = nullptr, *out = nullptr;
+  for (const peers::SimMerch* s : m_server.Market().MerchsOf(2002)) {
+    if (s->financeKind == 0) continue;
+    const bool constituent = m_server.Market().Finance(s->index).constituent == "是";
+    (constituent ? in : out) = (constituent ? in : out) ? (constituent ? in : out) : s;
+  }
+  ASSERT_TRUE(in && out);
+  auto* v = OpenByCommand<CIoViewFinanceData>(33360);
+  ASSERT_NE(v, nullptr);
+  for (const peers::SimMerch* s : {in, out}) {
+    SCOPED_TRACE(s->code);
+    CMerch* m = Model(s);
+    ASSERT_NE(m, nullptr);
+    Pick(v, m);
+    ASSERT_EQ(v->GetCurrentMerch(), m);
+    ASSERT_TRUE(Until([&] { return Cell(v, 9, 1) != u""; }));
+    const bool constituent = s == in;
+    EXPECT_EQ(Cell(v, 9, 0), u"指数成份股");
+    EXPECT_EQ(Cell(v, 9, 1), constituent ? u"是" : u"否");
+    EXPECT_EQ(Cell(v, 10, 0), u"指数比重(%)");
+    const float weight = static_cast<float>(std::atof(_UnicodeToUtf8(Cell(v, 10, 1).GetString()).c_str()));
+    const float step = static_cast<float>(std::atof(_UnicodeToUtf8(Cell(v, 11, 1).GetString()).c_str()));
+    if (constituent) {
+      EXPECT_GT(weight, 0.f) << _UnicodeToUtf8(Cell(v, 10, 1).GetString());
+      EXPECT_LT(weight, 100.f);
+      EXPECT_GT(step, 0.f) << _UnicodeToUtf8(Cell(v, 11, 1).GetString());
+    } else {
+      EXPECT_EQ(Cell(v, 10, 1), u"-");
+      EXPECT_EQ(Cell(v, 11, 1), u"-");
+    }
+  }
+}
+
+// Inserted on a page of an A share the panel says it shows Hong Kong companies
+// (no empty grid); a company picked in its box replaces the word, and a later
+// A share of the page leaves the company shown.
+TEST_F(FinanceData, OnAnAShareItSaysItShowsHongKongCompaniesUntilOneIsPicked) {
+  qtest::TextRecording recording;
+  CLanguage::GetInistance().m_iLanguageId = 2052;
+  CMerch* share = Merch(u"600000", 1);
+  ASSERT_NE(share, nullptr);
+  // the page's view of the share, then 插入内容 > 基本数据 on it
+  CMPIChildFrame* page = OpenPage(1);
+  ASSERT_NE(page, nullptr);
+  using mftest::CTestView;
+  CTestView* chart = AddView(PaneOf(page), RUNTIME_CLASS(CTestView));
+  ASSERT_NE(chart, nullptr);
+  chart->OnVDataMerchChanged(share->m_iMarketId, share->m_StrMerchCode, share);
+  auto* v = ViewOfCommand<CIoViewFinanceData>(page, 33360);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->GetCurrentMerch(), nullptr);
+  auto shown = [&] {
+    v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    mftest::Pump();
+    return qtest::ReadScreenText(v->m_hWnd);
+  };
+  const std::string name = _UnicodeToUtf8(CUtilTool::GetInistance().GetMerchNameUseLanguage(*share).GetString());
+  const qtest::ScreenText before = shown();
+  const qtest::T_ScreenItem* note = before.FindContaining("只显示港股公司");
+  ASSERT_NE(note, nullptr) << before.Dump();
+  EXPECT_NE(note->text.find(name), std::string::npos) << note->text;
+  EXPECT_FALSE(v->GetGrid().IsWindowVisible());
+  SavePicture(v, "hk_finance_a_share.png");
+
+  CMerch* company = Model(OfKind(1));
+  ASSERT_NE(company, nullptr);
+  Pick(v, company);
+  ASSERT_EQ(v->GetCurrentMerch(), company);
+  EXPECT_TRUE(v->GetNote().IsEmpty());
+  ASSERT_TRUE(Until([&] { return Cell(v, 2, 5) != u""; }));
+  const qtest::ScreenText after = shown();
+  EXPECT_EQ(after.FindContaining("只显示港股公司"), nullptr) << after.Dump();
+  EXPECT_NE(after.Find("最新股价"), nullptr) << after.Dump();
+
+  m_pFrame->OnViewMerchChanged(v, share, nullptr);
+  mftest::Pump();
+  EXPECT_EQ(v->GetCurrentMerch(), company);
+  EXPECT_TRUE(v->GetNote().IsEmpty());
 }
 
 TEST_F(FinanceData, TheSavedElementRoundTripsAndRefusesAnotherType) {

@@ -10,11 +10,15 @@
 #include "GridCtrl.h"
 #include "HKTestSupport.h"
 #include "IoViewHKBuySellData.h"
+#include "IoViewBigLucky.h"
 #include "IoViewHKBuySellInfo.h"
+#include "PgfManager.h"
+#include "QintorView.h"
 #include "Merch.h"
 #include "RealtimeLevel2.h"
 #include "RealtimePrice.h"
 #include "ScreenTextWindow.h"
+#include "XTipWnd.h"
 
 namespace {
 
@@ -191,6 +195,84 @@ TEST_F(HKBuySell, TheBrokerMenuFollowsAndUnfollowsAndColoursTheCells) {
   EXPECT_EQ(dialogs, 1);
 }
 
+// The tip of the broker cell under the pointer is gone once the broker menu
+// opened on that cell closes.
+TEST_F(HKBuySell, ACellsTipDoesNotOutliveTheBrokerMenu) {
+  CIoViewHKBuySellInfo* v = Panel({{1001, 0}, {2112, 0}, {1, 1}});
+  ASSERT_NE(v, nullptr);
+  CGridCtrl& g = v->GetBrokerGrid();
+  auto tipShown = [] {
+    bool shown = false;
+    ::EnumWindows(
+        [](HWND h, LPARAM p) -> BOOL {
+          if (dynamic_cast<CXTipWnd*>(CWnd::FromHandlePermanent(h)) && ::IsWindowVisible(h))
+            *reinterpret_cast<bool*>(p) = true;
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&shown));
+    return shown;
+  };
+  CRect rc;
+  g.GetCellRect(0, 0, &rc);
+  // the pointer rests on the broker's cell until its tip shows, then the right click there opens the menu
+  g.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(rc.CenterPoint().x, rc.CenterPoint().y));
+  bool shown = false;
+  for (int i = 0; i < 20 && !shown; ++i) {
+    qtclock::Advance(100);
+    mftest::Pump(20);
+    shown = tipShown();
+  }
+  ASSERT_TRUE(shown) << "no tip over the broker's cell";
+  hkbroker::SetMenuRunner([&](CMenu&, CPoint, CWnd*) -> UINT {
+    qtclock::Advance(300);  // the menu's own loop
+    mftest::Pump(20);
+    return 0;
+  });
+  MSG msg{};
+  msg.hwnd = g.m_hWnd;
+  msg.message = WM_RBUTTONDOWN;
+  msg.lParam = MAKELPARAM(rc.CenterPoint().x, rc.CenterPoint().y);
+  EXPECT_TRUE(v->PreTranslateMessage(&msg));
+  hkbroker::SetMenuRunner(nullptr);
+  for (int i = 0; i < 5; ++i) {
+    qtclock::Advance(100);
+    mftest::Pump(20);
+  }
+  EXPECT_FALSE(tipShown()) << "the cell's tip stayed after the menu";
+}
+
+// Where the broker window is at the moment it is shown (a window manager maps
+// it there and may keep it there): centred on the frame already.
+std::vector<CRect> g_brokerShownAt;
+LRESULT CALLBACK RecordBrokerShown(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* m = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (code == HC_ACTION && m && m->message == WM_WINDOWPOSCHANGED) {
+    const auto* wp = reinterpret_cast<const WINDOWPOS*>(m->lParam);
+    if (wp && (wp->flags & SWP_SHOWWINDOW) && dynamic_cast<CDlgBuySellBrokerData*>(CWnd::FromHandlePermanent(m->hwnd)))
+      g_brokerShownAt.emplace_back(wp->x, wp->y, wp->x + wp->cx, wp->y + wp->cy);
+  }
+  return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(HKBuySell, TheBrokerWindowIsShownWhereItIsCentred) {
+  CIoViewHKBuySellInfo* v = Panel({{1001, 0}, {1, 1}});
+  ASSERT_NE(v, nullptr);
+  g_brokerShownAt.clear();
+  HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, &RecordBrokerShown, nullptr, ::GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  v->SendMessage(WM_COMMAND, CIoViewHKBuySellInfo::kButtonId, 0);
+  mftest::Pump();
+  ::UnhookWindowsHookEx(hook);
+  CWnd* dlg = m_pFrame->GetBuySellBrokerDlg();
+  ASSERT_TRUE(dlg && dlg->IsWindowVisible());
+  CRect now;
+  dlg->GetWindowRect(&now);
+  ASSERT_FALSE(g_brokerShownAt.empty());
+  EXPECT_EQ(g_brokerShownAt.front(), now)
+      << "shown at " << g_brokerShownAt.front().left << "," << g_brokerShownAt.front().top << ", then moved to "
+      << now.left << "," << now.top;
+}
+
 TEST_F(HKBuySell, TheBrokerWindowOpensOverTheFrameAndTheNameCommandFlipsBothViews) {
   CIoViewHKBuySellInfo* v = Panel({{1001, 0}, {1, 1}});
   ASSERT_NE(v, nullptr);
@@ -327,6 +409,105 @@ TEST_F(HKBuySell, TheDataViewFillsFortyPlacesAndListsABrokersStocksByPolling) {
   EXPECT_EQ(buy.GetItemData(row, col), 0);
   v->SendMessage(WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
   EXPECT_EQ(v->GetBrokerMode(), 1) << "a double click on an emptied cell does nothing";
+}
+
+}  // namespace
+
+namespace {
+
+class HKPaneRestart : public HKBuySell {
+ protected:
+  template <class T>
+  static T* Find(CQintorView* pane) {
+    return LastViewIn<T>(pane);
+  }
+};
+
+// A pane's contents written and read back as a restart reads its page: every
+// content comes back, in order, and the broker queue panel shown again draws
+// its captions and fills its cells.
+TEST_F(HKPaneRestart, APanesContentsComeBackWholeAndThePanelDrawsItsCaptions) {
+  CMPIChildFrame* page = OpenPage(1);
+  ASSERT_NE(page, nullptr);
+  CQintorView* pane = PaneOf(page);
+  ASSERT_NE(pane, nullptr);
+  for (UINT cmd : {33379u, 33418u, 33365u}) {
+    m_pFrame->SendMessage(WM_COMMAND, cmd, 0);
+    mftest::Pump();
+  }
+  CIoViewManager& before = pane->GetManager();
+  ASSERT_EQ(before.GetViewCount(), 3);
+  std::vector<CString> types;
+  for (int i = 0; i < before.GetViewCount(); ++i) types.push_back(before.GetView(i)->GetXmlTypeName());
+  const int current = before.GetCurTab();
+  const std::string xml = qtstr::ToUtf8(before.ToXml());
+
+  CMPIChildFrame* again = OpenPage(1);
+  ASSERT_NE(again, nullptr);
+  CQintorView* pane2 = PaneOf(again);
+  ASSERT_NE(pane2, nullptr);
+  TiXmlDocument doc;
+  doc.Parse(xml.c_str());
+  ASSERT_NE(doc.RootElement(), nullptr) << xml;
+  ASSERT_TRUE(pane2->GetManager().FromXml(doc.RootElement())) << xml;
+  mftest::Pump();
+  CIoViewManager& after = pane2->GetManager();
+  ASSERT_EQ(after.GetViewCount(), 3) << xml;
+  for (int i = 0; i < after.GetViewCount(); ++i) EXPECT_EQ(after.GetView(i)->GetXmlTypeName(), types[i]) << i;
+  EXPECT_EQ(after.GetCurTab(), current);
+
+  auto* info = Find<CIoViewHKBuySellInfo>(pane2);
+  ASSERT_NE(info, nullptr);
+  after.SetCurTab(after.FindView(info));
+  after.ShowCurrentTabView();
+  mftest::Pump();
+  ASSERT_TRUE(Until([&] { return info->GetCurrentMerch() && info->GetBrokerGrid().GetItemText(0, 0) != u""; }))
+      << "the restored panel's broker cells stayed empty";
+  qtest::TextRecording recording;
+  info->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  mftest::Pump();
+  const qtest::ScreenText shown = qtest::ReadScreenText(info->m_hWnd);
+  for (const char* caption : {"买盘十档", "卖盘十档", "买盘经纪", "卖盘经纪"})
+    EXPECT_NE(shown.Find(caption), nullptr) << caption << "\n" << shown.Dump();
+  SavePicture(info, "hk_buy_sell_info_restored.png");
+}
+
+}  // namespace
+
+namespace {
+
+// The 大利市 page with two contents inserted, saved as the session saves it and
+// opened again: the pane holds all three.
+TEST_F(HKPaneRestart, TheBigLuckyPageKeepsEveryContentOfItsPane) {
+  ASSERT_TRUE(std::filesystem::exists(InstallDir() / "workspace" / "大利市.pgf"))
+      << "the installation ships no 大利市 page";
+  ASSERT_NE(m_pFrame->StartUserPages(m_pHarness->Center().GetUserName()), nullptr);
+  mftest::Pump();
+  m_pFrame->SendMessage(WM_COMMAND, 2311, 0);
+  mftest::Pump();
+  CPgfManager* pages = CPgfManager::Instance();
+  CMPIChildFrame* page = pages->FindChildFrameByPgfName(u"大利市");
+  ASSERT_NE(page, nullptr) << "2311 opened no page 大利市";
+  CQintorView* pane = PaneOf(page);
+  ASSERT_NE(pane, nullptr);
+  ASSERT_NE(Find<CIoViewBigLucky>(pane), nullptr);
+  for (UINT cmd : {33418u, 33365u}) {
+    m_pFrame->SendMessage(WM_COMMAND, cmd, 0);
+    mftest::Pump();
+  }
+  ASSERT_EQ(pane->GetManager().GetViewCount(), 3);
+  const std::string saved = qtstr::ToUtf8(page->ToXml(0, nullptr));
+  ASSERT_EQ(pages->ClosePgfFrames(u"大利市", true), 1);
+  mftest::Pump();
+  m_pFrame->SendMessage(WM_COMMAND, 2311, 0);
+  mftest::Pump();
+  page = pages->FindChildFrameByPgfName(u"大利市");
+  ASSERT_NE(page, nullptr);
+  pane = PaneOf(page);
+  ASSERT_NE(pane, nullptr);
+  EXPECT_EQ(pane->GetManager().GetViewCount(), 3) << saved;
+  EXPECT_NE(Find<CIoViewHKBuySellInfo>(pane), nullptr);
+  EXPECT_NE(Find<CIoViewHKBuySellData>(pane), nullptr);
 }
 
 }  // namespace

@@ -203,6 +203,15 @@ void CDlgDownLoad::SetStartFromLocalData(int iPeriod, bool bKeepHint) {
     SaveDay(t);
   }
   SetPickerTime(m_StartTime, t);
+  // the dialog's own dates pass its check: an end before the day after the
+  // start (the picker starts on the machine's day, which can lag the
+  // market's) moves to the market's day, or the day after the start
+  CGmtTime start = t, end = PickerTime(m_EndTime), day = m_pCenter->GetServerTime();
+  SaveDay(start);
+  SaveDay(end);
+  SaveDay(day);
+  const CGmtTime least = start + CGmtTimeSpan(1, 0, 0, 0);
+  if (end < least) SetPickerTime(m_EndTime, day < least ? least : day);
   if (!bKeepHint)
     if (CWnd* hint = GetDlgItem(1164)) hint->ShowWindow(none ? SW_SHOW : SW_HIDE);
 }

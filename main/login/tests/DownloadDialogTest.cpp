@@ -3,6 +3,9 @@
 // layer's clock, the end-of-span rule, the checks of a choice and the picture.
 #include <gtest/gtest.h>
 
+#include <ctime>
+
+
 #include "BlockConfig.h"
 #include "CalchubHarness.h"
 #include "Clock.h"
@@ -11,6 +14,7 @@
 #include "Language.h"
 #include "MessageBoxFront.h"
 #include "QuoteServer.h"
+#include "StringHelper.h"
 #include "TempInstall.h"
 #include "WindowPaint.h"
 
@@ -420,3 +424,36 @@ TEST_F(DownloadDialog, ModeZeroFetchesTheHongKongStocksAndStaysOpen) {
 }
 
 }  // namespace
+
+// The dialog's own dates pass its check: the end picker stands on the
+// market's day (the server's, zone +8), a day after the start, also when the
+// market's day is already the machine's tomorrow (a user's evening in UTC).
+TEST_F(DownloadDialog, TheDefaultDatesAreAcceptedWhenTheMarketsDayIsAheadOfTheMachines) {
+  const uint32_t machine = static_cast<uint32_t>(std::time(nullptr));
+  peers::QuoteServer ahead(peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange,
+                           {machine - machine % 86400 + 86400, 1 * 3600});
+  ASSERT_TRUE(ahead.Start());
+  CCalchubHarness h;
+  calchubtest::CFrameStandIn frame(h.Center());
+  ASSERT_TRUE(calchubtest::LogInToQuoteServers(h.Center(), {&ahead}, frame));
+  const std::vector<CMerch*> merchs = Stocks(h.Center(), 2);
+  ASSERT_EQ(merchs.size(), 2u);
+  CDlgDownLoad dlg(0, nullptr, &h.Center());
+  ASSERT_TRUE(dlg.Create(IDD_OFFLINE_DOWNLOAD, nullptr));
+  dlg.ShowWindow(SW_SHOW);
+  CGmtTime marketDay = h.Center().GetServerTime();
+  SaveDay(marketDay);
+  CGmtTime start = CDlgDownLoad::PickerTime(dlg.StartPicker()), end = CDlgDownLoad::PickerTime(dlg.EndPicker());
+  SaveDay(start);
+  SaveDay(end);
+  EXPECT_EQ(end.GetTime(), marketDay.GetTime());
+  EXPECT_EQ(end.GetTime() - start.GetTime(), 86400);
+  ChooseOwn(dlg, merchs);
+  ahead.IgnoreCommand(152);  // keep it running
+  dlg.SendMessage(WM_COMMAND, MAKEWPARAM(1312, BN_CLICKED), 0);
+  EXPECT_TRUE(s_boxes.empty()) << (s_boxes.empty() ? "" : qtstr::ToUtf8(s_boxes[0]));
+  EXPECT_TRUE(h.Center().IsOffLineDownloading());
+  s_answer = IDYES;
+  if (h.Center().IsOffLineDownloading()) dlg.SendMessage(WM_COMMAND, MAKEWPARAM(1312, BN_CLICKED), 0);
+  dlg.DestroyWindow();
+}

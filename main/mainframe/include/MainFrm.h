@@ -529,6 +529,8 @@ class CMainFrame : public CNewMDIFrameWnd,
   static void SetPushPopupMaker(PushPopupMaker pfn) { s_pfnPushPopupMaker = pfn; }
   IPushPopup* GetPushPopup() const { return m_pPushPopup; }
   void BuildKeySpiritEntries();
+  // The spirit's indicator entries taken again from the formula library as it is now.
+  void RefreshIndicatorHotKeys();
   // service messages and notices
   void ShowInfoMessage(const Json::Value& Data);
   LRESULT OnTimingMessage();
@@ -556,6 +558,9 @@ class CMainFrame : public CNewMDIFrameWnd,
   void ShowTodayComment(const CString& StrTitle, const CString& StrAddress, const CSize& szWindow, COLORREF clrBack);
   CString TipAddressOfRight(int iRight);
   void ShowUrlInPage(const CString& StrPageName, const CString& StrAddress, bool bRecord);
+  // A page the installation does not ship (the tool bar's AB盘分析, 经纪追踪): a page of that name
+  // holding a web view, made on first use and brought forward after.
+  CMPIChildFrame* OpenWebViewPage(const CString& StrPageName);
   void OpenStrategyPage(const CString& StrCode);
   void ShowNewsTab(const CString& StrTitle, const CString& StrAddress);
   LRESULT OnRightMissingMsg(void* pRecord);
@@ -976,6 +981,10 @@ class CMainFrame : public CNewMDIFrameWnd,
   static CString IndicatorReplacement(const CString& StrName);
   // Saved K-line charts (MainFrameKLineCharts.cpp).
   bool ExportKLineChart(const CString& StrName);
+  // The tool bar's 保存K线: the chart to save (the active K-line view, else the active page's shown
+  // one) under a name asked of the user, the overwrite asked; a page without one says so.
+  void SaveChartFile();
+  CIoViewBase* ChartToSave();
   bool ListKLineChartFiles(std::map<CString, CString>& mapOut);
   bool OpenKLineChartFile(const CString& StrName);
   bool DeleteKLineChartFile(const CString& StrName);

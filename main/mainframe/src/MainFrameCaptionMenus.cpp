@@ -2,6 +2,9 @@
 // menus, the fixed groups of the other buttons and their sub-menus), the
 // pull-down windows that show them, the check marks of the setting
 // sub-menus and the item lookups. UI thread only.
+#include <algorithm>
+#include <cmath>
+
 #include "AbsCenterManager.h"
 #include "DlgPullDown.h"
 #include "FaceScheme.h"
@@ -314,13 +317,30 @@ void CMainFrame::ShowCaptionMenu(const T_CaptionMenu& Menu) {
     pWnd->SetWindowPos(nullptr, rc.left, rc.top, rc.Width(), rc.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
   };
 
+  // as wide as the longest caption needs after its offset, clear of a sub-menu's arrow
+  int textRoom = 0;
+  {
+    CClientDC dc(this);
+    Gdiplus::Graphics g(dc.GetSafeHdc());
+    const Gdiplus::FontFamily family(fontName ? fontName : u"宋体");
+    const Gdiplus::Font font(&family, 8.7f, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint);
+    for (const T_MenuItem& item : *items) {
+      const CString caption = ItemCaption(item, Menu.m_bSimplified);
+      Gdiplus::RectF measured;
+      g.MeasureString(caption.GetString(), caption.GetLength(), &font, Gdiplus::PointF(0, 0), &measured);
+      // the caption is centred in the item's width moved right by its offset (15): twice the
+      // offset and the arrow's room on both sides
+      const int arrow = GetSubMenuGroup(item.m_iCommandId) != 0 ? 28 : 4;
+      textRoom = std::max(textRoom, static_cast<int>(std::ceil(measured.Width)) + 2 * 15 + 2 * arrow);
+    }
+  }
   int y = 0, width = 0;
   std::vector<CNCButton> made;
   const size_t count = items->size();
   for (size_t k = 0; k < count; ++k) {
     const T_MenuItem& item = (*items)[k];
     Gdiplus::Image* image = GetPullDownImage(item.m_iImageType);
-    const int w = image ? static_cast<int>(image->GetWidth()) : 90;
+    const int w = std::max(image ? static_cast<int>(image->GetWidth()) : 90, textRoom);
     const int h = image ? static_cast<int>(image->GetHeight()) / 3 : 31;
     CRect rc(0, y, w, y + h);
     CNCButton& b = made.emplace_back();

@@ -14,6 +14,9 @@
 #include "IoViewBase.h"
 #include "IoViewObject.h"
 #include "IoViewManager.h"
+#include "Language.h"
+#include "MessageBoxFront.h"
+#include "SelectionHooks.h"
 #include "MPIChildFrame.h"
 #include "MainFrm.h"
 #include "PathFactory.h"
@@ -81,9 +84,48 @@ void CMainFrame::ShowKLineFilesDialog() {
   m_pKLineFilesDlg->ShowWindow(SW_SHOW);
 }
 
-bool CMainFrame::ExportKLineChart(const CString& StrName) {
+CIoViewBase* CMainFrame::ChartToSave() {
   CIoViewBase* view = GetActiveIoView();
-  if (!GetDocument() || !IsKLineView(view) || !IsPlainName(StrName)) return false;
+  if (IsKLineView(view)) return view;
+  view = FindKLineView(true);  // the active page's K-line, shown
+  return IsKLineView(view) && ::IsWindow(view->m_hWnd) && view->IsWindowVisible() ? view : nullptr;
+}
+
+void CMainFrame::SaveChartFile() {
+  if (!GetDocument()) return;
+  if (!ChartToSave()) {
+    LgMessageBox(u"当前页面没有K线图, 请先打开要保存的K线图。", AfxGetAppName(), MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  auto ask = GetSelectionHooks().pfnAskName;
+  CString name;
+  const CString title = CLanguage::GetInistance().TranslateText(u"MainFrm_10890_0", u"请输入文件名");
+  while (ask && ask(this, title, name)) {
+    if (!IsPlainName(name)) {
+      LgMessageBox(u"文件名不能含有 / 或 \\, 也不能以 . 开头。", AfxGetAppName(), MB_OK | MB_ICONWARNING);
+      continue;
+    }
+    std::map<CString, CString> charts;
+    ListKLineChartFiles(charts);
+    if (charts.count(name)) {
+      const bool yes = m_fnOverwrite ? m_fnOverwrite(name)
+                                     : LgMessageBox(CLanguage::GetInistance().TranslateText(u"MainFrm_10890_1",
+                                                                                            u"文件已存在, 是否覆盖?"),
+                                                    AfxGetAppName(), MB_YESNO) == IDYES;
+      if (!yes) return;
+    }
+    const OverwriteQuestion kept = m_fnOverwrite;
+    m_fnOverwrite = [](const CString&) { return true; };  // answered above
+    const bool saved = ExportKLineChart(name);
+    m_fnOverwrite = kept;
+    if (!saved) LgMessageBox(u"K线图保存失败。", AfxGetAppName(), MB_OK | MB_ICONWARNING);
+    return;
+  }
+}
+
+bool CMainFrame::ExportKLineChart(const CString& StrName) {
+  CIoViewBase* view = ChartToSave();
+  if (!GetDocument() || !view || !IsPlainName(StrName)) return false;
   const CString folder = GetKLineChartFolder();
   CString file;
   file.Format(u"%s%s.cht", folder.GetString(), StrName.GetString());

@@ -21,6 +21,8 @@
 #include "Language.h"
 #include "LoginUserInfo.h"
 #include "MainFrm.h"
+#include "Market.h"
+#include "Merch.h"
 #include "AlarmWindowHooks.h"
 #include "WebHooks.h"
 #include "RecorderNames.h"
@@ -75,6 +77,45 @@ Gdiplus::Image* LoadPhoto(const CString& StrPath) {
   }
   return image;
 }
+// The exchange's word as its A-share market is named ("东湾A股" → "东湾"); empty without the market.
+CString ExchangeWord(CAbsCenterManager& Center, long iMarketId) {
+  CMarket* market = nullptr;
+  if (!Center.GetMerchManager().FindMarket(iMarketId, market) || !market) return CString();
+  CString name = market->m_MarketInfo.m_StrCnName;
+  for (const char16_t* tail : {u"A股", u"Ａ股"})
+    if (name.GetLength() > 2 && name.Right(2) == tail) return name.Left(name.GetLength() - 2);
+  return CString();
+}
+
+// The hot-key table names the two exchanges 上证 and 深证; its entries say them as the markets
+// the servers describe are named.
+void SayExchangesAsTheMarkets(CArray<CHotKey, CHotKey&>& aList, CAbsCenterManager& Center) {
+  const CString east = ExchangeWord(Center, 1), south = ExchangeWord(Center, 1001);
+  // the two indices F3 and F4 show, by their own names
+  const struct {
+    const char16_t* key;
+    int market;
+    const char16_t* code;
+  } indices[] = {{u"03", 0, u"000001"}, {u"04", 1000, u"399001"}};
+  for (INT_PTR i = 0; i < aList.GetSize(); ++i) {
+    CHotKey& k = aList[i];
+    if (k.m_eHotKeyType != EHKTShortCut) continue;
+    bool named = false;
+    for (const auto& x : indices) {
+      CMerch* m = nullptr;
+      if (k.m_StrKey == x.key && Center.GetMerchManager().FindMerch(x.code, x.market, m) && m &&
+          !m->m_StrMerchName.IsEmpty()) {
+        k.m_StrName = m->m_StrMerchName;
+        named = true;
+      }
+    }
+    if (named) continue;
+    if (!east.IsEmpty() && k.m_StrName.Left(2) == u"上证") k.m_StrName = east + k.m_StrName.Mid(2);
+    if (!south.IsEmpty() && (k.m_StrName.Left(2) == u"深证" || k.m_StrName.Left(2) == u"深圳"))
+      k.m_StrName = south + k.m_StrName.Mid(2);
+  }
+}
+
 }  // namespace
 
 // ---- accessors ----
@@ -307,9 +348,24 @@ void CMainFrame::BuildKeySpiritEntries() {
   list.RemoveAll();
   InitPy();
   AppendHotKeyActionHotKeys(list);
+  if (CAbsCenterManager* c = GetCenterManager()) SayExchangesAsTheMarkets(list, *c);
   CBlockConfig::Instance()->BuildHotKeyList(list);
   CUserBlockManager::Instance()->BuildUserBlockHotKeyList(list);
   if (CAbsCenterManager* c = GetCenterManager()) c->BuildMerchHotKeys(list);
+  RefreshIndicatorHotKeys();
+}
+
+void CMainFrame::RefreshIndicatorHotKeys() {
+  // the library may come after the list was built (the markets synchronised during the log-in),
+  // and the user's formulas change: the indicators are taken anew, merchs and the rest stay
+  CArray<CHotKey, CHotKey&>& list = GetHotKeys();
+  INT_PTR kept = 0;
+  for (INT_PTR i = 0; i < list.GetSize(); ++i)
+    if (list[i].m_eHotKeyType != EHKTIndex) {
+      if (kept != i) list[kept] = list[i];
+      ++kept;
+    }
+  list.SetSize(kept);
   if (CFormulaLib* lib = CFormulaLib::Existing()) {
     CArray<CHotKey> formulas;
     lib->BuildHotKeyList(formulas);

@@ -265,6 +265,11 @@ void CMainFrame::OpenNewsCentreEntry(int iEntry) {
 void CMainFrame::ShowUrlInPage(const CString& StrPageName, const CString& StrAddress, bool bRecord) {
   CMPIChildFrame* active = GetActiveChildFrame();
   if (!active) return;
+  if (StrAddress.IsEmpty()) {
+    // the installation names no address for the page
+    LgMessageBox(CString(u"“") + StrPageName + u"”的页面地址未设置, 无法打开。", AfxGetAppName(), MB_OK | MB_ICONINFORMATION);
+    return;
+  }
   // pages are led to trusted addresses only
   if (!CNativeCallDispatcher::Instance().IsTrustedAddress(StrAddress)) return;
   const auto navigate = GetWebHooks().pfnNavigateNewsView;
@@ -272,10 +277,30 @@ void CMainFrame::ShowUrlInPage(const CString& StrPageName, const CString& StrAdd
     if (CIoViewBase* news = FindNewsView(true); news && navigate) navigate(news, StrAddress);
     return;
   }
-  if (CMPIChildFrame* f = CPgfManager::Instance()->OpenPgf(StrPageName, 0, 0, StrAddress, bRecord ? 0 : 1)) {
+  CMPIChildFrame* f = CPgfManager::Instance()->OpenPgf(StrPageName, 0, 0, StrAddress, bRecord ? 0 : 1);
+  if (!f && !CPgfManager::Instance()->QueryPgf(StrPageName, nullptr)) f = OpenWebViewPage(StrPageName);
+  if (f) {
     f->BringWindowToTop();
     if (CIoViewBase* news = FindNewsView(true); news && navigate) navigate(news, StrAddress);
   }
+}
+
+CMPIChildFrame* CMainFrame::OpenWebViewPage(const CString& StrPageName) {
+  for (HWND h = m_hWndMDIClient ? ::GetWindow(m_hWndMDIClient, GW_CHILD) : nullptr; h; h = ::GetWindow(h, GW_HWNDNEXT))
+    if (auto* f = DYNAMIC_DOWNCAST(CMPIChildFrame, CWnd::FromHandlePermanent(h)); f && f->GetPgfName() == StrPageName) {
+      MDIActivate(f);
+      return f;
+    }
+  OnWindowNew();
+  CMPIChildFrame* f = GetActiveChildFrame();
+  if (!f || f->GetPgfName() != u"null") return nullptr;
+  if (!CreateIoView(33413, true, nullptr)) {
+    f->PostMessage(WM_CLOSE);
+    return nullptr;
+  }
+  f->SetPgfName(StrPageName);
+  f->SetWindowText(StrPageName);
+  return f;
 }
 
 void CMainFrame::OpenStrategyPage(const CString& StrCode) {

@@ -352,6 +352,8 @@ void CMainFrame::ConnectServers() {
   if (!c) return;
   m_connectFlags = (m_connectFlags & ~1u) | 1u;
   c->Connect(nullptr, this);
+  // the user's own command: the status bar says what it did (the signal icon alone is easily missed)
+  if (m_pStatusPort) m_pStatusPort->ShowNotice(LgConvertTS(u"正在连接行情主站..."));
 }
 
 void CMainFrame::DisconnectServers() {
@@ -359,15 +361,22 @@ void CMainFrame::DisconnectServers() {
   if (!c) return;
   m_connectFlags &= ~1u;
   c->Disconnect();
+  if (m_pStatusPort) m_pStatusPort->ShowNotice(LgConvertTS(u"已断开行情主站, 行情不再更新"));
 }
 
 void CMainFrame::RequestActiveFrameViews() {
   CMPIChildFrame* frame = GetActiveChildFrame();
   if (!frame) return;
+  int asked = 0;
   for (int i = 0; i < m_ioViews.GetSize(); ++i) {
     CIoViewBase* v = m_ioViews[i];
-    if (v && ::IsWindow(v->m_hWnd) && v->GetParentChildFrame() == frame && v->IsReadyForRequest()) v->RequestViewData();
+    if (v && ::IsWindow(v->m_hWnd) && v->GetParentChildFrame() == frame && v->IsReadyForRequest()) {
+      v->RequestViewData();
+      ++asked;
+    }
   }
+  // the answers change little on a quiet market: the status bar says the page asked
+  if (m_pStatusPort && asked > 0) m_pStatusPort->ShowNotice(LgConvertTS(u"正在刷新本页数据..."));
 }
 
 CMPIChildFrame* CMainFrame::GetActiveChildFrame() {

@@ -449,10 +449,15 @@ int CMainFrame::ToggleDrawLineBar() {
 void CMainFrame::ToggleGroupLink() {
   CMPIChildFrame* f = GetActiveChildFrame();
   if (!f) return;
-  if (f->GetLockGroupId())
+  const bool was = f->GetLockGroupId();
+  if (was)
     f->DisableGroupLink();
   else
     f->EnableGroupLink();
+  // only a user page's link can be changed: a system page's views stay linked
+  if (f->GetLockGroupId() == was)
+    LgMessageBox(u"系统页面的视图总是联动, 不能解除; 在自定义页面中可以锁定或解除联动。", AfxGetAppName(),
+                 MB_OK | MB_ICONINFORMATION);
 }
 
 void CMainFrame::ToggleStatusBar() {

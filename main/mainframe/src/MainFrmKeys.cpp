@@ -123,6 +123,7 @@ void CMainFrame::CloseOldKeySpirit() {
 
 void CMainFrame::ShowKeySpirit(const MSG* pMsg, CWnd* pTarget, int iKind) {
   CloseKeySpirit();
+  RefreshIndicatorHotKeys();
   SetKeySpiritTarget(pTarget, iKind);
   if (!IsLive(m_pKeySpiritTarget)) SetKeySpiritTarget(static_cast<CWnd*>(nullptr), 6);
   if (Maker()) m_pKeySpiritDlg = Maker()(0, m_pKeySpiritTarget, m_nKeySpiritKind, pMsg, CRect(0, 0, 0, 0));
@@ -136,6 +137,7 @@ void CMainFrame::ShowKeySpiritEx(const T_KeySpiritRequest& Request) {
 
 void CMainFrame::MakeKeySpirit(const T_KeySpiritRequest& Request) {
   CloseKeySpirit();
+  RefreshIndicatorHotKeys();
   SetKeySpiritTarget(Request.m_pTarget, Request.m_iKind);
   if (!IsLive(m_pKeySpiritTarget)) SetKeySpiritTarget(static_cast<CWnd*>(nullptr), 6);
   if (Maker()) m_pKeySpiritDlg = Maker()(0, m_pKeySpiritTarget, m_nKeySpiritKind, Request.m_pMsg, Request.m_rc);

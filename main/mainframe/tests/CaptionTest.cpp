@@ -23,6 +23,7 @@
 #include "NewMenu.h"
 #include "PageNavigator.h"
 #include "QuoteServer.h"
+#include "ScreenTextWindow.h"
 #include "SelectionHooks.h"
 #include "SkinManager.h"
 #include "SysConfig.h"
@@ -239,6 +240,39 @@ TEST_F(Caption, ConfiguredMenusTakeTheirIdsInOrderAndStayInRange) {
         ++subs;
       }
   EXPECT_EQ(subs, 99);
+}
+
+// Every caption of a pull-down is drawn whole, and that of an item with a sub-menu ends before
+// the arrow at the item's right ("Norlet TV CHANNEL" of 资讯 ran into it).
+TEST_F(Caption, APullDownIsAsWideAsItsLongestCaption) {
+  ASSERT_TRUE(CreateFrame());
+  m_pFrame->BuildCaptionMenus();
+  qtest::TextRecording recording;
+  for (int group : {2, 4, 5}) {
+    SCOPED_TRACE(group);
+    ShowMenu(group, group);
+    auto* pull = static_cast<CDlgPullDown*>(m_pFrame->GetCaptionPullDown());
+    ASSERT_NE(pull, nullptr);
+    ASSERT_TRUE(pull->IsWindowVisible());
+    pull->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    qtest::PumpMessages(20);
+    const qtest::ScreenText shown = qtest::ReadScreenText(pull->m_hWnd);
+    if (group == 4) {  // 资讯, for a person to look at
+      const fs::path pictures = qtest::ProgramDir().parent_path() / "test-pictures";
+      fs::create_directories(pictures);
+      EXPECT_TRUE(QtSaveWindowImage(pull->m_hWnd, (pictures / "term_mainframe_news_pull_down.png").u16string().c_str()));
+    }
+    for (CNCButton* b : m_pFrame->GetPullDownButtons()) {
+      if (b->GetParentWnd() != pull) continue;
+      const std::string caption = qtstr::ToUtf8(b->GetCaption());
+      const qtest::T_ScreenItem* drawn = shown.Find(caption);
+      ASSERT_NE(drawn, nullptr) << caption << " among\n" << shown.Dump();
+      EXPECT_EQ(drawn->text, caption);
+      const int room = b->GetRect().right - (m_pFrame->GetSubMenuGroup(static_cast<int>(b->GetControlId())) ? 24 : 0);
+      EXPECT_LE(drawn->right, room) << caption;
+    }
+    m_pFrame->HideCaptionMenus();
+  }
 }
 
 TEST_F(Caption, CheckMarksFollowSkinLanguageAutoLoginAndConnection) {

@@ -94,6 +94,7 @@ class CDlgImmediateMonitoring : public CDialog, public IUiNotifyMsg {
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
   afx_msg void OnPaint();
   afx_msg void OnDestroy();
+  afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -416,7 +416,7 @@ T_MMdataXml CDlgMainMontiorInfo::MakeRow(CMerch* pMerch, const T_MMRecord& r) co
   row.m_StrTime.Format(u"%02d:%02d", lt.tm_hour, lt.tm_min);
   row.m_StrCode = pMerch->m_StrMerchCode;
   row.m_StrName = CUtilTool::GetInistance().GetMerchNameUseLanguage(*pMerch);
-  row.m_StrNew.Format(u"%0.3f", r.m_fPrice);
+  row.m_StrNew = Float2String(r.m_fPrice, pMerch->m_iSaveDec, 0, 0, 0);  // the merch's own decimals
   row.m_StrRise = u" -";
   row.m_StrRisePer = u" -";
   const float prev = pMerch->m_pRealtimePrice ? pMerch->m_pRealtimePrice->m_fPricePrevClose : 0.f;
@@ -425,7 +425,8 @@ T_MMdataXml CDlgMainMontiorInfo::MakeRow(CMerch* pMerch, const T_MMRecord& r) co
     row.m_StrRisePer = Float2SymbolString((r.m_fPrice - prev) / prev * 100.f, 0.f, 2, 0, 0, 0, 0);
   }
   const float value = m_iItemIndex != 0 ? r.m_fVolume * r.m_fPrice : r.m_fVolume;
-  row.m_StrVol = m_bHasOwner ? Float2MorvaneString2(0, value, 2, 0, 0) : CString(u"-");
+  // shares are whole; an amount keeps its cents
+  row.m_StrVol = m_bHasOwner ? Float2MorvaneString2(0, value, m_iItemIndex != 0 ? 2 : 0, 0, 0) : CString(u"-");
   row.m_StrDir = CString(static_cast<char16_t>(static_cast<unsigned char>(r.m_cDirection ? r.m_cDirection : 'X')));
   return row;
 }

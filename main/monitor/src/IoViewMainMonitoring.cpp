@@ -227,6 +227,7 @@ void CIoViewMainMonitoring::RequestFinanceFile(CMerch* pMerch) {
 // ---- the floating window ----
 
 BEGIN_MESSAGE_MAP(CDlgImmediateMonitoring, CDialog)
+ON_WM_SHOWWINDOW()
 ON_WM_SIZE()
 ON_WM_ERASEBKGND()
 ON_WM_PAINT()
@@ -291,6 +292,13 @@ void CDlgImmediateMonitoring::OnSize(UINT nType, int cx, int cy) {
 }
 
 void CDlgImmediateMonitoring::OnPaint() { CPaintDC dc(this); }
+
+// Centred on its owner before it is shown: a window manager places the window where it is when it is mapped
+// and may keep it there whatever moves come after.
+void CDlgImmediateMonitoring::OnShowWindow(BOOL bShow, UINT nStatus) {
+  if (bShow) CenterWindow();
+  CDialog::OnShowWindow(bShow, nStatus);
+}
 
 void CDlgImmediateMonitoring::OnDestroy() {
   if (m_pView && m_pView->m_hWnd) m_pView->DestroyWindow();

@@ -238,10 +238,13 @@ TEST_F(MainMonitoring, PushedHitsReachTheListWithASoundAndAnAlarmLineEach) {
   // the newest on top, directly under the header
   EXPECT_EQ(panel->m_aListRows.front().m_StrCode, merchs[2]->m_StrMerchCode);
   EXPECT_EQ(panel->GetGrid().GetItemText(1, 1), merchs[2]->m_StrMerchCode);
+  // the price in the share's own decimals, the shares whole
+  ASSERT_EQ(merchs[2]->m_iSaveDec, 2);
   CString price;
-  price.Format(u"%.3f", prices[2]);
+  price.Format(u"%.2f", prices[2]);
   EXPECT_EQ(panel->GetGrid().GetItemText(1, 3), price);
   EXPECT_EQ(panel->GetGrid().GetItemText(1, 6), CString(u"A"));
+  EXPECT_EQ(panel->GetGrid().GetItemText(1, 7), CString(u"502"));
   // changing the item renames column 7 at once
   panel->SendDlgItemMessage(CDlgMainMontiorInfo::kIdItem, CB_SETCURSEL, 1, 0);
   panel->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgMainMontiorInfo::kIdItem, CBN_SELCHANGE), 0);
@@ -266,6 +269,42 @@ TEST_F(MainMonitoring, PushedHitsReachTheListWithASoundAndAnAlarmLineEach) {
   const CString def = v->GetDefaultXml();
   EXPECT_GE(def.Find(u"MakretId=\"-1\""), 0);
   EXPECT_LT(def.Find(u"MM_Data"), 0);
+}
+
+// The market's own large trades as it trades on: each pushed hit reaches the
+// list with its sound, in a range the user chose with the sound on.
+TEST_F(MainMonitoring, TheMarketsOwnPushedHitsPlayTheSound) {
+  CIoViewMainMonitoring* v = Open();
+  ASSERT_NE(v, nullptr);
+  CDlgMainMontiorInfo* panel = v->GetPanel();
+  std::vector<CMerch*> merchs = Shares(1);
+  ASSERT_FALSE(merchs.empty());
+  panel->m_iRangeKind = 0;
+  panel->m_iRangeId = MarketOf(merchs[0]);
+  panel->m_iDirectionIndex = 2;  // buys and sells
+  panel->m_StrThreshold = u"0";
+  panel->m_iSound = 1;
+  panel->WriteControls();
+  panel->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgMainMontiorInfo::kIdStart, BN_CLICKED), 0);
+  ASSERT_TRUE(panel->m_bRunning);
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return panel->IsListReady() && !panel->m_aListRows.empty(); }, 30000));
+  EXPECT_TRUE(g_sounds.empty());
+  const CString top = panel->GetGrid().GetItemText(1, 0) + panel->GetGrid().GetItemText(1, 1);
+  // the server pushes a large trade of a step as it happens to the merchs of the market registered
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(
+      [&] {
+        m_pQuotes->StepMarket();
+        return panel->GetAlertCount() > 0;
+      },
+      60000))
+      << "no large trade of the market reached the list; registrations " << m_pQuotes->RequestCount(1013);
+  CCalchubHarness::PumpUntil([] { return false; }, 200);
+  EXPECT_FALSE(g_sounds.empty()) << "a pushed hit played no sound";
+  for (const CString& s : g_sounds) EXPECT_EQ(s, CString(CDlgMainMontiorInfo::kAlarmSound));
+  // the newest hit on top of the list
+  EXPECT_NE(panel->GetGrid().GetItemText(1, 0) + panel->GetGrid().GetItemText(1, 1), top);
+  EXPECT_EQ(panel->GetGrid().GetItemText(1, 1), panel->m_aListRows.front().m_StrCode);
+  EXPECT_EQ(static_cast<int>(g_sounds.size()), panel->GetAlertCount());
 }
 
 TEST_F(MainMonitoring, Command2321PlacesTheWindowAndShowsTheSameOneAgain) {
@@ -314,6 +353,40 @@ TEST_F(MainMonitoring, Command2321PlacesTheWindowAndShowsTheSameOneAgain) {
   EXPECT_EQ(m_pFrame->GetImmediateMonitoringDlg(), w);
   EXPECT_TRUE(w->IsWindowVisible());
   EXPECT_EQ(dlg->GetView()->GetPanel()->m_StrThreshold, CString(u"12.5"));
+}
+
+// Where the window is when it is first shown: a window manager maps it there
+// and may keep it there, so it is centred on the frame by then, not moved after.
+HWND g_watched = nullptr;
+std::vector<CRect> g_shownAt;
+LRESULT CALLBACK RecordShown(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* m = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (code == HC_ACTION && m && m->message == WM_WINDOWPOSCHANGED) {
+    const auto* wp = reinterpret_cast<const WINDOWPOS*>(m->lParam);
+    CWnd* w = CWnd::FromHandlePermanent(m->hwnd);
+    if (wp && (wp->flags & SWP_SHOWWINDOW) && w && dynamic_cast<CDlgImmediateMonitoring*>(w))
+      g_shownAt.emplace_back(wp->x, wp->y, wp->x + wp->cx, wp->y + wp->cy);
+  }
+  return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(MainMonitoring, Command2321ShowsTheWindowWhereItIsCentred) {
+  m_pFrame->ShowWindow(SW_RESTORE);
+  m_pFrame->MoveWindow(0, 0, 1600, 1000);
+  mftest::Pump();
+  g_shownAt.clear();
+  HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, &RecordShown, nullptr, ::GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  m_pFrame->SendMessage(WM_COMMAND, 2321, 0);
+  mftest::Pump();
+  ::UnhookWindowsHookEx(hook);
+  CWnd* w = m_pFrame->GetImmediateMonitoringDlg();
+  ASSERT_NE(w, nullptr);
+  CRect now;
+  w->GetWindowRect(&now);
+  ASSERT_FALSE(g_shownAt.empty()) << "the window was not shown";
+  EXPECT_EQ(g_shownAt.front(), now) << "shown at " << g_shownAt.front().left << "," << g_shownAt.front().top
+                                    << " and moved to " << now.left << "," << now.top << " after";
 }
 
 TEST_F(MainMonitoring, TheMenusOfferTheLayoutOrTheViewGroupAndTheStyle) {

@@ -301,8 +301,9 @@ CString CIoViewReportRank::PriceText(const CRealtimePrice& q) {
 }
 
 DWORD CIoViewReportRank::RankedSignFlags(int iSortField) {
-  // a fall, a slowing and a range keep their "-" (a fall ranked without it reads as a rise)
-  return iSortField == 0 || iSortField == 2 || iSortField == 15 ? 0x4 : 0;
+  // a fall, a slowing, a range and a book leaning to the sellers (委比 below 0) keep their "-" (a fall
+  // ranked without it reads as a rise)
+  return iSortField == 0 || iSortField == 2 || iSortField == 15 || iSortField == 17 ? 0x4 : 0;
 }
 
 CString CIoViewReportRank::RankedText(int iSortField, const CRealtimePrice& q) {

@@ -77,6 +77,21 @@ TEST(ReportRankCells, TheRankedValuesOfAQuote) {
   q.m_astBuyLevels[0].m_fVolume = 300.9f;
   q.m_astSellLevels[0].m_fVolume = 100.f;
   EXPECT_EQ(CIoViewReportRank::RankedText(17, q), CString(u"+50.00"));
+  // the cells as drawn: a book leaning to the sellers keeps its "-" (委比后's rows read as rises without it),
+  // as a fall, a slowing and a range do
+  std::swap(q.m_astBuyLevels[0].m_fVolume, q.m_astSellLevels[0].m_fVolume);
+  q.m_fPriceNew = 9.f;
+  q.m_afExtValues[8 - 1] = -0.35f;
+  for (int field : {0, 2, 17}) {
+    const CString shown = CGridCellSymbol::ShownText(CIoViewReportRank::RankedText(field, q),
+                                                     CIoViewReportRank::RankedSignFlags(field), nullptr);
+    EXPECT_TRUE(!shown.IsEmpty() && shown[0] == u'-') << "field " << field;
+  }
+  EXPECT_EQ(CGridCellSymbol::ShownText(CIoViewReportRank::RankedText(17, q), CIoViewReportRank::RankedSignFlags(17),
+                                       nullptr),
+            CString(u"-50.00"));
+  std::swap(q.m_astBuyLevels[0].m_fVolume, q.m_astSellLevels[0].m_fVolume);
+  q.m_fPriceNew = 11.f;
   EXPECT_EQ(CIoViewReportRank::RankedText(99, q), CString(u" -"));
   q.m_fQuoteValue2 = 1.5f;  // the volume ratio: against 1
   EXPECT_EQ(CIoViewReportRank::RankedText(16, q), CString(u"+1.50"));

@@ -271,6 +271,11 @@ class CIoViewReport : public CIoViewBase,
   void BuildHeaderRow();
   void RefitColumns();
   void FitColumnsToTexts();
+  // Columns widened (never narrowed) to the shown texts of rows iFirst..iLast.
+  void GrowColumnsToTexts(int iFirst, int iLast);
+  // The rows' font is larger than the built-in one (字体放大, kept across a restart): the columns
+  // grow to the texts as they are written.
+  bool IsFontEnlarged();
   void FillTabRows();
   void BindPageRows();
   void ValidateTabs(int iTab);
@@ -351,6 +356,9 @@ class CIoViewReport : public CIoViewBase,
   static bool IsExportedHeader(int iKind);
   // The context menu's export when the current tab shows a user block; false otherwise.
   bool OnExportUserBlockCommand();
+  // The current tab's whole list in a grid of the report's columns, every
+  // merch a row as the report writes it (the report's own grid holds a page).
+  bool FillWholeTabGrid(CGridCtrl& Out);
   // Commands 33478-33481: the export of the tab (its user block, or the
   // shown rows of the grids) and the workbook kept in step with the shown
   // rows; true for every id of the range.

@@ -3,6 +3,7 @@
 #include "IoViewReport.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "AbsCenterManager.h"
 #include "BlockSelect.h"
@@ -555,6 +556,28 @@ void CIoViewReport::FitColumnsToTexts() {
   for (int c = 0; c < m_GridCtrl.GetColumnCount(); ++c) {
     int want = c < m_aHeadInfo.GetSize() ? m_aHeadInfo[c].m_iHeadWidth : m_GridCtrl.GetColumnWidth(c);
     for (int r = 0; r < m_GridCtrl.GetRowCount(); ++r) {
+      CGridCellBase* cell = m_GridCtrl.GetCell(r, c);
+      if (!cell) continue;
+      const CString text = CString(cell->GetText()).Trim();
+      if (text.IsEmpty()) continue;
+      want = std::max(want, cell->GetTextExtent(text).cx + 2 * static_cast<int>(cell->GetMargin()) + 2);
+    }
+    if (want != m_GridCtrl.GetColumnWidth(c)) m_GridCtrl.SetColumnWidth(c, want);
+  }
+}
+
+bool CIoViewReport::IsFontEnlarged() {
+  const LOGFONT* f = GetIoViewFont(ESFBig);  // the rows' font
+  const T_SysDefaultFontObject* plain = CFaceScheme::GetSysDefaultFontObject(0);  // its height
+  return f && plain && std::abs(f->lfHeight) > std::abs(plain->m_iDefault);
+}
+
+void CIoViewReport::GrowColumnsToTexts(int iFirst, int iLast) {
+  iFirst = std::max(iFirst, 1);
+  iLast = std::min(iLast, m_GridCtrl.GetRowCount() - 1);
+  for (int c = 0; c < m_GridCtrl.GetColumnCount(); ++c) {
+    int want = m_GridCtrl.GetColumnWidth(c);
+    for (int r = iFirst; r <= iLast; ++r) {
       CGridCellBase* cell = m_GridCtrl.GetCell(r, c);
       if (!cell) continue;
       const CString text = CString(cell->GetText()).Trim();

@@ -136,6 +136,7 @@ void CIoViewReport::UpdateTableContent(bool bUpdateAll, CMerch* pMerch, bool bMa
     written = row;
     if (!bUpdateAll) break;
   }
+  if (written > 0 && IsFontEnlarged()) GrowColumnsToTexts(bUpdateAll ? 1 : written, written);
   if (bUpdateAll) {
     UpdateNoResultState(m_GridCtrl.GetRowCount() >= 2);
     m_GridCtrl.Refresh();

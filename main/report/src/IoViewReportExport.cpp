@@ -153,9 +153,12 @@ bool CIoViewReport::OnExcelCommand(UINT nId) {
   if (!desc) return true;
   if (nId == 33478) {
     if (OnExportUserBlockCommand()) return true;
-    ExportGridToExcel(&m_GridCtrl, m_bShowCustomGrid ? &m_GridCtrlCustom : nullptr,
+    // the whole list, not the page on screen
+    CGridCtrl whole;
+    const bool filled = FillWholeTabGrid(whole);
+    ExportGridToExcel(filled ? &whole : &m_GridCtrl, m_bShowCustomGrid ? &m_GridCtrlCustom : nullptr,
                       CLanguage::GetInistance().TranslateText(u"IoViewReport_6526_0", u"报价表"), desc->m_StrBlockName,
-                      CString(), CString(), 1, 0);
+                      CString(), CString(), filled ? 0 : 1, 0);
   } else if (nId == 33479) {
     // the rows on screen kept in step in a sheet of the tab's name
     T_Block block;
@@ -166,6 +169,29 @@ bool CIoViewReport::OnExcelCommand(UINT nId) {
       if (attended[i].m_pMerch) block.m_aMerchs.Add(attended[i].m_pMerch);
     if (block.m_aMerchs.IsEmpty()) return true;
     if (CIoViewSyncExcel* sync = CIoViewSyncExcel::GetInstance()) sync->AddSyncBlock(block);
+  }
+  return true;
+}
+
+bool CIoViewReport::FillWholeTabGrid(CGridCtrl& Out) {
+  int tab = -1, kind = -1;
+  if (!GetCurrentTab(tab, kind) || m_aHeadInfo.GetSize() == 0) return false;
+  const T_TabInfo& t = m_aTabInfos[tab];
+  const T_MerchSpan merchs = TabMerchs(t);
+  if (!merchs) return false;
+  const int columns = m_GridCtrl.GetColumnCount();
+  Out.SetColumnCount(columns);
+  Out.SetFixedRowCount(1);
+  int rows = 0;
+  for (INT_PTR j = 0; j < merchs.GetSize(); ++j) rows += merchs[j] != nullptr;
+  Out.SetRowCount(1 + rows);
+  for (int c = 0; c < columns; ++c) Out.SetItemText(0, c, m_GridCtrl.GetItemText(0, c));
+  int row = 1;
+  for (INT_PTR j = 0; j < merchs.GetSize(); ++j) {
+    CMerch* merch = merchs[j];
+    if (!merch) continue;
+    Out.SetItemData(row, 0, reinterpret_cast<LPARAM>(merch));
+    FillRow(Out, row++, merch, t, kind, false, false, nullptr);
   }
   return true;
 }

@@ -3,12 +3,15 @@
 // and a linked grid's workbook kept in step by the quiet timer after each fill.
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <set>
+#include <vector>
 
 #include "AfxTime.h"
 #include "CodePage.h"
 #include "CommonDialogs.h"
 #include "ExcelAutomation.h"
+#include "ExcelColumns.h"
 #include "ExcelExchange.h"
 #include "IoViewSyncExcel.h"
 #include "Language.h"
@@ -17,6 +20,7 @@
 #include "MessageBoxFront.h"
 #include "ReportTestSupport.h"
 #include "XlsxBook.h"
+#include "XlsxTestSupport.h"
 
 using namespace rtest;
 namespace fs = std::filesystem;
@@ -64,9 +68,9 @@ class ReportExcel : public ReportTest {
     ReportTest::TearDown();
   }
   // A market tab of the quote server's market whose first rows carry prices.
-  CIoViewReport* MarketReport(peers::QuoteServer& server) {
+  CIoViewReport* MarketReport(peers::QuoteServer& server, std::vector<int> kinds = {0, 1, 2, 6, 14}, int iMarket = 0) {
     LogIn(server);
-    CMarket* market = Market(0);
+    CMarket* market = Market(iMarket);
     if (!market || market->m_MerchsPtr.GetSize() < 3) return nullptr;
     for (INT_PTR i = 0; i < market->m_MerchsPtr.GetSize(); ++i) {
       CMerch* m = market->m_MerchsPtr[i];
@@ -76,10 +80,10 @@ class ReportExcel : public ReportTest {
       m->m_pRealtimePrice->m_fPriceNew = 10.0f + static_cast<float>(i % 3 - 1) * 0.25f;
     }
     std::map<int, CHeadInfoArray> heads;
-    heads[market->m_MarketInfo.m_iMarketType].Copy(HeadsOf({0, 1, 2, 6, 14}));
+    heads[market->m_MarketInfo.m_iMarketType].Copy(HeadsOf(kinds));
     CReportScheme::Instance()->ReSetAllReportHeadData(heads);
     m_pReport = MakeReport(900, 400);
-    if (!m_pReport || !ShowMarket(m_pReport, 0)) return nullptr;
+    if (!m_pReport || !ShowMarket(m_pReport, iMarket)) return nullptr;
     m_pReport->UpdateTableContent(true, nullptr, false, nullptr);
     return m_pReport;
   }
@@ -156,6 +160,56 @@ TEST_F(ReportExcel, ExportingAMarketTabWritesItsShownRowsWithFiguresAsNumbers) {
   EXPECT_EQ(1u, fallColours.size());
   EXPECT_EQ(1u, riseColours.size());
   EXPECT_NE(*fallColours.begin(), *riseColours.begin()) << "falls and rises told by colour";
+}
+
+// The export writes the tab's whole list, not the page on screen, and each
+// figure as the value it was drawn from: the total volume, shown in 万, is
+// the merch's own volume, read back by an independent reader.
+TEST_F(ReportExcel, ExportingAMarketTabWritesEveryMerchOfItsListWithExactValues) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  CIoViewReport* r = MarketReport(server, {0, 1, 2, 6, 11}, 1);  // 东湾A股
+  ASSERT_NE(r, nullptr);
+  CMarket* market = Market(1);
+  ASSERT_NE(market, nullptr);
+  const int n = static_cast<int>(market->m_MerchsPtr.GetSize());
+  std::map<std::u16string, CMerch*> byCode;
+  for (int i = 0; i < n; ++i) {
+    CMerch* m = market->m_MerchsPtr[i];
+    m->m_pRealtimePrice->m_fVolumeTotal = 190234.f + 1000.f * static_cast<float>(i);
+    m->m_pRealtimePrice->m_fPriceNew = 9.05f + 0.01f * static_cast<float>(i % 7);
+    byCode[m->m_StrMerchCode.GetString()] = m;
+  }
+  r->UpdateTableContent(true, nullptr, false, nullptr);
+  int first = 1, end = 1;
+  GetShownDataRows(&r->GetGrid(), first, end);
+  ASSERT_LT(end - first, n) << "the list is longer than the page on screen";
+  const int code = ColumnOf(r, 1), price = ColumnOf(r, 6), volume = ColumnOf(r, 11);
+  ASSERT_TRUE(code >= 0 && price >= 0 && volume >= 0);
+  ASSERT_TRUE(r->GetGrid().GetItemText(first, volume).FindOneOf(u"万萬") >= 0)
+      << "the volume is shown in 万: " << qtsys::WideToUtf8(r->GetGrid().GetItemText(first, volume).GetString());
+  const fs::path path = InstallDir() / "whole.xlsx";
+  Answer(path);
+  r->SendMessage(WM_COMMAND, 33478, 0);
+  ASSERT_EQ(std::vector<std::u16string>{u"导出EXCEL成功."}, ExcelBoxes());
+  xlsxtest::RawSheet raw(path.string());
+  EXPECT_EQ(raw.LastRow(), 2 + n) << "every merch of the list a row";
+  auto at = [](int column, int row) {
+    return qtsys::WideToUtf8(GetExcelColumnName(column).GetString()) + std::to_string(row);
+  };
+  std::set<std::u16string> seen;
+  for (int row = 3; row < 3 + n; ++row) {
+    const std::u16string c = qtsys::Utf8ToWide(raw.Text(at(code, row)));
+    ASSERT_TRUE(byCode.count(c)) << "row " << row << ": " << raw.Text(at(code, row));
+    seen.insert(c);
+    const CRealtimePrice& q = *byCode[c]->m_pRealtimePrice;
+    EXPECT_EQ(std::strtod(raw.Text(at(volume, row)).c_str(), nullptr), static_cast<double>(q.m_fVolumeTotal))
+        << "row " << row << " volume " << raw.Text(at(volume, row));
+    EXPECT_EQ(std::strtod(raw.Text(at(price, row)).c_str(), nullptr), std::round(q.m_fPriceNew * 100.0) / 100.0)
+        << "row " << row << " price " << raw.Text(at(price, row));
+    EXPECT_EQ(raw.At(at(price, row)).numFmt, "0.00");
+  }
+  EXPECT_EQ(seen.size(), static_cast<size_t>(n));
 }
 
 TEST_F(ReportExcel, SynchronisingHandsTheShownRowsToTheExcelSynchronisation) {

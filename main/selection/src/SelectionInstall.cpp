@@ -8,6 +8,7 @@
 #include "DlgCustomStock.h"
 #include "DlgMarkText.h"
 #include "DlgMarketRadarList.h"
+#include "DlgName.h"
 #include "MonitorInstall.h"
 #include "MerchMarkManager.h"
 #include "DlgChooseStockVar.h"
@@ -291,6 +292,15 @@ bool SelectionSelectPlate(CWnd* pParent, CMerchManager* pMerchs, int& iTab, int&
   return true;
 }
 
+bool SelectionAskName(CWnd* pParent, const CString& StrTitle, CString& StrName) {
+  CDlgName dlg(pParent);
+  dlg.SetTitle(StrTitle);
+  dlg.m_StrName = StrName;
+  if (RunSelectionDialog(dlg) != IDOK || dlg.m_StrName.IsEmpty()) return false;
+  StrName = dlg.m_StrName;
+  return true;
+}
+
 struct CSelectionInstaller {
   CSelectionInstaller() { InstallSelectionHooks(); }
 };
@@ -310,6 +320,7 @@ void InstallSelectionHooks() {
   hooks.pfnChooseAnswer = &SelectionChooseAnswer;
   hooks.pfnStockModel = &SelectionStockModel;
   hooks.pfnSelectPlate = &SelectionSelectPlate;
+  hooks.pfnAskName = &SelectionAskName;
   SetSelectionHooks(hooks);
   CIoViewBase::SetMarkLookup(&MarkLookup);
   CMerchMarkManager::InstallListenerRoad();

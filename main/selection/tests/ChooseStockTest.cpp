@@ -15,6 +15,7 @@
 #include "DialogLabels.h"
 #include "DlgAddToBlock.h"
 #include "DlgChooseStock.h"
+#include "DlgDownLoad.h"
 #include "FormulaLib.h"
 #include "FormularContent.h"
 #include "GoldenImage.h"
@@ -470,6 +471,41 @@ TEST_F(ChooseStock, TheFramesCommandsOpenTheDialog) {
     m_pFrame->SendMessage(WM_COMMAND, command, 0);
     EXPECT_TRUE(seen);
   }
+}
+
+// A run over a range whose local bars may be incomplete, answered Yes to the download question:
+// the download dialog opens with the range's merchs as its list, not the Hong Kong stocks.
+TEST_F(ChooseStock, TheDownloadOfferedBeforeARunListsTheRangesMerchs) {
+  CDlgChooseStock& d = Open();
+  Pick(d, u"收阳");
+  d.OnAddCondition();
+  d.SetRange(u"我的自选", -2, Both(Merch(0), Merch(1)));
+  int offered = 0;
+  bool hongKong = true;
+  std::vector<CMerch*> listed;
+  SetSelectionDialogRunner([&](CDialog& dlg) -> INT_PTR {
+    auto* download = dynamic_cast<CDlgDownLoad*>(&dlg);
+    if (!download) return IDCANCEL;
+    ++offered;
+    seltest::CModalDriver driver;
+    driver.Post([&] {
+      hongKong = download->IsDlgButtonChecked(1342) != 0;
+      for (int i = 0; i < download->UserList().GetItemCount(); ++i)
+        listed.push_back(reinterpret_cast<CMerch*>(download->UserList().GetItemData(i)));
+      download->PostMessage(WM_COMMAND, IDCANCEL, 0);
+    });
+    return download->DoModal();
+  });
+  s_answers = {IDYES};
+  d.OnRun();
+  SetSelectionDialogRunner(nullptr);
+  s_answers.clear();
+  ASSERT_EQ(offered, 1) << "no download offered; said: " << qtstr::ToUtf8(LastSaid());
+  EXPECT_FALSE(hongKong);
+  std::sort(listed.begin(), listed.end());
+  std::vector<CMerch*> range{Merch(0), Merch(1)};
+  std::sort(range.begin(), range.end());
+  EXPECT_EQ(listed, range);
 }
 
 }  // namespace

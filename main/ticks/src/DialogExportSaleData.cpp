@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 
 #include "AbsCenterManager.h"
 #include "ExcelCommon.h"
@@ -34,6 +35,26 @@ namespace {
 constexpr int64_t kDay = 24 * 3600;
 constexpr COLORREF kUp = RGB(255, 50, 50), kDown = RGB(0, 230, 0);
 constexpr int kMaxColumns = 52;
+
+// The market's times are the exchange's (zone +8) read as UTC: the pickers
+// show and give those fields, whatever the machine's zone.
+void SetPicker(CDateTimeCtrl& c, int64_t t) {
+  const CGmtTime g(t);
+  SYSTEMTIME st{};
+  st.wYear = static_cast<WORD>(g.GetYear());
+  st.wMonth = static_cast<WORD>(g.GetMonth());
+  st.wDay = static_cast<WORD>(g.GetDay());
+  st.wDayOfWeek = static_cast<WORD>(g.GetDayOfWeek() - 1);
+  st.wHour = static_cast<WORD>(g.GetHour());
+  st.wMinute = static_cast<WORD>(g.GetMinute());
+  st.wSecond = static_cast<WORD>(g.GetSecond());
+  c.SetTime(&st);
+}
+int64_t PickerTime(const CDateTimeCtrl& c) {
+  SYSTEMTIME st{};
+  c.GetTime(&st);
+  return CGmtTime(st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond).GetTime();
+}
 
 }  // namespace
 
@@ -81,10 +102,10 @@ BOOL CDialogExportSaleData::OnInitDialog() {
   // the interval is of hours and minutes: the pickers show the time too
   m_ctrlStart.SetFormat(u"yyyy/MM/dd HH:mm:ss");
   m_ctrlEnd.SetFormat(u"yyyy/MM/dd HH:mm:ss");
-  const CTime now = CTime::GetCurrentTime();
-  const CTime start(now.GetTime() - kDay);
-  m_ctrlStart.SetTime(&start);
-  m_ctrlEnd.SetTime(&now);
+  // the 24 hours up to the market's now (offline the machine's clock moved to +8)
+  const int64_t now = m_pCenter ? m_pCenter->GetServerTime().GetTime() : static_cast<int64_t>(time(nullptr)) + 8 * 3600;
+  SetPicker(m_ctrlStart, now - kDay);
+  SetPicker(m_ctrlEnd, now);
   CRect none(0, 0, 0, 0);
   m_XSBVert.Create(0x50000101, this, &none, kVScrollId);
   m_XSBVert.SetScrollRange(0, 10);
@@ -154,30 +175,22 @@ BOOL CDialogExportSaleData::PreTranslateMessage(MSG* pMsg) {
 // ---- the interval ----
 
 void CDialogExportSaleData::SetInterval(const CTime& Start, const CTime& End) {
-  m_ctrlStart.SetTime(&Start);
-  m_ctrlEnd.SetTime(&End);
+  SetPicker(m_ctrlStart, Start.GetTime());
+  SetPicker(m_ctrlEnd, End.GetTime());
 }
 
 void CDialogExportSaleData::OnStartTimeChange(NMHDR*, LRESULT* pResult) {
   *pResult = 0;
-  CTime start;
-  m_ctrlStart.GetTime(start);
-  const CTime end(start.GetTime() + kDay);
-  m_ctrlEnd.SetTime(&end);
+  SetPicker(m_ctrlEnd, PickerTime(m_ctrlStart) + kDay);
 }
 
 void CDialogExportSaleData::OnEndTimeChange(NMHDR*, LRESULT* pResult) {
   *pResult = 0;
-  CTime end;
-  m_ctrlEnd.GetTime(end);
-  const CTime start(end.GetTime() - kDay);
-  m_ctrlStart.SetTime(&start);
+  SetPicker(m_ctrlStart, PickerTime(m_ctrlEnd) - kDay);
 }
 
 void CDialogExportSaleData::OnBtnViewData() {
-  CTime start, end;
-  m_ctrlStart.GetTime(start);
-  m_ctrlEnd.GetTime(end);
+  const CTime start(PickerTime(m_ctrlStart)), end(PickerTime(m_ctrlEnd));
   if (start.GetTime() > end.GetTime()) {
     LgPromptBox(u"起始时间大于结束时间", MB_OK | MB_ICONWARNING);
     return;
@@ -236,7 +249,7 @@ void CDialogExportSaleData::FillFrom(CMerch* pMerch) {
     const CTick& t = m_aHeldTicks[static_cast<size_t>(i)];
     const int64_t s = t.m_TimeCurrent.m_time.GetTime();
     if (s < m_TimeStart.GetTime() || s > m_TimeEnd.GetTime()) continue;
-    const CTime local(s);
+    const CGmtTime local(s);  // the exchange's fields
     CString text;
     text.Format(u"%d/%02d/%02d-%02d:%02d:%02d", local.GetYear(), local.GetMonth(), local.GetDay(), local.GetHour(),
                 local.GetMinute(), local.GetSecond());
@@ -247,7 +260,8 @@ void CDialogExportSaleData::FillFrom(CMerch* pMerch) {
     float before = m_fPrevPrice;
     if (r == 1) {
       before = pMerch->m_pRealtimePrice ? pMerch->m_pRealtimePrice->m_fPricePrevClose : 0.f;
-      m_TimeFirst = local;
+      m_TimeFirst = CTime(local.GetYear(), local.GetMonth(), local.GetDay(), local.GetHour(), local.GetMinute(),
+                          local.GetSecond());  // its fields name the file
     }
     g.SetItemFgColour(r, 1, t.m_fPriceNew > before ? kUp : kDown);
     m_fPrevPrice = t.m_fPriceNew;

@@ -356,8 +356,26 @@ void CIoViewFenJiaBiao::RestoreFocus(const CCellID& Focus) {
 
 // ---- cells ----
 
+namespace {
+
+// The rows shown whole: a row cut by the bottom edge holds no level (its texts
+// would be cut off and its bar would reach over the view's border, and the
+// level would not be read anywhere).
+CCellRange WholeRows(CGridCtrl& g) {
+  const CCellRange vis = g.GetVisibleNonFixedCellRange();
+  if (!vis.IsValid()) return vis;
+  CRect client;
+  g.GetClientRect(&client);
+  int last = vis.GetMaxRow();
+  CRect rc;
+  while (last > vis.GetMinRow() && g.GetCellRect(last, vis.GetMinCol(), &rc) && rc.bottom > client.bottom) --last;
+  return CCellRange(vis.GetMinRow(), vis.GetMinCol(), last, vis.GetMaxCol());
+}
+
+}  // namespace
+
 int CIoViewFenJiaBiao::LevelIndexOf(int iRow, int iCol) {
-  const CCellRange vis = m_Grid.GetVisibleNonFixedCellRange();
+  const CCellRange vis = WholeRows(m_Grid);
   if (!vis.IsValid() || vis.GetMinRow() > vis.GetMaxRow()) return -1;
   if (iRow < vis.GetMinRow() || iRow > vis.GetMaxRow()) return -1;
   const int top = vis.GetMinRow(), rows = vis.GetMaxRow() - vis.GetMinRow() + 1, fixed = m_Grid.GetFixedRowCount();
@@ -454,7 +472,7 @@ void CIoViewFenJiaBiao::FillCells() {
   const bool index = type == 3, stock = type == 4;
   if (IsMultiGroup())
     for (int c = 0; c < columns; ++c) FillCell(0, c, -1, index, stock);
-  const CCellRange vis = m_Grid.GetVisibleNonFixedCellRange();
+  const CCellRange vis = WholeRows(m_Grid);
   for (int r = m_Grid.GetFixedRowCount(); r < m_Grid.GetRowCount(); ++r) {
     const bool shown = vis.IsValid() && r >= vis.GetMinRow() && r <= vis.GetMaxRow();
     for (int c = 0; c < columns; ++c) FillCell(r, c, shown ? LevelIndexOf(r, c) : -1, index, stock);

@@ -14,6 +14,7 @@
 #include "MmiReqQuote.h"
 #include "RealtimePrice.h"
 #include "TicksTestSupport.h"
+#include "WindowInput.h"
 #include "WindowPaint.h"
 #include "XlsxBook.h"
 
@@ -221,3 +222,60 @@ TEST_F(ExportSaleData, AFailedExportLeavesNoFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fields a picker shows, as the exchange's time read as UTC (the market's convention).
+int64_t PickerTime(CWnd* pPicker) {
+  SYSTEMTIME st{};
+  ::SendMessageW(pPicker->m_hWnd, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st));
+  return CGmtTime(st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond).GetTime();
+}
+
+}  // namespace
+
+// The dialog opens on the market's clock (the day and time the server gives,
+// zone +8, whatever the machine's zone) over the 24 hours before it, so 查看
+// at once lists the day's ticks so far; a click on a field of the start
+// picker selects that field.
+TEST_F(ExportSaleData, ItOpensOnTheMarketsClockSoTheFirstLookListsTheDaysTicks) {
+  ASSERT_NE(Open(), nullptr);
+  const int64_t server = m_pHarness->Center().GetServerTime().GetTime();
+  CWnd* start = m_pDlg->GetDlgItem(static_cast<int>(CDialogExportSaleData::kStartId));
+  CWnd* end = m_pDlg->GetDlgItem(static_cast<int>(CDialogExportSaleData::kEndId));
+  ASSERT_TRUE(start && end);
+  EXPECT_LE(std::llabs(PickerTime(end) - server), 60) << PickerTime(end) << " " << server;
+  EXPECT_EQ(PickerTime(end) - PickerTime(start), 86400);
+  // every tick of the day so far, without touching the interval
+  const auto sim = SimTicks();
+  size_t shown = 0;
+  for (const peers::SimTick& t : sim) shown += int64_t(t.time) <= PickerTime(end) ? 1 : 0;
+  ASSERT_GT(shown, 0u);
+  Click(CDialogExportSaleData::kViewId);
+  EXPECT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] { return m_pDlg->GetGrid()->GetRowCount() == static_cast<int>(shown) + 1; }, 30000))
+      << m_pDlg->GetGrid()->GetRowCount() << " rows for " << shown << " ticks";
+
+  // a click on the minutes of the start, then Up: one minute later, the year as it was
+  CString text;
+  start->GetWindowText(text);  // "yyyy/MM/dd HH:mm:ss"
+  ASSERT_EQ(text.GetLength(), 19) << qtstr::ToUtf8(text);
+  CClientDC dc(start);
+  CFont* font = start->GetFont();
+  CFont* old = font ? dc.SelectObject(font) : nullptr;
+  const int minuteX = dc.GetTextExtent(text.Left(14)).cx + dc.GetTextExtent(u"0").cx;
+  if (old) dc.SelectObject(old);
+  CRect rc;
+  start->GetClientRect(&rc);
+  const int64_t before = PickerTime(start);
+  POINT at{minuteX + 3, rc.CenterPoint().y};  // inside the frame, on the minutes' first digit
+  ::ClientToScreen(start->m_hWnd, &at);
+  QtInjectMouse(start->m_hWnd, WM_MOUSEMOVE, at);
+  QtInjectMouse(start->m_hWnd, WM_LBUTTONDOWN, at);
+  QtInjectMouse(start->m_hWnd, WM_LBUTTONUP, at);
+  Pump();
+  QtInjectKey(start->m_hWnd, VK_UP, TRUE);
+  QtInjectKey(start->m_hWnd, VK_UP, FALSE);
+  Pump();
+  EXPECT_EQ(PickerTime(start) - before, 60);
+}

@@ -99,10 +99,30 @@ TEST_F(FenJiaBiao, GroupsReadDownEachGroupOfThePageAndOneGroupHasNoStripOrHeader
   EXPECT_EQ(v->GetGrid().GetFixedRowCount(), 1);
   ASSERT_LT(v->GetLevels().GetSize(), 3 * 20);
   EXPECT_EQ(v->GetGrid().GetRowCount(), 51) << "at least 50 data rows";
+  // a group's rows are those seen whole: the next group goes on from the last level seen, and a row
+  // the view's bottom cuts shows none (its level would be seen nowhere)
+  // (a height that cuts the last row in sight)
+  for (int h = 600; h < 650 && v->GetGrid().GetVisibleNonFixedCellRange().GetMaxRow() ==
+                                  v->GetGrid().GetFullyVisibleNonFixedCellRange().GetMaxRow();
+       h += 3) {
+    m_pHost->MoveWindow(0, 0, 3 * gw + gw / 2, h);
+    Pump();
+  }
   const CCellRange vis = v->GetGrid().GetVisibleNonFixedCellRange();
+  const CCellRange whole = v->GetGrid().GetFullyVisibleNonFixedCellRange();
   ASSERT_TRUE(vis.IsValid());
-  const int top = vis.GetMinRow(), rows = vis.GetMaxRow() - vis.GetMinRow() + 1;
+  ASSERT_TRUE(whole.IsValid());
+  ASSERT_GT(vis.GetMaxRow(), whole.GetMaxRow()) << "no row cut by the bottom";
+  const int top = vis.GetMinRow(), rows = whole.GetMaxRow() - top + 1;
+  for (int col : {0, 4, 8})
+    for (int row = whole.GetMaxRow() + 1; row <= vis.GetMaxRow(); ++row)
+      EXPECT_EQ(v->LevelIndexOf(row, col), -1) << "row " << row << " cut by the bottom, group " << col / 4;
   ASSERT_GT(v->GetLevels().GetSize(), rows) << "the second group shows levels";
+  if (vis.GetMaxRow() >= top + rows)
+    for (int c = 0; c < v->GetGrid().GetColumnCount(); ++c) {
+      EXPECT_EQ(v->LevelIndexOf(top + rows, c), -1) << c;
+      EXPECT_TRUE(CString(v->GetGrid().GetItemText(top + rows, c)).IsEmpty()) << c;
+    }
   struct Case {
     int row, col, level;
   };

@@ -92,6 +92,7 @@ class CDlgQuickOrder : public CTradePanelDialog, public CTradeBidNotifyBase {
   void PaintFace(CDC& dc, const CRect& rc) override;
   void PaintOver(CDC& dc, const CRect& rc) override;
   int DragBandHeight() const override { return 32; }
+  bool IsNumberField(UINT nId) const override { return nId == IDC_QUICK_LOTS; }
 
  private:
   void CreateControls();

@@ -37,6 +37,12 @@ class CDlgTip : public CTradePanelDialog {
   void SetPosition(int x, int y) { m_ptPos = CPoint(x, y); }
   // The window title of the kind: "提示", "错误", the title (kind 3), else empty.
   CString WindowTitle() const;
+  // A box about the trade session (an order's question): a lost connection
+  // ends it as cancelled, whatever its answer would have been.
+  void SetSessionBox(bool bOn) { m_bSessionBox = bOn; }
+  bool EndedWithSession() const { return m_bEndedWithSession; }
+  // Ends every session box that is up (the connection went or the session ended).
+  static void EndSessionBoxes();
 
   INT_PTR DoModal() override;
   BOOL OnInitDialog() override;
@@ -54,6 +60,8 @@ class CDlgTip : public CTradePanelDialog {
   CWnd* m_pOwnerWnd = nullptr;
   CPoint m_ptPos{-1, -1};
   CBeautifulStatic m_staticMsg;
+  bool m_bSessionBox = false;
+  bool m_bEndedWithSession = false;
 };
 
 class CDlgCloseTradeTip : public CTradePanelDialog {

@@ -61,6 +61,7 @@ enum : UINT {
   kMsgQueryFillCommodities = 4034,
   kMsgQueryLogout = 4035,
   kMsgQueryDetailRefused = 4036,  // a worker's refused detail query; lParam a CString* with the error
+  kMsgQueryCancelClicked = 4037,  // a click on a limit order's "撤单"; wParam its grid row
 };
 
 class CDlgTradeQuery : public CTradePanelDialog, public iTradeBidNotify, public iExportMT2DispatchThreadProcessor {
@@ -127,6 +128,8 @@ class CDlgTradeQuery : public CTradePanelDialog, public iTradeBidNotify, public 
   void OnGridMenu(UINT nGrid);
   // Double click on the limit orders: the question, then the cancel.
   void OnLimitDoubleClick();
+  // A click on the "撤单" of a limit order's row: the same for that row's order.
+  void OnCancelCellClick(int iRow);
   // Tests answer the menus without a menu loop: the runner sees the built
   // menu and gives the chosen command (0: none). Null: the menu runs.
   using MenuRunner = std::function<UINT(CMenu&, CPoint)>;

@@ -44,6 +44,7 @@ class CTradeOrderPage : public CTradePanelDialog, public CTradeBidNotifyBase {
     Label,  // a static in the text colour on the page
   };
   virtual EPart PartOf(UINT nId) const = 0;
+  bool IsNumberField(UINT nId) const override { return PartOf(nId) == EPart::Field; }
   // A spin's step (negative: up), the page writes the value itself.
   virtual void OnSpin(UINT nId, int iDelta) = 0;
   // The page's options after an order that went through.

@@ -16,8 +16,13 @@ class CTradePanelDialog : public CDialog {
   CNCButton* GetButton(UINT nId);
   // The windowless button under a client point, null when none.
   CNCButton* ButtonAt(CPoint point);
+  // Ctrl+A and a third click after a double click select the whole text of a
+  // number field, so that what is typed next replaces it.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
 
  protected:
+  // The edits whose text is one number (select-all replaces them whole).
+  virtual bool IsNumberField(UINT) const { return false; }
   // Paints the face under the buttons into the memory DC.
   virtual void PaintFace(CDC& dc, const CRect& rcClient) = 0;
   // Paints over the buttons (the boxes' close cross).
@@ -33,6 +38,12 @@ class CTradePanelDialog : public CDialog {
 
   std::map<UINT, CNCButton> m_mapButtons;
   CNCButton* m_pHover = nullptr;
+
+ private:
+  // The last double click on a number field: where and when (a click soon after is the third).
+  HWND m_hDoubleClicked = nullptr;
+  POINT m_ptDoubleClick{};
+  DWORD m_dwDoubleClickTime = 0;
 };
 
 // The face of the panel's dialogs: "微软雅黑" when installed, else "宋体".

@@ -456,7 +456,11 @@ void CDlgQuickOrder::SendOrder(int iType) {
     tip.SetMessage(ConfirmText(iType));
     tip.SetOwner(this);
     tip.SetPosition(me.left, me.top);
-    if (tip.DoModal() != IDOK) return;
+    tip.SetSessionBox(true);
+    const auto session = m_pLoginParam->sessionId;
+    if (tip.DoModal() != IDOK || m_pTradeBid->GetLoginState() != kTradeLoggedIn ||
+        m_pLoginParam->sessionId != session)
+      return;
   }
   CString out;
   if (m_pQuery->SubmitOrder(&r, &out) > 0)

@@ -1,6 +1,7 @@
 #include "DlgTip.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "TradeInterfaces.h"
 
@@ -9,6 +10,12 @@ namespace {
 CDlgTip::Runner& TipRunner() {
   static CDlgTip::Runner r;
   return r;
+}
+
+// The session boxes up now, innermost last.
+std::vector<CDlgTip*>& OpenSessionBoxes() {
+  static std::vector<CDlgTip*> s;
+  return s;
 }
 
 CDlgCloseTradeTip::Runner& CloseTipRunner() {
@@ -79,8 +86,19 @@ CString CDlgTip::WindowTitle() const {
 }
 
 INT_PTR CDlgTip::DoModal() {
-  if (TipRunner()) return TipRunner()(*this);
-  return CTradePanelDialog::DoModal();
+  if (!m_bSessionBox) return TipRunner() ? TipRunner()(*this) : CTradePanelDialog::DoModal();
+  m_bEndedWithSession = false;
+  OpenSessionBoxes().push_back(this);
+  const INT_PTR r = TipRunner() ? TipRunner()(*this) : CTradePanelDialog::DoModal();
+  std::erase(OpenSessionBoxes(), this);
+  return m_bEndedWithSession ? IDCANCEL : r;
+}
+
+void CDlgTip::EndSessionBoxes() {
+  for (CDlgTip* tip : std::vector<CDlgTip*>(OpenSessionBoxes())) {
+    tip->m_bEndedWithSession = true;
+    if (::IsWindow(tip->m_hWnd)) tip->EndDialog(IDCANCEL);
+  }
 }
 
 BOOL CDlgTip::OnInitDialog() {

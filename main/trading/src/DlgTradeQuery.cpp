@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <mutex>
 
 #include "DlgTip.h"
@@ -112,6 +113,16 @@ BOOL CDlgTradeQuery::OnInitDialog() {
   m_hint.Create(u"提示：双击或右键选中行也可以进行撤单操作", WS_CHILD | WS_VISIBLE, CRect(4, 5, 265, 25), this,
                 IDC_QUERY_HINT);
   m_hint.SetFont(&m_gridFont);
+  {
+    // as wide as its text in the grid's font: one line
+    CClientDC dc(&m_hint);
+    CFont* old = dc.SelectObject(&m_gridFont);
+    CString text;
+    m_hint.GetWindowText(text);
+    const CSize size = dc.GetTextExtent(text);
+    dc.SelectObject(old);
+    m_hint.SetWindowPos(nullptr, 0, 0, size.cx + 8, std::max<int>(20, size.cy + 4), SWP_NOMOVE | SWP_NOZORDER);
+  }
   CreateGrid(m_gridClosed, IDC_GRID_CLOSED, {Columns(kClosedColumns), 1304, 1305});
   CreateGrid(m_gridDetail, IDC_GRID_DETAIL, {Columns(kDetailColumns), 1312, 1313});
   CreateGrid(m_gridSummary, IDC_GRID_SUMMARY, {Columns(kSummaryColumns), 1314, 1315});
@@ -633,6 +644,16 @@ void CDlgTradeQuery::OnLimitDoubleClick() {
   if (Ask(u"确定撤销指价单吗？") && ReselectLimitOrder(id)) CancelSelectedLimitOrder();
 }
 
+void CDlgTradeQuery::OnCancelCellClick(int iRow) {
+  const auto* list = m_pTradeBid ? m_pTradeBid->GetLimitOrders() : nullptr;
+  const int n = list ? static_cast<int>(list->size()) : 0;
+  if (iRow < 1 || iRow > n || iRow >= m_gridLimits.GetRowCount()) return;
+  // the rows as FillLimitOrderGrid lays them out
+  const CString id = (*list)[static_cast<size_t>(IsSimulated() ? n - iRow : iRow - 1)].orderId;
+  if (!ReselectLimitOrder(id)) return;
+  if (Ask(u"确定撤销指价单吗？") && ReselectLimitOrder(id)) CancelSelectedLimitOrder();
+}
+
 void CDlgTradeQuery::ShowTip(int iKind, const CString& StrText) {
   CDlgTip tip;
   tip.SetKind(iKind);
@@ -1058,11 +1079,14 @@ void CDlgTradeQuery::FillAccountGrid() {
   if (IsSimulated()) {
     profit = fee = 0;
     GetClosedTotals(profit, fee);
+    // the fees charged at opening are in the server's day total, on no closed order
+    fee = std::max(std::fabs(fee), a.dayFee);
   }
   if (fee > 1e-6) fee = -fee;
   const double f = GetFloatingProfitTotal();
   auto v = [](double x) { return QueryFmt(u"%.2f", x); };
-  const CString equity = v(f + a.availableBase + a.occupiedMargin + a.frozenMargin);
+  // what the account holds: the free money, the margins and the fees a limit order keeps frozen
+  const CString equity = v(f + a.availableBase + a.occupiedMargin + a.frozenMargin + a.frozenFee);
   CString risk;
   const double occupied = a.occupiedMargin;
   risk.Format(u"%.2f%s", occupied > -1e-7 && occupied < 1e-7 ? 0.0 : TradeTextToDouble(equity) / occupied * 100, u"%");
@@ -1180,6 +1204,7 @@ LRESULT CDlgTradeQuery::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       m_iLoginState = kTradeIdle;
       Logout(static_cast<int>(wParam));
       return 1;
+    case kMsgQueryCancelClicked: OnCancelCellClick(static_cast<int>(wParam)); return 1;
     case kMsgQueryDetailRefused: {
       std::unique_ptr<CString> error(reinterpret_cast<CString*>(lParam));
       if (m_iLoginState.load() == kTradeLoggedIn) OnDetailRefused(error ? *error : CString());
@@ -1196,6 +1221,14 @@ LRESULT CDlgTradeQuery::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (h && static_cast<int>(h->code) == -101) SelectionChanged(static_cast<UINT>(h->idFrom));
       if (h && h->code == static_cast<UINT>(NM_RCLICK) && m_pTradeBid) {
         OnGridMenu(static_cast<UINT>(h->idFrom));
+        return 1;
+      }
+      if (h && h->code == static_cast<UINT>(NM_CLICK) && h->idFrom == IDC_GRID_LIMITS && m_pTradeBid) {
+        // the grid ends its click first: the question comes after it
+        const auto* g = reinterpret_cast<const NM_GRIDVIEW*>(h);
+        if (g->iRow >= 1 && g->iColumn >= 0 && g->iColumn < static_cast<int>(std::size(kLimitColumns)) &&
+            kLimitColumns[g->iColumn].id == 701)
+          PostMessage(kMsgQueryCancelClicked, static_cast<WPARAM>(g->iRow), 0);
         return 1;
       }
       if (h && h->code == static_cast<UINT>(NM_DBLCLK) && h->idFrom == IDC_GRID_LIMITS && m_pTradeBid) {

@@ -1,6 +1,8 @@
 #include "ProfitLossGrids.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <random>
 
 #include "AbsCenterManager.h"
@@ -98,15 +100,25 @@ bool CGridCtrlProfitLossBase::InitHeader() {
   SetFixedRowCount(1);
   const int n = ShownColumns();
   SetColumnCount(n);
+  // a column is at least as wide as its title in the grid's font, with the cell's margins
+  std::unique_ptr<CClientDC> dc;
+  CFont* old = nullptr;
+  if (::IsWindow(m_hWnd)) {
+    dc = std::make_unique<CClientDC>(this);
+    old = dc->SelectObject(GetFont());
+  }
   for (int c = 0; c < n; ++c) {
     const T_TableHeadInfo h = t->GetHeadAt(c);
+    int title = 0;
     if (CGridCellBase* cell = GetCell(0, c)) {
       cell->SetBackClr(::GetSysColor(COLOR_BTNFACE));
       cell->SetText(h.Title);
       cell->SetFormat(DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+      if (dc) title = dc->GetTextExtent(h.Title).cx + 2 * static_cast<int>(cell->GetMargin()) + 2;
     }
-    SetColumnWidth(c, h.Width);
+    SetColumnWidth(c, std::max(h.Width, title));
   }
+  if (dc) dc->SelectObject(old);
   return true;
 }
 

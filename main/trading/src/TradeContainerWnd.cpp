@@ -415,6 +415,7 @@ void CTradeContainerWnd::ShowCurrentPage() {
 void CTradeContainerWnd::ResetTrade() {
   m_bLoggedIn = false;
   m_iLoginState = kTradeIdle;
+  CDlgTip::EndSessionBoxes();
   m_bQuickOrder = false;  // an answer still out is lost with the session: the pages hear the next ones
   m_aPositionDetails.clear();
   m_aPositionSummary.clear();  // a new log-in (perhaps another account) shows none of the old ones
@@ -488,6 +489,7 @@ void CTradeContainerWnd::HandleServerNotice(const T_TradeResult& notice) {
     if (m_pLoginNotify) m_pLoginNotify->OnRefreshVerifyCode();
     m_ServerNotice.Reset();
   } else if (notice.code == -1) {
+    CDlgTip::EndSessionBoxes();
     ForEachPage([](iTradeBidNotify* p) { p->OnDisconnected(); });
     m_ServerNotice.Reset();
   } else if (!notice.text.IsEmpty()) {
@@ -568,6 +570,7 @@ void CTradeContainerWnd::OnDisconnectedEvent() {
     m_iLoginState = kTradeIdle;
     if (m_pLoginNotify) m_pLoginNotify->OnLoginFailed(u"与服务器连接断开");
   } else {
+    CDlgTip::EndSessionBoxes();  // an order asked about on the lost session is not sent
     ForEachPage([](iTradeBidNotify* p) { p->OnDisconnected(); });
   }
 }
@@ -578,6 +581,14 @@ void CTradeContainerWnd::OnLoginAnswerEvent() {
   m_bLoggedIn = false;
   if (answer.sessionId <= 0) {
     if (m_pLoginNotify) m_pLoginNotify->OnLoginFailed(u"服务器未返回sessionID");
+    if (m_pLoginNotify) m_pLoginNotify->OnRefreshVerifyCode();
+    return;
+  }
+  if (answer.account != m_LoginParam.account) {
+    // a session of another account is not taken: its lists and orders are not this user's
+    m_iLoginState = kTradeIdle;
+    Disconnect(0);
+    if (m_pLoginNotify) m_pLoginNotify->OnLoginFailed(u"服务器返回的账号与登录账号不符，登录已取消");
     if (m_pLoginNotify) m_pLoginNotify->OnRefreshVerifyCode();
     return;
   }

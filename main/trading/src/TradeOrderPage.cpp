@@ -71,7 +71,11 @@ bool CTradeOrderPage::ConfirmOrder(const CString& StrQuestion) {
   tip.SetTitle(u"订单信息");
   tip.SetMessage(StrQuestion);
   tip.SetOwner(GetParent());
-  return tip.DoModal() == IDOK;
+  tip.SetSessionBox(true);  // the order was made for this session: a lost connection takes the box with it
+  const long long session = m_pLoginParam ? m_pLoginParam->sessionId : 0;
+  if (tip.DoModal() != IDOK) return false;
+  return m_pTradeBid && m_pTradeBid->GetLoginState() == kTradeLoggedIn && m_pLoginParam &&
+         m_pLoginParam->sessionId == session;
 }
 
 bool CTradeOrderPage::IsIgnoredKey(const MSG* pMsg) {

@@ -1,5 +1,7 @@
 #include "TradePanelDialog.h"
 
+#include <cstdlib>
+
 #include "FontFactory.h"
 
 CString TradeFaceName() {
@@ -74,6 +76,32 @@ void CTradePanelDialog::PaintAll() {
   PaintOver(mem, client);
   dc.BitBlt(0, 0, client.Width(), client.Height(), &mem, 0, 0, SRCCOPY);
   mem.SelectObject(old);
+}
+
+BOOL CTradePanelDialog::PreTranslateMessage(MSG* pMsg) {
+  const HWND field = pMsg->hwnd;
+  const bool number = field && ::GetParent(field) == m_hWnd && IsNumberField(::GetDlgCtrlID(field));
+  if (number && pMsg->message == WM_KEYDOWN && pMsg->wParam == 'A' && ::GetKeyState(VK_CONTROL) < 0 &&
+      ::GetKeyState(VK_MENU) >= 0) {
+    ::SendMessageW(field, EM_SETSEL, 0, -1);
+    return TRUE;
+  }
+  if (number && pMsg->message == WM_LBUTTONDBLCLK) {
+    m_hDoubleClicked = field;
+    m_ptDoubleClick = pMsg->pt;
+    m_dwDoubleClickTime = pMsg->time;
+  } else if (pMsg->message == WM_LBUTTONDOWN) {
+    const bool third = number && field == m_hDoubleClicked &&
+                       pMsg->time - m_dwDoubleClickTime <= ::GetDoubleClickTime() &&
+                       std::abs(pMsg->pt.x - m_ptDoubleClick.x) <= ::GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+                       std::abs(pMsg->pt.y - m_ptDoubleClick.y) <= ::GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+    m_hDoubleClicked = nullptr;
+    if (third) {
+      ::SendMessageW(field, EM_SETSEL, 0, -1);
+      return TRUE;
+    }
+  }
+  return CDialog::PreTranslateMessage(pMsg);
 }
 
 LRESULT CTradePanelDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

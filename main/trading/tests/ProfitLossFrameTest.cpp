@@ -4,6 +4,7 @@
 // and writes the book back when it closes.
 #include <filesystem>
 
+#include "ScreenTextWindow.h"
 #include "DlgProfitLoss.h"
 #include "DlgProfitLossAdd.h"
 #include "KeyBoardOldDlg.h"
@@ -143,6 +144,32 @@ TEST_F(ProfitLossFrame, TheBookOpensTakesATradeAndIsWrittenBack) {
         << qtstr::ToUtf8(book.StatusBar().GetPaneText(0)) << " / " << qtstr::ToUtf8(book.Holdings().GetItemText(1, 5));
     EXPECT_NEAR(total(2), number(book.Holdings().GetItemText(1, 7)), 0.01)
         << qtstr::ToUtf8(book.StatusBar().GetPaneText(2)) << " / " << qtstr::ToUtf8(book.Holdings().GetItemText(1, 7));
+  });
+}
+
+// Every header of the two shown grids reads whole: its text lies inside its column.
+TEST_F(ProfitLossFrame, EveryHeaderFitsItsColumn) {
+  qtest::TextRecording recording;
+  RunBook(2319, [&](CDlgProfitLoss& book) {
+    book.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    qtest::PumpMessages(50);
+    for (CGridCtrl* g : std::initializer_list<CGridCtrl*>{&book.Holdings(), &book.Transactions()}) {
+      const qtest::ScreenText shown = qtest::ReadScreenText(g->m_hWnd);
+      for (int c = 0; c < g->GetColumnCount(); ++c) {
+        const std::string title = qtstr::ToUtf8(g->GetItemText(0, c));
+        CRect cell;
+        if (title.find_first_not_of(' ') == std::string::npos || !g->GetCellRect(0, c, &cell)) continue;
+        const qtest::T_ScreenItem* item = shown.Find(title);
+        ASSERT_NE(item, nullptr) << title << "\n" << shown.Dump();
+        // as wide as the text is in the grid's font, within the column
+        CClientDC dc(g);
+        CFont* old = dc.SelectObject(g->GetFont());
+        const int whole = dc.GetTextExtent(g->GetItemText(0, c)).cx;
+        dc.SelectObject(old);
+        EXPECT_GE(item->right - item->left + 1, whole) << title << " is cut by its column";
+        EXPECT_LE(item->right - item->left, cell.Width()) << title;
+      }
+    }
   });
 }
 

@@ -122,16 +122,27 @@ TEST_F(TradeContainer, LoginFailuresReachTheLoginPage) {
        },
        {u"status:开始登录...", u"failed:服务器未返回sessionID", u"code:"},
        kTradeLoggingIn},
+      {"the answer names another account",
+       [&](CTradeContainerWnd& c) {
+         m_server.SetAnswerAccount(u"王二");
+         ASSERT_TRUE(c.Login(Param(), &m_login));
+         ASSERT_TRUE(PumpUntil([&] { return m_login.Count(u"code:") == 1; }));
+       },
+       {u"status:开始登录...", u"failed:服务器返回的账号与登录账号不符，登录已取消", u"code:"},
+       kTradeIdle},
   };
   for (const auto& k : cases) {
     m_login.calls.clear();
     m_server.SetRefuseLogin(false);
+    m_server.SetAnswerAccount(CString());
     CTradeContainerWnd& c = Make(kTradeModeReal);
     k.run(c);
     qtest::PumpMessages(20);
     EXPECT_EQ(m_login.calls, k.calls) << k.what;
     EXPECT_EQ(c.GetLoginState(), k.state) << k.what;
     EXPECT_EQ(m_page.Count("loadAccount"), 0) << k.what;
+    EXPECT_EQ(c.GetLoginParam().account, u"林一") << k.what;
+    EXPECT_EQ(c.GetLoginParam().sessionId, 0) << k.what;
     // the login page's next step ends the attempt
     c.Logout(0);
     EXPECT_EQ(m_login.calls.back(), u"reset:") << k.what;

@@ -212,4 +212,100 @@ TEST_F(TradeOpenPage, NoQuoteRefusesTheBigButtonAndAHiddenPageIgnoresAnswers) {
   EXPECT_TRUE(Option(u"check").IsEmpty());
 }
 
+TEST_F(TradeOpenPage, AnOrderAskedAboutAcrossAnOutageIsNotSentOnTheNextSessionAndANewOneIs) {
+  CDlgTradeOpen& open = OpenPage();
+  ASSERT_TRUE(PumpUntil([&] { return open.GetControlText(IDC_OPEN_BUY) == u"5.21"; }));
+  const int firstSession = m_pContainer->GetLoginParam().sessionId;
+  // the user reads the question while the server goes off the line, answers the
+  // lost connection with 重新登录, logs in again and only then confirms the old box
+  bool endedWithSession = false, loggedInAgain = false;
+  CDlgTip::SetRunner([&](CDlgTip& tip) -> INT_PTR {
+    Tips().push_back(tip.WindowTitle() + u"|" + tip.GetMessage());
+    if (tip.WindowTitle() != u"订单信息" || loggedInAgain) return IDOK;
+    EXPECT_TRUE(m_server.SetOffLine(true));
+    EXPECT_TRUE(PumpUntil([&] { return m_pContainer->GetLoginState() == kTradeIdle; }));
+    EXPECT_TRUE(m_server.SetOffLine(false));
+    loggedInAgain = LogIn(*m_pContainer);
+    endedWithSession = tip.EndedWithSession();
+    return IDOK;
+  });
+  open.ClickButton(IDC_OPEN_BUY);
+  ASSERT_TRUE(loggedInAgain);
+  EXPECT_NE(m_pContainer->GetLoginParam().sessionId, firstSession);
+  EXPECT_TRUE(endedWithSession);
+  ASSERT_GE(Tips().size(), 2u);
+  EXPECT_EQ(Tips()[1], u"close|与服务器连接断开");
+  // nothing went out for the old question: no fill, no answer to tell
+  const int handled = m_server.Handled();
+  qtest::PumpMessages(300);
+  EXPECT_TRUE(Sim().PositionDetails(kAccount).empty());
+  EXPECT_EQ(Tips().size(), 2u);
+  // the page goes on with the new session: a new order is asked about and filled
+  open.ClickButton(IDC_OPEN_BUY);
+  ASSERT_TRUE(PumpUntil([&] { return Sim().PositionDetails(kAccount).size() == 1; }));
+  EXPECT_GT(m_server.Handled(), handled);
+  ASSERT_TRUE(PumpUntil([&] { return Tips().size() == 4; }));
+  EXPECT_EQ(Tips()[3].Left(3), u"提示|");
+}
+
+// A field of the page as the user reaches it: the mouse and the keys through the surface.
+void ClickField(CWnd& field, int times) {
+  CRect r;
+  field.GetWindowRect(&r);
+  const POINT at{r.left + 6, r.CenterPoint().y};
+  QtInjectMouse(field.m_hWnd, WM_MOUSEMOVE, at);
+  for (int i = 0; i < times; ++i) {
+    QtInjectMouse(field.m_hWnd, WM_LBUTTONDOWN, at);
+    QtInjectMouse(field.m_hWnd, WM_LBUTTONUP, at);
+  }
+  qtest::PumpMessages(50);
+}
+void TypeKeys(CWnd& field, const std::u16string& keys) {
+  for (char16_t c : keys) {
+    const UINT vk = static_cast<UINT>(VkKeyScanW(c) & 0xFF);
+    QtInjectKey(field.m_hWnd, vk, TRUE);
+    QtInjectKey(field.m_hWnd, vk, FALSE);
+    qtest::PumpMessages(20);
+  }
+}
+void SelectAllByKeys(CWnd& field) {
+  QtInjectKey(field.m_hWnd, VK_CONTROL, TRUE);
+  QtInjectKey(field.m_hWnd, 'A', TRUE);
+  QtInjectKey(field.m_hWnd, 'A', FALSE);
+  QtInjectKey(field.m_hWnd, VK_CONTROL, FALSE);
+  qtest::PumpMessages(20);
+}
+
+TEST_F(TradeOpenPage, SelectAllAndRetypingReplaceANumberFieldsText) {
+  CDlgTradeOpen& open = OpenPage();
+  CDlgTradeBidContainer& bid = *m_pContainer->GetBidContainer();
+  bid.GetTabs().SetCurtab(1, true);
+  bid.OnTabChange();
+  ASSERT_TRUE(PumpUntil([&] { return open.GetControlText(IDC_OPEN_PRICE) == u"5.26"; }));
+  open.ClickButton(IDC_OPEN_STOP_BOX);
+  struct {
+    UINT field;
+    bool tripleClick;
+    const char16_t* typed;
+  } const cases[] = {
+      {IDC_OPEN_PRICE, false, u"5.00"}, {IDC_OPEN_PRICE, true, u"5.01"}, {IDC_OPEN_LOTS, false, u"3"},
+      {IDC_OPEN_LOTS, true, u"2"},      {IDC_OPEN_STOP, false, u"5.50"}, {IDC_OPEN_STOP, true, u"5.60"},
+  };
+  for (const auto& k : cases) {
+    CWnd* field = open.GetDlgItem(k.field);
+    ASSERT_TRUE(field && field->IsWindowVisible()) << k.field;
+    ClickField(*field, k.tripleClick ? 3 : 1);
+    ASSERT_EQ(::GetFocus(), field->m_hWnd) << k.field;
+    if (!k.tripleClick) SelectAllByKeys(*field);
+    TypeKeys(*field, k.typed);
+    EXPECT_EQ(open.GetControlText(k.field), k.typed)
+        << k.field << (k.tripleClick ? " after a triple click" : " after Ctrl+A");
+  }
+  // the order's question shows the price as retyped
+  TipAnswer() = IDCANCEL;
+  open.ClickButton(IDC_OPEN_LIMIT_ORDER);
+  ASSERT_FALSE(Tips().empty());
+  EXPECT_NE(Tips().back().Find(u"商品价格: 5.01 \r\n商品数量: 2 "), -1) << _UnicodeToUtf8(Tips().back().GetString());
+}
+
 }  // namespace

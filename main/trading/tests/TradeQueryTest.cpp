@@ -1,6 +1,7 @@
 // The query page inside the real trading container, logged in on the loopback
 // trade server: its pages, timers, counters and local triggers, and its grids.
 #include <filesystem>
+#include <map>
 #include <vector>
 
 #include "DlgTradeBidContainer.h"
@@ -8,6 +9,7 @@
 #include "NewMenu.h"
 #include "QintorApp.h"
 #include "RespTradeNotify.h"
+#include "ScreenTextWindow.h"
 #include "SkinManager.h"
 #include "TextCoding.h"
 #include "TradeContainerWnd.h"
@@ -262,6 +264,62 @@ TEST_F(TradeGrids, TheDetailMenuActsOnThePositionItWasOpenedFor) {
   CDlgTradeQuery::SetMenuRunner(nullptr);
 }
 
+TEST_F(TradeGrids, AClickOnARowsCancelCellCancelsThatLimitOrderAndTheHintStaysOnOneLine) {
+  qtest::TextRecording recording;
+  CTradeContainerWnd& c = Make(kTradeModeSimulated);
+  ASSERT_TRUE(LogIn(c));
+  CDlgTradeQuery& q = Query();
+  CString error;
+  for (const char16_t* price : {u"5.00", u"4.90"}) {
+    T_TradeOpenOrderRequest limit = Order(u"AGX", u"C", 2);
+    limit.limitFlag = u"1";
+    limit.price = price;
+    ASSERT_GT(q.SubmitOrder(&limit, &error), 0);
+  }
+  ASSERT_TRUE(PumpUntil([&] { return Sim().LimitOrders(kAccount).size() == 2; }));
+  c.GetBidContainer()->ShowQueryView(kQueryPageLimitsOp);
+  ASSERT_EQ(q.GetCurrentPage(), kQueryPageLimitsOp);
+  q.RequestPageAsync(kQueryPageLimits);
+  CGridCtrlNormal& g = q.GetGrid(IDC_GRID_LIMITS);
+  ASSERT_TRUE(PumpUntil([&] { return g.GetRowCount() == 3; }));
+  ASSERT_TRUE(q.IsWindowVisible() && g.IsWindowVisible());
+  // the hint over the grid reads whole on its line
+  q.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  qtest::PumpMessages(30);
+  const qtest::ScreenText shown = qtest::ReadScreenText(q.m_hWnd);
+  const qtest::T_ScreenItem* hint = shown.FindContaining("提示：");
+  ASSERT_NE(hint, nullptr) << shown.Dump();
+  EXPECT_EQ(hint->text, "提示：双击或右键选中行也可以进行撤单操作") << shown.Dump();
+  auto click = [&](int row, int col) {
+    CRect cell;
+    ASSERT_TRUE(g.GetCellRect(row, col, &cell));
+    g.ClientToScreen(&cell);
+    const POINT at = cell.CenterPoint();
+    QtInjectMouse(g.m_hWnd, WM_MOUSEMOVE, at);
+    QtInjectMouse(g.m_hWnd, WM_LBUTTONDOWN, at);
+    QtInjectMouse(g.m_hWnd, WM_LBUTTONUP, at);
+    qtest::PumpMessages(50);
+  };
+  // a click on another cell only selects its row
+  click(2, 2);
+  EXPECT_TRUE(Tips().empty());
+  ASSERT_NE(q.GetSelectedLimitOrder(), nullptr);
+  EXPECT_DOUBLE_EQ(q.GetSelectedLimitOrder()->orderPrice, 5.00);  // newest first: the older order is the second row
+  // a click on the second row's "撤单": its order after the question, declined and then confirmed
+  TipAnswer() = IDCANCEL;
+  click(1, 0);
+  ASSERT_EQ(Tips().size(), 1u);
+  EXPECT_EQ(Tips()[0], u"提示|确定撤销指价单吗？");
+  qtest::PumpMessages(50);
+  EXPECT_EQ(Sim().LimitOrders(kAccount).size(), 2u);
+  TipAnswer() = IDOK;
+  click(2, 0);
+  ASSERT_GE(Tips().size(), 2u);
+  EXPECT_EQ(Tips()[1], u"提示|确定撤销指价单吗？");
+  ASSERT_TRUE(PumpUntil([&] { return Sim().LimitOrders(kAccount).size() == 1; }));
+  EXPECT_DOUBLE_EQ(Sim().LimitOrders(kAccount)[0].orderPrice, 4.90);
+}
+
 TEST_F(TradeGrids, DetailRowsNewestFirstAtTheTicksDecimalsAndTheSelectionFollowsTheRecord) {
   CTradeContainerWnd& c = Make(kTradeModeSimulated);
   ASSERT_TRUE(LogIn(c));
@@ -307,6 +365,52 @@ TEST_F(TradeGrids, DetailRowsNewestFirstAtTheTicksDecimalsAndTheSelectionFollows
   EXPECT_EQ(a.GetItemText(2, 1), kAccount);
   EXPECT_EQ(a.GetItemText(1, 5), u"-280.00");  // and (61188 - 61210) x 10 on the short
   EXPECT_EQ(a.GetItemBkColour(2, 0), RGB(242, 240, 235));
+}
+
+// The account page adds up as a user adds it by hand, for a demo account that
+// opens with the demo holdings (their opening fees charged): 当前权益 is
+// 期初权益 with the day's money, closed profit, fees and the floating profit.
+TEST_F(TradeGrids, TheDemoAccountsEquityIsItsItemsAddedUp) {
+  struct {
+    int mode;
+    const char16_t* account;
+  } const cases[] = {{kTradeModeSimulated, peers::TradeServer::kDemoAccount},
+                     {kTradeModeReal, peers::TradeServer::kDemoRealAccount}};
+  for (const auto& k : cases) {
+    CTradeContainerWnd& c = Make(k.mode);
+    T_TradeLoginParam p;
+    p.serverAddress = u"127.0.0.1";
+    p.serverPort = m_server.Port();
+    p.account = k.account;
+    p.password = u"不用的口令";
+    ASSERT_TRUE(c.Login(p, &m_login));
+    ASSERT_TRUE(PumpUntil([&] { return c.GetLoginState() == kTradeLoggedIn; }));
+    CDlgTradeQuery& q = Query();
+    for (int page : {kQueryPageDetail, kQueryPageClosed, kQueryPageLimits}) q.RequestPageAsync(page);
+    ASSERT_TRUE(PumpUntil([&] { return c.GetPositionDetails()->size() == 2 && c.GetLimitOrders()->size() == 1; }));
+    ASSERT_TRUE(QuotesArrive());
+    q.RequestPageAsync(kQueryPageAccount);
+    CGridCtrlNormal& a = q.GetGrid(IDC_GRID_ACCOUNT);
+    std::map<std::u16string, double> items;
+    auto read = [&] {
+      items.clear();
+      for (int row = 1; row < a.GetRowCount(); ++row)
+        for (int col = 0; col + 1 < 6; col += 2) {
+          const CString label = a.GetItemText(row, col), value = a.GetItemText(row, col + 1);
+          if (!value.IsEmpty() && (value[0] == u'-' || (value[0] >= u'0' && value[0] <= u'9')))
+            items[label.GetString()] = _wtof(value.GetString());
+        }
+      return items.count(u"当前权益") && items[u"浮动盈亏"] != 0;
+    };
+    ASSERT_TRUE(PumpUntil(read)) << k.mode;
+    const double added = items[u"期初权益"] + items[u"当日出入金"] + items[u"当日平仓盈亏合计"] +
+                         items[u"当日手续费合计"] + items[u"浮动盈亏"];
+    EXPECT_NEAR(items[u"当前权益"], added, 0.006) << "mode " << k.mode;
+    EXPECT_LT(items[u"当日手续费合计"], 0) << "the holdings' opening fees, mode " << k.mode;
+    EXPECT_GT(items[u"冻结手续费"], 0) << "the limit order's fee, mode " << k.mode;
+    m_pContainer.reset();
+    m_page.heard.clear();
+  }
 }
 
 TEST_F(TradeGrids, CommodityAndAccountPagesAndTheirPicture) {

@@ -129,6 +129,9 @@ int CreateIndexCurves(CIndexCurveHost* pView, CChartRegionViewParam* pViewParam,
   int iMaCounter = 0;
   const int iBars = static_cast<int>(aBars.GetSize());
   const int iCount = std::clamp(static_cast<int>(result->iIndexNum), 0, KMaxIndexOut);
+  // a volume indicator's figures (the sticks and their averages) are whole numbers
+  bool bVolume = false;
+  for (int i = 0; i < iCount; ++i) bVolume = bVolume || result->index[i].eIndexDrawType == EIDSVolStick;
   for (int i = 0; i < iCount; ++i) {
     const T_IndexOut& out = result->index[i];
     CString StrUpper = out.StrName;
@@ -203,7 +206,7 @@ int CreateIndexCurves(CIndexCurveHost* pView, CChartRegionViewParam* pViewParam,
       // volumes and other big figures as the sub-region's axis shows them:
       // whole below 10^5, in 万 above
       const float a = std::fabs(fLast);
-      StrValue = Float2String(fLast, a >= 1e5f ? 2 : a >= 1000.f ? 0 : iDecimals, 1, 1, 0);
+      StrValue = Float2String(fLast, a >= 1e5f ? 2 : a >= 1000.f || bVolume ? 0 : iDecimals, 1, 1, 0);
     }
     pNodes->SetNamePostfix(u":" + StrValue);
     if (bSpecial && out.eIndexDrawType == EIDSLine) {

@@ -86,6 +86,8 @@ class CIoViewNews : public CIoViewBase {
 
   CWndCef m_wndCef;
   CWebUrl m_PageUrl;
+  // the page's own address as given (an alias stays one): saved, and resolved at each load
+  CString m_StrOwnUrl;
   bool m_bPageSet = false;
   CString m_StrMoreUrl;
   CString m_StrName;

@@ -79,7 +79,7 @@ ON_WM_MOUSEMOVE()
 ON_WM_MOUSELEAVE()
 END_MESSAGE_MAP()
 
-CIoViewNews::CIoViewNews() { m_PageUrl.Parse(kDefaultStartPage); }
+CIoViewNews::CIoViewNews() : m_StrOwnUrl(kDefaultStartPage) { m_PageUrl.Parse(m_StrOwnUrl); }
 
 CIoViewNews::~CIoViewNews() {
   KeySpiritCaptureOn();
@@ -185,7 +185,10 @@ void CIoViewNews::ApplyPageKind() {
 }
 
 void CIoViewNews::NavigateTo(const CString& StrUrl) {
-  if (!StrUrl.IsEmpty()) m_PageUrl.Parse(StrUrl);
+  if (!StrUrl.IsEmpty()) {
+    m_StrOwnUrl = StrUrl;
+    m_PageUrl.Parse(StrUrl);
+  }
   m_wndCef.SetPendingLoad(true);
   m_wndCef.LoadUrl(m_PageUrl.GetUrl());
 }
@@ -203,7 +206,8 @@ bool CIoViewNews::FromXml(TiXmlElement* e) {
   if (const char* c = e->Attribute("NameBkClr"); c && *c) m_clrNameBk = StrToColorRef(c);
   if (const char* c = e->Attribute("NameTextClr"); c && *c) m_clrNameText = StrToColorRef(c);
   v = Utf8Attr(e, "CustomUrl", &found);
-  if (found) m_PageUrl.Parse(v);
+  if (found) m_StrOwnUrl = v;
+  m_PageUrl.Parse(m_StrOwnUrl);  // an alias names this run's address
   v = Utf8Attr(e, "MoreUrl", &found);
   if (found) m_StrMoreUrl = v;
   v = Utf8Attr(e, "TreeId", &found);
@@ -253,7 +257,7 @@ CString CIoViewNews::ToXml() {
   auto set = [&e](const char* name, const CString& v) { e.SetAttribute(name, qtstr::ToUtf8(v).c_str()); };
   set(GetXmlElmAttrIoViewType(), u"IoViewNews");
   set("LocationUrl", CString());
-  set("CustomUrl", m_iPageKind == 0 ? m_PageUrl.GetUrl() : CString());
+  set("CustomUrl", m_iPageKind == 0 ? m_StrOwnUrl : CString());
   set("MoreUrl", m_StrMoreUrl);
   set("TreeId", m_StrTreeId);
   set("ShowBtnName", m_StrName);

@@ -12,6 +12,7 @@
 #include "Merch.h"
 #include "SysConfig.h"
 #include "UiPump.h"
+#include "WebUrl.h"
 #include "WebWindowsTestSupport.h"
 
 using namespace webtest;
@@ -124,6 +125,38 @@ TEST_F(IoViewNews, TheElementIsWrittenWholeInUtf8AndReadBack) {
   EXPECT_EQ(w->GetCurrentMerch(), m);
   EXPECT_EQ(w->GetPageUrl().GetUrl(), v->GetPageUrl().GetUrl());
   EXPECT_EQ(w->ToXml(), first);
+}
+
+// The page's own address is what the page keeps: the default news page is
+// saved as its alias and finds this run's site at the next load (a saved
+// site address named a server of an earlier run).
+TEST_F(IoViewNews, ThePageIsSavedByItsOwnAddressAndResolvedAtEachLoad) {
+  CIoViewNews* v = Make();
+  ASSERT_NE(v, nullptr);
+  ASSERT_EQ(v->GetPageKind(), 0);
+  const CString thisRun = v->GetPageUrl().GetUrl();
+  ASSERT_EQ(thisRun.Find(Base()), 0) << qtstr::ToUtf8(thisRun);
+  const CString saved = v->ToXml();
+  EXPECT_NE(saved.Find(u"CustomUrl=\"alias://newsInfo\""), -1) << qtstr::ToUtf8(saved);
+  // the next run's site is elsewhere
+  CUrlAliasConfig& aliases = CUrlAliasConfig::Instance();
+  const CString was = aliases.GetUrl(u"newsInfo");
+  const CString moved = u"http://127.0.0.1:9/moved/news/index.html";
+  aliases.SetUrl(u"newsInfo", moved);
+  CIoViewNews* w = Make();
+  ASSERT_NE(w, nullptr);
+  const bool restored = Restore(w, qtstr::ToUtf8(saved));
+  const CString next = w->GetPageUrl().GetUrl();
+  const CString savedAgain = w->ToXml();
+  aliases.SetUrl(u"newsInfo", was);
+  ASSERT_TRUE(restored);
+  EXPECT_EQ(next, moved);
+  EXPECT_EQ(savedAgain, saved);
+  // an address of the user's own stays as it was given
+  CIoViewNews* own = Make();
+  ASSERT_TRUE(
+      Restore(own, "<IoView IoViewType=\"IoViewNews\" IsWebNews=\"0\" CustomUrl=\"http://pages.example.test/a\"/>"));
+  EXPECT_NE(own->ToXml().Find(u"CustomUrl=\"http://pages.example.test/a\""), -1);
 }
 
 TEST_F(IoViewNews, TheMoreButtonOpensOnlyWebAddressesTheConfiguredWay) {

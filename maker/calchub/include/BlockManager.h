@@ -76,7 +76,7 @@ class CUserBlockManager : public CBlockManager, public CSubjectUserBlock {
 
   // Reads the user's file, writing the default one when there is none; the
   // merchs are looked up in the tree. A broken file is kept aside as
-  // "<name>.bad" and the default blocks are used. False when nothing could be
+  // "<name>.bad-<stamp>" and the default blocks are used. False when nothing could be
   // read or written.
   bool Construct(const CString& StrUser, const CMerchManager* pMerchs);
   // The copy a Construct kept of a broken file ("" when none); told once, so taken.
@@ -158,7 +158,7 @@ class CCustomBlockManager : public CBlockManager {
  public:
   static CCustomBlockManager* Instance();  // never null
 
-  // A broken file of the user's is kept aside as "<name>.bad" and no blocks are
+  // A broken file of the user's is kept aside as "<name>.bad-<stamp>" and no blocks are
   // used; false then.
   bool Construct(const CString& StrUser, const CMerchManager* pMerchs);
   // Reads a file's text; false (nothing changed) when it is not one.

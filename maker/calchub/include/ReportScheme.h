@@ -88,7 +88,7 @@ class CReportScheme {
 
   static CReportScheme* Instance();  // never null
   // Reads the user's grid_head.xml; the defaults where it is missing or
-  // broken (a broken file is kept aside as "<name>.bad").
+  // broken (a broken file is kept aside as "<name>.bad-<stamp>").
   bool Construct(const CString& StrUser);
   // Reads a scheme text; false (and nothing changed) when it is not one.
   bool LoadFromBytes(const std::string& bytes);

@@ -8,11 +8,13 @@
 #include <filesystem>
 #include <system_error>
 
+#include "CodePage.h"
 #include "FileSystem.h"
 #include "Language.h"
 #include "Merch.h"
 #include "MerchManager.h"
 #include "PathFactory.h"
+#include "RefusedFile.h"
 #include "XmlReader.h"
 
 namespace {
@@ -201,8 +203,10 @@ bool CUserBlockManager::Construct(const CString& StrUser, const CMerchManager* p
   if (std::filesystem::exists(native, ec)) {
     if (LoadFromFile(m_StrPath, pMerchs)) return true;
     // Broken: keep it aside, then start from the default blocks.
-    std::filesystem::copy_file(native, native + ".bad", std::filesystem::copy_options::overwrite_existing, ec);
-    if (!ec) m_StrRefusedCopy = m_StrPath + u".bad";
+    const std::filesystem::path kept = KeepRefusedFile(native, ".bad", KeepRefused::Copy);
+    // named as the user's file is, with the copy's stamped suffix
+    if (!kept.empty())
+      m_StrRefusedCopy = m_StrPath + CString(qtsys::Utf8ToWide(kept.string().substr(native.size())).c_str());
   }
   std::filesystem::create_directories(std::filesystem::path(native).parent_path(), ec);
   // a new user starts from the installation's blocks, else from the default block
@@ -510,7 +514,7 @@ bool CCustomBlockManager::Construct(const CString& StrUser, const CMerchManager*
   std::error_code ec;
   if (std::filesystem::exists(native, ec)) {
     if (qtsys::ReadWholeFile(native, &bytes) && LoadFromBytes(bytes, pMerchs)) return true;
-    std::filesystem::copy_file(native, native + ".bad", std::filesystem::copy_options::overwrite_existing, ec);
+    KeepRefusedFile(native, ".bad", KeepRefused::Copy);
     return false;
   }
   // no file of the user's yet: the installation's blocks, if any, until the first change

@@ -390,7 +390,8 @@ void CCenterManager::NoteServerTime(int64_t llSeconds, uint64_t ullNowMs) {
 
 CGmtTime CCenterManager::GetServerTime() {
   const int64_t offset = m_llServerOffsetMs.load();
-  if (offset == kNoServerTime) return CGmtTime::GetTickCount();
+  // none known yet: the machine's clock in the market's zone (+8), whose fields the server's times carry
+  if (offset == kNoServerTime) return CGmtTime(CGmtTime::GetTickCount().GetTime() + 8 * 3600);
   return CGmtTime((static_cast<int64_t>(qtclock::NowMs()) + offset) / 1000);
 }
 

@@ -15,6 +15,7 @@
 #include "Market.h"
 #include "Merch.h"
 #include "PathFactory.h"
+#include "RefusedFile.h"
 #include "XmlReader.h"
 
 namespace {
@@ -188,7 +189,7 @@ bool CReportScheme::Construct(const CString& StrUser) {
   bool ok = true;
   if (std::filesystem::exists(native, ec)) {
     if (!qtsys::ReadWholeFile(native, &bytes) || !LoadFromBytes(bytes)) {
-      std::filesystem::copy_file(native, native + ".bad", std::filesystem::copy_options::overwrite_existing, ec);
+      KeepRefusedFile(native, ".bad", KeepRefused::Copy);
       ok = false;
     }
   }

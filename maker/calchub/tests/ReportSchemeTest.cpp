@@ -1,6 +1,8 @@
 // The report column catalogue, per-type defaults and grid_head.xml.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <set>
 
 #include "FileSystem.h"
@@ -9,6 +11,16 @@
 #include "TempInstall.h"
 
 namespace {
+
+// The copies kept beside a refused file: "<name><suffix>-<stamp>" -> content.
+std::map<std::string, std::string> KeptCopies(const std::filesystem::path& file, const std::string& suffix) {
+  std::map<std::string, std::string> out;
+  const std::string prefix = file.filename().string() + suffix + "-";
+  for (const auto& e : std::filesystem::directory_iterator(file.parent_path()))
+    if (e.path().filename().string().rfind(prefix, 0) == 0)
+      out[e.path().filename().string()] = qtest::ReadFile(e.path());
+  return out;
+}
 
 class CCountingNotify : public CReportSchemeNotify {
  public:
@@ -181,12 +193,20 @@ TEST_F(ReportSchemes, BrokenGridHeadFileGivesTheDefaults) {
   const std::string path = qtsys::NativePath(CPathFactory::GetGridHeadFilePath(u"lisi").GetString());
   ASSERT_TRUE(qtest::WriteFile(path, "<XMLDATA><report type='1'>"));
   EXPECT_FALSE(scheme->Construct(u"lisi"));
-  EXPECT_EQ(qtest::ReadFile(path + ".bad"), "<XMLDATA><report type='1'>");
+  auto kept = KeptCopies(path, ".bad");
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept.begin()->second, "<XMLDATA><report type='1'>");
   CHeadInfoArray heads, defaults;
   int fixed = 0;
   scheme->GetReportHeadInfoList(1, heads, fixed);
   CReportScheme::GetDefaultHeads(1, defaults);
   EXPECT_EQ(heads.GetSize(), defaults.GetSize());
+  // refused again: the first copy stays
+  ASSERT_TRUE(qtest::WriteFile(path, "<XMLDATA><report type='2'>"));
+  EXPECT_FALSE(scheme->Construct(u"lisi"));
+  kept = KeptCopies(path, ".bad");
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept.begin()->second, "<XMLDATA><report type='1'>");  // the older stamp sorts first
 }
 
 }  // namespace

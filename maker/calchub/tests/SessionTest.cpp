@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -357,6 +358,17 @@ INSTANTIATE_TEST_SUITE_P(Words, QuoteServiceKind,
                                            T_ServiceCase{"Delayed", 2, EQSKDelayed},
                                            T_ServiceCase{"UnknownIsRealtime", 7, EQSKRealtime}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Before any server answer the server time is the machine's clock on the market's (zone +8), as
+// every server time the views read.
+TEST_F(SessionTest, TheServerTimeBeforeAnyAnswerIsTheMachinesClockInTheMarketsZone) {
+  CCalchubHarness h;
+  const int64_t before = static_cast<int64_t>(::time(nullptr));
+  const int64_t shown = h.Center().GetServerTime().GetTime();
+  const int64_t after = static_cast<int64_t>(::time(nullptr));
+  EXPECT_GE(shown, before + 8 * 3600);
+  EXPECT_LE(shown, after + 8 * 3600);
+}
 
 // A price stamped before the server time already known (a late answer) does not set the clock back.
 TEST_F(SessionTest, ALatePriceDoesNotSetTheServerTimeBack) {

@@ -7,6 +7,8 @@
 #include <cstdlib>
 
 #include <filesystem>
+#include <map>
+#include <set>
 #include <functional>
 
 #include "Breed.h"
@@ -19,6 +21,16 @@
 #include "TempInstall.h"
 
 namespace {
+
+// The copies kept beside a refused file: "<name><suffix>-<stamp>" -> content.
+std::map<std::string, std::string> KeptCopies(const std::filesystem::path& file, const std::string& suffix) {
+  std::map<std::string, std::string> out;
+  const std::string prefix = file.filename().string() + suffix + "-";
+  for (const auto& e : std::filesystem::directory_iterator(file.parent_path()))
+    if (e.path().filename().string().rfind(prefix, 0) == 0)
+      out[e.path().filename().string()] = qtest::ReadFile(e.path());
+  return out;
+}
 
 using Kind = CSubjectUserBlock::E_UserBlockUpdate;
 
@@ -272,9 +284,22 @@ TEST_F(UserBlocks, BrokenFileIsKeptAsideAndTheInstallationsBlocksUsed) {
   const std::string path = qtsys::NativePath(mgr->GetFilePath().GetString());
   ASSERT_TRUE(qtest::WriteFile(path, "<XMLDATA><block name='x'"));
   ASSERT_TRUE(mgr->Construct(u"zhangsan", &tree.tree));
-  EXPECT_EQ(qtest::ReadFile(path + ".bad"), "<XMLDATA><block name='x'");
+  auto kept = KeptCopies(path, ".bad");
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept.begin()->second, "<XMLDATA><block name='x'");
+  // the copy named to the user is that one
+  EXPECT_EQ(std::filesystem::path(qtsys::NativePath(mgr->TakeRefusedCopy().GetString())).filename().string(),
+            kept.begin()->first);
   EXPECT_EQ(FileBytes(), qtest::ReadFile(qtsys::NativePath(CPathFactory::GetUserBlocksPulbicFilePullName().GetString())));
   EXPECT_EQ(mgr->GetUserOptionsBlockName(), CString(u"我的自选"));
+  // refused again: the first copy stays beside the second
+  ASSERT_TRUE(qtest::WriteFile(path, "<XMLDATA><block name='y'"));
+  ASSERT_TRUE(mgr->Construct(u"zhangsan", &tree.tree));
+  kept = KeptCopies(path, ".bad");
+  ASSERT_EQ(kept.size(), 2u);
+  std::set<std::string> texts;
+  for (const auto& [name, text] : kept) texts.insert(text);
+  EXPECT_EQ(texts, (std::set<std::string>{"<XMLDATA><block name='x'", "<XMLDATA><block name='y'"}));
 }
 
 TEST_F(UserBlocks, DeeplyNestedTextsAreRefusedWhereverTheMarkupHides) {
@@ -387,7 +412,11 @@ TEST_F(CustomBlocks, TheInstallationsBlocksUntilTheUsersOwnChangesRoundTripAndAB
   ASSERT_TRUE(qtsys::WriteFileAtomically(own, "<XMLDATA><block name='A'>"));
   EXPECT_FALSE(mgr->Construct(u"lisi", &tree.tree));
   EXPECT_TRUE(Blocks().empty());
-  EXPECT_TRUE(std::filesystem::exists(own + ".bad"));
+  EXPECT_EQ(KeptCopies(own, ".bad").size(), 1u);
+  // refused again: both copies kept
+  ASSERT_TRUE(qtsys::WriteFileAtomically(own, "<XMLDATA><block name='B'>"));
+  EXPECT_FALSE(mgr->Construct(u"lisi", &tree.tree));
+  EXPECT_EQ(KeptCopies(own, ".bad").size(), 2u);
 }
 
 }  // namespace

@@ -172,6 +172,10 @@ class CChartRegion : public CRegion {
   int AddSelfDrawXmlString(const CString& StrXml, CString* pStrError = nullptr);
   // A copy of a drawing, added to this region.
   CSelfDrawCurve* CopySelfDrawCurve(const CSelfDrawCurve* pCurve);
+  // A drawing belongs to the merch it was drawn on: it is drawn and picked
+  // only while the region shows that merch (one of no merch, or a region of
+  // no merch, always).
+  bool ShowsSelfDraw(const CSelfDrawCurve* pCurve) const;
   // Keeps the mouse inside the curves' rectangle (false: frees it).
   bool ClipSelfDrawCursor(bool bClip = true);
 

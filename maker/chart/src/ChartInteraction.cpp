@@ -288,7 +288,7 @@ CChartCurve* CChartRegion::PickCurve(CPoint pt, int* pNodePos, int iTolerance) c
 
 CSelfDrawCurve* CChartRegion::PickSelfDraw(CPoint pt, int* pHit) const {
   for (auto it = m_aSelfDraws.rbegin(); it != m_aSelfDraws.rend(); ++it)
-    if (const int hit = (*it)->HitTest(pt)) {
+    if (const int hit = ShowsSelfDraw(*it) ? (*it)->HitTest(pt) : 0) {
       if (pHit) *pHit = hit;
       return *it;
     }
@@ -706,7 +706,7 @@ bool CChartRegion::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     }
     case VK_DELETE: {
       if (!data) return false;
-      if (CSelfDrawCurve* d = data->GetSelectedDrawing()) {
+      if (CSelfDrawCurve* d = data->GetSelectedDrawing(); d && d->GetRegion() && d->GetRegion()->ShowsSelfDraw(d)) {
         data->SetSelectedDrawing(nullptr);
         if (CChartRegion* r = d->GetRegion()) {
           r->AddDrawFlag(CHART_DRAW_CURVES);

@@ -281,11 +281,30 @@ CSelfDrawCurve* CChartRegion::GetSelfDrawCurve(int i) const {
   return i >= 0 && i < GetSelfDrawCurveNum() ? m_aSelfDraws[size_t(i)] : nullptr;
 }
 
-CString CChartRegion::GetSelfDrawXmlString() const {
-  const CMerch* merch = nullptr;
-  if (CChartCurve* dep = GetDependentCurve())
+namespace {
+
+// The merch of the region's dependent curve, null when it has none.
+CMerch* RegionMerch(const CChartRegion& r) {
+  if (CChartCurve* dep = r.GetDependentCurve())
     if (CNodeSequence* seq = dep->GetNodes())
-      if (T_MerchNodeUserData* user = seq->GetUserData()) merch = user->m_pMerchNode;
+      if (T_MerchNodeUserData* user = seq->GetUserData()) return user->m_pMerchNode;
+  return nullptr;
+}
+
+}  // namespace
+
+bool CChartRegion::ShowsSelfDraw(const CSelfDrawCurve* pCurve) const {
+  if (!pCurve) return false;
+  const CMerch* merch = RegionMerch(*this);
+  const CSelfDrawNode& n = pCurve->GetNode();
+  if (!merch) return true;
+  if (n.m_pMerch) return n.m_pMerch == merch;
+  if (n.m_iMarketId < 0 && n.m_StrMerchCode.IsEmpty()) return true;
+  return n.m_iMarketId == merch->m_iMarketId && n.m_StrMerchCode == merch->m_StrMerchCode;
+}
+
+CString CChartRegion::GetSelfDrawXmlString() const {
+  const CMerch* merch = RegionMerch(*this);
   std::string out;
   for (const CSelfDrawCurve* d : m_aSelfDraws) {
     TiXmlElement e(CHART_SELFDRAW_ELEMENT);
@@ -308,10 +327,7 @@ CString CChartRegion::GetSelfDrawXmlString() const {
 int CChartRegion::AddSelfDrawXmlString(const CString& StrXml, CString* pStrError) {
   std::vector<CSelfDrawNode> nodes;
   if (!ReadSelfDrawXmlString(StrXml, nodes, pStrError)) return -1;
-  CMerch* merch = nullptr;
-  if (CChartCurve* dep = GetDependentCurve())
-    if (CNodeSequence* seq = dep->GetNodes())
-      if (T_MerchNodeUserData* user = seq->GetUserData()) merch = user->m_pMerchNode;
+  CMerch* merch = RegionMerch(*this);
   int added = 0;
   for (CSelfDrawNode& n : nodes) {
     if (m_aSelfDraws.size() >= CHART_SELFDRAW_MAX_NODES) break;  // a region holds no more than a file
@@ -511,7 +527,8 @@ void CChartRegion::Draw(CDC* pDC) {
   for (CChartCurve* curve : m_aCurves) curve->Draw(pDC);
   IChartRegionData* data = GetChartData();
   CSelfDrawCurve* selected = data ? data->GetSelectedDrawing() : nullptr;
-  for (CSelfDrawCurve* d : m_aSelfDraws) d->Draw(pDC, d == selected);
+  for (CSelfDrawCurve* d : m_aSelfDraws)
+    if (ShowsSelfDraw(d)) d->Draw(pDC, d == selected);
   pDC->RestoreDC(saved);
 }
 
@@ -610,6 +627,11 @@ void CChartRegion::DrawTitle(CDC* pDC) {
     bx = fromRight ? left - 3 : b.right + 3;
   };
   put(m_StrTitle, Color(ECCText));
+  // the indicators with volume sticks: all their figures whole
+  std::vector<CString> volumeGroups;
+  for (CChartCurve* c : m_aCurves)
+    if (auto* d = dynamic_cast<CIndexDrawer*>(c->GetDrawer()); d && d->GetDrawStyle() == EIDSVolStick)
+      volumeGroups.push_back(c->GetGroupTitle());
   for (CChartCurve* c : m_aCurves) {
     CChartDrawer* drawer = c->GetDrawer();
     CNodeSequence* seq = c->GetNodes();
@@ -650,7 +672,10 @@ void CChartRegion::DrawTitle(CDC* pDC) {
       if (have && std::isfinite(node.m_fClose) && node.m_fClose != KIndexValueEmpty) {
         int decimals = 2;
         if (user && user->m_pMerchNode && !index) decimals = user->m_pMerchNode->m_iSaveDec;
-        if (index && index->GetDrawStyle() == EIDSVolStick) decimals = 0;  // volumes are whole numbers
+        if (index && std::find(volumeGroups.begin(), volumeGroups.end(), c->GetGroupTitle()) != volumeGroups.end())
+          decimals = 0;  // volumes are whole numbers
+        // an indicator's big figures whole, as its title reads without the cross
+        if (index && std::fabs(node.m_fClose) >= 1000.f && std::fabs(node.m_fClose) < 1e5f) decimals = 0;
         text += u":";
         text += vp ? vp->OnGetValueText(node.m_fClose, decimals, 0) : CString();
       } else if (m_iTitlePos >= 0) {

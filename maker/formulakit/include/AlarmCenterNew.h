@@ -91,7 +91,7 @@ class CAlarmCenterNew {
   CAlarmCenterNew& operator=(const CAlarmCenterNew&) = delete;
 
   // The user's alarms.xml; a missing file leaves no alarms, a refused one is
-  // kept aside as alarms.xml.bad. False when nothing was read.
+  // kept aside as alarms.xml.bad-<stamp>. False when nothing was read.
   bool FromXml();
   // Writes the alarms to alarms.xml of the data centre's user; false without
   // a user or when the file cannot be written (the old file stays).

@@ -14,6 +14,7 @@
 #include "MerchKLineNode.h"
 #include "MerchManager.h"
 #include "PathFactory.h"
+#include "RefusedFile.h"
 #include "RealtimePrice.h"
 #include "XmlValue.h"
 #include "XmlReader.h"
@@ -542,8 +543,7 @@ bool CAlarmCenterNew::FromXml() {
   if (FromXml(path)) return true;
   if (PathFileExists(path.GetString())) {
     // refused: kept aside, so that the next save does not write over it
-    const CString aside = path + u".bad";
-    MoveFileEx(path.GetString(), aside.GetString(), MOVEFILE_REPLACE_EXISTING);
+    KeepRefusedFile(qtsys::NativePath(path.GetString()), ".bad", KeepRefused::Move);
   }
   return false;
 }

@@ -14,6 +14,7 @@
 #include "Merch.h"
 #include "MerchManager.h"
 #include "PathFactory.h"
+#include "RefusedFile.h"
 #include "RealtimePrice.h"
 #include "UtilTool.h"
 #include "XmlValue.h"
@@ -549,8 +550,7 @@ void CArbitrageManage::Initialize(CAbsCenterManager* pCenter, CAlarmCenterNew* p
   if (!m_StrSavePath.IsEmpty() && LoadArbitrageFile(m_StrSavePath)) return;
   if (!m_StrSavePath.IsEmpty() && PathFileExists(m_StrSavePath.GetString())) {
     // refused: kept aside, so that the next save does not write over it
-    const CString aside = m_StrSavePath + u".bad";
-    MoveFileEx(m_StrSavePath.GetString(), aside.GetString(), MOVEFILE_REPLACE_EXISTING);
+    KeepRefusedFile(qtsys::NativePath(m_StrSavePath.GetString()), ".bad", KeepRefused::Move);
   }
   LoadArbitrageFile(CPathFactory::GetArbitragePublicPath());
 }

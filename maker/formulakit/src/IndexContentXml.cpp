@@ -3,6 +3,7 @@
 #include "EtcXmlConfig.h"
 #include "FileSystem.h"
 #include "FolderOps.h"
+#include "RefusedFile.h"
 #include "XmlValue.h"
 
 #include <algorithm>
@@ -32,11 +33,7 @@ bool SaveDoc(const TiXmlDocument& doc, const CString& StrPath) {
 // A store file that cannot be read is moved aside before the store writes a
 // new one, so that nothing the user had is overwritten.
 void KeepBrokenFile(const CString& StrPath) {
-  std::error_code ec;
-  std::filesystem::path p(qtsys::NativePath(StrPath.GetString()));
-  std::filesystem::path aside = p;
-  aside += ".broken";
-  std::filesystem::rename(p, aside, ec);
+  KeepRefusedFile(qtsys::NativePath(StrPath.GetString()), ".broken", KeepRefused::Move);
 }
 
 }  // namespace

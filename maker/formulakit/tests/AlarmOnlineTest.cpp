@@ -7,8 +7,10 @@
 #include "Arbitrage.h"
 #include "CalchubHarness.h"
 #include "CodePage.h"
+#include "FileSystem.h"
 #include "MerchManager.h"
 #include "MmiReqQuote.h"
+#include "PathFactory.h"
 #include "QuoteServer.h"
 #include "RealtimePrice.h"
 #include "TempInstall.h"
@@ -17,6 +19,8 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <set>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -113,6 +117,40 @@ TEST_F(AlarmOnline, ModelsNameTheServersMerchsInTheirXml) {
   ASSERT_TRUE(AskPrice(stocks[1], [&] { return stocks[1]->m_pRealtimePrice != nullptr; }));
   EXPECT_FLOAT_EQ(back.GetPrice(EAHLatestSpread),
                   stocks[0]->m_pRealtimePrice->m_fPriceNew - stocks[1]->m_pRealtimePrice->m_fPriceNew);
+}
+
+// The signed-in user's alarms.xml and Arbitrage.xml refused (not UTF-8 and
+// cut): each refusal moves the file aside under a stamped name of its own, so
+// a file refused again keeps the first copy beside the second.
+TEST_F(AlarmOnline, RefusedAlarmAndModelFilesKeepACopyEachTime) {
+  const CString user = harness->Center().GetUserName();
+  ASSERT_FALSE(user.IsEmpty());
+  auto kept = [](const std::filesystem::path& file) {
+    std::set<std::string> out;
+    const std::string prefix = file.filename().string() + ".bad-";
+    for (const auto& e : std::filesystem::directory_iterator(file.parent_path()))
+      if (e.path().filename().string().rfind(prefix, 0) == 0) out.insert(qtest::ReadFile(e.path()));
+    return out;
+  };
+  const std::vector<std::string> refused = {std::string("<alarms><k e=\xe7/>", 17), "<alarms><Settings on=\"1\""};
+  const std::filesystem::path alarms = qtsys::NativePath(CPathFactory::GetAlarmMerchPath(user).GetString());
+  const std::filesystem::path models = qtsys::NativePath(CPathFactory::GetArbitragePath(user).GetString());
+  std::filesystem::create_directories(alarms.parent_path());
+  std::filesystem::create_directories(models.parent_path());
+  std::set<std::string> want;
+  for (const std::string& text : refused) {
+    ASSERT_TRUE(qtest::WriteFile(alarms, text));
+    ASSERT_TRUE(qtest::WriteFile(models, text));
+    CAlarmCenterNew centre(&harness->Center());
+    EXPECT_FALSE(centre.FromXml());
+    CArbitrageManage::Instance()->Initialize(&harness->Center(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(alarms)) << "moved aside before a save writes anew";
+    EXPECT_FALSE(std::filesystem::exists(models));
+    want.insert(text);
+    EXPECT_EQ(kept(alarms), want);
+    EXPECT_EQ(kept(models), want);
+    CArbitrageManage::DelInstance();
+  }
 }
 
 }  // namespace

@@ -6,9 +6,21 @@
 #include <tinyxml.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 
 namespace {
+
+// The copies kept beside a refused file: "<name><suffix>-<stamp>" -> content.
+std::map<std::string, std::string> KeptCopies(const std::filesystem::path& file, const std::string& suffix) {
+  std::map<std::string, std::string> out;
+  const std::string prefix = file.filename().string() + suffix + "-";
+  for (const auto& e : std::filesystem::directory_iterator(file.parent_path()))
+    if (e.path().filename().string().rfind(prefix, 0) == 0)
+      out[e.path().filename().string()] = qtest::ReadFile(e.path());
+  return out;
+}
 
 CString WidePath(const std::filesystem::path& p) { return qtstr::FromUtf8(p.string()); }
 
@@ -156,13 +168,23 @@ TEST_F(FormulaLibTest, ABrokenUserFileIsKeptAsideNotOverwritten) {
   CFormulaLib::DelInstance();
   ASSERT_TRUE(qtest::WriteFile(m_dir / "user.xml", broken));
   Load();
-  EXPECT_EQ(qtest::ReadFile(m_dir / "user.xml.broken"), broken);
+  ASSERT_EQ(KeptCopies(m_dir / "user.xml", ".broken").size(), 1u);
+  EXPECT_EQ(KeptCopies(m_dir / "user.xml", ".broken").begin()->second, broken);
   CIndexContentXml& user = *Lib().GetUserIndex();
   CFormularContent a = MakeFormula(u"NEWONE", EFTNormal, KFormularSubChart);
   ASSERT_NE(user.Add(user.GetIndexGroup(), user.GetIndexGroup()->GetFirstSubGroup()->m_StrName, &a), nullptr);
   Load();
   EXPECT_NE(Lib().GetFomular(u"NEWONE"), nullptr);
-  EXPECT_EQ(qtest::ReadFile(m_dir / "user.xml.broken"), broken);
+  ASSERT_EQ(KeptCopies(m_dir / "user.xml", ".broken").size(), 1u);
+  EXPECT_EQ(KeptCopies(m_dir / "user.xml", ".broken").begin()->second, broken);
+  // refused a second time: the first copy is not replaced
+  const std::string second = "<XMLDATA><group1 name=\"y\"";
+  CFormulaLib::DelInstance();
+  ASSERT_TRUE(qtest::WriteFile(m_dir / "user.xml", second));
+  Load();
+  std::set<std::string> texts;
+  for (const auto& [name, text] : KeptCopies(m_dir / "user.xml", ".broken")) texts.insert(text);
+  EXPECT_EQ(texts, (std::set<std::string>{broken, second}));
 }
 
 TEST_F(FormulaLibTest, ABrokenSystemFileStaysWhereItIs) {
@@ -172,7 +194,7 @@ TEST_F(FormulaLibTest, ABrokenSystemFileStaysWhereItIs) {
   Load();
   EXPECT_EQ(Lib().GetFomular(u"ALPHA"), nullptr);
   EXPECT_EQ(qtest::ReadFile(m_dir / "sys.xml"), broken);
-  EXPECT_FALSE(std::filesystem::exists(m_dir / "sys.xml.broken"));
+  EXPECT_TRUE(KeptCopies(m_dir / "sys.xml", ".broken").empty());
 }
 
 TEST_F(FormulaLibTest, AllocatedContentIsACopyUntilRemoved) {

@@ -172,7 +172,17 @@ void Activate(HWND client, ClientState* s, HWND child) {
     ::ShowWindow(child, SW_SHOWMAXIMIZED);
     if (::IsWindow(old) && ::IsZoomed(old)) ::ShowWindow(old, SW_SHOWNOACTIVATE);
   }
-  ::SetWindowPos(child, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  // a maximised child fills the client as it is now (it may have been maximised at another size)
+  UINT fit = SWP_NOMOVE | SWP_NOSIZE;
+  RECT m{};
+  if (::IsZoomed(child)) {
+    m = MaximizedRect(client, child);
+    RECT at;
+    ::GetWindowRect(child, &at);
+    ::MapWindowPoints(nullptr, client, reinterpret_cast<POINT*>(&at), 2);
+    if (!::EqualRect(&at, &m)) fit = 0;
+  }
+  ::SetWindowPos(child, HWND_TOP, m.left, m.top, m.right - m.left, m.bottom - m.top, fit | SWP_NOACTIVATE);
   if (::IsZoomed(child)) InsertButtons(client, s, child);
   ::SendMessageW(child, WM_NCACTIVATE, TRUE, 0);
   ::SendMessageW(child, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(old), reinterpret_cast<LPARAM>(child));

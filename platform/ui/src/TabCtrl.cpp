@@ -758,6 +758,14 @@ LRESULT CALLBACK TabControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_KILLFOCUS:
     case WM_ENABLE:
       return OnPaintFontAndFocus(h, d, msg, wParam, lParam);
+    case WM_NCHITTEST: {
+      // only the tabs are the control's: the page area passes the point on
+      // to the windows under it (the page's own fields)
+      POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      ScreenToClient(h, &pt);
+      UINT flags = 0;
+      return HitTest(h, d, pt, &flags) >= 0 ? HTCLIENT : HTTRANSPARENT;
+    }
     case WM_MOUSEMOVE:
     case WM_NOTIFY:
     case WM_LBUTTONDOWN:

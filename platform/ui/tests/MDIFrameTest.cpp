@@ -150,6 +150,34 @@ TEST(MDIFrame, MaximisePutsTheChildsButtonsInTheFrameMenuAndRestoreTakesThemBack
   EXPECT_EQ(::GetMenuItemCount(bar), plain);
 }
 
+// Children each shown maximised (pages laid one over another): the one activated after the
+// frame changed its size fills the client as it is then, larger or smaller.
+TEST(MDIFrame, AMaximisedChildActivatedAfterAResizeFillsTheClient) {
+  Desk d;
+  ASSERT_NE(d.frame, nullptr);
+  for (auto* c : d.child) ASSERT_NE(c, nullptr);
+  for (auto* c : d.child) c->ShowWindow(SW_SHOWMAXIMIZED);
+  PumpWithPreTranslate();
+  const auto fills = [&](CWnd* c) {
+    CRect client, inner;
+    ::GetClientRect(d.frame->m_hWndMDIClient, &client);
+    c->GetClientRect(&inner);
+    c->MapWindowPoints(CWnd::FromHandle(d.frame->m_hWndMDIClient), reinterpret_cast<POINT*>(&inner), 2);
+    return inner == client;
+  };
+  for (const CSize size : {CSize(860, 600), CSize(640, 420)}) {
+    SCOPED_TRACE(size.cx);
+    d.frame->SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOMOVE);
+    PumpWithPreTranslate();
+    for (auto* c : d.child) {
+      d.frame->MDIActivate(c);
+      PumpWithPreTranslate();
+      ASSERT_TRUE(c->IsZoomed());
+      EXPECT_TRUE(fills(c)) << CPageChild::Title(c);
+    }
+  }
+}
+
 TEST(MDIFrame, TheMaximisedChildsIconAndButtonsAreDrawnInTheFrameMenuBar) {
   Desk d;
   ASSERT_NE(d.frame, nullptr);

@@ -108,6 +108,25 @@ TEST(TabCtrl, ClickAndArrowsSelectUnlessTheParentRefuses) {
   EXPECT_EQ(SendMessageW(tab, TCM_GETCURSEL, 0, 0), 0);
 }
 
+// Fields laid over the page area (siblings made after the control) take the
+// clicks there; the tabs stay the control's.
+TEST(TabCtrl, APageAreaClickReachesTheFieldOverItAndATabClickStaysTheTabs) {
+  WindowGuard guard;
+  HWND top = guard(MakeTop(20, 20, 400, 200));
+  HWND tab = MakeTabs(top, WS_TABSTOP, {u"参数1-4", u"参数5-8"});
+  HWND edit = MakeControl(top, u"Edit", u"", WS_BORDER | WS_TABSTOP, 8, 40, 60, 60, 20);
+  Pump();
+  SetFocus(tab);
+  Click(top, 70, 70);  // the edit's middle, over the tab's page area
+  Pump();
+  EXPECT_EQ(GetFocus(), edit);
+  POINT p = Centre(tab, 1);
+  Click(tab, p.x, p.y);
+  Pump();
+  EXPECT_EQ(SendMessageW(tab, TCM_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(GetFocus(), tab);
+}
+
 TEST(TabCtrl, BadIndexesAreRefusedAndChangeNothing) {
   WindowGuard guard;
   HWND top = guard(MakeTop(20, 20, 400, 200));

@@ -617,3 +617,27 @@ TEST_F(FrameDisplayTest, TheCaptionClockNeverGoesBack) {
 }
 
 }  // namespace framedisplay
+
+namespace framedisplay {
+
+// F12 opens the trading strip and F12 closes it again, pressed where the focus is then (the
+// report's row clicked first, then wherever the strip left it), as the window tree lists it.
+TEST_F(FrameDisplayTest, FTwelveOpensAndClosesTheTradingStrip) {
+  const fs::path tree = m_dir / "tree.txt";
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log", {"QTERM_WINDOW_TREE=" + tree.string()});
+  ASSERT_NE(ReportUp(run), 0u);
+  const auto strip = [&] {
+    const std::string t = qtest::ReadFile(tree);
+    return t.rfind("bar ", 0) == 0 || t.find("\nbar ") != std::string::npos;
+  };
+  ASSERT_FALSE(strip());
+  for (bool shown : {true, false, true, false}) {
+    SCOPED_TRACE(shown);
+    m_display->Key("F12");
+    const bool reached = WaitUntil([&] { return strip() == shown; }, 60);
+    Shot(shown ? "strip-open" : "strip-closed");
+    EXPECT_TRUE(reached) << "F12 left the strip " << (shown ? "closed" : "open");
+  }
+}
+
+}  // namespace framedisplay

@@ -47,6 +47,8 @@ constexpr int kRowPitch = 35;
 constexpr int kPositionLeft = 600, kPositionRight = 1560, kPositionFirstY = 727;
 constexpr int kCancelLeft = 240, kCancelRight = 1130, kCancelFirstY = 759, kCancelCellX = 264;
 constexpr int kReloginX = 109, kReloginY = 102;
+// the 指价建仓 page's price field (screen place)
+constexpr int kPriceX = 330, kPriceY = 745;
 
 // The loopback servers' process that scripts/run started for this home.
 int ServersPid(const fs::path& home) {
@@ -400,6 +402,55 @@ TEST_F(MiscDisplayTest, TheSimulatedPanelTradesAndOutlivesATradeServerOutage) {
   EXPECT_TRUE(WaitUntil([&] { return (positions = PositionRows("positions-3")) == 3; }, 60)) << positions;
   EXPECT_TRUE(WaitUntil([&] { return (limits = LimitRows("limits-3")) == 1; }, 30)) << limits;
   Shot("after-outage");
+}
+
+// The limit price retyped as a user does: on the simulated panel's 指价建仓
+// page, a triple click on the price field selects it whole and 5.00 typed
+// over it is the price the order's question names (and so after Ctrl+A).
+TEST_F(MiscDisplayTest, ALimitPriceRetypedOverTheWholeFieldIsThePriceOrdered) {
+  const fs::path tree = m_dir / "window-tree.txt";
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log", {"QTERM_WINDOW_TREE=" + tree.string()});
+  ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
+  auto Dialog = [&] {
+    WindowTree t;
+    t.Read(tree);
+    std::vector<std::pair<e2e::T_Box, std::string>> out;
+    for (const WindowTree::T_Top* d : t.Dialogs()) out.push_back({d->box, d->text + " | " + t.Labels(d->hwnd)});
+    return out;
+  };
+  ASSERT_TRUE(TakeCaptionMenu(tree, 2002, {2326, 2343})) << qtest::ReadFile(tree);
+  ASSERT_TRUE(WaitUntil(
+      [&] { return e2e::DrawnPixels(Shot("logged-in"), kRows.left, kRows.top, kRows.right, kRows.bottom) > 400; }, 60))
+      << "no positions";
+  m_display->Click(kTreeX, kTreeOpenY);
+  WaitUntil([&] { return false; }, 3);
+  m_display->Click(kLimitTabX, kTabY);
+  WaitUntil([&] { return false; }, 2);
+  Shot("limit-page");
+  struct {
+    bool tripleClick;
+    const char* typed;
+    const char* asked;
+  } const cases[] = {{true, "5 period 0 0", "商品价格: 5.00"}, {false, "4 period 9 8", "商品价格: 4.98"}};
+  int n = 0;
+  for (const auto& k : cases) {
+    const std::string name = k.tripleClick ? "triple-click" : "ctrl-a";
+    m_display->Run("xdotool mousemove --sync " + std::to_string(kPriceX) + " " + std::to_string(kPriceY) +
+                   (k.tripleClick ? " click --repeat 3 --delay 80 1" : " click 1 key ctrl+a"));
+    m_display->Key(k.typed);
+    WaitUntil([&] { return false; }, 1);
+    Shot(name + "-typed");
+    m_display->Click(kPlaceX, kPlaceY);
+    std::vector<std::pair<e2e::T_Box, std::string>> d;
+    ASSERT_TRUE(WaitUntil([&] { return !(d = Dialog()).empty(); }, 60)) << name << ": no question";
+    Shot(name + "-question");
+    EXPECT_NE(d[0].second.find(k.asked), std::string::npos) << name << ": " << d[0].second;
+    // declined: nothing ordered
+    m_display->Click(d[0].first.right - 20, d[0].first.top + 17);
+    ASSERT_TRUE(WaitUntil([&] { return Dialog().empty(); }, 20)) << name;
+    ++n;
+  }
+  EXPECT_EQ(n, 2);
 }
 
 // The profit/loss book as a user keeps it beside the trading (the book is the

@@ -98,8 +98,12 @@ std::string RealDisplay::Run(const std::string& command, int* status) const {
 bool RealDisplay::Screen(qtest::RgbaImage* image) const {
   // Xvfb keeps the screen as an XWD file: a header of 32-bit big-endian
   // fields, the window name, the colour map, then the pixels
-  std::ifstream in(m_folder / "fb" / "Xvfb_screen0", std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // (read whole at once: a screen is megabytes, read often)
+  std::ifstream in(m_folder / "fb" / "Xvfb_screen0", std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+  std::string bytes(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+  in.seekg(0);
+  if (size <= 0 || !in.read(bytes.data(), size)) return false;
   if (bytes.size() < 100) return false;
   const auto* h = reinterpret_cast<const unsigned char*>(bytes.data());
   const uint32_t headerSize = BigEndian(h), width = BigEndian(h + 16), height = BigEndian(h + 20);

@@ -209,6 +209,22 @@ const T_TourKnown kKnownTruth[] = {
   {"认股证主商品", "换手率% shows \"-\" for the Hong Kong shares, which have a turnover"},
   {"指数分时: 价格 均价 成交量", "the index's 均线 in the title is not the level its volume traded at (3528.62 against "
                                  "3528.9 at 10:02)"},
+  {"即时监察", "a row caught before its merch's quote came keeps \"-\" for 涨跌 and 涨幅 (each row is written once, "
+               "with the previous close the merch had then: 600055's 09:30 trade 20.190, truth +0.03); every row is a "
+               "trade of its minute at its price, side and volume"},
+  {"即时监控", "as 即时监察: rows written before their merch's quote came keep \"-\" for 涨跌 and 涨幅"},
+  {"分笔明细", "after the tour's Hong Kong rows it shows 分时查价 of 00008 (not the 600000 typed before it); its rows "
+               "are the minutes' trades and AVWAP/AVOL agree, but BVWAP is a thousandth off the bid trades' average "
+               "(39.881 against 39.8821 at 10:01, BVOL 165000 agreeing) and in one run BVOL was 1100 above; why is "
+               "not known yet"},
+  {"主力监控", "its volumes are hundreds of shares for the Hong Kong shares too (澜岸实业 26.69/20 for a trade of "
+               "2000 shares, a board lot of 500), where the views show a Hong Kong share's volume in shares; every "
+               "row is a large trade of its minute at its price and side"},
+  {"国际期货报表有行", "the futures' 最新 (and 涨跌 with it) is a point or two off the market's at the moment their "
+                       "总量 agrees: at 10:01 HSIG showed 最新 22916 (the market's from 10:01:21) beside 总量 785 and 现量 "
+                       "20 (until 10:01:18), at 10:00 HSIF 22847 against 22845; the view's last price or the replay of "
+                       "the futures, not known yet"},
+  {"国际期货", "as 国际期货报表有行: the futures' 最新 a point or two off the market's at the moment 总量 agrees"},
   {"分时走势@12:00", "the trend's title at the lunch break: VOLUME \"-\", MAVOL1/2 unlike the morning's last minute's"},
   {"分时走势@15:30", "the trend's title after the close: VOLUME \"-\", MAVOL1/2 unlike the day's last minute's"},
   // clang-format on

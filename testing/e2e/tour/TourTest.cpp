@@ -650,7 +650,7 @@ class TourTest : public ::testing::TestWithParam<int> {
     // what it shows, and where
     T_Box box;
     bool isThere = false;
-    unsigned long otherWindow = 0;
+    unsigned long otherWindow = 0, window = 0;
     std::string shown;
     if (taken) {
       isThere = WaitUntil(
@@ -679,6 +679,7 @@ class TourTest : public ::testing::TestWithParam<int> {
                 for (const auto& b : t.bars)
                   if (!dialogsBefore.count(b.hwnd) && (!*row.window || b.text == row.window)) {
                     box = b.box;
+                    window = b.hwnd;
                     shown = "in the frame's bar: " + b.cls + " \"" + b.text + "\"";
                     return true;
                   }
@@ -691,6 +692,7 @@ class TourTest : public ::testing::TestWithParam<int> {
                       return true;
                     }
                     box = d->box;
+                    window = d->hwnd;
                     shown = d->cls + " \"" + d->text + "\" " + t.Labels(d->hwnd);
                     return true;
                   }
@@ -749,15 +751,43 @@ class TourTest : public ::testing::TestWithParam<int> {
     // the truth of its figures, read from what it drew
     e2e::T_TruthVerdict truth;
     if (isThere && row.shows == E_TourShows::View) {
-      const WindowTree now = Tree();
-      for (const auto* v : now.FrontViews(row.view))
-        if (v->box.left == box.left && v->box.top == box.top) {
-          truth = e2e::JudgeTruth(row.name, row.view, *v, now, market);
-          break;
-        }
+      // given a few looks to settle (a view's rows come as their quotes do)
+      WaitUntil(
+          [&] {
+            const WindowTree now = Tree();
+            for (const auto* v : now.FrontViews(row.view))
+              if (v->box.left == box.left && v->box.top == box.top) {
+                truth = e2e::JudgeTruth(row.name, row.view, *v, now, market);
+                return truth.state != e2e::E_Truth::Differs;
+              }
+            return true;
+          },
+          isKnown ? 3 : 8);
       if (truth.detail.empty()) truth.detail = "its view is gone from the tree";
+      // the tree the judge read, before the row's view is left
+      if (std::getenv("QTERM_TOUR_TREES")) {
+        std::error_code ec;
+        fs::copy_file(m_tree, m_pictures / (std::to_string(r + 1) + "-judged-tree.txt"),
+                      fs::copy_options::overwrite_existing, ec);
+      }
+    } else if (isThere && row.shows == E_TourShows::Window && window) {
+      // a window's figures as it drew them, given a few looks to settle (its rows come as their quotes do)
+      WaitUntil(
+          [&] {
+            truth = e2e::JudgeWindowTruth(row.name, window, Tree(), market);
+            return truth.state != e2e::E_Truth::Differs;
+          },
+          isKnown ? 3 : 8);
+      if (std::getenv("QTERM_TOUR_TREES")) {
+        std::error_code ec;
+        fs::copy_file(m_tree, m_pictures / (std::to_string(r + 1) + "-judged-tree.txt"),
+                      fs::copy_options::overwrite_existing, ec);
+      }
     } else {
-      truth.detail = row.shows == E_TourShows::Effect ? "an effect, no figures" : !isThere ? "not reached" : "a window: no judge of its figures yet";
+      truth.detail = row.shows == E_TourShows::Effect ? "an effect, no figures"
+                     : !isThere                       ? "not reached"
+                     : otherWindow                    ? e2e::JudgeWindowTruth(row.name, 0, Tree(), market).detail
+                                                      : "a window: no judge of its figures yet";
     }
     // a chart's title at its cross cursor: a click in its plot, the bar the X axis names there
     e2e::T_TruthVerdict cross;

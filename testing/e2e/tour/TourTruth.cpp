@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <set>
 #include <sstream>
+#include <cstring>
 
 #include "Truth.h"
 
@@ -32,14 +34,26 @@ std::string CodeIn(std::string s) {
   s = Trimmed(s);
   if (s.size() > 2 && s.front() == '(' && s.back() == ')') s = s.substr(1, s.size() - 2);
   if (s.size() < 4 || s.size() > 8) return "";
-  for (char c : s)
-    if (!std::isdigit(static_cast<unsigned char>(c))) return "";
+  // digits, or a contract's capitals and digits ("HSIF", "IF2701")
+  bool digits = true;
+  for (char c : s) {
+    if (!std::isdigit(static_cast<unsigned char>(c)) && !(c >= 'A' && c <= 'Z')) return "";
+    digits = digits && std::isdigit(static_cast<unsigned char>(c));
+  }
+  if (!digits && !(s[0] >= 'A' && s[0] <= 'Z')) return "";
   return s;
 }
 
 // The merch a view shows: a code among its texts (the one whose name it shows too), else the
 // code the page's quote panel shows.
-const peers::SimMerch* ShownMerch(const QuoteMarket& market, const ScreenText& own, const WindowTree& tree) {
+const peers::SimMerch* ShownMerch(const QuoteMarket& market, const ScreenText& own, const WindowTree& tree,
+                                  bool hongKongNameFirst = false) {
+  // a Hong Kong view naming its share by its full name and a short code ("1", "瀚海集团") beside lists of
+  // other codes
+  if (hongKongNameFirst)
+    for (const auto& item : own.Items())
+      for (const peers::SimMerch& m : market.Merchs())
+        if (m.kind == peers::SimKind::HongKong && m.name == Trimmed(item.text)) return &m;
   auto pick = [&](const ScreenText& texts) -> const peers::SimMerch* {
     for (const auto& item : texts.Items()) {
       const std::string code = CodeIn(item.text);
@@ -55,6 +69,26 @@ const peers::SimMerch* ShownMerch(const QuoteMarket& market, const ScreenText& o
     return nullptr;
   };
   if (const peers::SimMerch* m = pick(own)) return m;
+  // "[瀚海集团 - 00001]", or a Hong Kong share's full name alone (the broker views' titles)
+  for (const auto& item : own.Items()) {
+    const std::string t = Trimmed(item.text);
+    if (const size_t close = t.find(']'); !t.empty() && t.front() == '[' && close != std::string::npos) {
+      // "[600000] 松禾  量价图": the code and the short name after it
+      const std::string code = CodeIn(t.substr(1, close - 1));
+      const std::string rest = Trimmed(t.substr(close + 1));
+      for (const peers::SimMerch& m : market.Merchs())
+        if (!code.empty() && m.code == code &&
+            (rest.rfind(m.shortName, 0) == 0 || rest.rfind(m.name, 0) == 0))
+          return &m;
+    }
+    if (const size_t dash = t.find(" - "); dash != std::string::npos && t.front() == '[' && t.back() == ']') {
+      const std::string code = CodeIn(t.substr(dash + 3, t.size() - dash - 4)), name = t.substr(1, dash - 1);
+      for (const peers::SimMerch& m : market.Merchs())
+        if (m.code == code && (m.name == name || m.shortName == name)) return &m;
+    }
+    for (const peers::SimMerch& m : market.Merchs())
+      if (m.kind == peers::SimKind::HongKong && m.name == t) return &m;
+  }
   for (const auto& v : tree.views)
     if (v.front && v.cls == "CIoViewPrice")
       if (const peers::SimMerch* m = pick(WindowTree::Screen(v.texts))) return m;
@@ -128,7 +162,8 @@ T_TruthVerdict Verdict(const std::vector<T_Look>& looks, const std::string& what
     if (c.agrees) continue;
     std::string& to = KnownDifference(c.name) ? known : differ;
     to += (to.empty() ? "" : ", ") + c.name + " " +
-          (c.name == "order" ? c.shown : "shown " + c.shown + " truth " + Figure(c.truth));
+          (c.name == "order" || c.name.find(" order ") != std::string::npos ? c.shown
+                                                                          : "shown " + c.shown + " truth " + Figure(c.truth));
   }
   if (!differ.empty()) o << "; " << differ;
   if (!known.empty()) o << "; known: " << known;
@@ -159,16 +194,36 @@ double BookRatio(const peers::SimQuote& q, double* diff) {
 }
 
 // ---- the quote panel (买卖盘) ----
+struct T_PanelRow {
+  const char* label;
+  std::function<double(const truth::Panel&)> truth;
+};
+
+// The Hong Kong quote panel's labels (最新报价): whole labels, each its figure right of it.
+// clang-format off
+const std::vector<T_PanelRow> kHongKongPanel = {
+  {"最高价", [](const truth::Panel& p) { return p.high; }},      {"最低价", [](const truth::Panel& p) { return p.low; }},
+  {"开盘价", [](const truth::Panel& p) { return p.open; }},      {"昨收价", [](const truth::Panel& p) { return p.prevClose; }},
+  {"成交量", [](const truth::Panel& p) { return p.volume; }},    {"成交额", [](const truth::Panel& p) { return p.amount; }},
+  {"振幅", [](const truth::Panel& p) { return p.amplitude; }},   {"平均价", [](const truth::Panel& p) { return p.average; }},
+};
+// The Hong Kong 大利市 panels' labels.
+const std::vector<T_PanelRow> kLuckyPanel = {
+  {"现价", [](const truth::Panel& p) { return p.last; }},        {"最高", [](const truth::Panel& p) { return p.high; }},
+  {"最低", [](const truth::Panel& p) { return p.low; }},         {"开市", [](const truth::Panel& p) { return p.open; }},
+  {"昨收", [](const truth::Panel& p) { return p.prevClose; }},   {"均价", [](const truth::Panel& p) { return p.average; }},
+  {"涨跌", [](const truth::Panel& p) { return p.change; }},      {"涨跌幅", [](const truth::Panel& p) { return p.changePercent; }},
+  {"成交股数", [](const truth::Panel& p) { return p.volume; }},  {"成交金额", [](const truth::Panel& p) { return p.amount; }},
+};
+// clang-format on
+
 T_TruthVerdict JudgePanel(const ScreenText& shown, const peers::SimMerch& m, TourMarket& market,
-                          const std::vector<uint32_t>& moments) {
+                          const std::vector<uint32_t>& moments, const std::vector<T_PanelRow>* labels = nullptr) {
   QuoteMarket& mk = market.Market();
   market.Watch(m.index);
-  struct Row {
-    const char* label;
-    std::function<double(const truth::Panel&)> truth;
-  };
+  using Row = T_PanelRow;
   // clang-format off
-  const std::vector<Row> rows = {
+  const std::vector<Row> quoteRows = {
     {"现价", [](const truth::Panel& p) { return p.last; }},
     {"涨跌", [](const truth::Panel& p) { return p.change; }},
     {"涨幅", [](const truth::Panel& p) { return p.changePercent; }},
@@ -192,6 +247,7 @@ T_TruthVerdict JudgePanel(const ScreenText& shown, const peers::SimMerch& m, Tou
     {"平盘家数", [](const truth::Panel& p) { return double(p.even); }},
   };
   // clang-format on
+  const std::vector<Row>& rows = labels ? *labels : quoteRows;
   std::vector<T_Look> looks;
   for (uint32_t at : moments) {
     T_Look look{at, {}};
@@ -225,13 +281,25 @@ T_TruthVerdict JudgeTimeSales(const ScreenText& shown, const peers::SimMerch& m,
     std::string price, volume;
   };
   std::vector<T_Row> rows;
-  for (const auto& line : shown.Lines()) {
-    unsigned h = 0, mi = 0, s = 0;
-    if (line.size() < 3 || std::sscanf(line.front()->text.c_str(), "%2u:%2u:%2u", &h, &mi, &s) != 3) continue;
-    std::string price = line[1]->text;
-    for (const char* arrow : {"↑", "↓"})
-      if (const size_t at = price.find(arrow); at != std::string::npos) price.erase(at);
-    rows.push_back(T_Row{mk.Today() + h * 3600 + mi * 60 + s, price, line.back()->text});
+  // a page of groups side by side, each under its (时间) 价格 现手 headers, or one group
+  std::vector<int> groups;
+  for (const auto& i : shown.Items())
+    if (Trimmed(i.text) == "(时间)") groups.push_back(i.left - 12);
+  std::sort(groups.begin(), groups.end());
+  if (groups.size() < 2) groups = {-(1 << 30)};
+  for (size_t g = 0; g < groups.size(); ++g) {
+    const int to = g + 1 < groups.size() ? groups[g + 1] : 1 << 30;
+    for (const auto& all : shown.Lines()) {
+      std::vector<const qtest::T_ScreenItem*> line;
+      for (const auto* i : all)
+        if (i->CentreX() >= groups[g] && i->CentreX() < to && !Trimmed(i->text).empty()) line.push_back(i);
+      unsigned h = 0, mi = 0, s = 0;
+      if (line.size() < 3 || std::sscanf(line.front()->text.c_str(), "%2u:%2u:%2u", &h, &mi, &s) != 3) continue;
+      std::string price = line[1]->text;
+      for (const char* arrow : {"↑", "↓"})
+        if (const size_t at = price.find(arrow); at != std::string::npos) price.erase(at);
+      rows.push_back(T_Row{mk.Today() + h * 3600 + mi * 60 + s, price, line.back()->text});
+    }
   }
   T_TruthVerdict v;
   if (rows.empty()) {
@@ -264,6 +332,49 @@ T_TruthVerdict JudgeTimeSales(const ScreenText& shown, const peers::SimMerch& m,
     looks.push_back(std::move(look));
   }
   return Verdict(looks, m.code + " time and sales (" + std::to_string(rows.size()) + " rows)");
+}
+
+// Time and sales that names no merch (F1's page): judged as the merch whose trades hold its rows
+// best among those that traded at its rows' first time and price, named in the verdict.
+T_TruthVerdict JudgeUnnamedTimeSales(const ScreenText& shown, TourMarket& market, const std::vector<uint32_t>& moments) {
+  QuoteMarket& mk = market.Market();
+  T_TruthVerdict v;
+  std::optional<std::pair<uint32_t, std::string>> first;
+  for (const auto& line : shown.Lines()) {
+    unsigned h = 0, mi = 0, s = 0;
+    if (line.size() >= 2 && std::sscanf(line.front()->text.c_str(), "%2u:%2u:%2u", &h, &mi, &s) == 3) {
+      std::string price = line[1]->text;
+      for (const char* arrow : {"↑", "↓"})
+        if (const size_t at = price.find(arrow); at != std::string::npos) price.erase(at);
+      first = std::make_pair(mk.Today() + h * 3600 + mi * 60 + s, price);
+      break;
+    }
+  }
+  if (!first) {
+    v.detail = "no merch code shown, no time-and-sales row read";
+    return v;
+  }
+  T_TruthVerdict best;
+  int bestAgreeing = -1;
+  for (const peers::SimMerch& c : mk.Merchs()) {
+    bool traded = false;
+    for (const truth::TradeRow& t : truth::Trades(mk, c.index))
+      if (t.time == first->first && qtest::FigureAgrees(first->second, t.price)) traded = true;
+    if (!traded) continue;
+    T_TruthVerdict verdict = JudgeTimeSales(shown, c, market, moments);
+    // "... at T: n/m figures agree"
+    int agreeing = 0;
+    if (const size_t end = verdict.detail.find(" figures agree"); end != std::string::npos)
+      if (const size_t at = verdict.detail.rfind(": ", end); at != std::string::npos)
+        std::sscanf(verdict.detail.c_str() + at + 2, "%d", &agreeing);
+    if (agreeing > bestAgreeing) best = verdict, bestAgreeing = agreeing;
+  }
+  if (bestAgreeing < 0) {
+    v.detail = "no merch code shown, and no merch traded at its first row's time and price";
+    return v;
+  }
+  best.detail = "(the merch whose trades it shows: it names none) " + best.detail;
+  return best;
 }
 
 // ---- charts: the title's NAME:value pairs at the newest bar ----
@@ -577,7 +688,843 @@ T_TruthVerdict JudgePhase(const ScreenText& shown, TourMarket& market, const std
   return Verdict({rows}, "first " + std::to_string(taken) + " rows over " + *range);
 }
 
+// ---- the price table (分价表, 量价图): each price's volume and 竞买率% (the share bought at the ask) ----
+// Groups of columns side by side, each under its 价格 成交量 比例 竞买率% headers, the highest price first,
+// read down each group, the groups left to right.
+T_TruthVerdict JudgePriceTable(const ScreenText& shown, const peers::SimMerch& m, TourMarket& market,
+                               const std::vector<uint32_t>& moments) {
+  QuoteMarket& mk = market.Market();
+  T_TruthVerdict v;
+  std::vector<const qtest::T_ScreenItem*> prices, headers;
+  for (const auto& i : shown.Items()) {
+    const std::string t = Trimmed(i.text);
+    if (t == "价格") prices.push_back(&i);
+    if (t == "价格" || t == "成交量" || t == "比例" || t == "竞买率%") headers.push_back(&i);
+  }
+  if (prices.empty()) {
+    v.detail = "no 价格 header";
+    return v;
+  }
+  std::sort(prices.begin(), prices.end(), [](auto* a, auto* b) { return a->left < b->left; });
+  struct T_Row {
+    std::string price, volume, share;
+  };
+  std::vector<T_Row> rows;
+  for (size_t g = 0; g < prices.size(); ++g) {
+    // (a group's prices are drawn from its left edge, left of their header)
+    const int from = g ? prices[g]->left - 80 : -(1 << 30), to = g + 1 < prices.size() ? prices[g + 1]->left - 80 : 1 << 30;
+    for (const auto& line : shown.Lines()) {
+      if (line.front()->top <= prices[g]->bottom) continue;
+      T_Row row;
+      for (const auto* i : line) {
+        const std::string t = Trimmed(i->text);
+        if (i->CentreX() < from || i->CentreX() >= to || t.empty()) continue;
+        const qtest::T_ScreenItem* head = nullptr;
+        for (const auto* h : headers)
+          if (h->CentreX() >= from && h->CentreX() < to &&
+              (!head || std::abs(h->CentreX() - i->CentreX()) < std::abs(head->CentreX() - i->CentreX())))
+            head = h;
+        if (!head) continue;
+        const std::string h = Trimmed(head->text);
+        (h == "价格" ? row.price : h == "成交量" ? row.volume : h == "竞买率%" ? row.share : row.price) =
+            h == "比例" ? row.price : t;
+      }
+      if (!row.price.empty() && qtest::ParseFigure(row.price)) rows.push_back(row);
+    }
+  }
+  if (rows.empty()) {
+    v.detail = "no price row read";
+    return v;
+  }
+  std::vector<T_Look> looks;
+  for (uint32_t at : moments) {
+    const std::vector<truth::PriceRow> table = truth::PriceTable(mk, m.index, at);
+    T_Look look{at, {}};
+    for (size_t r = 0; r < rows.size(); ++r) {
+      const std::string name = "row " + std::to_string(r + 1) + " " + rows[r].price;
+      if (r >= table.size()) {
+        look.checks.push_back(T_Check{name, "beyond the day's prices", 0, false});
+        continue;
+      }
+      // the rows are the day's prices, highest first
+      const truth::PriceRow& t = table[r];
+      look.checks.push_back(Compare(name + " 价格", rows[r].price, t.price));
+      if (!rows[r].volume.empty()) look.checks.push_back(Compare(name + " 成交量", rows[r].volume, t.volume));
+      if (!rows[r].share.empty())
+        look.checks.push_back(Compare(name + " 竞买率%", rows[r].share, t.volume > 0 ? t.atAsk / t.volume * 100 : 0));
+    }
+    looks.push_back(std::move(look));
+  }
+  return Verdict(looks, m.code + " price table (" + std::to_string(rows.size()) + " prices)");
+}
+
+// ---- 分时查价: the trades of the minutes asked, a row each (类型 A at the ask, B at the bid), in
+// groups of 类型 (时间) 价格 单量 side by side, and each side's average price and volume ----
+T_TruthVerdict JudgeMinuteTrades(const ScreenText& shown, const peers::SimMerch& m, TourMarket& market,
+                                 const std::vector<uint32_t>& moments) {
+  QuoteMarket& mk = market.Market();
+  T_TruthVerdict v;
+  std::vector<const qtest::T_ScreenItem*> kinds;
+  for (const auto& i : shown.Items())
+    if (Trimmed(i.text) == "类型") kinds.push_back(&i);
+  std::sort(kinds.begin(), kinds.end(), [](auto* a, auto* b) { return a->left < b->left; });
+  struct T_Row {
+    std::string kind;
+    uint32_t minute = 0;  // its start
+    std::string price, volume;
+  };
+  std::vector<T_Row> rows;
+  for (size_t g = 0; g < kinds.size(); ++g) {
+    const int from = kinds[g]->left - 12, to = g + 1 < kinds.size() ? kinds[g + 1]->left - 12 : 1 << 30;
+    for (const auto& line : shown.Lines()) {
+      if (line.front()->top <= kinds[g]->bottom) continue;
+      std::vector<std::string> cells;
+      for (const auto* i : line)
+        if (i->CentreX() >= from && i->CentreX() < to && !Trimmed(i->text).empty()) cells.push_back(Trimmed(i->text));
+      unsigned h = 0, mi = 0;
+      if (cells.size() != 4 || std::sscanf(cells[1].c_str(), "%2u:%2u", &h, &mi) != 2) continue;
+      rows.push_back(T_Row{cells[0], mk.Today() + h * 3600 + mi * 60, cells[2], cells[3]});
+    }
+  }
+  if (rows.empty()) {
+    v.detail = "no trade row read";
+    return v;
+  }
+  std::set<uint32_t> minutes;
+  for (const T_Row& r : rows) minutes.insert(r.minute);
+  auto figureAfter = [&](const char* label) -> std::optional<std::string> {
+    for (const auto& i : shown.Items())
+      if (const size_t at = i.text.find(label); at != std::string::npos) {
+        std::istringstream in(i.text.substr(at + std::strlen(label)));
+        std::string figure;
+        in >> figure;
+        return figure;
+      }
+    return std::nullopt;
+  };
+  std::vector<T_Look> looks;
+  for (uint32_t at : moments) {
+    std::vector<truth::TradeRow> trades;
+    for (const truth::TradeRow& t : truth::Trades(mk, m.index, at))
+      if (minutes.count(t.time - t.time % 60)) trades.push_back(t);
+    T_Look look{at, {}};
+    // each row a trade of its minute, at its price and volume, on its side (a trade matched once)
+    std::vector<bool> used(trades.size());
+    for (const T_Row& r : rows) {
+      const std::string name = truth::TimeText(r.minute).substr(11) + " " + r.kind + " " + r.price + "x" + r.volume;
+      size_t found = trades.size();
+      for (size_t k = 0; k < trades.size() && found == trades.size(); ++k)
+        if (!used[k] && trades[k].time - trades[k].time % 60 == r.minute && qtest::FigureAgrees(r.price, trades[k].price) &&
+            qtest::FigureAgrees(r.volume, trades[k].volume) &&
+            (r.kind == "A" ? trades[k].side > 0 : r.kind == "B" ? trades[k].side < 0 : trades[k].side == 0))
+          found = k;
+      if (found < trades.size()) used[found] = true;
+      look.checks.push_back(T_Check{name, "no such trade", 0, found < trades.size()});
+    }
+    for (int side : {1, -1}) {
+      // the trades' own amounts (the market's record of each trade)
+      double volume = 0, amount = 0;
+      for (const peers::SimTick& t : mk.Ticks(m.index))
+        if (truth::TradedBy(mk, t.time, at) && minutes.count(t.time - t.time % 60) &&
+            (side > 0 ? t.direction == 2 : t.direction == 1))
+          volume += t.volume, amount += t.amount;
+      const std::string s = side > 0 ? "A" : "B";
+      // (an average of many trades summed in the terminal's floats: a relative 1e-5 more)
+      if (auto f = figureAfter((s + "VWAP:").c_str())) {
+        T_Check c = Compare(s + "VWAP", *f, volume ? amount / volume : 0);
+        c.agrees = c.agrees || qtest::FigureAgrees(*f, c.truth, std::fabs(c.truth) * 1e-5);
+        look.checks.push_back(c);
+      }
+      if (auto f = figureAfter((s + "VOL:").c_str())) look.checks.push_back(Compare(s + "VOL", *f, volume));
+    }
+    looks.push_back(std::move(look));
+  }
+  // (the window shows a page of the minutes' trades; its averages are the whole minutes')
+  return Verdict(looks, m.code + " trades of " + std::to_string(minutes.size()) + " minutes (" +
+                            std::to_string(rows.size()) + " rows shown)");
+}
+
+// ---- 即时监察: the trades the monitor caught, a row each: the minute, the merch, its price, change and
+// 涨幅 against the previous close, the side (A at the ask or unchanged, as 外盘 counts, B at the bid)
+// and the volume ----
+T_TruthVerdict JudgeMonitor(const ScreenText& shown, TourMarket& market, const std::vector<uint32_t>& moments) {
+  QuoteMarket& mk = market.Market();
+  T_TruthVerdict v;
+  const auto grid = shown.Grid({"时间", "代码", "最新价格", "方向", "成交量"});
+  if (!grid) {
+    v.detail = "no 时间/代码/最新价格/方向/成交量 header";
+    return v;
+  }
+  struct T_Row {
+    const peers::SimMerch* merch;
+    uint32_t minute;
+    std::string price, change, percent, side, volume;
+  };
+  std::vector<T_Row> rows;
+  for (size_t r = 0; r < grid->rows.size() && rows.size() < 12; ++r) {
+    unsigned h = 0, mi = 0;
+    const std::string code = CodeIn(grid->Cell(r, "代码"));
+    if (code.empty() || std::sscanf(grid->Cell(r, "时间").c_str(), "%2u:%2u", &h, &mi) != 2) continue;
+    const peers::SimMerch* m = nullptr;
+    for (const peers::SimMerch& c : mk.Merchs())
+      if (c.code == code && c.kind == peers::SimKind::Stock && !m) m = &c;
+    if (!m) continue;
+    rows.push_back(T_Row{m, mk.Today() + h * 3600 + mi * 60, grid->Cell(r, "最新价格"), grid->Cell(r, "涨跌"),
+                         grid->Cell(r, "涨幅"), grid->Cell(r, "方向"), grid->Cell(r, "成交量")});
+  }
+  if (rows.empty()) {
+    v.detail = "no row of a known code";
+    return v;
+  }
+  T_Look look{moments.empty() ? 0 : moments.front(), {}};
+  for (const T_Row& r : rows) {
+    const std::string name = r.merch->code + " " + truth::TimeText(r.minute).substr(11);
+    const truth::Panel p = truth::PanelOf(mk, r.merch->index, r.minute + 60);
+    const truth::TradeRow* trade = nullptr;
+    for (const truth::TradeRow& t : truth::Trades(mk, r.merch->index))
+      if (!trade && t.time - t.time % 60 == r.minute && qtest::FigureAgrees(r.price, t.price) &&
+          qtest::FigureAgrees(r.volume, t.volume) && (r.side == "A" ? t.side >= 0 : r.side == "B" ? t.side < 0 : true))
+        trade = &t;
+    look.checks.push_back(T_Check{name + " trade", r.price + " " + r.side + " " + r.volume, 0, trade != nullptr});
+    if (!trade) continue;
+    look.checks.push_back(Compare(name + " 涨跌", r.change, trade->price - p.prevClose));
+    look.checks.push_back(Compare(name + " 涨幅", r.percent, (trade->price - p.prevClose) / p.prevClose * 100));
+  }
+  return Verdict({look}, std::to_string(rows.size()) + " trades caught");
+}
+
+// ---- 主力监控: the day's large trades (an amount of kLargeOrder or more), a row each: the minute, the
+// share's name, the side (A at the ask or unchanged, B at the bid) and "price/volume" in lots ----
+T_TruthVerdict JudgeMainMonitor(const ScreenText& shown, TourMarket& market) {
+  QuoteMarket& mk = market.Market();
+  T_TruthVerdict v;
+  T_Look look{mk.Now(), {}};
+  int rows = 0;
+  for (const auto& line : shown.Lines()) {
+    unsigned h = 0, mi = 0;
+    if (line.size() < 4 || std::sscanf(line[0]->text.c_str(), "%2u:%2u", &h, &mi) != 2) continue;
+    const std::string name = Trimmed(line[1]->text), side = Trimmed(line[2]->text), cell = Trimmed(line[3]->text);
+    const size_t slash = cell.find('/');
+    if (slash == std::string::npos || (side != "A" && side != "B")) continue;
+    ++rows;
+    const uint32_t minute = mk.Today() + h * 3600 + mi * 60;
+    const std::string price = cell.substr(0, slash), lots = cell.substr(slash + 1);
+    const std::string what = name + " " + line[0]->text + " " + side + " " + cell;
+    // the large trades of its minute at its price on its side; its volume in the market's lots
+    bool named = false;
+    const truth::TradeRow* trade = nullptr;
+    double volume = 0;
+    for (const peers::SimMerch& m : mk.Merchs()) {
+      if (m.name != name && m.shortName != name) continue;
+      named = true;
+      for (const truth::TradeRow& t : truth::Trades(mk, m.index))
+        if (t.time - t.time % 60 == minute && qtest::FigureAgrees(price, t.price) &&
+            (side == "A" ? t.side >= 0 : t.side < 0) && t.price * t.volume >= QuoteMarket::kLargeOrder) {
+          const double hands = truth::Hands(mk, m.index, t.volume);
+          // the one whose volume agrees, else one of those a hundred times the shown
+          if (!trade || qtest::FigureAgrees(lots, hands) ||
+              (!qtest::FigureAgrees(lots, volume) && qtest::FigureAgrees(lots, t.volume / 100)))
+            trade = &t, volume = hands;
+        }
+    }
+    if (!trade) {
+      look.checks.push_back(T_Check{what, named ? "no large trade of it" : "no merch of that name", 0, false});
+      continue;
+    }
+    look.checks.push_back(Compare(name + " " + line[0]->text + " volume", lots, volume));
+    if (rows >= 12) break;
+  }
+  if (!rows) {
+    v.detail = "no large trade's row read";
+    return v;
+  }
+  return Verdict({look}, std::to_string(rows) + " large trades");
+}
+
+// The merch a window names in its title: "分时查价(00008   云栖)".
+const peers::SimMerch* TitledMerch(const QuoteMarket& market, const ScreenText& shown) {
+  for (const auto& i : shown.Items()) {
+    const size_t open = i.text.find('('), close = i.text.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close < open) continue;
+    std::istringstream in(i.text.substr(open + 1, close - open - 1));
+    std::string code, name;
+    in >> code >> name;
+    if (CodeIn(code).empty()) continue;
+    for (const peers::SimMerch& m : market.Merchs())
+      if (m.code == code && (name.empty() || m.shortName == name || m.name == name)) return &m;
+  }
+  return nullptr;
+}
+
+// ---- the options chain: a row a strike, the call's cells left of 行使价 and the put's right of it ----
+// "2887.11 (5)" or "(6)2887.10": a price and the volume in brackets
+std::pair<std::string, std::string> PriceAndCount(const std::string& cell) {
+  const size_t open = cell.find('('), close = cell.find(')');
+  if (open == std::string::npos || close == std::string::npos || close < open) return {Trimmed(cell), ""};
+  const std::string inside = Trimmed(cell.substr(open + 1, close - open - 1));
+  const std::string outside = Trimmed(open == 0 || Trimmed(cell.substr(0, open)).empty() ? cell.substr(close + 1)
+                                                                                          : cell.substr(0, open));
+  return {outside, inside};
+}
+
+T_TruthVerdict JudgeOptionsChain(const ScreenText& shown, TourMarket& market, const std::vector<uint32_t>& moments) {
+  QuoteMarket& mk = market.Market();
+  T_TruthVerdict v;
+  const auto* strikeHead = shown.Find("行使价");
+  if (!strikeHead) {
+    v.detail = "no 行使价 column (the analysis mode: its figures' judge is not written yet)";
+    return v;
+  }
+  std::vector<const qtest::T_ScreenItem*> heads;
+  for (const auto& i : shown.Items())
+    if (std::abs(i.CentreY() - strikeHead->CentreY()) <= 4 && !Trimmed(i.text).empty()) heads.push_back(&i);
+  std::sort(heads.begin(), heads.end(), [](auto* a, auto* b) { return a->left < b->left; });
+  auto column = [&](int x) {
+    size_t best = 0;
+    for (size_t h = 1; h < heads.size(); ++h)
+      if (std::abs(heads[h]->CentreX() - x) < std::abs(heads[best]->CentreX() - x)) best = h;
+    return best;
+  };
+  // each row's cells: (side, header) -> text
+  struct T_Row {
+    double strike = 0;
+    std::map<std::string, std::string> call, put;
+  };
+  std::vector<T_Row> rows;
+  for (const auto& line : shown.Lines()) {
+    if (line.front()->top <= strikeHead->bottom) continue;
+    T_Row row;
+    for (const auto* i : line) {
+      const size_t c = column(i->CentreX());
+      const std::string h = Trimmed(heads[c]->text), t = Trimmed(i->text);
+      if (heads[c] == strikeHead) {
+        if (auto f = qtest::ParseFigure(t)) row.strike = *f;
+      } else {
+        (i->CentreX() < strikeHead->CentreX() ? row.call : row.put)[h] = t;
+      }
+    }
+    if (row.strike > 0) rows.push_back(row);
+    if (rows.size() >= 8) break;
+  }
+  if (rows.empty()) {
+    v.detail = "no strike row read";
+    return v;
+  }
+  std::vector<const peers::SimMerch*> options;
+  for (const peers::SimMerch& m : mk.Merchs())
+    if (m.kind == peers::SimKind::Option) options.push_back(&m);
+  T_Look all{moments.empty() ? 0 : moments.front(), {}};
+  auto sideChecks = [&](const std::map<std::string, std::string>& cells, const peers::SimMerch& o, uint32_t at,
+                        const std::string& name, T_Look* look) {
+    market.Watch(o.index);
+    truth::Panel p = truth::PanelOf(mk, o.index, at);
+    // an option's price is its quote's, re-priced every step whether it traded or not
+    peers::SimQuote quote;
+    if (market.BookAt(o.index, at, &quote) && quote.last > 0) p.last = quote.last, p.change = quote.last - quote.prevClose;
+    for (const auto& [h, t] : cells) {
+      if (h == "总量") look->checks.push_back(Compare(name + " 总量", t, p.volume));
+      if (h == "涨跌") look->checks.push_back(Compare(name + " 涨跌", t, p.change));
+      if (h == "成交(量)") {
+        const auto [price, count] = PriceAndCount(t);
+        look->checks.push_back(Compare(name + " 成交", price, p.last));
+        if (!count.empty()) look->checks.push_back(Compare(name + " 现量", count, p.lastVolume));
+      }
+      if (h == "最高/最低") {
+        const size_t slash = t.find('/');
+        if (slash != std::string::npos) {
+          look->checks.push_back(Compare(name + " 最高", Trimmed(t.substr(0, slash)), p.high));
+          look->checks.push_back(Compare(name + " 最低", Trimmed(t.substr(slash + 1)), p.low));
+        }
+      }
+      peers::SimQuote book;
+      if ((h == "(量)买入" || h == "卖出(量)") && market.BookAt(o.index, at, &book)) {
+        const auto [price, count] = PriceAndCount(t);
+        const peers::SimLevel& l = h == "(量)买入" ? book.bid[0] : book.ask[0];
+        look->checks.push_back(Compare(name + " " + h, price, l.price));
+        if (!count.empty()) look->checks.push_back(Compare(name + " " + h + " 量", count, l.volume));
+      }
+    }
+  };
+  for (const T_Row& row : rows) {
+    // the call and put of the strike, of the expiry whose figures agree best
+    T_Look best;
+    for (const peers::SimMerch* c : options) {
+      if (c->optionKind != "6" || std::fabs(c->strike - row.strike) > 1e-3) continue;
+      const peers::SimMerch* put = nullptr;
+      for (const peers::SimMerch* o : options)
+        if (o->optionKind == "7" && o->market == c->market && o->expiry == c->expiry && o->strike == c->strike) put = o;
+      for (uint32_t at : moments) {
+        T_Look look{at, {}};
+        const std::string name = Figure(row.strike);
+        sideChecks(row.call, *c, at, name + " call", &look);
+        if (put) sideChecks(row.put, *put, at, name + " put", &look);
+        // the shown pair keeps the American bounds: spot - strike <= call - put <= spot - strike e^(-rT)
+        const auto callLast = row.call.count("成交(量)") ? qtest::ParseFigure(PriceAndCount(row.call.at("成交(量)")).first)
+                                                          : std::nullopt;
+        const auto putLast =
+            row.put.count("成交(量)") ? qtest::ParseFigure(PriceAndCount(row.put.at("成交(量)")).first) : std::nullopt;
+        const truth::OptionFigures f = truth::OptionOf(mk, c->index, truth::kMarketRate, at);
+        if (callLast && putLast && f.spot > 0) {
+          const double shownPair = *callLast - *putLast, slack = 0.01 + 1e-4 * f.spot;
+          char text[160];
+          std::snprintf(text, sizeof text, "%.2f, bounds %.2f to %.2f", shownPair, f.parityLow, f.parityHigh);
+          look.checks.push_back(T_Check{name + " parity order", text, 0,
+                                        shownPair >= f.parityLow - slack && shownPair <= f.parityHigh + slack});
+        }
+        if (best.checks.empty() || look.Agreeing() > best.Agreeing()) best = std::move(look);
+      }
+    }
+    if (best.checks.empty()) {
+      all.checks.push_back(T_Check{Figure(row.strike), "no option of that strike", 0, false});
+      continue;
+    }
+    all.checks.insert(all.checks.end(), best.checks.begin(), best.checks.end());
+  }
+  return Verdict({all}, "the first " + std::to_string(rows.size()) + " strikes' calls and puts");
+}
+
+// ---- Hong Kong brokers ----
+// "2112青岚资本" -> 2112 (0: not a seat)
+int SeatIn(const std::string& text) {
+  const std::string t = Trimmed(text);
+  if (t.size() <= 4) return 0;
+  for (int i = 0; i < 4; ++i)
+    if (!std::isdigit(static_cast<unsigned char>(t[size_t(i)]))) return 0;
+  if (std::isdigit(static_cast<unsigned char>(t[4]))) return 0;
+  return std::atoi(t.substr(0, 4).c_str());
+}
+
+// 券商进出: three groups of seats side by side (bought twice what they sold, sold twice what they
+// bought, the others), each seat's shares bought and sold, and each group's totals at the foot.
+T_TruthVerdict JudgeBrokerIO(const ScreenText& shown, const peers::SimMerch& m, TourMarket& market,
+                             const std::vector<uint32_t>& moments) {
+  std::vector<const qtest::T_ScreenItem*> heads;
+  for (const auto& i : shown.Items())
+    if (Trimmed(i.text) == "劵商名称" || Trimmed(i.text) == "券商名称") heads.push_back(&i);
+  std::sort(heads.begin(), heads.end(), [](auto* a, auto* b) { return a->left < b->left; });
+  T_TruthVerdict v;
+  if (heads.size() != 3) {
+    v.detail = "not three groups of seats (券商名称 headers: " + std::to_string(heads.size()) + ")";
+    return v;
+  }
+  auto groupOf = [&](int x) {
+    int g = 0;
+    for (size_t h = 0; h < heads.size(); ++h)
+      if (x >= heads[h]->left - 8) g = int(h);
+    return g;
+  };
+  // each line's figures by group, left to right
+  struct T_Seat {
+    int group, seat;
+    std::string name, bought, sold;
+  };
+  std::vector<T_Seat> seats;
+  std::vector<std::string> totals;
+  for (const auto& line : shown.Lines()) {
+    const bool total = std::any_of(line.begin(), line.end(), [](auto* i) { return Trimmed(i->text) == "当日总次数"; });
+    for (size_t k = 0; k < line.size(); ++k) {
+      if (total && qtest::ParseFigure(Trimmed(line[k]->text))) totals.push_back(Trimmed(line[k]->text));
+      const int seat = SeatIn(line[k]->text);
+      if (!seat || line[k]->top <= heads[0]->bottom) continue;
+      T_Seat s{groupOf(line[k]->CentreX()), seat, Trimmed(line[k]->text), "", ""};
+      std::vector<std::string> figures;
+      for (size_t f = k + 1; f < line.size() && figures.size() < 2 && !SeatIn(line[f]->text); ++f)
+        if (qtest::ParseFigure(Trimmed(line[f]->text))) figures.push_back(Trimmed(line[f]->text));
+      if (figures.size() == 2) s.bought = figures[0], s.sold = figures[1], seats.push_back(s);
+    }
+  }
+  if (seats.empty()) {
+    v.detail = "no seat with its figures read";
+    return v;
+  }
+  static const char* const kGroups[] = {"buying", "selling", "other"};
+  std::vector<T_Look> looks;
+  for (uint32_t at : moments) {
+    std::vector<peers::SimQueueItem> queues[2];
+    truth::BrokerDay day;
+    if (!market.HongKongAt(m.index, at, queues, &day)) continue;
+    T_Look look{at, {}};
+    for (const T_Seat& s : seats) {
+      const std::string name = std::string(kGroups[s.group]) + " " + s.name;
+      const truth::BrokerTotal* t = nullptr;
+      for (const truth::BrokerTotal& b : day.groups[s.group])
+        if (b.broker == s.seat) t = &b;
+      if (!t) {
+        look.checks.push_back(T_Check{name, "not a seat of that group", 0, false});
+        continue;
+      }
+      look.checks.push_back(Compare(name + " 买进", s.bought, t->bought));
+      look.checks.push_back(Compare(name + " 卖出", s.sold, t->sold));
+    }
+    for (size_t k = 0; k + 1 < totals.size() && k / 2 < 3; k += 2) {
+      double bought = 0, sold = 0;
+      for (const truth::BrokerTotal& b : day.groups[k / 2]) bought += b.bought, sold += b.sold;
+      look.checks.push_back(Compare(std::string(kGroups[k / 2]) + " 当日总 买进", totals[k], bought));
+      look.checks.push_back(Compare(std::string(kGroups[k / 2]) + " 当日总 卖出", totals[k + 1], sold));
+    }
+    looks.push_back(std::move(look));
+  }
+  if (looks.empty()) {
+    v.detail = m.code + ": no brokers kept at the moments shown";
+    return v;
+  }
+  return Verdict(looks, m.code + " " + std::to_string(seats.size()) + " seats and the groups' totals");
+}
+
+// The broker queue of each side under its label (买盘经纪, 卖盘经纪): seats and the marks that end each
+// level ("-1s" on the bid side, "+1s" on the ask), read down each column, columns left to right.
+// (the sides split at `middle`, the view's middle)
+void QueueChecks(const ScreenText& shown, int middle, const std::vector<peers::SimQueueItem> queues[2], T_Look* look) {
+  const auto* buy = shown.Find("买盘经纪");
+  const auto* sell = shown.Find("卖盘经纪");
+  if (!buy || !sell) return;
+  for (int side = 0; side < 2; ++side) {
+    std::vector<const qtest::T_ScreenItem*> tokens;
+    for (const auto& i : shown.Items()) {
+      if (i.top <= buy->bottom || (side == 0) != (i.CentreX() < middle)) continue;
+      const std::string t = Trimmed(i.text);
+      const bool seat = t.size() == 4 && std::all_of(t.begin(), t.end(), [](char c) { return std::isdigit(c); });
+      const bool mark = t.size() >= 3 && (t[0] == '-' || t[0] == '+') && t.back() == 's';
+      if (seat || mark) tokens.push_back(&i);
+    }
+    // columns by their left edges (a mark is drawn a little inside its column)
+    std::sort(tokens.begin(), tokens.end(), [](auto* a, auto* b) {
+      if (std::abs(a->CentreX() - b->CentreX()) > 12) return a->CentreX() < b->CentreX();
+      return a->top < b->top;
+    });
+    std::string shownQueue, truthQueue;
+    for (const auto* t : tokens) {
+      std::string x = Trimmed(t->text);
+      if (x[0] == '-' || x[0] == '+') x = x.substr(1);
+      shownQueue += (shownQueue.empty() ? "" : " ") + x;
+    }
+    size_t taken = 0;
+    for (const peers::SimQueueItem& q : queues[side]) {
+      if (taken++ >= tokens.size()) break;
+      truthQueue += (truthQueue.empty() ? "" : " ") + (q.kind ? std::to_string(q.broker) + "s" : std::to_string(q.broker));
+    }
+    if (tokens.empty()) continue;
+    look->checks.push_back(T_Check{std::string(side ? "卖盘经纪" : "买盘经纪") + " order",
+                                   "shown " + shownQueue + ", truth " + truthQueue, 0, shownQueue == truthQueue});
+  }
+}
+
+// 买卖经纪 and 买卖信息: the queues, and 买卖信息's ten levels a side (price, volume and orders).
+std::vector<T_Look> HongKongBookLooks(const ScreenText& shown, int middle, const peers::SimMerch& m,
+                                      TourMarket& market, const std::vector<uint32_t>& moments) {
+  const auto* bids = shown.Find("买盘十档");
+  const auto* asks = shown.Find("卖盘十档");
+  const auto* queueTop = shown.Find("买盘经纪");
+  std::vector<T_Look> looks;
+  for (uint32_t at : moments) {
+    std::vector<peers::SimQueueItem> queues[2];
+    truth::BrokerDay day;
+    if (!market.HongKongAt(m.index, at, queues, &day)) continue;
+    T_Look look{at, {}};
+    QueueChecks(shown, middle, queues, &look);
+    peers::SimQuote book;
+    if (bids && asks && market.BookAt(m.index, at, &book)) {
+      for (const auto& line : shown.Lines()) {
+        if (line.front()->top <= bids->bottom || (queueTop && line.front()->top >= queueTop->top)) continue;
+        for (int side = 0; side < 2; ++side) {
+          std::vector<std::string> cells;
+          for (const auto* i : line)
+            if ((side == 0) == (i->CentreX() < middle) && !Trimmed(i->text).empty())
+              cells.push_back(Trimmed(i->text));
+          if (cells.size() < 3) continue;
+          const int level = std::atoi(cells[0].c_str());
+          if (level < 1 || level > 10) continue;
+          const peers::SimLevel& l = side ? book.ask[size_t(level - 1)] : book.bid[size_t(level - 1)];
+          const std::string name = std::string(side ? "卖" : "买") + std::to_string(level);
+          look.checks.push_back(Compare(name + " price", cells[1], l.price));
+          // "177300( 4)": the volume and its orders
+          const std::string cell = cells.back();
+          const size_t open = cell.find('(');
+          look.checks.push_back(Compare(name + " volume", cell.substr(0, open), l.volume));
+          if (open != std::string::npos)
+            look.checks.push_back(Compare(name + " orders", Trimmed(cell.substr(open + 1, cell.find(')') - open - 1)),
+                                          l.count));
+        }
+      }
+    }
+    looks.push_back(std::move(look));
+  }
+  return looks;
+}
+
+// A view that names no merch (买卖信息) is judged as the Hong Kong share whose book and queues it
+// shows best, named in the verdict.
+T_TruthVerdict JudgeHongKongBook(const ScreenText& shown, int middle, const peers::SimMerch& m, TourMarket& market,
+                                 const std::vector<uint32_t>& moments, bool named) {
+  T_TruthVerdict v;
+  std::vector<const peers::SimMerch*> candidates{&m};
+  if (!named || m.kind != peers::SimKind::HongKong) {
+    candidates.clear();
+    for (uint16_t id : {2002, 2003})
+      for (const peers::SimMerch* c : market.Market().MerchsOf(id))
+        if (c->kind == peers::SimKind::HongKong) candidates.push_back(c);
+  }
+  std::vector<T_Look> best;
+  const peers::SimMerch* shownMerch = nullptr;
+  auto agreeing = [](const std::vector<T_Look>& looks) {
+    int n = 0;
+    for (const T_Look& l : looks) n = std::max(n, l.Agreeing());
+    return n;
+  };
+  for (const peers::SimMerch* c : candidates) {
+    std::vector<T_Look> looks = HongKongBookLooks(shown, middle, *c, market, moments);
+    if (!looks.empty() && (!shownMerch || agreeing(looks) > agreeing(best))) best = std::move(looks), shownMerch = c;
+  }
+  if (!shownMerch) {
+    v.detail = m.code + ": no queues kept at the moments shown";
+    return v;
+  }
+  return Verdict(best, shownMerch->code + (named ? "" : " (the share whose book it shows: it names none)") +
+                           (shown.Find("买盘十档") ? " ten levels and broker queues" : " broker queues"));
+}
+
+// ---- 综合排名: boxes of the first rows of one market class by one key each ----
+struct T_RankBox {
+  const char* title;
+  truth::Key key;
+  bool descending;
+  const char* keyName;
+};
+// clang-format off
+const T_RankBox kRankBoxes[] = {
+  {"今日涨幅排名", truth::Key::ChangePercent, true, "涨幅"}, {"今日跌幅排名", truth::Key::ChangePercent, false, "涨幅"},
+  {"今日振幅排名", truth::Key::Amplitude, true, "振幅"},     {"5分钟涨速排名", truth::Key::Speed, true, "涨速"},
+  {"5分钟跌速排名", truth::Key::Speed, false, "涨速"},       {"今日委比前排名", truth::Key::BidAskRatio, true, "委比"},
+  {"今日委比后排名", truth::Key::BidAskRatio, false, "委比"}, {"今日量比排名", truth::Key::VolumeRatio, true, "量比"},
+  {"今日总金额排名", truth::Key::Amount, true, "金额"},
+};
+// the market classes the quote server lists (its 市场分类 block), by the markets they hold
+const std::pair<const char*, std::vector<uint16_t>> kClasses[] = {
+  {"东南A股", {1, 3, 1001, 1004, 1008}}, {"东湾A股", {1}}, {"南岸A股", {1001}}, {"南岸中小", {1004}},
+  {"南岸创业", {1008}}, {"东湾科创", {3}}, {"东湾B股", {2}}, {"南岸B股", {1002}}, {"东南B股", {2, 1002}},
+};
+// clang-format on
+
+bool SameKey(double a, double b) { return std::fabs(a - b) <= 1e-5 * std::max({1.0, std::fabs(a), std::fabs(b)}); }
+
+// The rows of each ranking box: the lines under its title within its column, down to the next
+// title, each line a name and its figures (the last price, then the key); a row's place by its
+// line's distance from the title (a row the record lost leaves a gap, not a shift).
+T_TruthVerdict JudgeRankBoxes(const ScreenText& shown, TourMarket& market, const std::vector<uint32_t>& moments) {
+  QuoteMarket& mk = market.Market();
+  T_TruthVerdict v;
+  std::vector<uint16_t> markets;
+  std::string className;
+  // "综合排名 - 东南A股" over the boxes, or one box's "东南A股  今日涨幅排名"
+  auto boxTitle = [](const std::string& text) -> const T_RankBox* {
+    for (const T_RankBox& b : kRankBoxes) {
+      const std::string t = b.title;
+      if (text == t || (text.size() > t.size() && text.compare(text.size() - t.size(), t.size(), t) == 0 &&
+                        text[text.size() - t.size() - 1] == ' '))
+        return &b;
+    }
+    return nullptr;
+  };
+  for (const auto& [name, ids] : kClasses)
+    for (const auto& i : shown.Items()) {
+      const std::string t = Trimmed(i.text);
+      if (t == std::string("综合排名 - ") + name ||
+          (t.rfind(std::string(name) + " ", 0) == 0 && boxTitle(t) && Trimmed(t.substr(std::string(name).size())) ==
+                                                                          boxTitle(t)->title))
+        markets = ids, className = name;
+    }
+  if (markets.empty()) {
+    v.detail = "no market class in the title (综合排名 - ...)";
+    return v;
+  }
+  std::vector<const peers::SimMerch*> merchs;
+  for (uint16_t id : markets)
+    for (const peers::SimMerch* m : mk.MerchsOf(id))
+      if (m->kind == peers::SimKind::Stock) merchs.push_back(m);
+  for (const peers::SimMerch* m : merchs) market.Watch(m->index);
+  struct T_Title {
+    const T_RankBox* box;
+    const qtest::T_ScreenItem* item;
+  };
+  std::vector<T_Title> titles;
+  for (const auto& i : shown.Items())
+    if (const T_RankBox* b = boxTitle(Trimmed(i.text))) titles.push_back({b, &i});
+  if (titles.empty()) {
+    v.detail = "no ranking box's title";
+    return v;
+  }
+  // half a column: half the nearest distance between two titles' centres on one line
+  int half = 1 << 20;
+  for (const T_Title& a : titles)
+    for (const T_Title& b : titles)
+      if (a.item != b.item && std::abs(a.item->CentreY() - b.item->CentreY()) <= 4)
+        half = std::min(half, std::abs(a.item->CentreX() - b.item->CentreX()) / 2);
+  // each moment's keys of the class's merchs (the books as kept at that moment)
+  std::map<uint32_t, std::map<size_t, truth::Panel>> panels;
+  for (uint32_t at : moments)
+    for (const peers::SimMerch* m : merchs) {
+      truth::Panel p = truth::PanelOf(mk, m->index, at);
+      peers::SimQuote book;
+      if (market.BookAt(m->index, at, &book)) p.bidAskRatio = BookRatio(book, &p.bidAskDiff);
+      else p.bidAskRatio = std::nan("");
+      panels[at][m->index] = p;
+    }
+  auto nameOf = [](const peers::SimMerch* m) { return m->shortName.empty() ? m->name : m->shortName; };
+  T_Look all{moments.empty() ? 0 : moments.front(), {}};
+  int rowsRead = 0;
+  for (const T_Title& t : titles) {
+    int below = 1 << 30;
+    for (const T_Title& o : titles)
+      if (o.item->top > t.item->bottom && std::abs(o.item->CentreX() - t.item->CentreX()) < half)
+        below = std::min(below, o.item->top);
+    // the box's lines: name first, figures after
+    struct T_Row {
+      int y;
+      std::string name;
+      std::vector<std::string> figures;
+    };
+    std::vector<T_Row> rows;
+    for (const auto& line : shown.Lines()) {
+      T_Row row{line.front()->CentreY(), "", {}};
+      if (row.y <= t.item->bottom || row.y >= below) continue;
+      for (const qtest::T_ScreenItem* i : line) {
+        if (std::abs(i->CentreX() - t.item->CentreX()) >= half) continue;
+        const std::string text = Trimmed(i->text);
+        if (text.empty()) continue;
+        if (row.name.empty() && !qtest::ParseFigure(text)) row.name = text;
+        else if (!row.name.empty()) row.figures.push_back(text);
+      }
+      if (!row.name.empty() && row.figures.size() >= 2) rows.push_back(std::move(row));
+    }
+    if (rows.empty()) continue;
+    int pitch = 1 << 20;
+    for (size_t r = 1; r < rows.size(); ++r) pitch = std::min(pitch, rows[r].y - rows[r - 1].y);
+    if (rows.size() == 1) pitch = rows[0].y - t.item->CentreY();
+    if (pitch <= 4) continue;
+    T_Look best;
+    for (uint32_t at : moments) {
+      const auto& keyed = panels[at];
+      std::vector<std::pair<double, const peers::SimMerch*>> order;
+      for (const peers::SimMerch* m : merchs)
+        if (const double k = truth::KeyOf(keyed.at(m->index), t.box->key); !std::isnan(k)) order.push_back({k, m});
+      std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
+        return !SameKey(a.first, b.first) && (t.box->descending ? a.first > b.first : a.first < b.first);
+      });
+      T_Look look{at, {}};
+      for (const T_Row& row : rows) {
+        const int place = int(std::lround(double(row.y - t.item->CentreY()) / pitch)) - 1;
+        const std::string name = std::string(t.box->title) + " " + row.name;
+        // by the full name, else the short one; a name two markets share by the figures it shows
+        std::vector<const peers::SimMerch*> named;
+        for (const peers::SimMerch* c : merchs)
+          if (c->name == row.name) named.push_back(c);
+        if (named.empty())
+          for (const peers::SimMerch* c : merchs)
+            if (nameOf(c) == row.name) named.push_back(c);
+        if (named.empty() || place < 0) {
+          look.checks.push_back(T_Check{name, "no such merch", 0, false});
+          continue;
+        }
+        const peers::SimMerch* m = named.front();
+        for (const peers::SimMerch* c : named) {
+          const truth::Panel& p = keyed.at(c->index);
+          if (qtest::FigureAgrees(row.figures[0], p.last) && qtest::FigureAgrees(row.figures[1], truth::KeyOf(p, t.box->key)))
+            m = c;
+        }
+        const truth::Panel& p = keyed.at(m->index);
+        const double key = truth::KeyOf(p, t.box->key);
+        look.checks.push_back(Compare(name + " 最新", row.figures[0], p.last));
+        look.checks.push_back(Compare(name + " " + t.box->keyName, row.figures[1], key));
+        // the row's key is the one the truth has in that place (ties in any order)
+        const bool placed = size_t(place) < order.size() && !std::isnan(key) && SameKey(key, order[size_t(place)].first);
+        char text[160];
+        std::snprintf(text, sizeof text, "row %d %s, truth %s (%s)", place + 1, Figure(key).c_str(),
+                      size_t(place) < order.size() ? Figure(order[size_t(place)].first).c_str() : "none",
+                      size_t(place) < order.size() ? order[size_t(place)].second->name.c_str() : "");
+        look.checks.push_back(T_Check{std::string(t.box->title) + " order " + t.box->keyName, text, 0, placed});
+      }
+      if (best.checks.empty() || look.Agreeing() > best.Agreeing()) best = std::move(look);
+    }
+    rowsRead += int(rows.size());
+    all.checks.insert(all.checks.end(), best.checks.begin(), best.checks.end());
+  }
+  return Verdict({all}, std::to_string(titles.size()) + " rankings of " + className + " (" +
+                            std::to_string(rowsRead) + " rows)");
+}
+
+// Windows that show no figure of the market, and why (by the row's name).
+// clang-format off
+const std::pair<const char*, const char*> kWindowsWithout[] = {
+  {"公式管理", "the formulas' names and texts: no market figure"},
+  {"市场雷达", "the radar's conditions: no market figure"},
+  {"条件预警", "the alarms' conditions: no market figure"},
+  {"条件选股器", "the choosing conditions: its list of merchs comes from a run the user starts"},
+  {"定制选股器", "the choosing conditions: its list of merchs comes from a run the user starts"},
+  {"指标选股", "the choosing conditions: its list of merchs comes from a run the user starts"},
+  {"盈亏试算", "a calculator of the user's own entries: no market figure"},
+  {"专家资讯", "the experts' articles: no market figure"},
+  {"港股财务资讯", "the finance articles' list: no market figure"},
+  {"世界经济指标", "the economic indicators' pages: no figure of the simulated market"},
+  {"国际休假表", "the holidays' table: dates, no market figure"},
+  {"早间财经", "a page sent to the browser: its address"},
+  {"午间快讯", "a page sent to the browser: its address"},
+  {"收市点评", "a page sent to the browser: its address"},
+  {"下载teamviewer", "a page sent to the browser: its address"},
+  {"数据下载", "the download's choices: no market figure"},
+  {"计算器", "another program"},
+  {"vcm设置", "the VCM alert's settings: no market figure"},
+  {"新设屏幕", "a name to give: no market figure"},
+  {"开启屏幕", "the saved screens' names: no market figure"},
+  {"另存屏幕", "a name to give: no market figure"},
+  {"删除屏幕", "a question: no market figure"},
+  {"栏目设置", "the report's columns: no market figure"},
+  {"风格设置", "the styles' settings: no market figure"},
+  {"Excel同步管理", "the synchronised sheets: no market figure"},
+  {"免责声明", "a text: no market figure"},
+  {"权限说明", "the user's rights: no market figure"},
+  {"帮助说明", "a text: no market figure"},
+  {"关于", "the program's version: no market figure"},
+  {"操盘回测", "the back test's settings: its figures come from a run the user starts"},
+  {"分笔导出", "the export's settings: no market figure"},
+  {"委托交易", "the trading program's window: the user's account, no market figure"},
+  {"交易设置", "the trading programs' settings: no market figure"},
+  {"实盘交易", "the trading program's window: the user's account, no market figure"},
+  {"模拟交易", "the trading program's window: the user's account, no market figure"},
+  {"F12 实盘交易", "the trading program's window: the user's account, no market figure"},
+  {"投资日记", "the user's notes: no market figure"},
+  {"18 投资日记", "the user's notes: no market figure"},
+  {"信息地雷", "the user's notes: no market figure"},
+  {"在线升级", "the updater: versions, no market figure"},
+};
+// clang-format on
+
 }  // namespace
+
+T_TruthVerdict JudgeWindowTruth(const std::string& rowName, unsigned long hwnd, const WindowTree& tree,
+                                TourMarket& market) {
+  T_TruthVerdict v;
+  for (const auto& [row, why] : kWindowsWithout)
+    if (rowName == row) {
+      v.detail = why;
+      return v;
+    }
+  const ScreenText shown = WindowTree::Screen(tree.Drawn(hwnd));
+  if (shown.Empty()) {
+    v.detail = "no drawn text read";
+    return v;
+  }
+  const std::vector<uint32_t> moments = Moments(market, tree);
+  if (shown.FindContaining("综合排名 - ")) return JudgeRankBoxes(shown, market, moments);
+  // the tool bar's trades of a minute and price table: the merch in the window's title
+  if (const peers::SimMerch* m = TitledMerch(market.Market(), shown)) {
+    if (shown.FindContaining("量价图")) return JudgePriceTable(shown, *m, market, moments);
+    if (shown.Find("单量") && shown.Find("类型")) return JudgeMinuteTrades(shown, *m, market, moments);
+    if (shown.Find("现手") && shown.Find("(时间)")) return JudgeTimeSales(shown, *m, market, moments);
+  }
+  if (shown.Find("最新价格") && shown.Find("方向") && shown.Find("代码")) return JudgeMonitor(shown, market, moments);
+  v.detail = "a window: no judge of its figures yet (经纪监察, F10 and 今日vcm关注 to write)";
+  return v;
+}
 
 T_TruthVerdict JudgeCrossTruth(int viewType, const WindowTree::T_View& view, const WindowTree& tree, TourMarket& market,
                                int crossX, const std::vector<WindowTree::T_Text>& before) {
@@ -657,6 +1604,17 @@ TourMarket::TourMarket(uint32_t exchangeDay, uint32_t atSecond) {
   m_market->AddOptionMarkets();
   m_market->AddEastbayWarrants();
   if (const peers::SimMerch* first = m_market->Find(1, "600000")) Watch(first->index);
+  // the A shares' books from the start: the rankings by 委比 are judged against them
+  for (uint16_t id : {1, 3, 1001, 1004, 1008})
+    for (const peers::SimMerch* m : m_market->MerchsOf(id))
+      if (m->kind == peers::SimKind::Stock) Watch(m->index);
+  // the options' (their quotes are re-priced every step)
+  for (const peers::SimMerch& m : m_market->Merchs())
+    if (m.kind == peers::SimKind::Option) Watch(m.index);
+  // and the Hong Kong shares' (their queues and brokers too)
+  for (uint16_t id : {2002, 2003})
+    for (const peers::SimMerch* m : m_market->MerchsOf(id))
+      if (m->kind == peers::SimKind::HongKong) Watch(m->index);
 }
 
 TourMarket::~TourMarket() = default;
@@ -672,7 +1630,25 @@ void TourMarket::Keep() {
     auto& kept = m_books[merch];
     kept.emplace_back(m_market->Now(), m_market->Quote(merch));
     while (kept.size() > kBooksKept) kept.pop_front();
+    if (m_market->Merchs()[merch].kind != peers::SimKind::HongKong) continue;
+    auto& hk = m_hongKong[merch];
+    hk.push_back(T_HongKong{m_market->Now(), {m_market->Level2(merch, 0), m_market->Level2(merch, 1)},
+                            truth::BrokersOf(*m_market, merch)});
+    while (hk.size() > kBooksKept) hk.pop_front();
   }
+}
+
+bool TourMarket::HongKongAt(size_t merch, uint32_t time, std::vector<peers::SimQueueItem> queues[2],
+                            truth::BrokerDay* brokers) const {
+  auto it = m_hongKong.find(merch);
+  if (it == m_hongKong.end()) return false;
+  const T_HongKong* best = nullptr;
+  for (const T_HongKong& kept : it->second)
+    if (kept.time <= time) best = &kept;
+  if (!best || best->time + QuoteMarket::kStepSeconds <= time) return false;
+  queues[0] = best->queues[0], queues[1] = best->queues[1];
+  *brokers = best->brokers;
+  return true;
 }
 
 void TourMarket::StepTo(uint32_t time) {
@@ -713,18 +1689,37 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
   switch (viewType) {
     case 33358: return JudgeReport(rowName, shown, market, moments);
     case 33376: return JudgePhase(shown, market, moments);
+    case 33369:
+    case 33378: return JudgeRankBoxes(shown, market, moments);
+    case 33422: return JudgeMonitor(shown, market, moments);
+    case 33382: return JudgeOptionsChain(shown, market, moments);
+    case 33370: return JudgeMainMonitor(shown, market);
     case 33354:
+    case 33366:
+    case 33379:
+    case 33380:
+    case 33373:
     case 33355:
     case 33351:
-    case 33352: {
-      const peers::SimMerch* m = ShownMerch(market.Market(), shown, tree);
+    case 33352:
+    case 33381:
+    case 33365:
+    case 33418: {
+      const peers::SimMerch* m = ShownMerch(market.Market(), shown, tree, viewType == 33379 || viewType == 33380);
+      if (!m && viewType == 33355) return JudgeUnnamedTimeSales(shown, market, moments);
       if (!m) {
         v.detail = "no merch code shown";
         return v;
       }
       if (viewType == 33354) return JudgePanel(shown, *m, market, moments);
+      if (viewType == 33366) return JudgePanel(shown, *m, market, moments, &kHongKongPanel);
+      if (viewType == 33379 || viewType == 33380) return JudgePanel(shown, *m, market, moments, &kLuckyPanel);
+      if (viewType == 33373) return JudgePriceTable(shown, *m, market, moments);
       if (viewType == 33355) return JudgeTimeSales(shown, *m, market, moments);
       if (viewType == 33351) return JudgeTrend(shown, *m, market, moments);
+      if (viewType == 33381) return JudgeBrokerIO(shown, *m, market, moments);
+      if (viewType == 33365 || viewType == 33418)
+        return JudgeHongKongBook(shown, view.box.CentreX(), *m, market, moments, viewType == 33418);
       return JudgeKLine(shown, *m, market, moments);
     }
     default: break;
@@ -740,9 +1735,10 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     {33368, "a scatter of marks: its figures are places, not texts"},
     {33396, "a picture of the market's state: no figure drawn as text"},
     {33410, "a picture of a position: no figure drawn as text"},
-    {33373, "the price table: its judge (volume at each price from the day's trades) is not written yet"},
     {33353, "the tick chart: its title's judge is not written yet"},
     {33397, "the index trend: its title's judge is not written yet"},
+    {33405, "the new issues' calendar (dates, quotas, prices of issue): figures of a file, not of the market's trades"},
+    {33421, "the A and H pairs: its judge (each pair's prices and their premium at the rate) is not written yet"},
   };
   // clang-format on
   for (const auto& [type, why] : kWhy)

@@ -20,6 +20,7 @@
 
 #include "QuoteMarket.h"
 #include "ScreenText.h"
+#include "Truth.h"
 #include "WindowTree.h"
 
 namespace e2e {
@@ -41,13 +42,23 @@ class TourMarket {
   // A merch's ten-level book as it stood at `time` (the latest step at or before it; false: not kept).
   bool BookAt(size_t merch, uint32_t time, peers::SimQuote* quote);
   void Watch(size_t merch);
+  // A Hong Kong merch's broker queues (bid side 0, ask side 1) and its brokers' day as they stood at
+  // `time` (false: not kept; the Hong Kong shares are kept from the start).
+  bool HongKongAt(size_t merch, uint32_t time, std::vector<peers::SimQueueItem> queues[2],
+                  truth::BrokerDay* brokers) const;
 
  private:
+  struct T_HongKong {
+    uint32_t time = 0;
+    std::vector<peers::SimQueueItem> queues[2];
+    truth::BrokerDay brokers;
+  };
   void Keep();
   std::unique_ptr<peers::QuoteMarket> m_market;
   std::vector<size_t> m_watched;
   // per merch: (step time, quote), the last few minutes
   std::map<size_t, std::deque<std::pair<uint32_t, peers::SimQuote>>> m_books;
+  std::map<size_t, std::deque<T_HongKong>> m_hongKong;  // the Hong Kong shares', the same minutes
 };
 
 enum class E_Truth { Agrees, Differs, NotJudged };
@@ -61,6 +72,11 @@ struct T_TruthVerdict {
 // moment. `rowName` picks a row's own expectation (a ranking's order).
 T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const WindowTree::T_View& view,
                           const WindowTree& tree, TourMarket& market);
+
+// Judges the figures a window shows (a dialog or a panel of the frame's bar, `hwnd`), read from
+// the texts drawn in it, at the terminal's moment; a window without market figures says why.
+T_TruthVerdict JudgeWindowTruth(const std::string& rowName, unsigned long hwnd, const WindowTree& tree,
+                                TourMarket& market);
 
 // Judges a chart's title at its cross cursor: the bar whose time the X axis
 // shows at the cross (near `crossX`, screen pixels) against the title's figures.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <tuple>
@@ -25,11 +26,7 @@ void QuoteMarket::AddOptionMarkets() {
   const size_t index = found ? found->index : 0;
   const float spot = hasIndex ? LastDay(index).close : 16500.f;
   if (hasIndex) merchs_[index].classCode = "HSI";  // the index carries the class its contracts share
-  auto settle = [&](float target) {
-    SimMerch& m = merchs_.back();
-    const float close = LastDay(m.index).close;
-    if (close > 0) m.basePrice *= target / close;
-  };
+  auto settle = [&](float target) { closeAt_[merchs_.back().index] = target; };
   auto terms = [&](const char* cls, const char* kind, uint32_t expiry, float strike) {
     SimMerch& m = merchs_.back();
     m.classCode = cls;
@@ -101,26 +98,27 @@ void QuoteMarket::AddOptionMarkets() {
 
 void QuoteMarket::AddEastbayWarrants() {
   if (layout_ != Layout::Exchange || FindMarket(6)) return;
-  // over each of the first twenty Eastbay A shares three calls and three puts, struck from a
-  // twentieth to three tenths away from the share's price, worth a fifth of the share at most; they
-  // come last and step on a draw of their own, so that no other merch's place or walk moves
+  // over each of the first twenty Eastbay A shares three calls and three puts, struck at, 5 % and
+  // 10 % away from the share's close, one to a share, expiring on a contract day 6, 9 or 12 months
+  // after today's and priced by OptionValue from their share through the day; they come last, so
+  // that no other merch's place or walk moves
   const std::vector<SimSession> stock = {{34200, 41400}, {46800, 54000}};
   AddMarket(6, "SHW", "Eastbay Warrants", "东湾权证", 4, 32400, 55800, 100, 0.001f, stock);
   std::vector<SimMerch> shares;  // copies: the merchs added move the market's list
   for (const SimMerch* m : MerchsOf(1))
     if (shares.size() < 20) shares.push_back(*m);
-  const float strikes[] = {1.05f, 1.15f, 1.3f, 0.95f, 0.85f, 0.7f};
+  const float strikes[] = {1.f, 1.05f, 1.1f, 1.f, 0.95f, 0.9f};
   const size_t first = merchs_.size();
+  const uint32_t date = DateOf(today_);
   int warrant = 0;
   char code[16];
+  live_.resize(merchs_.size() + shares.size() * 6);
   for (const SimMerch& share : shares)
     for (int k = 0; k < 6; ++k, ++warrant) {
-      const bool call = strikes[k] > 1.f;
-      const float away = call ? strikes[k] - 1.f : 1.f - strikes[k];
+      const bool call = k < 3;
+      const float spot = live_[share.index].quote.prevClose;
       std::snprintf(code, sizeof code, "%06d", 580001 + warrant);
-      // priced for its conversion ratio (ten or a hundred to a share, as its finance record says)
-      const float ratio = Hash(0x57524E, merchs_.size()) % 3 == 0 ? 100.f : 10.f;
-      AddMerch(6, code, SimKind::Warrant, 3, std::max(0.01f, share.basePrice * (0.2f - away / 2.f) / ratio), 0);
+      AddMerch(6, code, SimKind::Warrant, 3, std::max(0.01f, spot * 0.1f), 0);
       SimMerch& w = merchs_.back();
       // the kind marker ends the name; a share's second and third warrants of a kind are numbered
       const int nth = call ? k : k - 3;
@@ -128,16 +126,309 @@ void QuoteMarket::AddEastbayWarrants() {
       w.enName = share.enName + (call ? " Call" : " Put") + (nth ? " " + std::to_string(nth + 1) : "");
       w.underlying = share.code;
       w.classCode = "WRT";
-      const uint32_t expiries[] = {20271231, 20270930, 20270630, 20270331};
-      w.expiry = expiries[warrant % 4];
-      w.strike = share.basePrice * strikes[k];
+      w.optionKind = call ? "6" : "7";
+      const int months = 6 + 3 * (warrant % 3);
+      const int y = static_cast<int>(date / 10000), mo = static_cast<int>(date / 100 % 100) - 1 + months;
+      w.expiry = ExpiryOf(y + mo / 12, mo % 12 + 1);
+      w.strike = RoundTo(spot * strikes[k], 0.01f);
+      // yesterday's close is the model's value at the share's close
+      const float value = std::max(0.001f, RoundTo(OptionValue(call, spot, w.strike, w.expiry, today_ - kDay + 54000) /
+                                                       ConversionRatio(w.index), 0.001f));
+      closeAt_[w.index] = value;
+      underlying_[w.index] = share.index;
     }
   warrantsFrom_ = first;
-  live_.resize(merchs_.size());
   for (size_t i = first; i < merchs_.size(); ++i) {
     InitLive(i);
-    CatchUp(i, now_);
+    CatchUpOption(i, now_);
   }
+}
+
+uint32_t QuoteMarket::ContractExpiry(FuturesRule rule, int year, int month) {
+  if (rule == FuturesRule::HongKong) return ExpiryOf(year, month);
+  const uint32_t first = static_cast<uint32_t>(DaysOf(year, static_cast<unsigned>(month), 1) * kDay);
+  uint32_t day = first + 14 * kDay;  // the 15th
+  if (rule == FuturesRule::Financial) {
+    const uint32_t dow = (first / kDay + 4) % 7;  // 0 Sunday
+    day = first + ((5 + 7 - dow) % 7 + 14) * kDay;  // the first Friday and two weeks on
+  }
+  while (!IsWeekday(day)) day += kDay;
+  return DateOf(day);
+}
+
+std::vector<uint32_t> QuoteMarket::ContractMonths(FuturesRule rule, uint32_t date) {
+  int y = static_cast<int>(date / 10000), mo = static_cast<int>(date / 100 % 100);
+  auto next = [&] { std::tie(y, mo) = mo == 12 ? std::pair(y + 1, 1) : std::pair(y, mo + 1); };
+  while (ContractExpiry(rule, y, mo) < date) next();  // a month trades to its expiry day
+  std::vector<uint32_t> months;
+  const size_t count = rule == FuturesRule::HongKong ? 4 : 3;
+  while (months.size() < count) {
+    // the first two months, then quarter months (a commodity: every month)
+    if (months.size() < 2 || rule == FuturesRule::Commodity || mo % 3 == 0)
+      months.push_back(static_cast<uint32_t>(y * 100 + mo));
+    next();
+  }
+  return months;
+}
+
+void QuoteMarket::DeriveFutures() {
+  struct Product {
+    uint16_t market;
+    const char* prefix;
+    uint16_t underMarket;  // 0xFFFF: the product's first month
+    const char* under;
+    FuturesRule rule;
+  };
+  const Product products[] = {
+      {2000, "HSF", 2006, "HSI", FuturesRule::HongKong},   {4000, "IF", 0, "000300", FuturesRule::Financial},
+      {4000, "IC", 1000, "399101", FuturesRule::Financial}, {4000, "IH", 0, "000016", FuturesRule::Financial},
+      {4001, "CU", 0xFFFF, "", FuturesRule::Commodity},     {4001, "AL", 0xFFFF, "", FuturesRule::Commodity},
+      {4001, "RB", 0xFFFF, "", FuturesRule::Commodity},
+  };
+  std::vector<size_t> derived;
+  for (const Product& p : products) {
+    std::vector<size_t> months;
+    for (const SimMerch* f : MerchsOf(p.market))
+      if (f->kind == SimKind::Future && f->code.rfind(p.prefix, 0) == 0 && f->code.size() == std::strlen(p.prefix) + 4)
+        months.push_back(f->index);
+    if (months.empty()) continue;
+    const SimMerch* u = p.underMarket == 0xFFFF ? &merchs_[months.front()] : Find(p.underMarket, p.under);
+    if (!u) continue;
+    const size_t under = u->index;
+    for (size_t i : months) {
+      SimMerch& f = merchs_[i];
+      const int yymm = std::stoi(f.code.substr(std::strlen(p.prefix)));
+      f.expiry = ContractExpiry(p.rule, 2000 + yymm / 100, yymm % 100);
+      f.classCode = p.prefix;
+      f.optionKind = "4";  // a futures contract of the class
+      if (i == under) continue;  // a commodity's first month walks on its own
+      f.underlying = u->code;
+      underlying_[i] = under;
+      // its days from now on its underlying's (FollowUnderlying)
+      history_.erase(i);
+      pastMinuteVolume_.erase(i);
+      derived.push_back(i);
+    }
+  }
+  for (size_t i : derived) {
+    live_[i] = Live{};  // the day its own walk caught up is traded again from its underlying
+    InitLive(i);
+    CatchUpFuture(i, now_);
+  }
+}
+
+void QuoteMarket::ScaleToClose(size_t merch, std::vector<SimBar>& bars) const {
+  auto it = closeAt_.find(merch);
+  if (it == closeAt_.end()) return;
+  // the last day the walk made (the days traded since the start follow it)
+  auto last = std::find_if(bars.rbegin(), bars.rend(), [&](const SimBar& b) { return b.time < walkEnd_; });
+  if (last == bars.rend() || last->close <= 0) return;
+  const float tick = FindMarket(merchs_[merch].market)->tick;
+  const double f = it->second / last->close;
+  for (SimBar& b : bars) {
+    if (b.time >= walkEnd_) break;
+    b.open = RoundTo(b.open * f, tick);
+    b.close = RoundTo(b.close * f, tick);
+    b.high = std::max({RoundTo(b.high * f, tick), b.open, b.close});
+    b.low = std::min({RoundTo(b.low * f, tick), b.open, b.close});
+    b.avg = RoundTo((b.open + b.high + b.low + b.close) / 4.0, tick);
+    b.amount = std::round(b.volume * b.avg);
+  }
+}
+
+void QuoteMarket::FollowUnderlying(size_t merch, std::vector<SimBar>& bars) const {
+  if (!FollowsDays(merch)) return;
+  const SimMerch& m = merchs_[merch];
+  const size_t under = underlying_.at(merch);
+  const float tick = FindMarket(m.market)->tick;
+  uint32_t closes = 0;
+  for (const SimSession& s : FindMarket(merchs_[under].market)->sessions)
+    if (s.close > s.open) closes = std::max(closes, s.close);
+  size_t k = 0;
+  WalkDaysTo(under, [&](const SimBar& u) {
+    while (k < bars.size() && bars[k].time < u.time) ++k;
+    if (k == bars.size() || bars[k].time != u.time) return;
+    // a contract is listed within a year of its expiry: before that the year's carry
+    double t = std::min(1.0, std::max(0.0, YearsToExpiry(m.expiry, u.time + closes)));
+    if (merchs_[under].kind == SimKind::Future)
+      t = std::max(0.0, t - std::min(1.0, std::max(0.0, YearsToExpiry(merchs_[under].expiry, u.time + closes))));
+    const double f = std::exp(kOptionRate * t);
+    SimBar& b = bars[k];
+    b.open = RoundTo(u.open * f, tick);
+    b.close = RoundTo(u.close * f, tick);
+    b.high = std::max({RoundTo(u.high * f, tick), b.open, b.close});
+    b.low = std::min({RoundTo(u.low * f, tick), b.open, b.close});
+    b.avg = RoundTo((b.open + b.high + b.low + b.close) / 4.0, tick);
+    b.amount = std::round(b.volume * b.avg);
+  });
+}
+
+float QuoteMarket::UnderlyingAt(size_t i, uint32_t time) const {
+  const size_t under = underlying_.at(i);
+  const Live& u = live_[under];
+  const float prev = u.quote.prevClose;
+  if (!u.todayMinutes.empty() && u.todayMinutes.front().time <= time) {
+    float price = prev;
+    for (const SimBar& b : u.todayMinutes) {
+      if (b.time > time) break;
+      price = b.close;
+    }
+    return price;
+  }
+  // before the underlying opens: its level is sought in the half hour before, a walk from its
+  // previous close that meets the level it opens at (an index's from its members' opens)
+  const SimMarket& um = *FindMarket(merchs_[under].market);
+  uint32_t open = 0;
+  for (const SimSession& s : um.sessions)
+    if (s.close > s.open) {
+      open = today_ + s.open;
+      break;
+    }
+  if (open == 0 || time >= open || time + 1800 <= open) return prev;
+  double opens = u.dayOpen > 0 ? u.dayOpen : prev;
+  if (auto it = members_.find(under); it != members_.end()) {
+    double w = 0, rise = 0;
+    for (size_t m : it->second) {
+      const SimQuote& mq = live_[m].quote;
+      if (mq.prevClose <= 0) continue;
+      w += weight_[m];
+      rise += weight_[m] * (live_[m].dayOpen / mq.prevClose - 1.0);
+    }
+    if (w > 0) opens = prev * (1.0 + rise / w);
+  }
+  // (by as much a minute as it moves: an index less than a share, its members' moves offsetting)
+  const double width = members_.count(under) ? 0.0008 : 0.004;
+  const int n = 30, k = static_cast<int>((time + 1800 - open) / 60);
+  double walk = 0, at = 0;
+  for (int j = 0; j < n; ++j) {
+    if (j == k) at = walk;
+    walk += (static_cast<double>(Hash(0x4252, under, today_ + static_cast<uint32_t>(j)) >> 11) / 9007199254740992.0 - 0.5) * width * prev;
+  }
+  const double f = static_cast<double>(k) / n;
+  return static_cast<float>(prev + (opens - prev) * f + at - walk * f);
+}
+
+void QuoteMarket::CatchUpFuture(size_t i, uint32_t time) {
+  const SimMerch& m = merchs_[i];
+  const SimMarket& mk = *FindMarket(m.market);
+  Live& l = live_[i];
+  SimQuote& q = l.quote;
+  if (l.todayMinutes.empty() && l.ticks.empty()) {  // the day opens at its first trade
+    q.open = q.high = q.low = q.avg = 0;
+    q.last = q.prevClose;
+    q.volumeTotal = q.amount = 0;
+  }
+  const uint32_t lot = LotOf(m, mk);
+  for (const SimSession& s : mk.sessions) {
+    if (s.close <= s.open || m.expiry < DateOf(today_)) continue;  // the night session stays out of today's minutes
+    for (uint32_t t = today_ + s.open; t < today_ + s.close && t + 60 <= time; t += 60) {
+      if (!l.todayMinutes.empty() && t <= l.todayMinutes.back().time) continue;
+      Rng rng{Hash(0x4655, i, t)};
+      const float start = q.open > 0 ? q.last : ContractValue(i, UnderlyingAt(i, t - 1), t);
+      const float end = ContractValue(i, UnderlyingAt(i, t), t + 59);
+      SimBar b;
+      b.time = t;
+      b.open = b.high = b.low = start;
+      if (q.open == 0) q.open = q.high = q.low = q.last = start;
+      // a trade every step of the minute, one to four lots, from the last price to the minute's value
+      // (the day's first trade some steps after the open takes the lots of the steps before it)
+      const int trades = static_cast<int>(60 / kStepSeconds);
+      uint32_t waiting = 0;
+      for (int k = 0; k < trades; ++k) {
+        const double along = start + (end - start) * (k + 1.0) / trades;
+        const float price = k + 1 == trades ? end : RoundTo(along + (static_cast<int>(rng.Below(3)) - 1) * mk.tick, mk.tick);
+        const uint32_t lots = 1 + rng.Below(4);
+        if (q.volumeTotal == 0 && t + static_cast<uint32_t>(k) * kStepSeconds < FirstTradeAt(i)) {
+          waiting += lots;
+          continue;
+        }
+        const float volume = static_cast<float>((lots + waiting) * lot), amount = std::round(volume * price);
+        waiting = 0;
+        const int move = price > q.last ? 1 : price < q.last ? -1 : 0;
+        q.last = price;
+        b.high = std::max(b.high, price);
+        b.low = std::min(b.low, price);
+        b.volume += volume;
+        b.amount += amount;
+        q.volumeCur = volume;
+        q.volumeTotal += volume;
+        q.amount += amount;
+        q.hold = std::max(0.f, q.hold + std::round(static_cast<float>(static_cast<int>(rng.Below(21)) - 10) / 10.f * volume));
+        SimTick tick;
+        tick.time = t + static_cast<uint32_t>(k) * kStepSeconds;
+        tick.number = static_cast<uint8_t>(l.ticks.size() % 64);
+        tick.price = price;
+        tick.volume = volume;
+        tick.amount = amount;
+        tick.hold = q.hold;
+        tick.direction = move > 0 ? 2 : move < 0 ? 1 : 0;
+        l.ticks.push_back(tick);
+      }
+      if (q.volumeTotal == 0) continue;  // no trade yet
+      b.close = end;
+      q.high = std::max(q.high, b.high);
+      q.low = std::min(q.low, b.low);
+      q.avg = q.amount / q.volumeTotal;
+      b.avg = q.avg;
+      b.hold = q.hold;
+      l.todayMinutes.push_back(b);
+    }
+  }
+  // the book a tick either side of the price reached
+  const float at = q.last > 0 ? q.last : q.prevClose;
+  for (int k = 0; k < 10; ++k) {
+    const uint64_t h = Hash(0x4642, i, static_cast<uint64_t>(time) * 16 + static_cast<uint64_t>(k));
+    q.bid[k] = {RoundTo(at - (k + 1) * mk.tick, mk.tick), static_cast<float>((1 + h % 50) * lot), static_cast<uint16_t>(1 + (h >> 8) % 9)};
+    q.ask[k] = {RoundTo(at + (k + 1) * mk.tick, mk.tick), static_cast<float>((1 + (h >> 16) % 50) * lot), static_cast<uint16_t>(1 + (h >> 24) % 9)};
+  }
+  EndBidsAtTheTick(q.bid);
+  if (m.expiry < DateOf(today_)) q.bid = q.ask = {};
+  q.time = time;
+}
+
+bool QuoteMarket::TradeFuture(size_t i) {
+  const SimMerch& m = merchs_[i];
+  const SimMarket& mk = *FindMarket(m.market);
+  Live& l = live_[i];
+  SimQuote& q = l.quote;
+  if (m.expiry < DateOf(today_) || !SessionAt(mk, now_) || (q.volumeTotal == 0 && now_ < FirstTradeAt(i))) return false;
+  const SimQuote& u = live_[underlying_.at(i)].quote;
+  const float value = ContractValue(i, u.open > 0 ? u.last : UnderlyingAt(i, now_), now_);
+  const uint64_t h = Hash(0x4654, i, now_);
+  const uint32_t lot = LotOf(m, mk);
+  uint64_t lots = 1 + h % 4;
+  if (q.volumeTotal == 0)  // the day's first trade takes what the steps before it would have
+    for (uint32_t k = 0; k < OpeningDelay(i, today_); ++k) lots += 1 + Hash(0x4654, i, now_ - (k + 1) * kStepSeconds) % 4;
+  const float volume = static_cast<float>(lots * lot), amount = std::round(volume * value);
+  const int move = q.open == 0 ? 0 : value > q.last ? 1 : value < q.last ? -1 : 0;
+  if (q.open == 0) q.open = q.high = q.low = value;
+  q.last = value;
+  q.high = std::max(q.high, value);
+  q.low = std::min(q.low, value);
+  q.volumeCur = volume;
+  q.volumeTotal += volume;
+  q.amount += amount;
+  q.avg = q.amount / q.volumeTotal;
+  q.hold = std::max(0.f, q.hold + std::round(static_cast<float>(static_cast<int>((h >> 8) % 21) - 10) / 10.f * volume));
+  q.time = now_;
+  AddToMinute(i, now_, value, volume, amount);
+  SimTick t;
+  t.time = now_;
+  t.number = static_cast<uint8_t>(l.ticks.size() % 64);
+  t.price = value;
+  t.volume = volume;
+  t.amount = amount;
+  t.hold = q.hold;
+  t.direction = move > 0 ? 2 : move < 0 ? 1 : 0;
+  l.ticks.push_back(t);
+  ++l.steps;
+  for (int k = 0; k < 10; ++k) {
+    const uint64_t b = Hash(0x4642, i, static_cast<uint64_t>(now_) * 16 + static_cast<uint64_t>(k));
+    q.bid[k] = {RoundTo(value - (k + 1) * mk.tick, mk.tick), static_cast<float>((1 + b % 50) * lot), static_cast<uint16_t>(1 + (b >> 8) % 9)};
+    q.ask[k] = {RoundTo(value + (k + 1) * mk.tick, mk.tick), static_cast<float>((1 + (b >> 16) % 50) * lot), static_cast<uint16_t>(1 + (b >> 24) % 9)};
+  }
+  EndBidsAtTheTick(q.bid);
+  return true;
 }
 
 double QuoteMarket::YearsToExpiry(uint32_t expiry, uint32_t time) {
@@ -198,8 +489,7 @@ void QuoteMarket::DeriveHongKongWarrants() {
     // yesterday's close is the model's value at the share's close
     const float ratio = ConversionRatio(w.index);
     const float value = std::max(0.001f, OptionValue(call, spot, w.strike, w.expiry, today_ - kDay + 57600) / ratio);
-    const float close = LastDay(w.index).close;
-    if (close > 0) w.basePrice *= value / close;
+    closeAt_[w.index] = value;
     history_.erase(w.index);
     live_[w.index] = Live{};  // the day its own walk caught up is traded again from its share
     InitLive(w.index);
@@ -211,9 +501,17 @@ void QuoteMarket::DeriveHongKongWarrants() {
 float QuoteMarket::ContractValue(size_t i, float spot, uint32_t time) const {
   const SimMerch& m = merchs_[i];
   const SimMarket& mk = *FindMarket(m.market);
-  if (m.kind == SimKind::Future) return RoundTo(ForwardValue(spot, m.expiry, time), mk.tick);
+  if (m.kind == SimKind::Future) {
+    // over another month (a commodity's first): carried from its expiry to this one's
+    auto u = underlying_.find(i);
+    if (u != underlying_.end() && merchs_[u->second].kind == SimKind::Future) {
+      const double t = std::max(0.0, YearsToExpiry(m.expiry, time) - std::max(0.0, YearsToExpiry(merchs_[u->second].expiry, time)));
+      return RoundTo(spot * std::exp(kOptionRate * t), mk.tick);
+    }
+    return RoundTo(ForwardValue(spot, m.expiry, time), mk.tick);
+  }
   if (m.kind == SimKind::Warrant) {
-    const float ratio = m.market == 2004 ? ConversionRatio(i) : 1.f;
+    const float ratio = ConversionRatio(i);
     return std::max(mk.tick, RoundTo(OptionValue(m.optionKind == "6", spot, m.strike, m.expiry, time) / ratio, mk.tick));
   }
   return std::max(mk.tick, RoundTo(OptionValue(m.optionKind == "6", spot, m.strike, m.expiry, time), mk.tick));
@@ -221,6 +519,7 @@ float QuoteMarket::ContractValue(size_t i, float spot, uint32_t time) const {
 
 void QuoteMarket::CatchUpOption(size_t i, uint32_t time) {
   const SimMerch& m = merchs_[i];
+  if (m.kind == SimKind::Future) return CatchUpFuture(i, time);
   Live& l = live_[i];
   SimQuote& q = l.quote;
   const std::vector<SimBar>& under = live_[underlying_.at(i)].todayMinutes;

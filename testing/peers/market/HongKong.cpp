@@ -128,19 +128,17 @@ std::vector<QuoteMarket::SimBrokerGroup> QuoteMarket::BrokerInOut(size_t merch) 
     std::lock_guard<std::mutex> g(lock_);
     if (!live_.at(merch).fixedInOut.empty()) return live_.at(merch).fixedInOut;
   }
-  // the day's volume in whole lots shared out over the seats, bought and sold alike. A seat of the
-  // stock buys, sells or trades both ways (in turn by seat, from a place of the stock's own); the
-  // seats that bought at least twice what they sold form the first group, those that sold at least
-  // twice what they bought the second, the others the third
-  const SimMerch& m = merchs_.at(merch);
-  const SimQuote q = Quote(merch);
-  const double lot = LotOf(m, *FindMarket(m.market));
-  const double lots = std::floor(q.volumeTotal / lot);
-  const std::vector<SimBroker> seats = Brokers(m.market / 1000);
+  // how many of the day's trades each seat bought and sold: every trade has a buying and a selling
+  // seat, drawn by the seats' turnover and lean. A seat of the stock buys, sells or trades both
+  // ways (in turn by seat, from a place of the stock's own); the seats that bought at least twice
+  // as often as they sold form the first group, those that sold at least twice as often the
+  // second, the others the third
+  const std::vector<SimTick> trades = Ticks(merch);
+  const std::vector<SimBroker> seats = Brokers(merchs_.at(merch).market / 1000);
   std::vector<SimBrokerGroup> groups = {{1, {}}, {2, {}}, {3, {}}};
-  if (seats.empty() || lots <= 0) return groups;
-  // turnover weights; buyers and sellers turn over alike, so that a buyer's lean (3 to 1) is a
-  // seller's, and the others lean a little either way
+  if (seats.empty() || trades.empty()) return groups;
+  // buyers and sellers turn over alike, so that a buyer's lean (3 to 1) is a seller's, and the
+  // others lean a little either way
   std::vector<double> turnover(seats.size()), lean(seats.size());
   double buyers = 0, sellers = 0;
   const uint64_t start = Hash(0x42494F, merch);
@@ -156,37 +154,29 @@ std::vector<QuoteMarket::SimBrokerGroup> QuoteMarket::BrokerInOut(size_t merch) 
     if (lean[k] == 0.5 && sellers > 0) turnover[k] *= (buyers + sellers) / 2 / buyers;
     if (lean[k] == -0.5 && buyers > 0) turnover[k] *= (buyers + sellers) / 2 / sellers;
   }
+  std::vector<double> buyWeight(seats.size()), sellWeight(seats.size());
   double wb = 0, ws = 0;
   for (size_t k = 0; k < seats.size(); ++k) {
-    wb += turnover[k] * (1 + lean[k]);
-    ws += turnover[k] * (1 - lean[k]);
+    wb += buyWeight[k] = turnover[k] * (1 + lean[k]);
+    ws += sellWeight[k] = turnover[k] * (1 - lean[k]);
   }
-  double leftBuy = lots, leftSell = lots;
-  std::vector<double> bought(seats.size()), sold(seats.size());
-  for (size_t k = 0; k + 1 < seats.size(); ++k) {
-    bought[k] = std::floor(lots * turnover[k] * (1 + lean[k]) / wb);
-    sold[k] = std::floor(lots * turnover[k] * (1 - lean[k]) / ws);
-    leftBuy -= bought[k];
-    leftSell -= sold[k];
+  auto draw = [&](const std::vector<double>& weight, double sum, uint64_t h) {
+    double at = static_cast<double>(h >> 11) / 9007199254740992.0 * sum;
+    for (size_t k = 0; k < weight.size(); ++k)
+      if ((at -= weight[k]) < 0) return k;
+    return weight.size() - 1;
+  };
+  std::vector<uint32_t> bought(seats.size()), sold(seats.size());
+  for (const SimTick& t : trades) {
+    const uint64_t key = static_cast<uint64_t>(t.time) * 1024 + t.ms;
+    ++bought[draw(buyWeight, wb, Hash(0x42494F42, merch, key * 64 + t.number))];
+    ++sold[draw(sellWeight, ws, Hash(0x42494F53, merch, key * 64 + t.number))];
   }
-  // what is left (all of a day's first few lots) goes first to the first buyer, seller and seat
-  // trading both ways, so that each kind has traded, and the rest to the last seat
-  size_t first[3] = {SIZE_MAX, SIZE_MAX, SIZE_MAX};
-  for (size_t k = 0; k < seats.size(); ++k) {
-    const size_t mood = (start + k) % 3;
-    if (first[mood] == SIZE_MAX) first[mood] = k;
-  }
-  if (first[0] != SIZE_MAX && leftBuy >= 1) bought[first[0]] += 1, leftBuy -= 1;
-  if (first[1] != SIZE_MAX && leftSell >= 1) sold[first[1]] += 1, leftSell -= 1;
-  if (first[2] != SIZE_MAX && leftBuy >= 1 && leftSell >= 1)
-    bought[first[2]] += 1, sold[first[2]] += 1, leftBuy -= 1, leftSell -= 1;
-  bought.back() += leftBuy;
-  sold.back() += leftSell;
   for (size_t k = 0; k < seats.size(); ++k) {
     const double b = bought[k], s = sold[k];
     if (b == 0 && s == 0) continue;
     const size_t g = b >= 2 * s ? 0 : s >= 2 * b ? 1 : 2;
-    groups[g].items.push_back({seats[k].number, static_cast<float>(b * lot), static_cast<float>(s * lot)});
+    groups[g].items.push_back({seats[k].number, static_cast<float>(b), static_cast<float>(s)});
   }
   return groups;
 }

@@ -132,11 +132,17 @@ std::vector<QuoteServer::LogicBlockEntry> QuoteServer::LogicBlocks() const {
 }
 
 std::string QuoteServer::LogicBlockRecord(const LogicBlockEntry& blk) const {
-  float sum = 0.f, best = -1e9f, amount = 0.f, volume = 0.f;
+  // the members' average rise (%) today and over 3, 5 and 10 days (the price now against the close
+  // that many trading days before today), the leader's rise, rising and falling counts, the sums
+  double sum = 0, sums[3] = {};
+  float best = -1e9f, amount = 0.f, volume = 0.f;
   uint32_t up = 0, down = 0;
   std::string leader;
+  const uint32_t today = market_->Today();
+  const uint32_t spans[3] = {3, 5, 10};
   for (const SimMerch* m : blk.members) {
     const SimQuote q = market_->Quote(m->index);
+    const float price = q.last > 0 ? q.last : q.prevClose;
     const float rise = q.prevClose > 0 && q.last > 0 ? (q.last - q.prevClose) / q.prevClose * 100.f : 0.f;
     sum += rise;
     up += rise > 0;
@@ -144,11 +150,17 @@ std::string QuoteServer::LogicBlockRecord(const LogicBlockEntry& blk) const {
     amount += q.amount;
     volume += q.volumeTotal;
     if (rise > best) best = rise, leader = m->name;
+    const std::vector<SimBar> days = market_->DayBars(m->index, today - 1, 10);
+    for (size_t k = 0; k < 3; ++k) {
+      const SimBar* from = days.size() >= spans[k] ? &days[days.size() - spans[k]] : days.empty() ? nullptr : &days.front();
+      if (from && from->close > 0 && price > 0) sums[k] += (price / from->close - 1.0) * 100.0;
+    }
   }
-  const float n = blk.members.empty() ? 1.f : static_cast<float>(blk.members.size());
+  const double n = blk.members.empty() ? 1.0 : static_cast<double>(blk.members.size());
   QuoteBody b;
   b.U16(60).I16(static_cast<int16_t>(blk.id)).Gbk(leader, 20);
-  b.F32(sum / n).F32(blk.members.empty() ? 0.f : best).F32(sum / n / 2).F32(sum / n * 3).F32(sum / n * 5);
+  b.F32(static_cast<float>(sum / n)).F32(blk.members.empty() ? 0.f : best);
+  for (double s : sums) b.F32(static_cast<float>(s / n));
   b.U32(up).U32(down).F32(amount).F32(volume);
   return b.Str();
 }

@@ -238,13 +238,19 @@ bool QuoteServer::AnswerOrderFlow(Answering& rq) {
       {
         std::lock_guard<std::mutex> g(state_);
         std::set<size_t>& set = registry_[r.connection].mainForce;
-        for (size_t at = 0; at + (c == 1013 ? 14 : 12) <= r.body.size(); at += c == 1013 ? 14 : 12)
-          if (const SimMerch* m = rq.MerchAt(r.body, at, 10)) {
+        for (size_t at = 0; at + (c == 1013 ? 14 : 12) <= r.body.size(); at += c == 1013 ? 14 : 12) {
+          std::vector<const SimMerch*> named;
+          if (FieldText(r.body.data() + at + 2, 10).empty())
+            named = mk.MerchsOf(Le16(r.body.data() + at));  // a market without a code: all its merchs
+          else if (const SimMerch* m = rq.MerchAt(r.body, at, 10))
+            named.push_back(m);
+          for (const SimMerch* m : named) {
             if (c == 1013)
               set.insert(m->index);
             else
               set.erase(m->index);
           }
+        }
       }
       rq.Flag(c);
       return true;

@@ -225,6 +225,10 @@ void QuoteMarket::WalkDays(size_t merch, uint32_t end, OnBar&& onBar) const {
   }
 }
 
+void QuoteMarket::WalkDaysTo(size_t merch, const std::function<void(const SimBar&)>& onBar) const {
+  WalkDays(merch, walkEnd_, onBar);
+}
+
 const std::vector<SimBar>& QuoteMarket::History(size_t merch) const {
   // built on the first question about a merch's days, never for every merch up front
   auto it = history_.find(merch);
@@ -233,6 +237,8 @@ const std::vector<SimBar>& QuoteMarket::History(size_t merch) const {
   bars.reserve((today_ - kHistoryStart) / kDay * 5 / 7 + 1);
   WalkDays(merch, walkEnd_, [&](const SimBar& b) { bars.push_back(b); });
   FollowAShare(merch, bars);
+  FollowUnderlying(merch, bars);
+  ScaleToClose(merch, bars);
   if (auto it = members_.find(merch); it != members_.end()) {
     // an index trades what its members trade: each day their volumes in hundreds and their amounts
     std::vector<double> volume(bars.size()), amount(bars.size());
@@ -278,6 +284,15 @@ SimBar QuoteMarket::LastDay(size_t merch) const {
       const std::vector<SimBar>& days = History(merch);
       return days.empty() ? SimBar() : days.back();
     }
+  if (FollowsDays(merch)) {
+    const std::vector<SimBar>& days = History(merch);
+    if (days.empty()) return SimBar();
+    SimBar last = days.back();
+    const size_t n = std::min<size_t>(days.size(), 5);
+    last.volume = 0;
+    for (size_t k = days.size() - n; k < days.size(); ++k) last.volume += days[k].volume / static_cast<float>(n);
+    return last;
+  }
   const SimMerch& m = merchs_[merch];
   const float tick = FindMarket(m.market)->tick;
   // the day volume of a draw, the sessions counted once
@@ -309,6 +324,7 @@ SimBar QuoteMarket::LastDay(size_t merch) const {
     rng.Next();  // trade count
     close = last.close;
   }
+  if (auto it = closeAt_.find(merch); it != closeAt_.end() && last.time) last.close = RoundTo(it->second, tick);
   // then the days traded since the start
   if (auto it = tradedDays_.find(merch); it != tradedDays_.end())
     for (const SimBar& b : it->second) {
@@ -648,9 +664,13 @@ std::vector<size_t> QuoteMarket::Step() {
   // the options follow their underlying: each reprices, some trade
   // (a warrant its share, which traded among the moved)
   std::vector<size_t> derived;
+  // (a future trades every step of its sessions)
   for (const auto& [option, under] : underlying_)
-    if ((std::binary_search(indices.begin(), indices.end(), under) || std::binary_search(moved.begin(), moved.end(), under)) &&
-        PriceOption(option, merchs_[option].kind == SimKind::Warrant || Hash(0x4F53, option, now_) % 4 == 0))
+    if (merchs_[option].kind == SimKind::Future ? TradeFuture(option)
+                                                 : (std::binary_search(indices.begin(), indices.end(), under) ||
+                                                    std::binary_search(moved.begin(), moved.end(), under)) &&
+                                                       PriceOption(option, merchs_[option].kind == SimKind::Warrant ||
+                                                                               Hash(0x4F53, option, now_) % 4 == 0))
       derived.push_back(option);
   moved.insert(moved.end(), indices.begin(), indices.end());
   moved.insert(moved.end(), derived.begin(), derived.end());
@@ -966,7 +986,10 @@ void QuoteMarket::StockFigures(size_t i) {
   q.turnover = l.floatShares > 0 ? static_cast<float>(q.volumeTotal / l.floatShares * 100.0) : 0.f;
 }
 
-float QuoteMarket::ConversionRatio(size_t merch) const { return Hash(0x57524E, merch) % 3 == 0 ? 100.f : 10.f; }
+float QuoteMarket::ConversionRatio(size_t merch) const {
+  if (layout_ == Layout::Exchange && merchs_[merch].market == 6) return 1.f;  // an Eastbay warrant: one to a share
+  return Hash(0x57524E, merch) % 3 == 0 ? 100.f : 10.f;
+}
 
 SimFinance QuoteMarket::Finance(size_t merch) const {
   SimFinance f;
@@ -1065,7 +1088,16 @@ SimFinance QuoteMarket::Finance(size_t merch) const {
                  : 0.f;
     };
     f.slots[24] = yearChange(merch);
-    if (const SimMerch* hsi = Find(2006, "HSI")) f.slots[30] = f.slots[24] - yearChange(hsi->index);
+    const SimMerch* hsi = Find(2006, "HSI");
+    if (hsi) f.slots[30] = f.slots[24] - yearChange(hsi->index);
+    // the index weight (%) and the index points one price step moves: a constituent's only
+    f.slots[25] = f.slots[26] = 0.f;
+    if (f.constituent == "是") {
+      f.slots[25] = RoundTo(0.2 + static_cast<double>(Hash(0x57474854, merch) % 980) / 100.0, 0.001f);
+      const SimMarket* board = FindMarket(m.market);
+      if (hsi && board && m.basePrice > 0)
+        f.slots[26] = RoundTo(f.slots[25] / 100.0 * hsi->basePrice * board->tick / m.basePrice, 0.001f);
+    }
     Statements(merch, days.empty() ? m.basePrice : days.back().close, f);
   }
   return f;

@@ -221,6 +221,12 @@ int main(int argc, char** argv) {
   peers::WebSitePeer web(0, offset);
   web.PublishMarketStatistics(quotes.Market());  // the Hong Kong daily statistics (the exchange layout's)
   web.PublishBourseNotices(quotes.Market());
+  // the F10 items of the market's shares from its own figures
+  auto profiles = [&quotes](size_t item, const std::u16string& market, const std::u16string& code) {
+    return quotes.ProfileLines(item, peers::Utf8(market), peers::Utf8(code));
+  };
+  news.SetProfileSource(profiles);
+  web.PublishProfiles(profiles);
   if (!quotes.Start() || (g_quoteDown != 0 && !quotes.SetOffLine(true)) || !news.Start() || !centre.Start() || !signon.Start() || !trade.Start() || !update.Start() ||
       !web.Start()) {
     std::fprintf(stderr, "qterm-servers: cannot listen on 127.0.0.1\n");

@@ -181,3 +181,136 @@ TEST(DerivedMarket, DerivedMinutesAreSoundBarsAndOnlyContractsAreHeldOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+// The futures of 2000, 4000 and 4001 list the months that follow the market's day, each named
+// with its whole month, and trade at their underlying's forward: an index's, or a commodity's
+// first month carried to their own expiry.
+TEST(DerivedMarket, FuturesListTheMonthsOfTheMarketsDayAtTheirUnderlyingsForward) {
+  struct Case {
+    uint32_t day;
+    std::vector<std::string> hongKong, financial, commodity;  // months listed, as yymm
+  };
+  // clang-format off
+  const Case cases[] = {
+      {QuoteMarket::kToday, {"2403", "2404", "2406", "2409"}, {"2403", "2404", "2406"}, {"2403", "2404", "2405"}},
+      // a financial and commodity month's expiry day (its third Friday, the 15th) and the Monday after it
+      {1710460800u /* 2024-03-15 */, {"2403", "2404", "2406", "2409"}, {"2403", "2404", "2406"}, {"2403", "2404", "2405"}},
+      {1710720000u /* 2024-03-18 */, {"2403", "2404", "2406", "2409"}, {"2404", "2405", "2406"}, {"2404", "2405", "2406"}},
+      // the last day of the year: December's months have expired
+      {1798675200u /* 2026-12-31 */, {"2701", "2702", "2703", "2706"}, {"2701", "2702", "2703"}, {"2701", "2702", "2703"}},
+  };
+  // clang-format on
+  struct Product {
+    uint16_t market;
+    std::string prefix, name;
+    uint16_t underMarket;  // 0: the product's first month
+    const char* under;
+    bool Commodity() const { return underMarket == 0 && market == 4001; }
+  };
+  const Product products[] = {{2000, "HSF", "港联期指", 2006, "HSI"}, {4000, "IF", "三百期指", 0, "000300"},
+                              {4000, "IC", "中小期指", 1000, "399101"}, {4000, "IH", "五十期指", 0, "000016"},
+                              {4001, "CU", "铜", 0, ""}, {4001, "RB", "螺纹", 0, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(DateOf(c.day));
+    QuoteMarket m(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {c.day, 37800});
+    for (int k = 0; k < 20; ++k) m.Step();
+    const uint32_t today = DateOf(m.Today());
+    for (const Product& p : products) {
+      SCOPED_TRACE(p.prefix);
+      const std::vector<std::string>& months = p.market == 2000 ? c.hongKong : p.market == 4000 ? c.financial : c.commodity;
+      std::vector<const SimMerch*> listed;
+      for (const SimMerch* f : m.MerchsOf(p.market))
+        if (f->code.rfind(p.prefix, 0) == 0) listed.push_back(f);
+      ASSERT_EQ(listed.size(), months.size());
+      const SimMerch* first = listed.front();
+      float before = 0;
+      for (size_t k = 0; k < months.size(); ++k) {
+        const SimMerch* f = listed[k];
+        SCOPED_TRACE(f->code);
+        EXPECT_EQ(f->code, p.prefix + months[k]);
+        EXPECT_EQ(f->name, p.name + months[k]) << "named with its whole month";
+        EXPECT_GE(f->expiry, today);
+        EXPECT_EQ(std::to_string(f->expiry / 100 % 10000), months[k]) << f->expiry;
+        const SimQuote q = m.Quote(f->index);
+        ASSERT_GT(q.volumeTotal, 0.f);
+        ASSERT_GT(q.bid[0].price, 0.f);
+        EXPECT_LT(q.bid[0].price, q.ask[0].price);
+        const float tick = m.FindMarket(f->market)->tick;
+        if (p.Commodity()) {
+          // the later months at the first month's price carried to their expiry
+          if (f != first) {
+            const double t = QuoteMarket::YearsToExpiry(f->expiry, m.Now()) - QuoteMarket::YearsToExpiry(first->expiry, m.Now());
+            EXPECT_NEAR(q.last, m.Quote(first->index).last * std::exp(QuoteMarket::kOptionRate * t), tick * 1.01f);
+            EXPECT_GE(q.last, before) << "a later month no cheaper";
+          }
+        } else {
+          const SimQuote u = m.Quote(m.Find(p.underMarket, p.under)->index);
+          const double t = QuoteMarket::YearsToExpiry(f->expiry, m.Now());
+          EXPECT_NEAR(q.last, u.last * std::exp(QuoteMarket::kOptionRate * t), tick * 1.01f) << "the index's forward";
+          EXPECT_GT(q.last, u.last);
+          EXPECT_LT(q.last, u.last * 1.03f) << "a basis of months, not a level of its own";
+          // and yesterday's close at the forward of the index's close
+          const uint32_t yesterday = m.RecentTradingDays().end()[-2];
+          const double before = QuoteMarket::YearsToExpiry(f->expiry, yesterday + 54000);
+          EXPECT_NEAR(q.prevClose, u.prevClose * std::exp(QuoteMarket::kOptionRate * before), tick * 1.01f);
+        }
+        before = q.last;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The Eastbay warrants are written over their share at about its price, expire after the market's
+// day on dates of the calendar, trade at the model's value from the share and keep a whole book
+// above the lowest price.
+TEST(DerivedMarket, EastbayWarrantsArePricedFromTheirShareOnTheMarketsDay) {
+  for (uint32_t day : {QuoteMarket::kToday, 1798675200u /* 2026-12-31 */}) {
+    SCOPED_TRACE(DateOf(day));
+    QuoteMarket m(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {day, 37800});
+    m.AddOptionMarkets();
+    m.AddEastbayWarrants();
+    for (int k = 0; k < 30; ++k) m.Step();
+    const uint32_t today = DateOf(m.Today());
+    const std::vector<const SimMerch*> warrants = m.MerchsOf(6);
+    ASSERT_EQ(warrants.size(), 120u);
+    size_t calls = 0, puts = 0;
+    for (const SimMerch* w : warrants) {
+      SCOPED_TRACE(w->code);
+      const SimMerch* u = m.Find(1, w->underlying);
+      ASSERT_NE(u, nullptr);
+      EXPECT_EQ(w->name.rfind(u->name, 0), 0u) << w->name;
+      const uint32_t y = w->expiry / 10000, mo = w->expiry / 100 % 100, d = w->expiry % 100;
+      tm g{};
+      g.tm_year = static_cast<int>(y) - 1900, g.tm_mon = static_cast<int>(mo) - 1, g.tm_mday = static_cast<int>(d);
+      EXPECT_EQ(DateOf(static_cast<uint32_t>(timegm(&g))), w->expiry) << "a date of the calendar";
+      EXPECT_GT(w->expiry, today);
+      EXPECT_LT(w->expiry, today + 20000) << "within about two years";
+      const SimQuote uq = m.Quote(u->index), q = m.Quote(w->index);
+      EXPECT_GE(w->strike, uq.prevClose * 0.89f);
+      EXPECT_LE(w->strike, uq.prevClose * 1.11f);
+      const bool call = w->optionKind == "6";
+      (call ? calls : puts)++;
+      const float ratio = m.Finance(w->index).conversionRatio;
+      ASSERT_GT(ratio, 0.f);
+      const float model = QuoteMarket::OptionValue(call, uq.last, w->strike, w->expiry, m.Now()) / ratio;
+      EXPECT_NEAR(q.last, model, 0.0011f) << "the model's value at the share's price";
+      EXPECT_GE(q.last + 0.0011f, std::max(0.f, call ? uq.last - w->strike : w->strike - uq.last) / ratio)
+          << "never below its exercise value";
+      const uint32_t yesterday = m.RecentTradingDays().end()[-2] + 54000;
+      const float closed = QuoteMarket::OptionValue(call, uq.prevClose, w->strike, w->expiry, yesterday) / ratio;
+      EXPECT_NEAR(q.prevClose, closed, closed * 0.03f + 0.002f) << "yesterday's close about the model's value then";
+      ASSERT_GT(q.volumeTotal, 0.f);
+      for (size_t k = 0; k < q.bid.size(); ++k) EXPECT_GT(q.bid[k].price, 0.0015f) << "bid level " << k + 1;
+    }
+    EXPECT_EQ(calls, 60u);
+    EXPECT_EQ(puts, 60u);
+  }
+}
+
+}  // namespace

@@ -3,8 +3,12 @@
 // that fit the volumes traded.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -58,7 +62,8 @@ TEST(Indices, AnIndexHasNoBookAndCountsItsMembersVolumeInItsMarketsUnit) {
 }
 
 // A block asked for by its id gets the record of its members' quotes: their average rise, the
-// best one's, and how many rose and fell.
+// best one's, their average rises over 3, 5 and 10 days (against the close that many trading days
+// before today), and how many rose and fell.
 TEST(Blocks, ABlockAskedByItsIdCarriesItsMembersFigures) {
   QuoteServer server(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, kMidMorning);
   QuoteMarket& market = server.Market();
@@ -71,7 +76,7 @@ TEST(Blocks, ABlockAskedByItsIdCarriesItsMembersFigures) {
     ASSERT_EQ(answers.size(), 1u);
     const std::string record = answers[0].substr(28);
     ASSERT_EQ(record.size(), 60u);
-    double sum = 0, best = -1e9;
+    double sum = 0, best = -1e9, days[3] = {};
     uint32_t up = 0, down = 0;
     const std::vector<QuoteServer::LogicBlockEntry> blocks = server.LogicBlocks();
     auto block = std::find_if(blocks.begin(), blocks.end(), [&](const auto& b) { return b.id == id; });
@@ -82,9 +87,18 @@ TEST(Blocks, ABlockAskedByItsIdCarriesItsMembersFigures) {
       const double rise = (q.last - q.prevClose) / q.prevClose * 100.0;
       sum += rise, best = std::max(best, rise);
       up += rise > 0, down += rise < 0;
+      const std::vector<uint32_t> calendar = market.RecentTradingDays();  // today last
+      for (int k = 0; k < 3; ++k) {
+        const uint32_t back = calendar.end()[-1 - std::array<int, 3>{3, 5, 10}[static_cast<size_t>(k)]];
+        days[k] += (q.last / market.DayBarsBetween(m->index, back, back).at(0).close - 1.0) * 100.0;
+      }
     }
-    EXPECT_NEAR(F32At(record, 24), sum / static_cast<double>(block->members.size()), 1e-3);
+    const double n = static_cast<double>(block->members.size());
+    EXPECT_NEAR(F32At(record, 24), sum / n, 1e-3);
     EXPECT_NEAR(F32At(record, 28), best, 1e-3);
+    EXPECT_NEAR(F32At(record, 32), days[0] / n, 1e-3) << "3 days";
+    EXPECT_NEAR(F32At(record, 36), days[1] / n, 1e-3) << "5 days";
+    EXPECT_NEAR(F32At(record, 40), days[2] / n, 1e-3) << "10 days";
     EXPECT_EQ(U32At(record, 44), up);
     EXPECT_EQ(U32At(record, 48), down);
   }
@@ -157,6 +171,55 @@ TEST(Shares, ATurnoverJustAfterTheOpenIsItsVolumeOverItsFloat) {
     if (exact == 0) EXPECT_EQ(shown, 0.f);
   }
   EXPECT_GT(untraded, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Every share is held by funds, the first the most: each holding whole hundreds of its float, its
+// company ratio the holding over the total shares of its finance record, its listed share the
+// holding over all those listed.
+TEST(Funds, EveryShareIsHeldByFundsWithinItsShareCounts) {
+  QuoteServer server(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, kMidMorning);
+  QuoteMarket& market = server.Market();
+  struct Record {
+    double hold, company, fund, before, listed;
+  };
+  std::map<std::string, std::vector<Record>> held;  // market:code
+  std::istringstream lines(server.FundHoldFile());
+  for (std::string line; std::getline(lines, line);) {
+    std::vector<std::string> f;
+    std::istringstream fields(line);
+    for (std::string v; std::getline(fields, v, ',');) f.push_back(v);
+    ASSERT_EQ(f.size(), 8u) << line;
+    held[f[0] + ":" + f[1]].push_back({std::stod(f[3]), std::stod(f[4]), std::stod(f[5]), std::stod(f[6]), std::stod(f[7])});
+  }
+  ASSERT_FALSE(held["1001:000001"].empty()) << "the first Southshore share";
+  for (uint16_t id : {1, 3, 1001, 1004, 1008})
+    for (const peers::SimMerch* m : market.MerchsOf(id)) {
+      SCOPED_TRACE(std::to_string(id) + ":" + m->code);
+      const std::vector<Record>& funds = held[std::to_string(id) + ":" + m->code];
+      ASSERT_GE(funds.size(), 2u);
+      const peers::SimFinance fin = market.Finance(m->index);
+      double listed = 0, all = 0;
+      for (const Record& r : funds) all += r.hold;
+      EXPECT_LT(all, fin.circulatingShares * 0.5) << "the funds hold a part of the float";
+      for (size_t k = 0; k < funds.size(); ++k) {
+        const Record& r = funds[k];
+        EXPECT_EQ(std::fmod(r.hold, 100.0), 0.0);
+        EXPECT_GT(r.hold, 0.0);
+        EXPECT_NEAR(r.company, r.hold / fin.totalShares, 1e-6);
+        EXPECT_NEAR(r.listed, r.hold / all, 1e-6);
+        EXPECT_GT(r.fund, 0.0);
+        EXPECT_LE(r.fund, 0.1);
+        if (k) {
+          EXPECT_LE(r.hold, funds[k - 1].hold) << "the first the most";
+        }
+        listed += r.listed;
+      }
+      EXPECT_NEAR(listed, 1.0, 1e-5);
+    }
 }
 
 }  // namespace

@@ -787,3 +787,70 @@ TEST(QtermServers, TheTradeServersTimesAreTheMarketsMoment) {
     EXPECT_EQ(qtstr::ToUtf8(d.openTime).rfind("2026-12-31 10:3", 0), 0u) << qtstr::ToUtf8(d.openTime);
   EXPECT_EQ(servers.Terminate(), 0);
 }
+
+namespace {
+
+using peers::QuoteMarket;
+using peers::QuoteServer;
+
+// A share's F10 items, as the news server and the web site's page give them once the servers wire
+// the market in, are its own figures: the industry of the block file, the share counts and the
+// earnings per share of its finance record (whose P/E the quote carries), the net profit they make
+// over the total shares; a merch the market has no figures of keeps the invented items.
+TEST(WebSite, AShareProfileIsTheMarketsOwnFigures) {
+  QuoteServer quotes(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {QuoteMarket::kToday, 37800});
+  const QuoteMarket& market = quotes.Market();
+  const NewsServerPeer::ProfileSource source = [&quotes](size_t item, const std::u16string& mk, const std::u16string& code) {
+    return quotes.ProfileLines(item, peers::Utf8(mk), peers::Utf8(code));
+  };
+  WebSitePeer site(At(2024, 3, 4, 10, 30));
+  site.PublishProfiles(source);
+  ASSERT_TRUE(site.Start());
+  auto value = [](const std::string& text, const std::string& label) {
+    const size_t at = text.find(label + "：");
+    if (at == std::string::npos) return std::string();
+    const size_t from = at + label.size() + std::string("：").size();
+    return text.substr(from, text.find_first_of("\r\n<", from) - from);
+  };
+  auto number = [](const std::string& text) { return std::atof(text.c_str()); };
+  struct Case {
+    uint16_t market;
+    const char* code;
+  };
+  for (const Case& c : {Case{1, "600000"}, Case{1001, "000001"}, Case{1008, "300005"}, Case{3, "688003"}}) {
+    SCOPED_TRACE(c.code);
+    const peers::SimMerch* m = market.Find(c.market, c.code);
+    ASSERT_NE(m, nullptr);
+    const std::u16string mk = peers::U16(std::to_string(c.market)), code = peers::U16(c.code);
+    std::string items;
+    for (int item = 101; item <= 105; ++item)
+      items += peers::Utf8(NewsServerPeer::F10Text(item, mk, code, At(2024, 3, 4, 10, 30), source));
+    const peers::SimFinance f = market.Finance(m->index);
+    std::string industry;
+    for (const QuoteServer::LogicBlockEntry& b : quotes.LogicBlocks())
+      if (b.id / 100 == 81 && std::count(b.members.begin(), b.members.end(), m)) industry = b.name;
+    ASSERT_FALSE(industry.empty());
+    EXPECT_EQ(value(items, "所属行业"), industry);
+    const std::string total = value(items, "总股本"), floating = value(items, "流通股");
+    auto shares = [&](const std::string& t) { return number(t) * (t.find("亿") != std::string::npos ? 1e8 : 1e4); };
+    EXPECT_NEAR(shares(total), f.totalShares, f.totalShares * 0.0001);
+    EXPECT_NEAR(shares(floating), f.circulatingShares, f.circulatingShares * 0.0001);
+    const double eps = number(value(items, "每股收益"));
+    EXPECT_NEAR(eps, f.slots.at(15), 0.0005);
+    const peers::SimQuote q = market.Quote(m->index);
+    EXPECT_NEAR(q.last / eps, q.pe, q.pe * 0.01) << "the P/E the quote carries";
+    const std::string profit = value(items, "净利润");
+    EXPECT_NEAR(number(profit) * (profit.find("亿") != std::string::npos ? 1e8 : 1e4), eps * f.totalShares,
+                std::fabs(eps * f.totalShares) * 0.01 + 1e4);
+    // the web site's page says the same
+    const Reply page = Get(site.Port(), "/show/f10view?market=" + std::to_string(c.market) + "&code=" + c.code);
+    EXPECT_EQ(page.status, 200);
+    EXPECT_NE(page.body.find("<th>总股本</th><td>" + total + "</td>"), std::string::npos);
+    EXPECT_NE(page.body.find("<th>所属行业</th><td>" + industry + "</td>"), std::string::npos);
+  }
+  // an index has no profile of the market: the invented items stay
+  EXPECT_EQ(peers::Utf8(NewsServerPeer::F10Text(104, u"0", u"000001", At(2024, 3, 4, 10, 30), source)),
+            peers::Utf8(NewsServerPeer::F10Text(104, u"0", u"000001", At(2024, 3, 4, 10, 30))));
+}
+
+}  // namespace

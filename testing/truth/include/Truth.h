@@ -176,10 +176,19 @@ struct TradeRow {
 // Today's trades up to `at`, oldest first.
 std::vector<TradeRow> Trades(const QuoteMarket& market, size_t merch, uint32_t at = 0);
 
+// ---- the price table (分价表) ----
+// Today's volume at each price traded up to `at`, highest price first: at the ask (a rise), at the
+// bid (a fall) and unchanged, shares.
+struct PriceRow {
+  double price = 0, volume = 0;
+  double atAsk = 0, atBid = 0, unchanged = 0;
+};
+std::vector<PriceRow> PriceTable(const QuoteMarket& market, size_t merch, uint32_t at = 0);
+
 // ---- Hong Kong brokers ----
 struct BrokerTotal {
   uint16_t broker = 0;
-  double bought = 0, sold = 0;  // shares
+  double bought = 0, sold = 0;  // trades
 };
 // Each seat's day, the seats of the buying group, the selling group and the others, and the totals.
 struct BrokerDay {

@@ -94,6 +94,18 @@ std::vector<TradeRow> Trades(const QuoteMarket& market, size_t merch, uint32_t a
   return rows;
 }
 
+std::vector<PriceRow> PriceTable(const QuoteMarket& market, size_t merch, uint32_t at) {
+  std::vector<PriceRow> rows;
+  for (const TradeRow& t : Trades(market, merch, at)) {
+    auto it = std::find_if(rows.begin(), rows.end(), [&](const PriceRow& r) { return r.price == t.price; });
+    if (it == rows.end()) it = rows.insert(rows.end(), PriceRow{t.price});
+    it->volume += t.volume;
+    (t.side > 0 ? it->atAsk : t.side < 0 ? it->atBid : it->unchanged) += t.volume;
+  }
+  std::sort(rows.begin(), rows.end(), [](const PriceRow& a, const PriceRow& b) { return a.price > b.price; });
+  return rows;
+}
+
 BrokerDay BrokersOf(const QuoteMarket& market, size_t merch) {
   BrokerDay day;
   for (const QuoteMarket::SimBrokerGroup& g : market.BrokerInOut(merch)) {

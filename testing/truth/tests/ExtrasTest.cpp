@@ -155,15 +155,54 @@ TEST(TimeAndSales, RowsAreTheDaysTradesInTheirLots) {
   }
 }
 
-TEST(HongKongBrokers, TheSeatsShareTheDaysWholeLots) {
+// The price table against the panel's figures (the day's volume from the minute bars, 外盘 and 内盘
+// from the trades' directions) and the day's range: each price once, highest first.
+TEST(PriceTable, ThePricesHoldTheDaysVolumeWithinItsRangeSplitByTheTradesSides) {
+  QuoteMarket market(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {kToday, 36000});
+  for (auto [id, code] : {std::pair<uint16_t, const char*>{1, "600000"}, {2002, "00005"}}) {
+    const size_t merch = IndexOf(market, id, code);
+    for (uint32_t at : {kToday + 34260, kToday + 36000}) {
+      const std::vector<truth::PriceRow> rows = truth::PriceTable(market, merch, at);
+      const truth::Panel p = truth::PanelOf(market, merch, at);
+      ASSERT_FALSE(rows.empty()) << code;
+      double volume = 0, bid = 0, ask = 0;
+      for (size_t i = 0; i < rows.size(); ++i) {
+        if (i) EXPECT_LT(rows[i].price, rows[i - 1].price) << code << " row " << i;
+        EXPECT_NEAR(rows[i].atAsk + rows[i].atBid + rows[i].unchanged, rows[i].volume, 1e-6 * rows[i].volume);
+        volume += rows[i].volume, bid += rows[i].atBid, ask += rows[i].atAsk + rows[i].unchanged;
+      }
+      EXPECT_NEAR(volume, p.volume, 1e-6 * p.volume) << code;
+      EXPECT_NEAR(bid, p.inner, 1e-6 * p.volume) << code;
+      EXPECT_NEAR(ask, p.outer, 1e-6 * p.volume) << code;
+      // (a Hong Kong minute's high may be a price no trade of the day was made at: within the range)
+      EXPECT_LE(rows.front().price, p.high + 1e-4) << code;
+      EXPECT_GE(rows.back().price, p.low - 1e-4) << code;
+      if (id == 1) EXPECT_FLOAT_EQ(rows.front().price, p.high) << code;
+      if (id == 1) EXPECT_FLOAT_EQ(rows.back().price, p.low) << code;
+    }
+  }
+  // by hand: at the open's first minute 600000 has traded a few times; its first trade's price holds
+  // at least that trade's volume
+  const size_t merch = IndexOf(market, 1, "600000");
+  const std::vector<truth::TradeRow> trades = truth::Trades(market, merch, kToday + 34260);
+  ASSERT_FALSE(trades.empty());
+  const auto rows = truth::PriceTable(market, merch, kToday + 34260);
+  const auto first = std::find_if(rows.begin(), rows.end(), [&](auto& r) { return r.price == trades.front().price; });
+  ASSERT_NE(first, rows.end());
+  EXPECT_GE(first->volume, trades.front().volume);
+  EXPECT_TRUE(truth::PriceTable(market, merch, kToday + 34000).empty()) << "before the open";
+}
+
+// The seats' in/out figures count the day's trades (the view's "当日总次数"): each trade has one
+// buying and one selling seat.
+TEST(HongKongBrokers, TheSeatsCountTheDaysTrades) {
   QuoteMarket market(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {kToday, 39600});
   const size_t merch = IndexOf(market, 2002, "00008");
   const truth::BrokerDay day = truth::BrokersOf(market, merch);
-  const double lot = market.Merchs()[merch].lotSize;
-  const double lots = std::floor(truth::PanelOf(market, merch).volume / lot);
-  EXPECT_GT(lots, 0);
-  EXPECT_DOUBLE_EQ(day.bought, lots * lot);
-  EXPECT_DOUBLE_EQ(day.sold, lots * lot);
+  const double trades = static_cast<double>(truth::Trades(market, merch).size());
+  EXPECT_GT(trades, 0);
+  EXPECT_DOUBLE_EQ(day.bought, trades);
+  EXPECT_DOUBLE_EQ(day.sold, trades);
   for (const truth::BrokerTotal& b : day.groups[0]) EXPECT_GE(b.bought, 2 * b.sold) << b.broker;
   for (const truth::BrokerTotal& b : day.groups[1]) EXPECT_GE(b.sold, 2 * b.bought) << b.broker;
 }

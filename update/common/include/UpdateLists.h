@@ -5,8 +5,8 @@
 //
 // Paths from lists are outside input: a path that is empty, absolute, has a
 // drive or a ".." part, or leads out of the program folder is refused, and a
-// sync folder must be one the program owns (not "private", "update_backup"
-// or "patcher.d").
+// sync folder, like a listed file, must be one the program owns (not
+// "private", "update_backup" or "patcher.d").
 #pragma once
 
 #include <functional>
@@ -16,6 +16,9 @@
 
 #include "AfxString.h"
 #include "WinDef.h"
+
+// The name the chain's windows go by when UpdateAddr.xml gives none.
+inline constexpr const char16_t* kUpdateProgramName = u"quoteterm";
 
 struct T_UpdateConfig {
   CString m_StrAppTitle;
@@ -59,6 +62,9 @@ bool SaveUpdateCfg(const T_UpdateConfig& config, const CString& path = u".\\patc
 bool IsSafeListPath(const CString& path);
 // A sync folder the program owns.
 bool IsSafeSyncDir(const CString& path);
+// A file an update list may write: a safe path outside the users' and the
+// chain's own folders ("private", "update_backup", "patcher.d").
+bool IsSafeListFile(const CString& path);
 // The path (relative to folder, or absolute) stays inside folder once links
 // are followed.
 bool StaysInsideFolder(const CString& folder, const CString& path);

@@ -199,7 +199,7 @@ bool DownloadUpdateFiles(HWND owner, const std::vector<T_UpdateFile>& list, CGet
   for (const T_UpdateFile& e : list) {
     const CString local = CString(u".\\patcher.d\\DownLoad\\") + e.m_StrPath;
     CString text;
-    if (!IsSafeListPath(e.m_StrPath)) {
+    if (!IsSafeListFile(e.m_StrPath)) {
       text.Format(u"文件[%s]路径错误", e.m_StrPath.GetString());
       show(text);
       return false;

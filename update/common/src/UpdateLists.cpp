@@ -61,11 +61,14 @@ void LoadUpdateConfig(T_UpdateConfig& config, CString* installedVersion, const C
   TiXmlDocument ver;
   if (installedVersion && LoadXmlFile(ver, folder + u"AppVersion.xml"))
     *installedVersion = UlWide(ChildText(ver.RootElement(), "Version"));
+  // the program's own name when the address file cannot say it (missing, damaged, no title)
+  config.m_StrAppTitle = kUpdateProgramName;
   TiXmlDocument addr;
   if (!LoadXmlFile(addr, folder + u"UpdateAddr.xml")) return;
   TiXmlElement* root = addr.RootElement();
   if (TiXmlElement* u = FindChildElement(root, "UpdateCfg")) {
-    config.m_StrAppTitle = UlWide(ChildText(u, "AppTitle"));
+    const CString title = UlWide(ChildText(u, "AppTitle"));
+    if (!title.IsEmpty()) config.m_StrAppTitle = title;
     std::vector<TiXmlElement*> waits;
     CollectChildElements(u, waits, "WaitApp");
     for (TiXmlElement* w : waits) config.m_aWaitApps.push_back(UlWide(ElementText(w)));
@@ -104,7 +107,11 @@ bool IsSafeListPath(const CString& path) {
   return true;
 }
 
-bool IsSafeSyncDir(const CString& path) {
+namespace {
+
+// A safe path that names something of the program's own: not the folder
+// itself, nothing under the users' or the chain's folders.
+bool IsProgramsOwnPath(const CString& path) {
   if (!IsSafeListPath(path)) return false;
   std::vector<std::u16string> parts = UlParts(path);
   size_t i = 0;
@@ -115,6 +122,12 @@ bool IsSafeSyncDir(const CString& path) {
     if (first.CompareNoCase(owned) == 0) return false;
   return true;
 }
+
+}  // namespace
+
+bool IsSafeSyncDir(const CString& path) { return IsProgramsOwnPath(path); }
+
+bool IsSafeListFile(const CString& path) { return IsProgramsOwnPath(path); }
 
 bool StaysInsideFolder(const CString& folder, const CString& path) {
   namespace fs = std::filesystem;
@@ -178,7 +191,7 @@ bool ParseUpdateFileList(const CString& listPath, const CString& programFolder, 
     CString urlPath = e.m_StrPath;
     ReplaceChar(urlPath, u'\\', u'/');
     e.m_StrURL = ev.m_StrBaseURL + urlPath;
-    if (!e.m_StrPath.IsEmpty() && !IsSafeListPath(e.m_StrPath)) {
+    if (!e.m_StrPath.IsEmpty() && !IsSafeListFile(e.m_StrPath)) {
       ev.m_aRefused.push_back(e.m_StrPath);
       continue;  // never written, never kept by a sync folder
     }
@@ -303,7 +316,7 @@ bool ApplyCoverFileList(const CString& listPath, HWND owner, const UpdateBoxFn& 
     CString srcNorm = src;
     ReplaceChar(srcNorm, u'\\', u'/');
     if (srcNorm.Left(2) == u"./") srcNorm = srcNorm.Mid(2);
-    if (!IsSafeListPath(src) || !IsSafeListPath(dest) || !UlStartsNoCase(srcNorm, u"patcher.d/DownLoad/") ||
+    if (!IsSafeListPath(src) || !IsSafeListFile(dest) || !UlStartsNoCase(srcNorm, u"patcher.d/DownLoad/") ||
         !StaysInsideFolder(folder, folder + src) || !StaysInsideFolder(folder, folder + dest))
       continue;
     const CString fullSrc = folder + src, fullDest = folder + dest;

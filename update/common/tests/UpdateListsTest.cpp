@@ -69,6 +69,22 @@ TEST_F(UpdateListsTest, EvaluationDecidesFileByFile) {
   EXPECT_EQ(signals, std::vector<WPARAM>{0});
 }
 
+// A signed list naming the users' or the chain's own files: refused, never downloaded nor written.
+TEST_F(UpdateListsTest, AListsFilesUnderTheUsersAndTheChainsFoldersAreRefused) {
+  WriteList(Entry("private\\alice\\etcConfig.xml", "1", 0) + Entry("patcher.d\\UpdateKey.pem", "1", 2) +
+            Entry("update_backup\\x.dat", "1") + Entry("data\\kept.dat", "1"));
+  T_UpdateEvaluation ev;
+  ASSERT_TRUE(EvaluateUpdateList(
+      u"patcher.d\\UpdateFileList.xml", Folder(), u"", true, [](WPARAM) {}, &ev));
+  EXPECT_EQ(ev.m_aRefused, (std::vector<CString>{u"private\\alice\\etcConfig.xml", u"patcher.d\\UpdateKey.pem",
+                                                 u"update_backup\\x.dat"}));
+  ASSERT_EQ(ev.m_aMain.size(), 1u);
+  EXPECT_EQ(ev.m_aMain[0].m_StrPath, u"data\\kept.dat");
+  EXPECT_TRUE(ev.m_aLoader.empty());
+  EXPECT_TRUE(ev.m_aOwn.empty());
+  for (const T_UpdateFile& e : ev.m_aAll) EXPECT_EQ(e.m_StrPath, u"data\\kept.dat");
+}
+
 TEST_F(UpdateListsTest, ForcedListTellsTheLoaderToWaitAndCollectsSyncFolders) {
   qtest::WriteFile(InstallDir() / "skin/a.png", "png");
   const uint32_t crc = Crc32("png", 3);
@@ -239,29 +255,37 @@ TEST(UpdatePathRules, Table) {
     const char16_t* path;
     bool file;
     bool sync;
+    bool listed;  // a file an update list may write
   };
   // clang-format off
   const Case cases[] = {
-    {u"skin\\a.png", true, true},
-    {u"skin", true, true},
-    {u".\\skin/x", true, true},
-    {u"..\\x", false, false},
-    {u"a\\..\\..\\x", false, false},
-    {u"\\etc\\passwd", false, false},
-    {u"/etc/passwd", false, false},
-    {u"C:\\x", false, false},
-    {u"", false, false},
-    {u"private", true, false},
-    {u"PRIVATE\\alice", true, false},
-    {u"update_backup", true, false},
-    {u"patcher.d", true, false},
-    {u"patcher", true, true},
-    {u".", true, false},
+    {u"skin\\a.png", true, true, true},
+    {u"skin", true, true, true},
+    {u".\\skin/x", true, true, true},
+    {u"..\\x", false, false, false},
+    {u"a\\..\\..\\x", false, false, false},
+    {u"\\etc\\passwd", false, false, false},
+    {u"/etc/passwd", false, false, false},
+    {u"C:\\x", false, false, false},
+    {u"", false, false, false},
+    {u"private", true, false, false},
+    {u"PRIVATE\\alice", true, false, false},
+    {u"private\\alice\\etcConfig.xml", true, false, false},
+    {u".\\Private/bob/skin/a.png", true, false, false},
+    {u"update_backup", true, false, false},
+    {u"update_backup\\2026-12-01 08_00_00\\x", true, false, false},
+    {u"patcher.d", true, false, false},
+    {u"patcher.d\\UpdateKey.pem", true, false, false},
+    {u"PATCHER.D/UpdateAddr.xml", true, false, false},
+    {u"patcher", true, true, true},
+    {u"patcher.dat", true, true, true},
+    {u".", true, false, false},
   };
   // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(IsSafeListPath(c.path), c.file) << CString(c.path);
     EXPECT_EQ(IsSafeSyncDir(c.path), c.sync) << CString(c.path);
+    EXPECT_EQ(IsSafeListFile(c.path), c.listed) << CString(c.path);
   }
 }
 
@@ -285,6 +309,26 @@ TEST_F(UpdateListsTest, SettingsReadAndWritten) {
   ASSERT_EQ(back.m_aServers.size(), 2u);
   EXPECT_EQ(back.m_aServers[1], u"https://b.example.test/l.xml?20261201080000");
   EXPECT_EQ(back.m_aWaitApps, std::vector<CString>{u"quoteterm"});
+}
+
+TEST_F(UpdateListsTest, AnAddressFileThatCannotBeReadLeavesTheProgramsOwnName) {
+  const char* const damaged[] = {
+      "<XMLDATA><UpdateCfg><AppTitle>汇智终端</AppTi",  // cut
+      "\xff\xfe<\x00X\x00",                             // not XML
+      "<XMLDATA><UpdateCfg><AppTitle></AppTitle></UpdateCfg></XMLDATA>",
+      "<XMLDATA><UPGRADEADDR><URL>https://a.example.test/l.xml</URL></UPGRADEADDR></XMLDATA>",
+  };
+  for (const char* text : damaged) {
+    qtest::WriteFile(InstallDir() / "patcher.d/UpdateAddr.xml", text);
+    T_UpdateConfig back;
+    LoadUpdateConfig(back, nullptr, u"");
+    EXPECT_EQ(back.m_StrAppTitle, u"quoteterm") << text;
+  }
+  std::filesystem::remove(InstallDir() / "patcher.d/UpdateAddr.xml");
+  T_UpdateConfig none;
+  LoadUpdateConfig(none, nullptr, u"");
+  EXPECT_EQ(none.m_StrAppTitle, u"quoteterm");
+  EXPECT_TRUE(none.m_aServers.empty());
 }
 
 }  // namespace

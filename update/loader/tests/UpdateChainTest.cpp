@@ -128,13 +128,13 @@ TEST_F(UpdateChainTest, ForcedUpdateStartsTheLoaderAgainOnceTheWaitingOneHasEnde
 }
 
 TEST_F(UpdateChainTest, SelfpatchReplacesPatchersOwnFiles) {
-  m_server.AddFile({"patcher.d\\patcher.res", "patcher's own", "", 2});
+  m_server.AddFile({"patcher.res", "patcher's own", "", 2});
   m_server.AddFile({"data\\b.dat", "main file", "", 1});
   m_server.SetForceUpdate(true);
   m_server.Publish();
   ASSERT_TRUE(StartLoader());
   ASSERT_TRUE(WaitFor([&] { return !Started().empty(); })) << "the terminal never started";
-  EXPECT_EQ(qtest::ReadFile(InstallDir() / "patcher.d/patcher.res"), "patcher's own");
+  EXPECT_EQ(qtest::ReadFile(InstallDir() / "patcher.res"), "patcher's own");
   EXPECT_EQ(qtest::ReadFile(InstallDir() / "data/b.dat"), "main file");
   EXPECT_FALSE(fs::exists(InstallDir() / "patcher.d/UpCoverFileList.xml"));
   EXPECT_EQ(Started(), "Loader\n");

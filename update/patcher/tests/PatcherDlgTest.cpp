@@ -112,6 +112,17 @@ TEST_F(PatcherDlgTest, CommandLineModes) {
   EXPECT_TRUE(m_dlg->m_bQuit);
 }
 
+// A damaged address file: the window and the tray tip keep the program's name.
+TEST_F(PatcherDlgTest, ADamagedAddressFileKeepsTheProgramsNameInTheCaption) {
+  qtest::WriteFile(InstallDir() / "patcher.d/UpdateAddr.xml", "<XMLDATA><UpdateCfg><AppTitle>汇智");
+  Run({});
+  char16_t caption[128] = {};
+  ::GetWindowTextW(m_dlg->GetSafeHwnd(), caption, 128);
+  EXPECT_EQ(CString(caption), u"quoteterm - 自动升级");
+  EXPECT_EQ(m_dlg->m_StrTrayTip, u"quoteterm - 自动升级");
+  PumpUntil([&] { return m_dlg->m_bQuit || m_dlg->m_pageResult.IsWindowVisible(); });
+}
+
 TEST_F(PatcherDlgTest, ManualRunWithoutUpdatesSaysSoAndCountsDown) {
   m_server.Publish();  // no files at all
   qtclock::SetSpeed(1);

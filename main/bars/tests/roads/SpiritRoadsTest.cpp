@@ -143,6 +143,71 @@ TEST_F(SpiritRoads, AnIndicatorNameGoesOntoTheKLine) {
   EXPECT_TRUE(k->IsIndexShown(u"KDJ"));
 }
 
+// The spirit offers indicators by name as it offers codes, also when the formula library came
+// after the spirit's entries were built (the markets synchronised during the log-in).
+TEST_F(SpiritRoads, TheSpiritOffersIndicatorsByName) {
+  // the entries as a build before the library left them: without indicators
+  CArray<CHotKey, CHotKey&>& list = m_pFrame->GetHotKeys();
+  for (INT_PTR i = list.GetSize() - 1; i >= 0; --i)
+    if (list[i].m_eHotKeyType == EHKTIndex) list.RemoveAt(i);
+  struct T_Case {
+    const char16_t* typed;
+    const char16_t* name;
+  };
+  // clang-format off
+  const T_Case cases[] = {{u"CCI", u"顺势指标"}, {u"KDJ", u"随机指标"}, {u"MACD", u"平滑异同平均"}};
+  // clang-format on
+  for (const T_Case& c : cases) {
+    SCOPED_TRACE(U8(CString(c.typed)));
+    CKeyBoardDlg* dlg = Type(c.typed);
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_GT(dlg->GetShownEntries().GetSize(), 0);
+    const CHotKey& first = dlg->GetShownEntries()[0];
+    EXPECT_EQ(first.m_eHotKeyType, EHKTIndex);
+    EXPECT_EQ(first.m_StrKey, CString(c.typed));
+    EXPECT_EQ(first.m_StrName, CString(c.name));
+    EXPECT_GE(dlg->GetList().GetCount(), 1);
+    Key(VK_ESCAPE);
+    Pump();
+  }
+}
+
+// The short cuts that name an exchange say it as the market's servers name it (the Eastbay and
+// Southshore markets here), the two indices of F3 and F4 by their own names.
+TEST_F(SpiritRoads, TheShortCutsNameTheExchangesAsTheMarketDoes) {
+  const auto market = [&](int id) {
+    for (const peers::SimMarket& m : m_pQuotes->Market().Markets())
+      if (m.id == id) return qtstr::FromUtf8(m.name);
+    return CString();
+  };
+  const auto merch = [&](int id, const char* code) {
+    const peers::SimMerch* m = m_pQuotes->Market().Find(id, code);
+    return m ? qtstr::FromUtf8(m->name) : CString();
+  };
+  const CString east = market(1).Left(2), south = market(1001).Left(2);  // "东湾A股", "南岸A股"
+  ASSERT_FALSE(east.IsEmpty());
+  ASSERT_FALSE(south.IsEmpty());
+  struct T_Case {
+    const char16_t* typed;
+    CString shown;
+  };
+  const T_Case cases[] = {{u"03", merch(0, "000001")},       {u"04", merch(1000, "399001")},
+                          {u"1", east + u"Ａ股"},              {u"3", south + u"Ａ股"},
+                          {u"61", east + u"A股涨幅排行"},      {u"63", south + u"A股涨幅排行"},
+                          {u"66", south + u"债券涨幅排行"}};
+  for (const T_Case& c : cases) {
+    SCOPED_TRACE(U8(CString(c.typed)));
+    ASSERT_FALSE(c.shown.IsEmpty());
+    CKeyBoardDlg* dlg = Type(c.typed);
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_GT(dlg->GetShownEntries().GetSize(), 0);
+    EXPECT_EQ(dlg->GetShownEntries()[0].m_StrKey, CString(c.typed));
+    EXPECT_EQ(dlg->GetShownEntries()[0].m_StrName, c.shown) << U8(dlg->GetShownEntries()[0].m_StrName);
+    Key(VK_ESCAPE);
+    Pump();
+  }
+}
+
 // A code chosen in the spirit on the report + K-line page: every view of the page's group
 // shows it, the quote panel beside the chart too.
 TEST_F(SpiritRoads, ACodeChosenOnTheQuotePageReachesEveryViewOfItsGroup) {

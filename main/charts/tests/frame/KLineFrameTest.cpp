@@ -20,11 +20,14 @@
 #include "StringHelper.h"
 #include "GoldenImage.h"
 #include "IndexParam.h"
+#include "Language.h"
 #include "IoViewDetail.h"
 #include "IoViewDuoGuTongLie.h"
 #include "IoViewKLine.h"
+#include "IoViewTrend.h"
 #include "IoViewTypeLookup.h"
 #include "IoViewTypes.h"
+#include "ViewTables.h"
 #include "WinApp.h"
 #include "MPIChildFrame.h"
 #include "MainFrameTestSupport.h"
@@ -681,6 +684,132 @@ TEST_F(KLineFrame, AKLineFollowingTheGroupToTheIndexAfterItsTrendShowsTheIndexsD
   ASSERT_TRUE(shown) << "view " << (k != nullptr) << " merch "
                      << (n && n->m_pMerchNode ? qtstr::ToUtf8(n->m_pMerchNode->m_StrMerchCode) : "-") << " raw "
                      << (n ? n->m_aKLinesFull.GetSize() : -1) << " sent " << (k ? k->m_aSentLog.size() : 0);
+}
+
+}  // namespace klineframe
+
+namespace klineframe {
+
+// The language of the installation's setup file in force for one test, the
+// program's start-up language again at its end.
+class KLineFrameLanguage : public KLineFrame {
+ protected:
+  void SetUp() override {
+    KLineFrame::SetUp();
+    CLanguage& l = CLanguage::GetInistance();
+    l.m_uiLastMenuId = CLanguage::KFirstLanguageMenuId;
+    l.Initialize(nullptr);
+    l.InitLanguageList();
+    l.List(nullptr);
+  }
+  void TearDown() override {
+    CLanguage& l = CLanguage::GetInistance();
+    if (!l.IsChinese() && m_pFrame) m_pFrame->SendMessage(WM_COMMAND, 2521, 0);
+    l.Clear();
+    l.m_xmlSetup.Clear();
+    l.m_iLanguageId = -1;
+    l.m_StrLanguageFile.Empty();
+    l.m_aMenuEntry.clear();
+    l.m_aLanguageList.clear();
+    l.m_uiLastMenuId = CLanguage::KFirstLanguageMenuId;
+    KLineFrame::TearDown();
+  }
+};
+
+// The language commands rewrite the K-line's own texts: the title's period,
+// the data window's captions and the indicator button's tip, in traditional
+// characters under 繁体 and simplified again after switching back.
+TEST_F(KLineFrameLanguage, TheLanguageCommandsRewriteTheKLinesCaptions) {
+  ASSERT_NE(m_pFrame->StartUserPages(u"lin.mo"), nullptr);
+  ASSERT_NE(m_pFrame->OpenPage(u"K线分析"), nullptr);
+  CIoViewKLine* k = nullptr;
+  ASSERT_TRUE(WaitForKLine(k));
+  auto captions = [&] {
+    // Left puts the cross on the newest bar, which shows the data window
+    if (!k->m_pRegionMain->IsActiveCross()) {
+      MSG m{};
+      m.hwnd = k->m_hWnd;
+      m.message = WM_KEYDOWN;
+      m.wParam = VK_LEFT;
+      AfxPreTranslateMessage(&m);
+    }
+    mftest::Pump();
+    std::vector<std::string> out;
+    CGridCtrlSys& g = k->GetDataWindow();
+    EXPECT_TRUE(g.IsWindowVisible());
+    for (int r = 0; r < 6 && r < g.GetRowCount(); ++r) out.push_back(qtstr::ToUtf8(g.GetItemText(r, 0)));
+    out.push_back(qtstr::ToUtf8(k->GetMainNode()->m_pKLinesShow->GetName()));
+    out.push_back(qtstr::ToUtf8(k->GetExtraItem(0)->m_StrCaption));
+    return out;
+  };
+  const std::vector<std::string> simplified = {" 时间",   " 数值",   " 开盘价",  " 最高价",
+                                               " 最低价", " 收盘价", "东湾综指  日线 ", "选择指标"};
+  const std::vector<std::string> traditional = {" 時間",   " 數值",   " 開盤價",  " 最高價",
+                                                " 最低價", " 收盤價", "东湾综指  日線 ", "選擇指標"};
+  EXPECT_EQ(captions(), simplified);
+  m_pFrame->SendMessage(WM_COMMAND, 2520, 0);
+  mftest::Pump();
+  ASSERT_FALSE(CLanguage::GetInistance().IsChinese());
+  EXPECT_EQ(captions(), traditional);
+  k->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  const auto dir = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(dir);
+  ASSERT_TRUE(QtSaveWindowImage(k->m_hWnd, (dir / ("kline_traditional_" + std::to_string(::getpid()) + ".png"))
+                                               .u16string()
+                                               .c_str()));
+  m_pFrame->SendMessage(WM_COMMAND, 2521, 0);
+  mftest::Pump();
+  EXPECT_EQ(captions(), simplified);
+}
+
+}  // namespace klineframe
+
+namespace klineframe {
+
+// The K-line a click on the 分时走势 page's period bar opens beside the trend
+// shows the shipped K-line page's indicators: MA over the candles, VOL and
+// MACD below, each with values.
+TEST_F(KLineFrame, TheKLineOfTheTrendPagesPeriodBarShowsMaVolumeAndMacd) {
+  ASSERT_NE(m_pFrame->StartUserPages(u"lin.mo"), nullptr);
+  CMPIChildFrame* f = m_pFrame->OpenPage(u"分时走势");
+  ASSERT_NE(f, nullptr);
+  mftest::Pump();
+  auto* t = dynamic_cast<CIoViewTrend*>(m_pFrame->GetPageActiveIoView(nullptr));
+  ASSERT_NE(t, nullptr);
+  CMerch* m = nullptr;
+  ASSERT_TRUE(m_pFrame->GetCenterManager()->GetMerchManager().FindMerch(u"600010", kAShares, m));
+  m_pFrame->OnViewMerchChanged(t, m, nullptr);  // the page's group goes to the stock
+  mftest::Pump();
+  ASSERT_EQ(t->GetCurrentMerch(), m);
+  ASSERT_TRUE(t->m_mapBtnGeneral.count(32791));
+  const CPoint day = t->m_mapBtnGeneral[32791].GetRect().CenterPoint();
+  t->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(day.x, day.y));
+  t->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(day.x, day.y));
+  mftest::Pump();
+  CIoViewKLine* k = nullptr;
+  for (CIoViewKLine* v : CIoViewKLine::LiveKLineViews())
+    if (v->GetParentChildFrame() == f) k = v;
+  ASSERT_NE(k, nullptr);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] {
+    mftest::Pump(5);
+    return k->GetMainNode() && k->GetMainNode()->m_aKLinesCompare.GetSize() > 0;
+  }));
+  mftest::Pump();
+  EXPECT_EQ(k->GetKLineInterval(), ENTIDay);
+  EXPECT_EQ(k->GetMainNode()->m_pMerchNode, m);
+  const std::vector<std::string> main = IndexNamesIn(k, k->m_pRegionMain);
+  EXPECT_NE(std::find(main.begin(), main.end(), "MA"), main.end());
+  ASSERT_EQ(k->GetSubRegionCount(), 2);
+  EXPECT_EQ(IndexNamesIn(k, k->m_SubRegions[0].m_pSubRegionMain), std::vector<std::string>{"VOL"});
+  EXPECT_EQ(IndexNamesIn(k, k->m_SubRegions[1].m_pSubRegionMain), std::vector<std::string>{"MACD"});
+  for (INT_PTR s = 0; s < k->GetSubRegionCount(); ++s)
+    EXPECT_GT(k->m_SubRegions[s].m_pSubRegionMain->GetCurveNum(), 0) << s;
+  k->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  mftest::Pump();
+  const auto dir = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(dir);
+  ASSERT_TRUE(QtSaveWindowImage(
+      m_pFrame->m_hWnd, (dir / ("kline_from_trend_" + std::to_string(::getpid()) + ".png")).u16string().c_str()));
 }
 
 }  // namespace klineframe

@@ -1,0 +1,16 @@
+// A file a store refuses to read is kept for the user under a name of its
+// own: "<file><suffix>-<YYYYmmdd-HHMMSS>" (local time), "-2", "-3" ... after
+// it when that name is taken, so a file refused again never replaces the
+// copy kept the first time.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+enum class KeepRefused { Copy, Move };
+
+// The free stamped name beside the file (empty when a hundred are taken).
+std::filesystem::path FreeStampedName(const std::filesystem::path& file, const std::string& suffix);
+// The file copied or moved there; the copy's path, empty when it could not be kept.
+// A copy asked for a file whose bytes a kept copy already holds is that copy.
+std::filesystem::path KeepRefusedFile(const std::filesystem::path& file, const std::string& suffix, KeepRefused how);

@@ -1,0 +1,136 @@
+// The 大利市 page across a restart in the same home: the running terminal with
+// the shipped pages, contents inserted into the page's pane and cycled
+// through, the exit's saving, then a new frame over the same installation and
+// user opening its pages again.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Clock.h"
+#include "FaceScheme.h"
+#include "IoViewBigLucky.h"
+#include "IoViewHKBuySellData.h"
+#include "IoViewHKBuySellInfo.h"
+#include "IoViewTypes.h"
+#include "MainFrameTestSupport.h"
+#include "MPIChildFrame.h"
+#include "PgfManager.h"
+#include "QintorView.h"
+#include "QuoteServer.h"
+#include "ScreenTextWindow.h"
+#include "WindowPaint.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+class FrameHongKongRestart : public mftest::MainFrameTest {
+ protected:
+  void SetUp() override {
+    MainFrameTest::SetUp();
+    CPgfManager::DestroyInstance();
+    fs::create_directories(InstallDir() / "workspace");
+    for (const auto& e : fs::directory_iterator(qtest::SourceDir() / "resources/workspace"))
+      if (e.path().extension() == ".pgf" || e.path().extension() == ".wsp")
+        fs::copy_file(e.path(), InstallDir() / "workspace" / e.path().filename(), fs::copy_options::overwrite_existing);
+    CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
+    m_Quotes.Market().RunTo(peers::QuoteMarket::kToday + 34200 + 3600);  // 10:30
+    ASSERT_TRUE(m_Quotes.Start());
+    ASSERT_TRUE(CreateLoggedInFrame(m_Quotes));
+    ASSERT_NE(m_pFrame->StartUserPages(m_pHarness->Center().GetUserName()), nullptr);
+    mftest::Pump();
+  }
+  void TearDown() override {
+    if (m_pFrame && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
+    mftest::Pump();
+    m_pFrame = nullptr;
+    CPgfManager::DestroyInstance();
+    MainFrameTest::TearDown();
+  }
+  bool WaitFor(const std::function<bool()>& f) {
+    return calchubtest::CCalchubHarness::PumpUntil(
+        [&] {
+          mftest::Pump(5);
+          return f();
+        },
+        30000);
+  }
+  // The exit's saving, the frame gone, and a new frame opening the user's pages again.
+  void Restart() {
+    const CString user = m_pHarness->Center().GetUserName();
+    m_pFrame->SetOfflineOffer([] { return false; });
+    m_pFrame->PrepareExit();
+    mftest::Pump();
+    m_pFrame->DestroyWindow();
+    mftest::Pump();
+    m_pFrame = nullptr;
+    CPgfManager::DestroyInstance();
+    ASSERT_TRUE(CreateFrame());
+    m_pHarness->Center().SetMainWnd(m_pFrame->m_hWnd);
+    ASSERT_NE(m_pFrame->StartUserPages(user), nullptr);
+    mftest::Pump();
+  }
+  CQintorView* BigLuckyPane() {
+    CMPIChildFrame* page = m_pFrame->OpenPage(u"大利市");
+    mftest::Pump();
+    CQintorView* pane = page ? PaneOf(page) : nullptr;
+    return pane && LastViewIn<CIoViewBigLucky>(pane) ? pane : nullptr;
+  }
+  std::vector<CString> Types(CQintorView* pane) {
+    std::vector<CString> out;
+    CIoViewManager& m = pane->GetManager();
+    for (int i = 0; i < m.GetViewCount(); ++i) out.push_back(m.GetView(i)->GetXmlTypeName());
+    return out;
+  }
+
+  peers::QuoteServer m_Quotes{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange};
+};
+
+TEST_F(FrameHongKongRestart, TheBigLuckyPanesContentsAndTheQueuePanelsCaptionsComeBack) {
+  CQintorView* pane = BigLuckyPane();
+  ASSERT_NE(pane, nullptr) << "no 大利市 page";
+  for (UINT cmd : {33418u, 33365u}) {
+    m_pFrame->SendMessage(WM_COMMAND, cmd, 0);
+    mftest::Pump();
+  }
+  CIoViewManager& m = pane->GetManager();
+  ASSERT_EQ(m.GetViewCount(), 3);
+  // cycled through, back to the page's own panel
+  for (int i = 0; i < m.GetViewCount(); ++i) {
+    m.SwitchTab((m.GetCurTab() + 1) % m.GetViewCount());
+    mftest::Pump();
+  }
+  const std::vector<CString> before = Types(pane);
+  // another page opened over it, then the exit
+  ASSERT_NE(m_pFrame->OpenPage(u"行情"), nullptr);
+  mftest::Pump();
+  ASSERT_NO_FATAL_FAILURE(Restart());
+  pane = BigLuckyPane();
+  ASSERT_NE(pane, nullptr) << "no 大利市 page after the restart";
+  EXPECT_EQ(Types(pane), before);
+  auto* info = LastViewIn<CIoViewHKBuySellInfo>(pane);
+  ASSERT_NE(info, nullptr) << "the broker queue panel is gone";
+  CIoViewManager& back = pane->GetManager();
+  back.SwitchTab(back.FindView(info));
+  mftest::Pump();
+  ASSERT_TRUE(WaitFor([&] { return info->IsWindowVisible() && info->GetBrokerGrid().GetItemText(0, 0) != u""; }))
+      << "the panel shows no queue";
+  qtest::TextRecording recording;
+  info->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  mftest::Pump();
+  const qtest::ScreenText shown = qtest::ReadScreenText(info->m_hWnd);
+  for (const char* caption : {"买盘十档", "卖盘十档", "买盘经纪", "卖盘经纪"})
+    EXPECT_NE(shown.Find(caption), nullptr) << caption << "\n" << shown.Dump();
+  // the change marks of the last fill fade first
+  for (int i = 0; i < 6; ++i) {
+    qtclock::Advance(1000);
+    mftest::Pump(20);
+  }
+  m_pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  mftest::Pump();
+  const fs::path pictures = qtest::ProgramDir().parent_path() / "test-pictures";
+  fs::create_directories(pictures);
+  EXPECT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, (pictures / "e2e_frame_big_lucky_restart.png").u16string().c_str()));
+}
+
+}  // namespace
