@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 #include "AlarmCenterHooks.h"
@@ -19,6 +20,7 @@
 #include "MessageBoxFront.h"
 #include "PathFactory.h"
 #include "QintorApp.h"
+#include "RefusedFile.h"
 #include "ReportScheme.h"
 #include "SysConfig.h"
 #include "TextCoding.h"
@@ -58,12 +60,12 @@ bool CQintorDoc::StartAlarmCenter() {
   if (m_pAlarmCenter || !m_pAbsCenterManager) return false;
   // the user's alarms, arbitrage models and marks that do not read are kept aside
   // before their readers start from the defaults, and told with the user blocks
+  // and every other file refused so far (the user blocks, the installation's
+  // start files, the list heads...) in the same box; those refused later are
+  // told from the message loop as they come
   std::vector<T_DamagedConfig> damaged;
   const CString user = m_pAbsCenterManager->GetUserName();
-  const CString blocks = CUserBlockManager::Instance()->GetFilePath();
-  const CString blocksCopy = CUserBlockManager::Instance()->TakeRefusedCopy();
-  if (!blocksCopy.IsEmpty())
-    damaged.push_back({qtsys::NativePath(blocks.GetString()), qtsys::NativePath(blocksCopy.GetString()), "unread"});
+  CUserBlockManager::Instance()->TakeRefusedCopy();  // noted as refused when it was kept
   if (!user.IsEmpty()) {
     const std::vector<std::string> files = {
         qtsys::NativePath(CPathFactory::GetAlarmMerchPath(user).GetString()),
@@ -71,7 +73,13 @@ bool CQintorDoc::StartAlarmCenter() {
         qtsys::NativePath((CPathFactory::GetPrivateConfigPath(user) + u"marks.xml").GetString())};
     for (T_DamagedConfig& d : KeepDamagedConfigFiles(files)) damaged.push_back(std::move(d));
   }
+  HoldRefusedFileTelling(false);
   TellDamagedUserFiles(damaged);
+  static std::thread::id s_uiThread;
+  s_uiThread = std::this_thread::get_id();
+  SetRefusedFileListener([] {
+    if (std::this_thread::get_id() == s_uiThread) TellRefusedFilesSoon();
+  });
   m_pAlarmCenter = new CAlarmCenterNew(m_pAbsCenterManager);
   m_pAlarmCenter->FromXml();
   CArbitrageManage::Instance()->Initialize(m_pAbsCenterManager, m_pAlarmCenter);
@@ -81,6 +89,8 @@ bool CQintorDoc::StartAlarmCenter() {
 
 void CQintorDoc::ReleaseAlarmCenter() {
   if (!m_pAlarmCenter) return;
+  // a new session's refusals wait for its log-in's box
+  HoldRefusedFileTelling(true);
   if (auto removing = GetAlarmCenterHooks().pfnRemoving) removing(m_pAlarmCenter);
   if (CArbitrageManage* arbitrage = CArbitrageManage::Existing()) arbitrage->DetachAlarmCenter(m_pAlarmCenter);
   delete m_pAlarmCenter;
