@@ -59,10 +59,10 @@ void CQintorDoc::ReleaseNotifyClient() {
 bool CQintorDoc::StartAlarmCenter() {
   if (m_pAlarmCenter || !m_pAbsCenterManager) return false;
   // the user's alarms, arbitrage models and marks that do not read are kept aside
-  // before their readers start from the defaults, and told with the user blocks
-  // and every other file refused so far (the user blocks, the installation's
-  // start files, the list heads...) in the same box; those refused later are
-  // told from the message loop as they come
+  // before their readers start from the defaults, and told in one box with
+  // every other file refused so far (the user blocks, the installation's start
+  // files, the list heads...); those refused later are told from the message
+  // loop as they come
   std::vector<T_DamagedConfig> damaged;
   const CString user = m_pAbsCenterManager->GetUserName();
   CUserBlockManager::Instance()->TakeRefusedCopy();  // noted as refused when it was kept
@@ -73,6 +73,11 @@ bool CQintorDoc::StartAlarmCenter() {
         qtsys::NativePath((CPathFactory::GetPrivateConfigPath(user) + u"marks.xml").GetString())};
     for (T_DamagedConfig& d : KeepDamagedConfigFiles(files)) damaged.push_back(std::move(d));
   }
+  m_pAlarmCenter = new CAlarmCenterNew(m_pAbsCenterManager);
+  m_pAlarmCenter->FromXml();
+  CArbitrageManage::Instance()->Initialize(m_pAbsCenterManager, m_pAlarmCenter);
+  if (auto installed = GetAlarmCenterHooks().pfnInstalled) installed(m_pAlarmCenter);
+  // after the readers, so that what they refused is in the same box
   HoldRefusedFileTelling(false);
   TellDamagedUserFiles(damaged);
   static std::thread::id s_uiThread;
@@ -80,10 +85,6 @@ bool CQintorDoc::StartAlarmCenter() {
   SetRefusedFileListener([] {
     if (std::this_thread::get_id() == s_uiThread) TellRefusedFilesSoon();
   });
-  m_pAlarmCenter = new CAlarmCenterNew(m_pAbsCenterManager);
-  m_pAlarmCenter->FromXml();
-  CArbitrageManage::Instance()->Initialize(m_pAbsCenterManager, m_pAlarmCenter);
-  if (auto installed = GetAlarmCenterHooks().pfnInstalled) installed(m_pAlarmCenter);
   return true;
 }
 
