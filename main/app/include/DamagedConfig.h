@@ -25,8 +25,9 @@ void TellDamagedUserFiles(const std::vector<T_DamagedConfig>& aDamaged);
 // The same from the message loop, once however often it is asked before then
 // (a store refusing its file inside a paint or a read). UI thread.
 void TellRefusedFilesSoon();
-// While held (from the start and through each log-in until its box), the
-// files refused wait for the log-in's box instead.
+// While held (through each log-in, from its data centre until its box), the
+// files refused wait for the log-in's box instead. Before any log-in nothing
+// asks for the box but a store read from the message loop.
 void HoldRefusedFileTelling(bool bHold);
 
 // Whether the folder can be written; when it cannot, says so on standard error

@@ -89,7 +89,7 @@ bool ReportUnwritableConfigFolder(const std::string& StrFolder) {
 namespace {
 bool g_bTelling = false;  // a box is up: files refused meanwhile wait for it to close
 bool g_bTellArmed = false;
-bool g_bHeld = true;  // until the first log-in's box
+bool g_bHeld = false;  // through a log-in, until its box
 
 void Merge(std::vector<T_DamagedConfig>& aInto, const T_DamagedConfig& d) {
   for (const T_DamagedConfig& have : aInto)

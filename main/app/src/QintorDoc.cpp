@@ -118,6 +118,8 @@ int CQintorDoc::CreateDataCenter() {
   CAbsCenterManager* center = GetCenterManagerObj(1);
   // a second call releases the first data centre instead of leaking it
   ReleaseAlarmCenter();
+  // the log-in's refusals wait for its box
+  HoldRefusedFileTelling(true);
   // the log-in's binder is the old centre's: it goes with it
   if (m_pSignonHelper && m_pAbsCenterManager && m_pSignonHelper == m_pAbsCenterManager->GetSignonHelper())
     m_pSignonHelper = nullptr;

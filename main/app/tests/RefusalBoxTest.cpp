@@ -69,6 +69,7 @@ class RefusalBox : public ::testing::Test {
     HoldRefusedFileTelling(true);
     PumpUntilBoxes(0);
     TakeRefusedFiles();
+    HoldRefusedFileTelling(false);
   }
   fs::path Damaged(const std::string& name) {
     const fs::path p = m_dir / name;
