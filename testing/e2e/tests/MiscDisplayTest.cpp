@@ -287,6 +287,44 @@ TEST_F(MiscDisplayTest, SimulatedTradingLogsInAndShowsTheAccount) {
       << "no positions";
 }
 
+// Ctrl+F12 as a user presses it on the views once the simulated panel has
+// logged in: the quick order 闪电交易 comes up over the frame for the active
+// view's merch (none the trade server lists at start: said in the window).
+TEST_F(MiscDisplayTest, CtrlF12BringsUpTheQuickOrderOfTheLoggedInPanel) {
+  const fs::path tree = m_dir / "window-tree.txt";
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log", {"QTERM_WINDOW_TREE=" + tree.string()});
+  ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
+  ASSERT_TRUE(TakeCaptionMenu(tree, 2002, {2326, 2343})) << qtest::ReadFile(tree);
+  ASSERT_TRUE(WaitUntil([&] { return e2e::DrawnPixels(Shot("logged-in"), kRows.left, kRows.top, kRows.right, kRows.bottom) > 400; }, 60))
+      << "no positions";
+  auto Quick = [&](WindowTree& t) -> const WindowTree::T_Top* {
+    t.Read(tree);
+    // the borderless pop-up of 219 x 237
+    for (const WindowTree::T_Top* d : t.Dialogs())
+      if (d->box.Width() == 219 && d->box.Height() == 237) return d;
+    return nullptr;
+  };
+  WindowTree t;
+  EXPECT_EQ(Quick(t), nullptr);
+  const int w = m_display->Width(), h = m_display->Height();
+  const WindowTree::T_Top* quick = nullptr;
+  for (int press = 0; press < 3 && !quick; ++press) {
+    m_display->Click(w / 2, h / 4);  // the views above the panel take the keys
+    m_display->Key("ctrl+F12");
+    WaitUntil([&] { return (quick = Quick(t)) != nullptr; }, 20);
+  }
+  ASSERT_NE(quick, nullptr) << qtest::ReadFile(tree);
+  // the start page's merch is a stock the trade server does not list
+  const std::string labels = t.Labels(quick->hwnd);
+  EXPECT_NE(labels.find("不可交易"), std::string::npos) << labels;
+  // over the frame, centred on it
+  const int cx = quick->box.CentreX(), cy = quick->box.CentreY();
+  EXPECT_LT(std::abs(cx - w / 2), 40) << cx;
+  EXPECT_LT(std::abs(cy - h / 2), 40) << cy;
+  const e2e::T_Box at = quick->box;
+  EXPECT_TRUE(WaitUntil([&] { return e2e::DrawnPixels(Shot("quick-order"), at.left, at.top, at.right, at.bottom) > 400; }, 20));
+}
+
 // The trading chain as a user goes through it on the simulated panel: a
 // market order and a limit order from the open page, both in the query
 // pages, the limit order cancelled, the positions following; then the trade
