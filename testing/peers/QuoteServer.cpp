@@ -492,7 +492,9 @@ std::vector<size_t> QuoteServer::StepMarket() {
     for (size_t i : moved) {
       if (!reg.mainForce.count(i)) continue;
       const std::vector<SimTick> all = market_->Ticks(i);
-      if (!all.empty() && all.back().time == now && QuoteMarket::OrderClass(all.back().amount) <= 1)
+      const size_t made = std::min(all.size(), market_->LastStepTrades(i));
+      if (std::any_of(all.end() - static_cast<std::ptrdiff_t>(made), all.end(),
+                      [](const SimTick& t) { return QuoteMarket::OrderClass(t.amount) <= 1; }))
         large.emplace_back(&market_->Merchs()[i], 1);
     }
     if (!large.empty()) c.Send(Packet(1013, 0, 2, MainForceBody(large), compress_));

@@ -5,6 +5,7 @@
 #include "LastError.h"
 #include "PathFactory.h"
 #include "Profile.h"
+#include "RefusedFile.h"
 #include "TextCoding.h"
 
 #include <cstdio>
@@ -199,7 +200,7 @@ DWORD CEtcXmlConfig::Initialize() {
       // Unreadable or broken: start afresh, keeping a broken private file
       // aside before a write replaces it.
       if (keepUnreadable && _waccess(path.GetString(), 0) == 0)
-        CopyFileW(path.GetString(), (path + u".bad").GetString(), FALSE);
+        KeepRefusedFile(qtsys::NativePath(path.GetString()), ".bad", KeepRefused::Copy);
       doc.Clear();
     }
     TiXmlElement* root = doc.FirstChildElement();

@@ -2,9 +2,12 @@
 
 #include <time.h>
 
+#include <atomic>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -64,7 +67,14 @@ std::filesystem::path SameCopy(const std::filesystem::path& file, const std::str
 
 }  // namespace
 
-std::filesystem::path KeepRefusedFile(const std::filesystem::path& file, const std::string& suffix, KeepRefused how) {
+namespace {
+// bounded: a run refusing more than this many files names the first ones
+constexpr size_t kMaxNotes = 64;
+std::mutex g_notesMutex;
+std::vector<T_RefusedNote> g_notes;
+std::atomic<void (*)()> g_listener{nullptr};
+
+std::filesystem::path Keep(const std::filesystem::path& file, const std::string& suffix, KeepRefused how) {
   if (how == KeepRefused::Copy)
     if (std::filesystem::path same = SameCopy(file, suffix); !same.empty()) return same;
   const std::filesystem::path kept = FreeStampedName(file, suffix);
@@ -84,3 +94,28 @@ std::filesystem::path KeepRefusedFile(const std::filesystem::path& file, const s
   if (!std::filesystem::copy_file(file, kept, std::filesystem::copy_options::none, ec) || ec) return {};
   return kept;
 }
+}  // namespace
+
+std::filesystem::path KeepRefusedFile(const std::filesystem::path& file, const std::string& suffix, KeepRefused how) {
+  const std::filesystem::path kept = Keep(file, suffix, how);
+  NoteRefusedFile(file, kept);
+  return kept;
+}
+
+void NoteRefusedFile(const std::filesystem::path& file, const std::filesystem::path& kept) {
+  {
+    std::lock_guard<std::mutex> g(g_notesMutex);
+    for (const T_RefusedNote& n : g_notes)
+      if (n.m_File == file && n.m_Kept == kept) return;
+    if (g_notes.size() >= kMaxNotes) return;
+    g_notes.push_back({file, kept});
+  }
+  if (void (*noted)() = g_listener.load()) noted();
+}
+
+std::vector<T_RefusedNote> TakeRefusedFiles() {
+  std::lock_guard<std::mutex> g(g_notesMutex);
+  return std::exchange(g_notes, {});
+}
+
+void SetRefusedFileListener(void (*pfnNoted)()) { g_listener.store(pfnNoted); }

@@ -8,9 +8,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "RefusedFile.h"
 
 namespace fs = std::filesystem;
 
@@ -155,14 +159,29 @@ TEST_F(EtcConfigTest, FailedSaveIsReportedAndKeptInMemory) {
   EXPECT_EQ(v, CString(u"2"));
 }
 
+// Kept under a stamped name of its own: a file refused again keeps the first copy.
 TEST_F(EtcConfigTest, BrokenPrivateFileIsKeptAside) {
-  ASSERT_TRUE(qtest::WriteFile("private/u1/CONFIG/etcConfig.xml", "<XMLDATA><unclosed"));
-  Config cfg;
-  cfg.SetUserName(u"u1");
-  EXPECT_EQ(cfg.WriteEtcConfig(u"S", u"K", u"v"), 1u);
-  EXPECT_EQ(qtest::ReadFile("private/u1/CONFIG/etcConfig.xml.bad"), "<XMLDATA><unclosed");
-  CString v;
-  EXPECT_EQ(cfg.ReadEtcConfig(u"S", u"K", nullptr, v), 1u);
+  auto copies = [] {
+    std::vector<std::string> kept;
+    for (const auto& e : fs::directory_iterator("private/u1/CONFIG"))
+      if (e.path().filename().string().rfind("etcConfig.xml.bad-", 0) == 0) kept.push_back(qtest::ReadFile(e.path()));
+    std::sort(kept.begin(), kept.end());
+    return kept;
+  };
+  const char* const broken[] = {"<XMLDATA><unclosed", "<XMLDATA><cut again"};
+  for (const char* bytes : broken) {
+    ASSERT_TRUE(qtest::WriteFile("private/u1/CONFIG/etcConfig.xml", bytes));
+    Config cfg;
+    cfg.SetUserName(u"u1");
+    EXPECT_EQ(cfg.WriteEtcConfig(u"S", u"K", u"v"), 1u);
+    CString v;
+    EXPECT_EQ(cfg.ReadEtcConfig(u"S", u"K", nullptr, v), 1u);
+  }
+  EXPECT_EQ(copies(), (std::vector<std::string>{"<XMLDATA><cut again", "<XMLDATA><unclosed"}));
+  // and each is named to the user
+  size_t named = 0;
+  for (const T_RefusedNote& n : TakeRefusedFiles()) named += n.m_File.filename() == "etcConfig.xml" && !n.m_Kept.empty();
+  EXPECT_EQ(named, 2u);
 }
 
 TEST(XmlNesting, TheScanCountsElementsOnly) {

@@ -152,7 +152,8 @@ TEST(SimulatedDay, StepsUpdateTheCurrentMinuteAndKeepTheClosedOnes) {
     EXPECT_EQ(bars.back().time, m.Now() - m.Now() % 60 + 60) << "the current minute";
     EXPECT_EQ(bars.back().close, q.last);
     EXPECT_GE(bars.back().volume, q.volumeCur);
-    // the step's trades, the last of them the quote's current volume
+    // the step's trades (a first step after a start also trades the minute begun): the quote's
+    // current volume is all that the step traded
     const std::vector<SimTick> ticks = m.Ticks(stock);
     const size_t made = m.LastStepTrades(stock);
     ASSERT_GE(ticks.size(), made);
@@ -160,7 +161,7 @@ TEST(SimulatedDay, StepsUpdateTheCurrentMinuteAndKeepTheClosedOnes) {
     float step = 0;
     for (size_t t = ticks.size() - made; t < ticks.size(); ++t) step += ticks[t].volume;
     EXPECT_FLOAT_EQ(q.volumeTotal - volume, step);
-    EXPECT_EQ(ticks.back().volume, q.volumeCur);
+    EXPECT_FLOAT_EQ(q.volumeCur, step);
     volume = q.volumeTotal;
   }
   const std::vector<SimBar> bars = Today(m, stock);

@@ -12,6 +12,7 @@
 
 #include "AfxWin.h"
 #include "MessageBoxFront.h"
+#include "RefusedFile.h"
 #include "TextCoding.h"
 #include "XmlReader.h"
 
@@ -71,6 +72,7 @@ std::vector<T_DamagedConfig> KeepDamagedConfigFiles(const std::vector<std::strin
       std::fprintf(stderr, "quoteterm: %s cannot be read (%s); kept as %s, going on from the defaults\n",
                    name.c_str(), problem.c_str(), d.m_StrKept.c_str());
     std::fflush(stderr);
+    NoteRefusedFile(file, d.m_StrKept);
     damaged.push_back(d);
   }
   return damaged;
@@ -84,20 +86,57 @@ bool ReportUnwritableConfigFolder(const std::string& StrFolder) {
   return false;
 }
 
-void TellDamagedUserFiles(const std::vector<T_DamagedConfig>& aDamaged) {
-  CString text;
-  for (const T_DamagedConfig& d : aDamaged) {
-    const CString file = qtstr::FromUtf8(std::filesystem::path(d.m_StrFile).filename().string());
-    CString line;
-    if (d.m_StrKept.empty())
-      line.Format(u"“%s”已损坏，无法读取，也未能另存。\n", file.GetString());
-    else
-      line.Format(u"“%s”已损坏，无法读取，原文件已另存为：\n%s\n", file.GetString(),
-                  qtstr::FromUtf8(std::filesystem::absolute(d.m_StrKept).lexically_normal().string()).GetString());
-    text += line;
-  }
-  if (text.IsEmpty()) return;
-  text += u"现改用默认设置。";
-  CWinApp* app = AfxGetApp();
-  LgMessageBox(text, app && app->m_pszAppName ? CString(app->m_pszAppName) : CString(), MB_ICONEXCLAMATION);
+namespace {
+bool g_bTelling = false;  // a box is up: files refused meanwhile wait for it to close
+bool g_bTellArmed = false;
+bool g_bHeld = false;  // through a log-in, until its box
+
+void Merge(std::vector<T_DamagedConfig>& aInto, const T_DamagedConfig& d) {
+  for (const T_DamagedConfig& have : aInto)
+    if (have.m_StrFile == d.m_StrFile && have.m_StrKept == d.m_StrKept) return;
+  aInto.push_back(d);
 }
+
+void CALLBACK TellArmed(HWND, UINT, UINT_PTR nId, DWORD) {
+  ::KillTimer(nullptr, nId);
+  g_bTellArmed = false;
+  if (!g_bHeld) TellDamagedUserFiles({});
+}
+}  // namespace
+
+void TellDamagedUserFiles(const std::vector<T_DamagedConfig>& aDamaged) {
+  if (g_bTelling) {
+    for (const T_DamagedConfig& d : aDamaged) NoteRefusedFile(d.m_StrFile, d.m_StrKept);
+    return;
+  }
+  std::vector<T_DamagedConfig> all;
+  for (const T_DamagedConfig& d : aDamaged) Merge(all, d);
+  g_bTelling = true;
+  for (;;) {
+    for (const T_RefusedNote& n : TakeRefusedFiles()) Merge(all, {n.m_File.string(), n.m_Kept.string(), ""});
+    if (all.empty()) break;
+    CString text;
+    for (const T_DamagedConfig& d : all) {
+      const CString file = qtstr::FromUtf8(std::filesystem::path(d.m_StrFile).filename().string());
+      CString line;
+      if (d.m_StrKept.empty())
+        line.Format(u"“%s”已损坏，无法读取，也未能另存。\n", file.GetString());
+      else
+        line.Format(u"“%s”已损坏，无法读取，原文件已另存为：\n%s\n", file.GetString(),
+                    qtstr::FromUtf8(std::filesystem::absolute(d.m_StrKept).lexically_normal().string()).GetString());
+      text += line;
+    }
+    all.clear();
+    text += u"现改用默认设置。";
+    CWinApp* app = AfxGetApp();
+    LgMessageBox(text, app && app->m_pszAppName ? CString(app->m_pszAppName) : CString(), MB_ICONEXCLAMATION);
+  }
+  g_bTelling = false;
+}
+
+void TellRefusedFilesSoon() {
+  if (g_bTellArmed) return;
+  g_bTellArmed = ::SetTimer(nullptr, 0, 0, TellArmed) != 0;
+}
+
+void HoldRefusedFileTelling(bool bHold) { g_bHeld = bHold; }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 #include "AlarmCenterHooks.h"
@@ -19,6 +20,7 @@
 #include "MessageBoxFront.h"
 #include "PathFactory.h"
 #include "QintorApp.h"
+#include "RefusedFile.h"
 #include "ReportScheme.h"
 #include "SysConfig.h"
 #include "TextCoding.h"
@@ -57,13 +59,13 @@ void CQintorDoc::ReleaseNotifyClient() {
 bool CQintorDoc::StartAlarmCenter() {
   if (m_pAlarmCenter || !m_pAbsCenterManager) return false;
   // the user's alarms, arbitrage models and marks that do not read are kept aside
-  // before their readers start from the defaults, and told with the user blocks
+  // before their readers start from the defaults, and told in one box with
+  // every other file refused so far (the user blocks, the installation's start
+  // files, the list heads...); those refused later are told from the message
+  // loop as they come
   std::vector<T_DamagedConfig> damaged;
   const CString user = m_pAbsCenterManager->GetUserName();
-  const CString blocks = CUserBlockManager::Instance()->GetFilePath();
-  const CString blocksCopy = CUserBlockManager::Instance()->TakeRefusedCopy();
-  if (!blocksCopy.IsEmpty())
-    damaged.push_back({qtsys::NativePath(blocks.GetString()), qtsys::NativePath(blocksCopy.GetString()), "unread"});
+  CUserBlockManager::Instance()->TakeRefusedCopy();  // noted as refused when it was kept
   if (!user.IsEmpty()) {
     const std::vector<std::string> files = {
         qtsys::NativePath(CPathFactory::GetAlarmMerchPath(user).GetString()),
@@ -71,16 +73,25 @@ bool CQintorDoc::StartAlarmCenter() {
         qtsys::NativePath((CPathFactory::GetPrivateConfigPath(user) + u"marks.xml").GetString())};
     for (T_DamagedConfig& d : KeepDamagedConfigFiles(files)) damaged.push_back(std::move(d));
   }
-  TellDamagedUserFiles(damaged);
   m_pAlarmCenter = new CAlarmCenterNew(m_pAbsCenterManager);
   m_pAlarmCenter->FromXml();
   CArbitrageManage::Instance()->Initialize(m_pAbsCenterManager, m_pAlarmCenter);
   if (auto installed = GetAlarmCenterHooks().pfnInstalled) installed(m_pAlarmCenter);
+  // after the readers, so that what they refused is in the same box
+  HoldRefusedFileTelling(false);
+  TellDamagedUserFiles(damaged);
+  static std::thread::id s_uiThread;
+  s_uiThread = std::this_thread::get_id();
+  SetRefusedFileListener([] {
+    if (std::this_thread::get_id() == s_uiThread) TellRefusedFilesSoon();
+  });
   return true;
 }
 
 void CQintorDoc::ReleaseAlarmCenter() {
   if (!m_pAlarmCenter) return;
+  // a new session's refusals wait for its log-in's box
+  HoldRefusedFileTelling(true);
   if (auto removing = GetAlarmCenterHooks().pfnRemoving) removing(m_pAlarmCenter);
   if (CArbitrageManage* arbitrage = CArbitrageManage::Existing()) arbitrage->DetachAlarmCenter(m_pAlarmCenter);
   delete m_pAlarmCenter;
@@ -107,6 +118,8 @@ int CQintorDoc::CreateDataCenter() {
   CAbsCenterManager* center = GetCenterManagerObj(1);
   // a second call releases the first data centre instead of leaking it
   ReleaseAlarmCenter();
+  // the log-in's refusals wait for its box
+  HoldRefusedFileTelling(true);
   // the log-in's binder is the old centre's: it goes with it
   if (m_pSignonHelper && m_pAbsCenterManager && m_pSignonHelper == m_pAbsCenterManager->GetSignonHelper())
     m_pSignonHelper = nullptr;

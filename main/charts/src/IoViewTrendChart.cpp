@@ -331,10 +331,11 @@ bool CIoViewTrend::CalcYRange(bool bMainOnly) {
     }
   }
   for (int i = 0; i < m_pRegionMain->GetCurveNum(); ++i) m_pRegionMain->GetCurve(i)->SetYMinMax(lo, hi, any);
-  // the lead line has a scale of its own, about the same base
+  // the lead line has a scale of its own, about the same base, its furthest minute a little inside
+  // the region (at the scale's very end it would be drawn on the region's edge, a row outside)
   float a = 0.f, b = 0.f;
   if (hasBase && m_pLeadCurve && !m_pLeadCurve->BeNoDraw() && m_pLeadCurve->CalcY(a, b)) {
-    const float m = std::max(std::fabs(a), std::fabs(b));
+    const float m = std::max(std::fabs(a), std::fabs(b)) * 1.02f;
     if (m > 0.f) m_pLeadCurve->SetYMinMax(-m, m);
   }
   if (bMainOnly) return any;

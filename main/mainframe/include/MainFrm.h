@@ -1084,7 +1084,14 @@ class CMainFrame : public CNewMDIFrameWnd,
   // Docks or floats the bar while it shows a window; that window.
   CWnd* ToggleContainerDock();
   CMyContainerBar* GetContainerBar() const { return m_pContainerBar.get(); }
-  void TradeMerch(int, CMerch*, int) {}
+  // The merch in the panel of a mode (0 real, 1 simulated): kind 1 the quick
+  // order "闪电交易" for it, else the open page for it. A panel that is not
+  // logged in is shown for the log-in instead. A null merch: the panel's
+  // first commodity.
+  void TradeMerch(int iMode, CMerch* pMerch, int iKind);
+  // Ctrl+F12: the quick order for the active view's merch, in the logged-in
+  // panel (the simulated one first).
+  void QuickOrderForActiveView();
 
   // ---- trading panels (MainFrameTradePanels.cpp) ----
   // What the frame asks of the trading panels; the trading library installs
@@ -1100,6 +1107,8 @@ class CMainFrame : public CNewMDIFrameWnd,
     virtual void ShowTradePage(CTradeContainerWnd* pPanel) = 0;
     virtual void RestorePanel(CTradeContainerWnd* pPanel) = 0;
     virtual void OnMerchRealtimePrice(CTradeContainerWnd* pPanel, CMerch* pMerch) = 0;
+    // A logged-in panel's quick order (kind 1) or open page for the merch.
+    virtual void TradeMerch(CTradeContainerWnd* pPanel, CMerch* pMerch, int iKind) {}
     // Commands 2319 and 11011: the profit/loss book, modal over the frame.
     virtual void RunProfitLossBook(CMainFrame& frame) {}
     // Every realtime price the frame hears, for the book while it is open.
@@ -1119,6 +1128,8 @@ class CMainFrame : public CNewMDIFrameWnd,
   // Commands 3000 (real) and 3001 (simulated): make the panel on first use,
   // then show it (or hide it when it is shown, not minimised and not logged in).
   void OnTradePanelCommand(int iMode);
+  // The panel of a mode made on first use, restored and shown; null without a port.
+  CTradeContainerWnd* ShowTradePanel(int iMode);
   CTradeContainerWnd* GetTradeContainer(int iMode) const { return m_pTradeContainer[iMode ? 1 : 0]; }
   void DestroyTradePanels();
   void TradePanelsRealtimePrice(CMerch* pMerch);

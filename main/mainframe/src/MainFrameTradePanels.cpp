@@ -3,6 +3,7 @@
 // library installs, and show or hide it; the realtime prices of the trade
 // commodities reach the logged-in panels. UI thread only.
 #include "MainFrm.h"
+#include "IoViewBase.h"
 #include "MyControlBar.h"
 
 namespace {
@@ -19,20 +20,55 @@ CMainFrame::ITradePanelPort* CMainFrame::GetTradePanelPort() { return TradePanel
 void CMainFrame::OnTradePanelCommand(int iMode) {
   ITradePanelPort* port = TradePanelPort();
   if (!port || !m_pContainerBar) return;
+  CTradeContainerWnd* slot = m_pTradeContainer[iMode ? 1 : 0];
+  if (slot) {
+    CWnd* wnd = port->PanelWindow(slot);
+    const bool shown = m_pContainerBar->IsWindowVisible() && m_pContainerBar->GetCurWin() == wnd;
+    if (shown && !port->IsPanelMinimized(slot) && port->GetPanelLoginState(slot) == 0) {
+      ShowInContainerBar(nullptr);
+      return;
+    }
+  }
+  ShowTradePanel(iMode);
+}
+
+CTradeContainerWnd* CMainFrame::ShowTradePanel(int iMode) {
+  ITradePanelPort* port = TradePanelPort();
+  if (!port || !m_pContainerBar) return nullptr;
   CTradeContainerWnd*& slot = m_pTradeContainer[iMode ? 1 : 0];
   if (!slot) {
     slot = port->CreatePanel(*this, iMode ? 1 : 0);
-    if (!slot) return;
-  }
-  CWnd* wnd = port->PanelWindow(slot);
-  const bool shown = m_pContainerBar->IsWindowVisible() && m_pContainerBar->GetCurWin() == wnd;
-  if (shown && !port->IsPanelMinimized(slot) && port->GetPanelLoginState(slot) == 0) {
-    ShowInContainerBar(nullptr);
-    return;
+    if (!slot) return nullptr;
   }
   if (port->IsPanelMinimized(slot)) port->RestorePanel(slot);
-  ShowInContainerBar(wnd);
+  ShowInContainerBar(port->PanelWindow(slot));
   port->ShowTradePage(slot);
+  return slot;
+}
+
+void CMainFrame::TradeMerch(int iMode, CMerch* pMerch, int iKind) {
+  ITradePanelPort* port = TradePanelPort();
+  if (!port || !m_pContainerBar) return;
+  CTradeContainerWnd* slot = m_pTradeContainer[iMode ? 1 : 0];
+  // orders need a logged-in panel: show the panel for its log-in first
+  if (!slot || port->GetPanelLoginState(slot) != 2) {
+    ShowTradePanel(iMode);
+    return;
+  }
+  port->TradeMerch(slot, pMerch, iKind);
+}
+
+void CMainFrame::QuickOrderForActiveView() {
+  ITradePanelPort* port = TradePanelPort();
+  if (!port) return;
+  CIoViewBase* view = GetActiveIoView();
+  CMerch* merch = view ? view->GetIoViewMerch() : nullptr;
+  // the logged-in panel, the simulated one first; else the one made, else a simulated one
+  int mode = -1;
+  for (int m : {1, 0})
+    if (mode < 0 && m_pTradeContainer[m] && port->GetPanelLoginState(m_pTradeContainer[m]) == 2) mode = m;
+  if (mode < 0) mode = m_pTradeContainer[1] || !m_pTradeContainer[0] ? 1 : 0;
+  TradeMerch(mode, merch, 1);
 }
 
 void CMainFrame::DestroyTradePanels() {

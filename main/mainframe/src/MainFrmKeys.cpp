@@ -199,6 +199,10 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
     ShowKeySpirit(pMsg, this, 6);
     return TRUE;
   }
+  if (vk == VK_F12 && ctrl && !alt) {
+    QuickOrderForActiveView();
+    return TRUE;
+  }
   if (vk == 'F' && alt) {
     PostMessage(WM_COMMAND, 32921);  // the formula manager
     return TRUE;

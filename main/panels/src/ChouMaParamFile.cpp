@@ -11,6 +11,7 @@
 #include "FileSystem.h"
 #include "PathFactory.h"
 #include "QintorDoc.h"
+#include "RefusedFile.h"
 #include "StringHelper.h"
 #include "XmlReader.h"
 
@@ -47,10 +48,14 @@ std::string Printf(const char* pszFormat, double v) {
 bool LoadChouMaParam(const std::string& StrPathUtf8, T_ChouMaParam& Param) {
   if (StrPathUtf8.empty()) return false;
   TiXmlDocument doc;
-  if (ReadXmlFile(doc, qtstr::FromUtf8(StrPathUtf8), TIXML_ENCODING_UTF8) != XmlReadResult::Ok) return false;
-  const TiXmlElement* root = doc.RootElement();
+  const XmlReadResult read = ReadXmlFile(doc, qtstr::FromUtf8(StrPathUtf8), TIXML_ENCODING_UTF8);
+  const TiXmlElement* root = read == XmlReadResult::Ok ? doc.RootElement() : nullptr;
   const TiXmlElement* param = root ? root->FirstChildElement("param") : nullptr;
-  if (!param) return false;
+  if (!param) {
+    // a file that is there and refused is kept (and told) before the next change replaces it
+    if (read != XmlReadResult::Missing) KeepRefusedFile(qtsys::NativePathUtf8(StrPathUtf8), ".bad", KeepRefused::Copy);
+    return false;
+  }
   double d = 0;
   int i = 0;
   if (param->QueryDoubleAttribute("tradeRateRatio", &d) == TIXML_SUCCESS)

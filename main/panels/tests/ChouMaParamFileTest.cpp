@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "ChouMaParamFile.h"
+#include "RefusedFile.h"
 #include "TempInstall.h"
 
 namespace {
@@ -94,6 +96,26 @@ TEST(ChouMaParamFile, MissingOrBrokenFilesLeaveTheSetAlone) {
     EXPECT_FALSE(LoadChouMaParam((dir / name).string(), p)) << name;
     EXPECT_FLOAT_EQ(p.fDecay, 3.f);
   }
+}
+
+// A refused file is kept beside it (the next change writes over it) and
+// noted for the user's box; a missing one is nothing to keep.
+TEST(ChouMaParamFile, ARefusedFileIsKeptAndNotedBeforeAChangeReplacesIt) {
+  qtest::TempDir dir;
+  TakeRefusedFiles();
+  const std::string broken = "<XMLDATA><param tradeRateRatio=\"2\"";
+  Write(dir / "chouMaParam.xml", broken);
+  T_ChouMaParam p;
+  EXPECT_FALSE(LoadChouMaParam((dir / "chouMaParam.xml").string(), p));
+  EXPECT_FALSE(LoadChouMaParam((dir / "absent.xml").string(), p));
+  const std::vector<T_RefusedNote> notes = TakeRefusedFiles();
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].m_File.filename(), "chouMaParam.xml");
+  ASSERT_FALSE(notes[0].m_Kept.empty());
+  EXPECT_EQ(notes[0].m_Kept.filename().string().rfind("chouMaParam.xml.bad-", 0), 0u);
+  EXPECT_TRUE(SaveChouMaParam((dir / "chouMaParam.xml").string(), p));
+  std::ifstream in(notes[0].m_Kept, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), broken);
 }
 
 TEST(ChouMaParamFile, ASavedSetReadsBackAndAFailedWriteKeepsTheOldFile) {

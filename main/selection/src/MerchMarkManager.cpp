@@ -33,24 +33,6 @@ CAbsCenterManager* Center() {
 
 std::string Utf8(const CString& s) { return qtstr::ToUtf8(s); }
 
-// The file is read where a view first draws a mark: the user is told from
-// the message loop, not from inside that drawing.
-std::vector<T_DamagedConfig> g_aUntold;
-
-void CALLBACK TellKeptFile(HWND, UINT, UINT_PTR nId, DWORD) {
-  ::KillTimer(nullptr, nId);
-  std::vector<T_DamagedConfig> kept;
-  kept.swap(g_aUntold);
-  TellDamagedUserFiles(kept);
-}
-
-void TellLater(std::vector<T_DamagedConfig> aKept) {
-  if (aKept.empty()) return;
-  const bool waiting = !g_aUntold.empty();
-  for (T_DamagedConfig& d : aKept) g_aUntold.push_back(std::move(d));
-  if (!waiting) ::SetTimer(nullptr, 0, 0, TellKeptFile);
-}
-
 }  // namespace
 
 void CMerchMarkManager::InstallListenerRoad() {
@@ -116,7 +98,11 @@ bool CMerchMarkManager::Load() {
   const XmlReadResult read = ReadXmlFile(m_Doc, m_StrPath, TIXML_ENCODING_UTF8, {.maxBytes = kMaxFileBytes});
   if (read != XmlReadResult::Ok) {
     // a file that does not read is kept aside (and said so) before the next save replaces it
-    if (read != XmlReadResult::Missing) TellLater(KeepDamagedConfigFiles({Utf8(m_StrPath)}));
+    if (read != XmlReadResult::Missing) {
+      // read where a view first draws a mark: told from the message loop, with the other refusals
+      KeepDamagedConfigFiles({Utf8(m_StrPath)});
+      TellRefusedFilesSoon();
+    }
     m_Doc.Clear();
     return ConstructQintorAppXmlDocHeader(m_Doc, "markData") != nullptr;
   }

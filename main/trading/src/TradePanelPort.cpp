@@ -2,6 +2,9 @@
 // in its container bar through it. Installed when the library loads.
 #include "AbsCenterManager.h"
 #include "DlgProfitLoss.h"
+#include "DlgQuickOrder.h"
+#include "DlgTradeBidContainer.h"
+#include "NCButton.h"
 #include "DlgProfitLossAdd.h"
 #include "QintorDoc.h"
 #include "DlgTradeDownload.h"
@@ -37,6 +40,27 @@ class CTradePanelPort : public CMainFrame::ITradePanelPort {
   void RestorePanel(CTradeContainerWnd* pPanel) override { pPanel->RestoreSize(); }
   void OnMerchRealtimePrice(CTradeContainerWnd* pPanel, CMerch* pMerch) override {
     pPanel->OnMerchRealtimePrice(pMerch);
+  }
+  void TradeMerch(CTradeContainerWnd* pPanel, CMerch* pMerch, int iKind) override {
+    CDlgTradeBidContainer* bid = pPanel->GetBidContainer();
+    if (!bid || !::IsWindow(bid->m_hWnd)) return;
+    const CString code = pPanel->GetTradeCode(pMerch);
+    if (iKind != 1) {
+      bid->ShowOpenPageFor(code, true);
+      return;
+    }
+    CDlgQuickOrder& quick = bid->GetQuickOrder();
+    if (!::IsWindow(quick.m_hWnd)) return;
+    quick.LoadConfirmSettings();
+    if (!quick.SetCommodity(code)) {
+      // told in the window itself: nothing to buy or sell
+      quick.SetControlText(IDC_QUICK_NAME, u"不可交易");
+      for (UINT id : {IDC_QUICK_BUY, IDC_QUICK_SELL})
+        if (CNCButton* b = quick.GetButton(id)) b->SetSubCaption(u"0.0");
+      quick.ShowHeldLots(false, false);
+    }
+    if (!bid->IsQuickOrderVisible()) bid->ToggleQuickOrder();
+    quick.RefreshPrices();
   }
   void OnRealtimePrice(CMerch* pMerch) override {
     if (s_pBook && s_pBook->IsAttendTheMerch(pMerch)) s_pBook->OnRealtimePriceUpdate(pMerch);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "DlgQuickOrder.h"
 #include "DlgTradeBidContainer.h"
 #include "DlgTradeClose.h"
 #include "DlgTradeOpen.h"
@@ -316,6 +317,74 @@ TEST_F(TradePanelFrame, TheRealCommandShowsTheLoginPageAndHidesItAgain) {
   EXPECT_NE(m_pFrame->GetTradeContainer(1), nullptr);
   EXPECT_NE(m_pFrame->GetTradeContainer(1), panel);
   EXPECT_EQ(bar->GetCurWin(), m_pFrame->GetTradeContainer(1));
+}
+
+// Ctrl+F12 on the frame: the quick order "闪电交易" of the logged-in panel for
+// the active view's merch; without a logged-in panel, the panel's log-in first.
+TEST_F(TradePanelFrame, CtrlF12OpensTheQuickOrderForTheActiveViewsMerch) {
+  CAbsCenterManager& c = m_pHarness->Center();
+  m_trade.Users().AddUser(c.GetUserName(), qtstr::FromUtf8(c.GetServiceDispose()->GetSessionCodeUtf8()));
+  CMPIChildFrame* page = OpenPage();
+  ASSERT_NE(page, nullptr);
+  CTestView* view = AddView(PaneOf(page), RUNTIME_CLASS(CIoViewKLine));
+  ASSERT_NE(view, nullptr);
+  Pump(30);
+  ASSERT_EQ(m_pFrame->GetActiveIoView(), view);
+  BYTE saved[256] = {};
+  GetKeyboardState(saved);
+  auto ctrlF12 = [&] {
+    BYTE state[256] = {0};
+    state[VK_CONTROL] = 0x80;
+    SetKeyboardState(state);
+    MSG m{};
+    m.hwnd = view->m_hWnd;
+    m.message = WM_KEYDOWN;
+    m.wParam = VK_F12;
+    const BOOL taken = m_pFrame->PreTranslateMessage(&m);
+    SetKeyboardState(saved);
+    Pump(50);
+    return taken;
+  };
+
+  // no panel yet: the simulated one comes up for its log-in, no order window
+  ASSERT_TRUE(ctrlF12());
+  CTradeContainerWnd* panel = m_pFrame->GetTradeContainer(1);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(m_pFrame->GetTradeContainer(0), nullptr);
+  EXPECT_EQ(m_pFrame->GetContainerBar()->GetCurWin(), panel);
+  EXPECT_TRUE(m_pFrame->GetContainerBar()->IsWindowVisible());
+  ASSERT_TRUE(tradetest::PumpUntil([&] { return panel->GetLoginState() == kTradeLoggedIn; }));
+  CDlgTradeBidContainer* bids = panel->GetBidContainer();
+  EXPECT_FALSE(bids->IsQuickOrderVisible());
+  ASSERT_TRUE(tradetest::PumpUntil([&] { return !panel->GetQuotes()->empty(); }));
+
+  // a view without a merch: the panel's first commodity, priced from its quote and spreads
+  CDlgQuickOrder& quick = bids->GetQuickOrder();
+  ASSERT_TRUE(ctrlF12());
+  ASSERT_TRUE(bids->IsQuickOrderVisible());
+  EXPECT_EQ(quick.GetTradeCode(), u"AGX");
+  EXPECT_EQ(quick.GetControlText(IDC_QUICK_NAME), u"Argent Fenwick");
+  EXPECT_TRUE(quick.IsButtonEnabled(IDC_QUICK_BUY));
+  EXPECT_EQ(quick.GetButton(IDC_QUICK_BUY)->GetSubCaption(), u"5.22");
+  EXPECT_EQ(quick.GetButton(IDC_QUICK_SELL)->GetSubCaption(), u"5.18");
+  // pressed again it stays open: the key opens, the window's own button closes
+  ASSERT_TRUE(ctrlF12());
+  EXPECT_TRUE(bids->IsQuickOrderVisible());
+
+  // a merch the trade server does not list: said in the window, nothing to buy or sell,
+  // no price left from the commodity before
+  calchubtest::T_LooseMerch stock;
+  stock.merch.m_StrMerchCode = stock.merch.m_StrTradeCode = u"600968";
+  view->m_pMerchXml = &stock.merch;
+  ASSERT_TRUE(ctrlF12());
+  EXPECT_TRUE(bids->IsQuickOrderVisible());
+  EXPECT_TRUE(quick.GetTradeCode().IsEmpty());
+  EXPECT_EQ(quick.GetControlText(IDC_QUICK_NAME), u"不可交易");
+  EXPECT_FALSE(quick.IsButtonEnabled(IDC_QUICK_BUY));
+  EXPECT_FALSE(quick.IsButtonEnabled(IDC_QUICK_SELL));
+  EXPECT_EQ(quick.GetButton(IDC_QUICK_BUY)->GetSubCaption(), u"0.0");
+  EXPECT_EQ(quick.GetButton(IDC_QUICK_SELL)->GetSubCaption(), u"0.0");
+  view->m_pMerchXml = nullptr;
 }
 
 }  // namespace

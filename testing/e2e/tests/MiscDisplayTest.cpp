@@ -202,6 +202,60 @@ TEST_F(MiscDisplayTest, AHostileMarksFileIsToldAndTheReportShows) {
   EXPECT_TRUE(!fs::exists(marks) || qtest::ReadFile(marks).find("<m><m>") == std::string::npos);
 }
 
+// Several of the user's files refused at once (the custom blocks cut, alarms
+// and models with bytes that are not UTF-8, a hostile marks file): one box
+// names them all, never a second one over it.
+TEST_F(MiscDisplayTest, FilesRefusedAtTheLogInAreNamedInOneBox) {
+  const fs::path home = m_dir / "home";
+  const fs::path folder = UserConfigFolder(home);
+  const fs::path tree = m_dir / "window-tree.txt";
+  fs::create_directories(folder);
+  std::string hostile;
+  for (int i = 0; i < 100000; ++i) hostile += "<m>";
+  const std::string notUtf8 = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA app=\"qintor\" n=\"\xe7\xff\"/>";
+  const std::pair<const char*, std::string> files[] = {
+      {"custom_blocks.xml", "<?xml version=\"1.0\"?>\n<XMLDATA><Block name=\"cut"},
+      {"alarms.xml", notUtf8},
+      {"Arbitrage.xml", notUtf8},
+      {"marks.xml", hostile},
+  };
+  for (const auto& [name, bytes] : files) ASSERT_TRUE(qtest::WriteFile(folder / name, bytes));
+  TerminalRun run(*m_display, home, m_dir / "run.log",
+                  {"QTERM_WINDOW_TREE=" + tree.string(), "QTERM_TEXT_RECORD=1"});
+  ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
+  unsigned long frame = 0;
+  ASSERT_TRUE(WaitUntil([&] { return (frame = m_display->MainWindow(kClass)) != 0; }, 60));
+  ASSERT_TRUE(WaitUntil([&] { return !Boxes(frame).empty() || run.Exited(); }, 60)) << run.Trace();
+  // what the box says, as drawn
+  std::string said;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        WindowTree t;
+        t.Read(tree);
+        for (const WindowTree::T_Top* d : t.Dialogs()) {
+          std::string text;
+          for (const auto& [hwnd, drawn] : t.drawn)
+            if (hwnd == d->hwnd) text += drawn.text + "\n";
+          if (text.find("已损坏") != std::string::npos) said = text;
+        }
+        return !said.empty();
+      },
+      30))
+      << qtest::ReadFile(tree);
+  for (const auto& [name, bytes] : files) EXPECT_NE(said.find(name), std::string::npos) << name << "\n" << said;
+  // one box: none over it while it stays up
+  WaitUntil([&] { return Boxes(frame).size() > 1; }, 5);
+  EXPECT_EQ(Boxes(frame).size(), 1u);
+  Shot("one-box");
+  const unsigned long box = Boxes(frame).front();
+  for (int press = 0; press < 5 && !Boxes(frame).empty(); ++press) {
+    m_display->Run("xdotool windowactivate --sync " + std::to_string(box) + " key Return");
+    WaitUntil([&] { return Boxes(frame).empty(); }, 5);
+  }
+  EXPECT_TRUE(Boxes(frame).empty()) << "a second box came after the first";
+  EXPECT_FALSE(run.Exited()) << run.Output() << run.Trace();
+}
+
 // The drawing bar on the K-line of the start page: the bar opened from the
 // chart's own 画线 button, its first tool (a segment) picked, a drag across
 // the candles leaves a line where it went.
@@ -285,6 +339,44 @@ TEST_F(MiscDisplayTest, SimulatedTradingLogsInAndShowsTheAccount) {
       << "no cash";
   EXPECT_TRUE(WaitUntil([&] { return e2e::DrawnPixels(Shot("logged-in"), kRows.left, kRows.top, kRows.right, kRows.bottom) > 400; }, 60))
       << "no positions";
+}
+
+// Ctrl+F12 as a user presses it on the views once the simulated panel has
+// logged in: the quick order 闪电交易 comes up over the frame for the active
+// view's merch (none the trade server lists at start: said in the window).
+TEST_F(MiscDisplayTest, CtrlF12BringsUpTheQuickOrderOfTheLoggedInPanel) {
+  const fs::path tree = m_dir / "window-tree.txt";
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log", {"QTERM_WINDOW_TREE=" + tree.string()});
+  ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
+  ASSERT_TRUE(TakeCaptionMenu(tree, 2002, {2326, 2343})) << qtest::ReadFile(tree);
+  ASSERT_TRUE(WaitUntil([&] { return e2e::DrawnPixels(Shot("logged-in"), kRows.left, kRows.top, kRows.right, kRows.bottom) > 400; }, 60))
+      << "no positions";
+  auto Quick = [&](WindowTree& t) -> const WindowTree::T_Top* {
+    t.Read(tree);
+    // the borderless pop-up of 219 x 237
+    for (const WindowTree::T_Top* d : t.Dialogs())
+      if (d->box.Width() == 219 && d->box.Height() == 237) return d;
+    return nullptr;
+  };
+  WindowTree t;
+  EXPECT_EQ(Quick(t), nullptr);
+  const int w = m_display->Width(), h = m_display->Height();
+  const WindowTree::T_Top* quick = nullptr;
+  for (int press = 0; press < 3 && !quick; ++press) {
+    m_display->Click(w / 2, h / 4);  // the views above the panel take the keys
+    m_display->Key("ctrl+F12");
+    WaitUntil([&] { return (quick = Quick(t)) != nullptr; }, 20);
+  }
+  ASSERT_NE(quick, nullptr) << qtest::ReadFile(tree);
+  // the start page's merch is a stock the trade server does not list
+  const std::string labels = t.Labels(quick->hwnd);
+  EXPECT_NE(labels.find("不可交易"), std::string::npos) << labels;
+  // over the frame, centred on it
+  const int cx = quick->box.CentreX(), cy = quick->box.CentreY();
+  EXPECT_LT(std::abs(cx - w / 2), 40) << cx;
+  EXPECT_LT(std::abs(cy - h / 2), 40) << cy;
+  const e2e::T_Box at = quick->box;
+  EXPECT_TRUE(WaitUntil([&] { return e2e::DrawnPixels(Shot("quick-order"), at.left, at.top, at.right, at.bottom) > 400; }, 20));
 }
 
 // The trading chain as a user goes through it on the simulated panel: a

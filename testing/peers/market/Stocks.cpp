@@ -451,6 +451,18 @@ std::vector<SimBar> QuoteMarket::DayMinutes(size_t merch, const SimBar& day, boo
   }
   if (n) bars[top].high = day.high, bars[bottom].low = day.low;
   if (bars.empty()) return bars;
+  // a traded merch's minute that closes where it opened still trades a tick away within the day
+  if (m.kind != SimKind::Index)
+    for (size_t i = 0; i < n; ++i) {
+      SimBar& b = bars[i];
+      if (b.high != b.low) continue;
+      const bool above = Hash(0x464C, merch, b.time) % 2 == 0;
+      const float up = RoundTo(b.high + mk.tick, mk.tick), down = RoundTo(b.low - mk.tick, mk.tick);
+      if ((above || down < day.low || b.low <= mk.tick) && up <= day.high)
+        b.high = up;
+      else if (down >= day.low && b.low > mk.tick)
+        b.low = down;
+    }
   // each minute trades about its middle, and the minutes share out their day's volume and amount:
   // carried sums rounded to the merch's unit (an index's volume to one), so they add up exactly;
   // a traded merch's minute takes a lot a step first, where the day's volume has them
@@ -605,6 +617,7 @@ std::vector<size_t> QuoteMarket::Step() {
     if (made == 0) continue;
     l.stepTrades = static_cast<size_t>(made);
     SimQuote& q = l.quote;
+    q.volumeCur = l.stepVolume;  // what the step traded (a first step after a start trades the minute begun)
     const uint32_t lot = LotOf(merchs_[i], mk);
     if (merchs_[i].kind == SimKind::HongKong || merchs_[i].kind == SimKind::Stock) StockFigures(i);
     q.time = now_;

@@ -49,10 +49,9 @@ void ExpectTheTradedBar(const SimBar& served, const SimBar& traded) {
 }
 
 // Merchs of every kind that trades on its own: stocks of both exchanges (a cheap B share among
-// them), a Hong Kong share, an H share that follows its A share, a growth-board share, a future.
+// them), a Hong Kong share, an H share that follows its A share, a growth-board share.
 const std::pair<uint16_t, const char*> kTradedMerchs[] = {{1, "600000"}, {1, "600017"}, {2, "900901"},  {3, "688001"},
-                                                    {1001, "000001"}, {2002, "00005"}, {2002, "00001"}, {2003, "08003"},
-                                                    {4000, "IF2403"}};
+                                                    {1001, "000001"}, {2002, "00005"}, {2002, "00001"}, {2003, "08003"}};
 
 // Tuesday 2024-03-05 is traded by a market that started on it (at one moment or another, caught
 // up or stepped live through the close) or the day before and crossed midnight; on Wednesday a

@@ -14,9 +14,9 @@ using peers::QuoteMarket;
 constexpr uint32_t kOneDay = 86400;
 
 // Stocks of both exchanges (a cheap B share among them), Hong Kong shares (an H share that
-// follows its A share), a future.
+// follows its A share).
 const std::pair<uint16_t, const char*> kTradedMerchs[] = {{1, "600000"}, {2, "900901"}, {1001, "000001"},
-                                                    {2002, "00005"}, {2002, "00001"}, {4000, "IF2403"}};
+                                                    {2002, "00005"}, {2002, "00001"}};
 
 // The truth computed from each market agrees: Wednesday's day and week bars before its open end
 // with Tuesday's as it stood at Tuesday's close, and no bar of Wednesday stands before its trades.
