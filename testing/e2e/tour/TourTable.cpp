@@ -175,7 +175,7 @@ const T_TourRow kRows[] = {
   // ---- settings and actions of the caption menus (each undone after) ----
   {"储存屏幕", 2513, "", S::Effect, 0},
   {"设为启动屏幕", 2516, "", S::Effect, 0},
-  {"恢复系统屏幕", 2517, "", S::Effect, 0},
+  {"恢复系统屏幕", 2517, "", S::Window, 0, 0, "", "恢复系统页面"},
   {"工具栏 隐藏", 2509, "", S::Effect, 0},
   {"工具栏 显示", 2508, "", S::Effect, 0},
   {"繁体语言", 2520, "", S::Effect, 0},

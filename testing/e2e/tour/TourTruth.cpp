@@ -1405,16 +1405,28 @@ T_TruthVerdict JudgeRankBoxes(const ScreenText& shown, TourMarket& market, const
     for (size_t r = 1; r < rows.size(); ++r) pitch = std::min(pitch, rows[r].y - rows[r - 1].y);
     if (rows.size() == 1) pitch = rows[0].y - t.item->CentreY();
     if (pitch <= 4) continue;
-    T_Look best;
+    // each moment's ranking of the box's key
+    std::map<uint32_t, std::vector<std::pair<double, const peers::SimMerch*>>> orders;
     for (uint32_t at : moments) {
       const auto& keyed = panels[at];
-      std::vector<std::pair<double, const peers::SimMerch*>> order;
+      auto& order = orders[at];
       for (const peers::SimMerch* m : merchs)
         if (const double k = truth::KeyOf(keyed.at(m->index), t.box->key); !std::isnan(k)) order.push_back({k, m});
       std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
         return !SameKey(a.first, b.first) && (t.box->descending ? a.first > b.first : a.first < b.first);
       });
+    }
+    T_Look best;
+    for (uint32_t at : moments) {
+      const auto& keyed = panels[at];
+      const auto& order = orders[at];
       T_Look look{at, {}};
+      struct T_Read {
+        int place;
+        const peers::SimMerch* merch;
+        double key;
+      };
+      std::vector<T_Read> read;
       for (const T_Row& row : rows) {
         const int place = int(std::lround(double(row.y - t.item->CentreY()) / pitch)) - 1;
         const std::string name = std::string(t.box->title) + " " + row.name;
@@ -1439,12 +1451,46 @@ T_TruthVerdict JudgeRankBoxes(const ScreenText& shown, TourMarket& market, const
         const double key = truth::KeyOf(p, t.box->key);
         look.checks.push_back(Compare(name + " 最新", row.figures[0], p.last));
         look.checks.push_back(Compare(name + " " + t.box->keyName, row.figures[1], key));
-        // the row's key is the one the truth has in that place (ties in any order)
-        const bool placed = size_t(place) < order.size() && !std::isnan(key) && SameKey(key, order[size_t(place)].first);
-        char text[160];
-        std::snprintf(text, sizeof text, "row %d %s, truth %s (%s)", place + 1, Figure(key).c_str(),
-                      size_t(place) < order.size() ? Figure(order[size_t(place)].first).c_str() : "none",
-                      size_t(place) < order.size() ? order[size_t(place)].second->name.c_str() : "");
+        read.push_back({place, m, key});
+      }
+      // the box's rows are the server's first rows of a ranking up to this moment (it ranks
+      // again every few seconds while the books move every step), kept in order by their keys
+      // of now: each row among that ranking's first ones, and below the row above it
+      int shown = 0;
+      for (const T_Read& r : read) shown = std::max(shown, r.place + 1);
+      auto among = [&](const std::vector<std::pair<double, const peers::SimMerch*>>& ranking, const T_Read& r) {
+        if (ranking.size() < size_t(shown)) return false;
+        const double edge = ranking[size_t(shown) - 1].first;
+        for (size_t k = 0; k < ranking.size() && (k < size_t(shown) || SameKey(ranking[k].first, edge)); ++k)
+          if (ranking[k].second == r.merch) return true;
+        return false;
+      };
+      const std::vector<std::pair<double, const peers::SimMerch*>>* ranked = nullptr;
+      for (uint32_t when : moments) {  // the latest first
+        if (when > at) continue;
+        bool all = !read.empty();
+        for (const T_Read& r : read) all = all && among(orders[when], r);
+        if (all) {
+          ranked = &orders[when];
+          break;
+        }
+      }
+      std::sort(read.begin(), read.end(), [](const T_Read& a, const T_Read& b) { return a.place < b.place; });
+      std::vector<double> keys;
+      for (const T_Read& r : read) keys.push_back(r.key);
+      std::stable_sort(keys.begin(), keys.end(), [&](double a, double b) {
+        return !SameKey(a, b) && (t.box->descending ? a > b : a < b);
+      });
+      for (size_t k = 0; k < read.size(); ++k) {
+        const T_Read& r = read[k];
+        const bool below = !std::isnan(r.key) && !std::isnan(keys[k]) && SameKey(r.key, keys[k]);
+        const bool placed = !std::isnan(r.key) && ranked && among(*ranked, r) && below;
+        const size_t place = size_t(r.place);
+        char text[200];
+        std::snprintf(text, sizeof text, "row %d %s, truth %s (%s)%s%s", r.place + 1, Figure(r.key).c_str(),
+                      place < order.size() ? Figure(order[place].first).c_str() : "none",
+                      place < order.size() ? order[place].second->name.c_str() : "",
+                      ranked ? "" : ", the rows no ranking's first", below ? "" : ", out of order");
         look.checks.push_back(T_Check{std::string(t.box->title) + " order " + t.box->keyName, text, 0, placed});
       }
       if (best.checks.empty() || look.Agreeing() > best.Agreeing()) best = std::move(look);
@@ -1479,6 +1525,7 @@ const std::pair<const char*, const char*> kWindowsWithout[] = {
   {"vcm设置", "the VCM alert's settings: no market figure"},
   {"新设屏幕", "a name to give: no market figure"},
   {"开启屏幕", "the saved screens' names: no market figure"},
+  {"恢复系统屏幕", "the system pages' names: no market figure"},
   {"另存屏幕", "a name to give: no market figure"},
   {"删除屏幕", "a question: no market figure"},
   {"栏目设置", "the report's columns: no market figure"},

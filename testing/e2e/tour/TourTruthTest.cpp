@@ -144,6 +144,14 @@ TEST_F(TourTruthTest, ARankingBoxAgreesAndRowsOutOfPlaceOrFiguresDrawnWrongAreNa
   const auto outOfPlace = e2e::JudgeWindowTruth("81 综合排名", dialog, window(swapped, 0), m_market);
   EXPECT_EQ(outOfPlace.state, E_Truth::Differs) << outOfPlace.detail;
   EXPECT_NE(outOfPlace.detail.find("今日涨幅排名 order 涨幅 row 2"), std::string::npos) << outOfPlace.detail;
+  // a share from far down the ranking in the last row, in its order by its figures: no ranking's first rows
+  std::vector<truth::Ranked> deeper = rise;
+  ASSERT_GE(rise.size(), 13u);
+  ASSERT_GT(std::fabs(rise[6].key - rise[12].key), 1e-4);
+  deeper[6] = rise[12];
+  const auto outside = e2e::JudgeWindowTruth("81 综合排名", dialog, window(deeper, 0), m_market);
+  EXPECT_EQ(outside.state, E_Truth::Differs) << outside.detail;
+  EXPECT_NE(outside.detail.find("今日涨幅排名 order 涨幅 row 7"), std::string::npos) << outside.detail;
   const auto wrong = e2e::JudgeWindowTruth("81 综合排名", dialog, window(rise, 0.37), m_market);
   EXPECT_EQ(wrong.state, E_Truth::Differs) << wrong.detail;
   EXPECT_NE(wrong.detail.find("今日涨幅排名 " + rise[2].merch->name + " 最新 shown"), std::string::npos) << wrong.detail;
