@@ -103,6 +103,11 @@ class AlarmSession : public seltest::SelectionTest {
     q.high = std::max(q.high, fLast);
     q.low = q.low > 0 ? std::min(q.low, fLast) : fLast;
     q.time = uTime;
+    // a trade at that price (before the open the market has none: a quote without one shows the close)
+    q.volumeCur = 100;
+    q.volumeTotal += q.volumeCur;
+    q.amount += q.volumeCur * fLast;
+    if (q.open <= 0) q.open = fLast;
     m_server.Market().SetQuote(i, q);
     m_server.Push(peers::QuoteServer::Packet(251, 0, 2, m_server.PriceRecord(i, false)));
     ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
