@@ -64,6 +64,13 @@ struct T_DayReference {
   float m_fPrevHold = 0.f;
 };
 
+// Futures markets (types 0, 2, 5) refer to the previous day's settlement, its average price; any
+// other merch to its close, as its quote does.
+float BarReference(const CMarket& market, const CKLine& bar) {
+  const int type = market.m_MarketInfo.m_iMarketType;
+  return type == 0 || type == 2 || type == 5 ? bar.m_fPriceAvg : bar.m_fPriceClose;
+}
+
 }  // namespace
 
 // The reference values of the trading day of t: from the realtime quote when
@@ -97,7 +104,7 @@ static unsigned long GetDayReference(const CMerch& merch, const CGmtTime& t, T_D
   const long k = CMerchKLineNode::QuickFindKLineByTime(bars, midnight, 0);
   if (k > 0) {
     out.m_fPrevClose = bars[k - 1].m_fPriceClose;
-    out.m_fPrevRef = bars[k - 1].m_fPriceAvg;
+    out.m_fPrevRef = BarReference(market, bars[k - 1]);
     out.m_fPrevHold = bars[k - 1].m_fHold;
     return 1;
   }
@@ -115,7 +122,7 @@ static unsigned long GetDayReference(const CMerch& merch, const CGmtTime& t, T_D
   const long j = CMerchKLineNode::QuickFindKLineByTime(bars, prevDay, 0);
   if (j < 0) return 0;
   out.m_fPrevClose = market.m_MarketInfo.m_iMarketType != 0 ? bars[j].m_fPriceClose : bars[j].m_fPriceAvg;
-  out.m_fPrevRef = bars[j].m_fPriceAvg;
+  out.m_fPrevRef = BarReference(market, bars[j]);
   out.m_fPrevHold = bars[j].m_fHold;
   return 1;
 }

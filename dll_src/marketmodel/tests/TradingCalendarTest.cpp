@@ -254,7 +254,7 @@ TEST(SpecialDayPriceTest, FromTheQuoteOrTheDayBars) {
 
   ASSERT_EQ(merch.GetSpecialDayPrice(CGmtTime(KTue + 10 * KHour), close, ref), 1u);
   EXPECT_FLOAT_EQ(close, 10.4f);
-  EXPECT_FLOAT_EQ(ref, 10.f);  // Monday's average
+  EXPECT_FLOAT_EQ(ref, 10.4f);  // Monday's close: a stock refers to its close, as its quote does
   ASSERT_EQ(merch.GetSpecialDayHold(CGmtTime(KTue + 10 * KHour), hold), 1u);
   EXPECT_FLOAT_EQ(hold, 55.f);
   ASSERT_EQ(merch.GetSpecialDayPrice(CGmtTime(KMon + 10 * KHour), close, ref), 1u);
@@ -268,6 +268,12 @@ TEST(SpecialDayPriceTest, FromTheQuoteOrTheDayBars) {
   days->m_KLines[1].m_fPriceAvg = 10.8f;
   ASSERT_EQ(merch.GetSpecialDayPrice(CGmtTime(KWed + 10 * KHour), close, ref), 1u);
   EXPECT_FLOAT_EQ(close, 10.8f);
+  EXPECT_FLOAT_EQ(ref, 10.8f);
+  // a futures market refers to the settlement, the day's average
+  ASSERT_EQ(merch.GetSpecialDayPrice(CGmtTime(KTue + 10 * KHour), close, ref), 1u);
+  EXPECT_FLOAT_EQ(close, 10.4f);
+  EXPECT_FLOAT_EQ(ref, 10.f);
+  market.m_pMarket->m_MarketInfo.m_iMarketType = 22;
 
   // a quote of the same trading day wins
   CRealtimePrice* quote = new CRealtimePrice();

@@ -1241,14 +1241,12 @@ TEST_F(Sort20, TheSmallPanelKeepsItsStockWhenAPageNamesNone) {
   EXPECT_FALSE(v->GetGrid().GetItemText(3, 1).IsEmpty()) << "the panel lost its stock";
 }
 
-// The day's last five trades, oldest first, beside the day's figures.
+// The day's last five trades, oldest first, beside the day's figures, as the server pushes them
+// (a step's push may carry several trades: every one of them counts).
 TEST_F(Sort20, TheSmallPanelShowsTheDaysLastFiveTrades) {
   peers::QuoteMarket& market = m_pServer->Market();
   const peers::SimMerch* sim = market.Find(2002, "00001");
   ASSERT_NE(sim, nullptr);
-  for (int k = 0; k < 4000 && market.Ticks(sim->index).size() < 6; ++k) market.Step();
-  const std::vector<peers::SimTick> ticks = market.Ticks(sim->index);
-  ASSERT_GE(ticks.size(), 6u);
   CMPIChildFrame* page = OpenPage(1);
   ASSERT_NE(page, nullptr);
   auto* v = ViewOfCommand<CIoViewSmLucky>(page, 33380);
@@ -1256,15 +1254,42 @@ TEST_F(Sort20, TheSmallPanelShowsTheDaysLastFiveTrades) {
   CMerch* hk = nullptr;
   ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"00001", 2002, hk));
   v->OnVDataMerchChanged(hk->m_iMarketId, hk->m_StrMerchCode, hk);
+  auto registered = [&] {
+    for (int c = 0; c < 16; ++c)
+      if (m_pServer->TickRegistrations(c).count(sim->index)) return true;
+    return false;
+  };
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(registered, 30000)) << "the panel never asked for the stock's trades";
+  // the market trades on through the server, which pushes every trade of each step
+  for (int k = 0; k < 4000 && market.Ticks(sim->index).size() < 8; ++k) {
+    m_pServer->StepMarket();
+    mftest::Pump();
+  }
+  const std::vector<peers::SimTick> ticks = market.Ticks(sim->index);
+  ASSERT_GE(ticks.size(), 8u);
   auto right = [&](int row) {
     auto* cell = dynamic_cast<CGridCellTick*>(v->GetGrid().GetCell(row, 2));
     return cell ? cell->m_StrRight : CString();
   };
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return !right(5).IsEmpty(); }, 30000)) << "no trades shown";
-  // the last trade in row 5, at its price
-  const CString last = right(5);
-  EXPECT_EQ(last.Left(last.Find(u"(")), Float2String(ticks.back().price, hk->m_iSaveDec)) << qtstr::ToUtf8(last);
-  for (int r = 1; r <= 4; ++r) EXPECT_FALSE(right(r).IsEmpty()) << r;
+  // a row's price and volume, "price(volume)"
+  auto price = [&](int row) {
+    CString t = right(row);
+    t.Remove(u' ');
+    return t;
+  };
+  // rows 1 to 5: the market's last five trades, oldest first
+  auto truth = [&](int row) {
+    const peers::SimTick& t = ticks[ticks.size() - 6 + row];
+    return Float2String(t.price, hk->m_iSaveDec) + u"(" + Float2MorvaneString2(0, static_cast<float>(t.volume), 0, 0, 0) + u")";
+  };
+  auto allShown = [&] {
+    for (int r = 1; r <= 5; ++r)
+      if (price(r) != truth(r)) return false;
+    return true;
+  };
+  CCalchubHarness::PumpUntil(allShown, 30000);
+  for (int r = 1; r <= 5; ++r)
+    EXPECT_EQ(price(r), truth(r)) << "row " << r << " shows " << qtstr::ToUtf8(right(r));
 }
 
 TEST_F(Sort20, TheSmallPanelShowsAHongKongMerchAndItsBrokerQueueToggles) {

@@ -149,7 +149,7 @@ void CIoViewFenJiaBiao::OnVDataMerchTimeSalesUpdate(CMerch* pMerch, int) {
 
 void CIoViewFenJiaBiao::OnVDataRealtimePriceUpdate(CMerch* pMerch) {
   if (!pMerch || pMerch != m_pMerchXml) return;
-  if (ticks::RefreshMissingPrevFigures(m_TradingDayInfo, pMerch).bPrice) BuildPriceStatistics();
+  if (ticks::RefreshPrevFigures(m_TradingDayInfo, pMerch).bPrice) BuildPriceStatistics();
 }
 
 void CIoViewFenJiaBiao::OnVDataMerchKLineUpdate(CMerch* pMerch, int) { OnVDataRealtimePriceUpdate(pMerch); }

@@ -305,14 +305,14 @@ void CIoViewFenShiChaJia::ShowFilterDialog() {
 
 void CIoViewFenShiChaJia::OnVDataRealtimePriceUpdate(CMerch* pMerch) {
   if (!pMerch || pMerch != m_pMerchXml) return;
-  const ticks::T_PrevChange changed = ticks::RefreshMissingPrevFigures(m_TradingDayInfo, pMerch);
+  const ticks::T_PrevChange changed = ticks::RefreshPrevFigures(m_TradingDayInfo, pMerch);
   if (changed.bPrice || changed.bHold) RefillGrid();
   UpdatePriceSteps();
 }
 
 void CIoViewFenShiChaJia::OnVDataMerchKLineUpdate(CMerch* pMerch, int) {
   if (!pMerch || pMerch != m_pMerchXml) return;
-  const ticks::T_PrevChange changed = ticks::RefreshMissingPrevFigures(m_TradingDayInfo, pMerch);
+  const ticks::T_PrevChange changed = ticks::RefreshPrevFigures(m_TradingDayInfo, pMerch);
   if (changed.bPrice || changed.bHold) RefillGrid();
 }
 

@@ -226,7 +226,7 @@ void CIoViewTimeSale::OnVDataMerchTimeSalesUpdate(CMerch* pMerch, int) {
 
 void CIoViewTimeSale::OnVDataRealtimePriceUpdate(CMerch* pMerch) {
   if (!pMerch || pMerch != m_pMerchXml) return;
-  const ticks::T_PrevChange changed = ticks::RefreshMissingPrevFigures(m_TradingDayInfo, pMerch);
+  const ticks::T_PrevChange changed = ticks::RefreshPrevFigures(m_TradingDayInfo, pMerch);
   if (changed.bPrice || changed.bHold) FillTable();
 }
 

@@ -87,13 +87,12 @@ void RequestRealtimeTick(CIoViewBase& View, CMerch* pMerch) {
   View.DoRequestViewData(&tick, false, true);
 }
 
-T_PrevChange RefreshMissingPrevFigures(CTrendTradingDayInfo& Info, CMerch* pMerch) {
+T_PrevChange RefreshPrevFigures(CTrendTradingDayInfo& Info, CMerch* pMerch) {
   T_PrevChange changed;
-  if (Info.GetPrevReferPrice() != 0.f || Info.GetPrevClosePrice() != 0.f || Info.GetPrevHold() != 0.f) return changed;
-  const float price = Info.GetPrevReferPrice(), hold = Info.GetPrevHold();
+  const float price = Info.GetPrevReferPrice(), close = Info.GetPrevClosePrice(), hold = Info.GetPrevHold();
   Info.RecalcPrice(pMerch);
   Info.RecalcHold(pMerch);
-  changed.bPrice = price != Info.GetPrevReferPrice();
+  changed.bPrice = price != Info.GetPrevReferPrice() || close != Info.GetPrevClosePrice();
   changed.bHold = hold != Info.GetPrevHold();
   return changed;
 }

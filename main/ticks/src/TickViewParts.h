@@ -38,9 +38,9 @@ struct T_PrevChange {
   bool bPrice = false;
   bool bHold = false;
 };
-// A day without a previous price, close and holding takes them from the merch
-// again (they come with the quote and the K-lines); nothing for a day that has one.
-T_PrevChange RefreshMissingPrevFigures(CTrendTradingDayInfo& Info, CMerch* pMerch);
+// The day's previous price, close and holding taken from the merch again (the quote of the day,
+// when it comes, settles what the day bars gave); a figure the merch cannot give stays.
+T_PrevChange RefreshPrevFigures(CTrendTradingDayInfo& Info, CMerch* pMerch);
 // The places of the first and last of the ticks inside the trading day (the
 // last of equal times); false when the day has none.
 bool FindDayTicks(const CArray<CTick>& aAll, const CMarketIOCTimeInfo& Day, long& iFirst, long& iLast);
