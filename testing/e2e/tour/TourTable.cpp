@@ -227,6 +227,10 @@ const T_TourKnown kKnownTruth[] = {
                        "20 (until 10:01:18), at 10:00 HSIF 22847 against 22845; the view's last price or the replay of "
                        "the futures, not known yet"},
   {"国际期货", "as 国际期货报表有行: the futures' 最新 a point or two off the market's at the moment 总量 agrees"},
+  {"期权", "the chain's last prices, changes and volumes agree, but some strikes' best bid and ask (price and size) "
+           "are not the replayed market's book at any moment of the look (22200 put 买入 1329.74 / 36 against "
+           "1329 / 31 at 10:01, in two loaded runs; alone the row agrees): the served book or its replay, not known "
+           "yet"},
   {"分时走势@12:00", "the trend's title at the lunch break: VOLUME \"-\", MAVOL1/2 unlike the morning's last minute's"},
   {"分时走势@15:30", "the trend's title after the close: VOLUME \"-\", MAVOL1/2 unlike the day's last minute's"},
   // clang-format on
