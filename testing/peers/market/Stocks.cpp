@@ -436,9 +436,27 @@ std::vector<SimBar> QuoteMarket::DayMinutes(size_t merch, const SimBar& day, boo
     if (path[i] > 0) up = std::min(up, (day.high - line[i]) / path[i]);
     if (path[i] < 0) down = std::min(down, (day.low - line[i]) / path[i]);
   }
+  // by one factor either side, so that the walk moves alike all day (the tighter side's, a side
+  // on its extreme aside); the other extreme is met by a steady lean towards it, to and from its
+  // highest or lowest point
+  const double limit = std::numeric_limits<double>::max();
+  const double a = up > 0 ? up : limit, c = down > 0 ? down : limit;
+  const double scale = std::min(a, c) < limit ? std::min(a, c) : 0.0;
+  size_t hi = 0, lo = 0;
+  for (size_t i = 0; i <= n; ++i) {
+    path[i] = line[i] + path[i] * scale;
+    if (path[i] > path[hi]) hi = i;
+    if (path[i] < path[lo]) lo = i;
+  }
+  auto lean = [&](size_t at, double by) {
+    if (at == 0 || at == n || by == 0) return;
+    for (size_t i = 1; i < n; ++i)
+      path[i] += by * (i <= at ? static_cast<double>(i) / at : static_cast<double>(n - i) / (n - at));
+  };
+  lean(hi, day.high - path[hi]);
+  lean(lo, day.low - path[lo]);
   for (size_t i = 0; i <= n; ++i)
-    path[i] = std::clamp(line[i] + path[i] * (path[i] > 0 ? up : down), static_cast<double>(day.low),
-                         static_cast<double>(day.high));
+    path[i] = std::clamp(path[i], static_cast<double>(day.low), static_cast<double>(day.high));
   size_t top = 0, bottom = 0;
   for (size_t i = 0; i < n; ++i) {
     SimBar& b = bars[i];
