@@ -1,6 +1,7 @@
 // The ranking board in the running frame: its view command opens it, the
 // loopback quote server's block report fills it, only the answer to its last
 // request counts, and a taller board asks again for more rows.
+#include <map>
 #include <filesystem>
 
 #include "CalchubHarness.h"
@@ -321,7 +322,10 @@ TEST_F(ReportRank, TheComprehensiveViewMakesNineBoardsOnceAndSwitchesTheirBlock)
     const qtest::ScreenText shown = qtest::ReadScreenText(b->GetGrid().m_hWnd);
     int signedFigures = 0;
     const auto lines = shown.Lines();
+    std::map<CString, int> names;  // a name two merchs of the board hold tells their rows apart by nothing drawn
+    for (CMerch* m : b->GetShown()) ++names[m->m_StrMerchName];
     for (CMerch* m : b->GetShown()) {
+      if (names[m->m_StrMerchName] > 1) continue;
       const std::string text = qtstr::ToUtf8(CIoViewReportRank::RankedText(h.m_iSortField, *m->m_pRealtimePrice));
       if (text.empty() || (text[0] != '-' && text[0] != '+')) continue;
       // the rows drawn: the merch's name, its price, the ranked figure last
