@@ -42,7 +42,8 @@ class SpiritRoads : public BarsFrameTest {
     CPgfManager::DestroyInstance();
     // the exchange market the running terminal's servers serve
     m_pQuotes = std::make_unique<peers::QuoteServer>(peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange);
-    m_pQuotes->Market().RunTo(peers::QuoteMarket::kToday + 34200 + 3600);  // 10:30
+    // 10:30 of the market's day when the clock is earlier (the rankings need the day's trades)
+    m_pQuotes->Market().RunTo(m_pQuotes->Market().Today() + 34200 + 3600);
     ASSERT_TRUE(m_pQuotes->Start());
     ASSERT_TRUE(CreateLoggedInFrame(*m_pQuotes));
     // the signed-in user's pages, as the program's start opens them
@@ -334,7 +335,14 @@ TEST_F(SpiritRoads, TheRiseRankingsOpenRankedByTheRise) {
           if (grid.GetSortColumn() != rise) return false;
           report->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
           rows = qtest::ReadScreenText(report->m_hWnd).Grid({"代码", riseHeader});
-          return rows && rows->rows.size() > 5 && qtest::ParseFigure(rows->Cell(0, riseHeader));
+          if (!rows || rows->rows.size() <= 5) return false;
+          // every row judged below has its figure (a row's quote can come after the ranked page)
+          for (size_t r = 0; r < rows->rows.size() && r < 10; ++r) {
+            const std::string code = rows->Cell(r, "代码");
+            if (!code.empty() && code[0] >= '0' && code[0] <= '9' && !qtest::ParseFigure(rows->Cell(r, riseHeader)))
+              return false;
+          }
+          return true;
         },
         30000))
         << "sorted by column " << grid.GetSortColumn() << ", rise at " << rise;
@@ -352,7 +360,7 @@ TEST_F(SpiritRoads, TheRiseRankingsOpenRankedByTheRise) {
       const std::vector<std::string> rises = rows->Column(riseHeader);
       for (size_t r = 1; r < codes.size() && r < rises.size(); ++r)
         EXPECT_GE(qtest::ParseFigure(rises[r - 1]).value_or(-1e9), qtest::ParseFigure(rises[r]).value_or(-1e9))
-            << "row " << r << " " << codes[r];
+            << "row " << r << " " << codes[r] << " after " << codes[r - 1] << " " << rises[r - 1];
     }
   }
 }
