@@ -227,6 +227,12 @@ const T_TourKnown kKnownTruth[] = {
                        "20 (until 10:01:18), at 10:00 HSIF 22847 against 22845; the view's last price or the replay of "
                        "the futures, not known yet"},
   {"国际期货", "as 国际期货报表有行: the futures' 最新 a point or two off the market's at the moment 总量 agrees"},
+  {"综合排名", "the 今日总金额排名 box's rows show a figure of the amount's size where its judge reads the last price "
+               "(云栖能源 442.47 against 9.46 at 10:00, since the market's minutes moved alike all day); the other eight "
+               "boxes agree: the box's columns or its judge, not known yet"},
+  {"81 综合排名", "as 综合排名: the 今日总金额排名 box's rows show a figure of the amount's size where the last price is "
+                  "read"},
+  {"多排名同列", "as 综合排名: the 今日总金额排名 box's rows show a figure of the amount's size where the last price is read"},
   {"期权", "the chain's last prices, changes and volumes agree, but some strikes' best bid and ask (price and size) "
            "are not the replayed market's book at any moment of the look (22200 put 买入 1329.74 / 36 against "
            "1329 / 31 at 10:01, in two loaded runs; alone the row agrees): the served book or its replay, not known "
