@@ -170,7 +170,9 @@ TEST_F(AlarmSession, ABreakPassedWhileTheAlarmWindowWasNeverOpenedIsListedToldAn
 }
 
 TEST_F(AlarmSession, TheTimeColumnShowsTheMarketsOwnTime) {
-  CMerch* merch = Merch(0);
+  // (another merch than the break case's: the program's merchs outlive a case, and a price pushed
+  // at an earlier time than the one a merch holds is refused)
+  CMerch* merch = Merch(1);
   ASSERT_NE(merch, nullptr);
   const uint32_t day = m_server.Market().Now() - m_server.Market().Now() % 86400;
   MovePrice(merch, 4.76f, day + 9 * 3600 + 35 * 60);
