@@ -95,6 +95,12 @@ class AlarmSession : public seltest::SelectionTest {
     EXPECT_NE(s, nullptr);
     return s ? s->index : 0;
   }
+  // A time of the market's morning later than any moved to before in this program (its merchs
+  // outlive a case, and a price pushed at an earlier time than the one a merch holds is refused).
+  static uint32_t NextMinute(uint32_t uDay) {
+    static uint32_t s_minute = 9 * 60 + 35;
+    return uDay + (s_minute++) * 60;
+  }
   // The quote server's price of the merch moved to `fLast` and pushed; waits until the terminal has it.
   void MovePrice(CMerch* pMerch, float fLast, uint32_t uTime) {
     const size_t i = SimIndex(pMerch);
@@ -150,13 +156,13 @@ TEST_F(AlarmSession, ABreakPassedWhileTheAlarmWindowWasNeverOpenedIsListedToldAn
   ASSERT_NE(merch, nullptr);
   // the day at the market: a price of 4.76 at 09:35
   const uint32_t day = m_server.Market().Now() - m_server.Market().Now() % 86400;
-  MovePrice(merch, 4.76f, day + 9 * 3600 + 35 * 60);
+  MovePrice(merch, 4.76f, NextMinute(day));
   const CDlgAlarmNew* early = CDlgAlarmNew::GetFramePopup(false);
   ASSERT_TRUE(!early || !early->IsWindowVisible());  // the alarm window was never opened
   EditBreaks(merch, u"0", u"4.74");  // a lower break alone
   balloons.clear();
-  // 09:38: the price passes under the lower break
-  MovePrice(merch, 4.73f, day + 9 * 3600 + 38 * 60);
+  // a minute on: the price passes under the lower break
+  MovePrice(merch, 4.73f, NextMinute(day));
   CDlgAlarmNew* popup = CDlgAlarmNew::GetFramePopup(false);
   ASSERT_NE(popup, nullptr) << "nobody heard the alarm";
   EXPECT_TRUE(popup->IsWindowVisible());
@@ -170,22 +176,23 @@ TEST_F(AlarmSession, ABreakPassedWhileTheAlarmWindowWasNeverOpenedIsListedToldAn
 }
 
 TEST_F(AlarmSession, TheTimeColumnShowsTheMarketsOwnTime) {
-  // (another merch than the break case's: the program's merchs outlive a case, and a price pushed
-  // at an earlier time than the one a merch holds is refused)
-  CMerch* merch = Merch(1);
+  CMerch* merch = Merch(0);
   ASSERT_NE(merch, nullptr);
   const uint32_t day = m_server.Market().Now() - m_server.Market().Now() % 86400;
-  MovePrice(merch, 4.76f, day + 9 * 3600 + 35 * 60);
+  MovePrice(merch, 4.76f, NextMinute(day));
   EditBreaks(merch, u"0", u"4.74");  // a lower break alone
-  MovePrice(merch, 4.73f, day + 9 * 3600 + 38 * 60);
+  const uint32_t at = NextMinute(day);
+  MovePrice(merch, 4.73f, at);
+  CString StrAt;
+  StrAt.Format(u"%02u:%02u", (at % 86400) / 3600, (at % 3600) / 60);
   CDlgAlarmNew* popup = CDlgAlarmNew::GetFramePopup(false);
   ASSERT_NE(popup, nullptr);
   ASSERT_EQ(popup->GetGrid().GetRowCount(), 2);
-  EXPECT_EQ(popup->GetGrid().GetItemText(1, 0), CString(u"09:38"));  // as the tick and trend views show it
+  EXPECT_EQ(popup->GetGrid().GetItemText(1, 0), StrAt);  // as the tick and trend views show it
   // the alerts of the main-force monitor on the same clock
   const float price = 4.73f, volume = 300;
-  popup->AddMonitorAlarm(merch, CGmtTime(day + 9 * 3600 + 38 * 60), &price, &volume, u"主力买入");
-  EXPECT_EQ(popup->GetGrid().GetItemText(1, 0), CString(u"09:38"));
+  popup->AddMonitorAlarm(merch, CGmtTime(at), &price, &volume, u"主力买入");
+  EXPECT_EQ(popup->GetGrid().GetItemText(1, 0), StrAt);
 }
 
 TEST_F(AlarmSession, DamagedUserFilesAreKeptAsideAndToldOnceInOneMessage) {
