@@ -97,9 +97,13 @@ class AlarmSession : public seltest::SelectionTest {
   }
   // A time of the market's morning later than any moved to before in this program (its merchs
   // outlive a case, and a price pushed at an earlier time than the one a merch holds is refused).
-  static uint32_t NextMinute(uint32_t uDay) {
-    static uint32_t s_minute = 9 * 60 + 35;
-    return uDay + (s_minute++) * 60;
+  // (and after the market's own clock: the quotes it served are held at their times)
+  uint32_t NextMinute(uint32_t uDay) {
+    static uint32_t s_last = 0;
+    const uint32_t now = m_server.Market().Now();
+    const uint32_t t = std::max({uDay + (9 * 60 + 35) * 60, now - now % 60 + 60, s_last + 60});
+    s_last = t;
+    return t;
   }
   // The quote server's price of the merch moved to `fLast` and pushed; waits until the terminal has it.
   void MovePrice(CMerch* pMerch, float fLast, uint32_t uTime) {
