@@ -119,9 +119,13 @@ class AlarmSession : public seltest::SelectionTest {
     q.amount += q.volumeCur * fLast;
     if (q.open <= 0) q.open = fLast;
     m_server.Market().SetQuote(i, q);
-    m_server.Push(peers::QuoteServer::Packet(251, 0, 2, m_server.PriceRecord(i, false)));
-    ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
-        [&] { return pMerch->m_pRealtimePrice && pMerch->m_pRealtimePrice->m_fPriceNew == fLast; }, kSessionWait));
+    // pushed again until the terminal holds it (an answer asked before the move can come after the push)
+    const auto held = [&] { return pMerch->m_pRealtimePrice && pMerch->m_pRealtimePrice->m_fPriceNew == fLast; };
+    for (int k = 0; k < kSessionWait / 1000 && !held(); ++k) {
+      m_server.Push(peers::QuoteServer::Packet(251, 0, 2, m_server.PriceRecord(i, false)));
+      calchubtest::CCalchubHarness::PumpUntil(held, 1000);
+    }
+    ASSERT_TRUE(held());
     Pump(20);
   }
   CString m_StrUser;
