@@ -11,6 +11,8 @@
 enum class KeepRefused { Copy, Move };
 
 // The free stamped name beside the file (empty when a hundred are taken).
+// The local time as a copy's stamp ("20261231-093512").
+std::string LocalStamp();
 std::filesystem::path FreeStampedName(const std::filesystem::path& file, const std::string& suffix);
 // The file copied or moved there; the copy's path, empty when it could not be kept.
 // A copy asked for a file whose bytes a kept copy already holds is that copy.

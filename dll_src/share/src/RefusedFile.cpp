@@ -9,8 +9,6 @@
 #include <system_error>
 #include <utility>
 
-namespace {
-
 std::string LocalStamp() {
   const time_t now = time(nullptr);
   tm local{};
@@ -19,8 +17,6 @@ std::string LocalStamp() {
   std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
   return buf;
 }
-
-}  // namespace
 
 std::filesystem::path FreeStampedName(const std::filesystem::path& file, const std::string& suffix) {
   const std::string stamp = suffix + "-" + LocalStamp();

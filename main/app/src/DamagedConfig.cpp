@@ -39,14 +39,6 @@ std::string ReadProblem(const std::filesystem::path& file) {
   return "";
 }
 
-std::string Stamp() {
-  const time_t now = time(nullptr);
-  tm local{};
-  localtime_r(&now, &local);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
-  return buf;
-}
 }  // namespace
 
 std::vector<T_DamagedConfig> KeepDamagedConfigFiles(const std::vector<std::string>& aFiles) {
@@ -57,10 +49,10 @@ std::vector<T_DamagedConfig> KeepDamagedConfigFiles(const std::vector<std::strin
     if (problem.empty()) continue;
     T_DamagedConfig d{name, "", problem};
     std::filesystem::path kept = file;
-    kept += ".damaged-" + Stamp();
+    kept += ".damaged-" + LocalStamp();
     for (int n = 2; std::filesystem::exists(kept) && n < 100; ++n) {
       kept = file;
-      kept += ".damaged-" + Stamp() + "-" + std::to_string(n);
+      kept += ".damaged-" + LocalStamp() + "-" + std::to_string(n);
     }
     std::error_code ec;
     std::filesystem::rename(file, kept, ec);
