@@ -545,6 +545,8 @@ class CCenterManager : public CAbsCenterManager {
     kPushPosted = 4,    // 0x613 on its way
   };
   std::unordered_map<CMerch*, uint8_t> m_mapQuoteState;
+  // The fields pushed to a merch's quote before it came whole (an older answer leaves them).
+  std::unordered_map<CMerch*, T_QuotePushFlag> m_mapPushedPart;
   // Clears a posted bit when the notice is dispatched.
   void NoticeDispatched(CMerch* pMerch, uint8_t uiBit);
   std::vector<std::unique_ptr<CMmiCommBase>> m_aStanding;         // asked again after a fail-over

@@ -103,18 +103,31 @@ void CCenterManager::MergePrice(CMerch& Merch, const CRealtimePrice& Price, uint
     quote->m_Mask.Clear();
   }
   const T_QuotePushFlag before = quote->m_Mask;
+  const bool older = !Price.m_uiPartial && quote->m_TimeCurrent.m_time.GetTime() != 0 &&
+                     Price.m_TimeCurrent < quote->m_TimeCurrent;
+  if (older && whole) return;  // an answer made before the pushes since: they hold every field already
   if (!Price.m_uiPartial) {
+    const CRealtimePrice newer = older ? *quote : CRealtimePrice();
     *quote = Price;
     quote->m_iMarketId = Merch.m_iMarketId;
     quote->m_StrMerchCode = Merch.m_StrMerchCode;
     quote->m_uiPartial = 0;
     quote->m_Mask = before;
     MarkAll(quote->m_Mask);
+    if (older) {
+      // the fields pushed after the answer was made stay as pushed
+      CRealtimePrice pushed(newer);
+      pushed.m_Mask = m_mapPushedPart[&Merch];
+      quote->PartCopy(pushed);
+      quote->m_TimeCurrent = newer.m_TimeCurrent;
+    }
+    m_mapPushedPart.erase(&Merch);
     whole = true;
   } else {
     // the price was found as this merch's (its code in any case): only a quote kept under another merch is refused
     if (!quote->PartCopy(Price)) return;
     MarkAlso(quote->m_Mask, Price.m_Mask);
+    if (!whole) MarkAlso(m_mapPushedPart[&Merch], Price.m_Mask);
     // a part keeps its fields only: the quote's time is the push's
     if (quote->m_TimeCurrent < Price.m_TimeCurrent) quote->m_TimeCurrent = Price.m_TimeCurrent;
   }

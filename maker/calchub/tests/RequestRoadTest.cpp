@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <set>
@@ -296,6 +297,51 @@ class CPriceView : public calchubtest::CEveryMerchListener {
   int prices = 0;
   void OnVDataRealtimePriceUpdate(CMerch*) override { ++prices; }
 };
+
+// An answer made before a push and read after it (the server's connection ahead of its
+// answers) fills the quote's other fields and leaves the pushed price and time.
+TEST_F(RequestRoad, AnAnswerOlderThanAPushedPriceLeavesThePushedFigures) {
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  std::atomic<uint32_t> held{0};
+  server.SetResponder([&](const peers::QuoteRequest& r, std::vector<std::string>&) {
+    if (r.command != 207) return false;
+    held = r.serial;  // answered below, late
+    return true;
+  });
+  CAbsCenterManager& c = Center();
+  const peers::SimMerch& m = *server.Market().MerchsOf(1000)[0];
+  CMerch* merch = nullptr;
+  ASSERT_TRUE(c.GetMerchManager().FindMerch(FromUtf8(m.code), m.market, merch));
+  const std::string stale = server.PriceRecord(m.index, true);
+  const peers::SimQuote was = server.Market().Quote(m.index);
+
+  CMmiReqRealtimePrice ask;
+  ask.m_iMarketId = m.market;
+  ask.m_StrMerchCode = FromUtf8(m.code);
+  EXPECT_TRUE(c.RequestViewData(&ask));
+  c.CommitRequests();
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return held != 0; }, kWait));
+
+  peers::SimQuote q = was;
+  q.last = was.last + 0.05f;
+  q.high = std::max(q.high, q.last);
+  q.time = was.time + 60;
+  server.Market().SetQuote(m.index, q);
+  server.Push(peers::QuoteServer::Packet(251, 0, 2, server.PriceRecord(m.index, false)));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(
+      [&] { return merch->m_pRealtimePrice && merch->m_pRealtimePrice->m_fPriceNew == q.last; }, kWait));
+
+  CPriceView view;
+  c.AddViewListener(&view);
+  server.Push(peers::QuoteServer::Packet(207, held, 1, stale));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return view.prices > 0; }, kWait));
+  const CRealtimePrice& p = *merch->m_pRealtimePrice;
+  EXPECT_EQ(p.m_fPriceNew, q.last);
+  EXPECT_EQ(p.m_fPriceHigh, q.high);
+  EXPECT_EQ(p.m_TimeCurrent.m_time.GetTime(), static_cast<int64_t>(q.time));
+  EXPECT_EQ(p.m_fPricePrevClose, was.prevClose);  // the rest from the answer
+  c.RemoveViewListener(&view);
+}
 
 TEST_F(RequestRoad, ARequestUnansweredForAMinuteNoLongerCoversTheSame) {
   server.IgnoreCommand(152);
