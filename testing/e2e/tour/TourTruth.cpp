@@ -1441,12 +1441,17 @@ T_TruthVerdict JudgeRankBoxes(const ScreenText& shown, TourMarket& market, const
           look.checks.push_back(T_Check{name, "no such merch", 0, false});
           continue;
         }
-        const peers::SimMerch* m = named.front();
-        for (const peers::SimMerch* c : named) {
+        // (the one with more of its figures agreeing, then the nearest last price: a figure off
+        // is named on the merch it belongs to, not on its namesake)
+        auto fit = [&](const peers::SimMerch* c) {
           const truth::Panel& p = keyed.at(c->index);
-          if (qtest::FigureAgrees(row.figures[0], p.last) && qtest::FigureAgrees(row.figures[1], truth::KeyOf(p, t.box->key)))
-            m = c;
-        }
+          const int agreeing = int(qtest::FigureAgrees(row.figures[0], p.last)) +
+                               int(qtest::FigureAgrees(row.figures[1], truth::KeyOf(p, t.box->key)));
+          const auto last = qtest::ParseFigure(row.figures[0]);
+          return std::pair<int, double>{-agreeing, last ? std::fabs(*last - p.last) / std::max(0.01, std::fabs(p.last)) : 0};
+        };
+        const peers::SimMerch* m = *std::min_element(named.begin(), named.end(),
+                                                     [&](auto* a, auto* b) { return fit(a) < fit(b); });
         const truth::Panel& p = keyed.at(m->index);
         const double key = truth::KeyOf(p, t.box->key);
         look.checks.push_back(Compare(name + " 最新", row.figures[0], p.last));

@@ -115,7 +115,8 @@ TEST_F(TourTruthTest, ARankingBoxAgreesAndRowsOutOfPlaceOrFiguresDrawnWrongAreNa
   const auto amount = truth::RankOrder(mk, shares, truth::Key::Amount, true, m_at);
   ASSERT_GE(rise.size(), 7u);
   const unsigned long dialog = 77;
-  auto window = [&](const std::vector<truth::Ranked>& rises, double wrongLast) {
+  // (wrongLast on the third row of each box, wrongAmount on the amount box's first)
+  auto window = [&](const std::vector<truth::Ranked>& rises, double wrongLast, double wrongAmount = 0) {
     WindowTree tree = m_tree;
     auto put = [&](int x, int y, const std::string& text) {
       tree.drawn.push_back({dialog, WindowTree::T_Text{e2e::T_Box{x, y, x + 60, y + 16}, 16, text}});
@@ -128,7 +129,8 @@ TEST_F(TourTruthTest, ARankingBoxAgreesAndRowsOutOfPlaceOrFiguresDrawnWrongAreNa
         const auto* m = rows[i].merch;
         put(x, 63 + 21 * int(i), m->name);
         put(x + 120, 63 + 21 * int(i), Fixed(i == 2 ? p.last + wrongLast : p.last, 2));
-        put(x + 180, 63 + 21 * int(i), percent ? Fixed(rows[i].key, 2) : Fixed(rows[i].key / 1e4, 2) + "万");
+        put(x + 180, 63 + 21 * int(i),
+            percent ? Fixed(rows[i].key, 2) : Fixed((rows[i].key + (i == 0 ? wrongAmount : 0)) / 1e4, 2) + "万");
       }
     };
     box(10, "今日涨幅排名", rises, true);
@@ -155,6 +157,17 @@ TEST_F(TourTruthTest, ARankingBoxAgreesAndRowsOutOfPlaceOrFiguresDrawnWrongAreNa
   const auto wrong = e2e::JudgeWindowTruth("81 综合排名", dialog, window(rise, 0.37), m_market);
   EXPECT_EQ(wrong.state, E_Truth::Differs) << wrong.detail;
   EXPECT_NE(wrong.detail.find("今日涨幅排名 " + rise[2].merch->name + " 最新 shown"), std::string::npos) << wrong.detail;
+  // the first row's name held by other shares of the class too: its amount drawn a hundredth of 万 off
+  // is that share's one figure off, neither a namesake's last price nor a row out of its ranking
+  int namesakes = 0;
+  for (const peers::SimMerch* m : shares) namesakes += m->name == amount[0].merch->name;
+  ASSERT_GE(namesakes, 2) << amount[0].merch->name;
+  const auto amountOff = e2e::JudgeWindowTruth("81 综合排名", dialog, window(rise, 0, 100), m_market);
+  EXPECT_EQ(amountOff.state, E_Truth::Differs) << amountOff.detail;
+  EXPECT_NE(amountOff.detail.find("今日总金额排名 " + amount[0].merch->name + " 金额 shown"), std::string::npos)
+      << amountOff.detail;
+  EXPECT_EQ(amountOff.detail.find(amount[0].merch->name + " 最新"), std::string::npos) << amountOff.detail;
+  EXPECT_EQ(amountOff.detail.find("order 金额"), std::string::npos) << amountOff.detail;
   // a view of one board (报价排行) titles it with its class: "东南A股  今日涨幅排名"
   WindowTree::T_View board{33369, "CIoViewReportRank", true, true, e2e::T_Box{0, 0, 900, 600}, {}, {}};
   for (const auto& [hwnd, t] : window(rise, 0).drawn)
