@@ -208,17 +208,16 @@ const T_TourKnown kKnownTruth[] = {
   {"", ""},  // (no row: the list is never empty in C++)
   {"阶段排行", "its rows are figured once, when it is asked: 收盘 and 涨跌幅度 lag the live price by a step or "
                "two, 成交量 and 总金额 today's trades since (a snapshot, or a fault: the lead decides)"},
-  {"分笔明细", "after the tour's Hong Kong rows it shows 分时查价 of 00008 (not the 600000 typed before it); its rows "
-               "are the minutes' trades and AVWAP/AVOL agree, but BVWAP is a thousandth off the bid trades' average "
-               "(39.881 against 39.8821 at 10:01, BVOL 165000 agreeing) and in one run BVOL was 1100 above; why is "
-               "not known yet"},
   {"综合排名", "the 今日总金额排名 box's largest 金额 can be a hundredth of 万 off its trades' sum: the market's quote "
                "keeps its amount as a float running sum (688009 served 77334184 against its trades' 77334260 at "
                "10:02), which the view shows as served; the other figures and every box's order agree"},
   {"81 综合排名", "as 综合排名 (a float running amount); and once, at 10:01 under load, the 东湾A股 委比 and 5分钟跌速 "
                   "boxes held rows that were no ranking's first in the 48 s looked at (their figures right, the "
                   "class's top two missing): a late re-ranking or the judge's window, not known yet"},
-  {"多排名同列", "as 综合排名: the largest 金额 can be a hundredth of 万 off (the market's float running amount)"},
+  {"多排名同列", "as 81 综合排名: the largest 金额 can be a hundredth of 万 off (the market's float running amount), and "
+                 "in one run under load (at 10:01) its 委比 boxes held rows that were no ranking's first in the 48 s "
+                 "looked at (委比前 down to -17.76 while the class's first twelve were above 27), 跌幅 and 涨速 one "
+                 "row each: the boxes' re-ranking fell behind, not known yet why"},
   {"期权", "the chain's last prices, changes and volumes agree, but some strikes' best bid and ask (price and size) "
            "are not the replayed market's book at any moment of the look (22200 put 买入 1329.74 / 36 against "
            "1329 / 31 at 10:01, in two loaded runs; alone the row agrees): the served book or its replay, not known "
