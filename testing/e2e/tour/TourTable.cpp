@@ -208,6 +208,10 @@ const T_TourKnown kKnownTruth[] = {
   {"", ""},  // (no row: the list is never empty in C++)
   {"阶段排行", "its rows are figured once, when it is asked: 收盘 and 涨跌幅度 lag the live price by a step or "
                "two, 成交量 and 总金额 today's trades since (a snapshot, or a fault: the lead decides)"},
+  {"指数分时: 价格 均价 成交量", "agreeing in five runs, but in one under load (load 18, at 10:00) the newest minute's "
+                                 "VOLUME was 23.63万 against the market's 213700 (MAVOL1 and MAVOL2 above by a fifth and "
+                                 "a tenth of the same 22600): the minute just begun holds volume of the one before (the "
+                                 "index's minute made from its volume's growth?), not known yet"},
   {"综合排名", "the 今日总金额排名 box's largest 金额 can be a hundredth of 万 off its trades' sum: the market's quote "
                "keeps its amount as a float running sum (688009 served 77334184 against its trades' 77334260 at "
                "10:02), which the view shows as served; the other figures and every box's order agree"},
