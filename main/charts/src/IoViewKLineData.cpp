@@ -231,7 +231,7 @@ bool CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pNode, bool bForce)
   CMerchKLineNode* series = nullptr;
   if (!merch->FindMerchKLineNode(type, index, series) || !series || series->m_KLines.GetSize() == 0) {
     pNode->m_aKLinesFull.RemoveAll();
-    pNode->m_aKLinesCompare.RemoveAll();
+    pNode->ClearCompare();
     if (pNode->m_pKLinesShow) pNode->m_pKLinesShow->RemoveAll();
     return true;
   }
@@ -258,11 +258,14 @@ bool CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pNode, bool bForce)
   CArray<CKLine> combined;
   MergeByPeriod(pNode, work, combined);
 
+  // the compared bars are emptied and filled again: told as one change from the first bar that differs
   CArray<CKLine> oldCombined;
   oldCombined.Copy(pNode->m_aKLinesCompare);
+  const uint64_t told = pNode->m_CompareChanges.Revision();
   ClearMerchNodeData(false);
   pNode->m_aKLinesFull.Copy(S);
   pNode->m_aKLinesCompare.Copy(combined);
+  pNode->m_CompareChanges.Retold(told, CKLineChanges::FirstDifference(oldCombined, combined));
   ++m_iFullRebuilds;
   if (m_pExpertTrade) m_pExpertTrade->UpdateAll(pNode->m_aKLinesCompare);
   // the trading system's and the colour formula's outputs over the series
@@ -317,7 +320,6 @@ bool CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pNode, bool bForce)
   if (!ok) return false;
   RefreshCrossDataWindow();
   PostCursorLink(3, 0.f, 0);
-  (void)oldCombined;
   return true;
 }
 
@@ -337,7 +339,7 @@ bool CIoViewKLine::UpdateSubMerchKLine(T_MerchNodeUserData* pNode, bool bForce) 
   CMerchKLineNode* series = nullptr;
   if (!merch->FindMerchKLineNode(type, index, series) || !series || series->m_KLines.GetSize() == 0) {
     pNode->m_aKLinesFull.RemoveAll();
-    pNode->m_aKLinesCompare.RemoveAll();
+    pNode->ClearCompare();
     if (pNode->m_pKLinesShow) pNode->m_pKLinesShow->RemoveAll();
     pNode->m_iShowPosInFullList = pNode->m_iShowCountInFullList = 0;
     return true;
@@ -359,7 +361,7 @@ bool CIoViewKLine::UpdateSubMerchKLine(T_MerchNodeUserData* pNode, bool bForce) 
     MergeByPeriod(pNode, work, merged);
     pNode->m_aKLinesFull.Copy(series->m_KLines);
     if (CompareKLineSeries(merged, pNode->m_aKLinesCompare) != 0) {
-      pNode->m_aKLinesCompare.Copy(merged);
+      pNode->SetCompare(merged);
       replaced = true;
     }
   }
