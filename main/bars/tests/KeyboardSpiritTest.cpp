@@ -235,6 +235,41 @@ TEST_F(HotKeyMatch, KindsFilterTheCandidates) {
   }
 }
 
+// The spirits over the frame's hot keys share one index and its kept results
+// while the list is unchanged; once it is changed through the frame, the next
+// spirit takes the list as it is and an open one keeps what it had.
+TEST_F(HotKeyMatch, SpiritsShareTheFramesHotKeysUntilTheListChanges) {
+  ASSERT_TRUE(StartFrame());
+  uint64_t revision = 0;
+  const CArray<CHotKey, CHotKey&>& keys = m_pFrame->GetHotKeys(revision);
+  ASSERT_NE(revision, 0u);
+  const INT_PTR count = keys.GetSize();
+  CKeyBoardDlg a(keys, m_pFrame, 6, revision), b(keys, m_pFrame, 6, revision);
+  ASSERT_TRUE(a.IsShared());
+  EXPECT_EQ(&a.GetCandidates(), &b.GetCandidates());
+  const std::vector<int> typed = a.FindMatches(u"60");
+  ASSERT_FALSE(typed.empty());
+  EXPECT_EQ(b.GetCacheSize(), a.GetCacheSize());  // b takes the rows a kept
+  EXPECT_EQ(b.FindMatches(u"60"), typed);
+  EXPECT_EQ(CKeyBoardDlg(keys, m_pFrame, 6).FindMatches(u"60"), typed);  // as a spirit of its own finds them
+  CKeyBoardDlg merchs(keys, m_pFrame, 0, revision);  // another kind: its own candidates
+  EXPECT_NE(&merchs.GetCandidates(), &a.GetCandidates());
+  for (INT_PTR i = 0; i < merchs.GetCandidates().GetSize(); ++i)
+    ASSERT_EQ(merchs.GetCandidates()[i].m_eHotKeyType, EHKTMerch);
+
+  CHotKey added = MakeHotKey(EHKTMerch, u"609977", u"岚桥新材", u"LQXC", 1);
+  m_pFrame->GetHotKeys().Add(added);
+  uint64_t changed = 0;
+  const CArray<CHotKey, CHotKey&>& again = m_pFrame->GetHotKeys(changed);
+  EXPECT_NE(changed, revision);
+  CKeyBoardDlg c(again, m_pFrame, 6, changed);
+  ASSERT_EQ(c.GetCandidates().GetSize(), count + 1);
+  EXPECT_EQ(Keys(c, c.FindMatches(u"609977")), std::vector<CString>{u"609977"});
+  EXPECT_EQ(Keys(c, c.FindMatches(u"LQXC")), std::vector<CString>{u"609977"});
+  EXPECT_EQ(a.GetCandidates().GetSize(), count);
+  EXPECT_EQ(a.FindMatches(u"60"), typed);
+}
+
 TEST_F(KeyboardSpirit, TypingInTheFrameOpensItAndEnterSelectsTheMerchThroughTheFrame) {
   ASSERT_TRUE(StartFrame());
   CMPIChildFrame* page = OpenPage(1);
