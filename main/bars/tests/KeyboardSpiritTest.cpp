@@ -270,6 +270,35 @@ TEST_F(HotKeyMatch, SpiritsShareTheFramesHotKeysUntilTheListChanges) {
   EXPECT_EQ(a.FindMatches(u"60"), typed);
 }
 
+// Typed into the frame twice: the second spirit takes the first one's index
+// and rows (each opening takes the library's indicators anew, which leaves an
+// unchanged list as it was) and lists the same rows.
+TEST_F(KeyboardSpirit, ASpiritOpenedAgainTakesTheIndexOfTheOneBefore) {
+  ASSERT_TRUE(StartFrame());
+  m_pFrame->SetFocus();
+  CKeyBoardDlg* first = OpenByKeys({'6', '0'});
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(first->IsShared());
+  ASSERT_GT(first->GetCandidates().GetSize(), 0);
+  const void* index = &first->GetCandidates();
+  first->SetSearchText(u"60");
+  const int rows = first->GetList().GetCount();
+  ASSERT_GT(rows, 0);
+  CString top;
+  first->GetList().GetText(0, top);
+  m_pFrame->CloseKeySpirit();
+  Pump();
+  m_pFrame->SetFocus();
+  CKeyBoardDlg* second = OpenByKeys({'6'});
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(&second->GetCandidates(), index);
+  second->SetSearchText(u"60");
+  EXPECT_EQ(second->GetList().GetCount(), rows);
+  CString again;
+  second->GetList().GetText(0, again);
+  EXPECT_EQ(again, top);
+}
+
 TEST_F(KeyboardSpirit, TypingInTheFrameOpensItAndEnterSelectsTheMerchThroughTheFrame) {
   ASSERT_TRUE(StartFrame());
   CMPIChildFrame* page = OpenPage(1);
