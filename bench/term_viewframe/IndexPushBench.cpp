@@ -5,7 +5,8 @@
 // baseline); and the push at both sizes in one run ("flatness": the cost at
 // 1,000,000 over the cost at 100,000, 1 when the push does not grow with the
 // bars; "untold": the same at 1,000,000 without the node telling the change,
-// every older bar compared, over the told push).
+// every older bar compared, over the told push; "untold_flatness": the
+// flatness of the untold push, the road taken before nodes told their changes).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -145,17 +146,21 @@ void BM_IndexPushFlatness(benchmark::State& state) {
       chart.Build();
     };
   };
-  auto pushSmall = pusher(small, true), pushLarge = pusher(large, true), pushUntold = pusher(large, false);
-  double ratio = 0, perIndicator = 0, untold = 0;
+  auto pushSmall = pusher(small, true), pushLarge = pusher(large, true);
+  auto untoldSmall = pusher(small, false), untoldLarge = pusher(large, false);
+  double ratio = 0, perIndicator = 0, untold = 0, untoldRatio = 0;
   for (auto _ : state) {
-    const double s = SecondsPerCall(pushSmall), l = SecondsPerCall(pushLarge), u = SecondsPerCall(pushUntold);
+    const double s = SecondsPerCall(pushSmall), l = SecondsPerCall(pushLarge);
+    const double us = SecondsPerCall(untoldSmall), ul = SecondsPerCall(untoldLarge);
     ratio = l / s;
-    untold = u / l;
+    untold = ul / l;
+    untoldRatio = ul / us;
     perIndicator = l / std::size(kFormulas) * 1e6;
   }
   if (!small.Incremental() || !large.Incremental()) return state.SkipWithError("the push did not take the newest-bar path");
   state.counters["flatness"] = ratio;
   state.counters["untold"] = untold;
+  state.counters["untold_flatness"] = untoldRatio;
   state.counters["us_per_indicator"] = perIndicator;
 }
 
