@@ -423,16 +423,25 @@ std::vector<int> CKeyBoardDlg::FindMatches(const CString& StrText, size_t nLimit
   // exact merchs lead in ascending show order; of one show order a code that is the text itself
   // ("00001" typed) comes before codes the text only fills up with zeros ("000001"), each in
   // candidate order, whatever order the cached prefix scanned them in
-  std::sort(exactMerchs.begin(), exactMerchs.end(), [&](int a, int b) {
+  auto exactBefore = [&](int a, int b) {
     const T_SearchEntry& x = m_pIdx->index[static_cast<size_t>(a)];
     const T_SearchEntry& y = m_pIdx->index[static_cast<size_t>(b)];
     if (x.iShowId != y.iShowId) return x.iShowId < y.iShowId;
     const bool sa = PoolText(x.uKey, x.uKeyLen) == whole, sb = PoolText(y.uKey, y.uKeyLen) == whole;
     if (sa != sb) return sa;
     return a < b;
-  });
+  };
   // the cached prefixes keep every match in order; otherwise only the rows asked for are ordered
+  // (the orders are total: the first rows are those of the whole order)
   const bool keep = text.GetLength() <= 2;
+  const size_t exactRows = shortCuts.size() < nLimit ? nLimit - shortCuts.size() : 0;
+  if (!keep && exactMerchs.size() > exactRows) {
+    std::partial_sort(exactMerchs.begin(), exactMerchs.begin() + static_cast<std::ptrdiff_t>(exactRows),
+                      exactMerchs.end(), exactBefore);
+    exactMerchs.resize(exactRows);
+  } else {
+    std::sort(exactMerchs.begin(), exactMerchs.end(), exactBefore);
+  }
   const size_t ahead = shortCuts.size() + exactMerchs.size() + front.size() + back.size();
   const size_t wanted = keep ? others.size() : std::min(others.size(), nLimit > ahead ? nLimit - ahead : 0);
   if (wanted == others.size()) {

@@ -122,6 +122,29 @@ TEST_F(HotKeyMatch, ResultOrderExactShortCutThenExactMerchsThenCommandsThenMerch
   EXPECT_EQ(dlg.GetCandidates()[found[6]].m_iParam1, 5);
 }
 
+// Initials typed whole that many merchs share: the shown rows are the first
+// of the whole order (show order, then the code that is the text, then
+// candidate order), typed at once or letter by letter.
+TEST_F(HotKeyMatch, ManyExactMatchesShowTheFirstRowsOfTheWholeOrder) {
+  CArray<CHotKey, CHotKey&> src;
+  for (int i = 0; i < 150; ++i) {
+    CString code;
+    code.Format(u"%06d", (i * 7919) % 1000000);
+    CHotKey k = MakeHotKey(EHKTMerch, code, u"青禾", u"QHZY", i % 4, 1 + (i * 37) % 5);
+    src.Add(k);
+  }
+  CHotKey named = MakeHotKey(EHKTMerch, u"QHZY", u"青禾", u"QHZY", 0, 3);  // the code is the text
+  src.Add(named);
+  CKeyBoardDlg whole(src, nullptr, 6);
+  std::vector<int> all = whole.FindMatches(u"QHZY");
+  ASSERT_EQ(all.size(), 151u);
+  all.resize(CKeyBoardDlg::kMaxRows);
+  CKeyBoardDlg once(src, nullptr, 6), typed(src, nullptr, 6);
+  EXPECT_EQ(once.FindMatches(u"QHZY", CKeyBoardDlg::kMaxRows), all);
+  for (const CString text : {u"Q", u"QH", u"QHZ"}) typed.FindMatches(text, CKeyBoardDlg::kMaxRows);
+  EXPECT_EQ(typed.FindMatches(u"QHZY", CKeyBoardDlg::kMaxRows), all);
+}
+
 TEST_F(HotKeyMatch, LowerCaseInitialsRankByTheirPlaceAsUpperCase) {
   CArray<CHotKey, CHotKey&> src;
   CHotKey a = MakeHotKey(EHKTMerch, u"600001", u"青峰银行", u"qpfy");
