@@ -3,6 +3,7 @@
 // base bars (copy, price adjustment, period merge, shown range).
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "AbsCenterManager.h"
 #include "ChartRegion.h"
@@ -252,20 +253,19 @@ bool CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pNode, bool bForce)
   const int mode = GetWeightMode();
   if (mode == 0 || mode == 1) {
     CArray<CKLine> adjusted;
-    if (CMerchKLineNode::WeightKLine(work, merch->m_aWeightDatas, mode == 0 ? 1 : 0, adjusted, 1)) work.Copy(adjusted);
+    if (CMerchKLineNode::WeightKLine(work, merch->m_aWeightDatas, mode == 0 ? 1 : 0, adjusted, 1)) work = std::move(adjusted);
   }
   if (!IsTradingDayKnown(merch)) return false;
   CArray<CKLine> combined;
   MergeByPeriod(pNode, work, combined);
 
   // the compared bars are emptied and filled again: told as one change from the first bar that differs
-  CArray<CKLine> oldCombined;
-  oldCombined.Copy(pNode->m_aKLinesCompare);
+  const INT_PTR firstChanged = CKLineChanges::FirstDifference(pNode->m_aKLinesCompare, combined);
   const uint64_t told = pNode->m_CompareChanges.Revision();
   ClearMerchNodeData(false);
   pNode->m_aKLinesFull.Copy(S);
   pNode->m_aKLinesCompare.Copy(combined);
-  pNode->m_CompareChanges.Retold(told, CKLineChanges::FirstDifference(oldCombined, combined));
+  pNode->m_CompareChanges.Retold(told, firstChanged);
   ++m_iFullRebuilds;
   if (m_pExpertTrade) m_pExpertTrade->UpdateAll(pNode->m_aKLinesCompare);
   // the trading system's and the colour formula's outputs over the series
@@ -353,7 +353,7 @@ bool CIoViewKLine::UpdateSubMerchKLine(T_MerchNodeUserData* pNode, bool bForce) 
     if (mode == 0 || mode == 1) {
       CArray<CKLine> adjusted;
       if (CMerchKLineNode::WeightKLine(work, merch->m_aWeightDatas, mode == 0 ? 1 : 0, adjusted, 0))
-        work.Copy(adjusted);
+        work = std::move(adjusted);
     }
     // as for the main node: nothing is committed before the check passes
     if (!IsTradingDayKnown(merch)) return false;
