@@ -58,7 +58,9 @@ TEST(KLineChangesTest, ARefillIsToldFromItsFirstDifferentBar) {
     int size;
     int changed;  // a bar changed, or -1
     INT_PTR first;
-  } cases[] = {
+  };
+  // clang-format off
+  const Case cases[] = {
       {"the same bars", 1000, -1, 1000},
       {"the newest bar moved", 1000, 999, 999},
       {"a bar appended", 1001, -1, 1000},
@@ -66,6 +68,7 @@ TEST(KLineChangesTest, ARefillIsToldFromItsFirstDifferentBar) {
       {"the first bar revised", 1000, 0, 0},
       {"the newest bar gone", 999, -1, 999},
   };
+  // clang-format on
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     CArray<CKLine> after = Bars(k.size);

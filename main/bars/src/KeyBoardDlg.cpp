@@ -68,8 +68,7 @@ ON_WM_NCCREATE()
 ON_WM_KILLFOCUS()
 END_MESSAGE_MAP()
 
-CKeyBoardDlg::CKeyBoardDlg(const CArray<CHotKey, CHotKey&>& aSource, CWnd* pParent, int iKind,
-                           uint64_t uSourceRevision)
+CKeyBoardDlg::CKeyBoardDlg(const CArray<CHotKey, CHotKey&>& aSource, CWnd* pParent, int iKind, uint64_t uSourceRevision)
     : CDialogEx(kTemplateId, pParent) {
   if (iKind < 0) return;
   const int kind = iKind >= 6 ? -1 : iKind;
@@ -275,7 +274,8 @@ void CKeyBoardDlg::BuildSearchIndex() {
   m_pIdx->pool.clear();
   size_t chars = 0;
   for (INT_PTR i = 0; i < count; ++i)
-    chars += static_cast<size_t>(m_pIdx->aCandidates[i].m_StrKey.GetLength() + m_pIdx->aCandidates[i].m_StrPinyin.GetLength() +
+    chars += static_cast<size_t>(m_pIdx->aCandidates[i].m_StrKey.GetLength() +
+                                 m_pIdx->aCandidates[i].m_StrPinyin.GetLength() +
                                  m_pIdx->aCandidates[i].m_StrName.GetLength());
   m_pIdx->pool.reserve(chars);
   auto put = [this](const CString& s, bool upper, uint32_t& at) {

@@ -275,7 +275,7 @@ TEST_F(HotKeyMatch, SpiritsShareTheFramesHotKeysUntilTheListChanges) {
   EXPECT_EQ(b.GetCacheSize(), a.GetCacheSize());  // b takes the rows a kept
   EXPECT_EQ(b.FindMatches(u"60"), typed);
   EXPECT_EQ(CKeyBoardDlg(keys, m_pFrame, 6).FindMatches(u"60"), typed);  // as a spirit of its own finds them
-  CKeyBoardDlg merchs(keys, m_pFrame, 0, revision);  // another kind: its own candidates
+  CKeyBoardDlg merchs(keys, m_pFrame, 0, revision);                      // another kind: its own candidates
   EXPECT_NE(&merchs.GetCandidates(), &a.GetCandidates());
   for (INT_PTR i = 0; i < merchs.GetCandidates().GetSize(); ++i)
     ASSERT_EQ(merchs.GetCandidates()[i].m_eHotKeyType, EHKTMerch);

@@ -253,7 +253,8 @@ bool CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pNode, bool bForce)
   const int mode = GetWeightMode();
   if (mode == 0 || mode == 1) {
     CArray<CKLine> adjusted;
-    if (CMerchKLineNode::WeightKLine(work, merch->m_aWeightDatas, mode == 0 ? 1 : 0, adjusted, 1)) work = std::move(adjusted);
+    if (CMerchKLineNode::WeightKLine(work, merch->m_aWeightDatas, mode == 0 ? 1 : 0, adjusted, 1))
+      work = std::move(adjusted);
   }
   if (!IsTradingDayKnown(merch)) return false;
   CArray<CKLine> combined;
