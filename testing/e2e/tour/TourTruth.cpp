@@ -129,7 +129,8 @@ struct T_Look {
 
 std::string Figure(double v) {
   char text[64];
-  std::snprintf(text, sizeof text, std::fabs(v) >= 1e4 ? "%.0f" : "%.4g", v);
+  // (six figures: a four-digit price keeps its hundredths)
+  std::snprintf(text, sizeof text, std::fabs(v) >= 1e4 ? "%.0f" : "%.6g", v);
   return text;
 }
 
