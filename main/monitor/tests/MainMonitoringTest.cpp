@@ -75,6 +75,16 @@ class MainMonitoring : public MonitorFrameTest {
   }
   static CString LastBox() { return g_boxes.empty() ? CString() : g_boxes.back(); }
   int MarketOf(CMerch* m) { return m->m_pMarket ? m->m_pMarket->m_MarketInfo.m_iMarketId : m->m_iMarketId; }
+  // Starts the panel on the merch's market: buys and sells of any size, the sound as given.
+  void StartOnMarketOf(CDlgMainMontiorInfo* panel, CMerch* m, int sound) {
+    panel->m_iRangeKind = 0;
+    panel->m_iRangeId = MarketOf(m);
+    panel->m_iDirectionIndex = 2;  // buys and sells
+    panel->m_StrThreshold = u"0";
+    panel->m_iSound = sound;
+    panel->WriteControls();
+    panel->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgMainMontiorInfo::kIdStart, BN_CLICKED), 0);
+  }
   std::filesystem::path Save(CWnd* w, const char* name) {
     w->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     mftest::Pump();
@@ -285,12 +295,7 @@ TEST_F(MainMonitoring, HitsListedBeforeTheirSharesQuotesShowTheirChangesOnceTheQ
   std::vector<CMerch*> merchs = Shares(1);
   ASSERT_FALSE(merchs.empty());
   const int market = MarketOf(merchs[0]);
-  panel->m_iRangeKind = 0;
-  panel->m_iRangeId = market;
-  panel->m_iDirectionIndex = 2;
-  panel->m_StrThreshold = u"0";
-  panel->WriteControls();
-  panel->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgMainMontiorInfo::kIdStart, BN_CLICKED), 0);
+  StartOnMarketOf(panel, merchs[0], 0);
   ASSERT_TRUE(panel->m_bRunning);
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return panel->IsListReady() && !panel->m_aListRows.empty(); }, 30000));
   // the rows on the screen: code, price and change
@@ -351,13 +356,7 @@ TEST_F(MainMonitoring, TheMarketsOwnPushedHitsPlayTheSound) {
   CDlgMainMontiorInfo* panel = v->GetPanel();
   std::vector<CMerch*> merchs = Shares(1);
   ASSERT_FALSE(merchs.empty());
-  panel->m_iRangeKind = 0;
-  panel->m_iRangeId = MarketOf(merchs[0]);
-  panel->m_iDirectionIndex = 2;  // buys and sells
-  panel->m_StrThreshold = u"0";
-  panel->m_iSound = 1;
-  panel->WriteControls();
-  panel->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgMainMontiorInfo::kIdStart, BN_CLICKED), 0);
+  StartOnMarketOf(panel, merchs[0], 1);
   ASSERT_TRUE(panel->m_bRunning);
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return panel->IsListReady() && !panel->m_aListRows.empty(); }, 30000));
   EXPECT_TRUE(g_sounds.empty());
