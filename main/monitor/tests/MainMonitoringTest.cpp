@@ -4,7 +4,9 @@
 // with their alerts, the element keeps outside names from breaking it, and
 // command 2321 places the floating window on the frame.
 #include <cmath>
+#include <algorithm>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "CalchubHarness.h"
@@ -23,6 +25,8 @@
 #include "WindowInput.h"
 #include "WindowPicture.h"
 #include "QuoteServer.h"
+#include "ScreenText.h"
+#include "ScreenTextWindow.h"
 #include "SelectionInstall.h"
 #include "WindowPaint.h"
 
@@ -71,6 +75,16 @@ class MainMonitoring : public MonitorFrameTest {
   }
   static CString LastBox() { return g_boxes.empty() ? CString() : g_boxes.back(); }
   int MarketOf(CMerch* m) { return m->m_pMarket ? m->m_pMarket->m_MarketInfo.m_iMarketId : m->m_iMarketId; }
+  // Starts the panel on the merch's market: buys and sells of any size, the sound as given.
+  void StartOnMarketOf(CDlgMainMontiorInfo* panel, CMerch* m, int sound) {
+    panel->m_iRangeKind = 0;
+    panel->m_iRangeId = MarketOf(m);
+    panel->m_iDirectionIndex = 2;  // buys and sells
+    panel->m_StrThreshold = u"0";
+    panel->m_iSound = sound;
+    panel->WriteControls();
+    panel->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgMainMontiorInfo::kIdStart, BN_CLICKED), 0);
+  }
   std::filesystem::path Save(CWnd* w, const char* name) {
     w->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     mftest::Pump();
@@ -271,6 +285,69 @@ TEST_F(MainMonitoring, PushedHitsReachTheListWithASoundAndAnAlarmLineEach) {
   EXPECT_LT(def.Find(u"MM_Data"), 0);
 }
 
+// The day's hits are listed when the server's answer comes, before the range's quotes asked with it:
+// those rows show " -" for 涨跌 and 涨幅 only until the quotes have come and the market's next hit is
+// pushed; then every row, read from the screen, shows its change against the market's previous close.
+TEST_F(MainMonitoring, HitsListedBeforeTheirSharesQuotesShowTheirChangesOnceTheQuotesCome) {
+  CIoViewMainMonitoring* v = Open();
+  ASSERT_NE(v, nullptr);
+  CDlgMainMontiorInfo* panel = v->GetPanel();
+  std::vector<CMerch*> merchs = Shares(1);
+  ASSERT_FALSE(merchs.empty());
+  const int market = MarketOf(merchs[0]);
+  StartOnMarketOf(panel, merchs[0], 0);
+  ASSERT_TRUE(panel->m_bRunning);
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return panel->IsListReady() && !panel->m_aListRows.empty(); }, 30000));
+  // the rows on the screen: code, price and change
+  struct T_Shown {
+    std::string code, price, change, percent;
+  };
+  auto shown = [&] {
+    qtest::TextRecording recording;
+    panel->GetGrid().RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    std::vector<T_Shown> out;
+    if (const auto grid = qtest::ReadScreenText(panel->GetGrid().m_hWnd).Grid({"代码", "最新价格", "涨跌", "涨幅"}))
+      for (size_t r = 0; r < grid->rows.size(); ++r)
+        out.push_back({grid->Cell(r, "代码"), grid->Cell(r, "最新价格"), grid->Cell(r, "涨跌"), grid->Cell(r, "涨幅")});
+    return out;
+  };
+  const std::vector<T_Shown> before = shown();
+  ASSERT_FALSE(before.empty()) << "no row on the screen";
+  ASSERT_TRUE(std::any_of(before.begin(), before.end(), [](const T_Shown& r) { return !qtest::ParseFigure(r.change); }))
+      << "every row showed its change at once";
+  // the range's quotes come, then the market trades on until a hit is pushed
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(
+      [&] {
+        for (const T_Shown& r : before) {
+          CMerch* m = nullptr;
+          if (!m_pHarness->Center().GetMerchManager().FindMerch(qtstr::FromUtf8(r.code), market, m) || !m ||
+              !m->m_pRealtimePrice || m->m_pRealtimePrice->m_fPricePrevClose == 0.f)
+            return false;
+        }
+        return true;
+      },
+      30000))
+      << "the range's quotes never came";
+  const int alerts = panel->GetAlertCount();
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(
+      [&] {
+        m_pQuotes->StepMarket();
+        return panel->GetAlertCount() > alerts;
+      },
+      60000))
+      << "no hit pushed";
+  CCalchubHarness::PumpUntil([] { return false; }, 200);
+  for (const T_Shown& r : shown()) {
+    const peers::SimMerch* sim = m_pQuotes->Market().Find(static_cast<uint16_t>(market), r.code);
+    const auto price = qtest::ParseFigure(r.price);
+    ASSERT_TRUE(sim && price) << r.code << " " << r.price;
+    const double prev = m_pQuotes->Market().Quote(sim->index).prevClose, change = *price - prev;
+    EXPECT_TRUE(qtest::FigureAgrees(r.change, change) && qtest::FigureAgrees(r.percent, change / prev * 100))
+        << r.code << " at " << r.price << ": 涨跌/涨幅 shown " << r.change << " / " << r.percent
+        << ", the market's change " << change;
+  }
+}
+
 // The market's own large trades as it trades on: each pushed hit reaches the
 // list with its sound, in a range the user chose with the sound on.
 TEST_F(MainMonitoring, TheMarketsOwnPushedHitsPlayTheSound) {
@@ -279,13 +356,7 @@ TEST_F(MainMonitoring, TheMarketsOwnPushedHitsPlayTheSound) {
   CDlgMainMontiorInfo* panel = v->GetPanel();
   std::vector<CMerch*> merchs = Shares(1);
   ASSERT_FALSE(merchs.empty());
-  panel->m_iRangeKind = 0;
-  panel->m_iRangeId = MarketOf(merchs[0]);
-  panel->m_iDirectionIndex = 2;  // buys and sells
-  panel->m_StrThreshold = u"0";
-  panel->m_iSound = 1;
-  panel->WriteControls();
-  panel->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgMainMontiorInfo::kIdStart, BN_CLICKED), 0);
+  StartOnMarketOf(panel, merchs[0], 1);
   ASSERT_TRUE(panel->m_bRunning);
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return panel->IsListReady() && !panel->m_aListRows.empty(); }, 30000));
   EXPECT_TRUE(g_sounds.empty());

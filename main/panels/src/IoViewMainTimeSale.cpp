@@ -11,6 +11,7 @@
 #include "IoViewTypes.h"
 #include "Language.h"
 #include "MainFrm.h"
+#include "Market.h"
 #include "Merch.h"
 #include "MerchManager.h"
 #include "MerchPanel.h"
@@ -419,7 +420,11 @@ void CIoViewMainTimeSale::SetRowData(int iRow, T_MainTimeSale* t) {
   texts[0].Format(u"%02d:%02d", local.tm_hour, local.tm_min);
   texts[1] = t->m_pMerch ? t->m_pMerch->m_StrMerchName : CString();
   texts[2] = CString(static_cast<char16_t>(static_cast<unsigned char>(t->m_cKind)));
-  texts[3].Format(u"%0.2f/%0.0f", t->m_fPrice, t->m_fVolume / 100.f);
+  // the size in its market's lots: hands of 100 on the A-share markets, shares in Hong Kong (whose
+  // market declares a lot of 1); 100 when the market declares none
+  const CMarket* market = t->m_pMerch ? t->m_pMerch->m_pMarket : nullptr;
+  const int lot = market && market->m_MarketInfo.m_iVolScale > 0 ? market->m_MarketInfo.m_iVolScale : 100;
+  texts[3].Format(u"%0.2f/%0.0f", t->m_fPrice, t->m_fVolume / static_cast<float>(lot));
   const COLORREF colours[4] = {name, name, kind, kind};
   for (int c = 0; c < 4; ++c) {
     m_Grid.SetItemText(iRow, c, texts[c]);

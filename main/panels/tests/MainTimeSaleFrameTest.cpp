@@ -23,6 +23,8 @@
 #include "MmiRespPlugIn.h"
 #include "QintorView.h"
 #include "QuoteServer.h"
+#include "ScreenText.h"
+#include "ScreenTextWindow.h"
 #include "WindowInput.h"
 #include "WindowPaint.h"
 #include "tinyxml.h"
@@ -102,6 +104,41 @@ TEST_F(MainTimeSale, TheServersLargeTradesAreListedOldestFirst) {
   EXPECT_TRUE(floating->IsFloating());
   EXPECT_EQ(floating->GetTabs().GetSize(), 4);
   EXPECT_EQ(v->GetCurTab(), 0);
+}
+
+// Each drawn row, read from the screen, is one of the market's large trades of that share at its
+// price and side, its size in the share's market lots: a Hong Kong share's (a lot of 1) in shares.
+TEST_F(MainTimeSale, EachRowShowsALargeTradeWithItsSizeInItsMarketsLots) {
+  CIoViewMainTimeSale* v = Open();
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return v->GetGrid().GetRowCount() >= 6; })) << "no trades arrived";
+  const peers::QuoteMarket& market = m_pQuotes->Market();
+  qtest::TextRecording recording;
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  const qtest::ScreenText shown = qtest::ReadScreenText(v->GetGrid().m_hWnd);
+  int rows = 0, inShares = 0;
+  for (const auto& line : shown.Lines()) {
+    if (line.size() < 4) continue;
+    const std::string name = line[1]->text, side = line[2]->text, cell = line[3]->text;
+    const size_t slash = cell.find('/');
+    if (slash == std::string::npos || (side != "A" && side != "B")) continue;
+    ++rows;
+    const peers::SimMerch* merch = nullptr;
+    for (const peers::SimMerch& m : market.Merchs())
+      if (m.name == name && !merch) merch = &m;
+    ASSERT_NE(merch, nullptr) << "no share named " << name;
+    const unsigned lot = std::max<unsigned>(1, market.FindMarket(merch->market)->volumeUnit);
+    inShares += lot == 1;
+    const std::string price = cell.substr(0, slash), size = cell.substr(slash + 1);
+    bool found = false;
+    for (const peers::SimTick& t : market.LargeTrades(merch->index))
+      found = found || (qtest::FigureAgrees(price, t.price) && qtest::FigureAgrees(size, t.volume / lot) &&
+                        (side == "B") == (t.direction == 1));
+    EXPECT_TRUE(found) << name << " " << side << " " << cell << ": no large trade of it at that price and side with "
+                       << size << " lots of " << lot;
+  }
+  EXPECT_GE(rows, 6) << "rows read from the screen";
+  EXPECT_GT(inShares, 0) << "no Hong Kong share's row read";
 }
 
 TEST_F(MainTimeSale, TwoHundredTradesAreKeptOneHundredFiftyShownAndDuplicatesDropped) {

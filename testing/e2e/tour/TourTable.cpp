@@ -208,31 +208,20 @@ const T_TourKnown kKnownTruth[] = {
   {"", ""},  // (no row: the list is never empty in C++)
   {"阶段排行", "its rows are figured once, when it is asked: 收盘 and 涨跌幅度 lag the live price by a step or "
                "two, 成交量 and 总金额 today's trades since (a snapshot, or a fault: the lead decides)"},
-  {"认股证主商品", "换手率% shows \"-\" for the Hong Kong shares, which have a turnover"},
-  {"指数分时: 价格 均价 成交量", "the index's 均线 in the title is not the level its volume traded at (3528.62 against "
-                                 "3528.9 at 10:02)"},
-  {"即时监察", "a row caught before its merch's quote came keeps \"-\" for 涨跌 and 涨幅 (each row is written once, "
-               "with the previous close the merch had then: 600055's 09:30 trade 20.190, truth +0.03); every row is a "
-               "trade of its minute at its price, side and volume"},
-  {"即时监控", "as 即时监察: rows written before their merch's quote came keep \"-\" for 涨跌 and 涨幅"},
-  {"分笔明细", "after the tour's Hong Kong rows it shows 分时查价 of 00008 (not the 600000 typed before it); its rows "
-               "are the minutes' trades and AVWAP/AVOL agree, but BVWAP is a thousandth off the bid trades' average "
-               "(39.881 against 39.8821 at 10:01, BVOL 165000 agreeing) and in one run BVOL was 1100 above; why is "
-               "not known yet"},
-  {"主力监控", "its volumes are hundreds of shares for the Hong Kong shares too (澜岸实业 26.69/20 for a trade of "
-               "2000 shares, a board lot of 500), where the views show a Hong Kong share's volume in shares; every "
-               "row is a large trade of its minute at its price and side"},
-  {"国际期货报表有行", "the futures' 最新 (and 涨跌 with it) is a point or two off the market's at the moment their "
-                       "总量 agrees: at 10:01 HSIG showed 最新 22916 (the market's from 10:01:21) beside 总量 785 and 现量 "
-                       "20 (until 10:01:18), at 10:00 HSIF 22847 against 22845; the view's last price or the replay of "
-                       "the futures, not known yet"},
-  {"国际期货", "as 国际期货报表有行: the futures' 最新 a point or two off the market's at the moment 总量 agrees"},
-  {"综合排名", "the 今日总金额排名 box's rows show a figure of the amount's size where its judge reads the last price "
-               "(云栖能源 442.47 against 9.46 at 10:00, since the market's minutes moved alike all day); the other eight "
-               "boxes agree: the box's columns or its judge, not known yet"},
-  {"81 综合排名", "as 综合排名: the 今日总金额排名 box's rows show a figure of the amount's size where the last price is "
-                  "read"},
-  {"多排名同列", "as 综合排名: the 今日总金额排名 box's rows show a figure of the amount's size where the last price is read"},
+  {"指数分时: 价格 均价 成交量", "agreeing in five runs, but in one under load (load 18, at 10:00) the newest minute's "
+                                 "VOLUME was 23.63万 against the market's 213700 (MAVOL1 and MAVOL2 above by a fifth and "
+                                 "a tenth of the same 22600): the minute just begun holds volume of the one before (the "
+                                 "index's minute made from its volume's growth?), not known yet"},
+  {"综合排名", "the 今日总金额排名 box's largest 金额 can be a hundredth of 万 off its trades' sum: the market's quote "
+               "keeps its amount as a float running sum (688009 served 77334184 against its trades' 77334260 at "
+               "10:02), which the view shows as served; the other figures and every box's order agree"},
+  {"81 综合排名", "as 综合排名 (a float running amount); and once, at 10:01 under load, the 东湾A股 委比 and 5分钟跌速 "
+                  "boxes held rows that were no ranking's first in the 48 s looked at (their figures right, the "
+                  "class's top two missing): a late re-ranking or the judge's window, not known yet"},
+  {"多排名同列", "as 81 综合排名: the largest 金额 can be a hundredth of 万 off (the market's float running amount), and "
+                 "in one run under load (at 10:01) its 委比 boxes held rows that were no ranking's first in the 48 s "
+                 "looked at (委比前 down to -17.76 while the class's first twelve were above 27), 跌幅 and 涨速 one "
+                 "row each: the boxes' re-ranking fell behind, not known yet why"},
   {"期权", "the chain's last prices, changes and volumes agree, but some strikes' best bid and ask (price and size) "
            "are not the replayed market's book at any moment of the look (22200 put 买入 1329.74 / 36 against "
            "1329 / 31 at 10:01, in two loaded runs; alone the row agrees): the served book or its replay, not known "

@@ -129,7 +129,8 @@ struct T_Look {
 
 std::string Figure(double v) {
   char text[64];
-  std::snprintf(text, sizeof text, std::fabs(v) >= 1e4 ? "%.0f" : "%.4g", v);
+  // (six figures: a four-digit price keeps its hundredths)
+  std::snprintf(text, sizeof text, std::fabs(v) >= 1e4 ? "%.0f" : "%.6g", v);
   return text;
 }
 
@@ -821,25 +822,48 @@ T_TruthVerdict JudgeMinuteTrades(const ScreenText& shown, const peers::SimMerch&
       if (found < trades.size()) used[found] = true;
       look.checks.push_back(T_Check{name, "no such trade", 0, found < trades.size()});
     }
-    for (int side : {1, -1}) {
-      // the trades' own amounts (the market's record of each trade)
-      double volume = 0, amount = 0;
-      for (const peers::SimTick& t : mk.Ticks(m.index))
-        if (truth::TradedBy(mk, t.time, at) && minutes.count(t.time - t.time % 60) &&
-            (side > 0 ? t.direction == 2 : t.direction == 1))
-          volume += t.volume, amount += t.amount;
-      const std::string s = side > 0 ? "A" : "B";
-      // (an average of many trades summed in the terminal's floats: a relative 1e-5 more)
-      if (auto f = figureAfter((s + "VWAP:").c_str())) {
-        T_Check c = Compare(s + "VWAP", *f, volume ? amount / volume : 0);
-        c.agrees = c.agrees || qtest::FigureAgrees(*f, c.truth, std::fabs(c.truth) * 1e-5);
-        look.checks.push_back(c);
+    // each side's average price and volume: those of the trades the view holds, a run of the day's
+    // trades up to the newest that starts at or before its first row (its first page asks for the
+    // newest ticks only; Home fetches the day from the open), by the market's record of each trade
+    std::vector<peers::SimTick> held;
+    for (const peers::SimTick& t : mk.Ticks(m.index))
+      if (truth::TradedBy(mk, t.time, at)) held.push_back(t);
+    const uint32_t firstMinute = *minutes.begin();
+    size_t lastStart = 0;  // the run starts at or before the last trade of the first row's minute
+    for (size_t k = 0; k < held.size(); ++k)
+      if (held[k].time - held[k].time % 60 <= firstMinute) lastStart = k;
+    const auto askVwap = figureAfter("AVWAP:"), askVol = figureAfter("AVOL:"), bidVwap = figureAfter("BVWAP:"),
+               bidVol = figureAfter("BVOL:");
+    std::vector<T_Check> best;
+    double sums[2][2] = {{0, 0}, {0, 0}};  // [ask, bid][volume, amount] of held[k..]
+    for (size_t k = held.size(); k-- > 0;) {
+      const peers::SimTick& t = held[k];
+      if (t.direction == 2 || t.direction == 1) {
+        sums[t.direction == 2 ? 0 : 1][0] += t.volume;
+        sums[t.direction == 2 ? 0 : 1][1] += t.amount;
       }
-      if (auto f = figureAfter((s + "VOL:").c_str())) look.checks.push_back(Compare(s + "VOL", *f, volume));
+      if (k > lastStart) continue;
+      std::vector<T_Check> checks;
+      for (int side : {0, 1}) {
+        const double volume = sums[side][0], amount = sums[side][1];
+        const std::string s = side == 0 ? "A" : "B";
+        // (an average of many trades summed in the terminal's floats: a relative 1e-5 more)
+        if (const auto& f = side == 0 ? askVwap : bidVwap) {
+          T_Check c = Compare(s + "VWAP", *f, volume ? amount / volume : 0);
+          c.agrees = c.agrees || qtest::FigureAgrees(*f, c.truth, std::fabs(c.truth) * 1e-5);
+          checks.push_back(c);
+        }
+        if (const auto& f = side == 0 ? askVol : bidVol) checks.push_back(Compare(s + "VOL", *f, volume));
+      }
+      auto agreeing = [](const std::vector<T_Check>& cs) {
+        return std::count_if(cs.begin(), cs.end(), [](const T_Check& c) { return c.agrees; });
+      };
+      if (best.empty() || agreeing(checks) > agreeing(best)) best = std::move(checks);
     }
+    look.checks.insert(look.checks.end(), best.begin(), best.end());
     looks.push_back(std::move(look));
   }
-  // (the window shows a page of the minutes' trades; its averages are the whole minutes')
+  // (the window shows a page of the trades it holds; its averages are all those trades')
   return Verdict(looks, m.code + " trades of " + std::to_string(minutes.size()) + " minutes (" +
                             std::to_string(rows.size()) + " rows shown)");
 }
@@ -1441,12 +1465,17 @@ T_TruthVerdict JudgeRankBoxes(const ScreenText& shown, TourMarket& market, const
           look.checks.push_back(T_Check{name, "no such merch", 0, false});
           continue;
         }
-        const peers::SimMerch* m = named.front();
-        for (const peers::SimMerch* c : named) {
+        // (the one with more of its figures agreeing, then the nearest last price: a figure off
+        // is named on the merch it belongs to, not on its namesake)
+        auto fit = [&](const peers::SimMerch* c) {
           const truth::Panel& p = keyed.at(c->index);
-          if (qtest::FigureAgrees(row.figures[0], p.last) && qtest::FigureAgrees(row.figures[1], truth::KeyOf(p, t.box->key)))
-            m = c;
-        }
+          const int agreeing = int(qtest::FigureAgrees(row.figures[0], p.last)) +
+                               int(qtest::FigureAgrees(row.figures[1], truth::KeyOf(p, t.box->key)));
+          const auto last = qtest::ParseFigure(row.figures[0]);
+          return std::pair<int, double>{-agreeing, last ? std::fabs(*last - p.last) / std::max(0.01, std::fabs(p.last)) : 0};
+        };
+        const peers::SimMerch* m = *std::min_element(named.begin(), named.end(),
+                                                     [&](auto* a, auto* b) { return fit(a) < fit(b); });
         const truth::Panel& p = keyed.at(m->index);
         const double key = truth::KeyOf(p, t.box->key);
         look.checks.push_back(Compare(name + " 最新", row.figures[0], p.last));

@@ -115,7 +115,8 @@ TEST_F(TourTruthTest, ARankingBoxAgreesAndRowsOutOfPlaceOrFiguresDrawnWrongAreNa
   const auto amount = truth::RankOrder(mk, shares, truth::Key::Amount, true, m_at);
   ASSERT_GE(rise.size(), 7u);
   const unsigned long dialog = 77;
-  auto window = [&](const std::vector<truth::Ranked>& rises, double wrongLast) {
+  // (wrongLast on the third row of each box, wrongAmount on the amount box's first)
+  auto window = [&](const std::vector<truth::Ranked>& rises, double wrongLast, double wrongAmount = 0) {
     WindowTree tree = m_tree;
     auto put = [&](int x, int y, const std::string& text) {
       tree.drawn.push_back({dialog, WindowTree::T_Text{e2e::T_Box{x, y, x + 60, y + 16}, 16, text}});
@@ -128,7 +129,8 @@ TEST_F(TourTruthTest, ARankingBoxAgreesAndRowsOutOfPlaceOrFiguresDrawnWrongAreNa
         const auto* m = rows[i].merch;
         put(x, 63 + 21 * int(i), m->name);
         put(x + 120, 63 + 21 * int(i), Fixed(i == 2 ? p.last + wrongLast : p.last, 2));
-        put(x + 180, 63 + 21 * int(i), percent ? Fixed(rows[i].key, 2) : Fixed(rows[i].key / 1e4, 2) + "万");
+        put(x + 180, 63 + 21 * int(i),
+            percent ? Fixed(rows[i].key, 2) : Fixed((rows[i].key + (i == 0 ? wrongAmount : 0)) / 1e4, 2) + "万");
       }
     };
     box(10, "今日涨幅排名", rises, true);
@@ -155,6 +157,17 @@ TEST_F(TourTruthTest, ARankingBoxAgreesAndRowsOutOfPlaceOrFiguresDrawnWrongAreNa
   const auto wrong = e2e::JudgeWindowTruth("81 综合排名", dialog, window(rise, 0.37), m_market);
   EXPECT_EQ(wrong.state, E_Truth::Differs) << wrong.detail;
   EXPECT_NE(wrong.detail.find("今日涨幅排名 " + rise[2].merch->name + " 最新 shown"), std::string::npos) << wrong.detail;
+  // the first row's name held by other shares of the class too: its amount drawn a hundredth of 万 off
+  // is that share's one figure off, neither a namesake's last price nor a row out of its ranking
+  int namesakes = 0;
+  for (const peers::SimMerch* m : shares) namesakes += m->name == amount[0].merch->name;
+  ASSERT_GE(namesakes, 2) << amount[0].merch->name;
+  const auto amountOff = e2e::JudgeWindowTruth("81 综合排名", dialog, window(rise, 0, 100), m_market);
+  EXPECT_EQ(amountOff.state, E_Truth::Differs) << amountOff.detail;
+  EXPECT_NE(amountOff.detail.find("今日总金额排名 " + amount[0].merch->name + " 金额 shown"), std::string::npos)
+      << amountOff.detail;
+  EXPECT_EQ(amountOff.detail.find(amount[0].merch->name + " 最新"), std::string::npos) << amountOff.detail;
+  EXPECT_EQ(amountOff.detail.find("order 金额"), std::string::npos) << amountOff.detail;
   // a view of one board (报价排行) titles it with its class: "东南A股  今日涨幅排名"
   WindowTree::T_View board{33369, "CIoViewReportRank", true, true, e2e::T_Box{0, 0, 900, 600}, {}, {}};
   for (const auto& [hwnd, t] : window(rise, 0).drawn)
@@ -342,6 +355,63 @@ TEST_F(TourTruthTest, AnOptionsRowAgreesAndAPairOutOfItsBoundsIsNamed) {
   EXPECT_EQ(bounds.state, E_Truth::Differs) << bounds.detail;
   EXPECT_NE(bounds.detail.find("parity order"), std::string::npos) << bounds.detail;
   EXPECT_NE(bounds.detail.find("put 成交 shown " + Fixed(dear, 2)), std::string::npos) << bounds.detail;
+}
+
+// 分时查价 as the tool bar's window draws it: the newest page of the trades it holds, and each side's
+// average price and volume over all it holds (a run of the day's trades up to the newest, begun before
+// the page's first row); an average volume drawn wrong is named.
+TEST_F(TourTruthTest, APriceChecksAveragesAreThoseOfAllTheTradesItHolds) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  const peers::SimMerch* share = nullptr;
+  std::vector<peers::SimTick> held;
+  for (const peers::SimMerch* m : mk.MerchsOf(2002)) {
+    held.clear();
+    for (const peers::SimTick& t : mk.Ticks(m->index))
+      if (truth::TradedBy(mk, t.time, m_at)) held.push_back(t);
+    if (held.size() >= 60) {
+      share = m;
+      break;
+    }
+  }
+  ASSERT_NE(share, nullptr);
+  // it holds the last 50 trades and shows the last 14, whose first minute traded before them
+  held.erase(held.begin(), held.end() - 50);
+  const size_t firstRow = held.size() - 14;
+  ASSERT_EQ(held[firstRow - 1].time / 60, held[firstRow].time / 60) << "the page starts a minute";
+  double sums[2][2] = {{0, 0}, {0, 0}};
+  for (const peers::SimTick& t : held)
+    if (t.direction == 2 || t.direction == 1) {
+      sums[t.direction == 2 ? 0 : 1][0] += t.volume;
+      sums[t.direction == 2 ? 0 : 1][1] += t.amount;
+    }
+  const unsigned long window = 91;
+  auto tree = [&](double wrongAskVolume) {
+    WindowTree t = m_tree;
+    auto put = [&](int x, int y, const std::string& text) {
+      t.drawn.push_back({window, WindowTree::T_Text{e2e::T_Box{x, y, x + 50, y + 16}, 16, text}});
+    };
+    put(10, 0, "分时查价(" + share->code + "   " + share->shortName + ")");
+    put(20, 20, "类型"), put(80, 20, "(时间)"), put(140, 20, "价格"), put(200, 20, "单量");
+    for (size_t k = firstRow; k < held.size(); ++k) {
+      const peers::SimTick& tick = held[k];
+      const int y = 45 + 20 * int(k - firstRow);
+      if (tick.direction) put(20, y, tick.direction == 2 ? "A" : "B");  // an unchanged trade has no type
+      char minute[8];
+      std::snprintf(minute, sizeof minute, "%02u:%02u", tick.time % 86400 / 3600, tick.time % 3600 / 60);
+      put(80, y, minute), put(140, y, Fixed(tick.price, 3));
+      put(200, y, Fixed(tick.volume, 0));
+    }
+    put(10, 400, "AVWAP: " + Fixed(sums[0][1] / sums[0][0], 3) + " AVOL: " + Fixed(sums[0][0] + wrongAskVolume, 0));
+    put(300, 400, "BVWAP: " + Fixed(sums[1][1] / sums[1][0], 3) + " BVOL: " + Fixed(sums[1][0], 0));
+    return t;
+  };
+  ASSERT_GT(sums[0][0], 0);
+  ASSERT_GT(sums[1][0], 0);
+  const auto right = e2e::JudgeWindowTruth("分笔明细", window, tree(0), m_market);
+  EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
+  const auto wrong = e2e::JudgeWindowTruth("分笔明细", window, tree(100), m_market);
+  EXPECT_EQ(wrong.state, E_Truth::Differs) << wrong.detail;
+  EXPECT_NE(wrong.detail.find("AVOL shown " + Fixed(sums[0][0] + 100, 0)), std::string::npos) << wrong.detail;
 }
 
 // 主力监控 as the terminal draws it: a row a large trade (minute, name, side, "price/volume"); a
