@@ -89,6 +89,7 @@ std::vector<TradeRow> Trades(const QuoteMarket& market, size_t merch, uint32_t a
     r.price = t.price;
     r.volume = t.volume;
     r.side = t.direction == 2 ? 1 : t.direction == 1 ? -1 : 0;
+    r.amount = t.amount;
     rows.push_back(r);
   }
   return rows;
