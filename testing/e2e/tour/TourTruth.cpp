@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "Truth.h"
+#include "TourTruthKit.h"
 
 namespace e2e {
 
@@ -21,6 +22,11 @@ using qtest::ScreenText;
 constexpr uint32_t kLookBack = 48;   // seconds before the clock a view may still show
 constexpr uint32_t kLookAhead = 12;  // and after it (the clock is the terminal's estimate of the servers')
 constexpr size_t kBooksKept = 120;   // steps of books kept per merch (six minutes)
+
+}  // namespace
+
+// the helpers the judges of other files share (TourTruthKit.h)
+namespace truthkit {
 
 std::string Trimmed(const std::string& s) {
   size_t b = 0, e = s.size();
@@ -47,7 +53,7 @@ std::string CodeIn(std::string s) {
 // The merch a view shows: a code among its texts (the one whose name it shows too), else the
 // code the page's quote panel shows.
 const peers::SimMerch* ShownMerch(const QuoteMarket& market, const ScreenText& own, const WindowTree& tree,
-                                  bool hongKongNameFirst = false) {
+                                  bool hongKongNameFirst) {
   // a Hong Kong view naming its share by its full name and a short code ("1", "瀚海集团") beside lists of
   // other codes
   if (hongKongNameFirst)
@@ -95,12 +101,6 @@ const peers::SimMerch* ShownMerch(const QuoteMarket& market, const ScreenText& o
   return nullptr;
 }
 
-// One figure compared: the shown text, the truth, and whether they agree.
-struct T_Check {
-  std::string name, shown;
-  double truth = 0;
-  bool agrees = false;
-};
 
 // Figures whose difference is known and explained (reported, not counted against the view).
 // clang-format off
@@ -117,15 +117,6 @@ const char* KnownDifference(const std::string& name) {
   return nullptr;
 }
 
-struct T_Look {
-  uint32_t at = 0;
-  std::vector<T_Check> checks;
-  int Agreeing() const {
-    int n = 0;
-    for (const T_Check& c : checks) n += c.agrees;
-    return n;
-  }
-};
 
 std::string Figure(double v) {
   char text[64];
@@ -134,7 +125,7 @@ std::string Figure(double v) {
 }
 
 // A shown figure against a truth: "-" or nothing agrees with a truth of none (zero).
-T_Check Compare(const std::string& name, const std::string& shown, double truth, bool blankWhenZero = true) {
+T_Check Compare(const std::string& name, const std::string& shown, double truth, bool blankWhenZero) {
   T_Check c{name, shown, truth, false};
   if (!qtest::ParseFigure(shown))
     c.agrees = std::isnan(truth) || (blankWhenZero && truth == 0);  // nothing shown for no value
@@ -185,6 +176,12 @@ std::vector<uint32_t> Moments(TourMarket& market, const WindowTree& tree) {
     out.push_back(t == now ? t : t + 1);
   return out;
 }
+
+}  // namespace truthkit
+
+namespace {
+
+using namespace truthkit;
 
 double BookRatio(const peers::SimQuote& q, double* diff) {
   double bids = 0, asks = 0;
@@ -1745,6 +1742,8 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     case 33422: return JudgeMonitor(shown, market, moments);
     case 33382: return JudgeOptionsChain(shown, market, moments);
     case 33370: return JudgeMainMonitor(shown, market);
+    case 33386: return JudgeBigOrderRank(shown, market, moments);
+    case 33395: return JudgeBigOrderReport(shown, market, moments);
     case 33354:
     case 33366:
     case 33379:

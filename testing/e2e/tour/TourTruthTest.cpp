@@ -2,6 +2,7 @@
 // that agree with the market, one drawn wrong, volumes in hands, a ranking out of order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -368,6 +369,94 @@ TEST_F(TourTruthTest, AMainMonitorsRowsAreLargeTradesAndAVolumeInHundredsIsNamed
   EXPECT_NE(hundreds.detail.find("volume shown " + Fixed(large.volume / 100, 0) + " truth " + Fixed(large.volume, 0)),
             std::string::npos)
       << hundreds.detail;
+}
+
+// 大单排行 as the terminal draws it: boxes side by side, a title, a header line and the first rows of
+// the market by the box's figure; a figure drawn wrong and a merch left out of its box are named.
+TEST_F(TourTruthTest, ABigOrderRankingAgreesAndAFigureDrawnWrongOrAMerchLeftOutIsNamed) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  struct T_Ranked {
+    const peers::SimMerch* merch;
+    truth::OrderFlow flow;
+  };
+  std::vector<T_Ranked> all;
+  for (const peers::SimMerch& m : mk.Merchs())
+    if (m.kind != peers::SimKind::Index) all.push_back({&m, truth::OrderFlowOf(mk, m.index, m_at)});
+  auto byTrades = all, byBought = all;
+  std::stable_sort(byTrades.begin(), byTrades.end(), [](auto& a, auto& b) { return a.flow.trades > b.flow.trades; });
+  std::stable_sort(byBought.begin(), byBought.end(),
+                   [](auto& a, auto& b) { return a.flow.buyAmount[0] > b.flow.buyAmount[0]; });
+  ASSERT_GE(byBought[4].flow.buyAmount[0], 1e4);
+  ASSERT_GT(byBought[1].flow.buyAmount[0], byBought[4].flow.buyAmount[0]);
+  auto name = [](const peers::SimMerch* m) { return m->shortName.empty() ? m->name : m->shortName; };
+  // the rows each box shows (places in its ranking) and a figure added to the first box's first row
+  auto view = [&](std::vector<size_t> boughtRows, double wrong) {
+    WindowTree::T_View v{33386, "CIoViewTimeSaleRank", true, true, e2e::T_Box{0, 0, 800, 300}, {}, {}};
+    auto text = [&](int x, int y, const std::string& t) { v.texts.push_back({e2e::T_Box{x, y, x + 70, y + 16}, 16, t}); };
+    text(165, 10, "成交笔数10强"), text(565, 10, "超大单买入金额10强");
+    for (int left : {0, 400}) text(left + 10, 40, "代码"), text(left + 100, 40, "名称");
+    text(300, 40, "成交笔数(笔)"), text(700, 40, "买入金额(万元)");
+    for (size_t r = 0; r < 4; ++r) {
+      const int y = 60 + 20 * int(r);
+      const T_Ranked& t = byTrades[r];
+      text(10, y, t.merch->code), text(100, y, name(t.merch)), text(300, y, std::to_string(t.flow.trades + (r ? 0 : wrong)));
+      const T_Ranked& b = byBought[boughtRows[r]];
+      text(410, y, b.merch->code), text(500, y, name(b.merch)), text(700, y, Fixed(b.flow.buyAmount[0] / 1e4, 2));
+    }
+    return v;
+  };
+  const auto right = e2e::JudgeTruth("资金排名: 大单排行", 33386, view({0, 1, 2, 3}, 0), m_tree, m_market);
+  EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
+  const auto wrong = e2e::JudgeTruth("资金排名: 大单排行", 33386, view({0, 1, 2, 3}, 40), m_tree, m_market);
+  EXPECT_EQ(wrong.state, E_Truth::Differs) << wrong.detail;
+  EXPECT_NE(wrong.detail.find("成交笔数10强 " + byTrades[0].merch->code + " shown " +
+                              std::to_string(byTrades[0].flow.trades + 40)),
+            std::string::npos)
+      << wrong.detail;
+  // the second of the ranking left out: the box's rows are not the market's first
+  const auto leftOut = e2e::JudgeTruth("资金排名: 大单排行", 33386, view({0, 2, 3, 4}, 0), m_tree, m_market);
+  EXPECT_EQ(leftOut.state, E_Truth::Differs) << leftOut.detail;
+  EXPECT_NE(leftOut.detail.find("超大单买入金额10强 " + byBought[1].merch->code), std::string::npos) << leftOut.detail;
+  EXPECT_NE(leftOut.detail.find("left out"), std::string::npos) << leftOut.detail;
+}
+
+// 大单统计 as the terminal draws it: captions over three lines, the sorted one marked ↓; large buys
+// drawn with the extra-large ones in them, and rows out of the marked order, are named.
+TEST_F(TourTruthTest, ABigOrderReportAgreesAndClassesMixedOrRowsOutOfOrderAreNamed) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  std::vector<std::pair<const peers::SimMerch*, truth::OrderFlow>> rows;
+  for (const peers::SimMerch* m : mk.MerchsOf(1))
+    if (m->kind == peers::SimKind::Stock) rows.emplace_back(m, truth::OrderFlowOf(mk, m->index, m_at));
+  auto net = [](const truth::OrderFlow& f) { return f.buyAmount[0] - f.sellAmount[0]; };
+  std::stable_sort(rows.begin(), rows.end(), [&](auto& a, auto& b) { return net(a.second) > net(b.second); });
+  ASSERT_GE(rows.size(), 4u);
+  ASSERT_GT(net(rows[0].second), net(rows[3].second) + 1e4);
+  ASSERT_GE(rows[0].second.buyVolume[0], 100);
+  auto view = [&](std::vector<size_t> order, bool mixed) {
+    WindowTree::T_View v{33395, "CIoViewTimeSaleStatistic", true, true, e2e::T_Box{0, 0, 800, 300}, {}, {}};
+    auto text = [&](int x, int y, const std::string& t) { v.texts.push_back({e2e::T_Box{x, y, x + 60, y + 16}, 16, t}); };
+    text(10, 10, "代码"), text(100, 10, "名称"), text(200, 10, "最新"), text(300, 10, "超大单"), text(400, 10, "大单");
+    text(500, 10, "每笔股数"), text(200, 26, "(元)"), text(290, 26, "↓"), text(300, 26, "净额"), text(400, 26, "买入量");
+    text(500, 26, "(股)"), text(300, 42, "(万元)"), text(400, 42, "(万股)");
+    for (size_t r = 0; r < order.size(); ++r) {
+      const auto& [m, f] = rows[order[r]];
+      const int y = 70 + 20 * int(r);
+      const double bought = f.buyVolume[1] + (mixed && r == 0 ? f.buyVolume[0] : 0);
+      text(10, y, m->code), text(100, y, m->shortName.empty() ? m->name : m->shortName);
+      text(200, y, Fixed(truth::PanelOf(mk, m->index, m_at).last, 2)), text(300, y, Fixed(net(f) / 1e4, 2));
+      text(400, y, bought ? Fixed(bought / 1e4, 2) : "-"), text(500, y, Fixed(f.SharesPerTrade(), 0));
+    }
+    return v;
+  };
+  const auto right = e2e::JudgeTruth("资金排名: 大单统计", 33395, view({0, 1, 2, 3}, false), m_tree, m_market);
+  EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
+  EXPECT_NE(right.detail.find("order by 超大单净额(万元)"), std::string::npos) << right.detail;
+  const auto mixed = e2e::JudgeTruth("资金排名: 大单统计", 33395, view({0, 1, 2, 3}, true), m_tree, m_market);
+  EXPECT_EQ(mixed.state, E_Truth::Differs) << mixed.detail;
+  EXPECT_NE(mixed.detail.find(rows[0].first->code + " 大单买入量(万股) shown"), std::string::npos) << mixed.detail;
+  const auto unsorted = e2e::JudgeTruth("资金排名: 大单统计", 33395, view({3, 1, 2, 0}, false), m_tree, m_market);
+  EXPECT_EQ(unsorted.state, E_Truth::Differs) << unsorted.detail;
+  EXPECT_NE(unsorted.detail.find("out of order"), std::string::npos) << unsorted.detail;
 }
 
 }  // namespace

@@ -1,0 +1,62 @@
+// What the tour's truth judges share (TourTruth.cpp and the judges in files of their own): the
+// figures compared at a look, the verdict of the best look, the moments to look at and the merch
+// a view shows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "QuoteMarket.h"
+#include "ScreenText.h"
+#include "TourTruth.h"
+
+namespace e2e::truthkit {
+
+std::string Trimmed(const std::string& s);
+// "(600000)" or "600000" -> "600000"; a contract's capitals and digits too; "" for other texts.
+std::string CodeIn(std::string s);
+// The merch a view shows: a code among its texts (the one whose name it shows too), else the
+// code the page's quote panel shows.
+const peers::SimMerch* ShownMerch(const peers::QuoteMarket& market, const qtest::ScreenText& own,
+                                  const WindowTree& tree, bool hongKongNameFirst = false);
+
+// One figure compared: the shown text, the truth, and whether they agree.
+struct T_Check {
+  std::string name, shown;
+  double truth = 0;
+  bool agrees = false;
+};
+
+struct T_Look {
+  uint32_t at = 0;
+  std::vector<T_Check> checks;
+  int Agreeing() const {
+    int n = 0;
+    for (const T_Check& c : checks) n += c.agrees;
+    return n;
+  }
+};
+
+// A figure for a message.
+std::string Figure(double v);
+// A shown figure against a truth: "-" or nothing agrees with a truth of none (zero).
+T_Check Compare(const std::string& name, const std::string& shown, double truth, bool blankWhenZero = true);
+// The judgement of the best look: agreeing when all its checks do, else what differs ("order"
+// checks name their shown text alone).
+T_TruthVerdict Verdict(const std::vector<T_Look>& looks, const std::string& what);
+// The moments to look at around the terminal's clock, latest first (the market stepped to them).
+std::vector<uint32_t> Moments(TourMarket& market, const WindowTree& tree);
+
+}  // namespace e2e::truthkit
+
+namespace e2e {
+
+// The order-flow views (TourTruthOrderFlow.cpp): 大单排行's eight boxes and 大单统计's report,
+// today's trades classed by their amount (truth::OrderFlowOf).
+T_TruthVerdict JudgeBigOrderRank(const qtest::ScreenText& shown, TourMarket& market,
+                                 const std::vector<uint32_t>& moments);
+T_TruthVerdict JudgeBigOrderReport(const qtest::ScreenText& shown, TourMarket& market,
+                                   const std::vector<uint32_t>& moments);
+
+}  // namespace e2e
