@@ -48,6 +48,55 @@ const T_BigOrderBox kBigOrderBoxes[] = {
 
 bool SameOrderFigure(double a, double b) { return std::fabs(a - b) <= 1e-6 * std::max({1.0, std::fabs(a), std::fabs(b)}); }
 
+// The order flow of every merch at each moment (an index places no orders: it is left out).
+struct T_MarketFlows {
+  std::vector<const peers::SimMerch*> ranked;                 // the merchs that place orders
+  std::map<uint32_t, std::vector<truth::OrderFlow>> byMoment;  // by merch index
+};
+T_MarketFlows FlowsOf(const peers::QuoteMarket& mk, const std::vector<uint32_t>& moments) {
+  T_MarketFlows f;
+  for (const peers::SimMerch& m : mk.Merchs())
+    if (m.kind != peers::SimKind::Index) f.ranked.push_back(&m);
+  for (uint32_t at : moments) {
+    auto& flows = f.byMoment[at];
+    flows.resize(mk.Merchs().size());
+    for (const peers::SimMerch* m : f.ranked) flows[m->index] = truth::OrderFlowOf(mk, m->index, at);
+  }
+  return f;
+}
+
+// Whether rows are the market's first by a key at one of the moments: in its order (ties either
+// way) and none of the others beyond the last row. "ranked", else what is wrong and when.
+std::string RankedAt(const T_MarketFlows& flows, const std::vector<const peers::SimMerch*>& rows,
+                     const std::function<double(const truth::OrderFlow&)>& figure, bool descending,
+                     const std::vector<uint32_t>& moments) {
+  std::string order;
+  for (uint32_t at : moments) {
+    const std::vector<truth::OrderFlow>& flow = flows.byMoment.at(at);
+    auto key = [&](const peers::SimMerch* m) { return (descending ? 1 : -1) * figure(flow[m->index]); };
+    std::string wrong;
+    double last = 0;
+    for (size_t r = 0; r < rows.size() && wrong.empty(); ++r) {
+      const double k = key(rows[r]);
+      if (r && k > last && !SameOrderFigure(k, last))
+        wrong = "row " + std::to_string(r + 1) + " " + rows[r]->code + " " + truthkit::Figure(figure(flow[rows[r]->index])) +
+                " out of order after " + truthkit::Figure(descending ? last : -last);
+      last = r ? std::min(last, k) : k;
+    }
+    for (const peers::SimMerch* m : flows.ranked) {
+      if (!wrong.empty()) break;
+      if (std::find(rows.begin(), rows.end(), m) != rows.end()) continue;
+      const double k = key(m);
+      if (k > last && !SameOrderFigure(k, last))
+        wrong = m->code + " " + truthkit::Figure(figure(flow[m->index])) + " left out beyond the last row's " +
+                truthkit::Figure(descending ? last : -last);
+    }
+    if (order.empty() || wrong.empty()) order = wrong.empty() ? "ranked" : wrong + " at " + truth::TimeText(at);
+    if (wrong.empty()) break;
+  }
+  return order;
+}
+
 }  // namespace
 
 // ---- 大单排行: a box a ranking, its rows the market's first (indices place no orders) by the
@@ -98,12 +147,7 @@ T_TruthVerdict JudgeBigOrderRank(const qtest::ScreenText& shown, TourMarket& mar
     if (b.rows.empty()) unread.push_back(std::string(b.rank->title) + ": no row");
   }
   // the truth of every merch that places orders, at each moment
-  std::vector<const peers::SimMerch*> ranked;
-  for (const peers::SimMerch& m : mk.Merchs())
-    if (m.kind != peers::SimKind::Index) ranked.push_back(&m);
-  std::map<uint32_t, std::map<const peers::SimMerch*, truth::OrderFlow>> flows;
-  for (uint32_t at : moments)
-    for (const peers::SimMerch* m : ranked) flows[at][m] = truth::OrderFlowOf(mk, m->index, at);
+  const T_MarketFlows flows = FlowsOf(mk, moments);
   T_Look look{moments.empty() ? 0 : moments.front(), {}};
   for (const std::string& u : unread) look.checks.push_back(T_Check{u, "no merch of that code and name", 0, false});
   size_t rows = 0;
@@ -119,36 +163,16 @@ T_TruthVerdict JudgeBigOrderRank(const qtest::ScreenText& shown, TourMarket& mar
       // the row at the moment that agrees best (its figures are pushed as they change)
       T_Check best;
       for (uint32_t at : moments) {
-        T_Check c = Compare(title + " " + m->code, value, b.rank->figure(flows[at][m]));
+        T_Check c = Compare(title + " " + m->code, value, b.rank->figure(flows.byMoment.at(at)[m->index]));
         if (best.name.empty() || (c.agrees && !best.agrees)) best = c;
       }
       look.checks.push_back(best);
     }
     if (!complete || b.rows.empty()) continue;
-    // in the order of their figures, and the first of the market at a moment: none outside the box
-    // above its last row
-    std::string order;
-    for (uint32_t at : moments) {
-      auto& flow = flows[at];
-      std::string wrong;
-      double lowest = 0;
-      for (size_t r = 0; r < b.rows.size() && wrong.empty(); ++r) {
-        const double key = b.rank->figure(flow[b.rows[r].first]);
-        if (r && key > lowest && !SameOrderFigure(key, lowest))
-          wrong = "row " + std::to_string(r + 1) + " " + b.rows[r].first->code + " " + Figure(key) + " above row " +
-                  std::to_string(r) + "'s " + Figure(lowest);
-        lowest = r ? std::min(lowest, key) : key;
-      }
-      for (const peers::SimMerch* m : ranked) {
-        if (!wrong.empty()) break;
-        if (std::any_of(b.rows.begin(), b.rows.end(), [&](const auto& row) { return row.first == m; })) continue;
-        const double key = b.rank->figure(flow[m]);
-        if (key > lowest && !SameOrderFigure(key, lowest))
-          wrong = m->code + " " + Figure(key) + " left out above the last row's " + Figure(lowest);
-      }
-      if (order.empty() || wrong.empty()) order = wrong.empty() ? "ranked" : wrong + " at " + truth::TimeText(at);
-      if (wrong.empty()) break;
-    }
+    // in the order of their figures, and the first of the market at a moment
+    std::vector<const peers::SimMerch*> merchs;
+    for (const auto& row : b.rows) merchs.push_back(row.first);
+    const std::string order = RankedAt(flows, merchs, b.rank->figure, true, moments);
     look.checks.push_back(T_Check{"order", title + " " + order, 0, order == "ranked"});
   }
   return Verdict({look}, std::to_string(boxes.size()) + " big-order rankings (" + std::to_string(rows) +
@@ -188,53 +212,56 @@ T_TruthVerdict JudgeBigOrderReport(const qtest::ScreenText& shown, TourMarket& m
         sorted = std::make_pair(c, down);
         captions[c].erase(at, std::string(mark).size());
       }
-  using ColumnFigure = std::function<double(const truth::OrderFlow&, const truth::Panel&)>;
-  auto net = [](int c, bool amount) {
-    return [=](const truth::OrderFlow& f, const truth::Panel&) {
+  using ColumnFigure = std::function<double(const truth::OrderFlow&)>;
+  auto net = [](int c, bool amount) -> ColumnFigure {
+    return [=](const truth::OrderFlow& f) {
       return amount ? (f.buyAmount[c] - f.sellAmount[c]) / 1e4 : (f.buyVolume[c] - f.sellVolume[c]) / 1e4;
     };
   };
   // clang-format off
   const std::map<std::string, ColumnFigure> columns = {
-    {"最新(元)", [](const truth::OrderFlow&, const truth::Panel& p) { return p.last; }},
     {"超大单净额(万元)", net(0, true)},
     {"超大单净买入(万股)", net(0, false)},
-    {"超大单买入量(万股)", [](const truth::OrderFlow& f, const truth::Panel&) { return f.buyVolume[0] / 1e4; }},
-    {"超大单卖出量(万股)", [](const truth::OrderFlow& f, const truth::Panel&) { return f.sellVolume[0] / 1e4; }},
+    {"超大单买入量(万股)", [](const truth::OrderFlow& f) { return f.buyVolume[0] / 1e4; }},
+    {"超大单卖出量(万股)", [](const truth::OrderFlow& f) { return f.sellVolume[0] / 1e4; }},
     {"大单净额(万元)", net(1, true)},
-    {"大单买入量(万股)", [](const truth::OrderFlow& f, const truth::Panel&) { return f.buyVolume[1] / 1e4; }},
-    {"大单卖出量(万股)", [](const truth::OrderFlow& f, const truth::Panel&) { return f.sellVolume[1] / 1e4; }},
+    {"大单买入量(万股)", [](const truth::OrderFlow& f) { return f.buyVolume[1] / 1e4; }},
+    {"大单卖出量(万股)", [](const truth::OrderFlow& f) { return f.sellVolume[1] / 1e4; }},
     {"中单净额(万元)", net(2, true)},
     {"小单净额(万元)", net(3, true)},
-    {"中小单买入量(万股)", [](const truth::OrderFlow& f, const truth::Panel&) { return (f.buyVolume[2] + f.buyVolume[3]) / 1e4; }},
-    {"中小单卖出量(万股)", [](const truth::OrderFlow& f, const truth::Panel&) { return (f.sellVolume[2] + f.sellVolume[3]) / 1e4; }},
-    {"买入总金额(万元)", [](const truth::OrderFlow& f, const truth::Panel&) { return f.BuyAmount() / 1e4; }},
-    {"卖出总金额(万元)", [](const truth::OrderFlow& f, const truth::Panel&) { return f.SellAmount() / 1e4; }},
-    {"每笔金额(万元)", [](const truth::OrderFlow& f, const truth::Panel&) { return f.AmountPerTrade() / 1e4; }},
-    {"每笔股数(股)", [](const truth::OrderFlow& f, const truth::Panel&) { return f.SharesPerTrade(); }},
-    {"超大单换手率(%)", [](const truth::OrderFlow& f, const truth::Panel&) { return f.TurnoverPercent(0); }},
-    {"大单换手率(%)", [](const truth::OrderFlow& f, const truth::Panel&) { return f.TurnoverPercent(1); }},
+    {"中小单买入量(万股)", [](const truth::OrderFlow& f) { return (f.buyVolume[2] + f.buyVolume[3]) / 1e4; }},
+    {"中小单卖出量(万股)", [](const truth::OrderFlow& f) { return (f.sellVolume[2] + f.sellVolume[3]) / 1e4; }},
+    {"买入总金额(万元)", [](const truth::OrderFlow& f) { return f.BuyAmount() / 1e4; }},
+    {"卖出总金额(万元)", [](const truth::OrderFlow& f) { return f.SellAmount() / 1e4; }},
+    {"每笔金额(万元)", [](const truth::OrderFlow& f) { return f.AmountPerTrade() / 1e4; }},
+    {"每笔股数(股)", [](const truth::OrderFlow& f) { return f.SharesPerTrade(); }},
+    {"超大单换手率(%)", [](const truth::OrderFlow& f) { return f.TurnoverPercent(0); }},
+    {"大单换手率(%)", [](const truth::OrderFlow& f) { return f.TurnoverPercent(1); }},
   };
   // clang-format on
+  const T_MarketFlows flows = FlowsOf(mk, moments);
   T_Look look{moments.empty() ? 0 : moments.front(), {}};
-  std::vector<std::pair<const peers::SimMerch*, size_t>> rows;  // merch, grid row
+  std::vector<const peers::SimMerch*> rows;
   for (size_t r = first; r < grid->rows.size() && rows.size() < 8; ++r) {
     const std::string code = CodeIn(grid->Cell(r, "代码")), name = Trimmed(grid->Cell(r, "名称"));
     if (code.empty()) continue;
     const peers::SimMerch* m = BigOrderMerch(mk, code, name);
-    if (!m) {
+    if (!m || m->kind == peers::SimKind::Index) {
       look.checks.push_back(T_Check{code + " " + name, "no merch of that code and name", 0, false});
       continue;
     }
-    rows.emplace_back(m, r);
+    rows.push_back(m);
     T_Look best;
     for (uint32_t at : moments) {
       T_Look row{at, {}};
-      const truth::OrderFlow f = truth::OrderFlowOf(mk, m->index, at);
-      const truth::Panel p = truth::PanelOf(mk, m->index, at);
-      for (size_t c = 0; c < captions.size() && c < grid->rows[r].size(); ++c)
-        if (auto it = columns.find(captions[c]); it != columns.end() && !grid->rows[r][c].empty())
-          row.checks.push_back(Compare(code + " " + captions[c], grid->rows[r][c], it->second(f, p)));
+      const truth::OrderFlow& f = flows.byMoment.at(at)[m->index];
+      for (size_t c = 0; c < captions.size() && c < grid->rows[r].size(); ++c) {
+        const std::string& cell = grid->rows[r][c];
+        if (cell.empty()) continue;
+        if (captions[c] == "最新(元)") row.checks.push_back(Compare(code + " 最新", cell, truth::PanelOf(mk, m->index, at).last));
+        if (auto it = columns.find(captions[c]); it != columns.end())
+          row.checks.push_back(Compare(code + " " + captions[c], cell, it->second(f)));
+      }
       if (best.checks.empty() || row.Agreeing() > best.Agreeing()) best = std::move(row);
     }
     look.checks.insert(look.checks.end(), best.checks.begin(), best.checks.end());
@@ -243,25 +270,17 @@ T_TruthVerdict JudgeBigOrderReport(const qtest::ScreenText& shown, TourMarket& m
     v.detail = "no row of a known code";
     return v;
   }
+  // the rows in the order of the marked column, else of the one the view opens sorted by (its mark
+  // is a picture): the market's first rows by it
+  std::string by = "超大单净额(万元)";
+  bool descending = true;
+  if (sorted && sorted->first < captions.size()) by = captions[sorted->first], descending = sorted->second;
   std::string what = "first " + std::to_string(rows.size()) + " rows of today's order flow";
-  if (sorted && columns.count(captions[sorted->first])) {
-    const ColumnFigure& key = columns.at(captions[sorted->first]);
-    std::string order;
-    for (uint32_t at : moments) {
-      std::string wrong;
-      double previous = 0;
-      for (size_t r = 0; r < rows.size() && wrong.empty(); ++r) {
-        const double k = key(truth::OrderFlowOf(mk, rows[r].first->index, at), truth::PanelOf(mk, rows[r].first->index, at));
-        if (r && (sorted->second ? k > previous : k < previous) && !SameOrderFigure(k, previous))
-          wrong = "row " + std::to_string(r + 1) + " " + rows[r].first->code + " " + Figure(k) + " out of order after " +
-                  Figure(previous);
-        previous = k;
-      }
-      if (order.empty() || wrong.empty()) order = wrong.empty() ? "sorted" : wrong + " at " + truth::TimeText(at);
-      if (wrong.empty()) break;
-    }
-    look.checks.push_back(T_Check{"order", captions[sorted->first] + " " + order, 0, order == "sorted"});
-    what += " and their order by " + captions[sorted->first];
+  if (auto it = columns.find(by); it != columns.end() &&
+                                  std::find(captions.begin(), captions.end(), by) != captions.end()) {
+    const std::string order = RankedAt(flows, rows, it->second, descending, moments);
+    look.checks.push_back(T_Check{"order", by + " " + order, 0, order == "ranked"});
+    what += " and their order by " + by + (descending ? " ↓" : " ↑");
   }
   return Verdict({look}, what);
 }

@@ -420,13 +420,14 @@ TEST_F(TourTruthTest, ABigOrderRankingAgreesAndAFigureDrawnWrongOrAMerchLeftOutI
   EXPECT_NE(leftOut.detail.find("left out"), std::string::npos) << leftOut.detail;
 }
 
-// 大单统计 as the terminal draws it: captions over three lines, the sorted one marked ↓; large buys
-// drawn with the extra-large ones in them, and rows out of the marked order, are named.
+// 大单统计 as the terminal draws it: captions over three lines, the sorted one marked ↓, the rows the
+// market's first by it; large buys drawn with the extra-large ones in them, and rows out of the
+// marked order, are named.
 TEST_F(TourTruthTest, ABigOrderReportAgreesAndClassesMixedOrRowsOutOfOrderAreNamed) {
   const peers::QuoteMarket& mk = m_market.Market();
   std::vector<std::pair<const peers::SimMerch*, truth::OrderFlow>> rows;
-  for (const peers::SimMerch* m : mk.MerchsOf(1))
-    if (m->kind == peers::SimKind::Stock) rows.emplace_back(m, truth::OrderFlowOf(mk, m->index, m_at));
+  for (const peers::SimMerch& m : mk.Merchs())
+    if (m.kind != peers::SimKind::Index) rows.emplace_back(&m, truth::OrderFlowOf(mk, m.index, m_at));
   auto net = [](const truth::OrderFlow& f) { return f.buyAmount[0] - f.sellAmount[0]; };
   std::stable_sort(rows.begin(), rows.end(), [&](auto& a, auto& b) { return net(a.second) > net(b.second); });
   ASSERT_GE(rows.size(), 4u);
