@@ -1744,6 +1744,7 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     case 33370: return JudgeMainMonitor(shown, market);
     case 33386: return JudgeBigOrderRank(shown, market, moments);
     case 33395: return JudgeBigOrderReport(shown, market, moments);
+    case 33407: return JudgeCapitalFlow(shown, tree, market, moments);
     case 33354:
     case 33366:
     case 33379:

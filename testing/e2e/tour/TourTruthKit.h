@@ -58,5 +58,8 @@ T_TruthVerdict JudgeBigOrderRank(const qtest::ScreenText& shown, TourMarket& mar
                                  const std::vector<uint32_t>& moments);
 T_TruthVerdict JudgeBigOrderReport(const qtest::ScreenText& shown, TourMarket& market,
                                    const std::vector<uint32_t>& moments);
+// 资金流向 (33407): one merch's buys and sells by class, in its pie, its bars and its net amounts.
+T_TruthVerdict JudgeCapitalFlow(const qtest::ScreenText& shown, const WindowTree& tree, TourMarket& market,
+                                const std::vector<uint32_t>& moments);
 
 }  // namespace e2e

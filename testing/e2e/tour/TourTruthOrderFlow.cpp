@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 
+#include "QuoteServer.h"
 #include "TourTruthKit.h"
 #include "Truth.h"
 
@@ -65,9 +66,29 @@ T_MarketFlows FlowsOf(const peers::QuoteMarket& mk, const std::vector<uint32_t>&
   return f;
 }
 
-// Whether rows are the market's first by a key at one of the moments: in its order (ties either
-// way) and none of the others beyond the last row. "ranked", else what is wrong and when.
-std::string RankedAt(const T_MarketFlows& flows, const std::vector<const peers::SimMerch*>& rows,
+// The block 大单统计 opens on: the first of the big-order collection ("大单板块", 76) in the block
+// file the servers send (the first forty shares of the first A-share market).
+std::vector<const peers::SimMerch*> BigOrderBlock(const peers::QuoteMarket& mk) {
+  static const std::vector<std::pair<uint16_t, std::string>> kMembers = [] {
+    std::vector<std::pair<uint16_t, std::string>> keys;
+    const peers::QuoteServer server;  // the servers' layout: its block file
+    for (const peers::QuoteServer::LogicBlockEntry& b : server.LogicBlocks())
+      if (b.id / 100 == 76) {
+        for (const peers::SimMerch* m : b.members) keys.emplace_back(m->market, m->code);
+        break;
+      }
+    return keys;
+  }();
+  std::vector<const peers::SimMerch*> out;
+  for (const auto& [market, code] : kMembers)
+    if (const peers::SimMerch* m = mk.Find(market, code)) out.push_back(m);
+  return out;
+}
+
+// Whether rows are the first of the candidates by a key at one of the moments: in its order (ties
+// either way) and none of the other candidates beyond the last row. "ranked", else what is wrong and when.
+std::string RankedAt(const T_MarketFlows& flows, const std::vector<const peers::SimMerch*>& candidates,
+                     const std::vector<const peers::SimMerch*>& rows,
                      const std::function<double(const truth::OrderFlow&)>& figure, bool descending,
                      const std::vector<uint32_t>& moments) {
   std::string order;
@@ -83,7 +104,7 @@ std::string RankedAt(const T_MarketFlows& flows, const std::vector<const peers::
                 " out of order after " + truthkit::Figure(descending ? last : -last);
       last = r ? std::min(last, k) : k;
     }
-    for (const peers::SimMerch* m : flows.ranked) {
+    for (const peers::SimMerch* m : candidates) {
       if (!wrong.empty()) break;
       if (std::find(rows.begin(), rows.end(), m) != rows.end()) continue;
       const double k = key(m);
@@ -172,7 +193,7 @@ T_TruthVerdict JudgeBigOrderRank(const qtest::ScreenText& shown, TourMarket& mar
     // in the order of their figures, and the first of the market at a moment
     std::vector<const peers::SimMerch*> merchs;
     for (const auto& row : b.rows) merchs.push_back(row.first);
-    const std::string order = RankedAt(flows, merchs, b.rank->figure, true, moments);
+    const std::string order = RankedAt(flows, flows.ranked, merchs, b.rank->figure, true, moments);
     look.checks.push_back(T_Check{"order", title + " " + order, 0, order == "ranked"});
   }
   return Verdict({look}, std::to_string(boxes.size()) + " big-order rankings (" + std::to_string(rows) +
@@ -181,7 +202,8 @@ T_TruthVerdict JudgeBigOrderRank(const qtest::ScreenText& shown, TourMarket& mar
 
 // ---- 大单统计: a report whose captions run over two or three lines ("超大单" "净额" "(万元)"), each
 // row's class figures against its merch's order flow at the moment that agrees best with the row,
-// and the rows in the order of the column marked ↓/↑ at one of the moments ----
+// and the rows the first of the view's block in the order of the sorted column at one of the
+// moments ----
 T_TruthVerdict JudgeBigOrderReport(const qtest::ScreenText& shown, TourMarket& market,
                                    const std::vector<uint32_t>& moments) {
   using namespace truthkit;
@@ -251,19 +273,22 @@ T_TruthVerdict JudgeBigOrderReport(const qtest::ScreenText& shown, TourMarket& m
       continue;
     }
     rows.push_back(m);
-    T_Look best;
+    // the price and the order-flow figures come by pushes of their own: each at its best moment
+    T_Look best, price;
     for (uint32_t at : moments) {
-      T_Look row{at, {}};
+      T_Look row{at, {}}, last{at, {}};
       const truth::OrderFlow& f = flows.byMoment.at(at)[m->index];
       for (size_t c = 0; c < captions.size() && c < grid->rows[r].size(); ++c) {
         const std::string& cell = grid->rows[r][c];
         if (cell.empty()) continue;
-        if (captions[c] == "最新(元)") row.checks.push_back(Compare(code + " 最新", cell, truth::PanelOf(mk, m->index, at).last));
+        if (captions[c] == "最新(元)") last.checks.push_back(Compare(code + " 最新", cell, truth::PanelOf(mk, m->index, at).last));
         if (auto it = columns.find(captions[c]); it != columns.end())
           row.checks.push_back(Compare(code + " " + captions[c], cell, it->second(f)));
       }
       if (best.checks.empty() || row.Agreeing() > best.Agreeing()) best = std::move(row);
+      if (price.checks.empty() || last.Agreeing() > price.Agreeing()) price = std::move(last);
     }
+    look.checks.insert(look.checks.end(), price.checks.begin(), price.checks.end());
     look.checks.insert(look.checks.end(), best.checks.begin(), best.checks.end());
   }
   if (rows.empty()) {
@@ -271,18 +296,123 @@ T_TruthVerdict JudgeBigOrderReport(const qtest::ScreenText& shown, TourMarket& m
     return v;
   }
   // the rows in the order of the marked column, else of the one the view opens sorted by (its mark
-  // is a picture): the market's first rows by it
+  // is a picture): the first of its block by it
   std::string by = "超大单净额(万元)";
   bool descending = true;
   if (sorted && sorted->first < captions.size()) by = captions[sorted->first], descending = sorted->second;
   std::string what = "first " + std::to_string(rows.size()) + " rows of today's order flow";
   if (auto it = columns.find(by); it != columns.end() &&
                                   std::find(captions.begin(), captions.end(), by) != captions.end()) {
-    const std::string order = RankedAt(flows, rows, it->second, descending, moments);
+    const std::string order = RankedAt(flows, BigOrderBlock(mk), rows, it->second, descending, moments);
     look.checks.push_back(T_Check{"order", by + " " + order, 0, order == "ranked"});
     what += " and their order by " + by + (descending ? " ↓" : " ↑");
   }
   return Verdict({look}, what);
+}
+
+// ---- 资金流向: the day's buys and sells of one merch by class, in 万 when the largest figure of a
+// panel reaches 10000 (the pie's when the sells do): the pie's "buy(share%)" over "sell(share%)"
+// (万股), each class's bought and sold volume right of its bars (万股), each class's net amount
+// above its label under the net bars (万元, unsigned) ----
+T_TruthVerdict JudgeCapitalFlow(const qtest::ScreenText& shown, const WindowTree& tree, TourMarket& market,
+                                const std::vector<uint32_t>& moments) {
+  using namespace truthkit;
+  peers::QuoteMarket& mk = market.Market();
+  T_TruthVerdict v;
+  const qtest::T_ScreenItem* pieTitle = shown.FindContaining("买卖对比(");
+  const qtest::T_ScreenItem* detailTitle = shown.FindContaining("成交明细(");
+  const qtest::T_ScreenItem* netTitle = shown.FindContaining("买卖净额(");
+  if (!pieTitle || !detailTitle || !netTitle) {
+    v.detail = "no 买卖对比/成交明细/买卖净额 title";
+    return v;
+  }
+  if (pieTitle->text.rfind("一日", 0) != 0) {
+    v.detail = "the five days' figures (" + pieTitle->text + "): judged in one-day mode only";
+    return v;
+  }
+  // the merch by the name the title line shows after the view's name
+  const peers::SimMerch* merch = nullptr;
+  const peers::SimMerch* panel = ShownMerch(mk, qtest::ScreenText(), tree);
+  if (const qtest::T_ScreenItem* caption = shown.Find("资金流向"))
+    for (const auto& line : shown.Lines())
+      if (!line.empty() && std::abs(line.front()->CentreY() - caption->CentreY()) < caption->height / 2 + 1)
+        for (const qtest::T_ScreenItem* i : line) {
+          const std::string name = Trimmed(i->text);
+          if (panel && (panel->name == name || panel->shortName == name)) merch = panel;
+          for (const peers::SimMerch& m : mk.Merchs())
+            if (!merch && m.kind == peers::SimKind::Stock && (m.name == name || m.shortName == name)) merch = &m;
+        }
+  if (!merch) {
+    v.detail = "no merch named in the title";
+    return v;
+  }
+  const auto tenThousands = [](const qtest::T_ScreenItem* title) { return title->text.find("(万") != std::string::npos; };
+  // the pie's two texts: "14(74%)", the buys above the sells
+  std::vector<const qtest::T_ScreenItem*> pie;
+  for (const auto& i : shown.Items())
+    if (i.top > pieTitle->bottom && i.bottom < detailTitle->top && i.text.find("%)") != std::string::npos) pie.push_back(&i);
+  std::sort(pie.begin(), pie.end(), [](auto* a, auto* b) { return a->top < b->top; });
+  // a class's figure right of its bar: the label whose line has a figure right of it
+  const auto rightOf = [&](const char* label) -> std::string {
+    for (const auto& line : shown.Lines())
+      for (size_t k = 0; k + 1 < line.size(); ++k)
+        if (Trimmed(line[k]->text) == label && line[k]->top > detailTitle->bottom && line[k]->bottom < netTitle->top &&
+            qtest::ParseFigure(line[k + 1]->text))
+          return line[k + 1]->text;
+    return "";
+  };
+  // a class's net amount: the figure above its label under the net bars
+  const auto above = [&](const char* label) -> std::string {
+    const qtest::T_ScreenItem* at = nullptr;
+    for (const auto& i : shown.Items())
+      if (Trimmed(i.text) == label && i.top > netTitle->bottom && (!at || i.top > at->top)) at = &i;
+    if (!at) return "";
+    const qtest::T_ScreenItem* best = nullptr;
+    for (const auto& i : shown.Items())
+      if (i.top > netTitle->bottom && i.bottom <= at->top && std::abs(i.CentreX() - at->CentreX()) <= at->right - at->left &&
+          qtest::ParseFigure(i.text) && (!best || i.top > best->top))
+        best = &i;
+    return best ? best->text : "";
+  };
+  const char* kClasses[4][2] = {{"超大单", "(机构)"}, {"大单", "(大户)"}, {"中单", "(中户)"}, {"小单", "(小户)"}};
+  std::vector<T_Look> looks;
+  for (uint32_t at : moments) {
+    const truth::OrderFlow f = truth::OrderFlowOf(mk, merch->index, at);
+    T_Look look{at, {}};
+    double buy = 0, sell = 0, most = 1;
+    for (int c = 0; c < 4; ++c)
+      buy += f.buyVolume[c], sell += f.sellVolume[c], most = std::max({most, f.buyVolume[c], f.sellVolume[c]});
+    // the pie
+    const double pieUnit = sell >= 1e4 ? 1e4 : 1;
+    look.checks.push_back(T_Check{"买卖对比 unit", pieTitle->text, 0, tenThousands(pieTitle) == (pieUnit > 1)});
+    for (size_t k = 0; k < 2; ++k) {
+      const double volume = k ? sell : buy;
+      const std::string text = k < pie.size() ? pie[k]->text : "";
+      const size_t open = text.find('(');
+      const char* side = k ? "卖" : "买";
+      look.checks.push_back(Compare(std::string("对比 ") + side, text.substr(0, open), volume / pieUnit, false));
+      look.checks.push_back(Compare(std::string("对比 ") + side + "%",
+                                    open == std::string::npos ? "" : text.substr(open + 1, text.size() - open - 2),
+                                    buy + sell > 0 ? volume * 100 / (buy + sell) : 0, false));
+    }
+    // the bars
+    const double detailUnit = most >= 1e4 ? 1e4 : 1;
+    look.checks.push_back(T_Check{"成交明细 unit", detailTitle->text, 0, tenThousands(detailTitle) == (detailUnit > 1)});
+    for (int c = 0; c < 4; ++c) {
+      look.checks.push_back(Compare(std::string(kClasses[c][0]) + " 买入", rightOf(kClasses[c][0]), f.buyVolume[c] / detailUnit, false));
+      look.checks.push_back(Compare(std::string(kClasses[c][1]) + " 卖出", rightOf(kClasses[c][1]), f.sellVolume[c] / detailUnit, false));
+    }
+    // the net amounts
+    double netMost = 0;
+    for (int c = 0; c < 4; ++c) netMost = std::max(netMost, std::fabs(f.buyAmount[c] - f.sellAmount[c]));
+    const double netUnit = netMost >= 1e4 ? 1e4 : 1;
+    look.checks.push_back(T_Check{"买卖净额 unit", netTitle->text, 0, tenThousands(netTitle) == (netUnit > 1)});
+    for (int c = 0; c < 4; ++c)
+      look.checks.push_back(Compare(std::string(kClasses[c][0]) + " 净额", above(kClasses[c][0]),
+                                    std::fabs(f.buyAmount[c] - f.sellAmount[c]) / netUnit, false));
+    looks.push_back(std::move(look));
+  }
+  return Verdict(looks, merch->code + " " + merch->name + " today's order flow by class");
 }
 
 }  // namespace e2e

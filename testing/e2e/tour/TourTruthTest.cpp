@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "QuoteServer.h"
 #include "TourTruth.h"
 #include "Truth.h"
 
@@ -421,13 +422,18 @@ TEST_F(TourTruthTest, ABigOrderRankingAgreesAndAFigureDrawnWrongOrAMerchLeftOutI
 }
 
 // 大单统计 as the terminal draws it: captions over three lines, the sorted one marked ↓, the rows the
-// market's first by it; large buys drawn with the extra-large ones in them, and rows out of the
+// first of its block by it; large buys drawn with the extra-large ones in them, and rows out of the
 // marked order, are named.
 TEST_F(TourTruthTest, ABigOrderReportAgreesAndClassesMixedOrRowsOutOfOrderAreNamed) {
   const peers::QuoteMarket& mk = m_market.Market();
   std::vector<std::pair<const peers::SimMerch*, truth::OrderFlow>> rows;
-  for (const peers::SimMerch& m : mk.Merchs())
-    if (m.kind != peers::SimKind::Index) rows.emplace_back(&m, truth::OrderFlowOf(mk, m.index, m_at));
+  // the view's block: the first of the big-order collection the servers send
+  const peers::QuoteServer server;
+  for (const peers::QuoteServer::LogicBlockEntry& b : server.LogicBlocks())
+    if (b.id / 100 == 76 && rows.empty())
+      for (const peers::SimMerch* member : b.members)
+        if (const peers::SimMerch* m = mk.Find(member->market, member->code))
+          rows.emplace_back(m, truth::OrderFlowOf(mk, m->index, m_at));
   auto net = [](const truth::OrderFlow& f) { return f.buyAmount[0] - f.sellAmount[0]; };
   std::stable_sort(rows.begin(), rows.end(), [&](auto& a, auto& b) { return net(a.second) > net(b.second); });
   ASSERT_GE(rows.size(), 4u);
