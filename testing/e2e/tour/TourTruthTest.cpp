@@ -466,4 +466,56 @@ TEST_F(TourTruthTest, ABigOrderReportAgreesAndClassesMixedOrRowsOutOfOrderAreNam
   EXPECT_NE(unsorted.detail.find("out of order"), std::string::npos) << unsorted.detail;
 }
 
+// 资金流向 as the terminal draws it: the pie's buys over sells, each class's bars and net amounts;
+// a class's buys and sells swapped, and a net amount drawn in yuan under a 万元 title, are named.
+TEST_F(TourTruthTest, ACapitalFlowAgreesAndSidesSwappedOrANetInYuanAreNamed) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  const truth::OrderFlow f = truth::OrderFlowOf(mk, m_merch->index, m_at);
+  double buy = 0, sell = 0, most = 1, netMost = 0;
+  for (int c = 0; c < 4; ++c) {
+    buy += f.buyVolume[c], sell += f.sellVolume[c], most = std::max({most, f.buyVolume[c], f.sellVolume[c]});
+    netMost = std::max(netMost, std::fabs(f.buyAmount[c] - f.sellAmount[c]));
+  }
+  // the classes a share of the market trades in, each side apart by more than a shown unit
+  const double unit = most >= 1e4 ? 1e4 : 1, netUnit = netMost >= 1e4 ? 1e4 : 1;
+  int cls = -1;
+  for (int c = 0; c < 4 && cls < 0; ++c)
+    if (std::fabs(f.buyVolume[c] - f.sellVolume[c]) >= 2 * unit) cls = c;
+  ASSERT_GE(cls, 0);
+  ASSERT_GE(netMost, 2e4);  // in 万元
+  auto view = [&](bool swapped, bool netInYuan) {
+    WindowTree::T_View v{33407, "CIoViewCapitalFlow", true, true, e2e::T_Box{0, 0, 300, 800}, {}, {}};
+    auto text = [&](int x, int y, const std::string& t) { v.texts.push_back({e2e::T_Box{x, y, x + 40, y + 14}, 14, t}); };
+    text(2, 5, "资金流向"), text(100, 5, m_merch->shortName.empty() ? m_merch->name : m_merch->shortName);
+    const double pieUnit = sell >= 1e4 ? 1e4 : 1;
+    text(70, 40, std::string("一日买卖对比(") + (pieUnit > 1 ? "万" : "") + "股)");
+    text(140, 120, Fixed(buy / pieUnit, 0) + "(" + Fixed(buy * 100 / (buy + sell), 0) + "%)");
+    text(140, 140, Fixed(sell / pieUnit, 0) + "(" + Fixed(sell * 100 / (buy + sell), 0) + "%)");
+    text(70, 230, std::string("一日成交明细(") + (unit > 1 ? "万" : "") + "股)");
+    const char* labels[4][2] = {{"超大单", "(机构)"}, {"大单", "(大户)"}, {"中单", "(中户)"}, {"小单", "(小户)"}};
+    for (int c = 0; c < 4; ++c) {
+      const bool swap = swapped && c == cls;
+      text(2, 260 + 66 * c, labels[c][0]), text(100, 260 + 66 * c, Fixed((swap ? f.sellVolume : f.buyVolume)[c] / unit, 0));
+      text(2, 282 + 66 * c, labels[c][1]), text(100, 282 + 66 * c, Fixed((swap ? f.buyVolume : f.sellVolume)[c] / unit, 0));
+    }
+    text(70, 540, std::string("一日买卖净额(") + (netUnit > 1 ? "万" : "") + "元)");
+    for (int c = 0; c < 4; ++c) {
+      const double net = std::fabs(f.buyAmount[c] - f.sellAmount[c]) / (netInYuan ? 1 : netUnit);
+      text(30 + 60 * c, 700, Fixed(net, 0)), text(30 + 60 * c, 780, labels[c][0]);
+    }
+    return v;
+  };
+  const auto right = e2e::JudgeTruth("资金流向", 33407, view(false, false), m_tree, m_market);
+  EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
+  const auto swapped = e2e::JudgeTruth("资金流向", 33407, view(true, false), m_tree, m_market);
+  EXPECT_EQ(swapped.state, E_Truth::Differs) << swapped.detail;
+  EXPECT_NE(swapped.detail.find(std::string(cls == 0 ? "超大单" : cls == 1 ? "大单" : cls == 2 ? "中单" : "小单") +
+                                " 买入 shown " + Fixed(f.sellVolume[cls] / unit, 0)),
+            std::string::npos)
+      << swapped.detail;
+  const auto yuan = e2e::JudgeTruth("资金流向", 33407, view(false, true), m_tree, m_market);
+  EXPECT_EQ(yuan.state, E_Truth::Differs) << yuan.detail;
+  EXPECT_NE(yuan.detail.find("净额 shown"), std::string::npos) << yuan.detail;
+}
+
 }  // namespace

@@ -177,6 +177,16 @@ struct TradeRow {
 // Today's trades up to `at`, oldest first.
 std::vector<TradeRow> Trades(const QuoteMarket& market, size_t merch, uint32_t at = 0);
 
+// ---- the tick chart (闪电图): a node a trade ----
+struct TickChart {
+  size_t trades = 0;
+  double last = 0;                   // the last trade's price
+  double mean = 0;                   // its average line: the plain mean of the day's trade prices (volumes do not weigh it)
+  double volume = 0;                 // the last trade's, shares
+  double volume5 = 0, volume10 = 0;  // the means of the last 5 and 10 trades' volumes (NaN with fewer)
+};
+TickChart TickChartOf(const QuoteMarket& market, size_t merch, uint32_t at = 0);
+
 // ---- the price table (分价表) ----
 // Today's volume at each price traded up to `at`, highest price first: at the ask (a rise), at the
 // bid (a fall) and unchanged, shares.

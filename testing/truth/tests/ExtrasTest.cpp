@@ -232,4 +232,33 @@ TEST(OrderFlow, TradesAreClassedByTheirAmountAndAddUpToTheDay) {
   }
 }
 
+TEST(TickChart, ItsAverageIsThePlainMeanOfTheTradePrices) {
+  QuoteMarket market(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {kToday, 37800});
+  const size_t merch = IndexOf(market, 1, "600000");
+  // just after the day's third trade: fewer than five
+  const std::vector<truth::TradeRow> trades = truth::Trades(market, merch);
+  ASSERT_GE(trades.size(), 10u);
+  const uint32_t third = trades[2].time + 1;
+  const std::vector<truth::TradeRow> early = truth::Trades(market, merch, third);
+  ASSERT_GE(early.size(), 1u);
+  ASSERT_LT(early.size(), 5u);
+  const truth::TickChart first = truth::TickChartOf(market, merch, third);
+  EXPECT_EQ(first.trades, early.size());
+  EXPECT_TRUE(std::isnan(first.volume5));
+  double sum = 0;
+  for (const truth::TradeRow& t : early) sum += t.price;
+  EXPECT_DOUBLE_EQ(first.mean, sum / double(early.size()));
+  // later: the last trade's figures, and a mean that the volumes do not weigh
+  const truth::TickChart c = truth::TickChartOf(market, merch);
+  const truth::Panel p = truth::PanelOf(market, merch);
+  EXPECT_EQ(c.last, p.last);
+  EXPECT_EQ(c.volume, trades.back().volume);
+  double five = 0;
+  for (size_t k = trades.size() - 5; k < trades.size(); ++k) five += trades[k].volume;
+  EXPECT_DOUBLE_EQ(c.volume5 * 5, five);
+  EXPECT_GE(c.mean, p.low);
+  EXPECT_LE(c.mean, p.high);
+  EXPECT_GT(std::fabs(c.mean - p.average), 1e-6);
+}
+
 }  // namespace
