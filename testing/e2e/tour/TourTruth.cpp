@@ -1745,6 +1745,14 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     case 33386: return JudgeBigOrderRank(shown, market, moments);
     case 33395: return JudgeBigOrderReport(shown, market, moments);
     case 33407: return JudgeCapitalFlow(shown, tree, market, moments);
+    case 33353: return JudgeTickChart(shown, market, moments);
+    case 33397:
+      // the index the title names (the page's panel shows another merch)
+      if (const peers::SimMerch* m = ChartTitleMerch(market.Market(), shown, peers::SimKind::Index))
+        return JudgeTrend(shown, *m, market, moments);
+      v.detail = shown.Find("均线") ? "the title's names without their figures (the record holds no value beside them)"
+                                    : "no index named in the title";
+      return v;
     case 33354:
     case 33366:
     case 33379:
@@ -1786,8 +1794,6 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     {33368, "a scatter of marks: its figures are places, not texts"},
     {33396, "a picture of the market's state: no figure drawn as text"},
     {33410, "a picture of a position: no figure drawn as text"},
-    {33353, "the tick chart: its title's judge is not written yet"},
-    {33397, "the index trend: its title's judge is not written yet"},
     {33405, "the new issues' calendar (dates, quotas, prices of issue): figures of a file, not of the market's trades"},
     {33421, "the A and H pairs: its judge (each pair's prices and their premium at the rate) is not written yet"},
   };

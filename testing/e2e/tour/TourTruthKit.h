@@ -62,4 +62,12 @@ T_TruthVerdict JudgeBigOrderReport(const qtest::ScreenText& shown, TourMarket& m
 T_TruthVerdict JudgeCapitalFlow(const qtest::ScreenText& shown, const WindowTree& tree, TourMarket& market,
                                 const std::vector<uint32_t>& moments);
 
+
+// A chart's merch by its title: "松禾 600000:33.11" (name, code, the newest price) or, for `kind`
+// Index, "东湾综指:3530.30"; null when none is read.
+const peers::SimMerch* ChartTitleMerch(const peers::QuoteMarket& market, const qtest::ScreenText& shown,
+                                       peers::SimKind kind, std::string* price = nullptr);
+// 闪电图 (33353): its title at the newest trade: the price, the average line and the VOLFS lines.
+T_TruthVerdict JudgeTickChart(const qtest::ScreenText& shown, TourMarket& market, const std::vector<uint32_t>& moments);
+
 }  // namespace e2e

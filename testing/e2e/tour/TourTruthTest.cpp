@@ -518,4 +518,61 @@ TEST_F(TourTruthTest, ACapitalFlowAgreesAndSidesSwappedOrANetInYuanAreNamed) {
   EXPECT_NE(yuan.detail.find("净额 shown"), std::string::npos) << yuan.detail;
 }
 
+// 闪电图's title as the terminal draws it: "name code:price", 均线 and the VOLFS lines at the newest
+// trade; an average line weighed by the volumes (the trend's) is named.
+TEST_F(TourTruthTest, ATickChartsTitleAgreesAndAVolumeWeighedAverageIsNamed) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  // a share whose two averages part at the shown decimals
+  const peers::SimMerch* share = nullptr;
+  truth::TickChart c;
+  double weighed = 0;
+  for (const peers::SimMerch* m : mk.MerchsOf(1)) {
+    c = truth::TickChartOf(mk, m->index, m_at);
+    weighed = truth::PanelOf(mk, m->index, m_at).average;
+    if (c.trades >= 10 && !truth::Agrees(weighed, c.mean, 2)) {
+      share = m;
+      break;
+    }
+  }
+  ASSERT_NE(share, nullptr);
+  auto view = [&](double average) {
+    WindowTree::T_View v{33353, "CIoViewTick", true, true, e2e::T_Box{0, 0, 800, 600}, {}, {}};
+    auto text = [&](int x, int y, const std::string& t) { v.texts.push_back({e2e::T_Box{x, y, x + 90, y + 14}, 14, t}); };
+    text(2, 2, share->shortName + " " + share->code + ":" + Fixed(c.last, 2)), text(120, 2, "均线:" + Fixed(average, 2));
+    text(2, 400, "VOLFS(5,10)"), text(100, 400, "VOLUME:" + Fixed(c.volume, 0));
+    text(200, 400, "MAVOL1:" + Fixed(c.volume5, 0)), text(300, 400, "MAVOL2:" + Fixed(c.volume10, 0));
+    return v;
+  };
+  const auto right = e2e::JudgeTruth("闪电图", 33353, view(c.mean), m_tree, m_market);
+  EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
+  EXPECT_NE(right.detail.find("5/5 figures agree"), std::string::npos) << right.detail;
+  const auto wrong = e2e::JudgeTruth("闪电图", 33353, view(weighed), m_tree, m_market);
+  EXPECT_EQ(wrong.state, E_Truth::Differs) << wrong.detail;
+  EXPECT_NE(wrong.detail.find("均线 shown " + Fixed(weighed, 2)), std::string::npos) << wrong.detail;
+}
+
+// 指数走势 names its index in its title only ("东湾综指:3530.30"), the page's panel another merch.
+TEST_F(TourTruthTest, AnIndexTrendIsJudgedAsTheIndexItsTitleNames) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  const peers::SimMerch* index = mk.Find(0, "000001");
+  ASSERT_NE(index, nullptr);
+  ASSERT_EQ(index->kind, peers::SimKind::Index);
+  const truth::Panel p = truth::PanelOf(mk, index->index, m_at);
+  WindowTree tree = m_tree;
+  tree.views.push_back(Panel(Fixed(truth::PanelOf(mk, m_merch->index, m_at).last, 2), 1));
+  tree.views.back().front = true;
+  auto view = [&](double last) {
+    WindowTree::T_View v{33397, "CIoViewExpTrend", true, true, e2e::T_Box{0, 0, 800, 600}, {}, {}};
+    v.texts.push_back({e2e::T_Box{2, 2, 120, 16}, 14, index->name + ":" + Fixed(last, 2)});
+    v.texts.push_back({e2e::T_Box{130, 2, 220, 16}, 14, "均线:" + Fixed(p.average, 2)});
+    return v;
+  };
+  const auto right = e2e::JudgeTruth("指数走势", 33397, view(p.last), tree, m_market);
+  EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
+  EXPECT_NE(right.detail.find("000001"), std::string::npos) << right.detail;
+  const auto wrong = e2e::JudgeTruth("指数走势", 33397, view(p.last + 3), tree, m_market);
+  EXPECT_EQ(wrong.state, E_Truth::Differs) << wrong.detail;
+  EXPECT_NE(wrong.detail.find(index->name + " shown " + Fixed(p.last + 3, 2)), std::string::npos) << wrong.detail;
+}
+
 }  // namespace
