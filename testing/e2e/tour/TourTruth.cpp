@@ -1548,6 +1548,11 @@ const std::pair<const char*, const char*> kWindowsWithout[] = {
 
 }  // namespace
 
+T_TruthVerdict JudgeTrendOf(const ScreenText& shown, const peers::SimMerch& merch, TourMarket& market,
+                            const std::vector<uint32_t>& moments) {
+  return JudgeTrend(shown, merch, market, moments);
+}
+
 T_TruthVerdict JudgeWindowTruth(const std::string& rowName, unsigned long hwnd, const WindowTree& tree,
                                 TourMarket& market) {
   T_TruthVerdict v;
@@ -1746,6 +1751,7 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     case 33395: return JudgeBigOrderReport(shown, market, moments);
     case 33407: return JudgeCapitalFlow(shown, tree, market, moments);
     case 33353: return JudgeTickChart(shown, market, moments);
+    case 33398: return JudgeMultiMerchTrend(shown, market, moments);
     case 33397:
       // the index the title names (the page's panel shows another merch)
       if (const peers::SimMerch* m = ChartTitleMerch(market.Market(), shown, peers::SimKind::Index))

@@ -69,4 +69,61 @@ T_TruthVerdict JudgeTickChart(const qtest::ScreenText& shown, TourMarket& market
   return Verdict(looks, m->code + " tick chart newest trade");
 }
 
+// ---- 多股同列: cells side by side, each a trend titled "松禾:33.14 均线:33.19" over its VOLFS
+// lines; a cell's merch by the short name of its title (of several merchs of that name, the one
+// whose figures it shows best, named) ----
+T_TruthVerdict JudgeMultiMerchTrend(const qtest::ScreenText& shown, TourMarket& market,
+                                    const std::vector<uint32_t>& moments) {
+  using namespace truthkit;
+  peers::QuoteMarket& mk = market.Market();
+  T_TruthVerdict v;
+  struct T_Cell {
+    const qtest::T_ScreenItem* title;
+    std::string name;
+  };
+  std::vector<T_Cell> cells;
+  for (const auto& i : shown.Items()) {
+    const size_t colon = i.text.find(':');
+    if (colon == std::string::npos || colon == 0) continue;
+    const std::string name = Trimmed(i.text.substr(0, colon));
+    if (name == "均线" || name.rfind("VOL", 0) == 0 || name.rfind("MAVOL", 0) == 0) continue;
+    bool known = false;
+    for (const peers::SimMerch& m : mk.Merchs()) known = known || m.shortName == name || m.name == name;
+    if (known) cells.push_back({&i, name});
+  }
+  if (cells.empty()) {
+    v.detail = "no cell's title \"name:price\" read";
+    return v;
+  }
+  int judged = 0, agreeing = 0;
+  std::string details;
+  bool differs = false;
+  for (const T_Cell& c : cells) {
+    // the cell: to the next title right of it on its row and below it in its column
+    int right = 1 << 30, bottom = 1 << 30;
+    for (const T_Cell& o : cells) {
+      if (std::abs(o.title->top - c.title->top) < c.title->height && o.title->left > c.title->left)
+        right = std::min(right, o.title->left);
+      if (o.title->top > c.title->bottom && std::abs(o.title->left - c.title->left) < 4 * c.title->height)
+        bottom = std::min(bottom, o.title->top);
+    }
+    const qtest::ScreenText cell = shown.Within(c.title->left - 2, c.title->top - 2, right - 2, bottom - 2);
+    T_TruthVerdict best;
+    const peers::SimMerch* bestMerch = nullptr;
+    auto rank = [](const T_TruthVerdict& t) { return t.state == E_Truth::Agrees ? 2 : t.state == E_Truth::Differs ? 1 : 0; };
+    for (const peers::SimMerch& m : mk.Merchs()) {
+      if (m.shortName != c.name && m.name != c.name) continue;
+      T_TruthVerdict t = JudgeTrendOf(cell, m, market, moments);
+      if (!bestMerch || rank(t) > rank(best)) best = t, bestMerch = &m;
+    }
+    ++judged;
+    agreeing += best.state == E_Truth::Agrees;
+    differs = differs || best.state == E_Truth::Differs;
+    details += (details.empty() ? "" : "; ") + best.detail;
+  }
+  v.state = differs ? E_Truth::Differs : agreeing == judged ? E_Truth::Agrees : E_Truth::NotJudged;
+  v.detail = std::to_string(agreeing) + "/" + std::to_string(judged) + " cells agree: " + details;
+  return v;
+}
+
 }  // namespace e2e

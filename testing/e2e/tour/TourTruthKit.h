@@ -67,6 +67,12 @@ T_TruthVerdict JudgeCapitalFlow(const qtest::ScreenText& shown, const WindowTree
 // Index, "东湾综指:3530.30"; null when none is read.
 const peers::SimMerch* ChartTitleMerch(const peers::QuoteMarket& market, const qtest::ScreenText& shown,
                                        peers::SimKind kind, std::string* price = nullptr);
+// The trend's title at its newest minute (the name's price, 均线, the volume lines) for `merch`.
+T_TruthVerdict JudgeTrendOf(const qtest::ScreenText& shown, const peers::SimMerch& merch, TourMarket& market,
+                            const std::vector<uint32_t>& moments);
+// 多股同列 (33398): each cell's trend, its merch by the name its title shows.
+T_TruthVerdict JudgeMultiMerchTrend(const qtest::ScreenText& shown, TourMarket& market,
+                                    const std::vector<uint32_t>& moments);
 // 闪电图 (33353): its title at the newest trade: the price, the average line and the VOLFS lines.
 T_TruthVerdict JudgeTickChart(const qtest::ScreenText& shown, TourMarket& market, const std::vector<uint32_t>& moments);
 

@@ -575,4 +575,31 @@ TEST_F(TourTruthTest, AnIndexTrendIsJudgedAsTheIndexItsTitleNames) {
   EXPECT_NE(wrong.detail.find(index->name + " shown " + Fixed(p.last + 3, 2)), std::string::npos) << wrong.detail;
 }
 
+// 多股同列 as the terminal draws it: cells side by side, each a trend titled by its merch's short
+// name; a cell's price drawn wrong is named with its merch.
+TEST_F(TourTruthTest, AMultiMerchTrendsCellsAgreeAndACellsPriceDrawnWrongIsNamed) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  const peers::SimMerch* second = mk.Find(1, "600001");
+  ASSERT_NE(second, nullptr);
+  auto view = [&](double wrong) {
+    WindowTree::T_View v{33398, "CIoViewMultiMerchTrend", true, true, e2e::T_Box{0, 0, 800, 400}, {}, {}};
+    int x = 10;
+    for (const peers::SimMerch* m : {m_merch, second}) {
+      const truth::Panel p = truth::PanelOf(mk, m->index, m_at);
+      const double last = p.last + (m == second ? wrong : 0);
+      v.texts.push_back({e2e::T_Box{x, 2, x + 80, 16}, 14, m->shortName + ":" + Fixed(last, 2)});
+      v.texts.push_back({e2e::T_Box{x + 90, 2, x + 170, 16}, 14, "均线:" + Fixed(p.average, 2)});
+      x += 400;
+    }
+    return v;
+  };
+  const auto right = e2e::JudgeTruth("多股同列", 33398, view(0), m_tree, m_market);
+  EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
+  EXPECT_NE(right.detail.find("2/2 cells agree"), std::string::npos) << right.detail;
+  const double last = truth::PanelOf(mk, second->index, m_at).last;
+  const auto wrong = e2e::JudgeTruth("多股同列", 33398, view(0.23), m_tree, m_market);
+  EXPECT_EQ(wrong.state, E_Truth::Differs) << wrong.detail;
+  EXPECT_NE(wrong.detail.find(second->shortName + " shown " + Fixed(last + 0.23, 2)), std::string::npos) << wrong.detail;
+}
+
 }  // namespace
