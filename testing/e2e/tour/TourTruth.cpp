@@ -1751,6 +1751,7 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     case 33395: return JudgeBigOrderReport(shown, market, moments);
     case 33407: return JudgeCapitalFlow(shown, tree, market, moments);
     case 33353: return JudgeTickChart(shown, market, moments);
+    case 33421: return JudgeAHReport(shown, market, moments);
     case 33398: return JudgeMultiMerchTrend(shown, market, moments);
     case 33397:
       // the index the title names (the page's panel shows another merch)
@@ -1801,7 +1802,6 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     {33396, "a picture of the market's state: no figure drawn as text"},
     {33410, "a picture of a position: no figure drawn as text"},
     {33405, "the new issues' calendar (dates, quotas, prices of issue): figures of a file, not of the market's trades"},
-    {33421, "the A and H pairs: its judge (each pair's prices and their premium at the rate) is not written yet"},
   };
   // clang-format on
   for (const auto& [type, why] : kWhy)

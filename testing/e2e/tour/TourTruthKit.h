@@ -73,6 +73,9 @@ T_TruthVerdict JudgeTrendOf(const qtest::ScreenText& shown, const peers::SimMerc
 // 多股同列 (33398): each cell's trend, its merch by the name its title shows.
 T_TruthVerdict JudgeMultiMerchTrend(const qtest::ScreenText& shown, TourMarket& market,
                                     const std::vector<uint32_t>& moments);
+// AH行情 (33421): each pair's H and A figures, the pair as the servers' table pairs them, and the H
+// share's discount at the yuan's rate (CNYHKD).
+T_TruthVerdict JudgeAHReport(const qtest::ScreenText& shown, TourMarket& market, const std::vector<uint32_t>& moments);
 // 闪电图 (33353): its title at the newest trade: the price, the average line and the VOLFS lines.
 T_TruthVerdict JudgeTickChart(const qtest::ScreenText& shown, TourMarket& market, const std::vector<uint32_t>& moments);
 

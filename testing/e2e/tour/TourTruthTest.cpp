@@ -602,4 +602,45 @@ TEST_F(TourTruthTest, AMultiMerchTrendsCellsAgreeAndACellsPriceDrawnWrongIsNamed
   EXPECT_NE(wrong.detail.find(second->shortName + " shown " + Fixed(last + 0.23, 2)), std::string::npos) << wrong.detail;
 }
 
+// AH行情 as the terminal draws it: a row a pair of the servers' table, the H share's and the A
+// share's figures, none beside an H share without a listed A share; a row paired with another A
+// share, and an A price drawn as the H price, are named.
+TEST_F(TourTruthTest, AnAHReportsPairsAgreeAndAWrongPairOrPriceIsNamed) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  const peers::SimMerch* h1 = mk.Find(2002, "00001");
+  const peers::SimMerch* h30 = mk.Find(2002, "00030");
+  const peers::SimMerch* other = mk.Find(1, "600005");
+  ASSERT_TRUE(h1 && h30 && other);
+  const std::vector<std::string> headers = {"H股代码", "名称", "H股现价", "H涨跌", "H成交量(股)", "A股代码", "A股现价", "A涨跌"};
+  auto view = [&](const peers::SimMerch* a, bool hPriceForA) {
+    WindowTree::T_View v{33421, "CIoViewAHReport", true, true, e2e::T_Box{0, 0, 900, 300}, {}, {}};
+    auto cell = [&](size_t column, int y, const std::string& t) {
+      const int x = 10 + 100 * int(column);
+      v.texts.push_back({e2e::T_Box{x, y, x + 80, y + 16}, 16, t});
+    };
+    for (size_t c = 0; c < headers.size(); ++c) cell(c, 10, headers[c]);
+    int y = 30;
+    for (const auto& [h, aShare] : {std::pair{h1, a}, std::pair{h30, static_cast<const peers::SimMerch*>(nullptr)}}) {
+      const truth::Panel ph = truth::PanelOf(mk, h->index, m_at);
+      cell(0, y, h->code), cell(1, y, h->name), cell(2, y, Fixed(ph.last, 3)), cell(3, y, Fixed(ph.change, 2));
+      cell(4, y, Fixed(ph.volume, 0));
+      if (aShare) {
+        const truth::Panel pa = truth::PanelOf(mk, aShare->index, m_at);
+        cell(5, y, " " + aShare->code), cell(6, y, Fixed(hPriceForA ? ph.last : pa.last, 2)), cell(7, y, Fixed(pa.change, 2));
+      }
+      y += 20;
+    }
+    return v;
+  };
+  const auto right = e2e::JudgeTruth("AH行情", 33421, view(m_merch, false), m_tree, m_market);
+  EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
+  EXPECT_NE(right.detail.find("2 A/H pairs"), std::string::npos) << right.detail;
+  const auto pair = e2e::JudgeTruth("AH行情", 33421, view(other, false), m_tree, m_market);
+  EXPECT_EQ(pair.state, E_Truth::Differs) << pair.detail;
+  EXPECT_NE(pair.detail.find("00001 pair"), std::string::npos) << pair.detail;
+  const auto price = e2e::JudgeTruth("AH行情", 33421, view(m_merch, true), m_tree, m_market);
+  EXPECT_EQ(price.state, E_Truth::Differs) << price.detail;
+  EXPECT_NE(price.detail.find("00001 A股现价 shown"), std::string::npos) << price.detail;
+}
+
 }  // namespace

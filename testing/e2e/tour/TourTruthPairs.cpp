@@ -1,0 +1,129 @@
+// AH行情 judged against the market: each row an H share and the A share the servers' pair table
+// ("AHcfg.xml") pairs it with, their prices, changes and volumes, and the H share's discount.
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "QuoteServer.h"
+#include "TourTruthKit.h"
+#include "Truth.h"
+
+namespace e2e {
+
+namespace {
+
+// The pairs of the servers' table: (A code, H code), the A share's market first in the file.
+const std::set<std::pair<std::string, std::string>>& AHPairs() {
+  static const std::set<std::pair<std::string, std::string>> kPairs = [] {
+    std::set<std::pair<std::string, std::string>> pairs;
+    const std::string xml = peers::QuoteServer().AHTableBody();
+    const auto attribute = [&](size_t from, const char* name) {
+      const std::string key = std::string(" ") + name + "=\"";
+      const size_t at = xml.find(key, from);
+      if (at == std::string::npos) return std::string();
+      const size_t begin = at + key.size(), end = xml.find('"', begin);
+      return xml.substr(begin, end - begin);
+    };
+    for (size_t at = xml.find("<s "); at != std::string::npos; at = xml.find("<s ", at + 1))
+      pairs.emplace(attribute(at, "a"), attribute(at, "h"));
+    return pairs;
+  }();
+  return kPairs;
+}
+
+const peers::SimMerch* MerchOfKind(const peers::QuoteMarket& mk, const std::string& code, peers::SimKind kind) {
+  for (const peers::SimMerch& m : mk.Merchs())
+    if (m.code == code && m.kind == kind) return &m;
+  return nullptr;
+}
+
+}  // namespace
+
+T_TruthVerdict JudgeAHReport(const qtest::ScreenText& shown, TourMarket& market, const std::vector<uint32_t>& moments) {
+  using namespace truthkit;
+  peers::QuoteMarket& mk = market.Market();
+  T_TruthVerdict v;
+  const auto grid = shown.Grid({"H股代码", "名称"});
+  if (!grid) {
+    v.detail = "no H股代码/名称 header";
+    return v;
+  }
+  const peers::SimMerch* rate = mk.Find(2006, "CNYHKD");
+  struct T_Column {
+    const char* header;
+    bool hong;  // the H share's, else the A share's
+    double (*figure)(const truth::Panel&);
+  };
+  // clang-format off
+  static const T_Column kColumns[] = {
+    {"H股现价", true, [](const truth::Panel& p) { return p.last; }},
+    {"H涨跌", true, [](const truth::Panel& p) { return p.change; }},
+    {"H涨跌幅%", true, [](const truth::Panel& p) { return p.changePercent; }},
+    {"H成交量(股)", true, [](const truth::Panel& p) { return p.volume; }},
+    {"A股现价", false, [](const truth::Panel& p) { return p.last; }},
+    {"A涨跌", false, [](const truth::Panel& p) { return p.change; }},
+    {"A涨跌幅%", false, [](const truth::Panel& p) { return p.changePercent; }},
+    {"A成交量(股)", false, [](const truth::Panel& p) { return p.volume; }},
+  };
+  // clang-format on
+  T_Look look{moments.empty() ? 0 : moments.front(), {}};
+  size_t rows = 0;
+  for (size_t r = 0; r < grid->rows.size() && rows < 12; ++r) {
+    const std::string hCode = CodeIn(grid->Cell(r, "H股代码")), aCode = CodeIn(grid->Cell(r, "A股代码"));
+    if (hCode.empty()) continue;
+    ++rows;
+    const peers::SimMerch* h = MerchOfKind(mk, hCode, peers::SimKind::HongKong);
+    const peers::SimMerch* a = aCode.empty() ? nullptr : MerchOfKind(mk, aCode, peers::SimKind::Stock);
+    if (!h || (!aCode.empty() && !a)) {
+      look.checks.push_back(T_Check{hCode + " " + aCode, "no share of that code", 0, false});
+      continue;
+    }
+    // the pair as the table pairs it (an H share without a listed A share shows none)
+    bool paired = false, listedA = false;
+    for (const auto& [ac, hc] : AHPairs())
+      if (hc == hCode) {
+        listedA = listedA || MerchOfKind(mk, ac, peers::SimKind::Stock) != nullptr;
+        paired = paired || ac == aCode;
+      }
+    look.checks.push_back(T_Check{hCode + " pair", aCode.empty() ? "no A share" : aCode, 0, a ? paired : !listedA});
+    const std::string name = Trimmed(grid->Cell(r, "名称"));
+    look.checks.push_back(T_Check{hCode + " 名称", name, 0, name == h->name || name == h->shortName});
+    // each share's figures at the moment that agrees best with them (their quotes come apart)
+    for (bool hong : {true, false}) {
+      const peers::SimMerch* m = hong ? h : a;
+      if (!m) continue;
+      T_Look best;
+      for (uint32_t at : moments) {
+        T_Look l{at, {}};
+        const truth::Panel p = truth::PanelOf(mk, m->index, at);
+        for (const T_Column& c : kColumns)
+          if (c.hong == hong && !grid->Cell(r, c.header).empty())
+            l.checks.push_back(Compare(hCode + " " + c.header, grid->Cell(r, c.header), c.figure(p)));
+        if (best.checks.empty() || l.Agreeing() > best.Agreeing()) best = std::move(l);
+      }
+      look.checks.insert(look.checks.end(), best.checks.begin(), best.checks.end());
+    }
+    // the discount: the A price less the H price in yuan, over the A price
+    const std::string price = grid->Cell(r, "H折让价"), percent = grid->Cell(r, "H折让%");
+    if (a && rate && (!price.empty() || !percent.empty())) {
+      T_Look best;
+      for (uint32_t at : moments) {
+        const double pA = truth::PanelOf(mk, a->index, at).last, pH = truth::PanelOf(mk, h->index, at).last;
+        const double r2 = truth::PanelOf(mk, rate->index, at).last;
+        if (r2 <= 0 || pA <= 0) continue;
+        T_Look l{at, {}};
+        if (!price.empty()) l.checks.push_back(Compare(hCode + " H折让价", price, pA - pH / r2));
+        if (!percent.empty()) l.checks.push_back(Compare(hCode + " H折让%", percent, (pA - pH / r2) / pA * 100));
+        if (best.checks.empty() || l.Agreeing() > best.Agreeing()) best = std::move(l);
+      }
+      look.checks.insert(look.checks.end(), best.checks.begin(), best.checks.end());
+    }
+  }
+  if (!rows) {
+    v.detail = "no row of an H share's code";
+    return v;
+  }
+  return Verdict({look}, std::to_string(rows) + " A/H pairs");
+}
+
+}  // namespace e2e
