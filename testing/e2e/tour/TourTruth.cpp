@@ -1503,6 +1503,9 @@ T_TruthVerdict JudgeRankBoxes(const ScreenText& shown, TourMarket& market, const
 // clang-format off
 const std::pair<const char*, const char*> kWindowsWithout[] = {
   {"公式管理", "the formulas' names and texts: no market figure"},
+  {"经纪监察", "fixed captions (经纪 01, 买盘信息(10), 卖盘信息(20)) over empty grids: the window takes no data"},
+  {"F10 页面", "a web page drawn by the web host: its texts are not in the drawn-text record"},
+  {"F10 背景资料", "a web page drawn by the web host: its texts are not in the drawn-text record"},
   {"市场雷达", "the radar's conditions: no market figure"},
   {"条件预警", "the alarms' conditions: no market figure"},
   {"条件选股器", "the choosing conditions: its list of merchs comes from a run the user starts"},
@@ -1575,7 +1578,8 @@ T_TruthVerdict JudgeWindowTruth(const std::string& rowName, unsigned long hwnd, 
     if (shown.Find("现手") && shown.Find("(时间)")) return JudgeTimeSales(shown, *m, market, moments);
   }
   if (shown.Find("最新价格") && shown.Find("方向") && shown.Find("代码")) return JudgeMonitor(shown, market, moments);
-  v.detail = "a window: no judge of its figures yet (经纪监察, F10 and 今日vcm关注 to write)";
+  if (shown.FindContaining("vcm关注")) return JudgeVcmWatch(shown, market);
+  v.detail = "a window: no judge of its figures yet";
   return v;
 }
 

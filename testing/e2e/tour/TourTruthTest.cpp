@@ -643,4 +643,29 @@ TEST_F(TourTruthTest, AnAHReportsPairsAgreeAndAWrongPairOrPriceIsNamed) {
   EXPECT_NE(price.detail.find("00001 A股现价 shown"), std::string::npos) << price.detail;
 }
 
+// 今日vcm关注 as the terminal draws it: the list of the watched merchs' windows of today (none in
+// the market's morning for HSICC and HHICC); a window listed that the market never had is named.
+TEST_F(TourTruthTest, TheVcmWatchListsTodaysWindowsAndOneThatNeverWasIsNamed) {
+  const unsigned long dialog = 78;
+  auto window = [&](bool row) {
+    WindowTree tree = m_tree;
+    auto put = [&](int x, int y, const std::string& text) {
+      tree.drawn.emplace_back(dialog, WindowTree::T_Text{e2e::T_Box{x, y, x + 50, y + 12}, 12, text});
+    };
+    put(10, 5, "今日vcm关注"), put(40, 40, "当前关注商品无 VCM.");
+    int x = 10;
+    for (const char* h : {"代码", "开始", "结束", "参考价", "最高价", "最低价"}) put(x, 80, h), x += 60;
+    if (row) {
+      x = 10;
+      for (const char* t : {"HSICC", "10:00:00", "10:05:00", "3400.00", "3740.00", "3060.00"}) put(x, 100, t), x += 60;
+    }
+    return tree;
+  };
+  const auto none = e2e::JudgeWindowTruth("今日vcm关注", dialog, window(false), m_market);
+  EXPECT_EQ(none.state, E_Truth::Agrees) << none.detail;
+  const auto never = e2e::JudgeWindowTruth("今日vcm关注", dialog, window(true), m_market);
+  EXPECT_EQ(never.state, E_Truth::Differs) << never.detail;
+  EXPECT_NE(never.detail.find("HSICC window shown 10:00:00-10:05:00"), std::string::npos) << never.detail;
+}
+
 }  // namespace
