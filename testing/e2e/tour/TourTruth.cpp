@@ -1756,6 +1756,7 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     case 33407: return JudgeCapitalFlow(shown, tree, market, moments);
     case 33353: return JudgeTickChart(shown, market, moments);
     case 33421: return JudgeAHReport(shown, market, moments);
+    case 33399: return JudgeArbitrageReport(shown, market, moments);
     case 33398: return JudgeMultiMerchTrend(shown, market, moments);
     case 33397:
       // the index the title names (the page's panel shows another merch)

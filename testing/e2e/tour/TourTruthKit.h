@@ -76,6 +76,10 @@ T_TruthVerdict JudgeMultiMerchTrend(const qtest::ScreenText& shown, TourMarket& 
 // AH行情 (33421): each pair's H and A figures, the pair as the servers' table pairs them, and the H
 // share's discount at the yuan's rate (CNYHKD).
 T_TruthVerdict JudgeAHReport(const qtest::ScreenText& shown, TourMarket& market, const std::vector<uint32_t>& moments);
+// 套利报价表 (33399): each two-leg model ("A/B" a ratio, "A-B" a difference of its legs' full
+// names): the legs' prices and the spreads of their last, open and previous close, at the books.
+T_TruthVerdict JudgeArbitrageReport(const qtest::ScreenText& shown, TourMarket& market,
+                                    const std::vector<uint32_t>& moments);
 // 今日vcm关注: the watched merchs' volatility-control windows of today (the system's HSICC and
 // HHICC; a new user adds none), each row's window and prices.
 T_TruthVerdict JudgeVcmWatch(const qtest::ScreenText& shown, TourMarket& market);

@@ -1,5 +1,6 @@
-// AH行情 judged against the market: each row an H share and the A share the servers' pair table
-// ("AHcfg.xml") pairs it with, their prices, changes and volumes, and the H share's discount.
+// Reports of pairs judged against the market: AH行情 (each row an H share and the A share the
+// servers' pair table, "AHcfg.xml", pairs it with, their figures and the H share's discount) and
+// 套利报价表 (each model's legs and spreads).
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -124,6 +125,71 @@ T_TruthVerdict JudgeAHReport(const qtest::ScreenText& shown, TourMarket& market,
     return v;
   }
   return Verdict({look}, std::to_string(rows) + " A/H pairs");
+}
+
+// ---- 套利报价表: a row a model named by its legs' full names, "A/B" their ratio and "A-B" their
+// difference; 对价价差 buys A at its ask and sells B at its bid, 挂价价差 the other way, at the books
+// kept; the settlement spreads are not judged (a share has no settlement price) ----
+T_TruthVerdict JudgeArbitrageReport(const qtest::ScreenText& shown, TourMarket& market,
+                                    const std::vector<uint32_t>& moments) {
+  using namespace truthkit;
+  peers::QuoteMarket& mk = market.Market();
+  T_TruthVerdict v;
+  const auto grid = shown.Grid({"套利模型", "最新价差"});
+  if (!grid) {
+    v.detail = "no 套利模型/最新价差 header";
+    return v;
+  }
+  T_Look look{moments.empty() ? 0 : moments.front(), {}};
+  size_t rows = 0;
+  for (size_t r = 0; r < grid->rows.size() && rows < 16; ++r) {
+    const std::string name = Trimmed(grid->Cell(r, "套利模型"));
+    const size_t slash = name.find('/'), dash = name.find('-');
+    const bool ratio = slash != std::string::npos;
+    const size_t cut = ratio ? slash : dash;
+    if (name.empty() || cut == std::string::npos || cut == 0) continue;
+    ++rows;
+    std::vector<const peers::SimMerch*> legs[2];
+    for (const peers::SimMerch& m : mk.Merchs())
+      for (int k = 0; k < 2; ++k)
+        if (m.kind == peers::SimKind::Stock && m.name == (k ? name.substr(cut + 1) : name.substr(0, cut)))
+          legs[k].push_back(&m);
+    if (legs[0].empty() || legs[1].empty()) {
+      look.checks.push_back(T_Check{name, "no share of a leg's name", 0, false});
+      continue;
+    }
+    const auto spread = [&](double a, double b) { return ratio ? (b != 0 ? a / b : 0) : a - b; };
+    // of the legs' namesakes the pair whose figures the row shows best, at its best moment
+    T_Look best;
+    for (const peers::SimMerch* a : legs[0])
+      for (const peers::SimMerch* b : legs[1]) {
+        market.Watch(a->index), market.Watch(b->index);
+        for (uint32_t at : moments) {
+          const truth::Panel pa = truth::PanelOf(mk, a->index, at), pb = truth::PanelOf(mk, b->index, at);
+          T_Look l{at, {}};
+          const auto cell = [&](const char* header, double truth) {
+            if (!grid->Cell(r, header).empty()) l.checks.push_back(Compare(name + " " + header, grid->Cell(r, header), truth));
+          };
+          cell("A 最新价", pa.last), cell("B 最新价", pb.last);
+          cell("最新价差", spread(pa.last, pb.last));
+          cell("开盘价差", spread(pa.open, pb.open));
+          cell("昨收价差", spread(pa.prevClose, pb.prevClose));
+          cell("价差涨跌", spread(pa.last, pb.last) - spread(pa.prevClose, pb.prevClose));
+          peers::SimQuote qa, qb;
+          if (market.BookAt(a->index, at, &qa) && market.BookAt(b->index, at, &qb)) {
+            cell("对价价差", spread(qa.ask[0].price, qb.bid[0].price));
+            cell("挂价价差", spread(qa.bid[0].price, qb.ask[0].price));
+          }
+          if (best.checks.empty() || l.Agreeing() > best.Agreeing()) best = std::move(l);
+        }
+      }
+    look.checks.insert(look.checks.end(), best.checks.begin(), best.checks.end());
+  }
+  if (!rows) {
+    v.detail = "no model's row";
+    return v;
+  }
+  return Verdict({look}, std::to_string(rows) + " arbitrage models");
 }
 
 }  // namespace e2e

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "QuoteServer.h"
@@ -666,6 +667,50 @@ TEST_F(TourTruthTest, TheVcmWatchListsTodaysWindowsAndOneThatNeverWasIsNamed) {
   const auto never = e2e::JudgeWindowTruth("今日vcm关注", dialog, window(true), m_market);
   EXPECT_EQ(never.state, E_Truth::Differs) << never.detail;
   EXPECT_NE(never.detail.find("HSICC window shown 10:00:00-10:05:00"), std::string::npos) << never.detail;
+}
+
+// 套利报价表 as the terminal draws it: a ratio and a difference model by their legs' full names; the
+// difference's counter spread drawn at the queue prices (A's bid against B's ask) is named.
+TEST_F(TourTruthTest, AnArbitrageReportsSpreadsAgreeAndACounterSpreadAtTheQueueIsNamed) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  const peers::SimMerch* b = mk.Find(1, "600004");
+  const peers::SimMerch* c = mk.Find(1, "600003");
+  const peers::SimMerch* d = mk.Find(1, "600005");
+  ASSERT_TRUE(b && c && d);
+  // the books of the moment shown (the market keeps the A shares' from its start)
+  peers::SimQuote kc, kd;
+  ASSERT_TRUE(m_market.BookAt(c->index, m_at, &kc));
+  ASSERT_TRUE(m_market.BookAt(d->index, m_at, &kd));
+  ASSERT_GT(kc.ask[0].price - kd.bid[0].price, kc.bid[0].price - kd.ask[0].price + 0.015);
+  const std::vector<std::string> headers = {"套利模型", "对价价差", "最新价差", "价差涨跌", "A 最新价", "B 最新价", "昨收价差"};
+  auto view = [&](bool queue) {
+    WindowTree::T_View v{33399, "CIoViewReportArbitrage", true, true, e2e::T_Box{0, 0, 900, 300}, {}, {}};
+    auto cell = [&](size_t column, int y, const std::string& t) {
+      const int x = 10 + 110 * int(column);
+      v.texts.push_back({e2e::T_Box{x, y, x + 100, y + 16}, 16, t});
+    };
+    for (size_t k = 0; k < headers.size(); ++k) cell(k, 10, headers[k]);
+    int y = 30;
+    for (const auto& [a, other, ratio] : {std::tuple{m_merch, b, true}, std::tuple{c, d, false}}) {
+      const truth::Panel pa = truth::PanelOf(mk, a->index, m_at), pb = truth::PanelOf(mk, other->index, m_at);
+      const auto spread = [&](double x, double z) { return ratio ? x / z : x - z; };
+      cell(0, y, a->name + (ratio ? "/" : "-") + other->name);
+      if (a == c)
+        cell(1, y, Fixed(queue ? spread(kc.bid[0].price, kd.ask[0].price) : spread(kc.ask[0].price, kd.bid[0].price), 2));
+      const int places = ratio ? 3 : 2;
+      cell(2, y, Fixed(spread(pa.last, pb.last), places));
+      cell(3, y, Fixed(spread(pa.last, pb.last) - spread(pa.prevClose, pb.prevClose), places));
+      cell(4, y, Fixed(pa.last, 2)), cell(5, y, Fixed(pb.last, 2)), cell(6, y, Fixed(spread(pa.prevClose, pb.prevClose), places));
+      y += 20;
+    }
+    return v;
+  };
+  const auto right = e2e::JudgeTruth("套利报价表", 33399, view(false), m_tree, m_market);
+  EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
+  EXPECT_NE(right.detail.find("2 arbitrage models"), std::string::npos) << right.detail;
+  const auto queue = e2e::JudgeTruth("套利报价表", 33399, view(true), m_tree, m_market);
+  EXPECT_EQ(queue.state, E_Truth::Differs) << queue.detail;
+  EXPECT_NE(queue.detail.find(c->name + "-" + d->name + " 对价价差 shown"), std::string::npos) << queue.detail;
 }
 
 }  // namespace
