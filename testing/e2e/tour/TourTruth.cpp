@@ -1757,6 +1757,8 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     case 33353: return JudgeTickChart(shown, market, moments);
     case 33421: return JudgeAHReport(shown, market, moments);
     case 33399: return JudgeArbitrageReport(shown, market, moments);
+    case 33377: return JudgeArbitrageChart(shown, market, moments, false);
+    case 33400: return JudgeArbitrageChart(shown, market, moments, true);
     case 33398: return JudgeMultiMerchTrend(shown, market, moments);
     case 33397:
       // the index the title names (the page's panel shows another merch)

@@ -80,6 +80,10 @@ T_TruthVerdict JudgeAHReport(const qtest::ScreenText& shown, TourMarket& market,
 // names): the legs' prices and the spreads of their last, open and previous close, at the books.
 T_TruthVerdict JudgeArbitrageReport(const qtest::ScreenText& shown, TourMarket& market,
                                     const std::vector<uint32_t>& moments);
+// 套利K线图 (33377) and 套利分时图 (33400, `trend`): the spread's bars (the legs' bars of the same
+// time, their closes' ratio or difference), the trend's 收盘价差 and the MACD of its title.
+T_TruthVerdict JudgeArbitrageChart(const qtest::ScreenText& shown, TourMarket& market,
+                                   const std::vector<uint32_t>& moments, bool trend);
 // 今日vcm关注: the watched merchs' volatility-control windows of today (the system's HSICC and
 // HHICC; a new user adds none), each row's window and prices.
 T_TruthVerdict JudgeVcmWatch(const qtest::ScreenText& shown, TourMarket& market);

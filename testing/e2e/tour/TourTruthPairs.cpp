@@ -3,6 +3,7 @@
 // 套利报价表 (each model's legs and spreads).
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include "QuoteServer.h"
@@ -190,6 +191,73 @@ T_TruthVerdict JudgeArbitrageReport(const qtest::ScreenText& shown, TourMarket& 
     return v;
   }
   return Verdict({look}, std::to_string(rows) + " arbitrage models");
+}
+
+// ---- 套利K线图 and 套利分时图: "两腿套利 松禾银行/禾川银行(日线)" or "... 收盘价差:1.122"; the spread of
+// each time both legs have a bar, at its newest ----
+T_TruthVerdict JudgeArbitrageChart(const qtest::ScreenText& shown, TourMarket& market,
+                                   const std::vector<uint32_t>& moments, bool trend) {
+  using namespace truthkit;
+  peers::QuoteMarket& mk = market.Market();
+  T_TruthVerdict v;
+  const qtest::T_ScreenItem* title = shown.FindContaining("两腿套利 ");
+  if (!title) {
+    v.detail = "no \"两腿套利\" title";
+    return v;
+  }
+  std::string name = title->text.substr(title->text.find("两腿套利 ") + std::string("两腿套利 ").size());
+  std::optional<truth::Period> period = trend ? std::optional<truth::Period>(truth::Period::Min1) : std::nullopt;
+  if (const size_t open = name.find('('); open != std::string::npos) {
+    const std::string shownPeriod = name.substr(open + 1, name.find(')', open) - open - 1);
+    for (truth::Period p : {truth::Period::Min1, truth::Period::Min5, truth::Period::Min15, truth::Period::Min30,
+                            truth::Period::Min60, truth::Period::Day, truth::Period::Week, truth::Period::Month})
+      if (shownPeriod == truth::PeriodName(p)) period = p;
+    name = name.substr(0, open);
+  }
+  name = Trimmed(name.substr(0, name.find(' ')));
+  const size_t slash = name.find('/'), dash = name.find('-');
+  const bool ratio = slash != std::string::npos;
+  const size_t cut = ratio ? slash : dash;
+  const peers::SimMerch* legs[2] = {nullptr, nullptr};
+  for (const peers::SimMerch& m : mk.Merchs())
+    for (int k = 0; k < 2 && cut != std::string::npos; ++k)
+      if (m.kind == peers::SimKind::Stock && !legs[k] && m.name == (k ? name.substr(cut + 1) : name.substr(0, cut)))
+        legs[k] = &m;
+  if (!legs[0] || !legs[1] || !period) {
+    v.detail = "no model's legs or period in the title (" + title->text + ")";
+    return v;
+  }
+  const auto pairs = shown.TitlePairs();
+  std::vector<T_Look> looks;
+  for (uint32_t at : moments) {
+    const std::vector<truth::Bar> a = trend ? truth::TodayMinutes(mk, legs[0]->index, at)
+                                            : truth::Bars(mk, legs[0]->index, *period, at);
+    const std::vector<truth::Bar> b = trend ? truth::TodayMinutes(mk, legs[1]->index, at)
+                                            : truth::Bars(mk, legs[1]->index, *period, at);
+    std::vector<truth::Bar> spread;
+    for (size_t i = 0, j = 0; i < a.size() && j < b.size();) {
+      if (a[i].time < b[j].time) { ++i; continue; }
+      if (b[j].time < a[i].time) { ++j; continue; }
+      truth::Bar s;
+      s.time = a[i].time;
+      s.close = ratio ? (b[j].close != 0 ? a[i].close / b[j].close : 0) : a[i].close - b[j].close;
+      s.open = s.high = s.low = s.close;
+      spread.push_back(s);
+      ++i, ++j;
+    }
+    if (spread.empty()) continue;
+    T_Look look{at, {}};
+    if (auto it = pairs.find("收盘价差"); it != pairs.end()) look.checks.push_back(Compare("收盘价差", it->second, spread.back().close));
+    for (const truth::Line& l : truth::Indicator(spread, "MACD"))
+      if (auto it = pairs.find(l.name); it != pairs.end() && !l.values.empty())
+        look.checks.push_back(Compare(l.name, it->second, l.values.back(), false));
+    looks.push_back(std::move(look));
+  }
+  if (looks.empty()) {
+    v.detail = name + ": no bar of both legs";
+    return v;
+  }
+  return Verdict(looks, name + (trend ? " spread's newest minute" : std::string(" spread's newest ") + truth::PeriodName(*period)));
 }
 
 }  // namespace e2e

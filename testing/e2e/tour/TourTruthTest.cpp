@@ -713,4 +713,51 @@ TEST_F(TourTruthTest, AnArbitrageReportsSpreadsAgreeAndACounterSpreadAtTheQueueI
   EXPECT_NE(queue.detail.find(c->name + "-" + d->name + " 对价价差 shown"), std::string::npos) << queue.detail;
 }
 
+// The arbitrage charts as the terminal titles them: the K-line's MACD of the spread's day bars and
+// the trend's 收盘价差 at its newest minute; the MACD of the first leg alone, and its price for the
+// spread, are named.
+TEST_F(TourTruthTest, ArbitrageChartsTitlesAgreeAndALegsOwnFiguresAreNamed) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  const peers::SimMerch* b = mk.Find(1, "600004");
+  ASSERT_NE(b, nullptr);
+  const std::string model = m_merch->name + "/" + b->name;
+  const std::vector<truth::Bar> da = truth::Bars(mk, m_merch->index, truth::Period::Day, m_at);
+  const std::vector<truth::Bar> db = truth::Bars(mk, b->index, truth::Period::Day, m_at);
+  ASSERT_EQ(da.size(), db.size());
+  std::vector<truth::Bar> spread = da;
+  for (size_t k = 0; k < spread.size(); ++k) {
+    ASSERT_EQ(da[k].time, db[k].time);
+    spread[k].close = da[k].close / db[k].close;
+  }
+  auto kline = [&](const std::vector<truth::Bar>& bars) {
+    WindowTree::T_View v{33377, "CIoViewKLineArbitrage", true, true, e2e::T_Box{0, 0, 900, 600}, {}, {}};
+    v.texts.push_back({e2e::T_Box{4, 2, 300, 18}, 16, "两腿套利 " + model + "(日线) "});
+    v.texts.push_back({e2e::T_Box{310, 2, 360, 18}, 16, "套利K线"});
+    int x = 4;
+    for (const truth::Line& l : truth::Indicator(bars, "MACD")) {
+      v.texts.push_back({e2e::T_Box{x, 500, x + 80, 516}, 16, l.name + ":" + Fixed(l.values.back(), 4)});
+      x += 90;
+    }
+    return v;
+  };
+  const auto right = e2e::JudgeTruth("套利K线图", 33377, kline(spread), m_tree, m_market);
+  EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
+  EXPECT_NE(right.detail.find("3/3 figures agree"), std::string::npos) << right.detail;
+  const auto leg = e2e::JudgeTruth("套利K线图", 33377, kline(da), m_tree, m_market);
+  EXPECT_EQ(leg.state, E_Truth::Differs) << leg.detail;
+  EXPECT_NE(leg.detail.find("DIF shown"), std::string::npos) << leg.detail;
+  // the trend's newest minute
+  const truth::Panel pa = truth::PanelOf(mk, m_merch->index, m_at), pb = truth::PanelOf(mk, b->index, m_at);
+  auto trend = [&](double value) {
+    WindowTree::T_View v{33400, "CIoViewTrendArbitrage", true, true, e2e::T_Box{0, 0, 900, 600}, {}, {}};
+    v.texts.push_back({e2e::T_Box{4, 2, 400, 18}, 16, "两腿套利 " + model + " 收盘价差:" + Fixed(value, 3)});
+    return v;
+  };
+  const auto newest = e2e::JudgeTruth("套利分时图", 33400, trend(pa.last / pb.last), m_tree, m_market);
+  EXPECT_EQ(newest.state, E_Truth::Agrees) << newest.detail;
+  const auto price = e2e::JudgeTruth("套利分时图", 33400, trend(pa.last), m_tree, m_market);
+  EXPECT_EQ(price.state, E_Truth::Differs) << price.detail;
+  EXPECT_NE(price.detail.find("收盘价差 shown " + Fixed(pa.last, 3)), std::string::npos) << price.detail;
+}
+
 }  // namespace
