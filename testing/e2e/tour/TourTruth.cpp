@@ -968,10 +968,8 @@ T_TruthVerdict JudgeOptionsChain(const ScreenText& shown, TourMarket& market, co
   QuoteMarket& mk = market.Market();
   T_TruthVerdict v;
   const auto* strikeHead = shown.Find("行使价");
-  if (!strikeHead) {
-    v.detail = "no 行使价 column (the analysis mode: its figures' judge is not written yet)";
-    return v;
-  }
+  // the analysis mode: the spot and future panel over a side's greeks, without strikes
+  if (!strikeHead) return JudgeOptionsAnalysis(shown, market, moments);
   std::vector<const qtest::T_ScreenItem*> heads;
   for (const auto& i : shown.Items())
     if (std::abs(i.CentreY() - strikeHead->CentreY()) <= 4 && !Trimmed(i.text).empty()) heads.push_back(&i);
@@ -1665,7 +1663,7 @@ TourMarket::TourMarket(uint32_t exchangeDay, uint32_t atSecond) {
   for (uint16_t id : {1, 3, 1001, 1004, 1008})
     for (const peers::SimMerch* m : m_market->MerchsOf(id))
       if (m->kind == peers::SimKind::Stock) Watch(m->index);
-  // the options' (their quotes are re-priced every step)
+  // the options' (their quotes are re-priced every step) and the futures' (the analysis panel's)
   for (const peers::SimMerch& m : m_market->Merchs())
     if (m.kind == peers::SimKind::Option) Watch(m.index);
   // and the Hong Kong shares' (their queues and brokers too)

@@ -84,6 +84,10 @@ T_TruthVerdict JudgeArbitrageReport(const qtest::ScreenText& shown, TourMarket& 
 // time, their closes' ratio or difference), the trend's 收盘价差 and the MACD of its title.
 T_TruthVerdict JudgeArbitrageChart(const qtest::ScreenText& shown, TourMarket& market,
                                    const std::vector<uint32_t>& moments, bool trend);
+// 期权分析模式 (33382 in its analysis mode): the spot and future panel ("现货", "期货" rows: the future
+// its name shows and the index it is on) and the calls' and puts' volume totals of its chain.
+T_TruthVerdict JudgeOptionsAnalysis(const qtest::ScreenText& shown, TourMarket& market,
+                                    const std::vector<uint32_t>& moments);
 // 今日vcm关注: the watched merchs' volatility-control windows of today (the system's HSICC and
 // HHICC; a new user adds none), each row's window and prices.
 T_TruthVerdict JudgeVcmWatch(const qtest::ScreenText& shown, TourMarket& market);

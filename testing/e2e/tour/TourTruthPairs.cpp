@@ -3,6 +3,7 @@
 // 套利报价表 (each model's legs and spreads).
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <set>
 
@@ -258,6 +259,90 @@ T_TruthVerdict JudgeArbitrageChart(const qtest::ScreenText& shown, TourMarket& m
     return v;
   }
   return Verdict(looks, name + (trend ? " spread's newest minute" : std::string(" spread's newest ") + truth::PeriodName(*period)));
+}
+
+// ---- 期权分析模式: a panel of two rows under its headers, "现货" the index and "期货" the future the
+// view names ("港联期指Z7"), each figure under its header but the future's book (the replay keeps
+// no futures' books: keeping them at every step made the options' replayed quotes differ); 溢价/折价
+// the future less the index; the chain's 认购总数/认沽总数 (the volumes of its calls and puts: the
+// future's class and expiry) ----
+T_TruthVerdict JudgeOptionsAnalysis(const qtest::ScreenText& shown, TourMarket& market,
+                                    const std::vector<uint32_t>& moments) {
+  using namespace truthkit;
+  peers::QuoteMarket& mk = market.Market();
+  T_TruthVerdict v;
+  const peers::SimMerch* future = nullptr;
+  for (const auto& i : shown.Items())
+    for (const peers::SimMerch& m : mk.Merchs())
+      if (!future && m.kind == peers::SimKind::Future && !m.classCode.empty() && m.name == Trimmed(i.text)) future = &m;
+  const qtest::T_ScreenItem* spotLabel = shown.Find("现货");
+  const qtest::T_ScreenItem* futureLabel = shown.Find("期货");
+  if (!future || !spotLabel || !futureLabel) {
+    v.detail = "no future named, or no 现货/期货 row";
+    return v;
+  }
+  const peers::SimMerch* spot = nullptr;
+  for (const peers::SimMerch& m : mk.Merchs())
+    if (!spot && m.kind == peers::SimKind::Index && m.code == future->underlying) spot = &m;
+  // the headers over the two rows: each figure under the header nearest its centre
+  std::vector<const qtest::T_ScreenItem*> heads;
+  for (const char* h : {"开市价", "最高", "最低", "买入", "卖出", "成交价", "总成交量/额", "昨收价", "升跌", "溢价/折价"})
+    for (const auto& i : shown.Items())
+      if (i.text == h && i.bottom <= spotLabel->top + 2 && spotLabel->top - i.bottom < 3 * spotLabel->height) {
+        heads.push_back(&i);
+        break;
+      }
+  const auto under = [&](const qtest::T_ScreenItem* label, const std::string& header) -> std::string {
+    const qtest::T_ScreenItem* head = nullptr;
+    for (const auto* h : heads)
+      if (h->text == header) head = h;
+    if (!head) return "";
+    for (const auto& i : shown.Items()) {
+      if (std::abs(i.CentreY() - label->CentreY()) > label->height / 2 || &i == label) continue;
+      const qtest::T_ScreenItem* nearest = nullptr;
+      for (const auto* h : heads)
+        if (!nearest || std::abs(h->CentreX() - i.CentreX()) < std::abs(nearest->CentreX() - i.CentreX())) nearest = h;
+      if (nearest == head) return Trimmed(i.text);
+    }
+    return "";
+  };
+  // the chain's calls and puts
+  double calls = 0, puts = 0;
+  std::vector<const peers::SimMerch*> chain;
+  for (const peers::SimMerch& m : mk.Merchs())
+    if (m.kind == peers::SimKind::Option && m.classCode == future->classCode && m.expiry == future->expiry)
+      chain.push_back(&m);
+  std::string callTotal, putTotal;
+  for (const auto& i : shown.Items()) {
+    unsigned n = 0;
+    if (std::sscanf(i.text.c_str(), "认购总数: %u", &n) == 1) callTotal = std::to_string(n);
+    if (std::sscanf(i.text.c_str(), "认沽总数: %u", &n) == 1) putTotal = std::to_string(n);
+  }
+  std::vector<T_Look> looks;
+  for (uint32_t at : moments) {
+    T_Look look{at, {}};
+    for (const auto& [label, m] : {std::pair{spotLabel, spot}, std::pair{futureLabel, future}}) {
+      if (!m) continue;
+      const std::string row = label->text + " ";
+      const truth::Panel p = truth::PanelOf(mk, m->index, at);
+      look.checks.push_back(Compare(row + "开市价", under(label, "开市价"), p.open));
+      look.checks.push_back(Compare(row + "最高", under(label, "最高"), p.high));
+      look.checks.push_back(Compare(row + "最低", under(label, "最低"), p.low));
+      look.checks.push_back(Compare(row + "成交价", under(label, "成交价"), p.last));
+      look.checks.push_back(Compare(row + "昨收价", under(label, "昨收价"), p.prevClose));
+      look.checks.push_back(Compare(row + "升跌", under(label, "升跌"), p.change));
+      if (m == future && spot)
+        look.checks.push_back(Compare(row + "溢价/折价", under(label, "溢价/折价"), p.last - truth::PanelOf(mk, spot->index, at).last));
+    }
+    calls = puts = 0;
+    for (const peers::SimMerch* o : chain)
+      (o->optionKind == "6" ? calls : puts) += truth::PanelOf(mk, o->index, at).volume;
+    look.checks.push_back(Compare("认购总数", callTotal, calls));
+    look.checks.push_back(Compare("认沽总数", putTotal, puts));
+    looks.push_back(std::move(look));
+  }
+  return Verdict(looks, future->code + " (" + (spot ? spot->code : std::string("no index")) + ") analysis panel and " +
+                            std::to_string(chain.size()) + " options' totals");
 }
 
 }  // namespace e2e

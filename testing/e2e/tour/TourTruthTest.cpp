@@ -760,4 +760,54 @@ TEST_F(TourTruthTest, ArbitrageChartsTitlesAgreeAndALegsOwnFiguresAreNamed) {
   EXPECT_NE(price.detail.find("收盘价差 shown " + Fixed(pa.last, 3)), std::string::npos) << price.detail;
 }
 
+// 期权分析模式's panel as the terminal draws it: "现货" the index and "期货" the future it names, each
+// figure under its header, and the chain's volume totals; the premium drawn against the previous
+// close, and the puts' total in the calls', are named.
+TEST_F(TourTruthTest, AnOptionsAnalysisPanelAgreesAndAPremiumOrATotalDrawnWrongIsNamed) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  const peers::SimMerch* future = nullptr;
+  for (const peers::SimMerch* m : mk.MerchsOf(2009))
+    if (!future && m->kind == peers::SimKind::Future) future = m;
+  ASSERT_NE(future, nullptr);
+  const peers::SimMerch* spot = nullptr;
+  for (const peers::SimMerch& m : mk.Merchs())
+    if (!spot && m.kind == peers::SimKind::Index && m.code == future->underlying) spot = &m;
+  ASSERT_NE(spot, nullptr);
+  double calls = 0, puts = 0;
+  for (const peers::SimMerch& m : mk.Merchs())
+    if (m.kind == peers::SimKind::Option && m.classCode == future->classCode && m.expiry == future->expiry)
+      (m.optionKind == "6" ? calls : puts) += truth::PanelOf(mk, m.index, m_at).volume;
+  ASSERT_GT(calls, 0);
+  ASSERT_GT(std::fabs(calls - puts), 1);
+  const truth::Panel ps = truth::PanelOf(mk, spot->index, m_at), pf = truth::PanelOf(mk, future->index, m_at);
+  auto view = [&](bool againstClose, bool swapTotals) {
+    WindowTree::T_View v{33382, "CIoViewOptionsReport", true, true, e2e::T_Box{0, 0, 1200, 900}, {}, {}};
+    auto put = [&](int x, int y, const std::string& t) { v.texts.push_back({e2e::T_Box{x, y, x + 60, y + 16}, 16, t}); };
+    put(10, 300, future->name);
+    const char* heads[] = {"开市价", "最高", "最低", "成交价", "昨收价", "升跌", "溢价/折价"};
+    for (int k = 0; k < 7; ++k) put(100 + 90 * k, 20, heads[k]);
+    int y = 42;
+    for (const auto& [label, p] : {std::pair{"现货", ps}, std::pair{"期货", pf}}) {
+      put(20, y, label);
+      const double figures[] = {p.open, p.high, p.low, p.last, p.prevClose, p.change};
+      for (int k = 0; k < 6; ++k) put(100 + 90 * k, y, Fixed(figures[k], 2));
+      if (std::string(label) == "期货") put(640, y, Fixed(againstClose ? pf.last - ps.prevClose : pf.last - ps.last, 0));
+      y += 22;
+    }
+    put(20, 800, "认购总数: " + Fixed(swapTotals ? puts : calls, 0) + "    认购/认沽比率 1.000");
+    put(700, 800, "认沽总数: " + Fixed(swapTotals ? calls : puts, 0) + "    认沽/认购比率 1.000");
+    return v;
+  };
+  const auto right = e2e::JudgeTruth("期权分析模式", 33382, view(false, false), m_tree, m_market);
+  EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
+  EXPECT_NE(right.detail.find(future->code + " (" + spot->code + ")"), std::string::npos) << right.detail;
+  ASSERT_FALSE(truth::Agrees(pf.last - ps.prevClose, pf.last - ps.last, 0));
+  const auto premium = e2e::JudgeTruth("期权分析模式", 33382, view(true, false), m_tree, m_market);
+  EXPECT_EQ(premium.state, E_Truth::Differs) << premium.detail;
+  EXPECT_NE(premium.detail.find("期货 溢价/折价 shown"), std::string::npos) << premium.detail;
+  const auto totals = e2e::JudgeTruth("期权分析模式", 33382, view(false, true), m_tree, m_market);
+  EXPECT_EQ(totals.state, E_Truth::Differs) << totals.detail;
+  EXPECT_NE(totals.detail.find("认购总数 shown " + Fixed(puts, 0)), std::string::npos) << totals.detail;
+}
+
 }  // namespace
