@@ -1663,7 +1663,7 @@ TourMarket::TourMarket(uint32_t exchangeDay, uint32_t atSecond) {
   for (uint16_t id : {1, 3, 1001, 1004, 1008})
     for (const peers::SimMerch* m : m_market->MerchsOf(id))
       if (m->kind == peers::SimKind::Stock) Watch(m->index);
-  // the options' (their quotes are re-priced every step) and the futures' (the analysis panel's)
+  // the options' (their quotes are re-priced every step)
   for (const peers::SimMerch& m : m_market->Merchs())
     if (m.kind == peers::SimKind::Option) Watch(m.index);
   // and the Hong Kong shares' (their queues and brokers too)
