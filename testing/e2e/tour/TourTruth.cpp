@@ -1775,6 +1775,7 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     case 33352:
     case 33381:
     case 33365:
+    case 33362:
     case 33418: {
       const peers::SimMerch* m = ShownMerch(market.Market(), shown, tree, viewType == 33379 || viewType == 33380);
       if (!m && viewType == 33355) return JudgeUnnamedTimeSales(shown, market, moments);
@@ -1786,6 +1787,8 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
       if (viewType == 33366) return JudgePanel(shown, *m, market, moments, &kHongKongPanel);
       if (viewType == 33379 || viewType == 33380) return JudgePanel(shown, *m, market, moments, &kLuckyPanel);
       if (viewType == 33373) return JudgePriceTable(shown, *m, market, moments);
+      // 分时查价: the day's trades in groups of 类型, (时间), 价格, 单量, as the tool bar's 分笔明细
+      if (viewType == 33362) return JudgeMinuteTrades(shown, *m, market, moments);
       if (viewType == 33355) return JudgeTimeSales(shown, *m, market, moments);
       if (viewType == 33351) return JudgeTrend(shown, *m, market, moments);
       if (viewType == 33381) return JudgeBrokerIO(shown, *m, market, moments);

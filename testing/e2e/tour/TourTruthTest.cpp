@@ -810,4 +810,40 @@ TEST_F(TourTruthTest, AnOptionsAnalysisPanelAgreesAndAPremiumOrATotalDrawnWrongI
   EXPECT_NE(totals.detail.find("认购总数 shown " + Fixed(puts, 0)), std::string::npos) << totals.detail;
 }
 
+// 分时查价 as the terminal draws it beside the page's panel: groups of 类型, (时间), 价格, 单量, a row a
+// trade; a trade at the bid drawn as A is named.
+TEST_F(TourTruthTest, APriceCheckViewsRowsAreTradesAndASideDrawnWrongIsNamed) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  std::vector<truth::TradeRow> trades;
+  for (const truth::TradeRow& t : truth::Trades(mk, m_merch->index, m_at))
+    if (t.side != 0) trades.push_back(t);
+  ASSERT_GE(trades.size(), 6u);
+  trades.erase(trades.begin(), trades.end() - 6);
+  size_t bid = trades.size();
+  for (size_t k = 0; k < trades.size(); ++k)
+    if (trades[k].side < 0) bid = k;
+  ASSERT_LT(bid, trades.size());
+  WindowTree tree = m_tree;
+  tree.views.push_back(Panel(Fixed(truth::PanelOf(mk, m_merch->index, m_at).last, 2), 1));
+  auto view = [&](bool wrongSide) {
+    WindowTree::T_View v{33362, "CIoViewFenShiChaJia", true, true, e2e::T_Box{0, 0, 600, 400}, {}, {}};
+    auto put = [&](int x, int y, const std::string& t) { v.texts.push_back({e2e::T_Box{x, y, x + 50, y + 16}, 16, t}); };
+    put(10, 10, "类型"), put(80, 10, "(时间)"), put(150, 10, "价格"), put(220, 10, "单量");
+    int y = 30;
+    for (size_t k = 0; k < trades.size(); ++k, y += 20) {
+      const bool ask = trades[k].side > 0 || (wrongSide && k == bid);
+      put(10, y, ask ? "A" : "B"), put(80, y, truth::TimeText(trades[k].time).substr(11, 5));
+      put(150, y, Fixed(trades[k].price, 2)), put(220, y, Fixed(trades[k].volume, 0));
+    }
+    return v;
+  };
+  const auto right = e2e::JudgeTruth("分时查价", 33362, view(false), tree, m_market);
+  EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
+  EXPECT_NE(right.detail.find(m_merch->code + " trades"), std::string::npos) << right.detail;
+  const auto side = e2e::JudgeTruth("分时查价", 33362, view(true), tree, m_market);
+  EXPECT_EQ(side.state, E_Truth::Differs) << side.detail;
+  EXPECT_NE(side.detail.find(" A " + Fixed(trades[bid].price, 2) + "x" + Fixed(trades[bid].volume, 0)), std::string::npos)
+      << side.detail;
+}
+
 }  // namespace
