@@ -211,6 +211,8 @@ const T_TourKnown kKnownTruth[] = {
   {"认股证主商品", "换手率% shows \"-\" for the Hong Kong shares, which have a turnover"},
   {"指数分时: 价格 均价 成交量", "the index's 均线 in the title is not the level its volume traded at (3528.62 against "
                                  "3528.9 at 10:02)"},
+  {"指数走势", "as 指数分时: the index's 均线 in the title is not the level its volume traded at (3526.40 against "
+               "the truth's 3526 at 10:00)"},
   {"即时监察", "a row caught before its merch's quote came keeps \"-\" for 涨跌 and 涨幅 (each row is written once, "
                "with the previous close the merch had then: 600055's 09:30 trade 20.190, truth +0.03); every row is a "
                "trade of its minute at its price, side and volume"},

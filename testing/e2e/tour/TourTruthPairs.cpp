@@ -263,7 +263,7 @@ T_TruthVerdict JudgeArbitrageChart(const qtest::ScreenText& shown, TourMarket& m
 
 // ---- 期权分析模式: a panel of two rows under its headers, "现货" the index and "期货" the future the
 // view names ("港联期指Z7"), each figure under its header but the future's book (the replay keeps
-// no futures' books: keeping them at every step made the options' replayed quotes differ); 溢价/折价
+// no futures' books); 溢价/折价
 // the future less the index; the chain's 认购总数/认沽总数 (the volumes of its calls and puts: the
 // future's class and expiry) ----
 T_TruthVerdict JudgeOptionsAnalysis(const qtest::ScreenText& shown, TourMarket& market,
