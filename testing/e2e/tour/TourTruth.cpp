@@ -1809,6 +1809,8 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     {33368, "a scatter of marks: its figures are places, not texts"},
     {33396, "a picture of the market's state: no figure drawn as text"},
     {33410, "a picture of a position: no figure drawn as text"},
+    {33402, "its four K-lines' titles name the merch and period only (no figure); the axes' marks are round steps "
+            "and of the last-price boxes, its only market figures, the record holds one of four"},
     {33405, "the new issues' calendar (dates, quotas, prices of issue): figures of a file, not of the market's trades"},
   };
   // clang-format on
