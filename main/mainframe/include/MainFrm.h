@@ -426,6 +426,7 @@ class CMainFrame : public CNewMDIFrameWnd,
   void ShowViewContextMenu(CIoViewBase* pView) override;
   // A K-line beside a view that reads one (the chip distribution), when its page has none.
   void PlaceKLinePartner(CIoViewBase* pView);
+  bool PlaceChipsBesideKLine();
   void OnViewMerchCommand(CIoViewBase* pView, UINT nId) override;
 
   // ---- the user-block observer and the server optimiser ----

@@ -12,6 +12,9 @@
 #include "FormulaLib.h"
 #include "FrameBars.h"
 #include "HotKeyActions.h"
+#include "IoViewChouMa.h"
+#include "ChartRegion.h"
+#include "IoViewKLine.h"
 #include "IoViewTypes.h"
 #include "IoViewStarry.h"
 #include "KeyBoardDlg.h"
@@ -27,6 +30,7 @@
 #include "SysConfig.h"
 #include "ViewContextMenu.h"
 #include "ViewRoads.h"
+#include "WindowPicture.h"
 
 using namespace barstest;
 using mftest::Pump;
@@ -324,6 +328,51 @@ TEST_F(ViewRoads, TheChipDistributionInsertedOnTheTrendPageGetsAKLineAndAMenuToL
   m_pFrame->SendMessage(WM_COMMAND, 34013, 0);
   Pump();
   EXPECT_EQ(ViewOfTypeOnActivePage(33375), nullptr);
+}
+
+// On 行情 the K-line shares its pane with the trend as a tab: the chip view
+// inserted from it must not hide it, and draws beside it on its scale.
+TEST_F(ViewRoads, TheChipDistributionInsertedBesideTheQuotePagesKLineLeavesItShown) {
+  ASSERT_NE(m_pFrame->OpenPage(u"行情"), nullptr);
+  Pump();
+  CIoViewBase* kline = ViewOfTypeOnActivePage(33352);
+  ASSERT_NE(kline, nullptr);
+  ASSERT_TRUE(kline->IsWindowVisible());
+  kline->ActivateIoView(CString());
+  Pump();
+  m_pFrame->PostMessage(WM_COMMAND, 33375, 0);
+  Pump();
+  auto* chip = dynamic_cast<CIoViewChouMa*>(ViewOfTypeOnActivePage(33375));
+  ASSERT_NE(chip, nullptr);
+  EXPECT_TRUE(chip->IsWindowVisible());
+  EXPECT_TRUE(kline->IsWindowVisible());
+  EXPECT_EQ(chip->GetBoundKLine(), kline);
+  EXPECT_NE(kline->GetParentQintorView(), chip->GetParentQintorView());
+  CRect rcChip, rcKLine;
+  chip->GetWindowRect(&rcChip);
+  kline->GetWindowRect(&rcKLine);
+  EXPECT_LE(rcKLine.right, rcChip.left) << "the K-line stands left of the chips";
+  EXPECT_GT(rcKLine.Width(), rcChip.Width());
+  // the report and the price panel of the page stay shown
+  for (int type : {33354, 33356}) {
+    CIoViewBase* v = ViewOfTypeOnActivePage(type);
+    if (v) EXPECT_TRUE(v->IsWindowVisible()) << type;
+  }
+  // the chips are drawn over the K-line's price range, between its main region's top and bottom
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        Pump(5);
+        return !chip->GetResult().empty() && chip->GetPriceMax() > chip->GetPriceMin();
+      },
+      60000));
+  // on the K-line's main region's rows
+  CRect rcMain = dynamic_cast<CIoViewKLine*>(kline)->GetMainRegion()->GetRectCurves();
+  kline->ClientToScreen(&rcMain);
+  CRect rcChart = chip->GetChartRect();
+  chip->ClientToScreen(&rcChart);
+  EXPECT_NEAR(rcChart.top, rcMain.top, 2);
+  EXPECT_NEAR(rcChart.bottom, rcMain.bottom, 2);
+  qtest::SaveWindowPicture(m_pFrame->m_hWnd, m_pFrame->m_hWnd, "quote-page-chips");
 }
 
 // The pop-up menus a right click brings up, whatever their owner or flags:
