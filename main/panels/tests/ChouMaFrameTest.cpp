@@ -182,8 +182,7 @@ TEST_F(ChipFrame, TheChipsHeldAddUpToTheCirculatingShares) {
   ASSERT_TRUE(PumpUntil([&] {
     chip->UpdateWindow();
     auto e = chip->GetResult().find(0);
-    return chip->GetUsedCapital() > 0.f && !chip->IsCalcPending() && e != chip->GetResult().end() &&
-           !e->second.empty();
+    return chip->GetUsedCapital() > 0.f && !chip->IsCalcPending() && e != chip->GetResult().end() && !e->second.empty();
   }));
   ASSERT_EQ(chip->GetUsedBars(), 600);
   EXPECT_FLOAT_EQ(chip->GetUsedCapital(), shares);
