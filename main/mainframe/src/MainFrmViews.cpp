@@ -444,6 +444,14 @@ void CMainFrame::OnViewCommand(UINT nCommandId) {
   if (nCommandId == 33375 && PlaceChipsBesideKLine()) return;
   CIoViewBase* view = CreateIoView(static_cast<int>(nCommandId), true, nullptr);
   if (view && nCommandId == 33375) PlaceKLinePartner(view);
+  // the market profile shows Hong Kong merchs only: beside any other it opens on the share its window opens on
+  if (view && nCommandId == 33384 && !view->GetIoViewMerch() && GetCenterManager()) {
+    CMerch* merch = nullptr;
+    if (GetCenterManager()->GetMerchManager().FindMerch(u"00001", 2002, merch) && merch) {
+      view->OnVDataMerchChanged(merch->m_iMarketId, merch->m_StrMerchCode, merch);
+      view->OnVDataForceUpdate();
+    }
+  }
 }
 
 bool CMainFrame::PlaceChipsBesideKLine() {
