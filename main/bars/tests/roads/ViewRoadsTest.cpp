@@ -14,6 +14,7 @@
 #include "HotKeyActions.h"
 #include "IoViewChouMa.h"
 #include "ChartRegion.h"
+#include "DlgSDBar.h"
 #include "IoViewKLine.h"
 #include "IoViewTypes.h"
 #include "IoViewStarry.h"
@@ -373,6 +374,39 @@ TEST_F(ViewRoads, TheChipDistributionInsertedBesideTheQuotePagesKLineLeavesItSho
   EXPECT_NEAR(rcChart.top, rcMain.top, 2);
   EXPECT_NEAR(rcChart.bottom, rcMain.bottom, 2);
   qtest::SaveWindowPicture(m_pFrame->m_hWnd, m_pFrame->m_hWnd, "quote-page-chips");
+}
+
+// The drawing-line bar shows without taking the keys: Escape in the chart
+// closes it and leaves the page; with the bar closed Escape goes back.
+TEST_F(ViewRoads, EscapeInAChartClosesTheDrawingBarBeforeItLeavesThePage) {
+  ASSERT_NE(m_pFrame->OpenPage(u"K线分析"), nullptr);
+  Pump();
+  CIoViewBase* kline = ViewOfTypeOnActivePage(33352);
+  ASSERT_NE(kline, nullptr);
+  kline->ActivateIoView(CString());
+  Pump();
+  CMPIChildFrame* page = m_pFrame->GetActiveChildFrame();
+  m_pFrame->SendMessage(WM_COMMAND, 33495, 0);
+  Pump();
+  CDlgSDBar* bar = CDlgSDBar::GetInstance();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->IsWindowVisible());
+  MSG m{};
+  m.hwnd = kline->m_hWnd;
+  m.message = WM_KEYDOWN;
+  m.wParam = VK_ESCAPE;
+  m.lParam = 1;
+  EXPECT_TRUE(AfxPreTranslateMessage(&m));
+  Pump();
+  EXPECT_FALSE(bar->IsWindowVisible());
+  EXPECT_EQ(m_pFrame->GetActiveChildFrame(), page);
+  EXPECT_EQ(m_pFrame->GetActiveIoView(), kline);
+  // the next Escape leaves the page
+  EXPECT_TRUE(AfxPreTranslateMessage(&m));
+  Pump();
+  EXPECT_FALSE(bar->IsWindowVisible());
+  EXPECT_NE(m_pFrame->GetActiveChildFrame(), page);
+  bar->DestroyWindow();
 }
 
 // The pop-up menus a right click brings up, whatever their owner or flags:
