@@ -254,6 +254,18 @@ void CIoViewPrice::FitFigures() {
     moved = true;
   }
   if (moved) RecalcLayout();
+  // figures still wider than their column (prices at 170 px) take the narrow table's small font
+  if (const LOGFONT* small = m_bNarrowTable ? GetIoViewFont(1) : nullptr) {
+    bool smaller = false;
+    for (int figures : {1, 3}) {
+      if (LabelWidth(figures, false) <= m_GridCtrl.GetColumnWidth(figures)) continue;
+      for (int r = 0; r < m_GridCtrl.GetRowCount(); ++r)
+        if (CGridCellBase* c = m_GridCtrl.GetCell(r, figures); c && !CString(c->GetText()).Trim().IsEmpty())
+          c->SetFont(small);
+      smaller = true;
+    }
+    if (smaller) RecalcLayout();
+  }
   FitSizes(true);
 }
 
