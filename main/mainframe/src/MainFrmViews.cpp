@@ -465,6 +465,16 @@ bool CMainFrame::PlaceChipsBesideKLine() {
   for (int i = 0; i < manager->GetViewCount() && kline < 0; ++i)
     if (CIoViewBase* v = manager->GetView(i); v && IsKindOfName(v, "CIoViewKLine")) kline = i;
   if (kline < 0) return false;
+  // chips already beside it are brought forward, not doubled
+  if (CIoViewBase* chips = FindIoViewByCmd(33375, page, false, false, -1);
+      chips && chips->GetGroupId() == manager->GetGroupId()) {
+    if (CIoViewManager* m = chips->GetOwnerManager()) {
+      m->SetCurTab(m->FindView(chips));
+      m->ShowCurrentTabView();
+    }
+    chips->ActivateIoView(CString());
+    return true;
+  }
   CArray<CQintorView*> panes;
   GetQintorViews(panes);
   std::set<CQintorView*> before(panes.GetData(), panes.GetData() + panes.GetSize());

@@ -373,6 +373,19 @@ TEST_F(ViewRoads, TheChipDistributionInsertedBesideTheQuotePagesKLineLeavesItSho
   chip->ClientToScreen(&rcChart);
   EXPECT_NEAR(rcChart.top, rcMain.top, 2);
   EXPECT_NEAR(rcChart.bottom, rcMain.bottom, 2);
+  // inserted again from the K-line: the same chips, no second pane
+  CArray<CQintorView*> panes;
+  m_pFrame->GetQintorViews(panes);
+  const INT_PTR before = panes.GetSize();
+  kline->ActivateIoView(CString());
+  Pump();
+  m_pFrame->PostMessage(WM_COMMAND, 33375, 0);
+  Pump();
+  m_pFrame->GetQintorViews(panes);
+  EXPECT_EQ(panes.GetSize(), before);
+  EXPECT_EQ(ViewOfTypeOnActivePage(33375), chip);
+  EXPECT_TRUE(chip->IsWindowVisible());
+  EXPECT_TRUE(kline->IsWindowVisible());
   qtest::SaveWindowPicture(m_pFrame->m_hWnd, m_pFrame->m_hWnd, "quote-page-chips");
 }
 
