@@ -403,7 +403,8 @@ TEST_F(ProfileFrame, InsertedThroughTheMenuItShowsAShare) {
     mftest::Pump();
     CIoViewMarketProfile* v = nullptr;
     for (CIoViewBase* b : m_pFrame->GetIoViews())
-      if (auto* p = dynamic_cast<CIoViewMarketProfile*>(b); p && p->GetParentChildFrame() == active->GetParentChildFrame())
+      if (auto* p = dynamic_cast<CIoViewMarketProfile*>(b);
+          p && p->GetParentChildFrame() == active->GetParentChildFrame())
         v = p;
     ASSERT_NE(v, nullptr);
     ASSERT_NE(v->GetCurrentMerch(), nullptr);

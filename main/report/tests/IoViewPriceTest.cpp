@@ -931,7 +931,8 @@ TEST_F(PriceMarketTest, SizesTooWideForANarrowedPanelAreShortenedNotCut) {
         ASSERT_NE(size, nullptr) << label << shown.Dump();
         ASSERT_NE(price, size) << label << shown.Dump();
         const double truthPrice = (ask ? q.ask[k] : q.bid[k]).price;
-        EXPECT_TRUE(qtest::FigureAgrees(price->text, truthPrice)) << label << " " << price->text << " against " << truthPrice;
+        EXPECT_TRUE(qtest::FigureAgrees(price->text, truthPrice))
+            << label << " " << price->text << " against " << truthPrice;
         const double truth = (ask ? q.ask[k] : q.bid[k]).volume;
         EXPECT_TRUE(qtest::FigureAgrees(size->text, truth)) << label << " " << size->text << " against " << truth;
         // whole inside the size column
@@ -958,7 +959,8 @@ TEST_F(PriceMarketTest, SizesTooWideForANarrowedPanelAreShortenedNotCut) {
         old = dc.SelectObject(priceItem->GetFontObject());
         const int priceExtent = dc.GetTextExtent(qtstr::FromUtf8(price->text)).cx;
         dc.SelectObject(old);
-        EXPECT_GE(price->right - priceExtent, grid.left + priceCell.left) << label << " \"" << price->text << "\" is cut";
+        EXPECT_GE(price->right - priceExtent, grid.left + priceCell.left)
+            << label << " \"" << price->text << "\" is cut";
         ++sizes;
         shortened += size->text.find_first_not_of("0123456789") != std::string::npos;
       }
