@@ -684,8 +684,9 @@ bool CIoViewPrice::OnUiUpdateMsg() {
   OnVDataRealtimePriceUpdate(GetIoViewMerch());
   m_GridCtrl.Refresh();
   if (CMerch* m = GetIoViewMerch(); m && m_CtrlTitle.GetSafeHwnd()) {
+    // written as a quote writes it: the title draws its texts as they are, so no sign marks
     CString name, price;
-    MakeTitleTexts(m, true, name, price);
+    MakeTitleTexts(m, false, name, price);
     m_CtrlTitle.SetTexts(name, price);
   }
   return false;

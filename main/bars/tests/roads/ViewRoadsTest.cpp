@@ -10,6 +10,7 @@
 #include "BlockManager.h"
 #include "FaceScheme.h"
 #include "FormulaLib.h"
+#include "FloatFormat.h"
 #include "FrameBars.h"
 #include "HotKeyActions.h"
 #include "IoViewChouMa.h"
@@ -32,6 +33,7 @@
 #include "ViewContextMenu.h"
 #include "ViewRoads.h"
 #include "WindowPicture.h"
+#include "ScreenTextWindow.h"
 
 using namespace barstest;
 using mftest::Pump;
@@ -675,3 +677,40 @@ TEST(ViewRoadsDocs, TheArchitectureNotesListEveryRoadOfTheTable) {
 }
 
 }  // namespace
+
+// The price panel's header (name, code, price, change) reads the same under
+// 繁体 and back: the language switch writes it as a quote does, never blank,
+// the price without a sign.
+TEST_F(ViewRoads, ThePricePanelsHeaderReadsAlikeAcrossALanguageSwitch) {
+  qtest::TextRecording recording;
+  ASSERT_NE(m_pFrame->OpenPage(u"行情"), nullptr);
+  Pump();
+  CIoViewBase* price = ViewOfTypeOnActivePage(33354);
+  ASSERT_NE(price, nullptr);
+  CMerch* m = price->GetIoViewMerch();
+  ASSERT_TRUE(m && m->m_pRealtimePrice);
+  const CString last = Float2String(m->m_pRealtimePrice->m_fPriceNew, m->m_iSaveDec, 0, 0, 0);
+  auto header = [&] {
+    price->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump();
+    const qtest::ScreenText shown = qtest::ReadScreenText(price->m_hWnd);
+    const std::string code = "(" + qtstr::ToUtf8(m->m_StrMerchCode) + ")";
+    const qtest::T_ScreenItem* at = nullptr;
+    for (const qtest::T_ScreenItem& item : shown.Items())
+      if (!at && item.text.find(code) != std::string::npos) at = &item;
+    std::string row;
+    for (const qtest::T_ScreenItem& item : shown.Items())
+      if (at && std::abs(item.CentreY() - at->CentreY()) <= 6) row += item.text + " ";
+    return row;
+  };
+  const std::string before = header();
+  ASSERT_NE(before.find(qtstr::ToUtf8(last)), std::string::npos) << before;
+  for (UINT command : {2520u, 2521u}) {
+    SCOPED_TRACE(command);
+    m_pFrame->SendMessage(WM_COMMAND, command, 0);
+    Pump();
+    const std::string now = header();
+    EXPECT_NE(now.find(qtstr::ToUtf8(last)), std::string::npos) << now;
+    EXPECT_EQ(now.find("+"), std::string::npos) << now;
+  }
+}
