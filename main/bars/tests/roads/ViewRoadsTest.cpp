@@ -680,15 +680,40 @@ TEST(ViewRoadsDocs, TheArchitectureNotesListEveryRoadOfTheTable) {
 
 // The price panel's header (name, code, price, change) reads the same under
 // 繁体 and back: the language switch writes it as a quote does, never blank,
-// the price without a sign.
+// the price without a sign; the labels take the language's characters.
 TEST_F(ViewRoads, ThePricePanelsHeaderReadsAlikeAcrossALanguageSwitch) {
+  // the installation's languages, as the program's start reads them; simplified again at the end
+  CLanguage& l = CLanguage::GetInistance();
+  struct Restore {
+    CLanguage& l;
+    ~Restore() {
+      l.Clear();
+      l.m_xmlSetup.Clear();
+      l.m_iLanguageId = -1;
+      l.m_StrLanguageFile.Empty();
+      l.m_aMenuEntry.clear();
+      l.m_aLanguageList.clear();
+      l.m_uiLastMenuId = CLanguage::KFirstLanguageMenuId;
+      SetLanguageType(true);
+      ApplyIoViewLanguage(true);
+    }
+  } restore{l};
+  l.m_uiLastMenuId = CLanguage::KFirstLanguageMenuId;
+  l.Initialize(nullptr);
+  l.InitLanguageList();
+  l.List(nullptr);
   qtest::TextRecording recording;
   ASSERT_NE(m_pFrame->OpenPage(u"行情"), nullptr);
   Pump();
   CIoViewBase* price = ViewOfTypeOnActivePage(33354);
   ASSERT_NE(price, nullptr);
   CMerch* m = price->GetIoViewMerch();
-  ASSERT_TRUE(m && m->m_pRealtimePrice);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        Pump(5);
+        return m && m->m_pRealtimePrice && m->m_pRealtimePrice->m_fPriceNew > 0.f;
+      },
+      60000));
   const CString last = Float2String(m->m_pRealtimePrice->m_fPriceNew, m->m_iSaveDec, 0, 0, 0);
   auto header = [&] {
     price->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -705,12 +730,20 @@ TEST_F(ViewRoads, ThePricePanelsHeaderReadsAlikeAcrossALanguageSwitch) {
   };
   const std::string before = header();
   ASSERT_NE(before.find(qtstr::ToUtf8(last)), std::string::npos) << before;
-  for (UINT command : {2520u, 2521u}) {
-    SCOPED_TRACE(command);
-    m_pFrame->SendMessage(WM_COMMAND, command, 0);
+  // its labels in the characters of the language chosen
+  const struct {
+    UINT command;
+    const char *ask, *latest;
+  } switches[] = {{2520u, "賣五", "現價"}, {2521u, "卖五", "现价"}};
+  for (const auto& c : switches) {
+    SCOPED_TRACE(c.command);
+    m_pFrame->SendMessage(WM_COMMAND, c.command, 0);
     Pump();
     const std::string now = header();
     EXPECT_NE(now.find(qtstr::ToUtf8(last)), std::string::npos) << now;
     EXPECT_EQ(now.find("+"), std::string::npos) << now;
+    const qtest::ScreenText shown = qtest::ReadScreenText(price->m_hWnd);
+    EXPECT_NE(shown.Find(c.ask), nullptr) << shown.Dump();
+    EXPECT_NE(shown.Find(c.latest), nullptr) << shown.Dump();
   }
 }
