@@ -571,6 +571,25 @@ LRESULT SendCore(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags, 
   }
 }
 
+// Posts m to the queue of the thread owner() finds under the lock, and wakes
+// it once the lock is let go; FALSE with `missing` as the error where it finds none.
+template <class Owner>
+BOOL PostAndWake(const MSG& m, DWORD missing, Owner owner, UINT qsKind = QS_POSTMESSAGE) {
+  PendingWake wake;
+  BOOL posted;
+  {
+    std::lock_guard<std::mutex> g(KernelLock());
+    ThreadRecord* rec = owner();
+    if (!rec) {
+      SetLastError(missing);
+      return FALSE;
+    }
+    posted = PostLocked(*rec, m, qsKind, &wake);
+  }
+  wake.Give();
+  return posted;
+}
+
 }  // namespace
 
 // ---- the layer's interface ----------------------------------------------------------------------
@@ -791,19 +810,7 @@ LRESULT DefWindowProcCore(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL PostQueueMessage(DWORD threadId, const MSG& msg, UINT qsKind) {
-  PendingWake wake;
-  BOOL posted;
-  {
-    std::lock_guard<std::mutex> g(KernelLock());
-    ThreadRecord* rec = FindThreadRecordLocked(threadId);
-    if (!rec) {
-      SetLastError(ERROR_INVALID_THREAD_ID);
-      return FALSE;
-    }
-    posted = PostLocked(*rec, msg, qsKind, &wake);
-  }
-  wake.Give();
-  return posted;
+  return PostAndWake(msg, ERROR_INVALID_THREAD_ID, [&] { return FindThreadRecordLocked(threadId); }, qsKind);
 }
 
 void SetPaintPending(DWORD threadId, bool pending) {
@@ -1167,29 +1174,6 @@ LONG SetWindowLongW(HWND hWnd, int nIndex, LONG v) {
 }
 
 // ---- posting and sending --------------------------------------------------------------------------
-
-namespace {
-
-// Posts m to the queue of the thread owner() finds under the lock, and wakes
-// it once the lock is let go; FALSE with `missing` as the error where it finds none.
-template <class Owner>
-BOOL PostAndWake(const MSG& m, DWORD missing, Owner owner) {
-  PendingWake wake;
-  BOOL posted;
-  {
-    std::lock_guard<std::mutex> g(KernelLock());
-    ThreadRecord* rec = owner();
-    if (!rec) {
-      SetLastError(missing);
-      return FALSE;
-    }
-    posted = PostLocked(*rec, m, QS_POSTMESSAGE, &wake);
-  }
-  wake.Give();
-  return posted;
-}
-
-}  // namespace
 
 BOOL PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   if (!hWnd) return PostThreadMessageW(CurrentThreadIdFast(), Msg, wParam, lParam);
