@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "QuoteMarket.h"
+#include "QuoteServer.h"
 
 namespace {
 
@@ -111,6 +112,23 @@ TEST(ContractMonths, AMarketRunningPastAnExpiryListsTheNextMonthOnTheNextDay) {
     const double before = s.prevClose * std::exp(QuoteMarket::kOptionRate * years);
     EXPECT_NEAR(q.prevClose, before, before * 0.002) << from->code << "'s close " << s.prevClose;
   }
+}
+
+// The quote server stepped by its clock past an expiry lists the new month and no longer the
+// expired one (its merch list, as a terminal logging in then reads it).
+TEST(ContractMonths, TheServersMerchListFollowsTheMarketIntoTheNextDay) {
+  constexpr uint32_t kDay = 86400, kJan15 = QuoteMarket::kToday + 1047 * kDay;  // Friday 2027-01-15
+  peers::QuoteServer server(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {kJan15, 14 * 3600});
+  const auto listed = [&](const char* code) {
+    return server.MerchInfoBody({4000}).find(std::string(code) + '\0') != std::string::npos;
+  };
+  EXPECT_TRUE(listed("IF2701"));
+  EXPECT_FALSE(listed("IF2706"));
+  server.StepMarketTo(kJan15 + 3 * kDay + 9 * 3600 + 45 * 60);  // Monday 09:45
+  ASSERT_EQ(server.Market().Today(), kJan15 + 3 * kDay);
+  EXPECT_FALSE(listed("IF2701"));
+  EXPECT_TRUE(listed("IF2706"));
+  EXPECT_TRUE(listed("IF2702"));
 }
 
 // The small layout's futures list the month trading on the market's day and the three after it.
