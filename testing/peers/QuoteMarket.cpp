@@ -19,6 +19,7 @@ QuoteMarket::QuoteMarket(uint64_t seed, Layout layout, Moment moment)
     BuildExchange();
   else
     Build();
+  KeepListingRoom();
 }
 
 uint64_t QuoteMarket::Hash(uint64_t a, uint64_t b, uint64_t c) const {

@@ -200,8 +200,8 @@ class QuoteMarket {
   // The breed (market id / 1000) of the Hong Kong markets: 3 in the small layout, 2 in the exchange.
   uint16_t HongKongBreed() const { return layout_ == Layout::Exchange ? 2 : 3; }
   const std::vector<SimMarket>& Markets() const { return markets_; }
-  // (a new trading day may list new contract months, added last: a server steps the market apart
-  // from its answers; a test that crosses a day holds no pointer into the list over it)
+  // (a new trading day may list new contract months, added last into room the list keeps, so that
+  // what points into it stays; a server steps the market apart from its answers)
   const std::vector<SimMerch>& Merchs() const { return merchs_; }
   // Whether a merch is listed today: every merch but a contract past its expiry.
   bool Listed(const SimMerch& m) const;
@@ -491,6 +491,8 @@ class QuoteMarket {
   // product's first month), with no day before it; an expired month stays a merch, neither listed
   // nor traded (a first month that walks on its own walks on as its product's price, unpushed).
   void ListNewMonthsLocked();
+  // room for the months listed later, at the end of every step that builds the list
+  void KeepListingRoom() { merchs_.reserve(merchs_.size() + 64); }
   // a future trades every step of its own sessions at its value from its underlying's price then
   void CatchUpFuture(size_t i, uint32_t time);
   // such a future's days are its underlying's carried to its expiry (at most a year), its own volumes kept

@@ -94,6 +94,7 @@ void QuoteMarket::AddOptionMarkets() {
         CatchUp(i, now_);
       }
     }
+  KeepListingRoom();
 }
 
 void QuoteMarket::AddEastbayWarrants() {
@@ -143,6 +144,7 @@ void QuoteMarket::AddEastbayWarrants() {
     InitLive(i);
     CatchUpOption(i, now_);
   }
+  KeepListingRoom();
 }
 
 uint32_t QuoteMarket::ContractExpiry(FuturesRule rule, int year, int month) {
@@ -313,7 +315,7 @@ void QuoteMarket::ScaleToClose(size_t merch, std::vector<SimBar>& bars) const {
 }
 
 void QuoteMarket::FollowUnderlying(size_t merch, std::vector<SimBar>& bars) const {
-  if (!FollowsDays(merch)) return;
+  if (!FollowsDays(merch) || bars.empty()) return;
   const SimMerch& m = merchs_[merch];
   const size_t under = underlying_.at(merch);
   const float tick = FindMarket(m.market)->tick;
