@@ -258,10 +258,11 @@ void QuoteMarket::ListNewMonthsLocked() {
       under = u->second;
     else if (layout_ == Layout::Exchange)
       continue;  // a commodity's first month: its later months name it
-    const FuturesRule rule = layout_ == Layout::Small ? (prefix == "CU" ? FuturesRule::Commodity : FuturesRule::Financial)
-                             : m.market == 2000       ? FuturesRule::HongKong
-                             : m.market == 4000       ? FuturesRule::Financial
-                                                      : FuturesRule::Commodity;
+    const FuturesRule rule = layout_ == Layout::Small
+                                 ? (prefix == "CU" ? FuturesRule::Commodity : FuturesRule::Financial)
+                             : m.market == 2000 ? FuturesRule::HongKong
+                             : m.market == 4000 ? FuturesRule::Financial
+                                                : FuturesRule::Commodity;
     families.push_back({m.market, prefix, rule, m.index, under});
   }
   for (const Family& f : families)

@@ -636,7 +636,7 @@ std::vector<size_t> QuoteMarket::Step() {
     // those of the minute in progress), the book redrawn about the price
     const int made = TradeThrough(i, now_);
     if (made == 0) continue;
-    // an expired commodity month walks on as its product's price, no longer listed: nothing to push
+    // an expired month that walks on its own walks on as its product's price, unlisted: nothing to push
     if (merchs_[i].kind == SimKind::Future && merchs_[i].expiry && merchs_[i].expiry < DateOf(today_)) continue;
     l.stepTrades = static_cast<size_t>(made);
     SimQuote& q = l.quote;

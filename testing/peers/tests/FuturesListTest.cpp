@@ -59,6 +59,7 @@ TEST(ContractMonths, AMarketRunningPastAnExpiryListsTheNextMonthOnTheNextDay) {
     const char* prefix;
     std::vector<std::string> before, after;
   };
+  // clang-format off
   const Case cases[] = {
       // the third Friday; the commodities' 15th
       {kExchange, kJan15, kJan15 + 3 * kDay, 4000, "IF", {"IF2701", "IF2702", "IF2703"}, {"IF2702", "IF2703", "IF2706"}},
@@ -71,6 +72,7 @@ TEST(ContractMonths, AMarketRunningPastAnExpiryListsTheNextMonthOnTheNextDay) {
       {QuoteMarket::Layout::Small, QuoteMarket::kToday + 11 * kDay, QuoteMarket::kToday + 14 * kDay, 2000, "IF",
        {"IF2403", "IF2404", "IF2405", "IF2406"}, {"IF2404", "IF2405", "IF2406", "IF2407"}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.prefix);
     QuoteMarket m(QuoteMarket::kDefaultSeed, c.layout, {c.from, 14 * 3600});
@@ -138,12 +140,14 @@ TEST(ContractMonths, TheSmallLayoutsFuturesFollowTheMarketsDay) {
     uint32_t day;
     std::vector<std::string> financial, commodity;
   };
+  // clang-format off
   const Case cases[] = {
       {QuoteMarket::kToday, {"IF2403", "IF2404", "IF2405", "IF2406"}, {"CU2403", "CU2404", "CU2405", "CU2406"}},
       // Thursday 2026-12-31; Monday 2024-03-18, after the third Friday and the 15th
       {QuoteMarket::kToday + 1032 * kDay, {"IF2701", "IF2702", "IF2703", "IF2704"}, {"CU2701", "CU2702", "CU2703", "CU2704"}},
       {QuoteMarket::kToday + 14 * kDay, {"IF2404", "IF2405", "IF2406", "IF2407"}, {"CU2404", "CU2405", "CU2406", "CU2407"}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const QuoteMarket m(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Small, {c.day, 36000});
     EXPECT_EQ(ListedMonths(m, 2000, "IF"), c.financial) << c.day;
