@@ -584,9 +584,11 @@ TEST(WebSite, TheExchangesNoticesAreTheMarketsAbnormalMovesAndTheInstantNewsTheD
 TEST(QtermServers, TheWebSiteIsNamedAndItsAddressTableWritten) {
   qtest::TempDir dir;
   const std::filesystem::path addresses = dir.path() / "servers.txt", table = dir.path() / "urlconfig.xml";
-  qtest::ChildProgram servers({(qtest::ProgramDir() / "qterm-servers").string(), "--step-ms", "0", "--addresses",
-                               addresses.string(), "--url-config", table.string(), "--layout", "small"},
-                              {}, dir.path() / "servers.log");
+  // at the tests' pinned moment: nothing here needs the machine's clock
+  qtest::ChildProgram servers(
+      {(qtest::ProgramDir() / "qterm-servers").string(), "--step-ms", "0", "--day", "2024-03-04", "--at", "10:00",
+       "--addresses", addresses.string(), "--url-config", table.string(), "--layout", "small"},
+      {}, dir.path() / "servers.log");
   ASSERT_TRUE(servers.Started());
   ASSERT_TRUE(peers::LoopbackServer::WaitFor([&] { return std::filesystem::exists(addresses); }, 60000))
       << servers.Log();
