@@ -438,6 +438,7 @@ class QuoteMarket {
     uint32_t minuteOf = 0;
     MinuteTrades minuteTrades{};
     float stepVolume = 0, stepAmount = 0;  // the trades of the last step that moved it
+    double amountSum = 0;                   // the day's amount as its trades add up
     size_t stepTrades = 0;
     std::vector<SimQueueItem> fixedQueue[2];
     std::vector<SimBrokerGroup> fixedInOut;

@@ -877,7 +877,11 @@ void QuoteMarket::TradeStep(size_t i, uint32_t step) {
   q.low = std::min(q.low, price);
   q.volumeCur = trade.volume;
   q.volumeTotal += trade.volume;
-  q.amount += trade.amount;
+  // the day's amount summed exactly (a float running sum drifts off its trades' sum), served as float;
+  // an amount set from outside (a new day, a test's quote) starts the sum again
+  if (static_cast<float>(l.amountSum) != q.amount) l.amountSum = q.amount;
+  l.amountSum += trade.amount;
+  q.amount = static_cast<float>(l.amountSum);
   q.avg = q.amount / q.volumeTotal;
   q.hold += trade.holdMove;
   if (m.kind == SimKind::HongKong) {
