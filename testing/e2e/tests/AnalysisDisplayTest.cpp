@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -42,11 +43,11 @@ class AnalysisDisplayTest : public e2e::DisplayFixture {
               const WindowTree t = Tree();
               const WindowTree::T_Top* d = e2e::DialogTitled(t, caption);
               if (d) *box = d->box;
-              return d != nullptr && box->Width() > 200;
+              return d != nullptr && box->Width() > 100;
             },
             60))
       return false;
-    WaitUntil([&] { return e2e::DrawnPixels(Shot("dialog"), box->left, box->top, box->right, box->bottom) > 3000; }, 30);
+    WaitUntil([&] { return e2e::DrawnPixels(Shot("dialog"), box->left, box->top, box->right, box->bottom) > 1000; }, 30);
     return true;
   }
 
@@ -94,6 +95,14 @@ TEST_F(AnalysisDisplayTest, EscapeInTheScreeningWindowClosesItsOpenListOnly) {
   EXPECT_FALSE(run.Exited()) << run.Output() << run.Trace();
 }
 
+// "33.15", "-0.28", "18.38万" (a figure; "5分钟" is none)
+bool IsFigure(std::string w) {
+  for (const char* unit : {"万", "亿", "%"})
+    if (w.size() > std::strlen(unit) && w.compare(w.size() - std::strlen(unit), std::string::npos, unit) == 0)
+      w.resize(w.size() - std::strlen(unit));
+  return !w.empty() && w.find_first_not_of("0123456789.+-") == std::string::npos;
+}
+
 // The indicators a chart title names (each "NAME:figure" as its name; the figures move with the market).
 std::vector<std::string> TitleNames(const std::string& title) {
   std::vector<std::string> out;
@@ -102,15 +111,15 @@ std::vector<std::string> TitleNames(const std::string& title) {
     const size_t colon = w.find(':');
     if (colon != std::string::npos)
       w = w.substr(0, colon);
-    else if (w[0] == '-' || w[0] == '+' || w[0] == '.' || (w[0] >= '0' && w[0] <= '9'))
+    else if (IsFigure(w))
       continue;
     if (!w.empty()) out.push_back(w);
   }
   return out;
 }
 
-// The regions' titles of the front page's K-line (the tree's "title" lines after its
-// "view 33352" line), as names; empty when none is shown.
+// The regions' titles of the front page's K-lines (the tree's "title" lines after each
+// "view 33352" line), as names, a K-line after another; empty when none is shown.
 std::vector<std::vector<std::string>> KLineTitles(const std::string& tree) {
   std::vector<std::vector<std::string>> out;
   std::istringstream lines(tree);
@@ -121,7 +130,8 @@ std::vector<std::vector<std::string>> KLineTitles(const std::string& tree) {
       int type = 0, active = 0, front = 0;
       std::string cls;
       f >> type >> cls >> active >> front;
-      inKLine = type == 33352 && front == 1 && out.empty();
+      inKLine = type == 33352 && front == 1;
+      if (inKLine) out.push_back({"K线"});
     } else if (inKLine && line.rfind("title ", 0) == 0) {
       out.push_back(TitleNames(line.substr(6)));
     } else if (line.rfind("text ", 0) != 0 && line.rfind("title ", 0) != 0) {
@@ -140,44 +150,120 @@ std::string Joined(const std::vector<std::vector<std::string>>& titles) {
   return out;
 }
 
-// 特色功能 > 操盘回测 on the start page's daily K-line, which shows no trading
-// indicator: the back test runs on 短线操盘 and, once its window is closed, the
-// chart shows the indicators it showed before (its main one back, no 短线操盘).
-TEST_F(AnalysisDisplayTest, TheBackTestLeavesTheChartAsItWas) {
-  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log", {"QTERM_WINDOW_TREE=" + m_tree.string()});
+// Every K-line of the page with its regions' titles written (a main title names the merch and
+// period, then its main indicator and lines when it has one; a sub-region its indicator and lines).
+bool KLinesDrawn(const std::vector<std::vector<std::string>>& titles) {
+  if (titles.size() < 2) return false;
+  for (const auto& region : titles)
+    if (region != std::vector<std::string>{"K线"} && region.size() < 2) return false;
+  return true;
+}
+
+// The lowest figure of each front K-line's price axis (the texts right of its plot, above its
+// first sub-region's title), a K-line after another; an empty list while one has none drawn.
+std::vector<double> LowestPriceMarks(const WindowTree& t) {
+  std::vector<double> out;
+  for (const WindowTree::T_View* v : t.FrontViews(33352)) {
+    const int axisLeft = v->box.right - 75;
+    int regionBottom = v->box.bottom;
+    for (const WindowTree::T_Text& text : v->texts)
+      if (text.box.left < axisLeft && text.box.top > v->box.top + 60 && text.text.find('(') != std::string::npos)
+        regionBottom = std::min(regionBottom, text.box.top);
+    double lowest = 0;
+    bool any = false;
+    for (const WindowTree::T_Text& text : v->texts) {
+      if (text.box.left < axisLeft || text.box.top >= regionBottom || !IsFigure(text.text) ||
+          text.text.find_first_of("%") != std::string::npos)
+        continue;
+      const double f = std::stod(text.text);
+      lowest = any ? std::min(lowest, f) : f, any = true;
+    }
+    if (!any) return {};
+    out.push_back(lowest);
+  }
+  return out;
+}
+
+struct T_BackTestCase {
+  const char* name;
+  int pageCommand;  // the 行情/特色功能 item that opens the page first (0: the start page)
+  const char* window;  // the back test's window or the box that refuses it
+};
+
+// 特色功能 > 操盘回测 on a page whose K-lines show no trading indicator: the back
+// test runs on 短线操盘 (on a daily chart its window, on another period a box that
+// refuses it) and, once that is closed, the K-lines show the indicators they
+// showed before (their main ones back, no 短线操盘).
+class BackTestDisplayTest : public AnalysisDisplayTest, public ::testing::WithParamInterface<T_BackTestCase> {
+ protected:
+  BackTestDisplayTest() : m_case(GetParam()) {}
+  T_BackTestCase m_case;
+};
+
+TEST_P(BackTestDisplayTest, TheBackTestLeavesTheChartAsItWas) {
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log",
+                  {"QTERM_WINDOW_TREE=" + m_tree.string(), "QTERM_TEXT_RECORD=1"});
   ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
-  std::vector<std::vector<std::string>> before;
-  ASSERT_TRUE(WaitUntil(
+  if (m_case.pageCommand) ASSERT_TRUE(e2e::TakeCaptionMenu(*m_display, m_tree, 2002, {m_case.pageCommand})) << TreeText();
+  std::vector<std::vector<std::string>> before, last;
+  // (the page's K-lines drawn, their titles the same for 3 s of looks: the indicators come after the bars)
+  int same = 0;
+  const bool drawn = WaitUntil(
       [&] {
-        // every region's title with its lines named (the figures come with the bars)
         before = KLineTitles(TreeText());
-        return before.size() >= 2 && std::all_of(before.begin(), before.end(), [](const auto& r) { return r.size() >= 2; }) &&
-               before[0].size() >= 4;
+        same = KLinesDrawn(before) && before == last ? same + 1 : 0;
+        last = before;
+        return same >= 30;
       },
-      60))
-      << TreeText();
+      120);
   Shot("1-kline");
+  ASSERT_TRUE(drawn) << TreeText();
+  const size_t kLines = std::count(before.begin(), before.end(), std::vector<std::string>{"K线"});
+  std::vector<double> marks;
+  ASSERT_TRUE(WaitUntil([&] { return (marks = LowestPriceMarks(Tree())).size() == kLines; }, 30)) << TreeText();
   ASSERT_EQ(Joined(before).find("短线操盘"), std::string::npos) << Joined(before);
   ASSERT_TRUE(e2e::TakeCaptionMenu(*m_display, m_tree, 2002, {2327})) << TreeText();
-  e2e::T_Box quant;
-  ASSERT_TRUE(WaitForDialog("量化统计", &quant)) << TreeText();
+  e2e::T_Box shown;
+  ASSERT_TRUE(WaitForDialog(m_case.window, &shown)) << TreeText();
   Shot("2-back-test");
   // the back test ran on 短线操盘
   EXPECT_NE(Joined(KLineTitles(TreeText())).find("短线操盘"), std::string::npos) << TreeText();
   bool closed = false;
   for (int press = 0; press < 3 && !closed; ++press) {
     // (the window takes the keys once clicked, in its caption)
-    m_display->Click(quant.CentreX(), quant.top + 10);
+    m_display->Click(shown.CentreX(), shown.top + 10);
     m_display->Key("Escape");
-    closed = WaitUntil([&] { return e2e::DialogTitled(Tree(), "量化统计") == nullptr; }, 10);
+    closed = WaitUntil([&] { return e2e::DialogTitled(Tree(), m_case.window) == nullptr; }, 10);
   }
   ASSERT_TRUE(closed) << TreeText();
   std::vector<std::vector<std::string>> after;
   EXPECT_TRUE(WaitUntil([&] { return (after = KLineTitles(TreeText())) == before; }, 30))
       << "before: " << Joined(before) << "\nafter:  " << Joined(after);
+  // each price axis on its own scale again, not on 短线操盘's from 0 (prices move little meanwhile)
+  std::vector<double> marksAfter;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        marksAfter = LowestPriceMarks(Tree());
+        if (marksAfter.size() != marks.size()) return false;
+        for (size_t k = 0; k < marks.size(); ++k)
+          if (marksAfter[k] < marks[k] * 0.9 || marksAfter[k] > marks[k] * 1.1) return false;
+        return true;
+      },
+      30))
+      << ::testing::PrintToString(marks) << " then " << ::testing::PrintToString(marksAfter);
   Shot("3-closed");
   EXPECT_FALSE(run.Exited()) << run.Output() << run.Trace();
 }
+
+// clang-format off
+const T_BackTestCase kBackTestCases[] = {
+  {"DailyKLineOfTheStartPage", 0, "量化统计"},
+  {"MultiPeriodPage", 2309, "提示"},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Pages, BackTestDisplayTest, ::testing::ValuesIn(kBackTestCases),
+                         [](const ::testing::TestParamInfo<T_BackTestCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace analysis_display
