@@ -54,7 +54,7 @@ TEST_F(KeyFocusDisplayTest, DigitsOpenTheSpiritThroughTheFirstMinute) {
   ASSERT_TRUE(WaitUntil([&] { return (frame = m_display->MainWindow(kClass)) != 0; }, 60));
   const auto start = std::chrono::steady_clock::now();
   std::vector<std::string> lost;
-  const int tries = 24;
+  const int tries = 36;
   for (int k = 0; k < tries; ++k) {
     const bool click = k % 2 == 1;
     if (click) m_display->Click(kRowX, kFirstRowY + kRowStep * (k % 6));
@@ -70,7 +70,7 @@ TEST_F(KeyFocusDisplayTest, DigitsOpenTheSpiritThroughTheFirstMinute) {
       m_display->Key("Escape");
       WaitUntil([&] { return Spirit(frame) == 0; }, 5);
     }
-    WaitUntil([] { return false; }, 2);
+    WaitUntil([] { return false; }, 1);
   }
   std::string all;
   for (const std::string& l : lost) all += l + "\n";
