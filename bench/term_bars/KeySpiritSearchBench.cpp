@@ -3,7 +3,11 @@
 // fill its cache), beside one plain IsMatchEx pass over every entry per letter
 // ("ratio" is the spirit's cost over that baseline, measured in the same run);
 // the same words typed into a spirit's window (rows filled as the user sees
-// them, the mean and the slowest letter); and one whole first keystroke.
+// them, the mean and the slowest letter); and one whole first keystroke. The
+// spirits the terminal opens share their index over the frame's hot keys
+// (second argument 1: the list's revision given, as the frame gives it; the
+// first spirit over it builds the index, the later ones take it), the others
+// take their own copy (0).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -42,6 +46,14 @@ const CArray<CHotKey, CHotKey&>& Entries(int count) {
   auto& list = lists[count];
   if (!list) list = MakeEntries(count);
   return *list;
+}
+
+// The revision the list's owner gives its readers: the same for one list.
+uint64_t Revision(int count) {
+  static std::map<int, uint64_t> revisions;
+  auto& r = revisions[count];
+  if (!r) r = NewHotKeysRevision();
+  return r;
 }
 
 const std::vector<CString>& Words() {
@@ -93,14 +105,22 @@ BENCHMARK(BM_SpiritTyping)->Arg(30000)->Arg(300000)->Unit(benchmark::kMillisecon
 
 // The words typed into a spirit's window, a fresh one per word: each letter
 // searched and its rows filled. Counters: the mean and the slowest letter, the
-// mean of the first letters (no cache yet) and of the second ones.
+// mean of the first letters (no cache yet) and of the second ones. Shared: the
+// same words were typed once before into another spirit over the list.
 void BM_SpiritKeystrokes(benchmark::State& state) {
-  const CArray<CHotKey, CHotKey&>& entries = Entries(static_cast<int>(state.range(0)));
+  const int count = static_cast<int>(state.range(0));
+  const CArray<CHotKey, CHotKey&>& entries = Entries(count);
+  const uint64_t revision = state.range(1) ? Revision(count) : 0;
+  if (revision) {
+    CKeyBoardDlg before(entries, nullptr, 6, revision);
+    for (const CString& w : Words())
+      for (int n = 1; n <= w.GetLength(); ++n) benchmark::DoNotOptimize(before.FindMatches(w.Left(n)));
+  }
   double spent = 0, slowest = 0, first = 0, second = 0;
   long letters = 0, words = 0;
   for (auto _ : state) {
     for (const CString& w : Words()) {
-      auto* dlg = new CKeyBoardDlg(entries, nullptr, 6);
+      auto* dlg = new CKeyBoardDlg(entries, nullptr, 6, revision);
       if (!dlg->Create(CKeyBoardDlg::kTemplateId, nullptr)) {
         delete dlg;
         state.SkipWithError("the spirit's window was not made");
@@ -126,18 +146,20 @@ void BM_SpiritKeystrokes(benchmark::State& state) {
   state.counters["second_ms"] = words ? second / static_cast<double>(words) * 1e3 : 0;
   state.counters["hot_keys"] = static_cast<double>(entries.GetSize());
 }
-BENCHMARK(BM_SpiritKeystrokes)->Arg(30000)->Arg(300000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpiritKeystrokes)->ArgsProduct({{30000, 300000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // One whole first keystroke: the spirit built over every hot key, its window
 // made, one letter searched and its rows filled, then closed. Sizes: about the
-// market's hot keys and ten times as many.
+// market's hot keys and ten times as many. Shared: every spirit after the
+// first takes the index and the letter's rows the first one made.
 void BM_FirstKeystroke(benchmark::State& state) {
   static std::map<int, CArray<CHotKey, CHotKey&>*> sources;
   const int count = static_cast<int>(state.range(0));
   if (!sources.count(count)) sources[count] = MakeEntries(count);
   const CArray<CHotKey, CHotKey&>& source = *sources[count];
+  const uint64_t revision = state.range(1) ? NewHotKeysRevision() : 0;
   for (auto _ : state) {
-    auto* dlg = new CKeyBoardDlg(source, nullptr, 6);
+    auto* dlg = new CKeyBoardDlg(source, nullptr, 6, revision);
     if (!dlg->Create(CKeyBoardDlg::kTemplateId, nullptr)) {
       delete dlg;
       state.SkipWithError("the spirit's window was not made");
@@ -149,6 +171,6 @@ void BM_FirstKeystroke(benchmark::State& state) {
   }
   state.counters["hot_keys"] = count;
 }
-BENCHMARK(BM_FirstKeystroke)->Arg(30000)->Arg(300000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstKeystroke)->ArgsProduct({{30000, 300000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,9 +1,12 @@
 // One push through a chart's indicators: the curves of MA, MACD, KDJ and BOLL
-// over 100,000 and 1,000,000 bars built again after the newest bar moved (the
-// kept computation updates that bar), beside the same curves built with the
-// computation forgotten (a whole recompute, the baseline); and the push at
-// both sizes in one run ("flatness": the cost at 1,000,000 over the cost at
-// 100,000, 1 when the push does not grow with the bars).
+// over 100,000 and 1,000,000 bars built again after the newest bar moved and
+// the node told it (the kept computation updates that bar), beside the same
+// curves built with the computation forgotten (a whole recompute, the
+// baseline); and the push at both sizes in one run ("flatness": the cost at
+// 1,000,000 over the cost at 100,000, 1 when the push does not grow with the
+// bars; "untold": the same at 1,000,000 without the node telling the change,
+// every older bar compared, over the told push; "untold_flatness": the
+// flatness of the untold push, the road taken before nodes told their changes).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -115,8 +118,10 @@ void Push(benchmark::State& state, bool bRecompute) {
   if (!LoadFormulas()) return state.SkipWithError(kNoFormulas);
   T_Chart chart(static_cast<int>(state.range(0)));
   CKLine& last = chart.node.m_aKLinesCompare[chart.node.m_aKLinesCompare.GetSize() - 1];
+  const INT_PTR newest = chart.node.m_aKLinesCompare.GetSize() - 1;
   for (auto _ : state) {
     last.m_fPriceClose *= 1.0001f;
+    chart.node.m_CompareChanges.Changed(newest);
     if (bRecompute)
       for (auto& p : chart.indexs) p->Computation().Reset();
     if (!chart.Build()) return state.SkipWithError("an indicator was not built");
@@ -132,22 +137,30 @@ void BM_IndexPushRecompute(benchmark::State& state) { Push(state, true); }
 void BM_IndexPushFlatness(benchmark::State& state) {
   if (!LoadFormulas()) return state.SkipWithError(kNoFormulas);
   T_Chart small(100000), large(1000000);
-  auto pusher = [](T_Chart& chart) {
-    CKLine& last = chart.node.m_aKLinesCompare[chart.node.m_aKLinesCompare.GetSize() - 1];
-    return [&chart, &last] {
+  auto pusher = [](T_Chart& chart, bool bTold) {
+    const INT_PTR newest = chart.node.m_aKLinesCompare.GetSize() - 1;
+    CKLine& last = chart.node.m_aKLinesCompare[newest];
+    return [&chart, &last, newest, bTold] {
       last.m_fPriceClose *= 1.0001f;
+      if (bTold) chart.node.m_CompareChanges.Changed(newest);
       chart.Build();
     };
   };
-  auto pushSmall = pusher(small), pushLarge = pusher(large);
-  double ratio = 0, perIndicator = 0;
+  auto pushSmall = pusher(small, true), pushLarge = pusher(large, true);
+  auto untoldSmall = pusher(small, false), untoldLarge = pusher(large, false);
+  double ratio = 0, perIndicator = 0, untold = 0, untoldRatio = 0;
   for (auto _ : state) {
     const double s = SecondsPerCall(pushSmall), l = SecondsPerCall(pushLarge);
+    const double us = SecondsPerCall(untoldSmall), ul = SecondsPerCall(untoldLarge);
     ratio = l / s;
+    untold = ul / l;
+    untoldRatio = ul / us;
     perIndicator = l / std::size(kFormulas) * 1e6;
   }
   if (!small.Incremental() || !large.Incremental()) return state.SkipWithError("the push did not take the newest-bar path");
   state.counters["flatness"] = ratio;
+  state.counters["untold"] = untold;
+  state.counters["untold_flatness"] = untoldRatio;
   state.counters["us_per_indicator"] = perIndicator;
 }
 

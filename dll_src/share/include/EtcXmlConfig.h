@@ -45,6 +45,10 @@ bool SaveXmlFile(const char* pszPath, const CString& StrXml);
 // become entities, and characters XML cannot hold (controls other than tab,
 // CR and LF, lone surrogates) are dropped. For XML built as text.
 CString XmlEscapeString(const CString& StrText);
+// The text without the characters XML cannot hold (controls other than tab, CR
+// and LF, lone surrogates, U+FFFE and U+FFFF): what a file written from it
+// gives back.
+CString XmlHoldableText(const CString& StrText);
 // An ini value of at most 259 characters; returns the number of characters.
 DWORD GetPrivateProfileStringQintor(const CString& StrSection, const CString& StrKey, const CString& StrDefault,
                                     CString& StrValue, const CString& StrFilePath);

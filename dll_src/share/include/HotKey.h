@@ -45,3 +45,7 @@ class CHotKey {
 
 // Sorting puts higher show ids first.
 bool CompShowId(const CHotKey& a, const CHotKey& b);
+
+// A number, new at each call and never 0, that names the contents of a hot-key
+// list until it is changed (the lists' owners give one to their readers).
+uint64_t NewHotKeysRevision();

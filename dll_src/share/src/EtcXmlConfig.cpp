@@ -96,22 +96,13 @@ bool SaveXmlFile(const char* pszPath, const CString& StrXml) {
   return qtsys::WriteFileAtomically(qtsys::NativePath(qtstr::FromUtf8(pszPath).GetString()), utf8);
 }
 
-CString XmlEscapeString(const CString& StrText) {
+CString XmlHoldableText(const CString& StrText) {
   const std::u16string& in = StrText.Str();
   std::u16string out;
-  out.reserve(in.size() + in.size() / 8);
+  out.reserve(in.size());
   for (size_t i = 0; i < in.size(); ++i) {
-    char16_t c = in[i];
-    switch (c) {
-      case u'&': out += u"&amp;"; continue;
-      case u'<': out += u"&lt;"; continue;
-      case u'>': out += u"&gt;"; continue;
-      case u'"': out += u"&quot;"; continue;
-      case u'\'': out += u"&apos;"; continue;
-      default: break;
-    }
-    if (c < 0x20 && c != u'\t' && c != u'\r' && c != u'\n') continue;
-    if (c == 0xFFFE || c == 0xFFFF) continue;
+    const char16_t c = in[i];
+    if ((c < 0x20 && c != u'\t' && c != u'\r' && c != u'\n') || c == 0xFFFE || c == 0xFFFF) continue;
     if (c >= 0xD800 && c <= 0xDBFF) {
       if (i + 1 < in.size() && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF) {
         out += c;
@@ -121,6 +112,24 @@ CString XmlEscapeString(const CString& StrText) {
     }
     if (c >= 0xDC00 && c <= 0xDFFF) continue;
     out += c;
+  }
+  return CString(std::move(out));
+}
+
+CString XmlEscapeString(const CString& StrText) {
+  const CString held = XmlHoldableText(StrText);
+  const std::u16string& in = held.Str();
+  std::u16string out;
+  out.reserve(in.size() + in.size() / 8);
+  for (const char16_t c : in) {
+    switch (c) {
+      case u'&': out += u"&amp;"; break;
+      case u'<': out += u"&lt;"; break;
+      case u'>': out += u"&gt;"; break;
+      case u'"': out += u"&quot;"; break;
+      case u'\'': out += u"&apos;"; break;
+      default: out += c; break;
+    }
   }
   return CString(std::move(out));
 }

@@ -1,5 +1,7 @@
 #include "HotKey.h"
 
+#include <atomic>
+
 LONG CHotKey::CompareNoCase(const CHotKey& other) const {
   if (m_StrKey.GetLength() < other.m_StrKey.GetLength()) return -1;
   if (m_StrKey.GetLength() > other.m_StrKey.GetLength()) return 1;
@@ -38,3 +40,8 @@ DWORD CHotKey::IsMatchEx(const CString& StrTyped, DWORD& bExact) const {
 }
 
 bool CompShowId(const CHotKey& a, const CHotKey& b) { return a.m_iShowId > b.m_iShowId; }
+
+uint64_t NewHotKeysRevision() {
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}

@@ -64,7 +64,17 @@ class CQintorDoc : public CDocument, public CAbsLoginDlgObserver {
   void SetCalendarTipAddress(const std::string& StrAddress);
   const std::string& GetCalendarTipAddress() const { return m_StrCalendarTipAddress; }
   int32_t IsCalendarTipAddressSet() const { return m_bCalendarTipSet; }
-  CArray<CHotKey, CHotKey&>& GetHotKeys() { return m_aHotKeys; }
+  // The list to change: the next reader is given a new revision.
+  CArray<CHotKey, CHotKey&>& GetHotKeys() {
+    m_uHotKeysRevision = 0;
+    return m_aHotKeys;
+  }
+  // The list to read, with the revision that names its contents.
+  const CArray<CHotKey, CHotKey&>& GetHotKeys(uint64_t& uRevision) {
+    if (m_uHotKeysRevision == 0) m_uHotKeysRevision = NewHotKeysRevision();
+    uRevision = m_uHotKeysRevision;
+    return m_aHotKeys;
+  }
 
   BOOL OnNewDocument() override;
   void OnCloseDocument() override;
@@ -72,6 +82,7 @@ class CQintorDoc : public CDocument, public CAbsLoginDlgObserver {
   void Serialize(CArchive&) override {}
 
   CArray<CHotKey, CHotKey&> m_aHotKeys;
+  uint64_t m_uHotKeysRevision = 0;
   CString m_StrMessageAddress;
   int32_t m_iMessagePort = 0;
   std::string m_StrCalendarTipAddress;

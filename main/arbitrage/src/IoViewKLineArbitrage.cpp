@@ -235,7 +235,7 @@ void CIoViewKLineArbitrage::ResetLegNode(T_MerchNodeUserData* pNode) {
   T_MerchNodeUserData* main = GetArbitrageNode(false);
   if (!pNode || pNode == main) return;
   pNode->m_aKLinesFull.RemoveAll();
-  pNode->m_aKLinesCompare.RemoveAll();
+  pNode->ClearCompare();
   pNode->m_aKLinesShow.RemoveAll();
   if (pNode->m_pKLinesShow) pNode->m_pKLinesShow->RemoveAll();
   if (main) {
@@ -251,7 +251,7 @@ void CIoViewKLineArbitrage::ClearArbitrageNode() {
   T_MerchNodeUserData* p = GetArbitrageNode(false);
   if (!p) return;
   p->m_aKLinesFull.RemoveAll();
-  p->m_aKLinesCompare.RemoveAll();
+  p->ClearCompare();
   p->m_aKLinesShow.RemoveAll();
   if (p->m_pKLinesShow) p->m_pKLinesShow->RemoveAll();
   p->m_iShowPosInFullList = p->m_iShowCountInFullList = 0;
@@ -321,7 +321,7 @@ bool CIoViewKLineArbitrage::UpdateSubMerchKLine(T_MerchNodeUserData* pNode, bool
     if (k.m_fPriceAvg > 1.2f * k.m_fPriceHigh || k.m_fPriceAvg < 0.8f * k.m_fPriceLow) merged.RemoveAt(i);
   }
   if (CompareKLines(pNode->m_aKLinesCompare, merged) != 0) {
-    pNode->m_aKLinesCompare.Copy(merged);
+    pNode->SetCompare(merged);
     StartUpdateTimer();
   }
   return true;
@@ -367,8 +367,9 @@ bool CIoViewKLineArbitrage::UpdateArbitrageKLine() {
   } else if (has(needed)) {
     ok = CArbitrageManage::Instance()->CombineArbitrageKLine(m_Arbitrage, map, legA, legB, main->m_aKLinesCompare);
   } else {
-    main->m_aKLinesCompare.RemoveAll();
+    main->ClearCompare();
   }
+  main->m_CompareChanges.Changed(0);
   if (ok) {
     CArray<CKLine>& bars = main->m_aKLinesCompare;
     if (m_iShowType == ESTTwoLegs) bars.Copy(legA);

@@ -170,7 +170,7 @@ bool CIoViewTrendArbitrage::ResetLegNode(T_MerchNodeUserData* pNode) {
   T_MerchNodeUserData* spread = GetSpreadNode(false);
   if (!pNode || pNode->IsMainNode() || !spread) return false;
   pNode->m_aKLinesFull.RemoveAll();
-  pNode->m_aKLinesCompare.RemoveAll();
+  pNode->ClearCompare();
   pNode->m_aKLinesShow.RemoveAll();
   pNode->m_eTimeIntervalCompare = spread->m_eTimeIntervalCompare;
   pNode->m_iShowPosInFullList = pNode->m_iShowCountInFullList = 0;
@@ -368,6 +368,7 @@ bool CIoViewTrendArbitrage::FillLegMinuteSeries(T_MerchNodeUserData* pNode, cons
   if (!pNode) return false;
   CArray<CKLine>& shown = pNode->m_aKLinesCompare;
   shown.RemoveAll();
+  pNode->m_CompareChanges.Changed(0);
   const bool spread = pNode->IsMainNode();
   if (spread && iCount <= 0) {
     m_aSpreadFlags.clear();
@@ -494,7 +495,7 @@ void CIoViewTrendArbitrage::ClearMerchNodeData(bool bAll) {
   for (INT_PTR i = 0; i < m_MerchParamArray.GetSize(); ++i) {
     T_MerchNodeUserData* p = m_MerchParamArray[i];
     if (!p || (!bAll && !p->IsMainNode())) continue;
-    p->m_aKLinesCompare.RemoveAll();
+    p->ClearCompare();
     p->m_aKLinesShow.RemoveAll();
     if (p->IsMainNode()) p->m_aKLinesFull.RemoveAll();
     if (p->m_pKLinesShow) p->m_pKLinesShow->RemoveAll();

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,8 +39,12 @@ class CKeyBoardDlg : public CDialogEx, public IUiNotifyMsg, public IKeySpirit {
   static constexpr int kMaxRows = 60;
 
   // Candidates: every source entry for kind 6 or more, else those of that type.
-  CKeyBoardDlg(const CArray<CHotKey, CHotKey&>& aSource, CWnd* pParent, int iKind);
-  // The main frame's hot keys (only with the application's document).
+  // With the source's revision (its owner's name for its contents, not 0) the
+  // candidates and their index are shared with the other spirits over the
+  // same source, kind and revision, and kept for the next one; without, the
+  // spirit takes its own copy.
+  CKeyBoardDlg(const CArray<CHotKey, CHotKey&>& aSource, CWnd* pParent, int iKind, uint64_t uSourceRevision = 0);
+  // The main frame's hot keys (only with the application's document), shared.
   CKeyBoardDlg(int iKind, CWnd* pParent);
   ~CKeyBoardDlg() override;
 
@@ -56,9 +61,11 @@ class CKeyBoardDlg : public CDialogEx, public IUiNotifyMsg, public IKeySpirit {
   // The ordered candidate indices that match the text (and the cache it fills);
   // with a limit, only the first that many of them.
   std::vector<int> FindMatches(const CString& StrText, size_t nLimit = SIZE_MAX);
-  const CArray<CHotKey, CHotKey&>& GetCandidates() const { return m_aCandidates; }
+  const CArray<CHotKey, CHotKey&>& GetCandidates() const { return m_pIdx->aCandidates; }
   const CArray<CHotKey, CHotKey&>& GetShownEntries() const { return m_aShown; }
-  size_t GetCacheSize() const { return m_cache.size(); }
+  size_t GetCacheSize() const { return m_pIdx->cache.size(); }
+  // Whether the candidates are shared with other spirits.
+  bool IsShared() const { return m_bShared; }
   CListBoxEx& GetList() { return m_List; }
   CEdit& GetEdit() { return m_Edit; }
 
@@ -112,11 +119,20 @@ class CKeyBoardDlg : public CDialogEx, public IUiNotifyMsg, public IKeySpirit {
     int index;
     bool slowKey;
   };
+  // The candidates, their search index and the kept results of one and two
+  // characters: one spirit's, or shared (UI thread).
+  struct T_Index {
+    CArray<CHotKey, CHotKey&> aCandidates;
+    std::map<std::u16string, std::vector<int>> cache;
+    std::vector<T_SearchEntry> index;
+    std::u16string pool;
+  };
+  static std::shared_ptr<T_Index> SharedIndex(const CArray<CHotKey, CHotKey&>& aSource, int iKind, uint64_t uRevision);
   void BuildSearchIndex();
   // IsMatchEx of the candidate for the upper-cased text, over the index.
   // (typed: the upper-cased text up to its first nul; whole: all of it)
   bool MatchEntry(const T_SearchEntry& e, std::u16string_view typed, std::u16string_view whole, DWORD& bExact) const;
-  std::u16string_view PoolText(uint32_t uAt, uint32_t uLen) const { return {m_pool.data() + uAt, uLen}; }
+  std::u16string_view PoolText(uint32_t uAt, uint32_t uLen) const { return {m_pIdx->pool.data() + uAt, uLen}; }
   // The candidates' order of CHotKey::CompareNoCase.
   int CompareKeys(int a, int b) const;
 
@@ -130,10 +146,8 @@ class CKeyBoardDlg : public CDialogEx, public IUiNotifyMsg, public IKeySpirit {
   BOOL m_bCloseOnAccept = TRUE;
   CRect m_rcPlace{0, 0, 0, 0};
   CArray<CHotKey, CHotKey&> m_aShown;
-  CArray<CHotKey, CHotKey&> m_aCandidates;
-  std::map<std::u16string, std::vector<int>> m_cache;
-  std::vector<T_SearchEntry> m_index;
-  std::u16string m_pool;
+  std::shared_ptr<T_Index> m_pIdx = std::make_shared<T_Index>();
+  bool m_bShared = false;
   std::vector<T_SearchHit> m_scratch;  // kept between searches
   CEdit m_Edit;
   CListBoxEx m_List;

@@ -68,18 +68,52 @@ ON_WM_NCCREATE()
 ON_WM_KILLFOCUS()
 END_MESSAGE_MAP()
 
-CKeyBoardDlg::CKeyBoardDlg(const CArray<CHotKey, CHotKey&>& aSource, CWnd* pParent, int iKind)
+CKeyBoardDlg::CKeyBoardDlg(const CArray<CHotKey, CHotKey&>& aSource, CWnd* pParent, int iKind, uint64_t uSourceRevision)
     : CDialogEx(kTemplateId, pParent) {
   if (iKind < 0) return;
-  KbdTakeKind(aSource, iKind >= 6 ? -1 : iKind, m_aCandidates);
+  const int kind = iKind >= 6 ? -1 : iKind;
+  if (uSourceRevision != 0) {
+    m_pIdx = SharedIndex(aSource, kind, uSourceRevision);
+    m_bShared = true;
+    return;
+  }
+  KbdTakeKind(aSource, kind, m_pIdx->aCandidates);
 }
 
 CKeyBoardDlg::CKeyBoardDlg(int iKind, CWnd* pParent) : CDialogEx(kTemplateId, pParent) {
   CMainFrame* frame = KbdFrame();
   if (!frame || !GetAppDocument()) return;
-  const CArray<CHotKey, CHotKey&>& source = frame->GetHotKeys();
+  uint64_t revision = 0;
+  const CArray<CHotKey, CHotKey&>& source = frame->GetHotKeys(revision);
   const bool all = iKind < 0 || iKind > 5;
-  KbdTakeKind(source, all ? -1 : iKind, m_aCandidates);
+  m_pIdx = SharedIndex(source, all ? -1 : iKind, revision);
+  m_bShared = true;
+}
+
+std::shared_ptr<CKeyBoardDlg::T_Index> CKeyBoardDlg::SharedIndex(const CArray<CHotKey, CHotKey&>& aSource, int iKind,
+                                                                 uint64_t uRevision) {
+  // the newest index of each source and kind; an older one lives while a spirit holds it
+  struct T_Slot {
+    const void* pSource;
+    int iKind;
+    uint64_t uRevision;
+    std::shared_ptr<T_Index> pIndex;
+  };
+  static std::vector<T_Slot> slots;
+  for (T_Slot& s : slots)
+    if (s.pSource == &aSource && s.iKind == iKind) {
+      if (s.uRevision != uRevision) {
+        s.uRevision = uRevision;
+        s.pIndex = std::make_shared<T_Index>();
+        KbdTakeKind(aSource, iKind, s.pIndex->aCandidates);
+      }
+      return s.pIndex;
+    }
+  auto index = std::make_shared<T_Index>();
+  KbdTakeKind(aSource, iKind, index->aCandidates);
+  if (slots.size() >= 8) slots.erase(slots.begin());  // lists gone with their frames
+  slots.push_back({&aSource, iKind, uRevision, index});
+  return index;
 }
 
 CKeyBoardDlg::~CKeyBoardDlg() { Unregister(); }
@@ -201,7 +235,7 @@ void CKeyBoardDlg::RunSearch(const CString& StrText) {
   int row = 0;
   for (int index : found) {
     if (row >= kMaxRows) break;
-    CHotKey entry = m_aCandidates[index];
+    CHotKey entry = m_pIdx->aCandidates[index];
     m_aShown.Add(entry);
     CString padded = entry.m_StrKey;
     while (padded.GetLength() < 6) padded += u' ';
@@ -235,24 +269,25 @@ void CKeyBoardDlg::RunSearch(const CString& StrText) {
 }
 
 void CKeyBoardDlg::BuildSearchIndex() {
-  const INT_PTR count = m_aCandidates.GetSize();
-  m_index.assign(static_cast<size_t>(count), T_SearchEntry{});
-  m_pool.clear();
+  const INT_PTR count = m_pIdx->aCandidates.GetSize();
+  m_pIdx->index.assign(static_cast<size_t>(count), T_SearchEntry{});
+  m_pIdx->pool.clear();
   size_t chars = 0;
   for (INT_PTR i = 0; i < count; ++i)
-    chars += static_cast<size_t>(m_aCandidates[i].m_StrKey.GetLength() + m_aCandidates[i].m_StrPinyin.GetLength() +
-                                 m_aCandidates[i].m_StrName.GetLength());
-  m_pool.reserve(chars);
+    chars += static_cast<size_t>(m_pIdx->aCandidates[i].m_StrKey.GetLength() +
+                                 m_pIdx->aCandidates[i].m_StrPinyin.GetLength() +
+                                 m_pIdx->aCandidates[i].m_StrName.GetLength());
+  m_pIdx->pool.reserve(chars);
   auto put = [this](const CString& s, bool upper, uint32_t& at) {
-    at = static_cast<uint32_t>(m_pool.size());
+    at = static_cast<uint32_t>(m_pIdx->pool.size());
     CString text = s;
     if (upper) text.MakeUpper();
-    m_pool.append(KbdView(text));
+    m_pIdx->pool.append(KbdView(text));
     return static_cast<uint32_t>(text.GetLength());
   };
   for (INT_PTR i = 0; i < count; ++i) {
-    const CHotKey& entry = m_aCandidates[i];
-    T_SearchEntry& e = m_index[static_cast<size_t>(i)];
+    const CHotKey& entry = m_pIdx->aCandidates[i];
+    T_SearchEntry& e = m_pIdx->index[static_cast<size_t>(i)];
     e.bMerch = entry.m_eHotKeyType == EHKTMerch;
     e.bShortCut = entry.m_eHotKeyType == EHKTShortCut;
     e.iShowId = entry.m_iShowId;
@@ -304,9 +339,9 @@ bool CKeyBoardDlg::MatchEntry(const T_SearchEntry& e, std::u16string_view typed,
 }
 
 int CKeyBoardDlg::CompareKeys(int a, int b) const {
-  const T_SearchEntry& x = m_index[static_cast<size_t>(a)];
-  const T_SearchEntry& y = m_index[static_cast<size_t>(b)];
-  if (x.bSlowKey || y.bSlowKey) return static_cast<int>(m_aCandidates[a].CompareNoCase(m_aCandidates[b]));
+  const T_SearchEntry& x = m_pIdx->index[static_cast<size_t>(a)];
+  const T_SearchEntry& y = m_pIdx->index[static_cast<size_t>(b)];
+  if (x.bSlowKey || y.bSlowKey) return static_cast<int>(m_pIdx->aCandidates[a].CompareNoCase(m_pIdx->aCandidates[b]));
   if (x.uKeyHigh != y.uKeyHigh) return x.uKeyHigh < y.uKeyHigh ? -1 : 1;
   if (x.uKeyLow != y.uKeyLow) return x.uKeyLow < y.uKeyLow ? -1 : 1;
   return 0;
@@ -323,22 +358,22 @@ std::vector<int> CKeyBoardDlg::FindMatches(const CString& StrText, size_t nLimit
   };
   const std::vector<int>* scan = nullptr;
   if (text.GetLength() > 1) {
-    auto two = m_cache.find(KbdKey(text.Left(2)));
-    if (two != m_cache.end()) {
+    auto two = m_pIdx->cache.find(KbdKey(text.Left(2)));
+    if (two != m_pIdx->cache.end()) {
       if (text.GetLength() == 2) return cut(two->second);
       scan = &two->second;
     }
   }
   if (!scan) {
-    auto one = m_cache.find(KbdKey(text.Left(1)));
-    if (one != m_cache.end()) {
+    auto one = m_pIdx->cache.find(KbdKey(text.Left(1)));
+    if (one != m_pIdx->cache.end()) {
       if (text.GetLength() == 1) return cut(one->second);
       scan = &one->second;
     }
   }
-  if (m_index.size() != static_cast<size_t>(m_aCandidates.GetSize())) BuildSearchIndex();
+  if (m_pIdx->index.size() != static_cast<size_t>(m_pIdx->aCandidates.GetSize())) BuildSearchIndex();
   const bool everything = !scan;
-  const int count = everything ? static_cast<int>(m_aCandidates.GetSize()) : static_cast<int>(scan->size());
+  const int count = everything ? static_cast<int>(m_pIdx->aCandidates.GetSize()) : static_cast<int>(scan->size());
   const bool digits = KbdAllDigits(text);
   std::vector<int> shortCuts;  // exact short cuts ("06", "61"): before everything
   std::vector<int> front;      // other exact non-merchs, latest first
@@ -351,8 +386,8 @@ std::vector<int> CKeyBoardDlg::FindMatches(const CString& StrText, size_t nLimit
   others.clear();
   for (int seq = 0; seq < count; ++seq) {
     const int index = everything ? seq : (*scan)[static_cast<size_t>(seq)];
-    if (index < 0 || index >= m_aCandidates.GetSize()) continue;
-    const T_SearchEntry& e = m_index[static_cast<size_t>(index)];
+    if (index < 0 || index >= m_pIdx->aCandidates.GetSize()) continue;
+    const T_SearchEntry& e = m_pIdx->index[static_cast<size_t>(index)];
     DWORD exact = 0;
     if (!MatchEntry(e, typed, whole, exact)) continue;
     if (!e.bMerch) {
@@ -388,16 +423,25 @@ std::vector<int> CKeyBoardDlg::FindMatches(const CString& StrText, size_t nLimit
   // exact merchs lead in ascending show order; of one show order a code that is the text itself
   // ("00001" typed) comes before codes the text only fills up with zeros ("000001"), each in
   // candidate order, whatever order the cached prefix scanned them in
-  std::sort(exactMerchs.begin(), exactMerchs.end(), [&](int a, int b) {
-    const T_SearchEntry& x = m_index[static_cast<size_t>(a)];
-    const T_SearchEntry& y = m_index[static_cast<size_t>(b)];
+  auto exactBefore = [&](int a, int b) {
+    const T_SearchEntry& x = m_pIdx->index[static_cast<size_t>(a)];
+    const T_SearchEntry& y = m_pIdx->index[static_cast<size_t>(b)];
     if (x.iShowId != y.iShowId) return x.iShowId < y.iShowId;
     const bool sa = PoolText(x.uKey, x.uKeyLen) == whole, sb = PoolText(y.uKey, y.uKeyLen) == whole;
     if (sa != sb) return sa;
     return a < b;
-  });
+  };
   // the cached prefixes keep every match in order; otherwise only the rows asked for are ordered
+  // (the orders are total: the first rows are those of the whole order)
   const bool keep = text.GetLength() <= 2;
+  const size_t exactRows = shortCuts.size() < nLimit ? nLimit - shortCuts.size() : 0;
+  if (!keep && exactMerchs.size() > exactRows) {
+    std::partial_sort(exactMerchs.begin(), exactMerchs.begin() + static_cast<std::ptrdiff_t>(exactRows),
+                      exactMerchs.end(), exactBefore);
+    exactMerchs.resize(exactRows);
+  } else {
+    std::sort(exactMerchs.begin(), exactMerchs.end(), exactBefore);
+  }
   const size_t ahead = shortCuts.size() + exactMerchs.size() + front.size() + back.size();
   const size_t wanted = keep ? others.size() : std::min(others.size(), nLimit > ahead ? nLimit - ahead : 0);
   if (wanted == others.size()) {
@@ -412,7 +456,7 @@ std::vector<int> CKeyBoardDlg::FindMatches(const CString& StrText, size_t nLimit
   result.insert(result.end(), back.begin(), back.end());
   for (size_t i = 0; i < wanted; ++i) result.push_back(others[i].index);
   if (keep) {
-    m_cache[KbdKey(text)] = result;
+    m_pIdx->cache[KbdKey(text)] = result;
     return cut(result);
   }
   if (result.size() > nLimit) result.resize(nLimit);
@@ -493,7 +537,7 @@ void CKeyBoardDlg::OnClose() {
   if (m_bClosing || !m_hWnd) return;
   m_bClosing = true;
   Unregister();
-  m_cache.clear();
+  if (!m_bShared) m_pIdx->cache.clear();
   CMainFrame* frame = KbdFrame();
   if (frame) {
     frame->ForgetKeySpiritDlg(this);

@@ -809,7 +809,9 @@ void CStatusBarEx::OpenKeySpirit() {
   frame->CloseKeySpirit();
   if (frame->GetKeySpiritDlg()) return;
   frame->SetKeySpiritTarget(static_cast<CWnd*>(nullptr), 6);
-  auto* dlg = new CKeyBoardDlg(frame->GetHotKeys(), frame, 6);
+  uint64_t revision = 0;
+  const CArray<CHotKey, CHotKey&>& keys = frame->GetHotKeys(revision);
+  auto* dlg = new CKeyBoardDlg(keys, frame, 6, revision);
   frame->AdoptKeySpiritDlg(dlg);
   if (!dlg->Create(CKeyBoardDlg::kTemplateId, frame)) {
     frame->ForgetKeySpiritDlg(dlg);

@@ -122,6 +122,29 @@ TEST_F(HotKeyMatch, ResultOrderExactShortCutThenExactMerchsThenCommandsThenMerch
   EXPECT_EQ(dlg.GetCandidates()[found[6]].m_iParam1, 5);
 }
 
+// Initials typed whole that many merchs share: the shown rows are the first
+// of the whole order (show order, then the code that is the text, then
+// candidate order), typed at once or letter by letter.
+TEST_F(HotKeyMatch, ManyExactMatchesShowTheFirstRowsOfTheWholeOrder) {
+  CArray<CHotKey, CHotKey&> src;
+  for (int i = 0; i < 150; ++i) {
+    CString code;
+    code.Format(u"%06d", (i * 7919) % 1000000);
+    CHotKey k = MakeHotKey(EHKTMerch, code, u"青禾", u"QHZY", i % 4, 1 + (i * 37) % 5);
+    src.Add(k);
+  }
+  CHotKey named = MakeHotKey(EHKTMerch, u"QHZY", u"青禾", u"QHZY", 0, 3);  // the code is the text
+  src.Add(named);
+  CKeyBoardDlg whole(src, nullptr, 6);
+  std::vector<int> all = whole.FindMatches(u"QHZY");
+  ASSERT_EQ(all.size(), 151u);
+  all.resize(CKeyBoardDlg::kMaxRows);
+  CKeyBoardDlg once(src, nullptr, 6), typed(src, nullptr, 6);
+  EXPECT_EQ(once.FindMatches(u"QHZY", CKeyBoardDlg::kMaxRows), all);
+  for (const CString text : {u"Q", u"QH", u"QHZ"}) typed.FindMatches(text, CKeyBoardDlg::kMaxRows);
+  EXPECT_EQ(typed.FindMatches(u"QHZY", CKeyBoardDlg::kMaxRows), all);
+}
+
 TEST_F(HotKeyMatch, LowerCaseInitialsRankByTheirPlaceAsUpperCase) {
   CArray<CHotKey, CHotKey&> src;
   CHotKey a = MakeHotKey(EHKTMerch, u"600001", u"青峰银行", u"qpfy");
@@ -233,6 +256,70 @@ TEST_F(HotKeyMatch, KindsFilterTheCandidates) {
     CKeyBoardDlg dlg(src, nullptr, c.kind);
     EXPECT_EQ(dlg.GetCandidates().GetSize(), c.count) << c.kind;
   }
+}
+
+// The spirits over the frame's hot keys share one index and its kept results
+// while the list is unchanged; once it is changed through the frame, the next
+// spirit takes the list as it is and an open one keeps what it had.
+TEST_F(HotKeyMatch, SpiritsShareTheFramesHotKeysUntilTheListChanges) {
+  ASSERT_TRUE(StartFrame());
+  uint64_t revision = 0;
+  const CArray<CHotKey, CHotKey&>& keys = m_pFrame->GetHotKeys(revision);
+  ASSERT_NE(revision, 0u);
+  const INT_PTR count = keys.GetSize();
+  CKeyBoardDlg a(keys, m_pFrame, 6, revision), b(keys, m_pFrame, 6, revision);
+  ASSERT_TRUE(a.IsShared());
+  EXPECT_EQ(&a.GetCandidates(), &b.GetCandidates());
+  const std::vector<int> typed = a.FindMatches(u"60");
+  ASSERT_FALSE(typed.empty());
+  EXPECT_EQ(b.GetCacheSize(), a.GetCacheSize());  // b takes the rows a kept
+  EXPECT_EQ(b.FindMatches(u"60"), typed);
+  EXPECT_EQ(CKeyBoardDlg(keys, m_pFrame, 6).FindMatches(u"60"), typed);  // as a spirit of its own finds them
+  CKeyBoardDlg merchs(keys, m_pFrame, 0, revision);                      // another kind: its own candidates
+  EXPECT_NE(&merchs.GetCandidates(), &a.GetCandidates());
+  for (INT_PTR i = 0; i < merchs.GetCandidates().GetSize(); ++i)
+    ASSERT_EQ(merchs.GetCandidates()[i].m_eHotKeyType, EHKTMerch);
+
+  CHotKey added = MakeHotKey(EHKTMerch, u"609977", u"岚桥新材", u"LQXC", 1);
+  m_pFrame->GetHotKeys().Add(added);
+  uint64_t changed = 0;
+  const CArray<CHotKey, CHotKey&>& again = m_pFrame->GetHotKeys(changed);
+  EXPECT_NE(changed, revision);
+  CKeyBoardDlg c(again, m_pFrame, 6, changed);
+  ASSERT_EQ(c.GetCandidates().GetSize(), count + 1);
+  EXPECT_EQ(Keys(c, c.FindMatches(u"609977")), std::vector<CString>{u"609977"});
+  EXPECT_EQ(Keys(c, c.FindMatches(u"LQXC")), std::vector<CString>{u"609977"});
+  EXPECT_EQ(a.GetCandidates().GetSize(), count);
+  EXPECT_EQ(a.FindMatches(u"60"), typed);
+}
+
+// Typed into the frame twice: the second spirit takes the first one's index
+// and rows (each opening takes the library's indicators anew, which leaves an
+// unchanged list as it was) and lists the same rows.
+TEST_F(KeyboardSpirit, ASpiritOpenedAgainTakesTheIndexOfTheOneBefore) {
+  ASSERT_TRUE(StartFrame());
+  m_pFrame->SetFocus();
+  CKeyBoardDlg* first = OpenByKeys({'6', '0'});
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(first->IsShared());
+  ASSERT_GT(first->GetCandidates().GetSize(), 0);
+  const void* index = &first->GetCandidates();
+  first->SetSearchText(u"60");
+  const int rows = first->GetList().GetCount();
+  ASSERT_GT(rows, 0);
+  CString top;
+  first->GetList().GetText(0, top);
+  m_pFrame->CloseKeySpirit();
+  Pump();
+  m_pFrame->SetFocus();
+  CKeyBoardDlg* second = OpenByKeys({'6'});
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(&second->GetCandidates(), index);
+  second->SetSearchText(u"60");
+  EXPECT_EQ(second->GetList().GetCount(), rows);
+  CString again;
+  second->GetList().GetText(0, again);
+  EXPECT_EQ(again, top);
 }
 
 TEST_F(KeyboardSpirit, TypingInTheFrameOpensItAndEnterSelectsTheMerchThroughTheFrame) {

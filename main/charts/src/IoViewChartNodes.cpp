@@ -34,7 +34,7 @@ T_MerchNodeUserData* CIoViewChart::AddMerchNodeData(CMerch* pMerch, bool bMain, 
     if (pMain) {
       pMain->m_pUpdateShowDataListener = this;
       pMain->m_aKLinesFull.RemoveAll();
-      pMain->m_aKLinesCompare.RemoveAll();
+      pMain->ClearCompare();
       pMain->m_aKLinesShow.RemoveAll();
       if (pMain->m_pKLinesShow) pMain->m_pKLinesShow->RemoveAll();
       pMain->m_pMerchNode = m_pMerchXml;
@@ -65,7 +65,7 @@ bool CIoViewChart::RemoveMerchNode(int iIndex) {
   if (iIndex < 0 || iIndex >= m_MerchParamArray.GetSize() || !m_MerchParamArray[iIndex]) return false;
   T_MerchNodeUserData* p = m_MerchParamArray[iIndex];
   p->m_aKLinesFull.RemoveAll();
-  p->m_aKLinesCompare.RemoveAll();
+  p->ClearCompare();
   p->m_aKLinesShow.RemoveAll();
   // every curve of the chart that draws the node's sequences goes
   std::vector<CNodeSequence*> seqs;

@@ -339,7 +339,7 @@ int CIoViewExpTrend::ClearAllNodeData() {
     T_MerchNodeUserData* p = m_MerchParamArray[i];
     if (!p) continue;
     p->m_aKLinesFull.RemoveAll();
-    p->m_aKLinesCompare.RemoveAll();
+    p->ClearCompare();
     p->m_aKLinesShow.RemoveAll();
     if (p->m_pKLinesShow) p->m_pKLinesShow->RemoveAll();
     ClearIndexNodes(p);
@@ -377,6 +377,7 @@ bool CIoViewExpTrend::RebuildMainNode() {
   node->m_aKLinesFull.SetSize(0, 100);
   for (int i = 0; i < n; ++i) node->m_aKLinesFull.Add(kn->m_KLines[first + i]);
   BuildTrendPoints(node, ServerTime(), node->m_aKLinesFull.GetData(), n, node->m_aKLinesCompare);
+  node->m_CompareChanges.Changed(0);
   const int points = static_cast<int>(node->m_aKLinesCompare.GetSize());
   if (!node->UpdateShowData(0, points)) return false;
   SyncAverageNodes(node);

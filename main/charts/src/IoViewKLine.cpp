@@ -574,7 +574,7 @@ void CIoViewKLine::ClearMerchNodeData(bool bAll) {
     if (!p) continue;
     if (!bAll && !p->IsMainNode()) continue;
     p->m_aKLinesFull.RemoveAll();
-    p->m_aKLinesCompare.RemoveAll();
+    p->ClearCompare();
     if (p->m_pKLinesShow) p->m_pKLinesShow->RemoveAll();
     ClearIndexNodes(p);
     if (!bAll) break;

@@ -3,6 +3,7 @@
 // base bars (copy, price adjustment, period merge, shown range).
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "AbsCenterManager.h"
 #include "ChartRegion.h"
@@ -231,7 +232,7 @@ bool CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pNode, bool bForce)
   CMerchKLineNode* series = nullptr;
   if (!merch->FindMerchKLineNode(type, index, series) || !series || series->m_KLines.GetSize() == 0) {
     pNode->m_aKLinesFull.RemoveAll();
-    pNode->m_aKLinesCompare.RemoveAll();
+    pNode->ClearCompare();
     if (pNode->m_pKLinesShow) pNode->m_pKLinesShow->RemoveAll();
     return true;
   }
@@ -252,17 +253,20 @@ bool CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pNode, bool bForce)
   const int mode = GetWeightMode();
   if (mode == 0 || mode == 1) {
     CArray<CKLine> adjusted;
-    if (CMerchKLineNode::WeightKLine(work, merch->m_aWeightDatas, mode == 0 ? 1 : 0, adjusted, 1)) work.Copy(adjusted);
+    if (CMerchKLineNode::WeightKLine(work, merch->m_aWeightDatas, mode == 0 ? 1 : 0, adjusted, 1))
+      work = std::move(adjusted);
   }
   if (!IsTradingDayKnown(merch)) return false;
   CArray<CKLine> combined;
   MergeByPeriod(pNode, work, combined);
 
-  CArray<CKLine> oldCombined;
-  oldCombined.Copy(pNode->m_aKLinesCompare);
+  // the compared bars are emptied and filled again: told as one change from the first bar that differs
+  const INT_PTR firstChanged = CKLineChanges::FirstDifference(pNode->m_aKLinesCompare, combined);
+  const uint64_t told = pNode->m_CompareChanges.Revision();
   ClearMerchNodeData(false);
   pNode->m_aKLinesFull.Copy(S);
   pNode->m_aKLinesCompare.Copy(combined);
+  pNode->m_CompareChanges.Retold(told, firstChanged);
   ++m_iFullRebuilds;
   if (m_pExpertTrade) m_pExpertTrade->UpdateAll(pNode->m_aKLinesCompare);
   // the trading system's and the colour formula's outputs over the series
@@ -317,7 +321,6 @@ bool CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pNode, bool bForce)
   if (!ok) return false;
   RefreshCrossDataWindow();
   PostCursorLink(3, 0.f, 0);
-  (void)oldCombined;
   return true;
 }
 
@@ -337,7 +340,7 @@ bool CIoViewKLine::UpdateSubMerchKLine(T_MerchNodeUserData* pNode, bool bForce) 
   CMerchKLineNode* series = nullptr;
   if (!merch->FindMerchKLineNode(type, index, series) || !series || series->m_KLines.GetSize() == 0) {
     pNode->m_aKLinesFull.RemoveAll();
-    pNode->m_aKLinesCompare.RemoveAll();
+    pNode->ClearCompare();
     if (pNode->m_pKLinesShow) pNode->m_pKLinesShow->RemoveAll();
     pNode->m_iShowPosInFullList = pNode->m_iShowCountInFullList = 0;
     return true;
@@ -351,7 +354,7 @@ bool CIoViewKLine::UpdateSubMerchKLine(T_MerchNodeUserData* pNode, bool bForce) 
     if (mode == 0 || mode == 1) {
       CArray<CKLine> adjusted;
       if (CMerchKLineNode::WeightKLine(work, merch->m_aWeightDatas, mode == 0 ? 1 : 0, adjusted, 0))
-        work.Copy(adjusted);
+        work = std::move(adjusted);
     }
     // as for the main node: nothing is committed before the check passes
     if (!IsTradingDayKnown(merch)) return false;
@@ -359,7 +362,7 @@ bool CIoViewKLine::UpdateSubMerchKLine(T_MerchNodeUserData* pNode, bool bForce) 
     MergeByPeriod(pNode, work, merged);
     pNode->m_aKLinesFull.Copy(series->m_KLines);
     if (CompareKLineSeries(merged, pNode->m_aKLinesCompare) != 0) {
-      pNode->m_aKLinesCompare.Copy(merged);
+      pNode->SetCompare(merged);
       replaced = true;
     }
   }

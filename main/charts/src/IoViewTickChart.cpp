@@ -93,7 +93,7 @@ void CIoViewTick::ClearMerchNodeData(bool bAll) {
       m_aElementFlags.clear();
     }
     p->m_aKLinesFull.RemoveAll();
-    p->m_aKLinesCompare.RemoveAll();
+    p->ClearCompare();
     p->m_aKLinesShow.RemoveAll();
     if (p->m_pKLinesShow) p->m_pKLinesShow->RemoveAll();
     ClearIndexNodes(p);
@@ -247,7 +247,7 @@ void CIoViewTick::UpdateShownData() {
   if (first < 0 || bars[first].m_TimeCurrent.GetTime() > e.GetTime()) {
     for (INT_PTR i = 0; i < m_MerchParamArray.GetSize(); ++i)
       if (T_MerchNodeUserData* p = m_MerchParamArray[i]; p && p->IsMainNode()) {
-        p->m_aKLinesCompare.RemoveAll();
+        p->ClearCompare();
         p->m_aKLinesShow.RemoveAll();
         if (p->m_pKLinesShow) p->m_pKLinesShow->RemoveAll();
         ClearIndexNodes(p);
@@ -259,6 +259,7 @@ void CIoViewTick::UpdateShownData() {
   }
   // the display series is the node's bar series: the indicators run over it
   BuildDisplaySeries(bars, main->m_aKLinesCompare, m_aElementFlags);
+  main->m_CompareChanges.Changed(0);
   main->m_aKLinesFull.Copy(main->m_aKLinesCompare);
   CGmtTime sb, se;
   GetShownInterval(sb, se);

@@ -532,6 +532,7 @@ bool CIoViewTrend::FillMinuteSeries(T_MerchNodeUserData* pNode, const CGmtTime& 
   CArray<CKLine>& shown = pNode->m_aKLinesCompare;
   std::vector<uint32_t>& flags = m_mapMinuteFlags[pNode];
   shown.RemoveAll();
+  pNode->m_CompareChanges.Changed(0);
   flags.clear();
   if (iCount <= 0) return true;
   if (!pNode->m_TrendTradingDayInfo.IsInit()) return false;
@@ -631,7 +632,7 @@ bool CIoViewTrend::UpdateMainMerchTrend(T_MerchNodeUserData* pNode) {
   CMerchKLineNode* node = nullptr;
   auto emptyAll = [&] {
     pNode->m_aKLinesFull.RemoveAll();
-    pNode->m_aKLinesCompare.RemoveAll();
+    pNode->ClearCompare();
     pNode->m_aKLinesShow.RemoveAll();
     if (pNode->m_pKLinesShow) pNode->m_pKLinesShow->RemoveAll();
     if (m_pAvgNodes) m_pAvgNodes->RemoveAll();
@@ -726,7 +727,7 @@ bool CIoViewTrend::UpdateSubMerchTrend(T_MerchNodeUserData* pNode) {
   if (info.GetPrevReferPrice() == 0.f && info.GetPrevClosePrice() == 0.f) info.RecalcPrice(m);
   auto emptyAll = [&] {
     pNode->m_aKLinesFull.RemoveAll();
-    pNode->m_aKLinesCompare.RemoveAll();
+    pNode->ClearCompare();
     pNode->m_aKLinesShow.RemoveAll();
     if (pNode->m_pKLinesShow) pNode->m_pKLinesShow->RemoveAll();
   };
@@ -763,7 +764,7 @@ void CIoViewTrend::ClearMerchNodeData(bool bAll) {
     T_MerchNodeUserData* p = m_MerchParamArray[i];
     if (!p || (!bAll && !p->IsMainNode())) continue;
     p->m_aKLinesFull.RemoveAll();
-    p->m_aKLinesCompare.RemoveAll();
+    p->ClearCompare();
     p->m_aKLinesShow.RemoveAll();
     m_mapMinuteFlags.erase(p);
     if (p->m_pKLinesShow) p->m_pKLinesShow->RemoveAll();

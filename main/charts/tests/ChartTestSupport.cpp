@@ -1,5 +1,6 @@
 #include "ChartTestSupport.h"
 
+#include "MonthAxis.h"
 #include <filesystem>
 
 #include "AbsCenterManager.h"
@@ -17,6 +18,7 @@
 #include "MerchKLineNode.h"
 #include "MerchManager.h"
 #include "MessageBoxFront.h"
+#include "MonthAxis.h"
 #include "MmiReqQuote.h"
 #include "NodeSequence.h"
 #include "SkinManager.h"
@@ -39,35 +41,7 @@ _IChartBrige CTestChartParam::GetChartBrige() { return _IChartBrige{m_pChart, m_
 void CTestChartParam::OnCalcXAxis(CChartRegion* pRegion, CArray<CAxisNode>& aNodes, CArray<CAxisDivide>& aDivides) {
   T_MerchNodeUserData* p = m_pChart ? m_pChart->GetMainNode() : nullptr;
   if (!p || !p->m_pKLinesShow) return;
-  const CArray<CNodeData>& src = p->m_pKLinesShow->GetNodes();
-  const int n = static_cast<int>(src.GetSize());
-  const CRect c = pRegion->GetRectCurves();
-  if (n == 0 || c.Width() <= 0) return;
-  const double col = double(c.Width()) / n;
-  int prevMonth = -1;
-  for (int i = 0; i < n; ++i) {
-    CAxisNode a;
-    a.m_iStartPixel = c.left + int(i * col);
-    a.m_iEndPixel = c.left + int((i + 1) * col) - 1;
-    a.m_iCenterPixel = c.left + int((i + 0.5) * col);
-    int w = std::max(1, int(col * 0.7));
-    if (w > 2 && w % 2 == 0) --w;
-    a.m_iWidth = w;
-    a.m_iTimeId = src[i].m_iID;
-    aNodes.Add(a);
-    CGmtTime t(int64_t(src[i].m_iID));
-    if (t.GetMonth() != prevMonth) {
-      if (prevMonth >= 0) {
-        CAxisDivide d;
-        d.m_iPosPixel = pRegion->ClientXToRegion(a.m_iStartPixel);
-        d.m_eLineStyle = EADLineDot;
-        d.m_DivideText1.m_StrText.Format(u"%04d/%02d", t.GetYear(), t.GetMonth());
-        d.m_DivideText1.m_lTextColor = m_pChart->GetIoViewColor(ESCText);
-        aDivides.Add(d);
-      }
-      prevMonth = t.GetMonth();
-    }
-  }
+  charttest::MonthAxis(pRegion, p->m_pKLinesShow->GetNodes(), m_pChart->GetIoViewColor(ESCText), aNodes, aDivides);
 }
 
 void CTestChartParam::OnCalcYAxis(CChartRegion* pRegion, CDC*, CArray<CAxisDivide>& aDivides) {

@@ -23,6 +23,8 @@
 #include "GridCellBase.h"
 #include "IoViewBase.h"
 #include "IoViewKLine.h"
+#include "IndexParam.h"
+#include "IndexCurves.h"
 #include "FinanceData.h"
 #include "Merch.h"
 #include "WeightData.h"
@@ -655,7 +657,9 @@ TEST_F(KLineTest, TheCrossByMouseIsPaintedWhereTheMouseIsAndTheTitlesFollowIt) {
 }
 
 // Pushed quotes move the newest day bar: the last candle and the latest-price
-// line show the quote's price, not the bar the server answered with.
+// line show the quote's price, not the bar the server answered with; the node
+// tells its indicators that only the newest bar moved, and they show what a
+// fresh computation over the same bars shows.
 TEST_F(KLineTest, TheNewestBarFollowsThePushedQuote) {
   ASSERT_TRUE(StartServer());
   CTestKLine* k = MakeKLine();
@@ -686,6 +690,45 @@ TEST_F(KLineTest, TheNewestBarFollowsThePushedQuote) {
   EXPECT_FLOAT_EQ(shown.m_fPriceClose, q.m_fPriceNew);
   EXPECT_FLOAT_EQ(shown.m_fPriceHigh, q.m_fPriceHigh);
   EXPECT_FLOAT_EQ(shown.m_fPriceLow, q.m_fPriceLow);
+
+  // one more trade in today's bar, under two indicators
+  ASSERT_TRUE(k->AddIndex(u"MACD", false, false, 0));
+  ASSERT_TRUE(k->AddIndex(u"KDJ", false, false, 0));
+  const uint64_t seen = p->m_CompareChanges.Revision();
+  const float before = p->m_aKLinesFull[p->m_aKLinesFull.GetSize() - 1].m_fPriceClose;
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        m_pServer->StepMarket();
+        Pump(2);
+        return p->m_aKLinesFull[p->m_aKLinesFull.GetSize() - 1].m_fPriceClose != before;
+      },
+      20000));
+  INT_PTR first = -1;
+  ASSERT_TRUE(p->m_CompareChanges.FirstChangedSince(seen, first));
+  // the newest bar moved, or one was appended
+  EXPECT_GE(first, p->m_aKLinesCompare.GetSize() - 2);
+  EXPECT_LE(first, p->m_aKLinesCompare.GetSize() - 1);
+  ASSERT_GT(p->aIndexs.GetSize(), 0);
+  int b = 0, e = 0;
+  k->GetMainNodeRange(b, e);
+  for (INT_PTR i = 0; i < p->aIndexs.GetSize(); ++i) {
+    T_IndexParam* kept = p->aIndexs[i];
+    SCOPED_TRACE(qtstr::ToUtf8(kept->GetName()));
+    T_IndexParam fresh;
+    fresh.SetName(kept->GetName());
+    fresh.pContent = kept->pContent;
+    CChartRegion scratch{k, nullptr, u"副图9", 0};
+    ASSERT_EQ(CreateIndexCurves(k, k, &scratch, p, &fresh, b, e), 1);
+    fresh.pContent = nullptr;
+    ASSERT_EQ(kept->aIndexLines.GetSize(), fresh.aIndexLines.GetSize());
+    for (INT_PTR j = 0; j < kept->aIndexLines.GetSize(); ++j) {
+      const CArray<CNodeData>& a = kept->aIndexLines[j]->m_pNodes->GetNodes();
+      const CArray<CNodeData>& c = fresh.aIndexLines[j]->m_pNodes->GetNodes();
+      ASSERT_EQ(a.GetSize(), c.GetSize());
+      for (INT_PTR n = 0; n < a.GetSize(); ++n)
+        ASSERT_EQ(std::memcmp(&a[n].m_fClose, &c[n].m_fClose, sizeof(float)), 0) << "line " << j << " node " << n;
+    }
+  }
 }
 
 TEST_F(KLineTest, TheOutlineTheTimeRangeAndTheSmallCallbacks) {

@@ -70,6 +70,24 @@ void FindRange(const CArray<CKLine>& aBars, bool bStartChanged, T_RangeFind& r) 
   r.iEnd = static_cast<int>(e);
 }
 
+bool MoveRange(CWnd* pDlg, CMerch* pMerch, int iCycle, long lUserDays, bool bStartChanged, CTime& start, CTime& end,
+               CArray<CKLine>& aRange, float& fRefClose, T_RangeFind& r) {
+  CArray<CKLine> bars;
+  if (!pMerch || !GetCycleBars(pMerch, iCycle, lUserDays, bars)) return false;
+  r.prevStart = start;
+  r.prevEnd = end;
+  if (pDlg && pDlg->m_hWnd) pDlg->UpdateData(TRUE);
+  r.start = start;
+  r.end = end;
+  FindRange(bars, bStartChanged, r);
+  start = r.start;
+  end = r.end;
+  aRange.RemoveAll();
+  for (int i = r.iStart; i <= r.iEnd; ++i) aRange.Add(bars[i]);
+  fRefClose = bars[r.iStart > 0 ? r.iStart - 1 : 0].m_fPriceClose;
+  return true;
+}
+
 CGmtTime DateToTime(const CTime& t) { return CGmtTime(t.GetTime()); }
 CTime TimeToDate(const CGmtTime& t) { return CTime(t.GetTime()); }
 

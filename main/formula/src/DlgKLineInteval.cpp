@@ -113,21 +113,10 @@ void CDlgKLineInteval::CalcStatistics() {
 }
 
 void CDlgKLineInteval::OnDateChanged(bool bStart) {
-  if (!m_pMerch) return;
-  CArray<CKLine> bars;
-  if (!analysisrange::GetCycleBars(m_pMerch, m_eCycle, m_lUserDays, bars)) return;
   analysisrange::T_RangeFind r;
-  r.prevStart = m_TimeStart;
-  r.prevEnd = m_TimeEnd;
-  if (m_hWnd) UpdateData(TRUE);
-  r.start = m_TimeStart;
-  r.end = m_TimeEnd;
-  analysisrange::FindRange(bars, bStart, r);
-  m_TimeStart = r.start;
-  m_TimeEnd = r.end;
-  m_aKLines.RemoveAll();
-  for (int i = r.iStart; i <= r.iEnd; ++i) m_aKLines.Add(bars[i]);
-  m_fRefClose = bars[r.iStart > 0 ? r.iStart - 1 : 0].m_fPriceClose;
+  if (!analysisrange::MoveRange(this, m_pMerch, m_eCycle, m_lUserDays, bStart, m_TimeStart, m_TimeEnd, m_aKLines,
+                                m_fRefClose, r))
+    return;
   CalcStatistics();
   if (m_pView && m_aKLines.GetSize() > 0) m_pView->ShowInterval(m_aKLines[0], m_aKLines[m_aKLines.GetSize() - 1]);
 }

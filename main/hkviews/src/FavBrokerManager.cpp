@@ -48,30 +48,13 @@ constexpr int kMaxEntries = 10000;          // merchs, and brokers per merch
 
 std::string Utf8(const CString& s) { return _UnicodeToUtf8(s.GetString()); }
 
-// A text read from the file as the file's writer gives it back: characters XML
-// cannot hold (controls other than tab, CR and LF, lone surrogates, U+FFFE and
-// U+FFFF) are dropped, so a name that differs from a known one only by them is
-// that name at once, not after the next save.
+// A text read from the file as the file's writer gives it back, so a name that
+// differs from a known one only by characters XML cannot hold is that name at
+// once, not after the next save.
 CString FromUtf8Text(const char* p) {
   CString read;
   if (p) Utf8ToUnicode(p, read);
-  const std::u16string& in = read.Str();
-  std::u16string out;
-  out.reserve(in.size());
-  for (size_t i = 0; i < in.size(); ++i) {
-    const char16_t c = in[i];
-    if ((c < 0x20 && c != u'\t' && c != u'\r' && c != u'\n') || c == 0xFFFE || c == 0xFFFF) continue;
-    if (c >= 0xD800 && c <= 0xDBFF) {
-      if (i + 1 < in.size() && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF) {
-        out += c;
-        out += in[++i];
-      }
-      continue;
-    }
-    if (c >= 0xDC00 && c <= 0xDFFF) continue;
-    out += c;
-  }
-  return CString(std::move(out));
+  return XmlHoldableText(read);
 }
 
 void Log(const CString& StrText) { CTraceLog::DllLog(u"favbroker: %s", StrText.GetString()); }

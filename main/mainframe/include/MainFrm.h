@@ -172,7 +172,11 @@ class CMainFrame : public CNewMDIFrameWnd,
   void CloseOldKeySpirit();
   CWnd* GetKeySpiritDlg() const { return m_pKeySpiritDlg; }
   CWnd* GetOldKeySpiritDlg() const { return m_pOldKeySpiritDlg; }
+  // The keyboard spirit's hot keys (the document's, else the frame's own), to change.
   CArray<CHotKey, CHotKey&>& GetHotKeys();
+  // The same to read, with the revision that names their contents until the
+  // next GetHotKeys (the spirits share one index per revision).
+  const CArray<CHotKey, CHotKey&>& GetHotKeys(uint64_t& uRevision);
   void ShowBlockByName(const CString& StrName, int iKind);
   void ShowBlockById(const CHotKey& Entry);
   void ShowIndicatorHotKey(const CHotKey& Entry);
@@ -820,6 +824,7 @@ class CMainFrame : public CNewMDIFrameWnd,
   CWnd* m_pImmediateMonitoringDlg = nullptr;
   CWnd* m_pAdvertBoard = nullptr;
   CArray<CHotKey, CHotKey&> m_hotKeys;
+  uint64_t m_uHotKeysRevision = 0;  // of m_hotKeys
   CArray<T_RecentMerch> m_recentMerchs;
   CArray<T_BlockMenuInfo> m_blockMenuInfos;
   CArray<CIoViewBase*> m_ioViews;

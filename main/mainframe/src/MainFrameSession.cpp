@@ -355,9 +355,36 @@ void CMainFrame::BuildKeySpiritEntries() {
   RefreshIndicatorHotKeys();
 }
 
+namespace {
+
+bool SameHotKey(const CHotKey& a, const CHotKey& b) {
+  return a.m_eHotKeyType == b.m_eHotKeyType && a.m_StrKey == b.m_StrKey && a.m_StrName == b.m_StrName &&
+         a.m_StrParam1 == b.m_StrParam1 && a.m_StrPinyin == b.m_StrPinyin && a.m_iParam1 == b.m_iParam1 &&
+         a.m_iParam2 == b.m_iParam2 && a.m_StrParam2 == b.m_StrParam2 && a.m_iParam3 == b.m_iParam3 &&
+         a.m_iShowId == b.m_iShowId;
+}
+
+// Whether the list ends in exactly these indicators and holds no other.
+bool EndsInIndicators(const CArray<CHotKey, CHotKey&>& list, const CArray<CHotKey>& indicators) {
+  const INT_PTR n = list.GetSize(), m = indicators.GetSize();
+  if (n < m) return false;
+  for (INT_PTR i = 0; i < m; ++i)
+    if (!SameHotKey(list[n - m + i], indicators[i])) return false;
+  for (INT_PTR i = 0; i < n - m; ++i)
+    if (list[i].m_eHotKeyType == EHKTIndex) return false;
+  return true;
+}
+
+}  // namespace
+
 void CMainFrame::RefreshIndicatorHotKeys() {
   // the library may come after the list was built (the markets synchronised during the log-in),
   // and the user's formulas change: the indicators are taken anew, merchs and the rest stay
+  CArray<CHotKey> formulas;
+  if (CFormulaLib* lib = CFormulaLib::Existing()) lib->BuildHotKeyList(formulas);
+  // a list already as it would be is left alone: its revision, and the spirits' shared index, stay
+  uint64_t revision = 0;
+  if (EndsInIndicators(GetHotKeys(revision), formulas)) return;
   CArray<CHotKey, CHotKey&>& list = GetHotKeys();
   INT_PTR kept = 0;
   for (INT_PTR i = 0; i < list.GetSize(); ++i)
@@ -366,11 +393,7 @@ void CMainFrame::RefreshIndicatorHotKeys() {
       ++kept;
     }
   list.SetSize(kept);
-  if (CFormulaLib* lib = CFormulaLib::Existing()) {
-    CArray<CHotKey> formulas;
-    lib->BuildHotKeyList(formulas);
-    for (INT_PTR i = 0; i < formulas.GetSize(); ++i) list.Add(formulas[i]);
-  }
+  for (INT_PTR i = 0; i < formulas.GetSize(); ++i) list.Add(formulas[i]);
 }
 
 // ---- pushed texts ----

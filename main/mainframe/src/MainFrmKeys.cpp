@@ -52,7 +52,17 @@ void CMainFrame::ForgetKeySpiritDlg(CWnd* pDlg) {
 
 CArray<CHotKey, CHotKey&>& CMainFrame::GetHotKeys() {
   CQintorDoc* doc = GetDocument();
-  return doc ? doc->GetHotKeys() : m_hotKeys;
+  if (doc) return doc->GetHotKeys();
+  m_uHotKeysRevision = 0;
+  return m_hotKeys;
+}
+
+const CArray<CHotKey, CHotKey&>& CMainFrame::GetHotKeys(uint64_t& uRevision) {
+  CQintorDoc* doc = GetDocument();
+  if (doc) return doc->GetHotKeys(uRevision);
+  if (m_uHotKeysRevision == 0) m_uHotKeysRevision = NewHotKeysRevision();
+  uRevision = m_uHotKeysRevision;
+  return m_hotKeys;
 }
 
 void CMainFrame::SetKeySpiritTarget(CWnd* pTarget, int iKind) {

@@ -44,7 +44,9 @@ CWnd* OpenMerchSpirit(CWnd* pOwner, bool bLeft, int iGap) {
   CMainFrame* frame = Frame();
   if (!frame || !pOwner || !pOwner->m_hWnd) return nullptr;
   frame->CloseKeySpirit();
-  auto* dlg = new CKeyBoardDlg(frame->GetHotKeys(), frame, 0);
+  uint64_t revision = 0;
+  const CArray<CHotKey, CHotKey&>& keys = frame->GetHotKeys(revision);
+  auto* dlg = new CKeyBoardDlg(keys, frame, 0, revision);
   frame->AdoptKeySpiritDlg(dlg);
   if (!dlg->Create(CKeyBoardDlg::kTemplateId, frame)) {
     frame->ForgetKeySpiritDlg(dlg);

@@ -116,7 +116,8 @@ int CreateIndexCurves(CIndexCurveHost* pView, CChartRegionViewParam* pViewParam,
   extra.pNode = nullptr;  // the builder's node is a merch node, not a chart node
   // kept computed: a push that moved only the newest bar computes that bar and
   // writes only its figures into the kept result
-  const T_IndexOutArray* result = pIndex->Computation().ComputeKept(pMerch, pContent, aBars, &extra);
+  const T_IndexOutArray* result =
+      pIndex->Computation().ComputeKept(pMerch, pContent, aBars, &extra, &pNode->m_CompareChanges);
   if (!result) return 0;
 
   CString StrGroupTitle = pIndex->GetName() + StrParams;

@@ -6,6 +6,7 @@
 #include "Containers.h"
 #include "GmtTime.h"
 #include "KLine.h"
+#include "KLineChanges.h"
 #include "TrendTradingDayInfo.h"
 
 class CMerch;
@@ -35,10 +36,16 @@ class T_MerchNodeUserData {
   // nothing changed) for a range outside the combined bars.
   bool UpdateShowData(int iFirst, int iCount);
   bool IsMainNode() const { return m_bMainMerch != 0; }
+  // m_aKLinesCompare emptied, or made a copy of aBars, with the change told.
+  void ClearCompare();
+  void SetCompare(const CArray<CKLine>& aBars);
 
   CMerch* m_pMerchNode = nullptr;
   CArray<CKLine> m_aKLinesFull;     // the merch's bars of the base period, as last seen
   CArray<CKLine> m_aKLinesCompare;  // combined into the shown period
+  // Every writer of m_aKLinesCompare tells what it changed: the kept
+  // indicators compare only the bars from the first one told.
+  CKLineChanges m_CompareChanges;
   CArray<CKLine> m_aKLinesShow;     // the shown window (UpdateShowData)
   E_NodeTimeInterval m_eTimeIntervalFull = ENTIMinute;
   E_NodeTimeInterval m_eTimeIntervalCompare = ENTIMinute;

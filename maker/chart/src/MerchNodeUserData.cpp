@@ -42,3 +42,13 @@ bool T_MerchNodeUserData::UpdateShowData(int iFirst, int iCount) {
   }
   return true;
 }
+
+void T_MerchNodeUserData::ClearCompare() {
+  m_aKLinesCompare.RemoveAll();
+  m_CompareChanges.Changed(0);
+}
+
+void T_MerchNodeUserData::SetCompare(const CArray<CKLine>& aBars) {
+  m_CompareChanges.Replaced(m_aKLinesCompare, aBars);
+  m_aKLinesCompare.Copy(aBars);
+}

@@ -13,6 +13,7 @@
 #include "IIoViewBase.h"
 #include "KLine.h"
 #include "MerchNodeUserData.h"
+#include "MonthAxis.h"
 #include "NodeSequence.h"
 #include "RegionViewParam.h"
 
@@ -205,35 +206,7 @@ class KLineViewParam : public CChartRegionViewParam {
     ++calcX;
     CChartCurve* curve = region->GetCurve(0);
     if (!curve || !curve->GetNodes()) return;
-    const CArray<CNodeData>& src = curve->GetNodes()->GetNodes();
-    const int n = int(src.GetSize());
-    const CRect c = region->GetRectCurves();
-    if (n == 0 || c.Width() <= 0) return;
-    const double col = double(c.Width()) / n;
-    int prevMonth = -1;
-    for (int i = 0; i < n; ++i) {
-      CAxisNode a;
-      a.m_iStartPixel = c.left + int(i * col);
-      a.m_iEndPixel = c.left + int((i + 1) * col) - 1;
-      a.m_iCenterPixel = c.left + int((i + 0.5) * col);
-      int w = std::max(1, int(col * 0.7));
-      if (w > 2 && w % 2 == 0) --w;
-      a.m_iWidth = w;
-      a.m_iTimeId = src[i].m_iID;
-      nodes.Add(a);
-      CGmtTime t(int64_t(src[i].m_iID));
-      if (t.GetMonth() != prevMonth) {
-        if (prevMonth >= 0) {
-          CAxisDivide d;
-          d.m_iPosPixel = region->ClientXToRegion(a.m_iStartPixel);
-          d.m_eLineStyle = EADLineDot;
-          d.m_DivideText1.m_StrText.Format(u"%04d/%02d", t.GetYear(), t.GetMonth());
-          d.m_DivideText1.m_lTextColor = view.GetIoViewColor(ECCText);
-          divides.Add(d);
-        }
-        prevMonth = t.GetMonth();
-      }
-    }
+    charttest::MonthAxis(region, curve->GetNodes()->GetNodes(), view.GetIoViewColor(ECCText), nodes, divides);
   }
   void OnCalcYAxis(CChartRegion*, CDC*, CArray<CAxisDivide>&) override { ++calcY; }
 };

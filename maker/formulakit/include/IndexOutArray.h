@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class CKLineChanges;
 class CMerch;
 class CNodeData;
 
@@ -138,8 +139,10 @@ class CFormulaEngine;
 // A formula kept computed over a chart's bars. Compute answers as
 // formula_index does; when the formula, its parameters, the merch and the
 // extra information are those of the last call and only the newest bar moved
-// or one was appended (every bar before it compared), only the newest bar is
-// computed again.
+// or one was appended, only the newest bar is computed again. The bars before
+// it are compared with those computed; with the bars' change stamp, when the
+// writer told changes since the last call, only those from the first bar it
+// told.
 class CIndexComputation {
  public:
   CIndexComputation();
@@ -148,22 +151,27 @@ class CIndexComputation {
   CIndexComputation& operator=(const CIndexComputation&) = delete;
 
   T_IndexOutArray* Compute(CMerch* pMerch, CFormularContent* pContent, const CArray<CKLine>& aKLines,
-                           MerchExtraInfo* pExtra);
+                           MerchExtraInfo* pExtra, const CKLineChanges* pChanges = nullptr);
   // Compute's figures in a result the computation keeps (null when the formula
   // cannot be computed), valid until the next call or Reset. After a newest-bar
   // update of a formula that draws plain lines only the newest figure of each
   // line is written again (the others are those the engine kept).
   const T_IndexOutArray* ComputeKept(CMerch* pMerch, CFormularContent* pContent, const CArray<CKLine>& aKLines,
-                                     MerchExtraInfo* pExtra);
+                                     MerchExtraInfo* pExtra, const CKLineChanges* pChanges = nullptr);
   // Whether the last Compute took the newest-bar update.
   bool LastWasIncremental() const { return m_bIncremental; }
   // The next Compute computes the whole series.
   void Reset();
 
  private:
-  bool SameHead(const CArray<CKLine>& aKLines, size_t n) const;
+  // Bars [from, n) are those computed.
+  bool SameHead(const CArray<CKLine>& aKLines, size_t from, size_t n) const;
+  // The first bar that may differ from those computed: 0 unless the stamp
+  // tells changes since the last call.
+  size_t FirstToCompare(const CKLineChanges* pChanges) const;
   // Brings the engine to the bars: false when the formula cannot be computed.
-  bool Advance(CMerch* pMerch, CFormularContent* pContent, const CArray<CKLine>& aKLines, MerchExtraInfo* pExtra);
+  bool Advance(CMerch* pMerch, CFormularContent* pContent, const CArray<CKLine>& aKLines, MerchExtraInfo* pExtra,
+               const CKLineChanges* pChanges);
   // The kept result's newest figures written again; false when it cannot be (then it is filled whole).
   bool RefreshKept();
 
@@ -173,4 +181,6 @@ class CIndexComputation {
   bool m_bIncremental = false;
   std::unique_ptr<T_IndexOutArray> m_pKept;  // in step with the engine, or null
   std::vector<int> m_aKeptRoom;              // points allocated for each kept line
+  uint64_t m_uSeenSeries = 0;                // the change stamp of the computed bars and its revision
+  uint64_t m_uSeenRevision = 0;
 };

@@ -10,6 +10,7 @@
 #include "FinanceData.h"
 #include "FormulaEngine.h"
 #include "FormulaLib.h"
+#include "KLineChanges.h"
 #include "Merch.h"
 #include "MerchManager.h"
 #include "RealtimePrice.h"
@@ -275,14 +276,23 @@ std::u16string ComputationKey(CMerch* pMerch, const CFormularContent& c, const M
 
 }  // namespace
 
-bool CIndexComputation::SameHead(const CArray<CKLine>& aKLines, size_t n) const {
+bool CIndexComputation::SameHead(const CArray<CKLine>& aKLines, size_t from, size_t n) const {
   const CKLine* k = aKLines.GetData();
   const Kline* b = m_aBars.data();
-  for (size_t i = 0; i < n; ++i)
+  for (size_t i = from; i < n; ++i)
     if (k[i].m_fPriceClose != b[i].close || k[i].m_TimeCurrent.GetTime() != b[i].day ||
         !SameKline(CCenterIndexDataSource::ToBar(k[i]), b[i]))
       return false;
   return true;
+}
+
+size_t CIndexComputation::FirstToCompare(const CKLineChanges* pChanges) const {
+  INT_PTR first = 0;
+  // a stamp that did not move may stand beside a change not told: every bar is compared
+  if (!pChanges || pChanges->Series() != m_uSeenSeries || pChanges->Revision() == m_uSeenRevision ||
+      !pChanges->FirstChangedSince(m_uSeenRevision, first))
+    return 0;
+  return static_cast<size_t>(std::max<INT_PTR>(0, first));
 }
 
 CIndexComputation::CIndexComputation() = default;
@@ -292,16 +302,20 @@ void CIndexComputation::Reset() {
   m_StrKey.clear();
   m_aBars.clear();
   m_pKept.reset();
+  m_uSeenSeries = m_uSeenRevision = 0;
 }
 
 bool CIndexComputation::Advance(CMerch* pMerch, CFormularContent* pContent, const CArray<CKLine>& aKLines,
-                                MerchExtraInfo* pExtra) {
+                                MerchExtraInfo* pExtra, const CKLineChanges* pChanges) {
   m_bIncremental = false;
+  const uint64_t seenSeries = pChanges ? pChanges->Series() : 0, seenRevision = pChanges ? pChanges->Revision() : 0;
   if (!pContent) return false;
   std::u16string key = ComputationKey(pMerch, *pContent, pExtra);
   const size_t n = static_cast<size_t>(aKLines.GetSize()), had = m_aBars.size();
   // only the newest bar may be new: every one before it is the one computed
-  bool update = m_pEngine && key == m_StrKey && had >= 2 && (n == had || n == had + 1) && SameHead(aKLines, n - 1);
+  bool update = m_pEngine && key == m_StrKey && had >= 2 && (n == had || n == had + 1) &&
+                SameHead(aKLines, std::min(FirstToCompare(pChanges), n - 1), n - 1);
+  m_uSeenSeries = m_uSeenRevision = 0;
   if (update) {
     m_aBars.resize(n);
     m_aBars[n - 1] = CCenterIndexDataSource::ToBar(aKLines[static_cast<INT_PTR>(n - 1)]);
@@ -320,13 +334,15 @@ bool CIndexComputation::Advance(CMerch* pMerch, CFormularContent* pContent, cons
     if (!m_pEngine->Compute(m_aBars.data(), static_cast<int>(n))) return false;
     m_StrKey = std::move(key);
   }
+  m_uSeenSeries = seenSeries;
+  m_uSeenRevision = seenRevision;
   return true;
 }
 
 T_IndexOutArray* CIndexComputation::Compute(CMerch* pMerch, CFormularContent* pContent, const CArray<CKLine>& aKLines,
-                                            MerchExtraInfo* pExtra) {
+                                            MerchExtraInfo* pExtra, const CKLineChanges* pChanges) {
   m_pKept.reset();  // the engine moves on without it
-  if (!Advance(pMerch, pContent, aKLines, pExtra)) return nullptr;
+  if (!Advance(pMerch, pContent, aKLines, pExtra, pChanges)) return nullptr;
   auto* out = new T_IndexOutArray;
   FillIndexOutArray(*m_pEngine, pContent, *out);
   return out;
@@ -363,9 +379,10 @@ bool CIndexComputation::RefreshKept() {
 }
 
 const T_IndexOutArray* CIndexComputation::ComputeKept(CMerch* pMerch, CFormularContent* pContent,
-                                                      const CArray<CKLine>& aKLines, MerchExtraInfo* pExtra) {
+                                                      const CArray<CKLine>& aKLines, MerchExtraInfo* pExtra,
+                                                      const CKLineChanges* pChanges) {
   const bool inStep = m_pKept != nullptr;
-  if (!Advance(pMerch, pContent, aKLines, pExtra)) {
+  if (!Advance(pMerch, pContent, aKLines, pExtra, pChanges)) {
     m_pKept.reset();
     return nullptr;
   }

@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "IndexContentXml.h"
 #include "IndexOutArray.h"
+#include "KLineChanges.h"
 #include "TempInstall.h"
 #include "TextCoding.h"
 
@@ -853,7 +854,9 @@ TEST(FormulaEngine, ResultsStayBitForBitWhatTheyWere) {
 // A chart's kept result, trade after trade and bar after bar, holds the
 // figures a fresh computation over the same bars gives, bit for bit, for
 // every shipped formula (plain lines written in place, drawings and texts
-// filled whole, look-ahead functions computed whole).
+// filled whole, look-ahead functions computed whole), whether the bars' writer
+// tells its changes (then only the bars from the first one told are compared)
+// or not; now and then an older bar is revised.
 TEST(FormulaEngineTest, AKeptResultEqualsAFreshOneAfterEveryPush) {
   std::vector<Kline> start = FixedSeries(60);
   CArray<CKLine> bars;
@@ -868,49 +871,59 @@ TEST(FormulaEngineTest, AKeptResultEqualsAFreshOneAfterEveryPush) {
     return (a == nullptr) == (b == nullptr) && (!a || std::memcmp(a, b, sizeof(float) * static_cast<size_t>(n)) == 0);
   };
   bool inPlace = false;
-  for (const auto& [name, entry] : Shipped().GetNameMap()) {
-    CFormularContent* content = entry.m_pContent;
-    CArray<CKLine> live;
-    live.Copy(bars);
-    CIndexComputation kept;
-    std::mt19937 rng(4211);
-    for (int push = 0; push < 30; ++push) {
-      if (push > 0) {
-        if (rng() % 3 == 0) {  // a new bar
-          CKLine b = live[live.GetSize() - 1];
-          b.m_TimeCurrent = CGmtTime(b.m_TimeCurrent.GetTime() + 86400);
-          b.m_fPriceOpen = b.m_fPriceHigh = b.m_fPriceLow = b.m_fPriceClose;
-          b.m_fVolume = 0;
-          live.Add(b);
+  for (const bool told : {false, true})
+    for (const auto& [name, entry] : Shipped().GetNameMap()) {
+      SCOPED_TRACE(told ? "changes told" : "changes not told");
+      CFormularContent* content = entry.m_pContent;
+      CArray<CKLine> live;
+      live.Copy(bars);
+      CKLineChanges changes;
+      CIndexComputation kept;
+      std::mt19937 rng(4211);
+      for (int push = 0; push < 30; ++push) {
+        if (push > 0) {
+          if (rng() % 3 == 0) {  // a new bar
+            CKLine b = live[live.GetSize() - 1];
+            b.m_TimeCurrent = CGmtTime(b.m_TimeCurrent.GetTime() + 86400);
+            b.m_fPriceOpen = b.m_fPriceHigh = b.m_fPriceLow = b.m_fPriceClose;
+            b.m_fVolume = 0;
+            live.Add(b);
+            changes.Changed(live.GetSize() - 1);
+          }
+          if (push % 10 == 7) {  // an older bar revised
+            const INT_PTR i = live.GetSize() / 2;
+            live[i].m_fPriceClose = (live[i].m_fPriceHigh + live[i].m_fPriceLow) / 2;
+            changes.Changed(i);
+          }
+          CKLine& b = live[live.GetSize() - 1];  // a trade in the newest bar
+          b.m_fPriceClose = std::max(1.f, b.m_fPriceClose * (1 + (static_cast<float>(rng() % 61) - 30.f) / 1000.f));
+          b.m_fPriceHigh = std::max(b.m_fPriceHigh, b.m_fPriceClose);
+          b.m_fPriceLow = std::min(b.m_fPriceLow, b.m_fPriceClose);
+          b.m_fVolume += static_cast<float>(rng() % 500);
+          b.m_fAmount = b.m_fVolume * b.m_fPriceClose;
+          changes.Changed(live.GetSize() - 1);
         }
-        CKLine& b = live[live.GetSize() - 1];  // a trade in the newest bar
-        b.m_fPriceClose = std::max(1.f, b.m_fPriceClose * (1 + (static_cast<float>(rng() % 61) - 30.f) / 1000.f));
-        b.m_fPriceHigh = std::max(b.m_fPriceHigh, b.m_fPriceClose);
-        b.m_fPriceLow = std::min(b.m_fPriceLow, b.m_fPriceClose);
-        b.m_fVolume += static_cast<float>(rng() % 500);
-        b.m_fAmount = b.m_fVolume * b.m_fPriceClose;
-      }
-      const T_IndexOutArray* got = kept.ComputeKept(nullptr, content, live, nullptr);
-      std::unique_ptr<T_IndexOutArray> want(formula_index(nullptr, content, live, nullptr));
-      ASSERT_EQ(got == nullptr, want == nullptr) << _UnicodeToUtf8(name.GetString());
-      if (!got) break;
-      inPlace = inPlace || kept.LastWasIncremental();
-      ASSERT_EQ(got->iIndexNum, want->iIndexNum) << _UnicodeToUtf8(name.GetString());
-      for (int k = 0; k < want->iIndexNum; ++k) {
-        const T_IndexOut& a = got->index[k];
-        const T_IndexOut& b = want->index[k];
-        const int n = b.iPointNum;
-        ASSERT_EQ(a.iPointNum, n);
-        EXPECT_TRUE(same(a.pPoint, b.pPoint, n) && same(a.pPointExtra1, b.pPointExtra1, n) &&
-                    same(a.pPointExtra2, b.pPointExtra2, n) && same(a.pPointExtra3, b.pPointExtra3, n))
-            << _UnicodeToUtf8(name.GetString()) << " line " << k << " push " << push;
-        EXPECT_TRUE(a.StrName == b.StrName && a.eIndexDrawType == b.eIndexDrawType && a.lParam1 == b.lParam1 &&
-                    a.aStrExtraData.GetSize() == b.aStrExtraData.GetSize())
-            << _UnicodeToUtf8(name.GetString()) << " line " << k;
-        for (INT_PTR i = 0; i < a.aStrExtraData.GetSize() && i < b.aStrExtraData.GetSize(); ++i)
-          ASSERT_EQ(a.aStrExtraData[i], b.aStrExtraData[i]) << _UnicodeToUtf8(name.GetString());
+        const T_IndexOutArray* got = kept.ComputeKept(nullptr, content, live, nullptr, told ? &changes : nullptr);
+        std::unique_ptr<T_IndexOutArray> want(formula_index(nullptr, content, live, nullptr));
+        ASSERT_EQ(got == nullptr, want == nullptr) << _UnicodeToUtf8(name.GetString());
+        if (!got) break;
+        inPlace = inPlace || kept.LastWasIncremental();
+        ASSERT_EQ(got->iIndexNum, want->iIndexNum) << _UnicodeToUtf8(name.GetString());
+        for (int k = 0; k < want->iIndexNum; ++k) {
+          const T_IndexOut& a = got->index[k];
+          const T_IndexOut& b = want->index[k];
+          const int n = b.iPointNum;
+          ASSERT_EQ(a.iPointNum, n);
+          EXPECT_TRUE(same(a.pPoint, b.pPoint, n) && same(a.pPointExtra1, b.pPointExtra1, n) &&
+                      same(a.pPointExtra2, b.pPointExtra2, n) && same(a.pPointExtra3, b.pPointExtra3, n))
+              << _UnicodeToUtf8(name.GetString()) << " line " << k << " push " << push;
+          EXPECT_TRUE(a.StrName == b.StrName && a.eIndexDrawType == b.eIndexDrawType && a.lParam1 == b.lParam1 &&
+                      a.aStrExtraData.GetSize() == b.aStrExtraData.GetSize())
+              << _UnicodeToUtf8(name.GetString()) << " line " << k;
+          for (INT_PTR i = 0; i < a.aStrExtraData.GetSize() && i < b.aStrExtraData.GetSize(); ++i)
+            ASSERT_EQ(a.aStrExtraData[i], b.aStrExtraData[i]) << _UnicodeToUtf8(name.GetString());
+        }
       }
     }
-  }
   EXPECT_TRUE(inPlace);  // the newest-bar path was taken
 }
