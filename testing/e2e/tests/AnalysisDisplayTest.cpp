@@ -47,7 +47,8 @@ class AnalysisDisplayTest : public e2e::DisplayFixture {
             },
             60))
       return false;
-    WaitUntil([&] { return e2e::DrawnPixels(Shot("dialog"), box->left, box->top, box->right, box->bottom) > 1000; }, 30);
+    WaitUntil([&] { return e2e::DrawnPixels(Shot("dialog"), box->left, box->top, box->right, box->bottom) > 1000; },
+              30);
     return true;
   }
 
@@ -186,7 +187,7 @@ std::vector<double> LowestPriceMarks(const WindowTree& t) {
 
 struct T_BackTestCase {
   const char* name;
-  int pageCommand;  // the 行情/特色功能 item that opens the page first (0: the start page)
+  int pageCommand;     // the 行情/特色功能 item that opens the page first (0: the start page)
   const char* window;  // the back test's window or the box that refuses it
 };
 
@@ -204,7 +205,8 @@ TEST_P(BackTestDisplayTest, TheBackTestLeavesTheChartAsItWas) {
   TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log",
                   {"QTERM_WINDOW_TREE=" + m_tree.string(), "QTERM_TEXT_RECORD=1"});
   ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
-  if (m_case.pageCommand) ASSERT_TRUE(e2e::TakeCaptionMenu(*m_display, m_tree, 2002, {m_case.pageCommand})) << TreeText();
+  if (m_case.pageCommand)
+    ASSERT_TRUE(e2e::TakeCaptionMenu(*m_display, m_tree, 2002, {m_case.pageCommand})) << TreeText();
   std::vector<std::vector<std::string>> before, last;
   // (the page's K-lines drawn, their titles the same for 3 s of looks: the indicators come after the bars)
   int same = 0;

@@ -25,7 +25,8 @@ inline const WindowTree::T_Top* DialogTitled(const WindowTree& t, const std::str
   return nullptr;
 }
 
-// Clicks caption button `caption`, then the items in turn (a sub-menu's item pointed at, the last one clicked until its pull-down goes).
+// Clicks caption button `caption`, then the items in turn (a sub-menu's item pointed at, the last one clicked until its
+// pull-down goes).
 inline bool TakeCaptionMenu(const RealDisplay& display, const std::filesystem::path& tree, int caption,
                             const std::vector<int>& items) {
   const WindowTree::T_Caption* c = nullptr;

@@ -66,8 +66,8 @@ TEST_P(EscapeDisplayTest, EscapeClosesTheWindow) {
     gone = WaitUntil([&] { return !Shown(c.window); }, 10);
   }
   Shot("2-escape");
-  EXPECT_TRUE(gone) << "Escape leaves " << c.window << ", focus " << m_display->Run("xdotool getwindowfocus getwindowgeometry")
-                    << qtest::ReadFile(m_tree);
+  EXPECT_TRUE(gone) << "Escape leaves " << c.window << ", focus "
+                    << m_display->Run("xdotool getwindowfocus getwindowgeometry") << qtest::ReadFile(m_tree);
   EXPECT_FALSE(run.Exited()) << run.Output() << run.Trace();
 }
 

@@ -95,8 +95,9 @@ TEST_F(FormulaMenuDisplayTest, AFormulaMadeInTheEditorIsOfferedAndDrawnByTheKLin
   ASSERT_TRUE(WaitForItem("指标公式", &kind)) << TreeText();
   m_display->Click(kind.box.CentreX(), kind.box.CentreY());
   ASSERT_TRUE(WaitForWindow("技术指标公式", &editor)) << TreeText();
-  WaitUntil([&] { return e2e::DrawnPixels(Shot("2-editor"), editor.left, editor.top, editor.right, editor.bottom) > 3000; },
-            20);
+  WaitUntil(
+      [&] { return e2e::DrawnPixels(Shot("2-editor"), editor.left, editor.top, editor.right, editor.bottom) > 3000; },
+      20);
   m_display->Click(editor.left + kNameX, editor.top + kNameY);
   m_display->Run(std::string("xdotool type --delay 80 ") + kFormula);
   m_display->Click(editor.left + kTextX, editor.top + kTextY);
@@ -163,7 +164,8 @@ TEST_F(FormulaMenuDisplayTest, AFormulaMadeInTheEditorIsOfferedAndDrawnByTheKLin
         return !line.empty() && line == ma5;
       },
       30))
-      << "M:" << line << " MA5:" << ma5 << "\n" << TreeText();
+      << "M:" << line << " MA5:" << ma5 << "\n"
+      << TreeText();
   Shot("6-drawn");
   EXPECT_FALSE(run.Exited()) << run.Output() << run.Trace();
 }

@@ -60,11 +60,12 @@ TEST_F(KeyFocusDisplayTest, DigitsOpenTheSpiritThroughTheFirstMinute) {
     if (click) m_display->Click(kRowX, kFirstRowY + kRowStep * (k % 6));
     m_display->Key("6");
     const bool opened = WaitUntil([&] { return Spirit(frame) != 0; }, 8);
-    const long at = long(std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count());
+    const long at =
+        long(std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count());
     if (!opened) {
       Shot("lost-" + std::to_string(k));
-      lost.push_back("at " + std::to_string(at) + " s" + (click ? " after a click" : "") +
-                     ": focus " + m_display->Run("xdotool getwindowfocus") + " windows " + Others(frame));
+      lost.push_back("at " + std::to_string(at) + " s" + (click ? " after a click" : "") + ": focus " +
+                     m_display->Run("xdotool getwindowfocus") + " windows " + Others(frame));
     }
     for (int press = 0; press < 3 && Spirit(frame); ++press) {
       m_display->Key("Escape");

@@ -143,8 +143,8 @@ TEST_F(ToolBarDisplayTest, TheReportAndMyBlocksButtonsOpenTheirPages) {
   const e2e::T_Box at = first->box;
   m_display->Click(at.CentreX(), at.CentreY());
   m_display->Run("xdotool mousemove --sync 500 750");
-  EXPECT_TRUE(WaitUntil([&] { return InFront(33416); }, 30))
-      << "the block " << block << " shows on no watch list\n" << TreeText();
+  EXPECT_TRUE(WaitUntil([&] { return InFront(33416); }, 30)) << "the block " << block << " shows on no watch list\n"
+                                                             << TreeText();
   Shot("4-block");
   // its rows filled: at 10:00 every merch of the market has traded (no "-" of a figure not come)
   int dashes = -1;
@@ -160,7 +160,8 @@ TEST_F(ToolBarDisplayTest, TheReportAndMyBlocksButtonsOpenTheirPages) {
         return figures > 20 && dashes == 0;
       },
       60))
-      << dashes << " figures not shown\n" << TreeText();
+      << dashes << " figures not shown\n"
+      << TreeText();
   Shot("5-block-rows");
   EXPECT_FALSE(run.Exited()) << run.Output() << run.Trace();
 }

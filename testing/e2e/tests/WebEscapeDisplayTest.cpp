@@ -54,8 +54,9 @@ class WebEscapeDisplayTest : public e2e::DisplayFixture {
         [&] {
           if (!Other(frame, g)) return false;
           *picture = Shot("page");
-          const bool still = last.width && Changed(last, *picture, *g) == 0 &&
-                             e2e::DrawnPixels(*picture, g->x + 8, g->y + 40, g->x + g->width - 8, g->y + g->height - 8) > 2000;
+          const bool still =
+              last.width && Changed(last, *picture, *g) == 0 &&
+              e2e::DrawnPixels(*picture, g->x + 8, g->y + 40, g->x + g->width - 8, g->y + g->height - 8) > 2000;
           last = *picture;
           return still;
         },
