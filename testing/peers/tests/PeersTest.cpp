@@ -370,6 +370,9 @@ TEST(WebSite, PagesShowTheMerchTheNewsAndTheDayTheyAreAskedFor) {
   EXPECT_NE(f10.body.find(NewsServerPeer::F10Lines(3, u"1", u"600123").at(0).substr(std::string("每股收益：").size())),
             std::string::npos);
   EXPECT_NE(f10.body.find("executeNative"), std::string::npos) << "F10 asks the terminal through the bridge";
+  // it leads on to the merch's related news, a page of its own
+  EXPECT_NE(f10.body.find("href=\"/f10/related.html?market=1&amp;code=600123\""), std::string::npos);
+  EXPECT_EQ(Get(site.Port(), "/f10/related.html?market=1&code=600123").status, 200);
   // what a page puts in is written as text
   EXPECT_EQ(Get(site.Port(), "/show/f10view?code=%3Cb%3E").body.find("<b>"), std::string::npos);
 
