@@ -522,6 +522,20 @@ std::vector<SimBar> QuoteMarket::DayMinutes(size_t merch, const SimBar& day, boo
   return bars;
 }
 
+std::vector<SimBar> QuoteMarket::PastDayMinutes(size_t merch, const SimBar& day) const {
+  const std::pair<size_t, uint32_t> key{merch, day.time};
+  {
+    std::lock_guard<std::mutex> g(pastMinutesLock_);
+    if (auto it = pastMinutes_.find(key); it != pastMinutes_.end() && it->second.first == day) return it->second.second;
+  }
+  std::vector<SimBar> minutes = DayMinutes(merch, day);
+  std::lock_guard<std::mutex> g(pastMinutesLock_);
+  // some ten days of a few hundred merchs (about 10 kB each); past that the store starts again
+  if (pastMinutes_.size() >= 4096) pastMinutes_.clear();
+  pastMinutes_[key] = {day, minutes};
+  return minutes;
+}
+
 float QuoteMarket::TradedAmount(size_t merch, const SimBar& day) const {
   if (merchs_[merch].kind == SimKind::Index) return day.amount;
   double amount = 0;
@@ -534,7 +548,7 @@ std::vector<SimBar> QuoteMarket::MinuteBars(size_t merch, uint32_t time, uint32_
   std::vector<SimBar> bars;
   for (const SimBar& day : days) {
     if (day.time >= walkEnd_) continue;  // a day traded since the start keeps its own minutes
-    const std::vector<SimBar> minutes = DayMinutes(merch, day);
+    const std::vector<SimBar> minutes = PastDayMinutes(merch, day);
     bars.insert(bars.end(), minutes.begin(), minutes.end());
   }
   {
