@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <ctime>
 #include <limits>
+#include <map>
+#include <mutex>
 #include <tuple>
 
 #include "market/SimCommon.h"
@@ -537,9 +539,39 @@ std::vector<SimBar> QuoteMarket::PastDayMinutes(size_t merch, const SimBar& day)
 }
 
 float QuoteMarket::TradedAmount(size_t merch, const SimBar& day) const {
-  if (merchs_[merch].kind == SimKind::Index) return day.amount;
+  const SimMerch& m = merchs_[merch];
+  if (m.kind == SimKind::Index) return day.amount;
+  // A day's trades follow from the seed, the merch's place, kind and lot, its market's tick and
+  // sessions and the day bar alone: kept for the process, as every market a test program starts
+  // (one a case) makes the last ten days of its merchs again.
+  struct Made {
+    uint16_t market;
+    SimKind kind;
+    uint32_t lot;
+    float tick;
+    std::vector<SimSession> sessions;
+    SimBar day;
+    float amount;
+  };
+  static std::mutex madeLock;
+  static std::map<std::tuple<uint64_t, size_t, uint32_t>, Made> made;
+  const SimMarket& mk = *FindMarket(m.market);
+  const auto same = [&](const Made& x) {
+    return x.market == m.market && x.kind == m.kind && x.lot == LotOf(m, mk) && x.tick == mk.tick &&
+           x.day == day && x.sessions.size() == mk.sessions.size() &&
+           std::equal(x.sessions.begin(), x.sessions.end(), mk.sessions.begin(),
+                      [](const SimSession& a, const SimSession& b) { return a.open == b.open && a.close == b.close; });
+  };
+  const auto key = std::make_tuple(seed_, merch, day.time);
+  {
+    std::lock_guard<std::mutex> g(madeLock);
+    if (auto it = made.find(key); it != made.end() && same(it->second)) return it->second.amount;
+  }
   double amount = 0;
   for (const SimBar& b : DayMinutes(merch, day)) amount += b.amount;
+  std::lock_guard<std::mutex> g(madeLock);
+  if (made.size() >= 1000000) made.clear();  // (some 100 MB; a program of a few layouts holds a few ten thousand)
+  made[key] = Made{m.market, m.kind, LotOf(m, mk), mk.tick, mk.sessions, day, static_cast<float>(amount)};
   return static_cast<float>(amount);
 }
 
