@@ -553,8 +553,10 @@ float QuoteMarket::TradedAmount(size_t merch, const SimBar& day) const {
     SimBar day;
     float amount;
   };
-  static std::mutex madeLock;
-  static std::map<std::tuple<uint64_t, size_t, uint32_t>, Made> made;
+  // (never destroyed: a server thread may still ask while the program ends)
+  static std::mutex& madeLock = *new std::mutex;
+  static std::map<std::tuple<uint64_t, size_t, uint32_t>, Made>& made =
+      *new std::map<std::tuple<uint64_t, size_t, uint32_t>, Made>;
   const SimMarket& mk = *FindMarket(m.market);
   const auto same = [&](const Made& x) {
     return x.market == m.market && x.kind == m.kind && x.lot == LotOf(m, mk) && x.tick == mk.tick &&
