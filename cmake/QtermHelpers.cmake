@@ -341,6 +341,11 @@ set(QTERM_REAL_DISPLAYS ${qterm_displays} CACHE STRING "Real-display tests at on
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/testing/resources.json CONTENT
   "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"displays\": [{\"id\": \"0\", \"slots\": ${QTERM_REAL_DISPLAYS}}]}]}\n")
 
+# The benchmarks build with the rest (they run on demand, never in the test
+# run): scripts/test leaves them out where the machine has fewer than four
+# cores (some 100 processor-seconds of a cold build there).
+option(QTERM_BENCHMARKS "Build the benchmarks (bench/)" ON)
+
 # Whole-program test runs only (no process per case): scripts/test turns it on
 # where the machine has fewer than four cores, to keep a cold run in time.
 option(QTERM_WHOLE_PROGRAM_TESTS "Run each test program whole instead of one process per case" OFF)
@@ -400,9 +405,9 @@ endfunction()
 # library's main and every call's LIBS. Each source compiles alone (benchmark
 # files keep their helpers file-local under the same names) and without a
 # precompiled header (loading the test programs' one costs a benchmark file
-# more than it saves).
+# more than it saves). QTERM_BENCHMARKS off: none is built.
 function(qterm_bench lib)
-  if(NOT benchmark_FOUND)
+  if(NOT benchmark_FOUND OR NOT QTERM_BENCHMARKS)
     return()
   endif()
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})

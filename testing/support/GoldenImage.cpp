@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csetjmp>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
@@ -60,6 +62,36 @@ bool ReadPng(const std::filesystem::path& file, RgbaImage* out, std::string* err
   return true;
 }
 
+namespace {
+
+// Deflate level 3 without row filters: a screen writes in a fifth of the time of the library's
+// defaults, at under twice their size (the tests write thousands of pictures for a person to look at).
+bool WritePngFile(const std::string& path, const RgbaImage& image) {
+  FILE* fp = std::fopen(path.c_str(), "wb");
+  if (!fp) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  volatile bool written = false;  // (read after libpng's long jump on an error)
+  if (png && info && setjmp(png_jmpbuf(png)) == 0) {
+    png_init_io(png, fp);
+    png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8, PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 3);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_write_info(png, info);
+    const size_t stride = size_t(image.width) * 4;
+    for (int y = 0; y < image.height; ++y)
+      png_write_row(png, const_cast<png_bytep>(image.pixels.data() + size_t(y) * stride));
+    png_write_end(png, nullptr);
+    written = true;
+  }
+  png_destroy_write_struct(&png, &info);
+  const bool closed = std::fclose(fp) == 0;
+  return written && closed;
+}
+
+}  // namespace
+
 bool WritePng(const std::filesystem::path& file, const RgbaImage& image) {
   if (image.width <= 0 || image.height <= 0 || image.pixels.size() != size_t(image.width) * image.height * 4)
     return false;
@@ -67,18 +99,12 @@ bool WritePng(const std::filesystem::path& file, const RgbaImage& image) {
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   // a file linked from the build (an installation's plug-ins) is replaced, never written through
   if (std::filesystem::is_symlink(file, ec)) std::filesystem::remove(file, ec);
-  png_image img;
-  std::memset(&img, 0, sizeof img);
-  img.version = PNG_IMAGE_VERSION;
-  img.width = png_uint_32(image.width);
-  img.height = png_uint_32(image.height);
-  img.format = PNG_FORMAT_RGBA;
   // through a file of its own and a rename: the per-case and whole-program runs of one test
   // may write (and read back) the same picture at once
   static std::atomic<unsigned> s_serial{0};
   std::filesystem::path part = file;
   part += ".part" + std::to_string(::getpid()) + "-" + std::to_string(s_serial++);
-  if (png_image_write_to_file(&img, part.string().c_str(), 0, image.pixels.data(), 0, nullptr) == 0) {
+  if (!WritePngFile(part.string(), image)) {
     std::filesystem::remove(part, ec);
     return false;
   }

@@ -61,6 +61,25 @@ TEST(GoldenImage, MatchingReferencePassesAndAChangedOneFailsWithASideBySideFile)
   EXPECT_FALSE(MatchesReferenceFile(dir / "actual.png", dir / "wrong.png", {39, 2}));
 }
 
+TEST(GoldenImage, APictureReadsBackPixelForPixelTranslucentOnesTooAndAnUnwritablePlaceIsRefused) {
+  TempDir dir;
+  // every alpha, the colour channels apart (a writer that premultiplied or dropped alpha shows here)
+  RgbaImage img = Checker(64, 9);
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) img.At(x, y)[3] = uint8_t((y * img.width + x) % 256);
+  ASSERT_TRUE(WritePng(dir / "translucent.png", img));
+  RgbaImage back;
+  std::string error;
+  ASSERT_TRUE(ReadPng(dir / "translucent.png", &back, &error)) << error;
+  EXPECT_EQ(back.width, img.width);
+  EXPECT_EQ(back.height, img.height);
+  EXPECT_TRUE(back.pixels == img.pixels);
+  // a place that is a file, not a folder: refused, nothing left behind
+  ASSERT_TRUE(WritePng(dir / "plain", img));
+  EXPECT_FALSE(WritePng(dir / "plain" / "inside.png", img));
+  EXPECT_FALSE(std::filesystem::exists(dir / "plain" / "inside.png"));
+}
+
 TEST(GoldenImage, SizeMismatchAndMissingReferenceFailAndTheSwitchRewritesTheReference) {
   TempDir dir;
   ASSERT_TRUE(WritePng(dir / "actual.png", Checker(16, 12)));

@@ -20,11 +20,15 @@ namespace e2e {
 
 bool WaitUntil(const std::function<bool()>& condition, int seconds) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  for (;;) {
+    const auto look = std::chrono::steady_clock::now();
+    if (condition()) return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (now > end) return false;
+    // a costly look (a judge of many figures) waits as long as it took, so that the looks take
+    // half a core at most however many of them the limit allows
+    std::this_thread::sleep_for(std::max<std::chrono::steady_clock::duration>(std::chrono::milliseconds(100), now - look));
   }
-  return true;
 }
 
 namespace {

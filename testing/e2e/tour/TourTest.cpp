@@ -158,8 +158,10 @@ class TourTest : public ::testing::TestWithParam<int> {
     // a look at a few rows keeps the whole run's pictures
     const char* chosen = std::getenv("QTERM_TOUR_ROWS");
     const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    // a moment's case its own folder (the cases run side by side)
     m_pictures = test.find("Moment") != std::string::npos
-                     ? qtest::ProgramDir().parent_path() / "test-pictures" / "e2e" / "TourMoments"
+                     ? qtest::ProgramDir().parent_path() / "test-pictures" / "e2e" / "TourMoments" /
+                           test.substr(test.rfind('/') + 1)
                      : qtest::ProgramDir().parent_path() / "test-pictures" / "e2e" /
                            (chosen && *chosen ? "Tour-rows" : "Tour") / ("part-" + std::to_string(GetParam() + 1));
     std::error_code ec;
@@ -1004,31 +1006,46 @@ TEST_P(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
   std::printf("tour: %d rows, %d reached, %d with data; %ld s\n", rowsTaken, counts.reached, counts.withData, seconds);
 }
 
-// The truth at the moments a user meets: the servers started at each (a new home each), the
-// report, trend and quote panel, K-line and ranking roads taken, and every judged view of each page
-// compared with the market (moments.txt in test-pictures/e2e/TourMoments); the views open at the
-// last minutes are judged again after the close, and the next trading day before its open is met in
-// the home of the last minutes (their day bars in its offline store): the K-line's newest bar is
-// yesterday's as traded (a duplicate, a missing or an early bar of today moves its indicators).
 INSTANTIATE_TEST_SUITE_P(Parts, TourTest, ::testing::Range(0, kTourParts));
 
-// The moments' run: one terminal at a time (its parameter is not used).
+// The truth at the moments a user meets: the servers started at each (a new home each), the
+// report, trend and quote panel, K-line and ranking roads taken, and every judged view of each page
+// compared with the market (moments.txt in test-pictures/e2e/TourMoments/<case>); the views open at
+// the last minutes are judged again after the close, and the next trading day before its open is met
+// in the home of the last minutes (their day bars in its offline store): the K-line's newest bar is
+// yesterday's as traded (a duplicate, a missing or an early bar of today moves its indicators).
+// Each case is a chain of moments, run side by side with the others: a moment alone, or the last
+// minutes and the next trading day in their home.
+struct T_Moment {
+  const char* name;
+  const char* at;
+  bool acrossTheClose;
+  bool nextDay;  // the next trading day, in the home of the last minutes (its cached bars meeting the day's)
+};
+// clang-format off
+const T_Moment kMoments[] = {
+  {"before the open", "09:00", false, false}, {"just after the open", "09:31", false, false},
+  {"mid-morning", "10:30", false, false}, {"the lunch break", "12:00", false, false},
+  {"the last minutes", "14:58", true, false},
+  {"the next trading day before the open, same home", "09:10", false, true},
+  {"after the close", "15:30", false, false},
+};
+// clang-format on
+// A case's moments: kMoments from `first`, `count` of them, and its name.
+struct T_MomentChain {
+  int first, count;
+  const char* name;
+};
+// (in this order the gtest shards of the tour, each case of the program dealt to them in turn, take
+// about as long: the long chain goes with the shortest part of the tour)
+const T_MomentChain kMomentChains[] = {{0, 1, "At0900"}, {1, 1, "At0931"}, {4, 2, "At1458ThenTheNextDay"},
+                                       {2, 1, "At1030"}, {3, 1, "At1200"}, {6, 1, "At1530"}};
+
 class TourMomentsTest : public TourTest {};
 
 TEST_P(TourMomentsTest, TheFiguresAreTrueAtEveryMomentOfTheDay) {
-  struct T_Moment {
-    const char* name;
-    const char* at;
-    bool acrossTheClose;
-    bool nextDay;  // the next trading day, in the home of the last minutes (its cached bars meeting the day's)
-  };
+  const T_MomentChain& chain = kMomentChains[GetParam()];
   // clang-format off
-  const T_Moment moments[] = {
-    {"before the open", "09:00", false, false}, {"just after the open", "09:31", false, false},
-    {"mid-morning", "10:30", false, false}, {"the lunch break", "12:00", false, false},
-    {"the last minutes", "14:58", true, false}, {"after the close", "15:30", false, false},
-    {"the next trading day before the open, same home", "09:10", false, true},
-  };
   // the roads: 报价列表, 分时走势 (with its quote panel), 61 涨幅排行, K线分析 last (left open across the close)
   struct T_Road {
     int command;
@@ -1050,13 +1067,15 @@ TEST_P(TourMomentsTest, TheFiguresAreTrueAtEveryMomentOfTheDay) {
       if (!name.empty()) chosen.insert(name);
     if (chosen.count("next")) chosen.insert("14:58");
   }
-  int differing = 0, index = 0;
+  int differing = 0, index = 0, taken = 0;
   fs::path lastMinutesHome;
   uint32_t lastMinutesDay = 0;
-  for (const T_Moment& moment : moments) {
+  for (int c = 0; c < chain.count; ++c) {
+    const T_Moment& moment = kMoments[chain.first + c];
     SCOPED_TRACE(moment.name);
     ++index;
     if (!chosen.empty() && !chosen.count(moment.nextDay ? "next" : moment.at)) continue;
+    ++taken;
     const std::string folder = std::string(moment.nextDay ? "next-" : "") + moment.at;
     m_pictures = base / folder;
     fs::create_directories(m_pictures);
@@ -1133,11 +1152,13 @@ TEST_P(TourMomentsTest, TheFiguresAreTrueAtEveryMomentOfTheDay) {
     }
     EXPECT_FALSE(run.Exited()) << run.Trace();
   }
+  if (taken == 0) GTEST_SKIP() << "QTERM_TOUR_MOMENTS names none of its moments";
   lines << differing << " views differ from the truth, their faults not known\n";
   EXPECT_EQ(differing, 0) << "see " << (base / "moments.txt").string();
   std::printf("tour moments: %d views differ from the truth; see %s\n", differing, (base / "moments.txt").c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(Day, TourMomentsTest, ::testing::Values(0));
+INSTANTIATE_TEST_SUITE_P(Day, TourMomentsTest, ::testing::Range(0, static_cast<int>(std::size(kMomentChains))),
+                         [](const ::testing::TestParamInfo<int>& info) { return kMomentChains[info.param].name; });
 
 }  // namespace

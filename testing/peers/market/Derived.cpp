@@ -536,11 +536,14 @@ float QuoteMarket::OptionValue(bool call, float spot, float strike, uint32_t exp
   const int n = kOptionSteps;
   const double dt = t / n, u = std::exp(kOptionVolatility * std::sqrt(dt)), d = 1 / u;
   const double disc = std::exp(-kOptionRate * dt), pu = (std::exp(kOptionRate * dt) - d) / (u - d);
+  // the powers once (the same operands in the same order as a node's own: the same figures)
+  double up[kOptionSteps + 1], down[kOptionSteps + 1];
+  for (int j = 0; j <= n; ++j) up[j] = std::pow(u, j), down[j] = std::pow(d, j);
   double value[kOptionSteps + 1];
-  for (int j = 0; j <= n; ++j) value[j] = payoff(s * std::pow(u, n - j) * std::pow(d, j));
+  for (int j = 0; j <= n; ++j) value[j] = payoff(s * up[n - j] * down[j]);
   for (int step = n - 1; step >= 0; --step)
     for (int j = 0; j <= step; ++j)
-      value[j] = std::max(disc * (pu * value[j] + (1 - pu) * value[j + 1]), payoff(s * std::pow(u, step - j) * std::pow(d, j)));
+      value[j] = std::max(disc * (pu * value[j] + (1 - pu) * value[j + 1]), payoff(s * up[step - j] * down[j]));
   return static_cast<float>(value[0]);
 }
 

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <ctime>
 #include <limits>
+#include <map>
+#include <mutex>
 #include <tuple>
 
 #include "market/SimCommon.h"
@@ -524,10 +526,56 @@ std::vector<SimBar> QuoteMarket::DayMinutes(size_t merch, const SimBar& day, boo
   return bars;
 }
 
+std::vector<SimBar> QuoteMarket::PastDayMinutes(size_t merch, const SimBar& day) const {
+  const std::pair<size_t, uint32_t> key{merch, day.time};
+  {
+    std::lock_guard<std::mutex> g(pastMinutesLock_);
+    if (auto it = pastMinutes_.find(key); it != pastMinutes_.end() && it->second.first == day) return it->second.second;
+  }
+  std::vector<SimBar> minutes = DayMinutes(merch, day);
+  std::lock_guard<std::mutex> g(pastMinutesLock_);
+  // some ten days of a few hundred merchs (about 10 kB each); past that the store starts again
+  if (pastMinutes_.size() >= 4096) pastMinutes_.clear();
+  pastMinutes_[key] = {day, minutes};
+  return minutes;
+}
+
 float QuoteMarket::TradedAmount(size_t merch, const SimBar& day) const {
-  if (merchs_[merch].kind == SimKind::Index) return day.amount;
+  const SimMerch& m = merchs_[merch];
+  if (m.kind == SimKind::Index) return day.amount;
+  // A day's trades follow from the seed, the merch's place, kind and lot, its market's tick and
+  // sessions and the day bar alone: kept for the process, as every market a test program starts
+  // (one a case) makes the last ten days of its merchs again.
+  struct Made {
+    uint16_t market;
+    SimKind kind;
+    uint32_t lot;
+    float tick;
+    std::vector<SimSession> sessions;
+    SimBar day;
+    float amount;
+  };
+  // (never destroyed: a server thread may still ask while the program ends)
+  static std::mutex& madeLock = *new std::mutex;
+  static std::map<std::tuple<uint64_t, size_t, uint32_t>, Made>& made =
+      *new std::map<std::tuple<uint64_t, size_t, uint32_t>, Made>;
+  const SimMarket& mk = *FindMarket(m.market);
+  const auto same = [&](const Made& x) {
+    return x.market == m.market && x.kind == m.kind && x.lot == LotOf(m, mk) && x.tick == mk.tick &&
+           x.day == day && x.sessions.size() == mk.sessions.size() &&
+           std::equal(x.sessions.begin(), x.sessions.end(), mk.sessions.begin(),
+                      [](const SimSession& a, const SimSession& b) { return a.open == b.open && a.close == b.close; });
+  };
+  const auto key = std::make_tuple(seed_, merch, day.time);
+  {
+    std::lock_guard<std::mutex> g(madeLock);
+    if (auto it = made.find(key); it != made.end() && same(it->second)) return it->second.amount;
+  }
   double amount = 0;
   for (const SimBar& b : DayMinutes(merch, day)) amount += b.amount;
+  std::lock_guard<std::mutex> g(madeLock);
+  if (made.size() >= 1000000) made.clear();  // (some 100 MB; a program of a few layouts holds a few ten thousand)
+  made[key] = Made{m.market, m.kind, LotOf(m, mk), mk.tick, mk.sessions, day, static_cast<float>(amount)};
   return static_cast<float>(amount);
 }
 
@@ -536,7 +584,7 @@ std::vector<SimBar> QuoteMarket::MinuteBars(size_t merch, uint32_t time, uint32_
   std::vector<SimBar> bars;
   for (const SimBar& day : days) {
     if (day.time >= walkEnd_) continue;  // a day traded since the start keeps its own minutes
-    const std::vector<SimBar> minutes = DayMinutes(merch, day);
+    const std::vector<SimBar> minutes = PastDayMinutes(merch, day);
     bars.insert(bars.end(), minutes.begin(), minutes.end());
   }
   {
