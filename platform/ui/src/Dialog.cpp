@@ -724,8 +724,14 @@ LRESULT DefDlgProcW(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
       RestoreFocus(hDlg);
       return 0;
     case WM_ACTIVATE:
-      if (LOWORD(wParam) == WA_INACTIVE) SaveFocus(hDlg);
-      else RestoreFocus(hDlg);
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        SaveFocus(hDlg);
+      } else {
+        RestoreFocus(hDlg);
+        // no control to take it: the dialog keeps the keys itself, unless minimised
+        const HWND f = GetFocus();
+        if (!HIWORD(wParam) && IsWindow(hDlg) && f != hDlg && !IsChild(hDlg, f)) SetFocus(hDlg);
+      }
       return 0;
     case WM_SHOWWINDOW:
       if (!wParam) SaveFocus(hDlg);
