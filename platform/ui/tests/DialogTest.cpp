@@ -422,6 +422,19 @@ TEST_F(DialogTest, AWindowWithoutAFocusableControlTakesTheFocusAndItsKeysWhenAct
     DestroyWindow(d);
   }
 
+  // a plain top-level window without children: the default procedure gives it the focus
+  HWND plain = guard(wintest::MakeTop(200, 100, 160, 120));
+  Pump(plain);
+  ASSERT_EQ(GetActiveWindow(), plain);
+  EXPECT_EQ(GetFocus(), plain);
+  wintest::Recorder::Get().Clear();
+  DlgKey(plain, 'J');
+  Pump(plain);
+  auto downs = wintest::Recorder::Get().Of(plain, WM_KEYDOWN);
+  ASSERT_EQ(downs.size(), 1u);
+  EXPECT_EQ(downs[0].wParam, WPARAM('J'));
+  DestroyWindow(plain);
+
   // a dialog that has a control for it still gives it the focus, and gets it back after a round away
   HWND order = Order();
   ASSERT_NE(order, nullptr);
