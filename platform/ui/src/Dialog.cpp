@@ -728,9 +728,12 @@ LRESULT DefDlgProcW(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         SaveFocus(hDlg);
       } else {
         RestoreFocus(hDlg);
-        // no control to take it: the dialog keeps the keys itself, unless minimised
-        const HWND f = GetFocus();
-        if (!HIWORD(wParam) && IsWindow(hDlg) && f != hDlg && !IsChild(hDlg, f)) SetFocus(hDlg);
+        // no control to take it: the dialog keeps the keys itself, unless minimised or activated
+        // by a SetFocus to one of its windows
+        const HWND f = GetFocus(), asked = qtui::FocusBeingSet();
+        if (!HIWORD(wParam) && IsWindow(hDlg) && f != hDlg && !IsChild(hDlg, f) && asked != hDlg &&
+            !IsChild(hDlg, asked))
+          SetFocus(hDlg);
       }
       return 0;
     case WM_SHOWWINDOW:

@@ -339,12 +339,14 @@ TEST_F(DialogTest, TemplateMenuBecomesTheMenuBarAboveTheClientArea) {
 
 namespace {
 
-// Keys the dialog procedure was handed.
+// Keys the dialog procedure was handed, and the focus it lost.
 thread_local std::vector<WPARAM> t_dialogKeys;
+thread_local int t_dialogKillFocus = 0;
 
 INT_PTR CALLBACK KeyRecordingDlgProc(HWND, UINT m, WPARAM w, LPARAM) {
   if (m == WM_INITDIALOG) return TRUE;
   if (m == WM_KEYDOWN) t_dialogKeys.push_back(w);
+  if (m == WM_KILLFOCUS) ++t_dialogKillFocus;
   return FALSE;
 }
 
@@ -419,6 +421,30 @@ TEST_F(DialogTest, AWindowWithoutAFocusableControlTakesTheFocusAndItsKeysWhenAct
     SetActiveWindow(owner);
     SetActiveWindow(d);
     EXPECT_EQ(GetFocus(), nullptr);
+    DestroyWindow(d);
+  }
+
+  // activated by a SetFocus to a child that is no tab stop, it never holds the focus itself on the way (a
+  // dialog that closes when it loses the focus closed as it opened)
+  {
+    QtDialogTemplate t;
+    t.style = WS_POPUP | WS_CAPTION;
+    t.cx = 120;
+    t.cy = 60;
+    t.items = {Item(u"QtDlgEdit", IDC_NAME, 0)};
+    std::vector<BYTE> bytes = QtBuildDialogTemplate(t);
+    HWND d = guard(CreateDialogIndirectParamW(nullptr, reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data()), owner,
+                                              KeyRecordingDlgProc, 0));
+    ASSERT_NE(d, nullptr);
+    SetActiveWindow(owner);
+    t_dialogKillFocus = 0;
+    SetFocus(GetDlgItem(d, IDC_NAME));
+    EXPECT_EQ(GetActiveWindow(), d);
+    EXPECT_EQ(GetFocus(), GetDlgItem(d, IDC_NAME));
+    EXPECT_EQ(t_dialogKillFocus, 0);
+    ShowWindow(d, SW_SHOW);
+    Pump(d);
+    EXPECT_EQ(GetFocus(), GetDlgItem(d, IDC_NAME));
     DestroyWindow(d);
   }
 
