@@ -19,6 +19,7 @@ QuoteMarket::QuoteMarket(uint64_t seed, Layout layout, Moment moment)
     BuildExchange();
   else
     Build();
+  KeepListingRoom();
 }
 
 uint64_t QuoteMarket::Hash(uint64_t a, uint64_t b, uint64_t c) const {
@@ -105,13 +106,19 @@ void QuoteMarket::Build() {
     std::snprintf(code, sizeof code, "%06d", 580001 + i);
     add(6, code, SimKind::Warrant, 3, 0.5f + static_cast<float>(Hash(4, i) % 200) / 100.f, i + 53);
   }
+  // the futures list the month trading on the market's day and the three after it
   const char* const products[] = {"IF", "IC", "IH", "CU"};
-  const int months[] = {2403, 2404, 2405, 2406};
-  for (int p = 0; p < 4; ++p)
+  const uint32_t date = DateOf(LatestTradingDay(moment_.Time()));
+  for (int p = 0; p < 4; ++p) {
+    const FuturesRule rule = p == 3 ? FuturesRule::Commodity : FuturesRule::Financial;
+    const std::vector<uint32_t> months = SmallContractMonths(rule, date);
     for (int m = 0; m < 4; ++m) {
-      std::snprintf(code, sizeof code, "%s%d", products[p], months[m]);
+      const uint32_t month = months[static_cast<size_t>(m)];
+      std::snprintf(code, sizeof code, "%s%u", products[p], month % 10000);
       add(2000, code, SimKind::Future, 1, 3000.f + static_cast<float>(Hash(5, p * 4 + m) % 2000), p * 4 + m + 71);
+      merchs_.back().expiry = ContractExpiry(rule, static_cast<int>(month / 100), static_cast<int>(month % 100));
     }
+  }
   for (int i = 0; i < 40; ++i) {
     std::snprintf(code, sizeof code, "%05d", 1 + i);
     add(3000, code, SimKind::HongKong, 3, 5.f + static_cast<float>(Hash(6, i) % 8000) / 100.f, i + 89);
@@ -316,6 +323,7 @@ std::vector<const SimMerch*> QuoteMarket::Ranked(uint16_t market, int sortType, 
     for (const SimMerch& m : merchs_) v.push_back(&m);
   else
     v = MerchsOf(market);
+  std::erase_if(v, [&](const SimMerch* m) { return !Listed(*m); });
   return Ranked(std::move(v), sortType, descending);
 }
 

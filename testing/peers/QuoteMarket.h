@@ -200,7 +200,11 @@ class QuoteMarket {
   // The breed (market id / 1000) of the Hong Kong markets: 3 in the small layout, 2 in the exchange.
   uint16_t HongKongBreed() const { return layout_ == Layout::Exchange ? 2 : 3; }
   const std::vector<SimMarket>& Markets() const { return markets_; }
+  // (a new trading day may list new contract months, added last into room the list keeps, so that
+  // what points into it stays; a server steps the market apart from its answers)
   const std::vector<SimMerch>& Merchs() const { return merchs_; }
+  // Whether a merch is listed today: every merch but a contract past its expiry.
+  bool Listed(const SimMerch& m) const;
   const SimMarket* FindMarket(uint16_t id) const;
   const SimMerch* Find(uint16_t market, const std::string& code) const;
   std::vector<const SimMerch*> MerchsOf(uint16_t market) const;
@@ -254,6 +258,9 @@ class QuoteMarket {
   static uint32_t ContractExpiry(FuturesRule rule, int year, int month);
   // the months listed on a date, each as yyyymm
   static std::vector<uint32_t> ContractMonths(FuturesRule rule, uint32_t date);
+  // The small layout's futures of market 2000 (IF, IC, IH by the financial rule, CU by the
+  // commodity's): the month trading on a date and the three after it (IF2403-IF2406 on 2024-03-04).
+  static std::vector<uint32_t> SmallContractMonths(FuturesRule rule, uint32_t date);
   // Gives a merch another name, as a listing changed overnight (while the merch lists are not being served).
   void RenameMerch(size_t merch, const std::string& name);
   // Gives a market another report type (before the market is served): the
@@ -431,6 +438,7 @@ class QuoteMarket {
     uint32_t minuteOf = 0;
     MinuteTrades minuteTrades{};
     float stepVolume = 0, stepAmount = 0;  // the trades of the last step that moved it
+    double amountSum = 0;                   // the day's amount as its trades add up
     size_t stepTrades = 0;
     std::vector<SimQueueItem> fixedQueue[2];
     std::vector<SimBrokerGroup> fixedInOut;
@@ -479,6 +487,13 @@ class QuoteMarket {
   // the futures of 2000, 4000 and 4001 (the exchange layout's, after the day starts) from their
   // underlying: the index, or a commodity's first month
   void DeriveFutures();
+  // On a new trading day (the lock held), the months the futures list from it and did not list
+  // before: each added last, priced from its product's underlying (the small layout's from its
+  // product's first month), with no day before it; an expired month stays a merch, neither listed
+  // nor traded (a first month that walks on its own walks on as its product's price, unpushed).
+  void ListNewMonthsLocked();
+  // room for the months listed later, at the end of every step that builds the list
+  void KeepListingRoom() { merchs_.reserve(merchs_.size() + 64); }
   // a future trades every step of its own sessions at its value from its underlying's price then
   void CatchUpFuture(size_t i, uint32_t time);
   // such a future's days are its underlying's carried to its expiry (at most a year), its own volumes kept
@@ -588,6 +603,7 @@ class QuoteMarket {
   std::vector<float> weight_;  // a member's market value at the previous close
   std::map<size_t, size_t> underlying_;  // a future's or an option's underlying merch
   std::map<size_t, float> closeAt_;      // the close a derived merch's last walked day is scaled to
+  std::map<size_t, uint32_t> listedOn_;  // a contract month listed on a day after the start: that day
   mutable std::map<size_t, float> pastMinuteVolume_;
   mutable std::map<std::pair<size_t, int>, SimOrderFlow> pastOrderFlow_;  // days before today, kept once made
   std::vector<SimAHPair> ahPairs_;

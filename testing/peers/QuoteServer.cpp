@@ -233,6 +233,7 @@ void QuoteServer::Serve(Connection& c) {
 std::vector<std::string> QuoteServer::Respond(const QuoteRequest& r) {
   std::vector<std::string> packets;
   try {
+    std::shared_lock<std::shared_mutex> listing(listing_);
     Answer(r, packets);
   } catch (const std::exception&) {
     // a request no answer was made for: an error, and the server goes on
@@ -280,6 +281,7 @@ std::string QuoteServer::MerchInfoBody(const std::vector<uint16_t>& ids) const {
   QuoteBody b;
   for (uint16_t id : ids)
     for (const SimMerch* m : market_->MerchsOf(id)) {
+      if (!market_->Listed(*m)) continue;  // an expired contract
       // present: trade code (0), names (1, 2, 5), decimals (7), kind (8), base price (9), timetable (20, 21)
       // contract terms (futures and options of a class): expiry (10), underlying (12), class code (13),
       // strike (17), option kind (18)
@@ -427,7 +429,11 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
 }
 
 std::vector<size_t> QuoteServer::StepMarket() {
-  std::vector<size_t> moved = market_->Step();
+  std::vector<size_t> moved;
+  {
+    std::unique_lock<std::shared_mutex> listing(listing_);
+    moved = market_->Step();
+  }
   // a merch whose auction or window changed goes with them, with both
   const std::vector<size_t> extras = market_->TakeChangedExtras();
   std::vector<size_t> pushed = moved;
@@ -507,7 +513,10 @@ std::vector<size_t> QuoteServer::StepMarket() {
 
 void QuoteServer::StepMarketTo(uint32_t time) {
   QuoteMarket& mk = *market_;
-  if (time > mk.Now() + 60) mk.RunTo(time - QuoteMarket::kStepSeconds);
+  if (time > mk.Now() + 60) {
+    std::unique_lock<std::shared_mutex> listing(listing_);
+    mk.RunTo(time - QuoteMarket::kStepSeconds);
+  }
   while (mk.Now() + QuoteMarket::kStepSeconds <= time) StepMarket();
 }
 

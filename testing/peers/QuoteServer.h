@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <shared_mutex>
 
 #include "LoopbackServer.h"
 #include "QuoteMarket.h"
@@ -265,6 +266,8 @@ class QuoteServer : public LoopbackServer {
   std::vector<QuoteRequest> requests_;
   std::map<int, Registry> registry_;
   mutable std::mutex state_;  // ignored_, responder_, requests_, registry_
+  // the market's merch list: answers read it, a step into a new day may list new months
+  mutable std::shared_mutex listing_;
 };
 
 }  // namespace peers

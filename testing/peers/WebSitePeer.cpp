@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +47,19 @@ constexpr char kBridgeScript[] =
     "  executeNative(JSON.stringify({ id: 'site-user', payload: { command: 'msg', content: 'GetUser', params: {} } }));\n"
     "else document.getElementById('bridge').textContent = '（未在终端中打开）';\n"
     "</script>\n";
+
+// A query value as it goes into an address (letters, digits and "-._~" as they are).
+std::string QueryText(const std::string& text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~')
+      out += static_cast<char>(c);
+    else
+      out += {'%', kHex[c >> 4], kHex[c & 15]};
+  }
+  return out;
+}
 
 std::string Page(const std::string& title, const std::string& body, bool bridge = false) {
   std::string html =
@@ -101,6 +115,9 @@ std::string F10Page(const HttpRequest& r, const NewsServerPeer::ProfileSource& s
     }
     body += "</table>\n";
   }
+  // as a user's F10 page, one that leads on: the merch's related news
+  body += "<p><a href=\"/f10/related.html?market=" + QueryText(market) + "&amp;code=" + QueryText(code) +
+          "\">个股关联资讯</a></p>\n";
   body += "<p class=\"time\">资料仅供参考，以公司公告为准。</p>\n";
   return Page("F10 资料 " + code, body, true);
 }

@@ -22,6 +22,7 @@ class CFrameBars : public CMainFrame::IFrameBarsPort, public CMainFrame::IPageTa
   bool HasMainToolBar() override;
   int OpenPageByName(const CString& StrName, const CString& StrParam, int iReopen, int iExtra) override;
   int ToggleDrawLineBar() override;
+  bool HideDrawLineBar() override;
   void EnableDrawLineButtons() override;
   void SaveToolbarType() override;
   bool RunBarCommand(UINT nId) override;

@@ -70,6 +70,12 @@ int CFrameBars::OpenPageByName(const CString& StrName, const CString& StrParam, 
 }
 
 int CFrameBars::ToggleDrawLineBar() { return CDlgSDBar::ToggleBar(); }
+bool CFrameBars::HideDrawLineBar() {
+  CDlgSDBar* bar = CDlgSDBar::GetInstance();
+  if (!bar || !bar->GetSafeHwnd() || !bar->IsWindowVisible()) return false;
+  bar->ShowWindow(SW_HIDE);
+  return true;
+}
 void CFrameBars::EnableDrawLineButtons() { CDlgSDBar::EnableInstanceButtons(); }
 
 void CFrameBars::SaveToolbarType() {

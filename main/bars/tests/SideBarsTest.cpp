@@ -123,6 +123,34 @@ TEST_F(DrawLineBar, TheFramesCommandShowsEightRowsAndTogglesTheBar) {
   EXPECT_NE(CDlgSDBar::GetInstance(), nullptr);
 }
 
+// The bar shows without taking the keys: an Escape the frame gets (no view
+// took it) closes the bar first and leaves the page; the next goes back as ever.
+TEST_F(DrawLineBar, EscapeClosesTheShownBarBeforeItGoesBack) {
+  ASSERT_TRUE(StartBars());
+  mftest::CTestView* kline = PageWithView(RUNTIME_CLASS(CIoViewKLine));
+  ASSERT_NE(kline, nullptr);
+  m_pFrame->SendMessage(WM_COMMAND, 33495, 0);
+  mftest::Pump();
+  CDlgSDBar* bar = CDlgSDBar::GetInstance();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->IsWindowVisible());
+  CMPIChildFrame* page = m_pFrame->GetActiveChildFrame();
+  MSG m{};
+  m.hwnd = m_pFrame->m_hWnd;
+  m.message = WM_KEYDOWN;
+  m.wParam = VK_ESCAPE;
+  m.lParam = 1;
+  EXPECT_TRUE(AfxPreTranslateMessage(&m));
+  mftest::Pump();
+  EXPECT_FALSE(bar->IsWindowVisible());
+  EXPECT_EQ(m_pFrame->GetActiveChildFrame(), page);
+  EXPECT_TRUE(kline->commands.empty());
+  // hidden, it takes no Escape
+  EXPECT_TRUE(AfxPreTranslateMessage(&m));
+  mftest::Pump();
+  EXPECT_FALSE(bar->IsWindowVisible());
+}
+
 TEST_F(DrawLineBar, ADrawingTypeReachesOnlyAChartView) {
   ASSERT_TRUE(StartBars());
   mftest::CTestView* report = PageWithView(RUNTIME_CLASS(CIoViewReport));

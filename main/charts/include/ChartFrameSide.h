@@ -26,6 +26,8 @@ class CChartFrameSide {
   virtual void SendToDescendants(UINT uiMsg) = 0;
   // Starts the frame's own economic-calendar poll once; true when started now.
   virtual bool StartEconomicCalendarPoll() { return false; }
+  // Hides the drawing-line bar when it is shown; false when it was not.
+  virtual bool HideDrawLineBar() { return false; }
 
  private:
   static inline CChartFrameSide* s_pSide = nullptr;

@@ -152,6 +152,8 @@ class CChartFrameLink {
   virtual bool HasFuncRight(const CString& StrCode, bool bPrompt) { return true; }
   // The drawing-line tool bar of the frame, shown or hidden.
   virtual void ToggleDrawLineBar() {}
+  // Hides the drawing-line bar when it is shown; false when it was not.
+  virtual bool HideDrawLineBar() { return false; }
   // The F9 maximisation of the active pane; whether a pane is maximised now.
   virtual void ToggleF9MaxView() {}
   virtual bool IsF9Maximized() { return false; }
@@ -228,6 +230,8 @@ class CIoViewChart : public CIoViewBase,
   void SetStyleIndex(int iIndex) override;
   bool IsChartView() override { return true; }
   bool IsCrossCursorShown() override;
+  // Escape closes the shown drawing-line bar before it leaves the chart.
+  bool AllowEscapeAction() override;
   void GetTitleTexts(CStringArray& aTexts) override;
 
   // ---- IIoViewBase ----

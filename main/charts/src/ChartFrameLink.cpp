@@ -67,6 +67,10 @@ class CChartHostLink : public CChartFrameLink {
   void ToggleDrawLineBar() override {
     if (CWnd* f = GetMainFrameWnd()) f->PostMessage(WM_COMMAND, 33495, 0);
   }
+  bool HideDrawLineBar() override {
+    CChartFrameSide* s = CChartFrameSide::Get();
+    return s && s->HideDrawLineBar();
+  }
   void ToggleF9MaxView() override {
     if (CViewFrameHost* h = CViewFrameHost::Get()) h->SetF9MaxView(nullptr);
   }

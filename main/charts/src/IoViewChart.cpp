@@ -327,6 +327,11 @@ bool CIoViewChart::FilterKeyMessage(MSG*) { return !(IsRegionsInited() && m_Merc
 
 bool CIoViewChart::IsCrossCursorShown() { return m_pRegionMain && m_pRegionMain->IsActiveCross(); }
 
+bool CIoViewChart::AllowEscapeAction() {
+  CChartFrameLink* link = CChartFrameLink::Get();
+  return !(link && link->HideDrawLineBar()) && CIoViewBase::AllowEscapeAction();
+}
+
 void CIoViewChart::GetTitleTexts(CStringArray& aTexts) {
   aTexts.RemoveAll();
   auto add = [&](CChartRegion* r) {

@@ -22,6 +22,7 @@
 #include "Merch.h"
 #include "NewMenu.h"
 #include "PathFactory.h"
+#include "ReportScheme.h"
 #include "StringHelper.h"
 #include "WindowPaint.h"
 #include "WindowPicture.h"
@@ -886,6 +887,50 @@ TEST_F(KLineIndexTest, VolumeMarksAndTitlesShareOneForm) {
       const CString t = x->aIndexLines[l]->m_pNodes->GetNamePostfix();
       EXPECT_TRUE(unit(t) || t.Find(u".") < 0) << qtstr::ToUtf8(t);
     }
+  }
+}
+
+}  // namespace klinetest
+
+namespace klinetest {
+
+// A Hong Kong share's indicator figures keep its price decimals below 1000, as
+// an A share's do: MA5 of a 22.620 share reads 22.6xx, never "23".
+TEST_F(KLineIndexTest, AHongKongSharesTitleFiguresKeepTheirDecimals) {
+  ASSERT_TRUE(StartServer());
+  const peers::QuoteMarket& market = m_pServer->Market();
+  std::string code;
+  uint16_t id = 0;
+  for (const peers::SimMarket& mk : market.Markets()) {
+    if (mk.id / 1000 != market.HongKongBreed() || !code.empty()) continue;
+    for (const peers::SimMerch* s : market.MerchsOf(mk.id))
+      if (code.empty() && market.Quote(s->index).last > 10.f && market.Quote(s->index).last < 100.f) {
+        code = s->code;
+        id = mk.id;
+      }
+  }
+  ASSERT_FALSE(code.empty()) << "the market has a Hong Kong share between 10 and 100";
+  CTestKLine* k = ViewOn(id, code.c_str());
+  ASSERT_NE(k, nullptr);
+  T_MerchNodeUserData* p = k->GetMainNode();
+  ASSERT_TRUE(CReportScheme::IsHKMerch(p->m_pMerchNode));
+  if (!k->IsIndexShown(u"MA")) k->ChangeMainChartIndex(u"MA");
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        Pump(5);
+        return LineValues(p, u"MA", 0).size() > 5;
+      },
+      20000));
+  const int dec = p->m_pMerchNode->m_iSaveDec;
+  ASSERT_GT(dec, 0);
+  for (INT_PTR i = 0; i < p->aIndexs.GetSize(); ++i) {
+    T_IndexParam* x = p->aIndexs[i];
+    if (!x || x->GetName() != u"MA") continue;
+    const CString postfix = x->aIndexLines[0]->m_pNodes->GetNamePostfix();
+    const std::vector<float> ma5 = LineValues(p, u"MA", 0);
+    CString want;
+    want.Format(u":%.*f", dec, double(ma5.back()));
+    EXPECT_EQ(postfix, want);
   }
 }
 

@@ -369,6 +369,8 @@ class CMainFrame : public CNewMDIFrameWnd,
     virtual int OpenPageByName(const CString& StrName, const CString& StrParam, int iReopen, int iExtra) = 0;
     // The drawing-line bar shown or hidden; the show result.
     virtual int ToggleDrawLineBar() = 0;
+    // The drawing-line bar hidden when it is shown; false when it was not.
+    virtual bool HideDrawLineBar() { return false; }
     virtual void EnableDrawLineButtons() = 0;
     virtual void SaveToolbarType() = 0;
     // 2308 and 46072 ("多股同列"): the current merch in the multi-stock view; false for another id.
@@ -430,6 +432,7 @@ class CMainFrame : public CNewMDIFrameWnd,
   void ShowViewContextMenu(CIoViewBase* pView) override;
   // A K-line beside a view that reads one (the chip distribution), when its page has none.
   void PlaceKLinePartner(CIoViewBase* pView);
+  bool PlaceChipsBesideKLine();
   void OnViewMerchCommand(CIoViewBase* pView, UINT nId) override;
 
   // ---- the user-block observer and the server optimiser ----

@@ -74,6 +74,10 @@ class CMainFrameChartSide : public CChartFrameSide {
     if (CMainFrame* f = CMainFrame::GetInstance(); f && ::IsWindow(f->m_hWnd))
       f->SendMessageToDescendants(uiMsg, 0, 0, TRUE);
   }
+  bool HideDrawLineBar() override {
+    CMainFrame::IFrameBarsPort* bars = CMainFrame::GetFrameBarsPort();
+    return bars && bars->HideDrawLineBar();
+  }
 };
 
 CMainFrameChartSide g_ChartSide;

@@ -582,6 +582,10 @@ void CMainFrame::ShowImmediateMonitoring() {
     w->MoveWindow(&rc);
     w->ShowWindow(SW_SHOW);
     w->CenterWindow(this);
+    // its own template holds no control for the focus to go to: the window takes the keys itself, or they
+    // went nowhere until a click (Escape hid nothing)
+    const HWND focus = ::GetFocus();
+    if (focus != w->m_hWnd && !::IsChild(w->m_hWnd, focus)) w->SetFocus();
   }
 }
 

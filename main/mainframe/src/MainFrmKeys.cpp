@@ -228,7 +228,7 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
     }
     if (IsLive(m_pKeySpiritDlg))
       m_pKeySpiritDlg->PostMessage(WM_CLOSE);
-    else
+    else if (!s_pBarsPort || !s_pBarsPort->HideDrawLineBar())  // the shown drawing-line bar goes first
       PostBackCommand();
     return TRUE;
   }

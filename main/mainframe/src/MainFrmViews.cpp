@@ -441,8 +441,55 @@ void CMainFrame::OnViewCommand(UINT nCommandId) {
     ShowPhaseSort(nullptr);
     return;
   }
+  if (nCommandId == 33375 && PlaceChipsBesideKLine()) return;
   CIoViewBase* view = CreateIoView(static_cast<int>(nCommandId), true, nullptr);
   if (view && nCommandId == 33375) PlaceKLinePartner(view);
+  // the market profile shows Hong Kong merchs only: beside any other it opens on the share its window opens on
+  if (view && nCommandId == 33384 && !view->GetIoViewMerch() && GetCenterManager()) {
+    CMerch* merch = nullptr;
+    if (GetCenterManager()->GetMerchManager().FindMerch(u"00001", 2002, merch) && merch) {
+      view->OnVDataMerchChanged(merch->m_iMarketId, merch->m_StrMerchCode, merch);
+      view->OnVDataForceUpdate();
+    }
+  }
+}
+
+bool CMainFrame::PlaceChipsBesideKLine() {
+  // a K-line tab of the active pane stays shown: the chips go into a pane split off on its right
+  CIoViewBase* active = GetActiveIoView();
+  CIoViewManager* manager = active ? AncestorOf(CIoViewManager, active) : nullptr;
+  CQintorView* pane = active ? active->GetParentQintorView() : nullptr;
+  CMPIChildFrame* page = active ? active->GetParentChildFrame() : nullptr;
+  if (!manager || !pane || !page || page->IsLockSplit()) return false;
+  int kline = -1;
+  for (int i = 0; i < manager->GetViewCount() && kline < 0; ++i)
+    if (CIoViewBase* v = manager->GetView(i); v && IsKindOfName(v, "CIoViewKLine")) kline = i;
+  if (kline < 0) return false;
+  // chips already beside it are brought forward, not doubled
+  if (CIoViewBase* chips = FindIoViewByCmd(33375, page, false, false, -1);
+      chips && chips->GetGroupId() == manager->GetGroupId()) {
+    if (CIoViewManager* m = chips->GetOwnerManager()) {
+      m->SetCurTab(m->FindView(chips));
+      m->ShowCurrentTabView();
+    }
+    chips->ActivateIoView(CString());
+    return true;
+  }
+  CArray<CQintorView*> panes;
+  GetQintorViews(panes);
+  std::set<CQintorView*> before(panes.GetData(), panes.GetData() + panes.GetSize());
+  if (!pane->SplitView(2, 0.7)) return false;
+  manager->SetCurTab(kline);
+  manager->ShowCurrentTabView();
+  GetQintorViews(panes);
+  for (INT_PTR i = 0; i < panes.GetSize(); ++i)
+    if (CQintorView* fresh = panes[i]; !before.count(fresh) && fresh->GetChildFrame() == page && fresh->IsEmpty()) {
+      fresh->GetManager().SetGroupId(manager->GetGroupId());
+      CIoViewBase* chips = CreateIoView(33375, true, &fresh->GetManager());
+      if (chips) chips->ActivateIoView(CString());
+      return chips != nullptr;
+    }
+  return false;
 }
 
 void CMainFrame::PlaceKLinePartner(CIoViewBase* pView) {

@@ -282,10 +282,8 @@ void CIoViewChouMa::CalcChouMa() {
   if (m_RectChart.Height() <= 0 || !(m_fPriceMax - m_fPriceMin > 0)) return;
   m_bCalcPending = 0;
   float capital = 0.f;
-  if (m_pMerchXml->m_pFinanceDataNew) {
-    capital = m_pMerchXml->m_pFinanceDataNew->GetCirculatingShares();
-    if (!CReportScheme::IsHKMerch(m_pMerchXml)) capital /= 100.f;
-  }
+  // bars count their volumes in shares, as the float is counted: a bar turns over volume / float
+  if (m_pMerchXml->m_pFinanceDataNew) capital = m_pMerchXml->m_pFinanceDataNew->GetCirculatingShares();
   m_fUsedCapital = capital;
   const int n = static_cast<int>(m_aKLines.GetSize());
   if (n == 0) {

@@ -170,6 +170,39 @@ TEST_F(ChipFrame, TheChipViewFollowsTheKLineCursorOverTheLastSixHundredBars) {
   EXPECT_FALSE(chip->FromXml(doc.RootElement()));
 }
 
+// Volumes and circulating shares are both counted in shares: a bar turns over
+// its volume's share of the float, so after 600 bars the chips held add up to
+// about the float, and chips bought five or more bars ago are still held.
+TEST_F(ChipFrame, TheChipsHeldAddUpToTheCirculatingShares) {
+  const peers::SimMerch& share = Share(10);
+  const float shares = m_pQuotes->Market().Finance(share.index).circulatingShares;
+  ASSERT_GT(shares, 0.f);
+  CIoViewChouMa* chip = OpenChipBesideKLine(share);
+  ASSERT_NE(chip, nullptr);
+  ASSERT_TRUE(PumpUntil([&] {
+    chip->UpdateWindow();
+    auto e = chip->GetResult().find(0);
+    return chip->GetUsedCapital() > 0.f && !chip->IsCalcPending() && e != chip->GetResult().end() && !e->second.empty();
+  }));
+  ASSERT_EQ(chip->GetUsedBars(), 600);
+  EXPECT_FLOAT_EQ(chip->GetUsedCapital(), shares);
+  auto total = [&](int entry) {
+    double sum = 0;
+    for (const T_ChouMaPriceSlot& n : chip->GetResult().at(entry)) sum += n.m_fAmount;
+    return sum;
+  };
+  EXPECT_NEAR(total(0) / shares, 1.0, 0.1);
+  // the far entries hold less the further back they reach, never nothing
+  double before = total(0);
+  for (const auto& [period, nodes] : chip->GetResult()) {
+    if (period == 0) continue;
+    const double held = total(period);
+    EXPECT_GT(held, 0.) << period;
+    EXPECT_LT(held, before) << period;
+    before = held;
+  }
+}
+
 TEST_F(ChipFrame, CostRangesAndMedianStayFiniteOnDegenerateDistributions) {
   // a table of distributions: empty, all in one slot, spread, zero volume
   struct Case {

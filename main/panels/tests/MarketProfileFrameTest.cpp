@@ -377,3 +377,40 @@ TEST_F(ProfileFrame, AnAnswerDuringAPassIsTakenUpWhenThePassEnds) {
 }
 
 }  // namespace profileframe
+
+namespace profileframe {
+
+// 插入内容 → 四度空间: on a Hong Kong share's page the view shows that share; on
+// a page of a merch it cannot show, the share the 特色功能 window opens on.
+TEST_F(ProfileFrame, InsertedThroughTheMenuItShowsAShare) {
+  struct Case {
+    int page;
+    const char16_t* code;
+    int market;
+    const char16_t* shown;
+  };
+  for (const Case& c : {Case{33388, u"00005", 2002, u"00005"}, Case{33352, u"600010", 1, u"00001"}}) {
+    SCOPED_TRACE(qtstr::ToUtf8(c.code));
+    ASSERT_TRUE(m_pFrame->ShowMerchPage(c.page, c.code, c.market));
+    CIoViewBase* active = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+      active = m_pFrame->GetPageActiveIoView(nullptr);
+      return active && active->GetIoViewMerch() && active->GetIoViewMerch()->m_StrMerchCode == c.code;
+    }));
+    active->ActivateIoView(CString());
+    mftest::Pump();
+    m_pFrame->SendMessage(WM_COMMAND, 33384, 0);
+    mftest::Pump();
+    CIoViewMarketProfile* v = nullptr;
+    for (CIoViewBase* b : m_pFrame->GetIoViews())
+      if (auto* p = dynamic_cast<CIoViewMarketProfile*>(b);
+          p && p->GetParentChildFrame() == active->GetParentChildFrame())
+        v = p;
+    ASSERT_NE(v, nullptr);
+    ASSERT_NE(v->GetCurrentMerch(), nullptr);
+    EXPECT_EQ(v->GetCurrentMerch()->m_StrMerchCode, c.shown);
+    EXPECT_TRUE(WaitComplete(v));
+  }
+}
+
+}  // namespace profileframe

@@ -254,6 +254,18 @@ void CIoViewPrice::FitFigures() {
     moved = true;
   }
   if (moved) RecalcLayout();
+  // figures still wider than their column (prices at 170 px) take the narrow table's small font
+  if (const LOGFONT* small = m_bNarrowTable ? GetIoViewFont(1) : nullptr) {
+    bool smaller = false;
+    for (int figures : {1, 3}) {
+      if (LabelWidth(figures, false) <= m_GridCtrl.GetColumnWidth(figures)) continue;
+      for (int r = 0; r < m_GridCtrl.GetRowCount(); ++r)
+        if (CGridCellBase* c = m_GridCtrl.GetCell(r, figures); c && !CString(c->GetText()).Trim().IsEmpty())
+          c->SetFont(small);
+      smaller = true;
+    }
+    if (smaller) RecalcLayout();
+  }
   FitSizes(true);
 }
 
@@ -672,8 +684,9 @@ bool CIoViewPrice::OnUiUpdateMsg() {
   OnVDataRealtimePriceUpdate(GetIoViewMerch());
   m_GridCtrl.Refresh();
   if (CMerch* m = GetIoViewMerch(); m && m_CtrlTitle.GetSafeHwnd()) {
+    // written as a quote writes it: the title draws its texts as they are, so no sign marks
     CString name, price;
-    MakeTitleTexts(m, true, name, price);
+    MakeTitleTexts(m, false, name, price);
     m_CtrlTitle.SetTexts(name, price);
   }
   return false;

@@ -920,13 +920,19 @@ TEST_F(PriceMarketTest, SizesTooWideForANarrowedPanelAreShortenedNotCut) {
         const std::string label = std::string(ask ? "卖" : "买") + kNames[k];
         const qtest::T_ScreenItem* at = shown.Find(label);
         if (!at) continue;
-        // the row's last item is the size
+        // the row's last item is the size, its first after the label the price
         const qtest::T_ScreenItem* size = nullptr;
+        const qtest::T_ScreenItem* price = nullptr;
         for (const qtest::T_ScreenItem& item : shown.Items())
-          if (std::abs(item.CentreY() - at->CentreY()) <= 3 && item.left > at->right &&
-              (!size || item.left > size->left))
-            size = &item;
+          if (std::abs(item.CentreY() - at->CentreY()) <= 3 && item.left > at->right) {
+            if (!size || item.left > size->left) size = &item;
+            if (!price || item.left < price->left) price = &item;
+          }
         ASSERT_NE(size, nullptr) << label << shown.Dump();
+        ASSERT_NE(price, size) << label << shown.Dump();
+        const double truthPrice = (ask ? q.ask[k] : q.bid[k]).price;
+        EXPECT_TRUE(qtest::FigureAgrees(price->text, truthPrice))
+            << label << " " << price->text << " against " << truthPrice;
         const double truth = (ask ? q.ask[k] : q.bid[k]).volume;
         EXPECT_TRUE(qtest::FigureAgrees(size->text, truth)) << label << " " << size->text << " against " << truth;
         // whole inside the size column
@@ -945,6 +951,16 @@ TEST_F(PriceMarketTest, SizesTooWideForANarrowedPanelAreShortenedNotCut) {
         dc.SelectObject(old);
         // drawn right-aligned to the item's right edge: its first figure starts inside the cell
         EXPECT_GE(size->right - extent, grid.left + cell.left) << label << " \"" << size->text << "\" is cut";
+        // and so is the price in its column
+        CRect priceCell;
+        ASSERT_TRUE(g.GetCellRect(row, 1, &priceCell));
+        CGridCellBase* priceItem = g.GetCell(row, 1);
+        ASSERT_NE(priceItem, nullptr);
+        old = dc.SelectObject(priceItem->GetFontObject());
+        const int priceExtent = dc.GetTextExtent(qtstr::FromUtf8(price->text)).cx;
+        dc.SelectObject(old);
+        EXPECT_GE(price->right - priceExtent, grid.left + priceCell.left)
+            << label << " \"" << price->text << "\" is cut";
         ++sizes;
         shortened += size->text.find_first_not_of("0123456789") != std::string::npos;
       }

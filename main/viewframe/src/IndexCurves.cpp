@@ -201,13 +201,14 @@ int CreateIndexCurves(CIndexCurveHost* pView, CChartRegionViewParam* pViewParam,
     }
     pNodes->SetName(StrUpper);
     CString StrValue;
-    if (bHK) {
+    const float a = std::fabs(fLast);
+    if (bHK && (a >= 1000.f || bVolume)) {
+      // a Hong Kong merch's big figures in K/M/B; below 1000 with its price decimals, as any merch's
       CViewFrameHost* h = CViewFrameHost::Get();
       StrValue = Float2MorvaneString(h ? h->GetDocNumberStyle() : 0, fLast, 0, 1);
     } else {
       // volumes and other big figures as the sub-region's axis shows them:
       // whole below 10^5, in 万 above
-      const float a = std::fabs(fLast);
       StrValue = Float2String(fLast, a >= 1e5f ? 2 : a >= 1000.f || bVolume ? 0 : iDecimals, 1, 1, 0);
     }
     pNodes->SetNamePostfix(u":" + StrValue);

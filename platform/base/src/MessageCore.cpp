@@ -571,6 +571,25 @@ LRESULT SendCore(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags, 
   }
 }
 
+// Posts m to the queue of the thread owner() finds under the lock, and wakes
+// it once the lock is let go; FALSE with `missing` as the error where it finds none.
+template <class Owner>
+BOOL PostAndWake(const MSG& m, DWORD missing, Owner owner, UINT qsKind = QS_POSTMESSAGE) {
+  PendingWake wake;
+  BOOL posted;
+  {
+    std::lock_guard<std::mutex> g(KernelLock());
+    ThreadRecord* rec = owner();
+    if (!rec) {
+      SetLastError(missing);
+      return FALSE;
+    }
+    posted = PostLocked(*rec, m, qsKind, &wake);
+  }
+  wake.Give();
+  return posted;
+}
+
 }  // namespace
 
 // ---- the layer's interface ----------------------------------------------------------------------
@@ -791,19 +810,7 @@ LRESULT DefWindowProcCore(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL PostQueueMessage(DWORD threadId, const MSG& msg, UINT qsKind) {
-  PendingWake wake;
-  BOOL posted;
-  {
-    std::lock_guard<std::mutex> g(KernelLock());
-    ThreadRecord* rec = FindThreadRecordLocked(threadId);
-    if (!rec) {
-      SetLastError(ERROR_INVALID_THREAD_ID);
-      return FALSE;
-    }
-    posted = PostLocked(*rec, msg, qsKind, &wake);
-  }
-  wake.Give();
-  return posted;
+  return PostAndWake(msg, ERROR_INVALID_THREAD_ID, [&] { return FindThreadRecordLocked(threadId); }, qsKind);
 }
 
 void SetPaintPending(DWORD threadId, bool pending) {
@@ -974,23 +981,43 @@ int GetClassNameW(HWND hWnd, LPWSTR lpClassName, int nMaxCount) {
 
 namespace {
 
+// Reads `field` into *value and, when `set` is given, writes *set into it.
+template <class F>
+bool ExchangeValue(F& field, LONG_PTR* value, const LONG_PTR* set) {
+  *value = (LONG_PTR)(field);
+  if (set) field = (F)(*set);
+  return true;
+}
+
+// The same for `size` bytes (4 read sign-extended, or a LONG_PTR) at `index` of the extra bytes.
+bool ExchangeExtraBytes(std::vector<BYTE>& extra, int index, LONG_PTR* value, const LONG_PTR* set, size_t size) {
+  if (index < 0 || static_cast<size_t>(index) + size > extra.size()) return false;
+  if (size == sizeof(LONG_PTR)) {
+    std::memcpy(value, extra.data() + index, size);
+    if (set) std::memcpy(extra.data() + index, set, size);
+  } else {
+    LONG v32;
+    std::memcpy(&v32, extra.data() + index, sizeof v32);
+    *value = v32;
+    if (set) {
+      v32 = static_cast<LONG>(*set);
+      std::memcpy(extra.data() + index, &v32, sizeof v32);
+    }
+  }
+  return true;
+}
+
 // Reads or writes one class value; `set` null reads.
 bool ClassValue(ClassRecord& c, int index, LONG_PTR* value, const LONG_PTR* set) {
-  auto swap = [&](auto& field) {
-    using F = std::remove_reference_t<decltype(field)>;
-    *value = (LONG_PTR)(field);
-    if (set) field = (F)(*set);
-    return true;
-  };
   switch (index) {
-    case GCLP_WNDPROC: return swap(c.proc);
-    case GCLP_HBRBACKGROUND: return swap(c.hbrBackground);
-    case GCLP_HCURSOR: return swap(c.hCursor);
-    case GCLP_HICON: return swap(c.hIcon);
-    case GCLP_HICONSM: return swap(c.hIconSm);
-    case GCLP_HMODULE: return swap(c.hInstance);
-    case GCL_STYLE: return swap(c.style);
-    case GCL_CBWNDEXTRA: return swap(c.cbWndExtra);
+    case GCLP_WNDPROC: return ExchangeValue(c.proc, value, set);
+    case GCLP_HBRBACKGROUND: return ExchangeValue(c.hbrBackground, value, set);
+    case GCLP_HCURSOR: return ExchangeValue(c.hCursor, value, set);
+    case GCLP_HICON: return ExchangeValue(c.hIcon, value, set);
+    case GCLP_HICONSM: return ExchangeValue(c.hIconSm, value, set);
+    case GCLP_HMODULE: return ExchangeValue(c.hInstance, value, set);
+    case GCL_STYLE: return ExchangeValue(c.style, value, set);
+    case GCL_CBWNDEXTRA: return ExchangeValue(c.cbWndExtra, value, set);
     case GCL_CBCLSEXTRA:
       *value = c.cbClsExtra;
       return set == nullptr;
@@ -998,46 +1025,35 @@ bool ClassValue(ClassRecord& c, int index, LONG_PTR* value, const LONG_PTR* set)
       *value = c.atom;
       return set == nullptr;
     default:
-      if (index >= 0 && static_cast<size_t>(index) + sizeof(LONG_PTR) <= c.clsExtra.size()) {
-        std::memcpy(value, c.clsExtra.data() + index, sizeof(LONG_PTR));
-        if (set) std::memcpy(c.clsExtra.data() + index, set, sizeof(LONG_PTR));
-        return true;
-      }
-      return false;
+      return ExchangeExtraBytes(c.clsExtra, index, value, set, sizeof(LONG_PTR));
   }
+}
+
+// The class value before (set null: only reads it); 0 with the error for a bad window or index.
+LONG_PTR AccessClassValue(HWND hWnd, int nIndex, const LONG_PTR* set) {
+  auto w = WindowFromHandle(hWnd);
+  if (!w || !w->cls) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  if (set) SetLastError(ERROR_SUCCESS);
+  std::lock_guard<std::mutex> lock(G().classMu);
+  LONG_PTR v = 0;
+  if (!ClassValue(*w->cls, nIndex, &v, set)) {
+    SetLastError(ERROR_INVALID_INDEX);
+    return 0;
+  }
+  return v;
 }
 
 }  // namespace
 
 ULONG_PTR GetClassLongPtrW(HWND hWnd, int nIndex) {
-  auto w = WindowFromHandle(hWnd);
-  if (!w || !w->cls) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
-  std::lock_guard<std::mutex> lock(G().classMu);
-  LONG_PTR v = 0;
-  if (!ClassValue(*w->cls, nIndex, &v, nullptr)) {
-    SetLastError(ERROR_INVALID_INDEX);
-    return 0;
-  }
-  return static_cast<ULONG_PTR>(v);
+  return static_cast<ULONG_PTR>(AccessClassValue(hWnd, nIndex, nullptr));
 }
 
 ULONG_PTR SetClassLongPtrW(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
-  auto w = WindowFromHandle(hWnd);
-  if (!w || !w->cls) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
-  SetLastError(ERROR_SUCCESS);
-  std::lock_guard<std::mutex> lock(G().classMu);
-  LONG_PTR v = 0;
-  if (!ClassValue(*w->cls, nIndex, &v, &dwNewLong)) {
-    SetLastError(ERROR_INVALID_INDEX);
-    return 0;
-  }
-  return static_cast<ULONG_PTR>(v);
+  return static_cast<ULONG_PTR>(AccessClassValue(hWnd, nIndex, &dwNewLong));
 }
 
 // ---- windows -------------------------------------------------------------------------------------
@@ -1096,51 +1112,24 @@ namespace {
 // Reads (set null) or writes one window value of `size` bytes.
 bool WindowValue(WindowRecord& w, int index, LONG_PTR* value, const LONG_PTR* set, size_t size) {
   switch (index) {
-    case GWLP_WNDPROC:
-      *value = reinterpret_cast<LONG_PTR>(w.wndProc);
-      if (set) w.wndProc = reinterpret_cast<WNDPROC>(*set);
-      return true;
-    case GWLP_HINSTANCE:
-      *value = reinterpret_cast<LONG_PTR>(w.hInstance);
-      if (set) w.hInstance = reinterpret_cast<HINSTANCE>(*set);
-      return true;
+    case GWLP_WNDPROC: return ExchangeValue(w.wndProc, value, set);
+    case GWLP_HINSTANCE: return ExchangeValue(w.hInstance, value, set);
+    case GWLP_ID: return ExchangeValue(w.id, value, set);
+    case GWLP_USERDATA: return ExchangeValue(w.userData, value, set);
     case GWLP_HWNDPARENT:
       *value = reinterpret_cast<LONG_PTR>(w.parent ? w.parent : w.owner);
       if (set && !w.parent) w.owner = reinterpret_cast<HWND>(*set);
       return true;
-    case GWLP_ID:
-      *value = w.id;
-      if (set) w.id = *set;
-      return true;
     case GWL_STYLE:
-      *value = static_cast<LONG_PTR>(static_cast<LONG>(w.style));
-      if (set) w.style = static_cast<DWORD>(*set);
+    case GWL_EXSTYLE: {
+      // a LONG, read sign-extended
+      DWORD& field = index == GWL_STYLE ? w.style : w.exStyle;
+      *value = static_cast<LONG_PTR>(static_cast<LONG>(field));
+      if (set) field = static_cast<DWORD>(*set);
       return true;
-    case GWL_EXSTYLE:
-      *value = static_cast<LONG_PTR>(static_cast<LONG>(w.exStyle));
-      if (set) w.exStyle = static_cast<DWORD>(*set);
-      return true;
-    case GWLP_USERDATA:
-      *value = w.userData;
-      if (set) w.userData = *set;
-      return true;
+    }
     default:
-      if (index >= 0 && static_cast<size_t>(index) + size <= w.extra.size()) {
-        if (size == sizeof(LONG_PTR)) {
-          std::memcpy(value, w.extra.data() + index, size);
-          if (set) std::memcpy(w.extra.data() + index, set, size);
-        } else {
-          LONG v32;
-          std::memcpy(&v32, w.extra.data() + index, sizeof v32);
-          *value = v32;
-          if (set) {
-            v32 = static_cast<LONG>(*set);
-            std::memcpy(w.extra.data() + index, &v32, sizeof v32);
-          }
-        }
-        return true;
-      }
-      return false;
+      return ExchangeExtraBytes(w.extra, index, value, set, size);
   }
 }
 
@@ -1185,29 +1174,6 @@ LONG SetWindowLongW(HWND hWnd, int nIndex, LONG v) {
 }
 
 // ---- posting and sending --------------------------------------------------------------------------
-
-namespace {
-
-// Posts m to the queue of the thread owner() finds under the lock, and wakes
-// it once the lock is let go; FALSE with `missing` as the error where it finds none.
-template <class Owner>
-BOOL PostAndWake(const MSG& m, DWORD missing, Owner owner) {
-  PendingWake wake;
-  BOOL posted;
-  {
-    std::lock_guard<std::mutex> g(KernelLock());
-    ThreadRecord* rec = owner();
-    if (!rec) {
-      SetLastError(missing);
-      return FALSE;
-    }
-    posted = PostLocked(*rec, m, QS_POSTMESSAGE, &wake);
-  }
-  wake.Give();
-  return posted;
-}
-
-}  // namespace
 
 BOOL PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   if (!hWnd) return PostThreadMessageW(CurrentThreadIdFast(), Msg, wParam, lParam);

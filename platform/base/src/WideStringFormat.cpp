@@ -430,39 +430,25 @@ int Store(C* buf, size_t count, Fit fit, const std::basic_string<C>& s) {
   size_t n = s.size();
   if (fit == Fit::Unbounded) {
     if (!buf) return -1;
+  } else if (!buf || count == 0) {
+    if (buf == nullptr && count == 0 && fit == Fit::NoTerminator) return static_cast<int>(n);  // size query
+    return -1;
+  }
+  if (fit == Fit::Unbounded || n < count) {  // it fits with its terminator
     std::copy(s.begin(), s.end(), buf);
     buf[n] = 0;
     return static_cast<int>(n);
   }
-  if (!buf || count == 0) {
-    if (buf == nullptr && count == 0 && fit == Fit::NoTerminator) return static_cast<int>(n);  // size query
-    return -1;
-  }
   switch (fit) {
     case Fit::Truncate:
-      if (n < count) {
-        std::copy(s.begin(), s.end(), buf);
-        buf[n] = 0;
-        return static_cast<int>(n);
-      }
       std::copy(s.begin(), s.begin() + static_cast<ptrdiff_t>(count - 1), buf);
       buf[count - 1] = 0;
       return -1;
     case Fit::NoTerminator:
-      if (n < count) {
-        std::copy(s.begin(), s.end(), buf);
-        buf[n] = 0;
-        return static_cast<int>(n);
-      }
       std::copy(s.begin(), s.begin() + static_cast<ptrdiff_t>(count), buf);
       return n == count ? static_cast<int>(n) : -1;
     case Fit::Empty:
     default:
-      if (n < count) {
-        std::copy(s.begin(), s.end(), buf);
-        buf[n] = 0;
-        return static_cast<int>(n);
-      }
       buf[0] = 0;
       errno = ERANGE;
       return -1;

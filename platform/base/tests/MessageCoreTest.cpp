@@ -554,6 +554,35 @@ TEST_F(MessageCore, WindowLongsAndSubclassing) {
   EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
 }
 
+// A 32-bit long is read sign-extended and written without touching the bytes beside it; a class value
+// is written like a window value, and the fields a class only reports refuse a write.
+TEST_F(MessageCore, WindowAndClassValuesKeepTheirWidthsAndRefusals) {
+  HWND h = Make();
+  SetWindowLongPtrW(h, 0, -1);
+  EXPECT_EQ(SetWindowLongW(h, 0, 0x12345678), -1);
+  EXPECT_EQ(GetWindowLongPtrW(h, 0), static_cast<LONG_PTR>(0xFFFFFFFF12345678ull));
+  SetWindowLongW(h, GWL_STYLE, static_cast<LONG>(0x80000000u));  // the pop-up style's high bit
+  EXPECT_EQ(GetWindowLongPtrW(h, GWL_STYLE), static_cast<LONG_PTR>(INT32_MIN));
+
+  const LONG_PTR cursor = 0x5150;  // only stored, never drawn
+  SetLastError(5);
+  EXPECT_EQ(SetClassLongPtrW(h, GCLP_HCURSOR, cursor), 0u);
+  EXPECT_EQ(GetLastError(), 0u);
+  EXPECT_EQ(GetClassLongPtrW(h, GCLP_HCURSOR), static_cast<ULONG_PTR>(cursor));
+  SetClassLongPtrW(h, GCLP_HCURSOR, 0);  // the suite's class, as it was
+  for (int index : {GCW_ATOM, GCL_CBCLSEXTRA, 0 /* the class has no extra bytes */}) {
+    SCOPED_TRACE(index);
+    SetLastError(0);
+    EXPECT_EQ(SetClassLongPtrW(h, index, 7), 0u);
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_INDEX);
+  }
+  EXPECT_NE(GetClassLongPtrW(h, GCW_ATOM), 0u);
+  DestroyWindow(h);
+  SetLastError(0);
+  EXPECT_EQ(SetClassLongPtrW(h, GCLP_HCURSOR, cursor), 0u);
+  EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
+}
+
 TEST_F(MessageCore, ClassRegistration) {
   WNDCLASSW wc{};
   wc.lpfnWndProc = TestProc;

@@ -78,4 +78,10 @@ HIMAGELIST MakeCheckStrip(CheckStrip kind) {
   return il;
 }
 
+void FillBarBackground(HDC dc, const RECT& r, COLORREF bk) {
+  HBRUSH brush = bk == CLR_DEFAULT ? GetSysColorBrush(COLOR_BTNFACE) : CreateSolidBrush(bk);
+  FillRect(dc, &r, brush);
+  if (bk != CLR_DEFAULT) DeleteObject(brush);
+}
+
 }  // namespace qtui::ctl

@@ -1,7 +1,8 @@
 // What the edit, the rich edit, the list box, the list and tree views and the
 // header answer alike: the font they were given and a repaint when enabled or
 // disabled; where a scroll bar's request moves them; the check-box images of
-// the list and tree views. Private to platform/ui.
+// the list and tree views; the background of the status bar and the rebar.
+// Private to platform/ui.
 #pragma once
 
 #include "Controls.h"
@@ -31,5 +32,8 @@ std::optional<int> ScrollTarget(UINT code, int pos, int line, int page, std::opt
 // as its state index is one above the image.
 enum class CheckStrip { ClearedFirst, BlankFirst };
 HIMAGELIST MakeCheckStrip(CheckStrip kind);
+
+// Fills `r` with the bar's background colour (SB_SETBKCOLOR, RB_SETBKCOLOR), the button face where it is CLR_DEFAULT.
+void FillBarBackground(HDC dc, const RECT& r, COLORREF bk);
 
 }  // namespace qtui::ctl

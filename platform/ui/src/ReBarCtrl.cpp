@@ -1,6 +1,7 @@
 // The "ReBarWindow32" class and CReBarCtrl.
 #include "ReBarCtrl.h"
 
+#include "ControlCommon.h"
 #include "ControlsInternal.h"
 
 #include <algorithm>
@@ -232,9 +233,7 @@ void PaintAll(HWND h, HDC dc) {
   if (!d) return;
   RECT cr;
   GetClientRect(h, &cr);
-  HBRUSH bk = d->bk == CLR_DEFAULT ? GetSysColorBrush(COLOR_BTNFACE) : CreateSolidBrush(d->bk);
-  FillRect(dc, &cr, bk);
-  if (d->bk != CLR_DEFAULT) DeleteObject(bk);
+  FillBarBackground(dc, cr, d->bk);
   bool borders = (StyleOf(h) & RBS_BANDBORDERS) != 0;
   HGDIOBJ oldFont = SelectObject(dc, PaintFont(d->font));
   int mode = SetBkMode(dc, TRANSPARENT);

@@ -1,6 +1,7 @@
 // The "msctls_statusbar32" class and CStatusBarCtrl.
 #include "StatusBarCtrl.h"
 
+#include "ControlCommon.h"
 #include "ControlsInternal.h"
 
 #include <algorithm>
@@ -113,9 +114,7 @@ void PaintAll(HWND h, HDC dc) {
   if (!d) return;
   RECT cr;
   GetClientRect(h, &cr);
-  HBRUSH bk = d->bk == CLR_DEFAULT ? GetSysColorBrush(COLOR_BTNFACE) : CreateSolidBrush(d->bk);
-  FillRect(dc, &cr, bk);
-  if (d->bk != CLR_DEFAULT) DeleteObject(bk);
+  FillBarBackground(dc, cr, d->bk);
   HGDIOBJ oldFont = SelectObject(dc, PaintFont(d->font));
   int mode = SetBkMode(dc, TRANSPARENT);
   COLORREF oldColour = SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));

@@ -222,6 +222,8 @@ const T_TourKnown kKnownTruth[] = {
                  "in one run under load (at 10:01) its 委比 boxes held rows that were no ranking's first in the 48 s "
                  "looked at (委比前 down to -17.76 while the class's first twelve were above 27), 跌幅 and 涨速 one "
                  "row each: the boxes' re-ranking fell behind, not known yet why"},
+  {"指数走势", "the index's 均线 in the title off the truth's (3526.40 shown at 10:00, printed 3526 by the judge then): "
+               "judged as 指数分时, whose entry says what is not known yet"},
   {"期权", "the chain's last prices, changes and volumes agree, but some strikes' best bid and ask (price and size) "
            "are not the replayed market's book at any moment of the look (22200 put 买入 1329.74 / 36 against "
            "1329 / 31 at 10:01, in two loaded runs; alone the row agrees): the served book or its replay, not known "

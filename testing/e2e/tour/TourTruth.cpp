@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "Truth.h"
+#include "TourTruthKit.h"
 
 namespace e2e {
 
@@ -21,6 +22,11 @@ using qtest::ScreenText;
 constexpr uint32_t kLookBack = 48;   // seconds before the clock a view may still show
 constexpr uint32_t kLookAhead = 12;  // and after it (the clock is the terminal's estimate of the servers')
 constexpr size_t kBooksKept = 120;   // steps of books kept per merch (six minutes)
+
+}  // namespace
+
+// the helpers the judges of other files share (TourTruthKit.h)
+namespace truthkit {
 
 std::string Trimmed(const std::string& s) {
   size_t b = 0, e = s.size();
@@ -47,7 +53,7 @@ std::string CodeIn(std::string s) {
 // The merch a view shows: a code among its texts (the one whose name it shows too), else the
 // code the page's quote panel shows.
 const peers::SimMerch* ShownMerch(const QuoteMarket& market, const ScreenText& own, const WindowTree& tree,
-                                  bool hongKongNameFirst = false) {
+                                  bool hongKongNameFirst) {
   // a Hong Kong view naming its share by its full name and a short code ("1", "瀚海集团") beside lists of
   // other codes
   if (hongKongNameFirst)
@@ -95,12 +101,6 @@ const peers::SimMerch* ShownMerch(const QuoteMarket& market, const ScreenText& o
   return nullptr;
 }
 
-// One figure compared: the shown text, the truth, and whether they agree.
-struct T_Check {
-  std::string name, shown;
-  double truth = 0;
-  bool agrees = false;
-};
 
 // Figures whose difference is known and explained (reported, not counted against the view).
 // clang-format off
@@ -117,15 +117,6 @@ const char* KnownDifference(const std::string& name) {
   return nullptr;
 }
 
-struct T_Look {
-  uint32_t at = 0;
-  std::vector<T_Check> checks;
-  int Agreeing() const {
-    int n = 0;
-    for (const T_Check& c : checks) n += c.agrees;
-    return n;
-  }
-};
 
 std::string Figure(double v) {
   char text[64];
@@ -135,7 +126,7 @@ std::string Figure(double v) {
 }
 
 // A shown figure against a truth: "-" or nothing agrees with a truth of none (zero).
-T_Check Compare(const std::string& name, const std::string& shown, double truth, bool blankWhenZero = true) {
+T_Check Compare(const std::string& name, const std::string& shown, double truth, bool blankWhenZero) {
   T_Check c{name, shown, truth, false};
   if (!qtest::ParseFigure(shown))
     c.agrees = std::isnan(truth) || (blankWhenZero && truth == 0);  // nothing shown for no value
@@ -186,6 +177,12 @@ std::vector<uint32_t> Moments(TourMarket& market, const WindowTree& tree) {
     out.push_back(t == now ? t : t + 1);
   return out;
 }
+
+}  // namespace truthkit
+
+namespace {
+
+using namespace truthkit;
 
 double BookRatio(const peers::SimQuote& q, double* diff) {
   double bids = 0, asks = 0;
@@ -995,10 +992,8 @@ T_TruthVerdict JudgeOptionsChain(const ScreenText& shown, TourMarket& market, co
   QuoteMarket& mk = market.Market();
   T_TruthVerdict v;
   const auto* strikeHead = shown.Find("行使价");
-  if (!strikeHead) {
-    v.detail = "no 行使价 column (the analysis mode: its figures' judge is not written yet)";
-    return v;
-  }
+  // the analysis mode: the spot and future panel over a side's greeks, without strikes
+  if (!strikeHead) return JudgeOptionsAnalysis(shown, market, moments);
   std::vector<const qtest::T_ScreenItem*> heads;
   for (const auto& i : shown.Items())
     if (std::abs(i.CentreY() - strikeHead->CentreY()) <= 4 && !Trimmed(i.text).empty()) heads.push_back(&i);
@@ -1547,6 +1542,9 @@ T_TruthVerdict JudgeRankBoxes(const ScreenText& shown, TourMarket& market, const
 // clang-format off
 const std::pair<const char*, const char*> kWindowsWithout[] = {
   {"公式管理", "the formulas' names and texts: no market figure"},
+  {"经纪监察", "fixed captions (经纪 01, 买盘信息(10), 卖盘信息(20)) over empty grids: the window takes no data"},
+  {"F10 页面", "a web page drawn by the web host: its texts are not in the drawn-text record"},
+  {"F10 背景资料", "a web page drawn by the web host: its texts are not in the drawn-text record"},
   {"市场雷达", "the radar's conditions: no market figure"},
   {"条件预警", "the alarms' conditions: no market figure"},
   {"条件选股器", "the choosing conditions: its list of merchs comes from a run the user starts"},
@@ -1592,6 +1590,11 @@ const std::pair<const char*, const char*> kWindowsWithout[] = {
 
 }  // namespace
 
+T_TruthVerdict JudgeTrendOf(const ScreenText& shown, const peers::SimMerch& merch, TourMarket& market,
+                            const std::vector<uint32_t>& moments) {
+  return JudgeTrend(shown, merch, market, moments);
+}
+
 T_TruthVerdict JudgeWindowTruth(const std::string& rowName, unsigned long hwnd, const WindowTree& tree,
                                 TourMarket& market) {
   T_TruthVerdict v;
@@ -1614,7 +1617,8 @@ T_TruthVerdict JudgeWindowTruth(const std::string& rowName, unsigned long hwnd, 
     if (shown.Find("现手") && shown.Find("(时间)")) return JudgeTimeSales(shown, *m, market, moments);
   }
   if (shown.Find("最新价格") && shown.Find("方向") && shown.Find("代码")) return JudgeMonitor(shown, market, moments);
-  v.detail = "a window: no judge of its figures yet (经纪监察, F10 and 今日vcm关注 to write)";
+  if (shown.FindContaining("vcm关注")) return JudgeVcmWatch(shown, market);
+  v.detail = "a window: no judge of its figures yet";
   return v;
 }
 
@@ -1786,6 +1790,22 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     case 33422: return JudgeMonitor(shown, market, moments);
     case 33382: return JudgeOptionsChain(shown, market, moments);
     case 33370: return JudgeMainMonitor(shown, market);
+    case 33386: return JudgeBigOrderRank(shown, market, moments);
+    case 33395: return JudgeBigOrderReport(shown, market, moments);
+    case 33407: return JudgeCapitalFlow(shown, tree, market, moments);
+    case 33353: return JudgeTickChart(shown, market, moments);
+    case 33421: return JudgeAHReport(shown, market, moments);
+    case 33399: return JudgeArbitrageReport(shown, market, moments);
+    case 33377: return JudgeArbitrageChart(shown, market, moments, false);
+    case 33400: return JudgeArbitrageChart(shown, market, moments, true);
+    case 33398: return JudgeMultiMerchTrend(shown, market, moments);
+    case 33397:
+      // the index the title names (the page's panel shows another merch)
+      if (const peers::SimMerch* m = ChartTitleMerch(market.Market(), shown, peers::SimKind::Index))
+        return JudgeTrend(shown, *m, market, moments);
+      v.detail = shown.Find("均线") ? "the title's names without their figures (the record holds no value beside them)"
+                                    : "no index named in the title";
+      return v;
     case 33354:
     case 33366:
     case 33379:
@@ -1796,6 +1816,7 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     case 33352:
     case 33381:
     case 33365:
+    case 33362:
     case 33418: {
       const peers::SimMerch* m = ShownMerch(market.Market(), shown, tree, viewType == 33379 || viewType == 33380);
       if (!m && viewType == 33355) return JudgeUnnamedTimeSales(shown, market, moments);
@@ -1807,6 +1828,8 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
       if (viewType == 33366) return JudgePanel(shown, *m, market, moments, &kHongKongPanel);
       if (viewType == 33379 || viewType == 33380) return JudgePanel(shown, *m, market, moments, &kLuckyPanel);
       if (viewType == 33373) return JudgePriceTable(shown, *m, market, moments);
+      // 分时查价: the day's trades in groups of 类型, (时间), 价格, 单量, as the tool bar's 分笔明细
+      if (viewType == 33362) return JudgeMinuteTrades(shown, *m, market, moments);
       if (viewType == 33355) return JudgeTimeSales(shown, *m, market, moments);
       if (viewType == 33351) return JudgeTrend(shown, *m, market, moments);
       if (viewType == 33381) return JudgeBrokerIO(shown, *m, market, moments);
@@ -1827,10 +1850,9 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     {33368, "a scatter of marks: its figures are places, not texts"},
     {33396, "a picture of the market's state: no figure drawn as text"},
     {33410, "a picture of a position: no figure drawn as text"},
-    {33353, "the tick chart: its title's judge is not written yet"},
-    {33397, "the index trend: its title's judge is not written yet"},
+    {33402, "its four K-lines' titles name the merch and period only (no figure); the axes' marks are round steps "
+            "and of the last-price boxes, its only market figures, the record holds one of four"},
     {33405, "the new issues' calendar (dates, quotas, prices of issue): figures of a file, not of the market's trades"},
-    {33421, "the A and H pairs: its judge (each pair's prices and their premium at the rate) is not written yet"},
   };
   // clang-format on
   for (const auto& [type, why] : kWhy)

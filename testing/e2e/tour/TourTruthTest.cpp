@@ -2,12 +2,14 @@
 // that agree with the market, one drawn wrong, volumes in hands, a ranking out of order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "QuoteServer.h"
 #include "TourTruth.h"
 #include "Truth.h"
 
@@ -457,6 +459,479 @@ TEST_F(TourTruthTest, AMainMonitorsRowsAreLargeTradesAndAVolumeInHundredsIsNamed
   EXPECT_NE(hundreds.detail.find("volume shown " + Fixed(large.volume / 100, 0) + " truth " + Fixed(large.volume, 0)),
             std::string::npos)
       << hundreds.detail;
+}
+
+// 大单排行 as the terminal draws it: boxes side by side, a title, a header line and the first rows of
+// the market by the box's figure; a figure drawn wrong and a merch left out of its box are named.
+TEST_F(TourTruthTest, ABigOrderRankingAgreesAndAFigureDrawnWrongOrAMerchLeftOutIsNamed) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  struct T_Ranked {
+    const peers::SimMerch* merch;
+    truth::OrderFlow flow;
+  };
+  std::vector<T_Ranked> all;
+  for (const peers::SimMerch& m : mk.Merchs())
+    if (m.kind != peers::SimKind::Index) all.push_back({&m, truth::OrderFlowOf(mk, m.index, m_at)});
+  auto byTrades = all, byBought = all;
+  std::stable_sort(byTrades.begin(), byTrades.end(), [](auto& a, auto& b) { return a.flow.trades > b.flow.trades; });
+  std::stable_sort(byBought.begin(), byBought.end(),
+                   [](auto& a, auto& b) { return a.flow.buyAmount[0] > b.flow.buyAmount[0]; });
+  ASSERT_GE(byBought[4].flow.buyAmount[0], 1e4);
+  ASSERT_GT(byBought[1].flow.buyAmount[0], byBought[4].flow.buyAmount[0]);
+  auto name = [](const peers::SimMerch* m) { return m->shortName.empty() ? m->name : m->shortName; };
+  // the rows each box shows (places in its ranking) and a figure added to the first box's first row
+  auto view = [&](std::vector<size_t> boughtRows, double wrong) {
+    WindowTree::T_View v{33386, "CIoViewTimeSaleRank", true, true, e2e::T_Box{0, 0, 800, 300}, {}, {}};
+    auto text = [&](int x, int y, const std::string& t) { v.texts.push_back({e2e::T_Box{x, y, x + 70, y + 16}, 16, t}); };
+    text(165, 10, "成交笔数10强"), text(565, 10, "超大单买入金额10强");
+    for (int left : {0, 400}) text(left + 10, 40, "代码"), text(left + 100, 40, "名称");
+    text(300, 40, "成交笔数(笔)"), text(700, 40, "买入金额(万元)");
+    for (size_t r = 0; r < 4; ++r) {
+      const int y = 60 + 20 * int(r);
+      const T_Ranked& t = byTrades[r];
+      text(10, y, t.merch->code), text(100, y, name(t.merch)), text(300, y, std::to_string(t.flow.trades + (r ? 0 : wrong)));
+      const T_Ranked& b = byBought[boughtRows[r]];
+      text(410, y, b.merch->code), text(500, y, name(b.merch)), text(700, y, Fixed(b.flow.buyAmount[0] / 1e4, 2));
+    }
+    return v;
+  };
+  const auto right = e2e::JudgeTruth("资金排名: 大单排行", 33386, view({0, 1, 2, 3}, 0), m_tree, m_market);
+  EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
+  const auto wrong = e2e::JudgeTruth("资金排名: 大单排行", 33386, view({0, 1, 2, 3}, 40), m_tree, m_market);
+  EXPECT_EQ(wrong.state, E_Truth::Differs) << wrong.detail;
+  EXPECT_NE(wrong.detail.find("成交笔数10强 " + byTrades[0].merch->code + " shown " +
+                              std::to_string(byTrades[0].flow.trades + 40)),
+            std::string::npos)
+      << wrong.detail;
+  // the second of the ranking left out: the box's rows are not the market's first
+  const auto leftOut = e2e::JudgeTruth("资金排名: 大单排行", 33386, view({0, 2, 3, 4}, 0), m_tree, m_market);
+  EXPECT_EQ(leftOut.state, E_Truth::Differs) << leftOut.detail;
+  EXPECT_NE(leftOut.detail.find("超大单买入金额10强 " + byBought[1].merch->code), std::string::npos) << leftOut.detail;
+  EXPECT_NE(leftOut.detail.find("left out"), std::string::npos) << leftOut.detail;
+}
+
+// 大单统计 as the terminal draws it: captions over three lines, the sorted one marked ↓, the rows the
+// first of its block by it; large buys drawn with the extra-large ones in them, and rows out of the
+// marked order, are named.
+TEST_F(TourTruthTest, ABigOrderReportAgreesAndClassesMixedOrRowsOutOfOrderAreNamed) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  std::vector<std::pair<const peers::SimMerch*, truth::OrderFlow>> rows;
+  // the view's block: the first of the big-order collection the servers send
+  const peers::QuoteServer server;
+  for (const peers::QuoteServer::LogicBlockEntry& b : server.LogicBlocks())
+    if (b.id / 100 == 76 && rows.empty())
+      for (const peers::SimMerch* member : b.members)
+        if (const peers::SimMerch* m = mk.Find(member->market, member->code))
+          rows.emplace_back(m, truth::OrderFlowOf(mk, m->index, m_at));
+  auto net = [](const truth::OrderFlow& f) { return f.buyAmount[0] - f.sellAmount[0]; };
+  std::stable_sort(rows.begin(), rows.end(), [&](auto& a, auto& b) { return net(a.second) > net(b.second); });
+  ASSERT_GE(rows.size(), 4u);
+  ASSERT_GT(net(rows[0].second), net(rows[3].second) + 1e4);
+  ASSERT_GE(rows[0].second.buyVolume[0], 100);
+  auto view = [&](std::vector<size_t> order, bool mixed) {
+    WindowTree::T_View v{33395, "CIoViewTimeSaleStatistic", true, true, e2e::T_Box{0, 0, 800, 300}, {}, {}};
+    auto text = [&](int x, int y, const std::string& t) { v.texts.push_back({e2e::T_Box{x, y, x + 60, y + 16}, 16, t}); };
+    text(10, 10, "代码"), text(100, 10, "名称"), text(200, 10, "最新"), text(300, 10, "超大单"), text(400, 10, "大单");
+    text(500, 10, "每笔股数"), text(200, 26, "(元)"), text(290, 26, "↓"), text(300, 26, "净额"), text(400, 26, "买入量");
+    text(500, 26, "(股)"), text(300, 42, "(万元)"), text(400, 42, "(万股)");
+    for (size_t r = 0; r < order.size(); ++r) {
+      const auto& [m, f] = rows[order[r]];
+      const int y = 70 + 20 * int(r);
+      const double bought = f.buyVolume[1] + (mixed && r == 0 ? f.buyVolume[0] : 0);
+      text(10, y, m->code), text(100, y, m->shortName.empty() ? m->name : m->shortName);
+      text(200, y, Fixed(truth::PanelOf(mk, m->index, m_at).last, 2)), text(300, y, Fixed(net(f) / 1e4, 2));
+      text(400, y, bought ? Fixed(bought / 1e4, 2) : "-"), text(500, y, Fixed(f.SharesPerTrade(), 0));
+    }
+    return v;
+  };
+  const auto right = e2e::JudgeTruth("资金排名: 大单统计", 33395, view({0, 1, 2, 3}, false), m_tree, m_market);
+  EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
+  EXPECT_NE(right.detail.find("order by 超大单净额(万元)"), std::string::npos) << right.detail;
+  const auto mixed = e2e::JudgeTruth("资金排名: 大单统计", 33395, view({0, 1, 2, 3}, true), m_tree, m_market);
+  EXPECT_EQ(mixed.state, E_Truth::Differs) << mixed.detail;
+  EXPECT_NE(mixed.detail.find(rows[0].first->code + " 大单买入量(万股) shown"), std::string::npos) << mixed.detail;
+  const auto unsorted = e2e::JudgeTruth("资金排名: 大单统计", 33395, view({3, 1, 2, 0}, false), m_tree, m_market);
+  EXPECT_EQ(unsorted.state, E_Truth::Differs) << unsorted.detail;
+  EXPECT_NE(unsorted.detail.find("out of order"), std::string::npos) << unsorted.detail;
+}
+
+// 资金流向 as the terminal draws it: the pie's buys over sells, each class's bars and net amounts;
+// a class's buys and sells swapped, and a net amount drawn in yuan under a 万元 title, are named.
+TEST_F(TourTruthTest, ACapitalFlowAgreesAndSidesSwappedOrANetInYuanAreNamed) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  const truth::OrderFlow f = truth::OrderFlowOf(mk, m_merch->index, m_at);
+  double buy = 0, sell = 0, most = 1, netMost = 0;
+  for (int c = 0; c < 4; ++c) {
+    buy += f.buyVolume[c], sell += f.sellVolume[c], most = std::max({most, f.buyVolume[c], f.sellVolume[c]});
+    netMost = std::max(netMost, std::fabs(f.buyAmount[c] - f.sellAmount[c]));
+  }
+  // the classes a share of the market trades in, each side apart by more than a shown unit
+  const double unit = most >= 1e4 ? 1e4 : 1, netUnit = netMost >= 1e4 ? 1e4 : 1;
+  int cls = -1;
+  for (int c = 0; c < 4 && cls < 0; ++c)
+    if (std::fabs(f.buyVolume[c] - f.sellVolume[c]) >= 2 * unit) cls = c;
+  ASSERT_GE(cls, 0);
+  ASSERT_GE(netMost, 2e4);  // in 万元
+  auto view = [&](bool swapped, bool netInYuan) {
+    WindowTree::T_View v{33407, "CIoViewCapitalFlow", true, true, e2e::T_Box{0, 0, 300, 800}, {}, {}};
+    auto text = [&](int x, int y, const std::string& t) { v.texts.push_back({e2e::T_Box{x, y, x + 40, y + 14}, 14, t}); };
+    text(2, 5, "资金流向"), text(100, 5, m_merch->shortName.empty() ? m_merch->name : m_merch->shortName);
+    const double pieUnit = sell >= 1e4 ? 1e4 : 1;
+    text(70, 40, std::string("一日买卖对比(") + (pieUnit > 1 ? "万" : "") + "股)");
+    text(140, 120, Fixed(buy / pieUnit, 0) + "(" + Fixed(buy * 100 / (buy + sell), 0) + "%)");
+    text(140, 140, Fixed(sell / pieUnit, 0) + "(" + Fixed(sell * 100 / (buy + sell), 0) + "%)");
+    text(70, 230, std::string("一日成交明细(") + (unit > 1 ? "万" : "") + "股)");
+    const char* labels[4][2] = {{"超大单", "(机构)"}, {"大单", "(大户)"}, {"中单", "(中户)"}, {"小单", "(小户)"}};
+    for (int c = 0; c < 4; ++c) {
+      const bool swap = swapped && c == cls;
+      text(2, 260 + 66 * c, labels[c][0]), text(100, 260 + 66 * c, Fixed((swap ? f.sellVolume : f.buyVolume)[c] / unit, 0));
+      text(2, 282 + 66 * c, labels[c][1]), text(100, 282 + 66 * c, Fixed((swap ? f.buyVolume : f.sellVolume)[c] / unit, 0));
+    }
+    text(70, 540, std::string("一日买卖净额(") + (netUnit > 1 ? "万" : "") + "元)");
+    for (int c = 0; c < 4; ++c) {
+      const double net = std::fabs(f.buyAmount[c] - f.sellAmount[c]) / (netInYuan ? 1 : netUnit);
+      text(30 + 60 * c, 700, Fixed(net, 0)), text(30 + 60 * c, 780, labels[c][0]);
+    }
+    return v;
+  };
+  const auto right = e2e::JudgeTruth("资金流向", 33407, view(false, false), m_tree, m_market);
+  EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
+  const auto swapped = e2e::JudgeTruth("资金流向", 33407, view(true, false), m_tree, m_market);
+  EXPECT_EQ(swapped.state, E_Truth::Differs) << swapped.detail;
+  EXPECT_NE(swapped.detail.find(std::string(cls == 0 ? "超大单" : cls == 1 ? "大单" : cls == 2 ? "中单" : "小单") +
+                                " 买入 shown " + Fixed(f.sellVolume[cls] / unit, 0)),
+            std::string::npos)
+      << swapped.detail;
+  const auto yuan = e2e::JudgeTruth("资金流向", 33407, view(false, true), m_tree, m_market);
+  EXPECT_EQ(yuan.state, E_Truth::Differs) << yuan.detail;
+  EXPECT_NE(yuan.detail.find("净额 shown"), std::string::npos) << yuan.detail;
+}
+
+// 闪电图's title as the terminal draws it: "name code:price", 均线 and the VOLFS lines at the newest
+// trade; an average line weighed by the volumes (the trend's) is named.
+TEST_F(TourTruthTest, ATickChartsTitleAgreesAndAVolumeWeighedAverageIsNamed) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  // a share whose two averages part at the shown decimals
+  const peers::SimMerch* share = nullptr;
+  truth::TickChart c;
+  double weighed = 0;
+  for (const peers::SimMerch* m : mk.MerchsOf(1)) {
+    c = truth::TickChartOf(mk, m->index, m_at);
+    weighed = truth::PanelOf(mk, m->index, m_at).average;
+    if (c.trades >= 10 && !truth::Agrees(weighed, c.mean, 2)) {
+      share = m;
+      break;
+    }
+  }
+  ASSERT_NE(share, nullptr);
+  auto view = [&](double average) {
+    WindowTree::T_View v{33353, "CIoViewTick", true, true, e2e::T_Box{0, 0, 800, 600}, {}, {}};
+    auto text = [&](int x, int y, const std::string& t) { v.texts.push_back({e2e::T_Box{x, y, x + 90, y + 14}, 14, t}); };
+    text(2, 2, share->shortName + " " + share->code + ":" + Fixed(c.last, 2)), text(120, 2, "均线:" + Fixed(average, 2));
+    text(2, 400, "VOLFS(5,10)"), text(100, 400, "VOLUME:" + Fixed(c.volume, 0));
+    text(200, 400, "MAVOL1:" + Fixed(c.volume5, 0)), text(300, 400, "MAVOL2:" + Fixed(c.volume10, 0));
+    return v;
+  };
+  const auto right = e2e::JudgeTruth("闪电图", 33353, view(c.mean), m_tree, m_market);
+  EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
+  EXPECT_NE(right.detail.find("5/5 figures agree"), std::string::npos) << right.detail;
+  const auto wrong = e2e::JudgeTruth("闪电图", 33353, view(weighed), m_tree, m_market);
+  EXPECT_EQ(wrong.state, E_Truth::Differs) << wrong.detail;
+  EXPECT_NE(wrong.detail.find("均线 shown " + Fixed(weighed, 2)), std::string::npos) << wrong.detail;
+}
+
+// 指数走势 names its index in its title only ("东湾综指:3530.30"), the page's panel another merch.
+TEST_F(TourTruthTest, AnIndexTrendIsJudgedAsTheIndexItsTitleNames) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  const peers::SimMerch* index = mk.Find(0, "000001");
+  ASSERT_NE(index, nullptr);
+  ASSERT_EQ(index->kind, peers::SimKind::Index);
+  const truth::Panel p = truth::PanelOf(mk, index->index, m_at);
+  WindowTree tree = m_tree;
+  tree.views.push_back(Panel(Fixed(truth::PanelOf(mk, m_merch->index, m_at).last, 2), 1));
+  tree.views.back().front = true;
+  auto view = [&](double last) {
+    WindowTree::T_View v{33397, "CIoViewExpTrend", true, true, e2e::T_Box{0, 0, 800, 600}, {}, {}};
+    v.texts.push_back({e2e::T_Box{2, 2, 120, 16}, 14, index->name + ":" + Fixed(last, 2)});
+    v.texts.push_back({e2e::T_Box{130, 2, 220, 16}, 14, "均线:" + Fixed(p.average, 2)});
+    return v;
+  };
+  const auto right = e2e::JudgeTruth("指数走势", 33397, view(p.last), tree, m_market);
+  EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
+  EXPECT_NE(right.detail.find("000001"), std::string::npos) << right.detail;
+  const auto wrong = e2e::JudgeTruth("指数走势", 33397, view(p.last + 3), tree, m_market);
+  EXPECT_EQ(wrong.state, E_Truth::Differs) << wrong.detail;
+  EXPECT_NE(wrong.detail.find(index->name + " shown " + Fixed(p.last + 3, 2)), std::string::npos) << wrong.detail;
+}
+
+// 多股同列 as the terminal draws it: cells side by side, each a trend titled by its merch's short
+// name; a cell's price drawn wrong is named with its merch.
+TEST_F(TourTruthTest, AMultiMerchTrendsCellsAgreeAndACellsPriceDrawnWrongIsNamed) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  const peers::SimMerch* second = mk.Find(1, "600001");
+  ASSERT_NE(second, nullptr);
+  auto view = [&](double wrong) {
+    WindowTree::T_View v{33398, "CIoViewMultiMerchTrend", true, true, e2e::T_Box{0, 0, 800, 400}, {}, {}};
+    int x = 10;
+    for (const peers::SimMerch* m : {m_merch, second}) {
+      const truth::Panel p = truth::PanelOf(mk, m->index, m_at);
+      const double last = p.last + (m == second ? wrong : 0);
+      v.texts.push_back({e2e::T_Box{x, 2, x + 80, 16}, 14, m->shortName + ":" + Fixed(last, 2)});
+      v.texts.push_back({e2e::T_Box{x + 90, 2, x + 170, 16}, 14, "均线:" + Fixed(p.average, 2)});
+      x += 400;
+    }
+    return v;
+  };
+  const auto right = e2e::JudgeTruth("多股同列", 33398, view(0), m_tree, m_market);
+  EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
+  EXPECT_NE(right.detail.find("2/2 cells agree"), std::string::npos) << right.detail;
+  const double last = truth::PanelOf(mk, second->index, m_at).last;
+  const auto wrong = e2e::JudgeTruth("多股同列", 33398, view(0.23), m_tree, m_market);
+  EXPECT_EQ(wrong.state, E_Truth::Differs) << wrong.detail;
+  EXPECT_NE(wrong.detail.find(second->shortName + " shown " + Fixed(last + 0.23, 2)), std::string::npos) << wrong.detail;
+}
+
+// AH行情 as the terminal draws it: a row a pair of the servers' table, the H share's and the A
+// share's figures, none beside an H share without a listed A share; a row paired with another A
+// share, and an A price drawn as the H price, are named.
+TEST_F(TourTruthTest, AnAHReportsPairsAgreeAndAWrongPairOrPriceIsNamed) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  const peers::SimMerch* h1 = mk.Find(2002, "00001");
+  const peers::SimMerch* h30 = mk.Find(2002, "00030");
+  const peers::SimMerch* other = mk.Find(1, "600005");
+  ASSERT_TRUE(h1 && h30 && other);
+  const std::vector<std::string> headers = {"H股代码", "名称", "H股现价", "H涨跌", "H成交量(股)", "A股代码", "A股现价", "A涨跌"};
+  auto view = [&](const peers::SimMerch* a, bool hPriceForA) {
+    WindowTree::T_View v{33421, "CIoViewAHReport", true, true, e2e::T_Box{0, 0, 900, 300}, {}, {}};
+    auto cell = [&](size_t column, int y, const std::string& t) {
+      const int x = 10 + 100 * int(column);
+      v.texts.push_back({e2e::T_Box{x, y, x + 80, y + 16}, 16, t});
+    };
+    for (size_t c = 0; c < headers.size(); ++c) cell(c, 10, headers[c]);
+    int y = 30;
+    for (const auto& [h, aShare] : {std::pair{h1, a}, std::pair{h30, static_cast<const peers::SimMerch*>(nullptr)}}) {
+      const truth::Panel ph = truth::PanelOf(mk, h->index, m_at);
+      cell(0, y, h->code), cell(1, y, h->name), cell(2, y, Fixed(ph.last, 3)), cell(3, y, Fixed(ph.change, 2));
+      cell(4, y, Fixed(ph.volume, 0));
+      if (aShare) {
+        const truth::Panel pa = truth::PanelOf(mk, aShare->index, m_at);
+        cell(5, y, " " + aShare->code), cell(6, y, Fixed(hPriceForA ? ph.last : pa.last, 2)), cell(7, y, Fixed(pa.change, 2));
+      }
+      y += 20;
+    }
+    return v;
+  };
+  const auto right = e2e::JudgeTruth("AH行情", 33421, view(m_merch, false), m_tree, m_market);
+  EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
+  EXPECT_NE(right.detail.find("2 A/H pairs"), std::string::npos) << right.detail;
+  const auto pair = e2e::JudgeTruth("AH行情", 33421, view(other, false), m_tree, m_market);
+  EXPECT_EQ(pair.state, E_Truth::Differs) << pair.detail;
+  EXPECT_NE(pair.detail.find("00001 pair"), std::string::npos) << pair.detail;
+  const auto price = e2e::JudgeTruth("AH行情", 33421, view(m_merch, true), m_tree, m_market);
+  EXPECT_EQ(price.state, E_Truth::Differs) << price.detail;
+  EXPECT_NE(price.detail.find("00001 A股现价 shown"), std::string::npos) << price.detail;
+}
+
+// 今日vcm关注 as the terminal draws it: the list of the watched merchs' windows of today (none in
+// the market's morning for HSICC and HHICC); a window listed that the market never had is named.
+TEST_F(TourTruthTest, TheVcmWatchListsTodaysWindowsAndOneThatNeverWasIsNamed) {
+  const unsigned long dialog = 78;
+  auto window = [&](bool row) {
+    WindowTree tree = m_tree;
+    auto put = [&](int x, int y, const std::string& text) {
+      tree.drawn.emplace_back(dialog, WindowTree::T_Text{e2e::T_Box{x, y, x + 50, y + 12}, 12, text});
+    };
+    put(10, 5, "今日vcm关注"), put(40, 40, "当前关注商品无 VCM.");
+    int x = 10;
+    for (const char* h : {"代码", "开始", "结束", "参考价", "最高价", "最低价"}) put(x, 80, h), x += 60;
+    if (row) {
+      x = 10;
+      for (const char* t : {"HSICC", "10:00:00", "10:05:00", "3400.00", "3740.00", "3060.00"}) put(x, 100, t), x += 60;
+    }
+    return tree;
+  };
+  const auto none = e2e::JudgeWindowTruth("今日vcm关注", dialog, window(false), m_market);
+  EXPECT_EQ(none.state, E_Truth::Agrees) << none.detail;
+  const auto never = e2e::JudgeWindowTruth("今日vcm关注", dialog, window(true), m_market);
+  EXPECT_EQ(never.state, E_Truth::Differs) << never.detail;
+  EXPECT_NE(never.detail.find("HSICC window shown 10:00:00-10:05:00"), std::string::npos) << never.detail;
+}
+
+// 套利报价表 as the terminal draws it: a ratio and a difference model by their legs' full names; the
+// difference's counter spread drawn at the queue prices (A's bid against B's ask) is named.
+TEST_F(TourTruthTest, AnArbitrageReportsSpreadsAgreeAndACounterSpreadAtTheQueueIsNamed) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  const peers::SimMerch* b = mk.Find(1, "600004");
+  const peers::SimMerch* c = mk.Find(1, "600003");
+  const peers::SimMerch* d = mk.Find(1, "600005");
+  ASSERT_TRUE(b && c && d);
+  // the books of the moment shown (the market keeps the A shares' from its start)
+  peers::SimQuote kc, kd;
+  ASSERT_TRUE(m_market.BookAt(c->index, m_at, &kc));
+  ASSERT_TRUE(m_market.BookAt(d->index, m_at, &kd));
+  ASSERT_GT(kc.ask[0].price - kd.bid[0].price, kc.bid[0].price - kd.ask[0].price + 0.015);
+  const std::vector<std::string> headers = {"套利模型", "对价价差", "最新价差", "价差涨跌", "A 最新价", "B 最新价", "昨收价差"};
+  auto view = [&](bool queue) {
+    WindowTree::T_View v{33399, "CIoViewReportArbitrage", true, true, e2e::T_Box{0, 0, 900, 300}, {}, {}};
+    auto cell = [&](size_t column, int y, const std::string& t) {
+      const int x = 10 + 110 * int(column);
+      v.texts.push_back({e2e::T_Box{x, y, x + 100, y + 16}, 16, t});
+    };
+    for (size_t k = 0; k < headers.size(); ++k) cell(k, 10, headers[k]);
+    int y = 30;
+    for (const auto& [a, other, ratio] : {std::tuple{m_merch, b, true}, std::tuple{c, d, false}}) {
+      const truth::Panel pa = truth::PanelOf(mk, a->index, m_at), pb = truth::PanelOf(mk, other->index, m_at);
+      const auto spread = [&](double x, double z) { return ratio ? x / z : x - z; };
+      cell(0, y, a->name + (ratio ? "/" : "-") + other->name);
+      if (a == c)
+        cell(1, y, Fixed(queue ? spread(kc.bid[0].price, kd.ask[0].price) : spread(kc.ask[0].price, kd.bid[0].price), 2));
+      const int places = ratio ? 3 : 2;
+      cell(2, y, Fixed(spread(pa.last, pb.last), places));
+      cell(3, y, Fixed(spread(pa.last, pb.last) - spread(pa.prevClose, pb.prevClose), places));
+      cell(4, y, Fixed(pa.last, 2)), cell(5, y, Fixed(pb.last, 2)), cell(6, y, Fixed(spread(pa.prevClose, pb.prevClose), places));
+      y += 20;
+    }
+    return v;
+  };
+  const auto right = e2e::JudgeTruth("套利报价表", 33399, view(false), m_tree, m_market);
+  EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
+  EXPECT_NE(right.detail.find("2 arbitrage models"), std::string::npos) << right.detail;
+  const auto queue = e2e::JudgeTruth("套利报价表", 33399, view(true), m_tree, m_market);
+  EXPECT_EQ(queue.state, E_Truth::Differs) << queue.detail;
+  EXPECT_NE(queue.detail.find(c->name + "-" + d->name + " 对价价差 shown"), std::string::npos) << queue.detail;
+}
+
+// The arbitrage charts as the terminal titles them: the K-line's MACD of the spread's day bars and
+// the trend's 收盘价差 at its newest minute; the MACD of the first leg alone, and its price for the
+// spread, are named.
+TEST_F(TourTruthTest, ArbitrageChartsTitlesAgreeAndALegsOwnFiguresAreNamed) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  const peers::SimMerch* b = mk.Find(1, "600004");
+  ASSERT_NE(b, nullptr);
+  const std::string model = m_merch->name + "/" + b->name;
+  const std::vector<truth::Bar> da = truth::Bars(mk, m_merch->index, truth::Period::Day, m_at);
+  const std::vector<truth::Bar> db = truth::Bars(mk, b->index, truth::Period::Day, m_at);
+  ASSERT_EQ(da.size(), db.size());
+  std::vector<truth::Bar> spread = da;
+  for (size_t k = 0; k < spread.size(); ++k) {
+    ASSERT_EQ(da[k].time, db[k].time);
+    spread[k].close = da[k].close / db[k].close;
+  }
+  auto kline = [&](const std::vector<truth::Bar>& bars) {
+    WindowTree::T_View v{33377, "CIoViewKLineArbitrage", true, true, e2e::T_Box{0, 0, 900, 600}, {}, {}};
+    v.texts.push_back({e2e::T_Box{4, 2, 300, 18}, 16, "两腿套利 " + model + "(日线) "});
+    v.texts.push_back({e2e::T_Box{310, 2, 360, 18}, 16, "套利K线"});
+    int x = 4;
+    for (const truth::Line& l : truth::Indicator(bars, "MACD")) {
+      v.texts.push_back({e2e::T_Box{x, 500, x + 80, 516}, 16, l.name + ":" + Fixed(l.values.back(), 4)});
+      x += 90;
+    }
+    return v;
+  };
+  const auto right = e2e::JudgeTruth("套利K线图", 33377, kline(spread), m_tree, m_market);
+  EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
+  EXPECT_NE(right.detail.find("3/3 figures agree"), std::string::npos) << right.detail;
+  const auto leg = e2e::JudgeTruth("套利K线图", 33377, kline(da), m_tree, m_market);
+  EXPECT_EQ(leg.state, E_Truth::Differs) << leg.detail;
+  EXPECT_NE(leg.detail.find("DIF shown"), std::string::npos) << leg.detail;
+  // the trend's newest minute
+  const truth::Panel pa = truth::PanelOf(mk, m_merch->index, m_at), pb = truth::PanelOf(mk, b->index, m_at);
+  auto trend = [&](double value) {
+    WindowTree::T_View v{33400, "CIoViewTrendArbitrage", true, true, e2e::T_Box{0, 0, 900, 600}, {}, {}};
+    v.texts.push_back({e2e::T_Box{4, 2, 400, 18}, 16, "两腿套利 " + model + " 收盘价差:" + Fixed(value, 3)});
+    return v;
+  };
+  const auto newest = e2e::JudgeTruth("套利分时图", 33400, trend(pa.last / pb.last), m_tree, m_market);
+  EXPECT_EQ(newest.state, E_Truth::Agrees) << newest.detail;
+  const auto price = e2e::JudgeTruth("套利分时图", 33400, trend(pa.last), m_tree, m_market);
+  EXPECT_EQ(price.state, E_Truth::Differs) << price.detail;
+  EXPECT_NE(price.detail.find("收盘价差 shown " + Fixed(pa.last, 3)), std::string::npos) << price.detail;
+}
+
+// 期权分析模式's panel as the terminal draws it: "现货" the index and "期货" the future it names, each
+// figure under its header, and the chain's volume totals; the premium drawn against the previous
+// close, and the puts' total in the calls', are named.
+TEST_F(TourTruthTest, AnOptionsAnalysisPanelAgreesAndAPremiumOrATotalDrawnWrongIsNamed) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  const peers::SimMerch* future = nullptr;
+  for (const peers::SimMerch* m : mk.MerchsOf(2009))
+    if (!future && m->kind == peers::SimKind::Future) future = m;
+  ASSERT_NE(future, nullptr);
+  const peers::SimMerch* spot = nullptr;
+  for (const peers::SimMerch& m : mk.Merchs())
+    if (!spot && m.kind == peers::SimKind::Index && m.code == future->underlying) spot = &m;
+  ASSERT_NE(spot, nullptr);
+  double calls = 0, puts = 0;
+  for (const peers::SimMerch& m : mk.Merchs())
+    if (m.kind == peers::SimKind::Option && m.classCode == future->classCode && m.expiry == future->expiry)
+      (m.optionKind == "6" ? calls : puts) += truth::PanelOf(mk, m.index, m_at).volume;
+  ASSERT_GT(calls, 0);
+  ASSERT_GT(std::fabs(calls - puts), 1);
+  const truth::Panel ps = truth::PanelOf(mk, spot->index, m_at), pf = truth::PanelOf(mk, future->index, m_at);
+  auto view = [&](bool againstClose, bool swapTotals) {
+    WindowTree::T_View v{33382, "CIoViewOptionsReport", true, true, e2e::T_Box{0, 0, 1200, 900}, {}, {}};
+    auto put = [&](int x, int y, const std::string& t) { v.texts.push_back({e2e::T_Box{x, y, x + 60, y + 16}, 16, t}); };
+    put(10, 300, future->name);
+    const char* heads[] = {"开市价", "最高", "最低", "成交价", "昨收价", "升跌", "溢价/折价"};
+    for (int k = 0; k < 7; ++k) put(100 + 90 * k, 20, heads[k]);
+    int y = 42;
+    for (const auto& [label, p] : {std::pair{"现货", ps}, std::pair{"期货", pf}}) {
+      put(20, y, label);
+      const double figures[] = {p.open, p.high, p.low, p.last, p.prevClose, p.change};
+      for (int k = 0; k < 6; ++k) put(100 + 90 * k, y, Fixed(figures[k], 2));
+      if (std::string(label) == "期货") put(640, y, Fixed(againstClose ? pf.last - ps.prevClose : pf.last - ps.last, 0));
+      y += 22;
+    }
+    put(20, 800, "认购总数: " + Fixed(swapTotals ? puts : calls, 0) + "    认购/认沽比率 1.000");
+    put(700, 800, "认沽总数: " + Fixed(swapTotals ? calls : puts, 0) + "    认沽/认购比率 1.000");
+    return v;
+  };
+  const auto right = e2e::JudgeTruth("期权分析模式", 33382, view(false, false), m_tree, m_market);
+  EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
+  EXPECT_NE(right.detail.find(future->code + " (" + spot->code + ")"), std::string::npos) << right.detail;
+  ASSERT_FALSE(truth::Agrees(pf.last - ps.prevClose, pf.last - ps.last, 0));
+  const auto premium = e2e::JudgeTruth("期权分析模式", 33382, view(true, false), m_tree, m_market);
+  EXPECT_EQ(premium.state, E_Truth::Differs) << premium.detail;
+  EXPECT_NE(premium.detail.find("期货 溢价/折价 shown"), std::string::npos) << premium.detail;
+  const auto totals = e2e::JudgeTruth("期权分析模式", 33382, view(false, true), m_tree, m_market);
+  EXPECT_EQ(totals.state, E_Truth::Differs) << totals.detail;
+  EXPECT_NE(totals.detail.find("认购总数 shown " + Fixed(puts, 0)), std::string::npos) << totals.detail;
+}
+
+// 分时查价 as the terminal draws it beside the page's panel: groups of 类型, (时间), 价格, 单量, a row a
+// trade; a trade at the bid drawn as A is named.
+TEST_F(TourTruthTest, APriceCheckViewsRowsAreTradesAndASideDrawnWrongIsNamed) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  std::vector<truth::TradeRow> trades;
+  for (const truth::TradeRow& t : truth::Trades(mk, m_merch->index, m_at))
+    if (t.side != 0) trades.push_back(t);
+  ASSERT_GE(trades.size(), 6u);
+  trades.erase(trades.begin(), trades.end() - 6);
+  size_t bid = trades.size();
+  for (size_t k = 0; k < trades.size(); ++k)
+    if (trades[k].side < 0) bid = k;
+  ASSERT_LT(bid, trades.size());
+  WindowTree tree = m_tree;
+  tree.views.push_back(Panel(Fixed(truth::PanelOf(mk, m_merch->index, m_at).last, 2), 1));
+  auto view = [&](bool wrongSide) {
+    WindowTree::T_View v{33362, "CIoViewFenShiChaJia", true, true, e2e::T_Box{0, 0, 600, 400}, {}, {}};
+    auto put = [&](int x, int y, const std::string& t) { v.texts.push_back({e2e::T_Box{x, y, x + 50, y + 16}, 16, t}); };
+    put(10, 10, "类型"), put(80, 10, "(时间)"), put(150, 10, "价格"), put(220, 10, "单量");
+    int y = 30;
+    for (size_t k = 0; k < trades.size(); ++k, y += 20) {
+      const bool ask = trades[k].side > 0 || (wrongSide && k == bid);
+      put(10, y, ask ? "A" : "B"), put(80, y, truth::TimeText(trades[k].time).substr(11, 5));
+      put(150, y, Fixed(trades[k].price, 2)), put(220, y, Fixed(trades[k].volume, 0));
+    }
+    return v;
+  };
+  const auto right = e2e::JudgeTruth("分时查价", 33362, view(false), tree, m_market);
+  EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
+  EXPECT_NE(right.detail.find(m_merch->code + " trades"), std::string::npos) << right.detail;
+  const auto side = e2e::JudgeTruth("分时查价", 33362, view(true), tree, m_market);
+  EXPECT_EQ(side.state, E_Truth::Differs) << side.detail;
+  EXPECT_NE(side.detail.find(" A " + Fixed(trades[bid].price, 2) + "x" + Fixed(trades[bid].volume, 0)), std::string::npos)
+      << side.detail;
 }
 
 }  // namespace

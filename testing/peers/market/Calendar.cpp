@@ -127,6 +127,7 @@ void QuoteMarket::NewDayLocked(uint32_t day) {
     DeriveQuote(index);
     live_[index].dayOpen = q.open > 0 ? q.open : q.prevClose;
   }
+  ListNewMonthsLocked();
 }
 
 void QuoteMarket::RunTo(uint32_t time) {

@@ -94,6 +94,7 @@ void QuoteMarket::AddOptionMarkets() {
         CatchUp(i, now_);
       }
     }
+  KeepListingRoom();
 }
 
 void QuoteMarket::AddEastbayWarrants() {
@@ -143,6 +144,7 @@ void QuoteMarket::AddEastbayWarrants() {
     InitLive(i);
     CatchUpOption(i, now_);
   }
+  KeepListingRoom();
 }
 
 uint32_t QuoteMarket::ContractExpiry(FuturesRule rule, int year, int month) {
@@ -169,6 +171,15 @@ std::vector<uint32_t> QuoteMarket::ContractMonths(FuturesRule rule, uint32_t dat
       months.push_back(static_cast<uint32_t>(y * 100 + mo));
     next();
   }
+  return months;
+}
+
+std::vector<uint32_t> QuoteMarket::SmallContractMonths(FuturesRule rule, uint32_t date) {
+  int y = static_cast<int>(date / 10000), mo = static_cast<int>(date / 100 % 100);
+  auto next = [&] { std::tie(y, mo) = mo == 12 ? std::pair(y + 1, 1) : std::pair(y, mo + 1); };
+  while (ContractExpiry(rule, y, mo) < date) next();
+  std::vector<uint32_t> months;
+  for (; months.size() < 4; next()) months.push_back(static_cast<uint32_t>(y * 100 + mo));
   return months;
 }
 
@@ -218,6 +229,73 @@ void QuoteMarket::DeriveFutures() {
   }
 }
 
+bool QuoteMarket::Listed(const SimMerch& m) const {
+  if ((m.kind != SimKind::Future && m.kind != SimKind::Option) || m.expiry == 0) return true;
+  return m.expiry >= DateOf(Today());
+}
+
+void QuoteMarket::ListNewMonthsLocked() {
+  // a product's months, the last listed and the underlying they are priced from
+  struct Family {
+    uint16_t market;
+    std::string prefix;
+    FuturesRule rule;
+    size_t last, under;
+  };
+  std::vector<Family> families;
+  for (const SimMerch& m : merchs_) {
+    if (m.kind != SimKind::Future || (m.market != 2000 && m.market != 4000 && m.market != 4001) || m.code.size() < 5)
+      continue;
+    const std::string prefix = m.code.substr(0, m.code.size() - 4);
+    auto f = std::find_if(families.begin(), families.end(),
+                          [&](const Family& x) { return x.market == m.market && x.prefix == prefix; });
+    if (f != families.end()) {
+      f->last = m.index;
+      continue;
+    }
+    size_t under = m.index;  // the small layout's months walk on their own: a new one follows the first
+    if (auto u = underlying_.find(m.index); u != underlying_.end())
+      under = u->second;
+    else if (layout_ == Layout::Exchange)
+      continue;  // a commodity's first month: its later months name it
+    const FuturesRule rule = layout_ == Layout::Small
+                                 ? (prefix == "CU" ? FuturesRule::Commodity : FuturesRule::Financial)
+                             : m.market == 2000 ? FuturesRule::HongKong
+                             : m.market == 4000 ? FuturesRule::Financial
+                                                : FuturesRule::Commodity;
+    families.push_back({m.market, prefix, rule, m.index, under});
+  }
+  for (const Family& f : families)
+    for (uint32_t month : layout_ == Layout::Small ? SmallContractMonths(f.rule, DateOf(today_))
+                                                   : ContractMonths(f.rule, DateOf(today_))) {
+      const std::string yymm = std::to_string(month % 10000);
+      if (Find(f.market, f.prefix + yymm)) continue;
+      const SimMerch like = merchs_[f.last];  // (a copy: the list grows)
+      AddMerch(f.market, f.prefix + yymm, SimKind::Future, like.decimals, like.basePrice, merchs_.size());
+      const size_t i = merchs_.size() - 1;
+      SimMerch& m = merchs_[i];
+      // named as its product's other months, its own month last ("三百2706")
+      const std::string likeMonth = like.code.substr(like.code.size() - 4);
+      const bool monthly = like.name.size() > 4 && like.name.compare(like.name.size() - 4, 4, likeMonth) == 0;
+      if (monthly) {
+        m.name = m.shortName = like.name.substr(0, like.name.size() - 4) + yymm;
+        m.enName = like.enName;
+      }
+      m.classCode = like.classCode;
+      m.underlying = like.underlying;
+      m.optionKind = like.optionKind;
+      m.expiry = ContractExpiry(f.rule, static_cast<int>(month / 100), static_cast<int>(month % 100));
+      underlying_[i] = f.under;
+      listedOn_[i] = today_;
+      live_.resize(merchs_.size());
+      weight_.resize(merchs_.size(), 0.f);
+      // its first reference price: the model's value at its underlying's close
+      m.basePrice = ContractValue(i, live_[f.under].quote.prevClose, today_);
+      InitLive(i);
+      CatchUpFuture(i, now_);
+    }
+}
+
 void QuoteMarket::ScaleToClose(size_t merch, std::vector<SimBar>& bars) const {
   auto it = closeAt_.find(merch);
   if (it == closeAt_.end()) return;
@@ -238,7 +316,7 @@ void QuoteMarket::ScaleToClose(size_t merch, std::vector<SimBar>& bars) const {
 }
 
 void QuoteMarket::FollowUnderlying(size_t merch, std::vector<SimBar>& bars) const {
-  if (!FollowsDays(merch)) return;
+  if (!FollowsDays(merch) || bars.empty()) return;
   const SimMerch& m = merchs_[merch];
   const size_t under = underlying_.at(merch);
   const float tick = FindMarket(m.market)->tick;

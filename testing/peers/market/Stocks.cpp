@@ -234,8 +234,10 @@ const std::vector<SimBar>& QuoteMarket::History(size_t merch) const {
   auto it = history_.find(merch);
   if (it != history_.end()) return it->second;
   std::vector<SimBar> bars;
-  bars.reserve((today_ - kHistoryStart) / kDay * 5 / 7 + 1);
-  WalkDays(merch, walkEnd_, [&](const SimBar& b) { bars.push_back(b); });
+  if (!listedOn_.count(merch)) {  // a month listed since the start has no day before it
+    bars.reserve((today_ - kHistoryStart) / kDay * 5 / 7 + 1);
+    WalkDays(merch, walkEnd_, [&](const SimBar& b) { bars.push_back(b); });
+  }
   FollowAShare(merch, bars);
   FollowUnderlying(merch, bars);
   ScaleToClose(merch, bars);
@@ -625,7 +627,8 @@ std::vector<size_t> QuoteMarket::Step() {
     Rng& rng = warrantsFrom_ && i >= warrantsFrom_ ? warrants : outer;
     if (underlying_.count(i)) {
       // priced from its share below: the draws its own walk took, so that no other merch's trades move
-      if (Redrawn(i) && SessionAt(mk, now_) && (l.quote.volumeTotal > 0 || now_ >= FirstTradeAt(i)))
+      if (Redrawn(i) && !listedOn_.count(i) && SessionAt(mk, now_) &&
+          (l.quote.volumeTotal > 0 || now_ >= FirstTradeAt(i)))
         for (int k = 0; k < 43; ++k) rng.Next();
       continue;
     }
@@ -633,6 +636,8 @@ std::vector<size_t> QuoteMarket::Step() {
     // those of the minute in progress), the book redrawn about the price
     const int made = TradeThrough(i, now_);
     if (made == 0) continue;
+    // an expired month that walks on its own walks on as its product's price, unlisted: nothing to push
+    if (merchs_[i].kind == SimKind::Future && merchs_[i].expiry && merchs_[i].expiry < DateOf(today_)) continue;
     l.stepTrades = static_cast<size_t>(made);
     SimQuote& q = l.quote;
     q.volumeCur = l.stepVolume;  // what the step traded (a first step after a start trades the minute begun)
@@ -872,7 +877,11 @@ void QuoteMarket::TradeStep(size_t i, uint32_t step) {
   q.low = std::min(q.low, price);
   q.volumeCur = trade.volume;
   q.volumeTotal += trade.volume;
-  q.amount += trade.amount;
+  // the day's amount summed exactly (a float running sum drifts off its trades' sum), served as float;
+  // an amount set from outside (a new day, a test's quote) starts the sum again
+  if (static_cast<float>(l.amountSum) != q.amount) l.amountSum = q.amount;
+  l.amountSum += trade.amount;
+  q.amount = static_cast<float>(l.amountSum);
   q.avg = q.amount / q.volumeTotal;
   q.hold += trade.holdMove;
   if (m.kind == SimKind::HongKong) {

@@ -1,7 +1,14 @@
-// The index futures the market lists: none expired, every one trading through the day.
+// The futures the market lists: none expired, every one trading through the day, the months
+// following the market's day as it runs on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "QuoteMarket.h"
+#include "QuoteServer.h"
 
 namespace {
 
@@ -24,6 +31,131 @@ TEST(IndexFutures, NoneListedHasExpiredAndEachTradesThroughTheMorning) {
       const peers::SimQuote q = market.Quote(f->index);
       EXPECT_GT(q.volumeTotal, 0.f) << f->code << " has no trades";
       EXPECT_GT(q.bid[0].price, 0.f) << f->code << " has no book";
+    }
+  }
+}
+
+// The contract months listed in a market today, by code.
+std::vector<std::string> ListedMonths(const QuoteMarket& m, uint16_t market, const std::string& prefix) {
+  std::vector<std::string> codes;
+  for (const peers::SimMerch* f : m.MerchsOf(market))
+    if (f->kind == peers::SimKind::Future && f->code.rfind(prefix, 0) == 0 && f->code.size() == prefix.size() + 4 &&
+        m.Listed(*f))
+      codes.push_back(f->code);
+  std::sort(codes.begin(), codes.end());
+  return codes;
+}
+
+// A market that runs through a month's expiry lists the month that follows on the next trading
+// day: priced from the product's underlying from its first trade, with a book, no day before its
+// listing; the expired month is no longer listed, traded or ranked.
+TEST(ContractMonths, AMarketRunningPastAnExpiryListsTheNextMonthOnTheNextDay) {
+  constexpr uint32_t kDay = 86400, kJan15 = QuoteMarket::kToday + 1047 * kDay;  // Friday 2027-01-15
+  constexpr auto kExchange = QuoteMarket::Layout::Exchange;
+  struct Case {
+    QuoteMarket::Layout layout;
+    uint32_t from, to;  // the expiry day, the next trading day
+    uint16_t market;
+    const char* prefix;
+    std::vector<std::string> before, after;
+  };
+  // clang-format off
+  const Case cases[] = {
+      // the third Friday; the commodities' 15th
+      {kExchange, kJan15, kJan15 + 3 * kDay, 4000, "IF", {"IF2701", "IF2702", "IF2703"}, {"IF2702", "IF2703", "IF2706"}},
+      {kExchange, kJan15, kJan15 + 3 * kDay, 4000, "IH", {"IH2701", "IH2702", "IH2703"}, {"IH2702", "IH2703", "IH2706"}},
+      {kExchange, kJan15, kJan15 + 3 * kDay, 4001, "CU", {"CU2701", "CU2702", "CU2703"}, {"CU2702", "CU2703", "CU2704"}},
+      // Hong Kong's second-to-last weekday (Thursday 2027-01-28)
+      {kExchange, kJan15 + 13 * kDay, kJan15 + 14 * kDay, 2000, "HSF", {"HSF2701", "HSF2702", "HSF2703", "HSF2706"},
+       {"HSF2702", "HSF2703", "HSF2706", "HSF2709"}},
+      // the small layout's four months (Friday 2024-03-15)
+      {QuoteMarket::Layout::Small, QuoteMarket::kToday + 11 * kDay, QuoteMarket::kToday + 14 * kDay, 2000, "IF",
+       {"IF2403", "IF2404", "IF2405", "IF2406"}, {"IF2404", "IF2405", "IF2406", "IF2407"}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prefix);
+    QuoteMarket m(QuoteMarket::kDefaultSeed, c.layout, {c.from, 14 * 3600});
+    EXPECT_EQ(ListedMonths(m, c.market, c.prefix), c.before);
+    m.RunTo(c.to + 10 * 3600 + 30 * 60);
+    ASSERT_EQ(m.Today(), c.to);
+    EXPECT_EQ(ListedMonths(m, c.market, c.prefix), c.after);
+    const peers::SimMerch* gone = m.Find(c.market, c.before.front());
+    const peers::SimMerch* added = m.Find(c.market, c.after.back());
+    ASSERT_TRUE(gone && added);
+    const std::vector<const peers::SimMerch*> ranked = m.Ranked(c.market, 0, true);
+    EXPECT_EQ(std::count(ranked.begin(), ranked.end(), gone), 0) << "the expired month is ranked";
+    EXPECT_EQ(std::count(ranked.begin(), ranked.end(), added), 1);
+    if (!gone->underlying.empty()) EXPECT_EQ(m.Quote(gone->index).volumeTotal, 0.f) << "the expired month trades";
+
+    // the new month: its product's underlying and class, a later expiry, a name with its month
+    // where its product's names have theirs, a name of its own
+    const peers::SimMerch* sibling = m.Find(c.market, c.after.front());
+    ASSERT_TRUE(sibling);
+    EXPECT_EQ(added->underlying, sibling->underlying);
+    EXPECT_EQ(added->classCode, sibling->classCode);
+    EXPECT_GT(added->expiry, sibling->expiry);
+    const auto month = [](const std::string& text) { return text.size() > 4 ? text.substr(text.size() - 4) : ""; };
+    if (month(sibling->name) == month(sibling->code)) EXPECT_EQ(month(added->name), month(added->code)) << added->name;
+    for (const peers::SimMerch* other : m.MerchsOf(c.market))
+      if (other != added) EXPECT_NE(other->name, added->name) << other->code;
+    const peers::SimQuote q = m.Quote(added->index);
+    EXPECT_GT(q.volumeTotal, 0.f) << "no trade";
+    EXPECT_GT(q.bid[0].price, 0.f) << "no book";
+    EXPECT_TRUE(m.DayBars(added->index, c.to - 1, 10).empty()) << "a day before its listing";
+    // priced as its product's months are: a sibling over the same underlying carried on to its
+    // expiry (the small layout's months walk on their own: its first month's, expired, carried)
+    const peers::SimMerch* from = sibling->underlying.empty() ? gone : sibling;
+    const peers::SimQuote s = m.Quote(from->index);
+    const double years = QuoteMarket::YearsToExpiry(added->expiry, m.Now()) -
+                         std::max(0.0, QuoteMarket::YearsToExpiry(from->expiry, m.Now()));
+    const double carried = s.last * std::exp(QuoteMarket::kOptionRate * years);
+    EXPECT_NEAR(q.last, carried, carried * 0.002) << from->code << " " << s.last;
+    const double before = s.prevClose * std::exp(QuoteMarket::kOptionRate * years);
+    EXPECT_NEAR(q.prevClose, before, before * 0.002) << from->code << "'s close " << s.prevClose;
+  }
+}
+
+// The quote server stepped by its clock past an expiry lists the new month and no longer the
+// expired one (its merch list, as a terminal logging in then reads it).
+TEST(ContractMonths, TheServersMerchListFollowsTheMarketIntoTheNextDay) {
+  constexpr uint32_t kDay = 86400, kJan15 = QuoteMarket::kToday + 1047 * kDay;  // Friday 2027-01-15
+  peers::QuoteServer server(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {kJan15, 14 * 3600});
+  const auto listed = [&](const char* code) {
+    return server.MerchInfoBody({4000}).find(std::string(code) + '\0') != std::string::npos;
+  };
+  EXPECT_TRUE(listed("IF2701"));
+  EXPECT_FALSE(listed("IF2706"));
+  server.StepMarketTo(kJan15 + 3 * kDay + 9 * 3600 + 45 * 60);  // Monday 09:45
+  ASSERT_EQ(server.Market().Today(), kJan15 + 3 * kDay);
+  EXPECT_FALSE(listed("IF2701"));
+  EXPECT_TRUE(listed("IF2706"));
+  EXPECT_TRUE(listed("IF2702"));
+}
+
+// The small layout's futures list the month trading on the market's day and the three after it.
+TEST(ContractMonths, TheSmallLayoutsFuturesFollowTheMarketsDay) {
+  constexpr uint32_t kDay = 86400;
+  struct Case {
+    uint32_t day;
+    std::vector<std::string> financial, commodity;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {QuoteMarket::kToday, {"IF2403", "IF2404", "IF2405", "IF2406"}, {"CU2403", "CU2404", "CU2405", "CU2406"}},
+      // Thursday 2026-12-31; Monday 2024-03-18, after the third Friday and the 15th
+      {QuoteMarket::kToday + 1032 * kDay, {"IF2701", "IF2702", "IF2703", "IF2704"}, {"CU2701", "CU2702", "CU2703", "CU2704"}},
+      {QuoteMarket::kToday + 14 * kDay, {"IF2404", "IF2405", "IF2406", "IF2407"}, {"CU2404", "CU2405", "CU2406", "CU2407"}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    const QuoteMarket m(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Small, {c.day, 36000});
+    EXPECT_EQ(ListedMonths(m, 2000, "IF"), c.financial) << c.day;
+    EXPECT_EQ(ListedMonths(m, 2000, "CU"), c.commodity) << c.day;
+    for (const std::string& code : c.financial) {
+      const peers::SimMerch* f = m.Find(2000, code);
+      ASSERT_TRUE(f);
+      EXPECT_GT(m.Quote(f->index).volumeTotal, 0.f) << code;
     }
   }
 }

@@ -133,6 +133,23 @@ TEST(Trades, LiveTradesHaveTheCaughtUpSizesAndRates) {
   }
 }
 
+// A quote's amount is its day's trades summed, caught up and stepped live alike (a float running sum
+// drifted tens of yuan off by mid-morning, a hundredth of 万 in the views).
+TEST(Trades, AQuotesAmountIsItsTradesSum) {
+  QuoteMarket market(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, kMidMorning);
+  for (int k = 0; k < 100; ++k) market.Step();
+  int checked = 0;
+  for (const peers::SimMerch& m : market.Merchs()) {
+    if (m.kind != SimKind::Stock) continue;
+    double sum = 0;
+    for (const peers::SimTick& t : market.Ticks(m.index)) sum += t.amount;
+    if (sum <= 0) continue;
+    EXPECT_EQ(market.Quote(m.index).amount, static_cast<float>(sum)) << m.code;
+    ++checked;
+  }
+  EXPECT_GT(checked, 100);
+}
+
 // After the close a day's volume turns over 0.3 % to 3 % of a share's float, a plausible day; the
 // share counts are round whole numbers, as a float carries them exactly.
 TEST(Shares, AShareCountIsWholeAndADayTurnsOverAPlausiblePartOfIt) {

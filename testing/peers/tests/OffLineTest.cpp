@@ -106,8 +106,9 @@ int ProcessWith(const std::string& text) {
 TEST(QtermServers, TheQuoteServerStartsOffTheLineWhenAskedAndFollowsItsSignals) {
   qtest::TempDir dir;
   const fs::path addresses = dir.path() / "servers.txt";
-  qtest::ChildProgram servers({(qtest::ProgramDir() / "qterm-servers").string(), "--step-ms", "0", "--layout", "small",
-                               "--addresses", addresses.string()},
+  // at the tests' pinned moment: nothing here needs the machine's clock
+  qtest::ChildProgram servers({(qtest::ProgramDir() / "qterm-servers").string(), "--step-ms", "0", "--day",
+                               "2024-03-04", "--at", "10:00", "--layout", "small", "--addresses", addresses.string()},
                               {"QTERM_QUOTE_SERVER_DOWN=1"}, dir.path() / "servers.log");
   ASSERT_TRUE(servers.Started());
   ASSERT_TRUE(peers::LoopbackServer::WaitFor([&] { return fs::exists(addresses); }, 60000)) << servers.Log();

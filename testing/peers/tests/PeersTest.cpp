@@ -370,6 +370,9 @@ TEST(WebSite, PagesShowTheMerchTheNewsAndTheDayTheyAreAskedFor) {
   EXPECT_NE(f10.body.find(NewsServerPeer::F10Lines(3, u"1", u"600123").at(0).substr(std::string("每股收益：").size())),
             std::string::npos);
   EXPECT_NE(f10.body.find("executeNative"), std::string::npos) << "F10 asks the terminal through the bridge";
+  // it leads on to the merch's related news, a page of its own
+  EXPECT_NE(f10.body.find("href=\"/f10/related.html?market=1&amp;code=600123\""), std::string::npos);
+  EXPECT_EQ(Get(site.Port(), "/f10/related.html?market=1&code=600123").status, 200);
   // what a page puts in is written as text
   EXPECT_EQ(Get(site.Port(), "/show/f10view?code=%3Cb%3E").body.find("<b>"), std::string::npos);
 
@@ -584,9 +587,11 @@ TEST(WebSite, TheExchangesNoticesAreTheMarketsAbnormalMovesAndTheInstantNewsTheD
 TEST(QtermServers, TheWebSiteIsNamedAndItsAddressTableWritten) {
   qtest::TempDir dir;
   const std::filesystem::path addresses = dir.path() / "servers.txt", table = dir.path() / "urlconfig.xml";
-  qtest::ChildProgram servers({(qtest::ProgramDir() / "qterm-servers").string(), "--step-ms", "0", "--addresses",
-                               addresses.string(), "--url-config", table.string(), "--layout", "small"},
-                              {}, dir.path() / "servers.log");
+  // at the tests' pinned moment: nothing here needs the machine's clock
+  qtest::ChildProgram servers(
+      {(qtest::ProgramDir() / "qterm-servers").string(), "--step-ms", "0", "--day", "2024-03-04", "--at", "10:00",
+       "--addresses", addresses.string(), "--url-config", table.string(), "--layout", "small"},
+      {}, dir.path() / "servers.log");
   ASSERT_TRUE(servers.Started());
   ASSERT_TRUE(peers::LoopbackServer::WaitFor([&] { return std::filesystem::exists(addresses); }, 60000))
       << servers.Log();

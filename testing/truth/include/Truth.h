@@ -172,9 +172,20 @@ struct TradeRow {
   uint16_t ms = 0;
   double price = 0, volume = 0;  // shares
   int side = 0;                  // 1 at the ask (a rise), -1 at the bid (a fall), 0 unchanged
+  double amount = 0;             // what the trade was worth, as the market booked it
 };
 // Today's trades up to `at`, oldest first.
 std::vector<TradeRow> Trades(const QuoteMarket& market, size_t merch, uint32_t at = 0);
+
+// ---- the tick chart (闪电图): a node a trade ----
+struct TickChart {
+  size_t trades = 0;
+  double last = 0;                   // the last trade's price
+  double mean = 0;                   // its average line: the plain mean of the day's trade prices (volumes do not weigh it)
+  double volume = 0;                 // the last trade's, shares
+  double volume5 = 0, volume10 = 0;  // the means of the last 5 and 10 trades' volumes (NaN with fewer)
+};
+TickChart TickChartOf(const QuoteMarket& market, size_t merch, uint32_t at = 0);
 
 // ---- the price table (分价表) ----
 // Today's volume at each price traded up to `at`, highest price first: at the ask (a rise), at the
@@ -222,6 +233,28 @@ struct OptionFigures {
   double callLessPut = 0, parityLow = 0, parityHigh = 0;
 };
 OptionFigures OptionOf(const QuoteMarket& market, size_t merch, double rate = kMarketRate, uint32_t at = 0);
+
+// ---- order flow ----
+// Today's trades up to `at` classed by their amount at the market's terms: 0 extra-large from
+// kExtraLargeOrder yuan, 1 large from kLargeOrder, 2 medium from kMediumOrder, 3 small; a trade is a
+// buy unless it was at the bid (a fall), so the buys are the panel's 外盘.
+inline constexpr double kExtraLargeOrder = QuoteMarket::kExtraLargeOrder, kLargeOrder = QuoteMarket::kLargeOrder,
+                        kMediumOrder = QuoteMarket::kMediumOrder;
+int OrderClassOf(double amount);
+struct OrderFlow {
+  double buyVolume[4] = {}, sellVolume[4] = {}, buyAmount[4] = {}, sellAmount[4] = {};
+  size_t trades = 0;
+  double circulating = 0;  // the merch's circulating shares (0 none)
+  double BuyAmount() const;
+  double SellAmount() const;
+  double Volume() const;
+  // a class's bought and sold volume over the circulating shares, % (0 without shares)
+  double TurnoverPercent(int cls) const;
+  double AmountPerTrade() const;   // yuan (0 without a trade)
+  double SharesPerTrade() const;
+  double BuyPercent() const;       // bought amount over all, %
+};
+OrderFlow OrderFlowOf(const QuoteMarket& market, size_t merch, uint32_t at = 0);
 
 // ---- comparing what is shown with the truth ----
 // Whether a shown figure agrees with the truth to the shown decimals (half a unit of the last

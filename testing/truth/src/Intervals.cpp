@@ -89,9 +89,31 @@ std::vector<TradeRow> Trades(const QuoteMarket& market, size_t merch, uint32_t a
     r.price = t.price;
     r.volume = t.volume;
     r.side = t.direction == 2 ? 1 : t.direction == 1 ? -1 : 0;
+    r.amount = t.amount;
     rows.push_back(r);
   }
   return rows;
+}
+
+TickChart TickChartOf(const QuoteMarket& market, size_t merch, uint32_t at) {
+  TickChart c;
+  const std::vector<TradeRow> trades = Trades(market, merch, at);
+  c.trades = trades.size();
+  c.volume5 = c.volume10 = std::nan("");
+  if (trades.empty()) return c;
+  double sum = 0;
+  for (const TradeRow& t : trades) sum += t.price;
+  c.mean = sum / double(trades.size());
+  c.last = trades.back().price;
+  c.volume = trades.back().volume;
+  const auto lastMean = [&](size_t n) {
+    if (trades.size() < n) return std::nan("");
+    double v = 0;
+    for (size_t k = trades.size() - n; k < trades.size(); ++k) v += trades[k].volume;
+    return v / double(n);
+  };
+  c.volume5 = lastMean(5), c.volume10 = lastMean(10);
+  return c;
 }
 
 std::vector<PriceRow> PriceTable(const QuoteMarket& market, size_t merch, uint32_t at) {

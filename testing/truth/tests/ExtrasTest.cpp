@@ -207,4 +207,58 @@ TEST(HongKongBrokers, TheSeatsCountTheDaysTrades) {
   for (const truth::BrokerTotal& b : day.groups[1]) EXPECT_GE(b.sold, 2 * b.bought) << b.broker;
 }
 
+TEST(OrderFlow, TradesAreClassedByTheirAmountAndAddUpToTheDay) {
+  // the classes' lower bounds are the market's terms, in yuan
+  for (auto [amount, cls] : {std::pair<double, int>{80000, 0}, {50000, 0}, {49999.99, 1}, {10000, 1}, {9999.5, 2},
+                             {5000, 2}, {4999, 3}, {0, 3}})
+    EXPECT_EQ(truth::OrderClassOf(amount), cls) << amount;
+  QuoteMarket market(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {kToday, 37800});
+  for (auto [id, code] : {std::pair<uint16_t, const char*>{1, "600000"}, {1, "600025"}, {2002, "00001"}}) {
+    const size_t merch = IndexOf(market, id, code);
+    const truth::OrderFlow f = truth::OrderFlowOf(market, merch);
+    const truth::Panel p = truth::PanelOf(market, merch);
+    // the day's trades, its volume and amount shared out; the buys are 外盘
+    EXPECT_EQ(f.trades, truth::Trades(market, merch).size()) << code;
+    EXPECT_NEAR(f.Volume(), p.volume, 1e-6 * p.volume) << code;
+    EXPECT_NEAR(f.BuyAmount() + f.SellAmount(), p.amount, 2e-6 * p.amount) << code;
+    double bought = 0, turnover = 0;
+    for (int c = 0; c < 4; ++c) bought += f.buyVolume[c], turnover += f.TurnoverPercent(c);
+    EXPECT_NEAR(bought, p.outer, 1e-6 * p.volume) << code;
+    EXPECT_NEAR(turnover, p.turnover, 1e-6 * p.turnover) << code;
+    EXPECT_NEAR(f.AmountPerTrade() * double(f.trades), p.amount, 2e-6 * p.amount) << code;
+    EXPECT_NEAR(f.BuyPercent(), f.BuyAmount() / p.amount * 100, 1e-3) << code;
+    // the trades of a moment before hold fewer
+    EXPECT_LT(truth::OrderFlowOf(market, merch, kToday + 36000).trades, f.trades) << code;
+  }
+}
+
+TEST(TickChart, ItsAverageIsThePlainMeanOfTheTradePrices) {
+  QuoteMarket market(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {kToday, 37800});
+  const size_t merch = IndexOf(market, 1, "600000");
+  // just after the day's third trade: fewer than five
+  const std::vector<truth::TradeRow> trades = truth::Trades(market, merch);
+  ASSERT_GE(trades.size(), 10u);
+  const uint32_t third = trades[2].time + 1;
+  const std::vector<truth::TradeRow> early = truth::Trades(market, merch, third);
+  ASSERT_GE(early.size(), 1u);
+  ASSERT_LT(early.size(), 5u);
+  const truth::TickChart first = truth::TickChartOf(market, merch, third);
+  EXPECT_EQ(first.trades, early.size());
+  EXPECT_TRUE(std::isnan(first.volume5));
+  double sum = 0;
+  for (const truth::TradeRow& t : early) sum += t.price;
+  EXPECT_DOUBLE_EQ(first.mean, sum / double(early.size()));
+  // later: the last trade's figures, and a mean that the volumes do not weigh
+  const truth::TickChart c = truth::TickChartOf(market, merch);
+  const truth::Panel p = truth::PanelOf(market, merch);
+  EXPECT_EQ(c.last, p.last);
+  EXPECT_EQ(c.volume, trades.back().volume);
+  double five = 0;
+  for (size_t k = trades.size() - 5; k < trades.size(); ++k) five += trades[k].volume;
+  EXPECT_DOUBLE_EQ(c.volume5 * 5, five);
+  EXPECT_GE(c.mean, p.low);
+  EXPECT_LE(c.mean, p.high);
+  EXPECT_GT(std::fabs(c.mean - p.average), 1e-6);
+}
+
 }  // namespace

@@ -11,8 +11,13 @@
 #include "FaceScheme.h"
 #include "FormulaLib.h"
 #include "DlgShowDetailInfo.h"
+#include "FloatFormat.h"
 #include "FrameBars.h"
 #include "HotKeyActions.h"
+#include "IoViewChouMa.h"
+#include "ChartRegion.h"
+#include "DlgSDBar.h"
+#include "IoViewKLine.h"
 #include "IoViewTypes.h"
 #include "IoViewStarry.h"
 #include "IoViewTimeSaleRank.h"
@@ -31,6 +36,8 @@
 #include "SysConfig.h"
 #include "ViewContextMenu.h"
 #include "ViewRoads.h"
+#include "WindowPicture.h"
+#include "ScreenTextWindow.h"
 
 using namespace barstest;
 using mftest::Pump;
@@ -328,6 +335,97 @@ TEST_F(ViewRoads, TheChipDistributionInsertedOnTheTrendPageGetsAKLineAndAMenuToL
   m_pFrame->SendMessage(WM_COMMAND, 34013, 0);
   Pump();
   EXPECT_EQ(ViewOfTypeOnActivePage(33375), nullptr);
+}
+
+// On 行情 the K-line shares its pane with the trend as a tab: the chip view
+// inserted from it must not hide it, and draws beside it on its scale.
+TEST_F(ViewRoads, TheChipDistributionInsertedBesideTheQuotePagesKLineLeavesItShown) {
+  ASSERT_NE(m_pFrame->OpenPage(u"行情"), nullptr);
+  Pump();
+  CIoViewBase* kline = ViewOfTypeOnActivePage(33352);
+  ASSERT_NE(kline, nullptr);
+  ASSERT_TRUE(kline->IsWindowVisible());
+  kline->ActivateIoView(CString());
+  Pump();
+  m_pFrame->PostMessage(WM_COMMAND, 33375, 0);
+  Pump();
+  auto* chip = dynamic_cast<CIoViewChouMa*>(ViewOfTypeOnActivePage(33375));
+  ASSERT_NE(chip, nullptr);
+  EXPECT_TRUE(chip->IsWindowVisible());
+  EXPECT_TRUE(kline->IsWindowVisible());
+  EXPECT_EQ(chip->GetBoundKLine(), kline);
+  EXPECT_NE(kline->GetParentQintorView(), chip->GetParentQintorView());
+  CRect rcChip, rcKLine;
+  chip->GetWindowRect(&rcChip);
+  kline->GetWindowRect(&rcKLine);
+  EXPECT_LE(rcKLine.right, rcChip.left) << "the K-line stands left of the chips";
+  EXPECT_GT(rcKLine.Width(), rcChip.Width());
+  // the report and the price panel of the page stay shown
+  for (int type : {33354, 33356}) {
+    CIoViewBase* v = ViewOfTypeOnActivePage(type);
+    if (v) EXPECT_TRUE(v->IsWindowVisible()) << type;
+  }
+  // the chips are drawn over the K-line's price range, between its main region's top and bottom
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        Pump(5);
+        return !chip->GetResult().empty() && chip->GetPriceMax() > chip->GetPriceMin();
+      },
+      60000));
+  // on the K-line's main region's rows
+  CRect rcMain = dynamic_cast<CIoViewKLine*>(kline)->GetMainRegion()->GetRectCurves();
+  kline->ClientToScreen(&rcMain);
+  CRect rcChart = chip->GetChartRect();
+  chip->ClientToScreen(&rcChart);
+  EXPECT_NEAR(rcChart.top, rcMain.top, 2);
+  EXPECT_NEAR(rcChart.bottom, rcMain.bottom, 2);
+  // inserted again from the K-line: the same chips, no second pane
+  CArray<CQintorView*> panes;
+  m_pFrame->GetQintorViews(panes);
+  const INT_PTR before = panes.GetSize();
+  kline->ActivateIoView(CString());
+  Pump();
+  m_pFrame->PostMessage(WM_COMMAND, 33375, 0);
+  Pump();
+  m_pFrame->GetQintorViews(panes);
+  EXPECT_EQ(panes.GetSize(), before);
+  EXPECT_EQ(ViewOfTypeOnActivePage(33375), chip);
+  EXPECT_TRUE(chip->IsWindowVisible());
+  EXPECT_TRUE(kline->IsWindowVisible());
+  qtest::SaveWindowPicture(m_pFrame->m_hWnd, m_pFrame->m_hWnd, "quote-page-chips");
+}
+
+// The drawing-line bar shows without taking the keys: Escape in the chart
+// closes it and leaves the page; with the bar closed Escape goes back.
+TEST_F(ViewRoads, EscapeInAChartClosesTheDrawingBarBeforeItLeavesThePage) {
+  ASSERT_NE(m_pFrame->OpenPage(u"K线分析"), nullptr);
+  Pump();
+  CIoViewBase* kline = ViewOfTypeOnActivePage(33352);
+  ASSERT_NE(kline, nullptr);
+  kline->ActivateIoView(CString());
+  Pump();
+  CMPIChildFrame* page = m_pFrame->GetActiveChildFrame();
+  m_pFrame->SendMessage(WM_COMMAND, 33495, 0);
+  Pump();
+  CDlgSDBar* bar = CDlgSDBar::GetInstance();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->IsWindowVisible());
+  MSG m{};
+  m.hwnd = kline->m_hWnd;
+  m.message = WM_KEYDOWN;
+  m.wParam = VK_ESCAPE;
+  m.lParam = 1;
+  EXPECT_TRUE(AfxPreTranslateMessage(&m));
+  Pump();
+  EXPECT_FALSE(bar->IsWindowVisible());
+  EXPECT_EQ(m_pFrame->GetActiveChildFrame(), page);
+  EXPECT_EQ(m_pFrame->GetActiveIoView(), kline);
+  // the next Escape leaves the page
+  EXPECT_TRUE(AfxPreTranslateMessage(&m));
+  Pump();
+  EXPECT_FALSE(bar->IsWindowVisible());
+  EXPECT_NE(m_pFrame->GetActiveChildFrame(), page);
+  bar->DestroyWindow();
 }
 
 // The pop-up menus a right click brings up, whatever their owner or flags:
@@ -634,3 +732,73 @@ TEST(ViewRoadsDocs, TheArchitectureNotesListEveryRoadOfTheTable) {
 }
 
 }  // namespace
+
+// The price panel's header (name, code, price, change) reads the same under
+// 繁体 and back: the language switch writes it as a quote does, never blank,
+// the price without a sign; the labels take the language's characters.
+TEST_F(ViewRoads, ThePricePanelsHeaderReadsAlikeAcrossALanguageSwitch) {
+  // the installation's languages, as the program's start reads them; simplified again at the end
+  CLanguage& l = CLanguage::GetInistance();
+  struct Restore {
+    CLanguage& l;
+    ~Restore() {
+      l.Clear();
+      l.m_xmlSetup.Clear();
+      l.m_iLanguageId = -1;
+      l.m_StrLanguageFile.Empty();
+      l.m_aMenuEntry.clear();
+      l.m_aLanguageList.clear();
+      l.m_uiLastMenuId = CLanguage::KFirstLanguageMenuId;
+      SetLanguageType(true);
+      ApplyIoViewLanguage(true);
+    }
+  } restore{l};
+  l.m_uiLastMenuId = CLanguage::KFirstLanguageMenuId;
+  l.Initialize(nullptr);
+  l.InitLanguageList();
+  l.List(nullptr);
+  qtest::TextRecording recording;
+  ASSERT_NE(m_pFrame->OpenPage(u"行情"), nullptr);
+  Pump();
+  CIoViewBase* price = ViewOfTypeOnActivePage(33354);
+  ASSERT_NE(price, nullptr);
+  CMerch* m = price->GetIoViewMerch();
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        Pump(5);
+        return m && m->m_pRealtimePrice && m->m_pRealtimePrice->m_fPriceNew > 0.f;
+      },
+      60000));
+  const CString last = Float2String(m->m_pRealtimePrice->m_fPriceNew, m->m_iSaveDec, 0, 0, 0);
+  auto header = [&] {
+    price->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump();
+    const qtest::ScreenText shown = qtest::ReadScreenText(price->m_hWnd);
+    const std::string code = "(" + qtstr::ToUtf8(m->m_StrMerchCode) + ")";
+    const qtest::T_ScreenItem* at = nullptr;
+    for (const qtest::T_ScreenItem& item : shown.Items())
+      if (!at && item.text.find(code) != std::string::npos) at = &item;
+    std::string row;
+    for (const qtest::T_ScreenItem& item : shown.Items())
+      if (at && std::abs(item.CentreY() - at->CentreY()) <= 6) row += item.text + " ";
+    return row;
+  };
+  const std::string before = header();
+  ASSERT_NE(before.find(qtstr::ToUtf8(last)), std::string::npos) << before;
+  // its labels in the characters of the language chosen
+  const struct {
+    UINT command;
+    const char *ask, *latest;
+  } switches[] = {{2520u, "賣五", "現價"}, {2521u, "卖五", "现价"}};
+  for (const auto& c : switches) {
+    SCOPED_TRACE(c.command);
+    m_pFrame->SendMessage(WM_COMMAND, c.command, 0);
+    Pump();
+    const std::string now = header();
+    EXPECT_NE(now.find(qtstr::ToUtf8(last)), std::string::npos) << now;
+    EXPECT_EQ(now.find("+"), std::string::npos) << now;
+    const qtest::ScreenText shown = qtest::ReadScreenText(price->m_hWnd);
+    EXPECT_NE(shown.Find(c.ask), nullptr) << shown.Dump();
+    EXPECT_NE(shown.Find(c.latest), nullptr) << shown.Dump();
+  }
+}

@@ -426,9 +426,9 @@ class CNewMenu : public CMenu {
   void InvalidateLastMenuRect(HWND hWnd) const;
   // With MF_POPUP in nFlags, nID is a sub-menu: its menu object learns its parent.
   void LinkPopup(UINT nFlags, UINT_PTR nID);
-  // A sub-menu of this one as it is shown: its menu object learns its parent; a
-  // plain sub-menu that no object keeps is taken over and owned here, its items
-  // (and theirs) drawn as this menu's are.
+  // A sub-menu of this one as it is shown: its menu object learns its parent and
+  // takes over the plain sub-menus built into it; a plain sub-menu that no object
+  // keeps is taken over and owned here, its items (and theirs) drawn as this menu's are.
   void AdoptPopup(HMENU hSub);
 
   friend struct NewMenuDrawing;

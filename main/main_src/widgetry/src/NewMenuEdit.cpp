@@ -188,6 +188,9 @@ void CNewMenu::LinkPopup(UINT nFlags, UINT_PTR nID) {
 void CNewMenu::AdoptPopup(HMENU hSub) {
   if (CNewMenu* sub = NewMenuOf(hSub)) {
     sub->m_hParentMenu = m_hMenu;
+    // the plain sub-menus built into it are drawn as it is too (所有指标's groups)
+    for (int i = 0; i < ::GetMenuItemCount(hSub); ++i)
+      if (HMENU inner = ::GetSubMenu(hSub, i); inner && inner != hSub && inner != m_hMenu) sub->AdoptPopup(inner);
     return;
   }
   // a plain sub-menu no object keeps: drawn as this menu is, owned by it

@@ -177,6 +177,28 @@ TEST(NewMenuLoad, APlainAppendIsMadeOwnerDrawnWhenThePopupOpensAndRecordsFollowT
   EXPECT_EQ(big.m_ItemDataList[0]->m_nItemFlags, UINT(MF_BYPOSITION | MF_OWNERDRAW | MF_POPUP));
 }
 
+// A kept menu object shown as a sub-menu (the chart's 所有指标) takes over the
+// plain sub-menus built into it (its indicator groups): they draw as it does.
+TEST(NewMenuLoad, AKeptSubMenusOwnPlainSubMenusAreTakenOverWhenItsParentOpens) {
+  CNewMenu top, all;
+  ASSERT_TRUE(top.CreatePopupMenu());
+  ASSERT_TRUE(all.CreatePopupMenu());
+  HMENU group = CreatePopupMenu();
+  AppendMenuW(group, MF_STRING, 701, u"QXLINE");
+  all.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(group), u"用户指标");
+  top.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(all.m_hMenu), u"所有指标");
+  ASSERT_EQ(CMenu::FromHandlePermanent(group), nullptr);
+  CNewMenu::OnInitMenuPopup(nullptr, &top, 0, FALSE);
+  CNewMenu* taken = SubOf(all, 0);
+  ASSERT_NE(taken, nullptr) << "the group stays a plain menu";
+  EXPECT_TRUE(TypeAt(group, 0) & MFT_OWNERDRAW);
+  EXPECT_EQ(taken->m_ItemDataList[0]->m_strText, CString(u"QXLINE"));
+  // opened again: taken over once
+  CNewMenu::OnInitMenuPopup(nullptr, &top, 0, FALSE);
+  EXPECT_EQ(SubOf(all, 0), taken);
+  top.RemoveMenu(0, MF_BYPOSITION);
+}
+
 TEST(NewMenuEdit, ModifyByCommandChangesEveryOccurrenceAndEachKeepsItsOwnRecord) {
   CNewMenu menu;
   menu.CreateMenu();

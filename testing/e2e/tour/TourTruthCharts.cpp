@@ -1,0 +1,129 @@
+// Charts judged by their titles at the newest node: the tick chart (a node a trade) and the
+// index trend's merch read from its title.
+#include <cmath>
+
+#include "TourTruthKit.h"
+#include "Truth.h"
+
+namespace e2e {
+
+const peers::SimMerch* ChartTitleMerch(const peers::QuoteMarket& market, const qtest::ScreenText& shown,
+                                       peers::SimKind kind, std::string* price) {
+  for (const auto& line : shown.Lines()) {
+    std::string s = qtest::ScreenText::Joined(line);
+    for (size_t p; (p = s.find("\uff1a")) != std::string::npos;) s.replace(p, 3, ":");
+    for (const peers::SimMerch& m : market.Merchs()) {
+      if (m.kind != kind) continue;
+      size_t at = std::string::npos, after = 0;
+      for (const std::string& name : {m.shortName, m.name}) {
+        if (name.empty() || at != std::string::npos) continue;
+        const std::string title = kind == peers::SimKind::Index ? name + ":" : name + " " + m.code + ":";
+        if (const size_t p = s.find(title); p != std::string::npos && (p == 0 || s[p - 1] == ' '))
+          at = p, after = p + title.size();
+      }
+      if (at == std::string::npos) continue;
+      if (price) {
+        const size_t end = s.find(' ', after);
+        *price = s.substr(after, end == std::string::npos ? std::string::npos : end - after);
+      }
+      return &m;
+    }
+  }
+  return nullptr;
+}
+
+// ---- 闪电图: the title at the newest trade, "松禾 600000:33.11 均线:33.19", and the VOLFS lines
+// over the trades' volumes (shares) ----
+T_TruthVerdict JudgeTickChart(const qtest::ScreenText& shown, TourMarket& market, const std::vector<uint32_t>& moments) {
+  using namespace truthkit;
+  peers::QuoteMarket& mk = market.Market();
+  T_TruthVerdict v;
+  std::string price;
+  const peers::SimMerch* m = ChartTitleMerch(mk, shown, peers::SimKind::Stock, &price);
+  if (!m) m = ChartTitleMerch(mk, shown, peers::SimKind::HongKong, &price);
+  if (!m) {
+    v.detail = "no \"name code:price\" title read";
+    return v;
+  }
+  const auto pairs = shown.TitlePairs();
+  const auto pair = [&](const char* name) -> std::string {
+    const auto it = pairs.find(name);
+    return it == pairs.end() ? "" : it->second;
+  };
+  std::vector<T_Look> looks;
+  for (uint32_t at : moments) {
+    const truth::TickChart c = truth::TickChartOf(mk, m->index, at);
+    if (!c.trades) continue;
+    T_Look look{at, {}};
+    look.checks.push_back(Compare(m->code, price, c.last));
+    look.checks.push_back(Compare("均线", pair("均线"), c.mean, false));
+    look.checks.push_back(Compare("VOLUME", pair("VOLUME"), c.volume, false));
+    look.checks.push_back(Compare("MAVOL1", pair("MAVOL1"), c.volume5));
+    look.checks.push_back(Compare("MAVOL2", pair("MAVOL2"), c.volume10));
+    looks.push_back(std::move(look));
+  }
+  if (looks.empty()) {
+    v.detail = m->code + ": no trade today yet";
+    return v;
+  }
+  return Verdict(looks, m->code + " tick chart newest trade");
+}
+
+// ---- 多股同列: cells side by side, each a trend titled "松禾:33.14 均线:33.19" over its VOLFS
+// lines; a cell's merch by the short name of its title (of several merchs of that name, the one
+// whose figures it shows best, named) ----
+T_TruthVerdict JudgeMultiMerchTrend(const qtest::ScreenText& shown, TourMarket& market,
+                                    const std::vector<uint32_t>& moments) {
+  using namespace truthkit;
+  peers::QuoteMarket& mk = market.Market();
+  T_TruthVerdict v;
+  struct T_Cell {
+    const qtest::T_ScreenItem* title;
+    std::string name;
+  };
+  std::vector<T_Cell> cells;
+  for (const auto& i : shown.Items()) {
+    const size_t colon = i.text.find(':');
+    if (colon == std::string::npos || colon == 0) continue;
+    const std::string name = Trimmed(i.text.substr(0, colon));
+    if (name == "均线" || name.rfind("VOL", 0) == 0 || name.rfind("MAVOL", 0) == 0) continue;
+    bool known = false;
+    for (const peers::SimMerch& m : mk.Merchs()) known = known || m.shortName == name || m.name == name;
+    if (known) cells.push_back({&i, name});
+  }
+  if (cells.empty()) {
+    v.detail = "no cell's title \"name:price\" read";
+    return v;
+  }
+  int judged = 0, agreeing = 0;
+  std::string details;
+  bool differs = false;
+  for (const T_Cell& c : cells) {
+    // the cell: to the next title right of it on its row and below it in its column
+    int right = 1 << 30, bottom = 1 << 30;
+    for (const T_Cell& o : cells) {
+      if (std::abs(o.title->top - c.title->top) < c.title->height && o.title->left > c.title->left)
+        right = std::min(right, o.title->left);
+      if (o.title->top > c.title->bottom && std::abs(o.title->left - c.title->left) < 4 * c.title->height)
+        bottom = std::min(bottom, o.title->top);
+    }
+    const qtest::ScreenText cell = shown.Within(c.title->left - 2, c.title->top - 2, right - 2, bottom - 2);
+    T_TruthVerdict best;
+    const peers::SimMerch* bestMerch = nullptr;
+    auto rank = [](const T_TruthVerdict& t) { return t.state == E_Truth::Agrees ? 2 : t.state == E_Truth::Differs ? 1 : 0; };
+    for (const peers::SimMerch& m : mk.Merchs()) {
+      if (m.shortName != c.name && m.name != c.name) continue;
+      T_TruthVerdict t = JudgeTrendOf(cell, m, market, moments);
+      if (!bestMerch || rank(t) > rank(best)) best = t, bestMerch = &m;
+    }
+    ++judged;
+    agreeing += best.state == E_Truth::Agrees;
+    differs = differs || best.state == E_Truth::Differs;
+    details += (details.empty() ? "" : "; ") + best.detail;
+  }
+  v.state = differs ? E_Truth::Differs : agreeing == judged ? E_Truth::Agrees : E_Truth::NotJudged;
+  v.detail = std::to_string(agreeing) + "/" + std::to_string(judged) + " cells agree: " + details;
+  return v;
+}
+
+}  // namespace e2e

@@ -1,0 +1,97 @@
+// What the tour's truth judges share (TourTruth.cpp and the judges in files of their own): the
+// figures compared at a look, the verdict of the best look, the moments to look at and the merch
+// a view shows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "QuoteMarket.h"
+#include "ScreenText.h"
+#include "TourTruth.h"
+
+namespace e2e::truthkit {
+
+std::string Trimmed(const std::string& s);
+// "(600000)" or "600000" -> "600000"; a contract's capitals and digits too; "" for other texts.
+std::string CodeIn(std::string s);
+// The merch a view shows: a code among its texts (the one whose name it shows too), else the
+// code the page's quote panel shows.
+const peers::SimMerch* ShownMerch(const peers::QuoteMarket& market, const qtest::ScreenText& own,
+                                  const WindowTree& tree, bool hongKongNameFirst = false);
+
+// One figure compared: the shown text, the truth, and whether they agree.
+struct T_Check {
+  std::string name, shown;
+  double truth = 0;
+  bool agrees = false;
+};
+
+struct T_Look {
+  uint32_t at = 0;
+  std::vector<T_Check> checks;
+  int Agreeing() const {
+    int n = 0;
+    for (const T_Check& c : checks) n += c.agrees;
+    return n;
+  }
+};
+
+// A figure for a message.
+std::string Figure(double v);
+// A shown figure against a truth: "-" or nothing agrees with a truth of none (zero).
+T_Check Compare(const std::string& name, const std::string& shown, double truth, bool blankWhenZero = true);
+// The judgement of the best look: agreeing when all its checks do, else what differs ("order"
+// checks name their shown text alone).
+T_TruthVerdict Verdict(const std::vector<T_Look>& looks, const std::string& what);
+// The moments to look at around the terminal's clock, latest first (the market stepped to them).
+std::vector<uint32_t> Moments(TourMarket& market, const WindowTree& tree);
+
+}  // namespace e2e::truthkit
+
+namespace e2e {
+
+// The order-flow views (TourTruthOrderFlow.cpp): 大单排行's eight boxes and 大单统计's report,
+// today's trades classed by their amount (truth::OrderFlowOf).
+T_TruthVerdict JudgeBigOrderRank(const qtest::ScreenText& shown, TourMarket& market,
+                                 const std::vector<uint32_t>& moments);
+T_TruthVerdict JudgeBigOrderReport(const qtest::ScreenText& shown, TourMarket& market,
+                                   const std::vector<uint32_t>& moments);
+// 资金流向 (33407): one merch's buys and sells by class, in its pie, its bars and its net amounts.
+T_TruthVerdict JudgeCapitalFlow(const qtest::ScreenText& shown, const WindowTree& tree, TourMarket& market,
+                                const std::vector<uint32_t>& moments);
+
+
+// A chart's merch by its title: "松禾 600000:33.11" (name, code, the newest price) or, for `kind`
+// Index, "东湾综指:3530.30"; null when none is read.
+const peers::SimMerch* ChartTitleMerch(const peers::QuoteMarket& market, const qtest::ScreenText& shown,
+                                       peers::SimKind kind, std::string* price = nullptr);
+// The trend's title at its newest minute (the name's price, 均线, the volume lines) for `merch`.
+T_TruthVerdict JudgeTrendOf(const qtest::ScreenText& shown, const peers::SimMerch& merch, TourMarket& market,
+                            const std::vector<uint32_t>& moments);
+// 多股同列 (33398): each cell's trend, its merch by the name its title shows.
+T_TruthVerdict JudgeMultiMerchTrend(const qtest::ScreenText& shown, TourMarket& market,
+                                    const std::vector<uint32_t>& moments);
+// AH行情 (33421): each pair's H and A figures, the pair as the servers' table pairs them, and the H
+// share's discount at the yuan's rate (CNYHKD).
+T_TruthVerdict JudgeAHReport(const qtest::ScreenText& shown, TourMarket& market, const std::vector<uint32_t>& moments);
+// 套利报价表 (33399): each two-leg model ("A/B" a ratio, "A-B" a difference of its legs' full
+// names): the legs' prices and the spreads of their last, open and previous close, at the books.
+T_TruthVerdict JudgeArbitrageReport(const qtest::ScreenText& shown, TourMarket& market,
+                                    const std::vector<uint32_t>& moments);
+// 套利K线图 (33377) and 套利分时图 (33400, `trend`): the spread's bars (the legs' bars of the same
+// time, their closes' ratio or difference), the trend's 收盘价差 and the MACD of its title.
+T_TruthVerdict JudgeArbitrageChart(const qtest::ScreenText& shown, TourMarket& market,
+                                   const std::vector<uint32_t>& moments, bool trend);
+// 期权分析模式 (33382 in its analysis mode): the spot and future panel ("现货", "期货" rows: the future
+// its name shows and the index it is on) and the calls' and puts' volume totals of its chain.
+T_TruthVerdict JudgeOptionsAnalysis(const qtest::ScreenText& shown, TourMarket& market,
+                                    const std::vector<uint32_t>& moments);
+// 今日vcm关注: the watched merchs' volatility-control windows of today (the system's HSICC and
+// HHICC; a new user adds none), each row's window and prices.
+T_TruthVerdict JudgeVcmWatch(const qtest::ScreenText& shown, TourMarket& market);
+// 闪电图 (33353): its title at the newest trade: the price, the average line and the VOLFS lines.
+T_TruthVerdict JudgeTickChart(const qtest::ScreenText& shown, TourMarket& market, const std::vector<uint32_t>& moments);
+
+}  // namespace e2e
