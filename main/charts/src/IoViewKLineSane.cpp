@@ -56,7 +56,7 @@ bool CalcKLineCloseCheckTime(CMerch* pMerch, CAbsCenterManager* pCenter, const C
     Check = CGmtTime(close - less);
     const std::time_t v = static_cast<std::time_t>(Bar.GetTime());
     std::tm lt{};
-    localtime_r(&v, &lt);
+    gmtime_r(&v, &lt);  // the market's fields (zone +8) kept as GMT
     switch (iPeriod) {
       case ENTIDay: break;
       case ENTIWeek: bClosesToday = lt.tm_wday == 5; break;  // the week's last day, Friday

@@ -353,7 +353,7 @@ bool CIoViewKLine::GetTips(CPoint pt, CString& StrBody, CString& StrTitle) {
       if (!body.IsEmpty()) {
         const std::time_t v = static_cast<std::time_t>(r.m_Time.GetTime());
         std::tm lt{};
-        localtime_r(&v, &lt);
+        gmtime_r(&v, &lt);  // the market's fields (zone +8) kept as GMT
         StrBody.Format(lg.TranslateText(u"IoViewKLine_2677_0", u"除权,除息: %04d/%02d/%02d\r\n"), lt.tm_year + 1900,
                        lt.tm_mon + 1, lt.tm_mday);
         StrBody += body;

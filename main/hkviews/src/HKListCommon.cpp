@@ -40,7 +40,7 @@ CString QuoteTimeText(const CRealtimePrice& Quote) {
   const time_t t = static_cast<time_t>(Quote.m_TimeCurrent.m_time.m_time);
   if (t == 0) return u"-";
   struct tm lt {};
-  localtime_r(&t, &lt);
+  gmtime_r(&t, &lt);  // the market's fields (zone +8) kept as GMT
   CString s;
   s.Format(u"%02d/%02d %02d:%02d", lt.tm_mon + 1, lt.tm_mday, lt.tm_hour, lt.tm_min);
   return s;

@@ -377,7 +377,7 @@ namespace {
 CString StripTime(const CString& label, double t) {
   const time_t s = static_cast<time_t>(t);
   struct tm lt {};
-  localtime_r(&s, &lt);
+  gmtime_r(&s, &lt);  // the market's fields (zone +8) kept as GMT
   CString out;
   out.Format(u"%s : %02d:%02d:%02d %04d-%02d-%02d", label.GetString(), lt.tm_hour, lt.tm_min, lt.tm_sec,
              lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday);

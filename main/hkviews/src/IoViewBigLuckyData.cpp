@@ -413,7 +413,7 @@ CString ClockText(double t) {
   if (t == 0) return u"-";
   const time_t s = static_cast<time_t>(t);
   struct tm lt {};
-  localtime_r(&s, &lt);
+  gmtime_r(&s, &lt);  // the market's fields (zone +8) kept as GMT
   CString out;
   out.Format(u"%02d:%02d:%02d", lt.tm_hour, lt.tm_min, lt.tm_sec);
   return out;

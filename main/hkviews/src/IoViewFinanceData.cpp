@@ -408,7 +408,7 @@ void CIoViewFinanceData::FillFigures(bool bPriceOnly) {
       if (CAbsCenterManager* c = GetCenterManager()) {
         const time_t now = static_cast<time_t>(c->GetServerTime().GetTime());
         struct tm lt {};
-        localtime_r(&now, &lt);
+        gmtime_r(&now, &lt);  // the market's fields (zone +8) kept as GMT
         t.Format(u"%02d:%02d", lt.tm_hour, lt.tm_min);
       }
     } else if (r == 1 || r == 11) {

@@ -412,7 +412,7 @@ T_MMdataXml CDlgMainMontiorInfo::MakeRow(CMerch* pMerch, const T_MMRecord& r) co
   T_MMdataXml row;
   const time_t t = static_cast<time_t>(r.m_iTime);
   struct tm lt {};
-  localtime_r(&t, &lt);
+  gmtime_r(&t, &lt);  // the market's fields (zone +8) kept as GMT
   row.m_StrTime.Format(u"%02d:%02d", lt.tm_hour, lt.tm_min);
   row.m_StrCode = pMerch->m_StrMerchCode;
   row.m_StrName = CUtilTool::GetInistance().GetMerchNameUseLanguage(*pMerch);

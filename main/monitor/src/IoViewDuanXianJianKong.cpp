@@ -358,7 +358,7 @@ void CIoViewDuanXianJianKong::SetEventRow(int iRow, const T_DuanXianJianKong& ev
   if (!m_Grid.m_hWnd || iRow >= m_Grid.GetRowCount() || m_Grid.GetColumnCount() < 6) return;
   const time_t t = static_cast<time_t>(ev.m_Event.time);
   struct tm lt {};
-  localtime_r(&t, &lt);
+  gmtime_r(&t, &lt);  // the market's fields (zone +8) kept as GMT
   CString texts[6];
   texts[0].Format(u"%02d:%02d", lt.tm_hour, lt.tm_min);
   texts[1] = ev.m_pMerch->m_StrMerchCode;

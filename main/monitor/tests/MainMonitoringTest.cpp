@@ -4,6 +4,7 @@
 // with their alerts, the element keeps outside names from breaking it, and
 // command 2321 places the floating window on the frame.
 #include <cmath>
+#include <cstdio>
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -16,6 +17,7 @@
 #include "IoViewMainMonitoring.h"
 #include "MessageBoxFront.h"
 #include "Language.h"
+#include "MachineZone.h"
 #include "Market.h"
 #include "Merch.h"
 #include "MerchManager.h"
@@ -192,6 +194,44 @@ TEST_F(MainMonitoring, StartingListsTheHitsTheServerHoldsWithoutAnAlert) {
   for (const auto& row : panel->m_aListRows) EXPECT_EQ(row.m_StrDir, CString(u"A")) << "buys only";
   EXPECT_EQ(panel->GetGrid().GetItemText(1, 1), panel->m_aListRows.front().m_StrCode);
   EXPECT_TRUE(g_sounds.empty()) << "no alert for hits that were there before";
+}
+
+// On a machine far west of the market, each drawn hit still reads the market's minute of a large
+// trade of that code at that price: the time is the exchange's, not the machine's.
+TEST_F(MainMonitoring, EachHitShowsTheMarketsMinuteWhateverTheMachinesZone) {
+  qtest::MachineZone zone(qtest::MachineZone::kFarWest);
+  CIoViewMainMonitoring* v = Open();
+  ASSERT_NE(v, nullptr);
+  CDlgMainMontiorInfo* panel = v->GetPanel();
+  std::vector<CMerch*> merchs = Shares(1);
+  ASSERT_FALSE(merchs.empty());
+  StartOnMarketOf(panel, merchs[0], 0);
+  ASSERT_TRUE(panel->m_bRunning);
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return panel->IsListReady() && !panel->m_aListRows.empty(); }, 30000))
+      << "the server's hits of the day stayed out of the list";
+  const peers::QuoteMarket& market = m_pQuotes->Market();
+  qtest::TextRecording recording;
+  panel->GetGrid().RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  const qtest::ScreenText shown = qtest::ReadScreenText(panel->GetGrid().m_hWnd);
+  int rows = 0;
+  for (const auto& line : shown.Lines()) {
+    if (line.size() < 4) continue;
+    const std::string when = line[0]->text, code = line[1]->text, price = line[3]->text;
+    if (when.size() != 5 || when[2] != ':') continue;
+    ++rows;
+    bool found = false;
+    for (const peers::SimMerch& m : market.Merchs()) {
+      if (m.code != code) continue;
+      for (const peers::SimTick& t : market.LargeTrades(m.index)) {
+        const int minute = static_cast<int>(t.time % 86400) / 60;  // the trade's time holds the market's fields
+        char text[8];
+        std::snprintf(text, sizeof text, "%02d:%02d", minute / 60, minute % 60);
+        found = found || (when == text && qtest::FigureAgrees(price, t.price));
+      }
+    }
+    EXPECT_TRUE(found) << when << " " << code << " " << price << ": no large trade of it at that market minute";
+  }
+  EXPECT_GE(rows, 3) << "rows read from the screen";
 }
 
 TEST_F(MainMonitoring, PushedHitsReachTheListWithASoundAndAnAlarmLineEach) {

@@ -1,14 +1,20 @@
 // The short-term monitor: its event list (order, duplicates, the 350 kept),
 // the texts of an event, and in the running frame the default user block's
 // changes: one cancel for the merchs that left it, kept until it can go out.
+#include <cstdio>
 #include <filesystem>
+#include <set>
+#include <string>
 
 #include "BlockManager.h"
 #include "CalchubHarness.h"
 #include "GoldenImage.h"
+#include "MachineZone.h"
 #include "IoViewDuanXianJianKong.h"
 #include "Merch.h"
 #include "MonitorFrameTest.h"
+#include "ScreenText.h"
+#include "ScreenTextWindow.h"
 #include "WindowPaint.h"
 
 namespace {
@@ -158,6 +164,37 @@ TEST_F(ShortMonitor, TheServersEventsOfTheDefaultBlockFillTheGrid) {
   std::filesystem::create_directories(out);
   EXPECT_TRUE(QtSaveWindowImage(v->m_hWnd, (out / "short_monitor_server.png").u16string().c_str()));
   EXPECT_TRUE(qtest::MatchesGolden(out / "short_monitor_server.png", "term_monitor/short-monitor-events", {16, 200}));
+}
+
+// On a machine far west of the market, each drawn event reads the market's minute of one of the
+// server's events, not that time in the machine's zone.
+TEST_F(ShortMonitor, EachRowShowsTheMarketsMinuteWhateverTheMachinesZone) {
+  qtest::MachineZone zone(qtest::MachineZone::kFarWest);
+  std::vector<CMerch*> ms = Shares(3);
+  ASSERT_EQ(ms.size(), 3u);
+  SetBlock(ms);
+  CIoViewDuanXianJianKong* v = Open();
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return v->GetEvents().size() >= 9u; }, 30000)) << "no events came";
+  std::set<std::string> minutes;
+  for (const auto& e : v->GetEvents()) {
+    const int m = static_cast<int>(e.m_Event.time % 86400) / 60;  // the server's time holds the market's fields
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d:%02d", m / 60, m % 60);
+    minutes.insert(text);
+  }
+  v->MoveWindow(0, 0, 640, 300);
+  qtest::TextRecording recording;
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  const qtest::ScreenText shown = qtest::ReadScreenText(v->GetGrid().m_hWnd);
+  int rows = 0;
+  for (const auto& line : shown.Lines()) {
+    const std::string when = line.front()->text;
+    if (when.size() != 5 || when[2] != ':') continue;
+    ++rows;
+    EXPECT_TRUE(minutes.count(when)) << when << ": no event of the server at that market minute";
+  }
+  EXPECT_GE(rows, 9) << "rows read from the screen";
 }
 
 TEST_F(ShortMonitor, AShrunkenBlockSendsOneCancelThatWaitsUntilTheViewMayRequest) {

@@ -376,7 +376,7 @@ void CIoViewChouMa::DrawTextBlock(CDC& dc, const CRect& rcClient, float fProfitR
   r.bottom -= L;
   std::tm tmv{};
   const std::time_t t = m_iAnalysedTime;
-  localtime_r(&t, &tmv);
+  gmtime_r(&t, &tmv);  // the market's fields (zone +8) kept as GMT
   fmt = LgTranslateText(u"IoViewChouMa_724_0", u"成本分布, 日期: %04d/%02d/%02d");
   s.Format(fmt, tmv.tm_year + 1900, tmv.tm_mon + 1, tmv.tm_mday);
   line(s);

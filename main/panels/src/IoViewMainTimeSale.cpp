@@ -415,7 +415,7 @@ void CIoViewMainTimeSale::SetRowData(int iRow, T_MainTimeSale* t) {
     name = ub->m_clrBlock;
   const time_t when = t->m_iTime;
   tm local{};
-  localtime_r(&when, &local);
+  gmtime_r(&when, &local);  // the market's fields (zone +8) kept as GMT
   CString texts[4];
   texts[0].Format(u"%02d:%02d", local.tm_hour, local.tm_min);
   texts[1] = t->m_pMerch ? t->m_pMerch->m_StrMerchName : CString();

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "IoViewTypes.h"
 #include "Language.h"
 #include "LoggedInFrameTestSupport.h"
+#include "MachineZone.h"
 #include "Merch.h"
 #include "MmiRespPlugIn.h"
 #include "QintorView.h"
@@ -139,6 +141,39 @@ TEST_F(MainTimeSale, EachRowShowsALargeTradeWithItsSizeInItsMarketsLots) {
   }
   EXPECT_GE(rows, 6) << "rows read from the screen";
   EXPECT_GT(inShares, 0) << "no Hong Kong share's row read";
+}
+
+// On a machine far west of the market, each drawn row still reads the market's minute of a large
+// trade of that share at that price: the time is the exchange's, not the machine's.
+TEST_F(MainTimeSale, EachRowShowsTheMarketsMinuteWhateverTheMachinesZone) {
+  qtest::MachineZone zone(qtest::MachineZone::kFarWest);
+  CIoViewMainTimeSale* v = Open();
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return v->GetGrid().GetRowCount() >= 6; })) << "no trades arrived";
+  const peers::QuoteMarket& market = m_pQuotes->Market();
+  qtest::TextRecording recording;
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  const qtest::ScreenText shown = qtest::ReadScreenText(v->GetGrid().m_hWnd);
+  int rows = 0;
+  for (const auto& line : shown.Lines()) {
+    if (line.size() < 4) continue;
+    const std::string when = line[0]->text, name = line[1]->text, cell = line[3]->text;
+    const size_t slash = cell.find('/');
+    if (slash == std::string::npos || when.size() != 5 || when[2] != ':') continue;
+    ++rows;
+    bool found = false;
+    for (const peers::SimMerch& m : market.Merchs()) {
+      if (m.name != name) continue;
+      for (const peers::SimTick& t : market.LargeTrades(m.index)) {
+        const int minute = static_cast<int>(t.time % 86400) / 60;  // the trade's time holds the market's fields
+        char text[8];
+        std::snprintf(text, sizeof text, "%02d:%02d", minute / 60, minute % 60);
+        found = found || (when == text && qtest::FigureAgrees(cell.substr(0, slash), t.price));
+      }
+    }
+    EXPECT_TRUE(found) << when << " " << name << " " << cell << ": no large trade of it at that market minute";
+  }
+  EXPECT_GE(rows, 6) << "rows read from the screen";
 }
 
 TEST_F(MainTimeSale, TwoHundredTradesAreKeptOneHundredFiftyShownAndDuplicatesDropped) {

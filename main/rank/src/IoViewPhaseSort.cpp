@@ -193,7 +193,7 @@ int CIoViewPhaseSort::OnCreate(LPCREATESTRUCT lpcs) {
   if (GetServerTime(now)) {
     const time_t t = static_cast<time_t>(now.GetTime());
     tm local{};
-    localtime_r(&t, &local);
+    gmtime_r(&t, &local);  // the market's fields (zone +8) kept as GMT
     m_iDayOfYear = local.tm_yday;
   }
   CBlockConfig::Instance()->AddListener(this);

@@ -381,7 +381,7 @@ void CIoViewPhaseSort::OnTimer(UINT_PTR nIDEvent) {
     GetServerTime(now);
     const time_t t = static_cast<time_t>(now.GetTime());
     tm local{};
-    localtime_r(&t, &local);
+    gmtime_r(&t, &local);  // the market's fields (zone +8) kept as GMT
     if (local.tm_yday != m_iDayOfYear) {
       m_iDayOfYear = local.tm_yday;
       CRect title;

@@ -305,7 +305,7 @@ CString QuoteTimeText(const CRealtimePrice& q, bool bWithDate) {
   const time_t t = static_cast<time_t>(q.m_TimeCurrent.m_time.m_time);
   if (t == 0) return CString(u"-");
   struct tm tmv {};
-  localtime_r(&t, &tmv);
+  gmtime_r(&t, &tmv);  // the market's fields (zone +8) kept as GMT
   CString s;
   if (bWithDate)
     s.Format(u"%02d/%02d %02d:%02d:%02d", tmv.tm_mon + 1, tmv.tm_mday, tmv.tm_hour, tmv.tm_min, tmv.tm_sec);

@@ -135,6 +135,8 @@ class CIoViewTimeSaleRank : public CIoViewBase {
   int m_iBlockId = 0;
   std::vector<std::unique_ptr<T_Tab>> m_aTabs;
   CGridCtrlNormalSys* m_pFocusedGrid = nullptr;
+  // a merch chosen elsewhere over the shown rows: its row stays selected, or none
+  bool m_bMerchChosen = false;
   CTimeSalePeriodData m_Figures;
   CXScrollBar* m_pHScrollBar = nullptr;
   CNCButton m_BtnLabel;

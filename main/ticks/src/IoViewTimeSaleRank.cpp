@@ -138,7 +138,8 @@ void CIoViewTimeSaleRank::T_Tab::SetMerchs(const CArray<CMerch*>& aMerchs) {
   m_aMerchs.Copy(aMerchs);
   m_Grid.SetRowCount(m_Grid.GetFixedRowCount() + static_cast<int>(m_aMerchs.GetSize()));
   m_Grid.AutoSizeRows();
-  if (m_aMerchs.GetSize() > 0 && !m_Grid.GetSelectedCellRange().IsValid()) {
+  const bool chosen = m_pOwner && m_pOwner->m_bMerchChosen && m_pOwner->m_pFocusedGrid == &m_Grid;
+  if (m_aMerchs.GetSize() > 0 && !m_Grid.GetSelectedCellRange().IsValid() && !chosen) {
     m_Grid.SetFocusCellRC(1, 0);
     m_Grid.SetSelectedRange(1, 0, 1, m_Grid.GetColumnCount() - 1);
   }
@@ -305,6 +306,16 @@ void CIoViewTimeSaleRank::RequestTickEx(const CArray<CMerch*>& aMerchs, int iPer
 }
 
 void CIoViewTimeSaleRank::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) {
+  // over shown rows the chosen merch is the view's: its row selected where ranked, else none, so the
+  // view's merch (the selected row's, else this one) is the one chosen, not the row highlighted before
+  for (auto& t : m_aTabs) {
+    if (&t->m_Grid != m_pFocusedGrid || !pMerch || t->m_aMerchs.GetSize() == 0 || !t->m_Grid.GetSafeHwnd()) continue;
+    m_bMerchChosen = true;
+    t->m_Grid.ResetSelectedRange();
+    for (int i = 0; i < static_cast<int>(t->m_aMerchs.GetSize()); ++i)
+      if (t->m_aMerchs[i] == pMerch) t->m_Grid.SetSelectedRange(i + 1, 0, i + 1, t->m_Grid.GetColumnCount() - 1);
+    t->m_Grid.Invalidate();
+  }
   if (pMerch == m_pMerchXml) return;
   m_pMerchXml = pMerch;
   m_iMarketIdXml = iMarketId;
@@ -511,6 +522,9 @@ BOOL CIoViewTimeSaleRank::PreTranslateMessage(MSG* pMsg) {
       }
   if (pMsg->message == WM_LBUTTONUP)
     for (auto& t : m_aTabs)
-      if (::GetFocus() == t->m_Grid.m_hWnd) m_pFocusedGrid = &t->m_Grid;
+      if (::GetFocus() == t->m_Grid.m_hWnd) {
+        m_pFocusedGrid = &t->m_Grid;
+        m_bMerchChosen = false;  // a row clicked is the view's merch again
+      }
   return CIoViewBase::PreTranslateMessage(pMsg);
 }

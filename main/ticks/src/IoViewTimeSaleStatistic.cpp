@@ -801,6 +801,12 @@ CMerch* CIoViewTimeSaleStatistic::GetIoViewMerch() {
 }
 
 void CIoViewTimeSaleStatistic::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) {
+  // over shown rows the chosen merch is the view's: its row selected where listed, else none
+  if (pMerch && m_Grid.GetSafeHwnd() && m_Grid.GetRowCount() > m_Grid.GetFixedRowCount()) {
+    m_Grid.ResetSelectedRange();
+    LocateMerch(pMerch);
+    m_Grid.Invalidate();
+  }
   if (pMerch == m_pMerchXml) return;
   m_pMerchXml = pMerch;
   m_iMarketIdXml = iMarketId;

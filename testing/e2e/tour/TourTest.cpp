@@ -760,7 +760,7 @@ class TourTest : public ::testing::TestWithParam<int> {
             for (const auto* v : now.FrontViews(row.view))
               if (v->box.left == box.left && v->box.top == box.top) {
                 truth = e2e::JudgeTruth(row.name, row.view, *v, now, market);
-                return truth.state != e2e::E_Truth::Differs;
+                return truth.state != e2e::E_Truth::Differs && !truth.bUnsettled;
               }
             return true;
           },
@@ -777,7 +777,7 @@ class TourTest : public ::testing::TestWithParam<int> {
       WaitUntil(
           [&] {
             truth = e2e::JudgeWindowTruth(row.name, window, Tree(), market);
-            return truth.state != e2e::E_Truth::Differs;
+            return truth.state != e2e::E_Truth::Differs && !truth.bUnsettled;
           },
           isKnown ? 3 : 8);
       if (std::getenv("QTERM_TOUR_TREES")) {

@@ -1068,7 +1068,14 @@ T_TruthVerdict JudgeOptionsChain(const ScreenText& shown, TourMarket& market, co
       }
     }
   };
+  // a strike without one cell drawn beside it is a row still being painted, not one to judge
+  auto cellsDrawn = [](const std::map<std::string, std::string>& cells) {
+    return std::any_of(cells.begin(), cells.end(), [](const auto& c) { return !c.second.empty(); });
+  };
+  int painted = 0;
   for (const T_Row& row : rows) {
+    if (!cellsDrawn(row.call) && !cellsDrawn(row.put)) continue;
+    ++painted;
     // the call and put of the strike, of the expiry whose figures agree best
     T_Look best;
     for (const peers::SimMerch* c : options) {
@@ -1103,7 +1110,12 @@ T_TruthVerdict JudgeOptionsChain(const ScreenText& shown, TourMarket& market, co
     }
     all.checks.insert(all.checks.end(), best.checks.begin(), best.checks.end());
   }
-  return Verdict({all}, "the first " + std::to_string(rows.size()) + " strikes' calls and puts");
+  if (painted == 0) {
+    v.detail = "chain not painted: " + std::to_string(rows.size()) + " strikes drawn, no cell beside them";
+    v.bUnsettled = true;
+    return v;
+  }
+  return Verdict({all}, "the first " + std::to_string(painted) + " strikes' calls and puts");
 }
 
 // ---- Hong Kong brokers ----

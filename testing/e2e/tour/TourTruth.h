@@ -66,6 +66,7 @@ enum class E_Truth { Agrees, Differs, NotJudged };
 struct T_TruthVerdict {
   E_Truth state = E_Truth::NotJudged;
   std::string detail;  // the figures compared and the moment, what differs, or why not judged
+  bool bUnsettled = false;  // caught while still being drawn: worth another look
 };
 
 // Judges the figures of a view of the tree (its drawn texts) at the terminal's

@@ -358,6 +358,24 @@ TEST_F(TourTruthTest, AnOptionsRowAgreesAndAPairOutOfItsBoundsIsNamed) {
   EXPECT_EQ(bounds.state, E_Truth::Differs) << bounds.detail;
   EXPECT_NE(bounds.detail.find("parity order"), std::string::npos) << bounds.detail;
   EXPECT_NE(bounds.detail.find("put 成交 shown " + Fixed(dear, 2)), std::string::npos) << bounds.detail;
+  // caught half-painted, the strikes drawn and no cell beside them: not painted yet, worth another
+  // look, not every strike "no option of that strike"
+  WindowTree::T_View bare{33382, "CIoViewOptionsReport", true, true, e2e::T_Box{0, 0, 1200, 600}, {}, {}};
+  for (const auto& [x, t, y] : {std::tuple{100, "涨跌", 20}, {200, "成交(量)", 20}, {400, "行使价", 20}, {600, "成交(量)", 20}})
+    bare.texts.push_back({e2e::T_Box{x, y, x + 80, y + 16}, 16, t});
+  for (int r = 0; r < 3; ++r)
+    bare.texts.push_back({e2e::T_Box{400, 50 + 30 * r, 480, 66 + 30 * r}, 16, Fixed(call->strike + r, 1)});
+  const auto unpainted = e2e::JudgeTruth("期权", 33382, bare, m_tree, m_market);
+  EXPECT_EQ(unpainted.state, E_Truth::NotJudged) << unpainted.detail;
+  EXPECT_TRUE(unpainted.bUnsettled) << unpainted.detail;
+  EXPECT_EQ(unpainted.detail.rfind("chain not painted", 0), 0u) << unpainted.detail;
+  // a painted row of a strike the market has no option of is still named
+  WindowTree::T_View stray = view(p.last);
+  for (auto& t : stray.texts)
+    if (t.text == Fixed(call->strike, 1)) t.text = Fixed(call->strike + 0.3, 1);
+  const auto none = e2e::JudgeTruth("期权", 33382, stray, m_tree, m_market);
+  EXPECT_EQ(none.state, E_Truth::Differs) << none.detail;
+  EXPECT_NE(none.detail.find("no option of that strike"), std::string::npos) << none.detail;
 }
 
 // 分时查价 as the tool bar's window draws it: the newest page of the trades it holds, and each side's

@@ -10,6 +10,7 @@
 #include "BlockManager.h"
 #include "FaceScheme.h"
 #include "FormulaLib.h"
+#include "DlgShowDetailInfo.h"
 #include "FloatFormat.h"
 #include "FrameBars.h"
 #include "HotKeyActions.h"
@@ -19,10 +20,13 @@
 #include "IoViewKLine.h"
 #include "IoViewTypes.h"
 #include "IoViewStarry.h"
+#include "IoViewTimeSaleRank.h"
 #include "KeyBoardDlg.h"
 #include "Language.h"
 #include "MPIChildFrame.h"
 #include "MessageBoxFront.h"
+#include "MonitorInstall.h"
+#include "NewTBChildWnd.h"
 #include "NewTBWnd.h"
 #include "PathFactory.h"
 #include "PgfManager.h"
@@ -590,6 +594,57 @@ bool ShownOfType(HWND hParent, const std::string& StrType) {
     if (ShownOfType(h, StrType)) return true;
   }
   return false;
+}
+
+// After the 资金排名 page's rows, a code typed then the tool bar's 分笔明细 (8012) and 分价表 (8013):
+// the detail window shows the code typed, the merch of the view the spirit moved to.
+TEST_F(ViewRoads, TheToolBarsDetailWindowShowsTheCodeTypedAfterTheFundRanking) {
+  InstallMonitorHooks();  // as the program's start has them
+  CNewTBWnd* bar = CFrameBars::Get().GetMainToolBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(m_pFrame->OpenPage(u"资金排名"), nullptr);
+  Pump();
+  auto* ranking = dynamic_cast<CIoViewTimeSaleRank*>(ViewOfTypeOnActivePage(33386));
+  ASSERT_NE(ranking, nullptr);
+  // the rows come with the first ranking's top row highlighted
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        const CArray<CMerch*>& rows = ranking->GetTab(0).m_aMerchs;
+        return rows.GetSize() > 0 && ranking->GetIoViewMerch() == rows[0];
+      },
+      30000))
+      << "the ranking's rows stayed empty";
+  // a share of the market that the first ranking does not list
+  CString code;
+  for (const peers::SimMerch* m : m_pQuotes->Market().MerchsOf(1)) {
+    bool ranked = false;
+    for (INT_PTR i = 0; i < ranking->GetTab(0).m_aMerchs.GetSize(); ++i)
+      ranked = ranked || ranking->GetTab(0).m_aMerchs[i]->m_StrMerchCode == qtstr::FromUtf8(m->code);
+    if (!ranked && code.IsEmpty()) code = qtstr::FromUtf8(m->code);
+  }
+  ASSERT_FALSE(code.IsEmpty());
+  for (UINT command : {8012u, 8013u}) {
+    SCOPED_TRACE(command);
+    m_pFrame->SetFocus();
+    for (int i = 0; i <= code.GetLength(); ++i) {
+      HWND to = m_pFrame->m_hWnd;
+      if (CWnd* dlg = m_pFrame->GetKeySpiritDlg()) to = static_cast<CKeyBoardDlg*>(dlg)->GetEdit().m_hWnd;
+      ::PostMessageW(to, WM_KEYDOWN, i < code.GetLength() ? static_cast<WPARAM>(code[i]) : VK_RETURN, 1);
+      Pump();
+    }
+    Pump();
+    // the button as the row hands it on
+    bar->GetRow()->SendMessage(WM_COMMAND, command, 0);
+    Pump();
+    auto* detail = dynamic_cast<CDlgShowDetailInfo*>(m_pFrame->GetDetailInfoDlg());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_TRUE(detail->IsWindowVisible());
+    ASSERT_NE(detail->GetMerch(), nullptr);
+    EXPECT_EQ(detail->GetMerch()->m_StrMerchCode, code) << "the ranking's highlighted row taken instead";
+    detail->SendMessage(WM_CLOSE);
+    ASSERT_NE(m_pFrame->OpenPage(u"资金排名"), nullptr);
+    Pump();
+  }
 }
 
 // Each dialog row's road taken in the frame: the caption item's or tool-bar
