@@ -904,8 +904,7 @@ bool WriteShortestNumbers(const std::string& from, const std::string& to, const 
       // copied as compressed: the sizes and check sum come from the entry
       ok = zipOpenNewFileInZip2_64(out, name, &zi, nullptr, 0, nullptr, 0, nullptr, method, level, 1,
                                    info.uncompressed_size >= 0xffffffffu) == ZIP_OK &&
-           (bytes.empty() ||
-            zipWriteInFileInZip(out, bytes.data(), static_cast<unsigned>(bytes.size())) == ZIP_OK) &&
+           (bytes.empty() || zipWriteInFileInZip(out, bytes.data(), static_cast<unsigned>(bytes.size())) == ZIP_OK) &&
            zipCloseFileInZipRaw64(out, info.uncompressed_size, info.crc) == ZIP_OK;
     }
   }
