@@ -202,7 +202,8 @@ DWORD CEtcXmlConfig::Initialize() {
     bounds.utf8Only = keepUnreadable;
     const XmlReadResult read = ReadXmlFile(doc, path, TIXML_ENCODING_UTF8, bounds);
     if (read == XmlReadResult::TooDeep || read == XmlReadResult::TooLarge)
-      OutputDebugStringA(("etcConfig: " + qtstr::ToUtf8(path) + ": " + XmlReadResultText(read) + ", refused\n").c_str());
+      OutputDebugStringA(
+          ("etcConfig: " + qtstr::ToUtf8(path) + ": " + XmlReadResultText(read) + ", refused\n").c_str());
     if (read != XmlReadResult::Ok) {
       // Unreadable or broken: start afresh, keeping a broken private file
       // aside before a write replaces it.

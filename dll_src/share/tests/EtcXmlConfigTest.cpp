@@ -203,7 +203,8 @@ TEST_F(EtcConfigTest, APrivateFileWithBytesThatAreNotUtf8IsRefusedBeforeItIsWrit
     if (e.path().filename().string().rfind("etcConfig.xml.bad-", 0) == 0) kept.push_back(qtest::ReadFile(e.path()));
   EXPECT_EQ(kept, std::vector<std::string>{bytes});
   size_t named = 0;
-  for (const T_RefusedNote& n : TakeRefusedFiles()) named += n.m_File.filename() == "etcConfig.xml" && !n.m_Kept.empty();
+  for (const T_RefusedNote& n : TakeRefusedFiles())
+    named += n.m_File.filename() == "etcConfig.xml" && !n.m_Kept.empty();
   EXPECT_EQ(named, 1u);
   // the next start reads what was written, and refuses nothing
   Config again;
