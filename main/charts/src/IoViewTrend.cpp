@@ -6,6 +6,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "AbsCenterManager.h"
 #include "ChartAttributes.h"
