@@ -1,5 +1,6 @@
 // custom_blocks.xml from outside: the reader never fails unsafely, a refused
-// text changes nothing, and what it keeps has unrepeated, named blocks.
+// text changes nothing, what it keeps has unrepeated, named blocks, and what it
+// keeps is written and read back to the same text.
 #include <cstdint>
 #include <cstdlib>
 #include <set>
@@ -23,5 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::set<CString> names;
   for (const T_Block& b : blocks)
     if (b.m_StrName.IsEmpty() || !names.insert(b.m_StrName).second || !b.m_aMerchs.IsEmpty()) std::abort();
+  if (!read) return 0;
+  const std::string text = mgr->FileText();
+  mgr->Reset();
+  if (!mgr->LoadFromBytes(text, nullptr) || mgr->FileText() != text) std::abort();
   return 0;
 }

@@ -1,5 +1,6 @@
-// user_blocks.xml from outside: the reader never fails unsafely, and what it
-// keeps has unique, non-empty names.
+// user_blocks.xml from outside: the reader never fails unsafely, what it keeps
+// has unique, non-empty names, and what it keeps is written and read back to
+// the same text.
 #include <cstdint>
 #include <cstdlib>
 #include <set>
@@ -28,5 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CArray<CHotKey, CHotKey&> keys;
   mgr->BuildUserBlockHotKeyList(keys);
   if (keys.GetSize() != mgr->GetBlockCount()) std::abort();
+  const std::string text = mgr->FileText();
+  mgr->Reset();
+  if (!mgr->LoadFromBytes(text, &tree) || mgr->FileText() != text) std::abort();
   return 0;
 }

@@ -1,7 +1,10 @@
 #include "TradeServer.h"
 
+#include <cmath>
 #include <cstring>
 
+#include "AfxString.h"
+#include "QuoteMarket.h"
 #include "TradeFrame.h"
 
 namespace peers {
@@ -100,6 +103,62 @@ void TradeServer::SeedHoldings(CTradeSimulator& sim, const CString& account) {
   sim.SubmitOrder(r);
 }
 
+void TradeServer::SetQuoteMarket(const QuoteMarket* market) {
+  market_ = market;
+  shares_.clear();
+  if (!market) return;
+  for (const SimMerch* m : market->MerchsOf(kShareMarket)) {
+    if (m->kind != SimKind::Stock) continue;
+    T_TradeCommodity c;
+    c.commodityCode = qtstr::FromUtf8(m->code);
+    c.commodityName = qtstr::FromUtf8(m->shortName.empty() ? m->name : m->shortName);
+    c.unitText = c.unitTextAlt = u"100";
+    c.tickSize = 0.01;
+    c.marginAlgorithm = 1;
+    c.marginRatio = 1;  // paid whole
+    c.feeAlgorithm = 1;
+    c.feeRatio = 0.0003;
+    c.feeCollection = 3;
+    c.deferralAlgorithm = 1;
+    c.status = 1;
+    c.maxLotsPerOrder = 100;
+    c.minLotsPerOrder = 1;
+    c.maxHolding = 1000;
+    c.stopDistance1 = 10;
+    c.stopDistance2 = 20;
+    c.limitOffsetBuy = 5;
+    c.limitOffsetSell = 5;
+    c.defaultSpread = 50;
+    c.fallbackLast = c.fallbackBuy = c.fallbackSell = std::round(m->basePrice * 100) / 100;
+    c.stopRule = u"1";
+    c.priceMode = u"0";  // bought at the ask, sold at the bid
+    sim_.AddCommodity(c);
+    shares_.push_back(m->index);
+  }
+  PriceShares();
+}
+
+void TradeServer::PriceShares() {
+  if (!market_) return;
+  for (size_t i : shares_) {
+    const SimMerch& m = market_->Merchs()[i];
+    const SimQuote q = market_->Quote(i);
+    // in the merch's decimals, as the quote server's prices read
+    const double scale = std::pow(10.0, m.decimals);
+    auto price = [scale](float p) { return std::round(static_cast<double>(p) * scale) / scale; };
+    const double last = price(q.last > 0 ? q.last : q.prevClose);
+    if (last <= 0) continue;
+    T_TradeQuote t;
+    t.commodityCode = qtstr::FromUtf8(m.code);
+    t.lastPrice = last;
+    t.buyPrice = q.ask[0].price > 0 ? price(q.ask[0].price) : last;
+    t.sellPrice = q.bid[0].price > 0 ? price(q.bid[0].price) : last;
+    t.highPrice = q.high > 0 ? price(q.high) : last;
+    t.lowPrice = q.low > 0 ? price(q.low) : last;
+    sim_.SetQuote(t);
+  }
+}
+
 void TradeServer::SetAnswerAccount(const CString& account) {
   std::lock_guard<std::mutex> g(holdingsMutex_);
   answerAccount_ = account;
@@ -130,6 +189,7 @@ void TradeServer::Serve(Connection& c) {
     uint16_t kind = 0;
     uint32_t serial = 0;
     if (tradeframe::CutFrame(frame, size, kind, serial) != tradeframe::Cut::Whole) return;
+    PriceShares();  // an order or a quote list at the market's price of now
     service.SetRefuseLogin(refuseLogin_);
     service.SetQuotePush(quotesFromServer_ ? u"0" : u"1");
     // a demo account's first log-in opens it with the demo holdings

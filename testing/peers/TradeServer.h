@@ -8,11 +8,15 @@
 #include <mutex>
 #include <set>
 
+#include <vector>
+
 #include "LoopbackServer.h"
 #include "TradeService.h"
 #include "TradeSimulator.h"
 
 namespace peers {
+
+class QuoteMarket;
 
 // By default the server is the one scripts/run gives a user: the two
 // commodities with quotes, any account logging in, the prices from this
@@ -35,6 +39,13 @@ class TradeServer : public LoopbackServer {
   static constexpr const char16_t* kDemoAccount = u"demo.guest";
   static constexpr const char16_t* kDemoRealAccount = u"880001";
   void AddDemoAccount(const CString& account);
+  // Lists the market's 东湾A股 shares beside the demo commodities, under their own
+  // codes (the quote server's trade codes) and names, in lots of 100 paid whole, each
+  // priced at the market's quote whenever a request comes (bid and ask, the last
+  // price, the day's high and low; the close before the first trade). Call before
+  // Start; the market outlives the server.
+  void SetQuoteMarket(const QuoteMarket* market);
+  static constexpr uint16_t kShareMarket = 1;
 
   CTradeSimulator& Simulator() { return sim_; }
   CTradeUserTable& Users() { return users_; }
@@ -60,7 +71,12 @@ class TradeServer : public LoopbackServer {
   void Serve(Connection& c) override;
 
  private:
+  // The listed shares' quotes from the market, into the simulator.
+  void PriceShares();
+
   CTradeSimulator sim_;
+  const QuoteMarket* market_ = nullptr;
+  std::vector<size_t> shares_;  // indices into market_->Merchs()
   CTradeUserTable users_;
   std::atomic<bool> refuseLogin_{false};
   std::atomic<bool> dropAfterOrder_{false};

@@ -205,7 +205,15 @@ void CEtcXmlConfig::ForgetUser() {
 DWORD CEtcXmlConfig::Initialize() {
   auto load = [](TiXmlDocument& doc, const CString& path, bool keepUnreadable) -> TiXmlElement* {
     doc.Clear();
-    if (!LoadTiXmlDoc(doc, path.GetString(), TIXML_ENCODING_UTF8)) {
+    // The private file is written back: bytes that are not UTF-8 (in an unquoted value TinyXML takes
+    // them) would be written so that the next read refuses the whole file, so they refuse it now.
+    XmlReadBounds bounds;
+    bounds.utf8Only = keepUnreadable;
+    const XmlReadResult read = ReadXmlFile(doc, path, TIXML_ENCODING_UTF8, bounds);
+    if (read == XmlReadResult::TooDeep || read == XmlReadResult::TooLarge)
+      OutputDebugStringA(
+          ("etcConfig: " + qtstr::ToUtf8(path) + ": " + XmlReadResultText(read) + ", refused\n").c_str());
+    if (read != XmlReadResult::Ok) {
       // Unreadable or broken: start afresh, keeping a broken private file
       // aside before a write replaces it.
       if (keepUnreadable && _waccess(path.GetString(), 0) == 0)

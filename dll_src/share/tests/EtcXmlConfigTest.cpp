@@ -184,6 +184,37 @@ TEST_F(EtcConfigTest, BrokenPrivateFileIsKeptAside) {
   EXPECT_EQ(named, 2u);
 }
 
+// An unquoted value holding bytes that are not UTF-8 was taken, then written
+// back so that the next start refused the file: every setting written since was
+// lost. The file is refused at once, kept aside and named; what is written reads.
+TEST_F(EtcConfigTest, APrivateFileWithBytesThatAreNotUtf8IsRefusedBeforeItIsWrittenUnreadable) {
+  const std::string bytes =
+      "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA><Face><Size v=\xfe\xc6\xdd\xe2/></Face>"
+      "<S><K v=\"1\" /></S></XMLDATA>\n";
+  ASSERT_TRUE(qtest::WriteFile("private/u1/CONFIG/etcConfig.xml", bytes));
+  TakeRefusedFiles();
+  {
+    Config cfg;
+    cfg.SetUserName(u"u1");
+    ASSERT_EQ(cfg.WriteEtcConfig(u"S", u"Later", u"written"), 1u);
+  }
+  std::vector<std::string> kept;
+  for (const auto& e : fs::directory_iterator("private/u1/CONFIG"))
+    if (e.path().filename().string().rfind("etcConfig.xml.bad-", 0) == 0) kept.push_back(qtest::ReadFile(e.path()));
+  EXPECT_EQ(kept, std::vector<std::string>{bytes});
+  size_t named = 0;
+  for (const T_RefusedNote& n : TakeRefusedFiles())
+    named += n.m_File.filename() == "etcConfig.xml" && !n.m_Kept.empty();
+  EXPECT_EQ(named, 1u);
+  // the next start reads what was written, and refuses nothing
+  Config again;
+  again.SetUserName(u"u1");
+  CString v;
+  EXPECT_EQ(again.ReadEtcConfig(u"S", u"Later", nullptr, v), 1u);
+  EXPECT_EQ(v, CString(u"written"));
+  EXPECT_TRUE(TakeRefusedFiles().empty());
+}
+
 TEST(XmlNesting, TheScanCountsElementsOnly) {
   // clang-format off
   struct Case { const char* text; size_t depth; } cases[] = {

@@ -226,7 +226,10 @@ void CIoViewChart::IndexToolBarToXml(TiXmlElement& e) {
       for (const auto& [name, member] : kTabColourAttrs)
         if (!(s.*member).IsEmpty()) SetTextAttr(c, name, s.*member);
     } else {
-      SetTextAttr(c, KIoViewChartIndexName, b.GetCaption());
+      // the formula's name, which the read looks up (the caption is in the user's language: "狙擊手")
+      const INT_PTR at = id - kFirstTabId;
+      SetTextAttr(c, KIoViewChartIndexName,
+                  at >= 0 && at < m_aDefaultIndexNames.GetSize() ? m_aDefaultIndexNames[at] : b.GetCaption());
     }
     if (!b.GetValue().IsEmpty()) SetTextAttr(c, KIoViewChartIndexDefName, b.GetValue());
     bar.InsertEndChild(c);

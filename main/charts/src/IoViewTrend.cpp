@@ -6,6 +6,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "AbsCenterManager.h"
 #include "ChartAttributes.h"
@@ -191,8 +192,9 @@ void CIoViewTrend::RestoreRegionLayout() {
     m_aStoredIndexRegions.RemoveAll();
     const int h = GetClientHeightForLayout();
     for (INT_PTR i = 0; i < m_aRegionHeightRatios.GetSize(); ++i) {
-      m_aStoredRegionHeights.Add(static_cast<long>(m_aRegionHeightRatios[i] * h));
-      m_aStoredRegionRatios.Add(m_aRegionHeightRatios[i]);
+      // the height rounded (cut from the ratio, a region lost a pixel at each save and opening)
+      m_aStoredRegionHeights.Add(std::lround(m_aRegionHeightRatios[i] * h));
+      m_aStoredRegionRatios.Add(0.0);
       m_aStoredIndexRegions.Add(static_cast<long>(i + 1));
     }
     for (INT_PTR i = 0; i < m_aRegionHeightRatios.GetSize(); ++i) AddSubRegion(true, true);

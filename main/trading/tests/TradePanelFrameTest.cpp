@@ -16,6 +16,7 @@
 #include "LoginFiles.h"
 #include "MainFrameTestSupport.h"
 #include "MyControlBar.h"
+#include "QuoteServer.h"
 #include "ServiceDispose.h"
 #include "SignonGate.h"
 #include "SignonGateHelper.h"
@@ -31,7 +32,10 @@ namespace {
 
 class TradePanelFrame : public MainFrameTest {
  protected:
-  void SetUp() override {
+  void SetUp() override { SetUpFrame(false); }
+  // With bOnTheMarket the frame is logged in to the quote server and the trade
+  // server lists its shares, as qterm-servers runs them.
+  void SetUpFrame(bool bOnTheMarket) {
     MainFrameTest::SetUp();
     CDlgTip::SetRunner([](CDlgTip&) -> INT_PTR { return IDOK; });
     CDlgCloseTradeTip::SetRunner([](CDlgCloseTradeTip&) -> INT_PTR { return IDOK; });
@@ -48,11 +52,15 @@ class TradePanelFrame : public MainFrameTest {
 
     // as qterm-servers runs it, but knowing its users: the panel must send the session code
     m_trade.SetAnyAccount(false);
+    if (bOnTheMarket) {
+      ASSERT_TRUE(m_quotes.Start());
+      m_trade.SetQuoteMarket(&m_quotes.Market());
+    }
     ASSERT_TRUE(m_trade.Start());
     qinstall::T_Servers servers;
     servers.trade = "127.0.0.1:" + std::to_string(m_trade.Port());
     ASSERT_EQ(qinstall::WriteServerFiles(InstallDir(), servers), "");
-    ASSERT_TRUE(CreateFrame());
+    ASSERT_TRUE(bOnTheMarket ? CreateLoggedInFrame(m_quotes) : CreateFrame());
   }
   void TearDown() override {
     if (m_pFrame && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
@@ -70,6 +78,7 @@ class TradePanelFrame : public MainFrameTest {
   }
 
   peers::HttpServicePeer m_signon;
+  peers::QuoteServer m_quotes;  // (outlives the trade server, which reads its market)
   peers::TradeServer m_trade;
 };
 
@@ -384,6 +393,92 @@ TEST_F(TradePanelFrame, CtrlF12OpensTheQuickOrderForTheActiveViewsMerch) {
   EXPECT_FALSE(quick.IsButtonEnabled(IDC_QUICK_SELL));
   EXPECT_EQ(quick.GetButton(IDC_QUICK_BUY)->GetSubCaption(), u"0.0");
   EXPECT_EQ(quick.GetButton(IDC_QUICK_SELL)->GetSubCaption(), u"0.0");
+  view->m_pMerchXml = nullptr;
+}
+
+class TradePanelOnTheMarket : public TradePanelFrame {
+ protected:
+  void SetUp() override { SetUpFrame(true); }
+};
+
+// The quick order showed 不可交易 on every chart: the trade server listed only
+// commodities the quote market does not have. Now a share on a K-line is
+// quick-ordered under its own name at the market's prices, and a buy fills at
+// the market's ask.
+TEST_F(TradePanelOnTheMarket, CtrlF12QuickOrdersTheShareOnTheChartAtTheMarketsPrices) {
+  CAbsCenterManager& c = m_pHarness->Center();
+  m_trade.Users().AddUser(c.GetUserName(), qtstr::FromUtf8(c.GetServiceDispose()->GetSessionCodeUtf8()));
+  CMerch* share = nullptr;
+  ASSERT_TRUE(c.GetMerchManager().FindMerch(u"600007", peers::TradeServer::kShareMarket, share) && share);
+  const peers::SimMerch* truth = m_quotes.Market().Find(peers::TradeServer::kShareMarket, "600007");
+  ASSERT_NE(truth, nullptr);
+  CMPIChildFrame* page = OpenPage();
+  ASSERT_NE(page, nullptr);
+  CTestView* view = AddView(PaneOf(page), RUNTIME_CLASS(CIoViewKLine));
+  ASSERT_NE(view, nullptr);
+  view->m_pMerchXml = share;
+  Pump(30);
+  ASSERT_EQ(m_pFrame->GetActiveIoView(), view);
+  BYTE saved[256] = {};
+  GetKeyboardState(saved);
+  auto ctrlF12 = [&] {
+    BYTE state[256] = {0};
+    state[VK_CONTROL] = 0x80;
+    SetKeyboardState(state);
+    MSG m{};
+    m.hwnd = view->m_hWnd;
+    m.message = WM_KEYDOWN;
+    m.wParam = VK_F12;
+    const BOOL taken = m_pFrame->PreTranslateMessage(&m);
+    SetKeyboardState(saved);
+    Pump(50);
+    return taken;
+  };
+  ASSERT_TRUE(ctrlF12());  // the panel comes up for its log-in
+  CTradeContainerWnd* panel = m_pFrame->GetTradeContainer(1);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(tradetest::PumpUntil([&] { return panel->GetLoginState() == kTradeLoggedIn; }));
+  auto quoted = [&] {
+    for (const T_TradeQuote& q : *panel->GetQuotes())
+      if (q.commodityCode == u"600007") return true;
+    return false;
+  };
+  ASSERT_TRUE(tradetest::PumpUntil(quoted));
+
+  CDlgTradeBidContainer* bids = panel->GetBidContainer();
+  CDlgQuickOrder& quick = bids->GetQuickOrder();
+  ASSERT_TRUE(ctrlF12());
+  ASSERT_TRUE(bids->IsQuickOrderVisible());
+  EXPECT_EQ(quick.GetTradeCode(), u"600007");
+  EXPECT_EQ(quick.GetControlText(IDC_QUICK_NAME), qtstr::FromUtf8(truth->shortName));
+  ASSERT_TRUE(quick.IsButtonEnabled(IDC_QUICK_BUY));
+  EXPECT_TRUE(quick.IsButtonEnabled(IDC_QUICK_SELL));
+  // the market stands still in the test: its quote now is the one the trade server priced
+  const peers::SimQuote q = m_quotes.Market().Quote(truth->index);
+  ASSERT_GT(q.ask[0].price, 0);
+  ASSERT_GT(q.bid[0].price, 0);
+  CString ask, bid;
+  ask.Format(u"%.2f", q.ask[0].price);
+  bid.Format(u"%.2f", q.bid[0].price);
+  EXPECT_EQ(quick.GetButton(IDC_QUICK_BUY)->GetSubCaption(), ask);
+  EXPECT_EQ(quick.GetButton(IDC_QUICK_SELL)->GetSubCaption(), bid);
+
+  // bought as shown, in the account the panel logged in to
+  quick.ClickButton(IDC_QUICK_BUY);
+  const CString account = c.GetUserName();
+  auto held = [&] {
+    for (const T_TradePositionDetail& d : m_trade.Simulator().PositionDetails(account))
+      if (d.commodityCode == u"600007") return true;
+    return false;
+  };
+  ASSERT_TRUE(tradetest::PumpUntil(held));
+  for (const T_TradePositionDetail& d : m_trade.Simulator().PositionDetails(account))
+    if (d.commodityCode == u"600007") {
+      EXPECT_EQ(d.direction, u"B");
+      CString open;
+      open.Format(u"%.2f", d.openPrice);
+      EXPECT_EQ(open, ask);
+    }
   view->m_pMerchXml = nullptr;
 }
 

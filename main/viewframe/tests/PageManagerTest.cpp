@@ -421,6 +421,48 @@ TEST_F(PageManager, ViewsOfUnknownAndUnbuiltTypesAreKeptAndWrittenBackUnchanged)
   EXPECT_EQ(q2->GetManager().GetViewCount(), 3);
 }
 
+// Every page the installation ships, saved as the user's copy and read again,
+// saves the same text: nothing a page holds changes across a save.
+class ShippedPages : public ViewFrameTest {
+ protected:
+  void SetUp() override {
+    ViewFrameTest::SetUp();
+    CPgfManager::DestroyInstance();
+  }
+  void TearDown() override {
+    CPgfManager::DestroyInstance();
+    ViewFrameTest::TearDown();
+  }
+};
+
+TEST_F(ShippedPages, EachPageSavedAndReadAgainSavesTheSameText) {
+  CPgfManager* m = CPgfManager::Instance();
+  m->SetFrameFactory(
+      [this, m](const CString& name, int) { return m->BuildChildFrame(m_pTemplate, IDR_TEST_PAGE, name, nullptr); });
+  m->SetUser(kUser);
+  const std::filesystem::path own =
+      InstallDir() / qtstr::ToUtf8(CPathFactory::GetPrivateWorkspacePath(kUser)).substr(2);
+  int pages = 0;
+  for (const auto& e : std::filesystem::directory_iterator(InstallDir() / "workspace")) {
+    if (e.path().extension() != ".pgf") continue;
+    T_PgfFileInfo info;
+    ASSERT_TRUE(CPgfManager::ReadPgfFileInfo(qtstr::FromUtf8(e.path().string()), info, true)) << e.path();
+    CMPIChildFrame* f = m->OpenPgf(info.strName, 0, 0, u"", 0);
+    ASSERT_NE(f, nullptr) << e.path();
+    Pump();
+    ASSERT_TRUE(m->SavePgf(info.strName, f)) << e.path();
+    const std::string first = qtest::ReadFile(own / e.path().filename());
+    ASSERT_FALSE(first.empty()) << e.path();
+    CMPIChildFrame* g = m->OpenPgf(info.strName, 1, 0, u"", 0);
+    ASSERT_NE(g, nullptr) << e.path();
+    Pump();
+    ASSERT_TRUE(m->SavePgf(info.strName, g)) << e.path();
+    EXPECT_EQ(qtest::ReadFile(own / e.path().filename()), first) << e.path();
+    ++pages;
+  }
+  EXPECT_GT(pages, 0);
+}
+
 TEST_F(PageManager, PageBoundsCountViewsTabsAndPanes) {
   auto many = [](const char* element, int n) {
     std::string s = "<ChildFrame>";

@@ -86,6 +86,8 @@ class CUserBlockManager : public CBlockManager, public CSubjectUserBlock {
   // Reads a file's text; false (nothing changed) when it is not one.
   bool LoadFromBytes(const std::string& bytes, const CMerchManager* pMerchs);
   bool SaveToFile() const;
+  // What SaveToFile writes.
+  std::string FileText() const;
   CString GetFilePath() const { return m_StrPath; }
   // Forgets every block and the file (nothing is written).
   void Reset();
@@ -164,6 +166,8 @@ class CCustomBlockManager : public CBlockManager {
   // Reads a file's text; false (nothing changed) when it is not one.
   bool LoadFromBytes(const std::string& bytes, const CMerchManager* pMerchs);
   bool SaveToFile() const;
+  // What SaveToFile writes.
+  std::string FileText() const;
   CString GetFilePath() const { return m_StrPath; }
   // Forgets every block and the file (nothing is written).
   void Reset();

@@ -262,9 +262,11 @@ bool WriteBlockFile(const CString& StrPath, const std::string& text) {
 }
 }  // namespace
 
+std::string CUserBlockManager::FileText() const { return BlockFileText(m_aBlocks, m_mapUnresolved); }
+
 bool CUserBlockManager::SaveToFile() const {
   if (m_StrPath.IsEmpty()) return false;
-  return WriteBlockFile(m_StrPath, BlockFileText(m_aBlocks, m_mapUnresolved));
+  return WriteBlockFile(m_StrPath, FileText());
 }
 
 bool CUserBlockManager::Changed(E_UserBlockUpdate eKind, bool bSave, bool bNotify) {
@@ -523,9 +525,11 @@ bool CCustomBlockManager::Construct(const CString& StrUser, const CMerchManager*
   return true;
 }
 
+std::string CCustomBlockManager::FileText() const { return BlockFileText(m_aBlocks, m_mapUnresolved); }
+
 bool CCustomBlockManager::SaveToFile() const {
   if (m_StrPath.IsEmpty()) return false;
-  return WriteBlockFile(m_StrPath, BlockFileText(m_aBlocks, m_mapUnresolved));
+  return WriteBlockFile(m_StrPath, FileText());
 }
 
 bool CCustomBlockManager::AddCustomBlock(const T_Block& Block) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include <tinyxml.h>
 #include <unzip.h>
 #include <xlsxwriter.h>
+#include <zip.h>
 
 #include "CodePage.h"
 #include "FileSystem.h"
@@ -809,6 +811,108 @@ bool WriteSheet(const Sheet& sheet, lxw_worksheet* ws, Formats& formats, std::st
   return true;
 }
 
+// The shortest text that reads back as the value ("9.05", where the writer's
+// 16 digits give 9.050000000000001 and can miss a value that needs 17).
+std::string ShortestNumber(double value) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value);
+  return std::string(buf, r.ptr);
+}
+
+// A sheet part with each number cell's value written as the model's value in
+// its shortest text (the writer's own text otherwise).
+std::string ShortestNumbersInSheet(const std::string& xml, const Sheet& sheet) {
+  std::string out;
+  out.reserve(xml.size());
+  size_t at = 0;
+  for (;;) {
+    const size_t open = xml.find("<c r=\"", at);
+    if (open == std::string::npos) break;
+    const size_t refStart = open + 6;
+    const size_t refEnd = xml.find('"', refStart);
+    const size_t tagEnd = refEnd == std::string::npos ? refEnd : xml.find('>', refEnd);
+    if (tagEnd == std::string::npos) break;
+    const std::string_view tag(xml.data() + open, tagEnd - open);
+    static constexpr std::string_view kValue = "<v>";
+    size_t next = tagEnd + 1;
+    long row = 0, column = 0;
+    const Cell* cell = nullptr;
+    if (tag.find(" t=\"") == std::string_view::npos && tag.back() != '/' &&
+        xml.compare(tagEnd + 1, kValue.size(), kValue) == 0 &&
+        ParseRef(xml.substr(refStart, refEnd - refStart), &row, &column))
+      cell = sheet.Find(row, column);
+    const size_t valueStart = tagEnd + 1 + kValue.size();
+    const size_t valueEnd = cell ? xml.find("</v>", valueStart) : std::string::npos;
+    if (cell && cell->kind == Cell::Kind::Number && std::isfinite(cell->number) && valueEnd != std::string::npos) {
+      out.append(xml, at, valueStart - at);
+      out += ShortestNumber(cell->number);
+      next = valueEnd;
+    } else {
+      out.append(xml, at, next - at);
+    }
+    at = next;
+  }
+  out.append(xml, at, std::string::npos);
+  return out;
+}
+
+// Rewrites the written workbook's sheet parts through ShortestNumbersInSheet
+// into a new file; the other parts are copied as they are compressed.
+bool WriteShortestNumbers(const std::string& from, const std::string& to, const Book& book) {
+  unzFile in = unzOpen64(from.c_str());
+  if (!in) return false;
+  zipFile out = zipOpen64(to.c_str(), APPEND_STATUS_CREATE);
+  bool ok = out != nullptr;
+  for (int r = ok ? unzGoToFirstFile(in) : UNZ_END_OF_LIST_OF_FILE; ok && r == UNZ_OK; r = unzGoToNextFile(in)) {
+    unz_file_info64 info{};
+    char name[256];
+    if (unzGetCurrentFileInfo64(in, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
+      ok = false;
+      break;
+    }
+    zip_fileinfo zi{};
+    zi.dosDate = info.dosDate;
+    zi.internal_fa = info.internal_fa;
+    zi.external_fa = info.external_fa;
+    unsigned sheetNumber = 0;
+    const bool isSheet = std::sscanf(name, "xl/worksheets/sheet%u.xml", &sheetNumber) == 1 && sheetNumber >= 1 &&
+                         sheetNumber <= book.sheets.size() &&
+                         std::string(name) == "xl/worksheets/sheet" + std::to_string(sheetNumber) + ".xml";
+    int method = 0, level = 0;
+    if (unzOpenCurrentFile2(in, &method, &level, isSheet ? 0 : 1) != UNZ_OK) {
+      ok = false;
+      break;
+    }
+    std::string bytes;
+    char buf[1 << 15];
+    for (int n; (n = unzReadCurrentFile(in, buf, sizeof buf)) != 0;) {
+      if (n < 0) {
+        ok = false;
+        break;
+      }
+      bytes.append(buf, static_cast<size_t>(n));
+    }
+    if (unzCloseCurrentFile(in) != UNZ_OK) ok = false;
+    if (!ok) break;
+    if (isSheet) {
+      bytes = ShortestNumbersInSheet(bytes, book.sheets[sheetNumber - 1]);
+      ok = zipOpenNewFileInZip64(out, name, &zi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION,
+                                 bytes.size() >= 0xffffffffu) == ZIP_OK &&
+           zipWriteInFileInZip(out, bytes.data(), static_cast<unsigned>(bytes.size())) == ZIP_OK &&
+           zipCloseFileInZip(out) == ZIP_OK;
+    } else {
+      // copied as compressed: the sizes and check sum come from the entry
+      ok = zipOpenNewFileInZip2_64(out, name, &zi, nullptr, 0, nullptr, 0, nullptr, method, level, 1,
+                                   info.uncompressed_size >= 0xffffffffu) == ZIP_OK &&
+           (bytes.empty() || zipWriteInFileInZip(out, bytes.data(), static_cast<unsigned>(bytes.size())) == ZIP_OK) &&
+           zipCloseFileInZipRaw64(out, info.uncompressed_size, info.crc) == ZIP_OK;
+    }
+  }
+  if (out && zipClose(out, nullptr) != ZIP_OK) ok = false;
+  unzClose(in);
+  return ok;
+}
+
 }  // namespace
 
 WriteResult WriteXlsxFile(const Book& book, const std::string& nativePath, std::string* error) {
@@ -859,15 +963,21 @@ WriteResult WriteXlsxFile(const Book& book, const std::string& nativePath, std::
     *error = std::string("the workbook cannot be written: ") + lxw_strerror(closed);
     ok = false;
   }
+  const std::string shortest = temp + ".n";
+  if (ok && !WriteShortestNumbers(temp, shortest, book)) {
+    *error = "the workbook cannot be written: its numbers cannot be rewritten";
+    ok = false;
+  }
+  std::filesystem::remove(temp, ec);
   if (ok) {
-    std::filesystem::rename(temp, target, ec);
+    std::filesystem::rename(shortest, target, ec);
     if (ec) {
       *error = "the file cannot be replaced: " + ec.message();
       ok = false;
     }
   }
   if (!ok) {
-    std::filesystem::remove(temp, ec);
+    std::filesystem::remove(shortest, ec);
     return WriteResult::CannotWrite;
   }
   return WriteResult::Ok;

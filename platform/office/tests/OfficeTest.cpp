@@ -120,6 +120,52 @@ TEST_F(OfficeTest, WrittenWorkbookReadsBackBothWays) {
   again.Quit();
 }
 
+// A price of 9.05 was written as 9.050000000000001 (16 digits of the double),
+// and a value needing 17 digits lost its last one.
+TEST_F(OfficeTest, NumbersAreWrittenAsTheShortestTextThatReadsBackExactly) {
+  // clang-format off
+  const struct { double value; const char* text; } kCases[] = {
+      {9.05, "9.05"}, {0.1 + 0.2, "0.30000000000000004"}, {1234567.891, "1234567.891"}, {-0.001, "-0.001"},
+      {190234, "190234"}, {2.675, "2.675"},
+  };
+  // clang-format on
+  excel::_Application app;
+  ASSERT_TRUE(app.CreateDispatch(u"Excel.Application"));
+  excel::_Workbook book = app.GetWorkbooks().Add();
+  excel::_Worksheet sheet = book.GetWorksheets().GetItem(COleVariant(1L));
+  excel::_Worksheet second = book.GetWorksheets().Add();
+  long column = 1;
+  for (const auto& c : kCases) {
+    sheet.GetCells().SetItem(COleVariant(2L), COleVariant(column), COleVariant(c.value));
+    second.GetCells().SetItem(COleVariant(column), COleVariant(3L), COleVariant(c.value));
+    ++column;
+  }
+  sheet.GetCells().SetItem(COleVariant(1L), COleVariant(1L), COleVariant(u"9.050000000000001"));
+  const auto path = dir / "prices.xlsx";
+  book.Close(OleBool(true), COleVariant(CString(W(path).c_str())), OleBool(false));
+  app.Quit();
+
+  xlsxtest::RawSheet raw(path.string()), raw2(path.string(), 2);
+  EXPECT_EQ("9.050000000000001", raw.Text("A1")) << "a text stays as typed";
+  excel::_Application again;
+  ASSERT_TRUE(again.CreateDispatch(u"Excel.Application"));
+  excel::_Workbook read = again.GetWorkbooks().Open(W(path).c_str());
+  excel::_Worksheet first = read.GetWorksheets().GetItem(COleVariant(1L));
+  column = 1;
+  for (const auto& c : kCases) {
+    const std::string at = std::string(1, char('A' + column - 1)) + "2", at2 = "C" + std::to_string(column);
+    EXPECT_EQ(c.text, raw.Text(at)) << at;
+    EXPECT_EQ(c.text, raw2.Text(at2)) << at2;
+    EXPECT_EQ(c.value, std::strtod(raw.Text(at).c_str(), nullptr)) << at;
+    const COleVariant back = first.GetCells().GetItem(COleVariant(2L), COleVariant(column)).GetValue2();
+    EXPECT_EQ(VT_R8, back.vt);
+    EXPECT_EQ(c.value, back.dblVal) << at << ": the project's reader, bit for bit";
+    ++column;
+  }
+  read.Close(OleBool(false));
+  again.Quit();
+}
+
 TEST_F(OfficeTest, FailuresRaiseTheDispatchExceptionAndLeaveTheFile) {
   excel::Range detached;
   EXPECT_FALSE(Failure([&] { detached.GetValue2(); }).IsEmpty());

@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "QuoteMarket.h"
 #include "RealDisplay.h"
 #include "TempInstall.h"
+#include "TradeServer.h"
 #include "WindowTree.h"
 
 namespace fs = std::filesystem;
@@ -343,7 +345,7 @@ TEST_F(MiscDisplayTest, SimulatedTradingLogsInAndShowsTheAccount) {
 
 // Ctrl+F12 as a user presses it on the views once the simulated panel has
 // logged in: the quick order 闪电交易 comes up over the frame for the active
-// view's merch (none the trade server lists at start: said in the window).
+// view's merch (a share the trade server lists: its name in the window).
 TEST_F(MiscDisplayTest, CtrlF12BringsUpTheQuickOrderOfTheLoggedInPanel) {
   const fs::path tree = m_dir / "window-tree.txt";
   TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log", {"QTERM_WINDOW_TREE=" + tree.string()});
@@ -368,9 +370,14 @@ TEST_F(MiscDisplayTest, CtrlF12BringsUpTheQuickOrderOfTheLoggedInPanel) {
     WaitUntil([&] { return (quick = Quick(t)) != nullptr; }, 20);
   }
   ASSERT_NE(quick, nullptr) << qtest::ReadFile(tree);
-  // the start page's merch is a stock the trade server does not list
+  // the start page's merch is a 东湾A股 share, which the trade server lists under the market's name
   const std::string labels = t.Labels(quick->hwnd);
-  EXPECT_NE(labels.find("不可交易"), std::string::npos) << labels;
+  EXPECT_EQ(labels.find("不可交易"), std::string::npos) << labels;
+  const peers::QuoteMarket market(peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange);
+  bool named = false;
+  for (const peers::SimMerch* m : market.MerchsOf(peers::TradeServer::kShareMarket))
+    named = named || (" / " + labels + " / ").find(" / " + m->shortName + " / ") != std::string::npos;
+  EXPECT_TRUE(named) << labels;
   // over the frame, centred on it
   const int cx = quick->box.CentreX(), cy = quick->box.CentreY();
   EXPECT_LT(std::abs(cx - w / 2), 40) << cx;

@@ -211,6 +211,7 @@ int main(int argc, char** argv) {
   peers::HttpServicePeer signon;
   for (const auto& [name, file] : accounts) signon.AddAccount(name, [file = file] { return FirstLine(file); });
   peers::TradeServer trade;  // the demo commodities, any account, the demo accounts' holdings
+  trade.SetQuoteMarket(&quotes.Market());  // and the market's 东湾A股 shares at its prices
   // openings and closes stamped at the market's moment (the exchange's fields back to UTC)
   trade.Simulator().SetClock([marketNow] { return static_cast<std::time_t>(marketNow()) - 8 * 3600; });
   // the sign-on's accounts trade in the simulated mode under their own names
