@@ -104,6 +104,12 @@ BOOL QtSaveWindowImage(HWND hWnd, LPCWSTR lpszPngFile);
 // A pixel of what the window shows, in window coordinates; CLR_INVALID
 // outside or without a surface.
 COLORREF QtGetWindowPixel(HWND hWnd, int x, int y);
+// A pixel of what the screen shows of the window (what was last presented),
+// in window coordinates; CLR_INVALID outside or before the first present.
+COLORREF QtGetShownPixel(HWND hWnd, int x, int y);
+// Number of presents of the window's top-level surface that copied pixels
+// to the screen.
+UINT QtGetPresentCount(HWND hWnd);
 // Number of WM_PAINT messages the layer has handed out for the window (for
 // tests of coalescing).
 UINT QtGetPaintCount(HWND hWnd);

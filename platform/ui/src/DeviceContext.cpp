@@ -45,7 +45,7 @@ void DcObj::Derive() {
 QPainter& DcObj::P() {
   if (derived != serial) Derive();
   if (!painting) {
-    painter.begin(surface);
+    painter.begin(surface.Draw());
     painting = true;
     painter.setRenderHint(QPainter::Antialiasing, false);
     appliedXf = appliedClip = appliedPen = appliedBrush = 0;
@@ -151,7 +151,7 @@ SurfaceAccess::~SurfaceAccess() {
 
 const QImage* SourceImage(DcObj& dc, const QRect& r) {
   if (dc.a.bitmap && dc.a.bitmap->NeedsSync()) dc.a.bitmap->PullBits(r);
-  return dc.surface;
+  return dc.surface.get();
 }
 
 QRect ToSurface(DcObj& dc, int l, int t, int r, int b) {

@@ -128,7 +128,7 @@ void FillSurface(DcObj& dc, const QRect& r, BrushObj* brush, DWORD rop) {
   const bool opaqueDst = dc.surface->format() == QImage::Format_RGB32;
   const uint32_t keep = opaqueDst ? 0xFF000000u : 0;
   // rows through one detached pointer (scanLine checks sharing on each call)
-  uchar* const bits = dc.surface->bits();
+  uchar* const bits = dc.surface.Draw()->bits();
   const qsizetype bpl = dc.surface->bytesPerLine();
   for (const QRect& q : area) {
     for (int y = q.top(); y <= q.bottom(); ++y) {
@@ -262,7 +262,7 @@ bool Transfer(DcObj& d, const Source& src, const Mapping& m, bool nearestOnly, O
       int sy = int(std::floor(syf)) - src.off.y();
       if (sy < 0 || sy >= sh) continue;
       const QRgb* srow = reinterpret_cast<const QRgb*>(si.constScanLine(sy));
-      QRgb* drow = reinterpret_cast<QRgb*>(d.surface->scanLine(y));
+      QRgb* drow = reinterpret_cast<QRgb*>(d.surface.Draw()->scanLine(y));
       for (int x = q.left(); x <= q.right(); ++x) {
         int sx = xmap[size_t(x - q.left())];
         if (sx < 0 || sx >= sw) continue;
@@ -305,7 +305,7 @@ void CopyRows(DcObj& d, const Source& src, const Mapping& m, uint32_t keep) {
   const int sw = si.width(), sh = si.height();
   const int dx = int(std::floor(m.sx0 + 0.5)) - m.dst.left() - src.off.x();
   const int dy = int(std::floor(m.sy0 + 0.5)) - m.dst.top() - src.off.y();
-  uchar* const bits = d.surface->bits();
+  uchar* const bits = d.surface.Draw()->bits();
   const qsizetype bpl = d.surface->bytesPerLine();
   const uchar* const sbits = si.constBits();
   const qsizetype sbpl = si.bytesPerLine();
@@ -580,7 +580,7 @@ BOOL GradientFill(HDC hdc, PTRIVERTEX v, ULONG nv, PVOID mesh, ULONG nm, ULONG m
       const int span = op == GRADIENT_FILL_RECT_H ? x1 - x0 : y1 - y0;
       for (const QRect& q : area)
         for (int y = q.top(); y <= q.bottom(); ++y) {
-          QRgb* row = reinterpret_cast<QRgb*>(d->surface->scanLine(y));
+          QRgb* row = reinterpret_cast<QRgb*>(d->surface.Draw()->scanLine(y));
           for (int x = q.left(); x <= q.right(); ++x) {
             double t = span > 0 ? double(op == GRADIENT_FILL_RECT_H ? x - x0 : y - y0) / span : 0.0;
             row[x] = pack(c0->Red + (double(c1->Red) - c0->Red) * t, c0->Green + (double(c1->Green) - c0->Green) * t,
@@ -607,7 +607,7 @@ BOOL GradientFill(HDC hdc, PTRIVERTEX v, ULONG nv, PVOID mesh, ULONG nm, ULONG m
     SurfaceAccess acc(*d, area.boundingRect());
     for (const QRect& q : area)
       for (int y = q.top(); y <= q.bottom(); ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(d->surface->scanLine(y));
+        QRgb* row = reinterpret_cast<QRgb*>(d->surface.Draw()->scanLine(y));
         for (int x = q.left(); x <= q.right(); ++x) {
           double px = x + 0.5, py = y + 0.5;
           double w0 = ((p[1].x() - px) * (p[2].y() - py) - (p[2].x() - px) * (p[1].y() - py)) / area2;

@@ -513,7 +513,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
   if (!SurfacePoint(*dc, x, y, p) || !dc->clipSurf.contains(p)) return CLR_INVALID;
   COLORREF c = dc->Map(color);
   SurfaceAccess acc(*dc, QRect(p, QSize(1, 1)));
-  reinterpret_cast<QRgb*>(dc->surface->scanLine(p.y()))[p.x()] = ToQRgb(c);
+  reinterpret_cast<QRgb*>(dc->surface.Draw()->scanLine(p.y()))[p.x()] = ToQRgb(c);
   return c;
 }
 
@@ -534,7 +534,7 @@ BOOL ExtFloodFill(HDC hdc, int x, int y, COLORREF color, UINT type) {
   QPoint start;
   if (!SurfacePoint(*dc, x, y, start) || !dc->clipSurf.contains(start)) return FALSE;
   SurfaceAccess acc(*dc, dc->surface->rect());
-  QImage& img = *dc->surface;
+  QImage& img = *dc->surface.Draw();
   QRgb ref = ToQRgb(dc->Map(color)) & 0xFFFFFF;
   auto inside = [&](int px, int py) {
     QRgb c = reinterpret_cast<const QRgb*>(img.constScanLine(py))[px] & 0xFFFFFF;

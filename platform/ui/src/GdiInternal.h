@@ -187,6 +187,31 @@ struct DcAttrs {
   std::optional<QRegion> clip;  // in device coordinates
 };
 
+// The pixels a DC draws into. Reading goes through it freely; writing asks
+// for Draw(), which marks the DC as drawn on (a window DC released without a
+// drawing leaves the screen as it is).
+class DcSurface {
+ public:
+  DcSurface& operator=(QImage* img) {
+    img_ = img;
+    return *this;
+  }
+  explicit operator bool() const { return img_ != nullptr; }
+  const QImage* operator->() const { return img_; }
+  const QImage& operator*() const { return *img_; }
+  const QImage* get() const { return img_; }
+  QImage* Draw() {
+    drawn_ = true;
+    return img_;
+  }
+  bool Drawn() const { return drawn_; }
+  friend bool operator==(const DcSurface& a, const QImage* b) { return a.img_ == b; }
+
+ private:
+  QImage* img_ = nullptr;
+  bool drawn_ = false;
+};
+
 struct DcObj : GdiObject {
   DcObj() : GdiObject(Kind::DC) {}
   ~DcObj() override;
@@ -194,7 +219,7 @@ struct DcObj : GdiObject {
   std::vector<DcAttrs> saved;
   bool memory = false;
   bool info = false;          // an information context (no drawing)
-  QImage* surface = nullptr;  // the pixels drawn into
+  DcSurface surface;          // the pixels drawn into
   QPoint origin{0, 0};        // where device (0, 0) lies on the surface
   std::optional<QRegion> vis; // visible part of the surface (window DCs)
   std::function<void(DcObj&)> onDelete;  // window DCs: given back to the window

@@ -559,6 +559,7 @@ void Present(const SurfacePtr& s, const QRegion& surfaceRgn) {
                       static_cast<size_t>(q.width() * bpp));
       }
     }
+    if (!area.isEmpty()) ++s->presents;
     s->pendingPresent |= area;
     if (s->presentQueued) return;
     s->presentQueued = true;
@@ -573,6 +574,12 @@ void Present(const SurfacePtr& s, const QRegion& surfaceRgn) {
     }
     if (s->window) static_cast<SurfaceWindow*>(s->window)->Flush(r);
   });
+}
+
+bool PresentedWhole(const SurfacePtr& s) {
+  QTUI_LOCK;
+  std::lock_guard<std::mutex> g(s->frontLock);
+  return s->front.size() == s->image.size();
 }
 
 void PresentWindow(HWND h) {

@@ -183,7 +183,7 @@ BOOL DrawFocusRect(HDC hdc, const RECT* rc) {
   if (r.width() <= 0 || r.height() <= 0) return TRUE;
   if (dc->derived != dc->serial) dc->Derive();
   SurfaceAccess acc(*dc, r);
-  QImage& img = *dc->surface;
+  QImage& img = *dc->surface.Draw();
   // Every other pixel of the frame inverted: drawing it again removes it.
   auto flip = [&](int x, int y) {
     if (((x + y) & 1) || !img.rect().contains(x, y) || !dc->clipSurf.contains(QPoint(x, y))) return;

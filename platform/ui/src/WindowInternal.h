@@ -41,6 +41,7 @@ struct Surface {
   QWindow* window = nullptr;  // a SurfaceWindow; lives on the Qt thread
   QRegion pendingPresent;    // surface coordinates
   bool presentQueued = false;
+  unsigned presents = 0;      // presents that copied pixels (tests)
   bool shown = false;
 };
 using SurfacePtr = std::shared_ptr<Surface>;
@@ -152,6 +153,9 @@ HDC MakeWindowDC(HWND h, bool whole, std::optional<QRegion> extraSurfaceClip, bo
                  bool clipSiblings);
 // Copies the changed part of a surface to its Qt window.
 void Present(const SurfacePtr& s, const QRegion& surfaceRgn);
+// Whether what is shown has the surface's size (false after a resize until
+// the next present).
+bool PresentedWhole(const SurfacePtr& s);
 void PresentWindow(HWND h);
 // Creates or resizes the surface of a shown top-level window.
 void EnsureSurface(HWND top);

@@ -245,7 +245,8 @@ HDC NewWindowDC(std::unique_ptr<LiveDc> d) {
           // the wrapper goes after the DC stops using it
           Dcs().erase(it);
         }
-        if (s && !shown.isEmpty()) Present(s, shown);
+        // a DC that only measured or asked leaves the screen as it is
+        if (s && !shown.isEmpty() && (dc.surface.Drawn() || !PresentedWhole(s))) Present(s, shown);
       },
       reinterpret_cast<void*>(owner));
   d->hdc = hdc;
@@ -915,6 +916,27 @@ COLORREF QtGetWindowPixel(HWND hWnd, int x, int y) {
   const QImage& img = ts->surface->image;
   if (!img.rect().contains(p)) return CLR_INVALID;
   return FromQRgb(img.pixel(p));
+}
+
+COLORREF QtGetShownPixel(HWND hWnd, int x, int y) {
+  WinPtr st = State(hWnd);
+  if (!st) return CLR_INVALID;
+  WinPtr ts = State(TopLevelOf(hWnd));
+  if (!ts || !ts->surface) return CLR_INVALID;
+  QTUI_LOCK;
+  if (x < 0 || y < 0 || x >= st->rect.right - st->rect.left || y >= st->rect.bottom - st->rect.top) return CLR_INVALID;
+  QPoint p = SurfaceOffset(hWnd) + QPoint(x, y);
+  std::lock_guard<std::mutex> g(ts->surface->frontLock);
+  const QImage& img = ts->surface->front;
+  if (!img.rect().contains(p)) return CLR_INVALID;
+  return FromQRgb(img.pixel(p));
+}
+
+UINT QtGetPresentCount(HWND hWnd) {
+  WinPtr ts = State(TopLevelOf(hWnd));
+  if (!ts) return 0;
+  QTUI_LOCK;
+  return ts->surface ? ts->surface->presents : 0;
 }
 
 UINT QtGetPaintCount(HWND hWnd) {

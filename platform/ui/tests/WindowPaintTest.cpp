@@ -183,6 +183,118 @@ TEST(WindowPaint, GetDcDrawsAtOnceAndWindowFromDcAnswers) {
   EXPECT_EQ(QtGetWindowPixel(top, 0, 0), RGB(1, 1, 1));
 }
 
+// A client DC that only measures and asks leaves the screen alone; each kind of
+// output shows on the screen as soon as its DC is released.
+TEST(WindowPaint, AReleasedDcPresentsOnlyWhenItDrew) {
+  WindowGuard guard;
+  HWND top = guard(MakeTop(0, 0, 240, 160));
+  Pump();
+  RECT c;
+  GetClientRect(top, &c);
+  ASSERT_GE(c.right, 120);
+  ASSERT_GE(c.bottom, 60);
+  const RECT box{10, 10, 110, 50};  // client coordinates each drawing lands in
+  auto sample = [&](bool shown) {
+    std::vector<COLORREF> px;
+    for (int y = box.top; y < box.bottom; y += 2)
+      for (int x = box.left; x < box.right; x += 2) {
+        RECT w = ClientPointInWindow(top, x, y);
+        px.push_back(shown ? QtGetShownPixel(top, w.left, w.top) : QtGetWindowPixel(top, w.left, w.top));
+      }
+    return px;
+  };
+  ASSERT_EQ(sample(true), sample(false)) << "the first paint is not on the screen";
+
+  {
+    const UINT presents = QtGetPresentCount(top);
+    HDC dc = GetDC(top);
+    HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    SIZE sz{};
+    EXPECT_TRUE(GetTextExtentPoint32W(dc, u"Wexley 五日均线", 11, &sz));
+    EXPECT_GT(sz.cx, 0);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    SetTextColor(dc, RGB(1, 2, 3));
+    SetBkMode(dc, TRANSPARENT);
+    GetPixel(dc, 20, 20);
+    SelectObject(dc, oldFont);
+    ReleaseDC(top, dc);
+    EXPECT_EQ(QtGetPresentCount(top), presents) << "a DC that only measured copied the surface to the screen";
+  }
+
+  struct Case {
+    const char* name;
+    std::function<void(HDC)> draw;
+  };
+  const COLORREF ink = RGB(200, 30, 40);
+  const std::vector<Case> cases = {
+      {"line",
+       [&](HDC dc) {
+         HPEN pen = CreatePen(PS_SOLID, 3, ink);
+         HGDIOBJ old = SelectObject(dc, pen);
+         MoveToEx(dc, box.left, box.top + 5, nullptr);
+         LineTo(dc, box.right - 1, box.bottom - 5);
+         SelectObject(dc, old);
+         DeleteObject(pen);
+       }},
+      {"fill",
+       [&](HDC dc) {
+         HBRUSH b = CreateSolidBrush(ink);
+         RECT r{box.left + 20, box.top + 10, box.left + 40, box.top + 30};
+         FillRect(dc, &r, b);
+         DeleteObject(b);
+       }},
+      {"text",
+       [&](HDC dc) {
+         SetTextColor(dc, ink);
+         SetBkColor(dc, RGB(240, 250, 10));
+         SetBkMode(dc, OPAQUE);
+         TextOutW(dc, box.left + 2, box.top + 2, u"Pellam 4.20", 11);
+       }},
+      {"pixels",
+       [&](HDC dc) {
+         for (int x = box.left; x < box.right; x += 2) SetPixel(dc, x, box.top + 20, ink);
+       }},
+      {"blit",
+       [&](HDC dc) {
+         HDC mem = CreateCompatibleDC(dc);
+         HBITMAP bm = CreateCompatibleBitmap(dc, 30, 30);
+         HGDIOBJ old = SelectObject(mem, bm);
+         RECT r{0, 0, 30, 30};
+         HBRUSH b = CreateSolidBrush(RGB(20, 160, 90));
+         FillRect(mem, &r, b);
+         DeleteObject(b);
+         BitBlt(dc, box.left + 50, box.top + 4, 30, 30, mem, 0, 0, SRCCOPY);
+         SelectObject(mem, old);
+         DeleteObject(bm);
+         DeleteDC(mem);
+       }},
+      {"inverted",
+       [&](HDC dc) {
+         PatBlt(dc, box.left, box.top, box.right - box.left, box.bottom - box.top, DSTINVERT);
+       }},
+      {"polygon",
+       [&](HDC dc) {
+         HBRUSH b = CreateSolidBrush(RGB(60, 60, 220));
+         HGDIOBJ old = SelectObject(dc, b);
+         const POINT pts[] = {{box.left + 5, box.bottom - 5}, {box.left + 45, box.top + 5}, {box.left + 85, box.bottom - 5}};
+         Polygon(dc, pts, 3);
+         SelectObject(dc, old);
+         DeleteObject(b);
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const std::vector<COLORREF> before = sample(true);
+    HDC dc = GetDC(top);
+    k.draw(dc);
+    ReleaseDC(top, dc);
+    const std::vector<COLORREF> drawn = sample(false);
+    EXPECT_NE(drawn, before) << "the drawing did not reach the surface";
+    EXPECT_EQ(sample(true), drawn) << "the drawing is not on the screen after ReleaseDC";
+  }
+}
+
 TEST(WindowPaint, ScrollWindowExMovesPixelsAndInvalidatesWhatItUncovers) {
   WindowGuard guard;
   HWND top = guard(MakeTop(0, 0, 200, 150));
