@@ -325,6 +325,10 @@ BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent);
 // ---- the layer's interface for the window layer --------------------------------------------------
 namespace qtbase {
 
+// True while this thread's DispatchMessageW is inside the procedure of that message (the same window,
+// message and parameters): a pre-translation reached from its own handling must not dispatch it again.
+bool IsBeingDispatched(const MSG& Msg);
+
 // The window layer's state of one window (derive from it).
 class WindowExtension {
  public:

@@ -1330,6 +1330,14 @@ DWORD MsgWaitForMultipleObjects(DWORD nCount, const HANDLE* pHandles, BOOL fWait
   return MsgWaitForMultipleObjectsEx(nCount, pHandles, dwMilliseconds, dwWakeMask, fWaitAll ? MWMO_WAITALL : 0);
 }
 
+namespace {
+// The messages this thread's DispatchMessageW is inside, outermost first.
+std::vector<MSG>& DispatchStack() {
+  thread_local std::vector<MSG> s_within;
+  return s_within;
+}
+}  // namespace
+
 LRESULT DispatchMessageW(const MSG* lpMsg) {
   if (!lpMsg) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -1367,8 +1375,25 @@ LRESULT DispatchMessageW(const MSG* lpMsg) {
     proc = w->wndProc;
   }
   if (!proc) return DefWindowProcW(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
+  std::vector<MSG>& within = DispatchStack();
+  within.push_back(*lpMsg);
+  struct T_Pop {
+    std::vector<MSG>& v;
+    ~T_Pop() { v.pop_back(); }
+  } pop{within};
   return proc(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
 }
+
+namespace qtbase {
+
+bool IsBeingDispatched(const MSG& Msg) {
+  for (const MSG& m : DispatchStack())
+    if (m.hwnd == Msg.hwnd && m.message == Msg.message && m.wParam == Msg.wParam && m.lParam == Msg.lParam)
+      return true;
+  return false;
+}
+
+}  // namespace qtbase
 
 BOOL TranslateMessage(const MSG* lpMsg) {
   if (auto translate = Hooks().translateMessage) return translate(lpMsg);

@@ -310,6 +310,9 @@ BOOL IsDialogMessageW(HWND hDlg, LPMSG m) {
     default:
       break;
   }
+  // a message its own window is handling now (a page's key handed to the windows around it first)
+  // is not the dialog's to dispatch again
+  if (qtbase::IsBeingDispatched(*m)) return FALSE;
   Dispatch(m);
   return TRUE;
 }

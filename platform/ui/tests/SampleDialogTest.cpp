@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -195,4 +196,43 @@ TEST(MessageBoxOwner, ABoxAskedWhileNothingIsActiveComesUpAboveTheWindowThatAske
     EXPECT_EQ(owner, tool);
     EXPECT_TRUE(above);
   }
+}
+
+// A control that wants every key and hands a key to the windows around it first, from its own
+// handling (as the embedded page does with Escape): the dialog's IsDialogMessage does not dispatch
+// that key into it again (it recursed until the stack ran out), and the key goes on to them.
+TEST(SampleDialog, AKeyHandedOnFromItsOwnHandlingIsNotDispatchedToItAgain) {
+  wintest::WindowGuard guard;
+  HWND owner = guard(wintest::MakeTop(40, 40, 600, 420));
+  HWND d = guard(CreateDialogParamW(nullptr, MAKEINTRESOURCEW(IDD_SAMPLE), owner, nullptr, 0));
+  ASSERT_NE(d, nullptr);
+  int depth = 0, deepest = 0;
+  BOOL handled = -1;
+  wintest::Recorder::Get().next = [&](HWND h, UINT m, WPARAM w, LPARAM l, LRESULT* res) {
+    if (m == WM_GETDLGCODE) {
+      *res = DLGC_WANTALLKEYS;
+      return true;
+    }
+    if (m != WM_KEYDOWN || w != VK_ESCAPE) return false;
+    ++depth;
+    deepest = std::max(deepest, depth);
+    if (depth < 4) {
+      MSG again{h, m, w, l, 0, {}};
+      handled = IsDialogMessageW(d, &again);
+    }
+    --depth;
+    *res = 0;
+    return true;
+  };
+  HWND page = wintest::MakeChild(d, 4242, 4, 4, 80, 40, WS_CHILD | WS_VISIBLE);
+  ASSERT_NE(page, nullptr);
+  MSG key{page, WM_KEYDOWN, VK_ESCAPE, 0x00010001, 0, {}};
+  DispatchMessageW(&key);
+  EXPECT_EQ(deepest, 1);
+  EXPECT_EQ(handled, FALSE);  // not the dialog's: the windows around it take it
+  // a key dispatched by the dialog itself still reaches the control
+  deepest = 0;
+  MSG fresh{page, WM_KEYDOWN, VK_ESCAPE, 0x00010001, 0, {}};
+  EXPECT_TRUE(IsDialogMessageW(d, &fresh));
+  EXPECT_EQ(deepest, 1);
 }
