@@ -163,8 +163,9 @@ TEST_F(KLineTodayTest, MinuteChartsGrowWithTheTradesAndHoldEveryMinuteTheyCover)
       [&] {
         if (m_pServer->Market().Now() < until) m_pServer->StepMarket();
         Pump(2);
+        // (the terminal holds the market's last trade of the merch: every push has come)
         return m_pServer->Market().Now() >= until && m->m_pRealtimePrice &&
-               m->m_pRealtimePrice->m_TimeCurrent.m_time.GetTime() >= int64_t(until) - 30;
+               m->m_pRealtimePrice->m_TimeCurrent.m_time.GetTime() >= int64_t(m_pServer->Market().Quote(m_iSim).time);
       },
       60000));
   Pump(50);
