@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "BlockManager.h"
+#include "EtcXmlConfig.h"
 #include "FormulaLib.h"
 #include "FormularContent.h"
 #include "Market.h"
@@ -17,25 +18,9 @@ namespace selstock {
 
 namespace {
 
-CString Escaped(const CString& StrText) {
-  CString out;
-  for (int i = 0; i < StrText.GetLength(); ++i) {
-    const char16_t c = StrText[i];
-    switch (c) {
-      case u'&': out += u"&amp;"; break;
-      case u'<': out += u"&lt;"; break;
-      case u'>': out += u"&gt;"; break;
-      case u'"': out += u"&quot;"; break;
-      case u'\'': out += u"&apos;"; break;
-      default: out += c; break;
-    }
-  }
-  return out;
-}
-
 // " name = "value"" as every attribute is written.
 CString Attr(const char16_t* pszName, const CString& StrValue) {
-  return CString(u" ") + pszName + u" = \"" + Escaped(StrValue) + u"\"";
+  return CString(u" ") + pszName + u" = \"" + XmlEscapeString(StrValue) + u"\"";
 }
 
 CString Number(int64_t v) {
