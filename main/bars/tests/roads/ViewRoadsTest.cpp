@@ -405,7 +405,10 @@ TEST_F(ViewRoads, EscapeInAChartClosesTheDrawingBarBeforeItLeavesThePage) {
   kline->ActivateIoView(CString());
   Pump();
   CMPIChildFrame* page = m_pFrame->GetActiveChildFrame();
-  m_pFrame->SendMessage(WM_COMMAND, 33495, 0);
+  // the tool bar's drawing-line button, as the user presses it
+  CNewTBWnd* tools = CFrameBars::Get().GetMainToolBar();
+  ASSERT_NE(tools, nullptr);
+  tools->SendMessage(WM_COMMAND, 11020, 0);
   Pump();
   CDlgSDBar* bar = CDlgSDBar::GetInstance();
   ASSERT_NE(bar, nullptr);
