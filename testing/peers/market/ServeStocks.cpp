@@ -109,13 +109,13 @@ std::string QuoteServer::PriceRecord(size_t merch, bool full, bool extras) const
       set(96 + k);
     }
   }
-  // a stock's volume ratio, inner and outer volume, P/E and turnover move with its trades
+  // a share's volume ratio, inner and outer volume, P/E and turnover move with its trades
   if (m.kind == SimKind::Stock)
     for (int b : {15, 16, 17, 23, 24, 113}) set(b);
   if (hk) {
-    for (int b : {16, 17, 29}) set(b);
+    for (int b : {16, 17, 23, 24, 29}) set(b);
     if (full)
-      for (int b : {23, 24, 30, 31}) set(b);
+      for (int b : {30, 31}) set(b);
     if (full || extras) {
       if (m.flags & 1024)
         for (int b = 108; b <= 112; ++b) set(b);

@@ -116,6 +116,30 @@ TEST(MinuteFigures, TheRankingsByThemAndThePriceRecordsCarryThem) {
   }
 }
 
+// A push (the part of a quote that moved) carries the turnover with the volume, for an A share and a
+// Hong Kong one alike: a view showing the pushed volume shows the turnover of that volume.
+TEST(MinuteFigures, APushCarriesTheTurnoverWithTheVolume) {
+  peers::QuoteServer server(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, kHalfPastTen);
+  QuoteMarket& market = server.Market();
+  for (peers::SimKind kind : {peers::SimKind::Stock, peers::SimKind::HongKong}) {
+    const peers::SimMerch* merch = nullptr;
+    for (const peers::SimMerch& m : market.Merchs())
+      if (m.kind == kind && market.Quote(m.index).turnover > 0 && !merch) merch = &m;
+    ASSERT_TRUE(merch) << static_cast<int>(kind);
+    const std::string r = server.PriceRecord(merch->index, false);
+    ASSERT_GE(r.size(), 46u);
+    uint32_t mask[4];
+    std::memcpy(mask, r.data() + 30, sizeof mask);
+    for (int bit : {11, 24}) EXPECT_TRUE(mask[0] & (1u << bit)) << merch->code << " bit " << bit;
+    size_t at = 46;
+    for (int bit = 0; bit < 24; ++bit)
+      if (mask[bit / 32] & (1u << (bit % 32))) at += bit == 0 || bit == 28 ? 1 : 4;
+    float value = 0;
+    std::memcpy(&value, r.data() + at, 4);
+    EXPECT_FLOAT_EQ(value, market.Quote(merch->index).turnover) << merch->code;
+  }
+}
+
 }  // namespace
 
 namespace {
