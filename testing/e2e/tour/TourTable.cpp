@@ -206,11 +206,6 @@ const T_TourKnown kKnown[] = {
 const T_TourKnown kKnownTruth[] = {
   // clang-format off
   {"", ""},  // (no row: the list is never empty in C++)
-  {"分价表", "the tool bar's 量价图 lays a level into a row its dialog cuts: on 600000 (25 prices) the first group's "
-             "last level (33.17) shows its bar at the bottom edge without its figures, and the next group starts at "
-             "the level after it, so that price is shown nowhere (the view's whole rows are counted against its own "
-             "grid, which reaches below the dialog's client); it opened 00008, with fewer prices, until the typed "
-             "code became the ranking views' merch"},
   {"阶段排行", "its rows are figured once, when it is asked: 收盘 and 涨跌幅度 lag the live price by a step or "
                "two, 成交量 and 总金额 today's trades since (a snapshot, or a fault: the lead decides)"},
   {"指数分时: 价格 均价 成交量", "agreeing in five runs, but in one under load (load 18, at 10:00) the newest minute's "
