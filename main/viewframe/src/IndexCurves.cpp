@@ -200,17 +200,19 @@ int CreateIndexCurves(CIndexCurveHost* pView, CChartRegionViewParam* pViewParam,
       continue;
     }
     pNodes->SetName(StrUpper);
-    CString StrValue;
-    const float a = std::fabs(fLast);
-    if (bHK && (a >= 1000.f || bVolume)) {
-      // a Hong Kong merch's big figures in K/M/B; below 1000 with its price decimals, as any merch's
-      CViewFrameHost* h = CViewFrameHost::Get();
-      StrValue = Float2MorvaneString(h ? h->GetDocNumberStyle() : 0, fLast, 0, 1);
-    } else {
+    // the title's figures, after the newest bar and at the cross alike
+    pNodes->SetFigureText([bHK, bVolume, iDecimals](float fValue) {
+      const float a = std::fabs(fValue);
+      if (bHK && (a >= 1000.f || bVolume)) {
+        // a Hong Kong merch's big figures in K/M/B; below 1000 with its price decimals, as any merch's
+        CViewFrameHost* h = CViewFrameHost::Get();
+        return Float2MorvaneString(h ? h->GetDocNumberStyle() : 0, fValue, 0, 1);
+      }
       // volumes and other big figures as the sub-region's axis shows them:
       // whole below 10^5, in 万 above
-      StrValue = Float2String(fLast, a >= 1e5f ? 2 : a >= 1000.f || bVolume ? 0 : iDecimals, 1, 1, 0);
-    }
+      return Float2String(fValue, a >= 1e5f ? 2 : a >= 1000.f || bVolume ? 0 : iDecimals, 1, 1, 0);
+    });
+    const CString StrValue = pNodes->GetFigureText()(fLast);
     pNodes->SetNamePostfix(u":" + StrValue);
     if (bSpecial && out.eIndexDrawType == EIDSLine) {
       if (iMaCounter < pContent->m_iParamNum) {
