@@ -736,30 +736,39 @@ TEST(ViewRoadsDocs, TheArchitectureNotesListEveryRoadOfTheTable) {
 
 }  // namespace
 
+namespace {
+
+// The installation's languages, as the program's start reads them, for a
+// test's life; simplified again at the end.
+struct InstalledLanguages {
+  InstalledLanguages() {
+    CLanguage& l = CLanguage::GetInistance();
+    l.m_uiLastMenuId = CLanguage::KFirstLanguageMenuId;
+    l.Initialize(nullptr);
+    l.InitLanguageList();
+    l.List(nullptr);
+  }
+  ~InstalledLanguages() {
+    CLanguage& l = CLanguage::GetInistance();
+    l.Clear();
+    l.m_xmlSetup.Clear();
+    l.m_iLanguageId = -1;
+    l.m_StrLanguageFile.Empty();
+    l.m_aMenuEntry.clear();
+    l.m_aLanguageList.clear();
+    l.m_uiLastMenuId = CLanguage::KFirstLanguageMenuId;
+    SetLanguageType(true);
+    ApplyIoViewLanguage(true);
+  }
+};
+
+}  // namespace
+
 // The price panel's header (name, code, price, change) reads the same under
 // 繁体 and back: the language switch writes it as a quote does, never blank,
 // the price without a sign; the labels take the language's characters.
 TEST_F(ViewRoads, ThePricePanelsHeaderReadsAlikeAcrossALanguageSwitch) {
-  // the installation's languages, as the program's start reads them; simplified again at the end
-  CLanguage& l = CLanguage::GetInistance();
-  struct Restore {
-    CLanguage& l;
-    ~Restore() {
-      l.Clear();
-      l.m_xmlSetup.Clear();
-      l.m_iLanguageId = -1;
-      l.m_StrLanguageFile.Empty();
-      l.m_aMenuEntry.clear();
-      l.m_aLanguageList.clear();
-      l.m_uiLastMenuId = CLanguage::KFirstLanguageMenuId;
-      SetLanguageType(true);
-      ApplyIoViewLanguage(true);
-    }
-  } restore{l};
-  l.m_uiLastMenuId = CLanguage::KFirstLanguageMenuId;
-  l.Initialize(nullptr);
-  l.InitLanguageList();
-  l.List(nullptr);
+  InstalledLanguages languages;
   qtest::TextRecording recording;
   ASSERT_NE(m_pFrame->OpenPage(u"行情"), nullptr);
   Pump();
@@ -805,3 +814,39 @@ TEST_F(ViewRoads, ThePricePanelsHeaderReadsAlikeAcrossALanguageSwitch) {
     EXPECT_NE(shown.Find(c.latest), nullptr) << shown.Dump();
   }
 }
+
+// The report's column headers take the language's characters: 代碼, 名稱,
+// 漲幅% under 繁体 and 代码, 名称, 涨幅% back in simplified.
+TEST_F(ViewRoads, TheReportsColumnHeadersTakeTheLanguagesCharacters) {
+  InstalledLanguages languages;
+  qtest::TextRecording recording;
+  m_pFrame->SendMessage(WM_COMMAND, 2101, 0);  // 行情 > 报价列表
+  Pump();
+  CIoViewBase* report = ViewOfTypeOnActivePage(33358);
+  ASSERT_NE(report, nullptr);
+  auto shownHeaders = [&] {
+    report->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump();
+    return qtest::ReadScreenText(report->m_hWnd);
+  };
+  const struct {
+    UINT command;
+    std::vector<std::string> shown, gone;
+  } switches[] = {
+      {2520u, {"代碼", "名稱", "漲幅%", "總量"}, {"代码", "名称", "涨幅%", "总量"}},
+      {2521u, {"代码", "名称", "涨幅%", "总量"}, {"代碼", "名稱", "漲幅%", "總量"}},
+  };
+  for (const auto& c : switches) {
+    SCOPED_TRACE(c.command);
+    m_pFrame->SendMessage(WM_COMMAND, c.command, 0);
+    Pump();
+    const qtest::ScreenText shown = shownHeaders();
+    auto drawn = [&](const std::string& text) {
+      return std::any_of(shown.Items().begin(), shown.Items().end(),
+                         [&](const qtest::T_ScreenItem& it) { return it.text == text; });
+    };
+    for (const std::string& h : c.shown) EXPECT_TRUE(drawn(h)) << h << "\n" << shown.Dump();
+    for (const std::string& h : c.gone) EXPECT_FALSE(drawn(h)) << h << "\n" << shown.Dump();
+  }
+}
+
