@@ -2,10 +2,12 @@
 // of the registry has a row; each row's menu path, insert list entry, typed
 // text, key or tool-bar button is there and ends in the row's command; and
 // the view rows' roads, taken in the frame, show a view of the row's type.
+#include <functional>
 #include <filesystem>
 #include <map>
 #include <set>
 
+#include "Arbitrage.h"
 #include "BarsTestSupport.h"
 #include "BlockManager.h"
 #include "FaceScheme.h"
@@ -395,40 +397,82 @@ TEST_F(ViewRoads, TheChipDistributionInsertedBesideTheQuotePagesKLineLeavesItSho
   qtest::SaveWindowPicture(m_pFrame->m_hWnd, m_pFrame->m_hWnd, "quote-page-chips");
 }
 
-// The drawing-line bar shows without taking the keys: Escape in the chart
-// closes it and leaves the page; with the bar closed Escape goes back.
+// The drawing-line bar shows without taking the keys: Escape in a chart closes
+// it first; with the bar closed Escape leaves the chart (the K-line for the
+// page before, the arbitrage K-line for its models' report).
 TEST_F(ViewRoads, EscapeInAChartClosesTheDrawingBarBeforeItLeavesThePage) {
-  ASSERT_NE(m_pFrame->OpenPage(u"K线分析"), nullptr);
-  Pump();
-  CIoViewBase* kline = ViewOfTypeOnActivePage(33352);
-  ASSERT_NE(kline, nullptr);
-  kline->ActivateIoView(CString());
-  Pump();
-  CMPIChildFrame* page = m_pFrame->GetActiveChildFrame();
-  // the tool bar's drawing-line button, as the user presses it
-  CNewTBWnd* tools = CFrameBars::Get().GetMainToolBar();
-  ASSERT_NE(tools, nullptr);
-  tools->SendMessage(WM_COMMAND, 11020, 0);
-  Pump();
-  CDlgSDBar* bar = CDlgSDBar::GetInstance();
-  ASSERT_NE(bar, nullptr);
-  ASSERT_TRUE(bar->IsWindowVisible());
-  MSG m{};
-  m.hwnd = kline->m_hWnd;
-  m.message = WM_KEYDOWN;
-  m.wParam = VK_ESCAPE;
-  m.lParam = 1;
-  EXPECT_TRUE(AfxPreTranslateMessage(&m));
-  Pump();
-  EXPECT_FALSE(bar->IsWindowVisible());
-  EXPECT_EQ(m_pFrame->GetActiveChildFrame(), page);
-  EXPECT_EQ(m_pFrame->GetActiveIoView(), kline);
-  // the next Escape leaves the page
-  EXPECT_TRUE(AfxPreTranslateMessage(&m));
-  Pump();
-  EXPECT_FALSE(bar->IsWindowVisible());
-  EXPECT_NE(m_pFrame->GetActiveChildFrame(), page);
-  bar->DestroyWindow();
+  // the K-line of its page; the arbitrage K-line of the models' report (F5 there), whose Escape goes back to it
+  const struct {
+    const char* name;
+    std::function<CIoViewBase*()> open;
+    int backTo;  // the view type the second Escape shows, 0 the page before
+  } charts[] = {
+      {"K线分析",
+       [&]() -> CIoViewBase* {
+         if (!m_pFrame->OpenPage(u"K线分析")) return nullptr;
+         Pump();
+         return ViewOfTypeOnActivePage(33352);
+       },
+       0},
+      {"套利K线图",
+       [&]() -> CIoViewBase* {
+         // the shipped models, as the document reads them at the start
+         CArbitrageManage::Instance()->Initialize(m_pFrame->GetCenterManager(), nullptr);
+         m_pFrame->PostMessage(WM_COMMAND, 2302, 0);  // 特色功能 > 套利
+         Pump();
+         CIoViewBase* report = ViewOfTypeOnActivePage(33399);
+         if (!report) return nullptr;
+         report->ActivateIoView(CString());
+         Pump();
+         MSG f5{};
+         f5.hwnd = report->m_hWnd;
+         f5.message = WM_KEYDOWN;
+         f5.wParam = VK_F5;
+         f5.lParam = 1;
+         AfxPreTranslateMessage(&f5);
+         Pump();
+         return ViewOfTypeOnActivePage(33377);
+       },
+       33399},
+  };
+  for (const auto& c : charts) {
+    SCOPED_TRACE(c.name);
+    CIoViewBase* chart = c.open();
+    ASSERT_NE(chart, nullptr);
+    chart->ActivateIoView(CString());
+    Pump();
+    CMPIChildFrame* page = m_pFrame->GetActiveChildFrame();
+    // the tool bar's drawing-line button, as the user presses it
+    CNewTBWnd* tools = CFrameBars::Get().GetMainToolBar();
+    ASSERT_NE(tools, nullptr);
+    tools->SendMessage(WM_COMMAND, 11020, 0);
+    Pump();
+    CDlgSDBar* bar = CDlgSDBar::GetInstance();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->IsWindowVisible());
+    MSG m{};
+    m.hwnd = chart->m_hWnd;
+    m.message = WM_KEYDOWN;
+    m.wParam = VK_ESCAPE;
+    m.lParam = 1;
+    EXPECT_TRUE(AfxPreTranslateMessage(&m));
+    Pump();
+    EXPECT_FALSE(bar->IsWindowVisible());
+    EXPECT_EQ(m_pFrame->GetActiveChildFrame(), page);
+    EXPECT_EQ(m_pFrame->GetActiveIoView(), chart);
+    // the next Escape leaves the chart
+    EXPECT_TRUE(AfxPreTranslateMessage(&m));
+    Pump();
+    EXPECT_FALSE(bar->IsWindowVisible());
+    if (c.backTo) {
+      ASSERT_NE(m_pFrame->GetActiveIoView(), nullptr);
+      EXPECT_EQ(m_pFrame->GetActiveIoView(), ViewOfTypeOnActivePage(c.backTo));
+    } else {
+      EXPECT_NE(m_pFrame->GetActiveChildFrame(), page);
+    }
+    bar->DestroyWindow();
+  }
+  CArbitrageManage::DelInstance();
 }
 
 // The pop-up menus a right click brings up, whatever their owner or flags:
