@@ -22,7 +22,7 @@
 #include "MmiReqPlugIn.h"
 #include "MPIChildFrame.h"
 #include "NewMenu.h"
-#include "PaneMenu.h"
+#include "ViewMenuParts.h"
 #include "QintorDoc.h"
 #include "TextCoding.h"
 #include "UtilTool.h"
@@ -913,8 +913,8 @@ bool CIoViewMainWarrantsReport::BuildContextMenu(CMenu& Menu) {
   Menu.AppendMenu(MF_STRING, 35149, t(u"IoViewBase_1885_0", u"加入自选板块 CTRL+Z"));
   Menu.AppendMenu(MF_STRING, 35148, t(u"IoViewBase_1886_0", u"从板块删除 ALT +D"));
   sep();
-  panemenu::AppendInsertContent(this, Menu);
-  panemenu::AppendSplitWindow(Menu);
+  menuparts::AppendInsertContent(this, Menu);
+  menuparts::AppendSplitWindow(Menu);
   sep();
   Menu.AppendMenu(MF_STRING, 32779, t(u"IoViewBase_1845_0", u"版面布局"));
   sep();

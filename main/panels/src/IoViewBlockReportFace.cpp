@@ -19,7 +19,7 @@
 #include "MerchManager.h"
 #include "MerchPanel.h"
 #include "NewMenu.h"
-#include "PaneMenu.h"
+#include "ViewMenuParts.h"
 #include "PgfManager.h"
 #include "ReportBlockDesc.h"
 #include "SkinManager.h"
@@ -478,10 +478,10 @@ void CIoViewBlockReport::ShowBlockMenu(int x, int y) {
                                         : TrBlock(u"IoViewBlockReport_2001_1", u"显示网格线"));
   menu.AppendMenu(MF_STRING, kCmdExport, TrBlock(u"IoViewReport_1538_0", u"导出到Excel"));
   menu.AppendMenu(MF_SEPARATOR, 0, u"");
-  panemenu::AppendInsertContent(this, menu);
+  menuparts::AppendInsertContent(this, menu);
   menu.AppendMenu(MF_STRING, 34003, TrBlock(u"IoViewBase_1918_0", u"内容切换 F5"));
   menu.AppendMenu(MF_SEPARATOR, 0, u"");
-  panemenu::AppendSplitWindow(menu);
+  menuparts::AppendSplitWindow(menu);
   menu.AppendMenu(MF_SEPARATOR, 0, u"");
   menu.AppendMenu(MF_STRING, 32779, TrBlock(u"IoViewBase_1945_0", u"版面布局"));
   menu.AppendMenu(MF_SEPARATOR, 0, u"");

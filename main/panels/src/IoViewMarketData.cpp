@@ -12,7 +12,7 @@
 #include "Language.h"
 #include "MPIChildFrame.h"
 #include "NewMenu.h"
-#include "PaneMenu.h"
+#include "ViewMenuParts.h"
 #include "StringHelper.h"
 #include "tinyxml.h"
 
@@ -367,7 +367,7 @@ void CIoViewMarketData::ShowMenu(CPoint pt) {
   CNewMenu menu;  // drawn in the skin's menu style
   menu.CreatePopupMenu();
   CMenu mode, months;
-  panemenu::AppendSplitWindow(menu);
+  menuparts::AppendSplitWindow(menu);
   menu.AppendMenu(MF_SEPARATOR, 0, u"");
   mode.CreatePopupMenu();
   mode.AppendMenu(MF_STRING | (m_iShowMode == 0 ? MF_CHECKED : 0), kCmdTable, u"表格");
@@ -398,7 +398,7 @@ void CIoViewMarketData::ShowMenu(CPoint pt) {
   menu.AppendMenu(MF_STRING, 34006, TrStats(u"IoViewReport_1929_0", u"字体放大"));
   menu.AppendMenu(MF_STRING, 34007, TrStats(u"IoViewReport_1932_0", u"字体缩小"));
   menu.AppendMenu(MF_SEPARATOR, 0, u"");
-  panemenu::AppendInsertContent(this, menu, u"IoViewTimeSale_710_0");
+  menuparts::AppendInsertContent(this, menu, u"IoViewTimeSale_710_0");
   menu.AppendMenu(MF_STRING, 32779, TrStats(u"IoViewBase_1945_0", u"版面布局"));
   if (m_iShowMode == 1) {
     menu.AppendMenu(MF_SEPARATOR, 0, u"");

@@ -5,7 +5,7 @@
 
 #include "AbsCenterManager.h"
 #include "NewMenu.h"
-#include "PaneMenu.h"
+#include "ViewMenuParts.h"
 #include "FaceScheme.h"
 #include "GridQuoteCells.h"
 #include "HotKey.h"
@@ -565,8 +565,8 @@ bool CIoViewWarrantsReport::BuildContextMenu(CMenu& Menu) {
                      LgTranslateText(CString(u"IoViewWarrantsReport_kind_") + kKindCaptions[i], CNCButton::GetLanguageStatus() ? kKindCaptions[i] : kKindCaptionsTc[i]));
   Menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(kinds.Detach()), t(u"IoViewWarrantsReport_755_0", u"显示种类"));
   sep();
-  panemenu::AppendInsertContent(this, Menu, u"IoViewTimeSale_710_0");
-  panemenu::AppendSplitWindow(Menu);
+  menuparts::AppendInsertContent(this, Menu, u"IoViewTimeSale_710_0");
+  menuparts::AppendSplitWindow(Menu);
   sep();
   Menu.AppendMenu(MF_STRING, 35146, t(u"IoViewBase_2005_0", u"加入到自选 ALT+Z"));
   Menu.AppendMenu(MF_STRING, 35149, t(u"IoViewBase_1885_0", u"加入自选板块 CTRL+Z"));

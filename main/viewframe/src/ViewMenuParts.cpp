@@ -1,10 +1,10 @@
-#include "PaneMenu.h"
+#include "ViewMenuParts.h"
 
 #include "IoViewBase.h"
 #include "Language.h"
 #include "ViewFrameHost.h"
 
-namespace panemenu {
+namespace menuparts {
 
 void AppendInsertContent(CIoViewBase* pView, CMenu& Menu, const char16_t* pszInsertKey) {
   CMenu insert;
@@ -27,4 +27,17 @@ void AppendSplitWindow(CMenu& Menu) {
   Menu.AppendMenu(MF_STRING, 34012, LgTranslateText(u"IoViewBase_1838_0", u"关闭窗口"));
 }
 
-}  // namespace panemenu
+void AppendMarkMenu(CMenu& Menu, const T_MarkMenuKeys& Keys) {
+  static const char16_t* const kNumbered[6] = {u"标记①", u"标记②", u"标记③", u"标记④", u"标记⑤", u"标记⑥"};
+  CMenu mark;
+  mark.CreatePopupMenu();
+  mark.AppendMenu(MF_STRING, 46012, LgTranslateText(Keys.pszCancel, u"取消标记"));
+  mark.AppendMenu(MF_SEPARATOR);
+  mark.AppendMenu(MF_STRING, 46013, LgTranslateText(Keys.pszText, u"标记文字    CTRL+Q"));
+  for (UINT i = 0; i < 6; ++i) mark.AppendMenu(MF_STRING, 46014 + i, kNumbered[i]);
+  mark.AppendMenu(MF_SEPARATOR);
+  mark.AppendMenu(MF_STRING, 46020, LgTranslateText(Keys.pszManage, u"标记管理"));
+  Menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(mark.Detach()), LgTranslateText(Keys.pszCaption, u"标记当前商品"));
+}
+
+}  // namespace menuparts
