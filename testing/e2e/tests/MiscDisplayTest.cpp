@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "QuoteMarket.h"
+#include "CaptionRoad.h"
 #include "RealDisplay.h"
 #include "TempInstall.h"
 #include "TradeServer.h"
@@ -112,40 +113,6 @@ class MiscDisplayTest : public e2e::DisplayFixture {
     return out;
   }
 
-  // Clicks the caption button, then the pull-down items in turn (a sub-menu
-  // opens under the pointer, else on a click); false when an item does not show.
-  bool TakeCaptionMenu(const fs::path& tree, int caption, const std::vector<int>& items) {
-    auto Tree = [&] {
-      WindowTree t;
-      t.Read(tree);
-      return t;
-    };
-    const WindowTree::T_Caption* c = nullptr;
-    WindowTree t;
-    if (!WaitUntil([&] { return (t = Tree(), c = t.Caption(caption)) != nullptr && c->box.Width() > 0; }, 60))
-      return false;
-    const e2e::T_Box title = c->box;
-    for (size_t k = 0; k < items.size(); ++k) {
-      const WindowTree::T_Item* item = nullptr;
-      for (int tries = 0; tries < 3 && !item; ++tries) {
-        if (k == 0) m_display->Click(title.CentreX(), title.CentreY());
-        WaitUntil([&] { return (t = Tree(), item = t.Item(items[k])) != nullptr; }, 10);
-      }
-      if (!item) return false;
-      const e2e::T_Box at = item->box;
-      WaitUntil([&] { return e2e::DrawnPixels(Shot("menu"), at.left, at.top, at.right, at.bottom) > 20; }, 5);
-      if (k + 1 < items.size()) {
-        m_display->Run("xdotool mousemove --sync " + std::to_string(at.CentreX()) + " " + std::to_string(at.CentreY()));
-        if (!WaitUntil([&] { return Tree().Item(items[k + 1]) != nullptr; }, 3)) m_display->Click(at.CentreX(), at.CentreY());
-      } else {
-        for (int click = 0; click < 3; ++click) {
-          m_display->Click(at.CentreX(), at.CentreY());
-          if (WaitUntil([&] { return Tree().Item(items[k]) == nullptr; }, 3)) break;
-        }
-      }
-    }
-    return true;
-  }
 };
 
 // A marks file of 100,000 nested elements in the user's folder: the terminal
@@ -331,7 +298,7 @@ TEST_F(MiscDisplayTest, SimulatedTradingLogsInAndShowsTheAccount) {
   TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log", {"QTERM_WINDOW_TREE=" + tree.string()});
   ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
   const qtest::RgbaImage before = Shot("before");
-  ASSERT_TRUE(TakeCaptionMenu(tree, 2002, {2326, 2343})) << qtest::ReadFile(tree);
+  ASSERT_TRUE(e2e::TakeCaptionMenu(*m_display, tree, 2002, {2326, 2343})) << qtest::ReadFile(tree);
   // the panel fills the lower part of the frame
   const int w = m_display->Width(), h = m_display->Height();
   EXPECT_TRUE(WaitUntil([&] { return e2e::ChangedPixels(before, Shot("panel"), 0, h / 2, w, h - 30) > 20000; }, 60))
@@ -350,7 +317,7 @@ TEST_F(MiscDisplayTest, CtrlF12BringsUpTheQuickOrderOfTheLoggedInPanel) {
   const fs::path tree = m_dir / "window-tree.txt";
   TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log", {"QTERM_WINDOW_TREE=" + tree.string()});
   ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
-  ASSERT_TRUE(TakeCaptionMenu(tree, 2002, {2326, 2343})) << qtest::ReadFile(tree);
+  ASSERT_TRUE(e2e::TakeCaptionMenu(*m_display, tree, 2002, {2326, 2343})) << qtest::ReadFile(tree);
   ASSERT_TRUE(WaitUntil([&] { return e2e::DrawnPixels(Shot("logged-in"), kRows.left, kRows.top, kRows.right, kRows.bottom) > 400; }, 60))
       << "no positions";
   auto Quick = [&](WindowTree& t) -> const WindowTree::T_Top* {
@@ -443,7 +410,7 @@ TEST_F(MiscDisplayTest, TheSimulatedPanelTradesAndOutlivesATradeServerOutage) {
   auto LimitRows = [&](const std::string& shot) { return Rows(Page(kTreeCancelY, shot), kCancelLeft, kCancelRight, kCancelFirstY); };
   auto PositionRows = [&](const std::string& shot) { return Rows(Page(kTreeOpenY, shot), kPositionLeft, kPositionRight, kPositionFirstY); };
 
-  ASSERT_TRUE(TakeCaptionMenu(tree, 2002, {2326, 2343})) << qtest::ReadFile(tree);
+  ASSERT_TRUE(e2e::TakeCaptionMenu(*m_display, tree, 2002, {2326, 2343})) << qtest::ReadFile(tree);
   ASSERT_TRUE(WaitUntil([&] { return e2e::DrawnPixels(Shot("logged-in"), kRows.left, kRows.top, kRows.right, kRows.bottom) > 400; }, 60))
       << "no positions";
   // the demo account: two positions, one pending limit order
@@ -496,7 +463,7 @@ TEST_F(MiscDisplayTest, TheSimulatedPanelTradesAndOutlivesATradeServerOutage) {
   const std::vector<std::string> after = Answer("relogin");  // none when the log-in went through
   Shot("relogin");
   if (!WaitUntil([&] { return e2e::DrawnPixels(Shot("relogged"), kRows.left, kRows.top, kRows.right, kRows.bottom) > 400; }, 30)) {
-    ASSERT_TRUE(TakeCaptionMenu(tree, 2002, {2326, 2343})) << ::testing::PrintToString(after) << qtest::ReadFile(tree);
+    ASSERT_TRUE(e2e::TakeCaptionMenu(*m_display, tree, 2002, {2326, 2343})) << ::testing::PrintToString(after) << qtest::ReadFile(tree);
   }
   EXPECT_TRUE(WaitUntil([&] { return (positions = PositionRows("positions-3")) == 3; }, 60)) << positions;
   EXPECT_TRUE(WaitUntil([&] { return (limits = LimitRows("limits-3")) == 1; }, 30)) << limits;
@@ -517,7 +484,7 @@ TEST_F(MiscDisplayTest, ALimitPriceRetypedOverTheWholeFieldIsThePriceOrdered) {
     for (const WindowTree::T_Top* d : t.Dialogs()) out.push_back({d->box, d->text + " | " + t.Labels(d->hwnd)});
     return out;
   };
-  ASSERT_TRUE(TakeCaptionMenu(tree, 2002, {2326, 2343})) << qtest::ReadFile(tree);
+  ASSERT_TRUE(e2e::TakeCaptionMenu(*m_display, tree, 2002, {2326, 2343})) << qtest::ReadFile(tree);
   ASSERT_TRUE(WaitUntil(
       [&] { return e2e::DrawnPixels(Shot("logged-in"), kRows.left, kRows.top, kRows.right, kRows.bottom) > 400; }, 60))
       << "no positions";
@@ -594,7 +561,7 @@ TEST_F(MiscDisplayTest, TheProfitLossBookTakesATradeAndKeepsItsFiguresAcrossARes
     const std::string p = std::to_string(pass);
     TerminalRun run(*m_display, home, m_dir / ("run" + p + ".log"), {"QTERM_WINDOW_TREE=" + tree.string()});
     ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
-    ASSERT_TRUE(TakeCaptionMenu(tree, 2002, {2319})) << qtest::ReadFile(tree);
+    ASSERT_TRUE(e2e::TakeCaptionMenu(*m_display, tree, 2002, {2319})) << qtest::ReadFile(tree);
     T_Shown book;
     ASSERT_TRUE(WaitUntil([&] { return Find(kBook, &book); }, 30)) << qtest::ReadFile(tree);
     WaitUntil([&] { return false; }, 2);
@@ -654,7 +621,7 @@ TEST_F(MiscDisplayTest, ANewArbitrageModelItsViewsAndTheExitEndCleanly) {
     t.Read(tree);
     return !t.FrontViews(type).empty();
   };
-  ASSERT_TRUE(TakeCaptionMenu(tree, 2002, {2302})) << qtest::ReadFile(tree);
+  ASSERT_TRUE(e2e::TakeCaptionMenu(*m_display, tree, 2002, {2302})) << qtest::ReadFile(tree);
   ASSERT_TRUE(WaitUntil([&] { return Shown(33399); }, 30)) << qtest::ReadFile(tree);
   WaitUntil([&] { return false; }, 2);
   Shot("report");
@@ -776,7 +743,7 @@ TEST_F(MiscDisplayTest, ADiaryNoteIsThereAfterARestart) {
         << "no candles";
     m_display->Click(cx, cy);
     const qtest::RgbaImage before = Shot("before-" + n);
-    ASSERT_TRUE(TakeCaptionMenu(tree, 2004, {2409})) << qtest::ReadFile(tree);
+    ASSERT_TRUE(e2e::TakeCaptionMenu(*m_display, tree, 2004, {2409})) << qtest::ReadFile(tree);
     ASSERT_TRUE(WaitUntil([&] { return e2e::ChangedPixels(before, Shot("pad-" + n), 40, 660, 1560, 960) > 20000; }, 30))
         << "no note pad";
     if (pass == 0) {
@@ -871,7 +838,7 @@ TEST_F(MiscDisplayTest, TheSpiritTheStarryAndTheMultiPeriodViewsOpen) {
   EXPECT_TRUE(WaitUntil([&] { return ColouredPixels(Shot("stars"), sb.left + 100, sb.top + 30, sb.right - 300, sb.bottom - 60) > 300; }, 60))
       << "no stars";
   // 特色功能 > 多周期同列
-  ASSERT_TRUE(TakeCaptionMenu(tree, 2002, {2309})) << qtest::ReadFile(tree);
+  ASSERT_TRUE(e2e::TakeCaptionMenu(*m_display, tree, 2002, {2309})) << qtest::ReadFile(tree);
   std::vector<const WindowTree::T_View*> cycles;
   ASSERT_TRUE(WaitUntil([&] { return (t = Tree(), cycles = t.FrontViews(33402)).size() >= 1; }, 30)) << qtest::ReadFile(tree);
   // its four periods of the link group's merch, candles in each quarter
