@@ -390,13 +390,7 @@ TEST_F(FrameDisplayTest, AViewsCodeBoxOpensTheWholeSpiritOnce) {
 // stock and the market report opens again.
 TEST_F(FrameDisplayTest, DeleteInTheWatchListRemovesTheStockAndTheReportStays) {
   const fs::path home = m_dir / "home";
-  auto savedLists = [&] {
-    std::string all;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(home, ec); it != fs::recursive_directory_iterator(); ++it)
-      if (it->path().filename() == "user_blocks.xml") all += qtest::ReadFile(it->path());
-    return all;
-  };
+  auto savedLists = [&] { return e2e::FilesNamed(home, "user_blocks.xml"); };
   for (int pass = 0; pass < 2; ++pass) {
     SCOPED_TRACE(pass == 0 ? "first run" : "after the restart");
     TerminalRun run(*m_display, home, m_dir / ("run" + std::to_string(pass) + ".log"));

@@ -270,6 +270,15 @@ int ChangedPixels(const qtest::RgbaImage& a, const qtest::RgbaImage& b, int left
   return n;
 }
 
+std::string FilesNamed(const std::filesystem::path& folder, const std::string& name) {
+  std::string all;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+       it != std::filesystem::recursive_directory_iterator(); ++it)
+    if (it->path().filename() == name) all += qtest::ReadFile(it->path());
+  return all;
+}
+
 int DrawnPixels(const qtest::RgbaImage& image, int left, int top, int right, int bottom) {
   if (left < 0 || top < 0 || left >= image.width || top >= image.height) return 0;
   const uint8_t* base = image.At(left, top);

@@ -372,10 +372,7 @@ TEST_F(RealDisplayTest, AMaximisedFrameKeepsItsRestoreSizeAcrossARestart) {
     ExitThroughTheQuestions(run, w, "placement");
     ASSERT_TRUE(WaitUntil([&] { return run.Exited(); }, 90)) << "the terminal did not exit\n" << run.Trace();
     // the saved place: the normal rectangle and the maximised flag
-    std::string saved;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(home, ec); it != fs::recursive_directory_iterator(); ++it)
-      if (it->path().filename() == "frame_placement.xml") saved += qtest::ReadFile(it->path());
+    const std::string saved = e2e::FilesNamed(home, "frame_placement.xml");
     EXPECT_NE(saved.find("maximised=\"1\""), std::string::npos) << saved;
     EXPECT_NE(saved.find("left=\"60\" top=\"40\" right=\"1460\" bottom=\"860\""), std::string::npos) << saved;
   }
@@ -612,13 +609,7 @@ TEST_F(RealDisplayTest, ReportTabsStayAndPageDownMovesByTheRowsShown) {
 // (through its questions, each legible) and still after the next run.
 TEST_F(RealDisplayTest, TheWatchListIsKeptAcrossARestartAndTheExitQuestionsAreLegible) {
   const fs::path home = m_dir / "home";
-  auto savedLists = [&] {
-    std::string all;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(home, ec); it != fs::recursive_directory_iterator(); ++it)
-      if (it->path().filename() == "user_blocks.xml") all += qtest::ReadFile(it->path());
-    return all;
-  };
+  auto savedLists = [&] { return e2e::FilesNamed(home, "user_blocks.xml"); };
   for (int pass = 0; pass < 2; ++pass) {
     SCOPED_TRACE(pass == 0 ? "first run" : "after the restart");
     TerminalRun run(*m_display, home, m_dir / ("run" + std::to_string(pass) + ".log"));
