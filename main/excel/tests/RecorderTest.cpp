@@ -237,6 +237,15 @@ class RecorderTest : public qtest::TempInstallTest {
     if (m_recorder->Start() == 1) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << (RecBoxes().empty() ? "" : qtsys::WideToUtf8(RecBoxes()[0].text));
   }
+  // Every twentieth call, the recorder's timer and (with bMarket) a step of the market.
+  void Drive(bool bMarket = true) {
+    if (++m_iDriven % 20 != 0) return;
+    m_recorder->OnTimer(1000);
+    if (bMarket) m_quotes->StepMarket();
+  }
+  static int TicksOf(CMerch* pMerch) {
+    return pMerch->m_pMerchTimeSales ? static_cast<int>(pMerch->m_pMerchTimeSales->m_Ticks.GetSize()) : 0;
+  }
   bool WaitIdle() {
     return CCalchubHarness::PumpUntil([&] { return m_recorder->IsIdle(); }, kRecWait);
   }
@@ -249,6 +258,7 @@ class RecorderTest : public qtest::TempInstallTest {
   std::mutex m_logLock;
   std::vector<std::string> m_log;
   int m_language = -1;
+  int m_iDriven = 0;
 };
 
 const char* const kTreeConfig =
@@ -501,16 +511,9 @@ TEST_F(RecorderTest, LoggedInRecorderWritesQuotesTicksAndBars) {
                             "\" id=\"2000\"/></Merchs><Circles><c value=\"1000\" reqtime=\"-1\"/><c value=\"15\" reqtime=\"0\"/>"
                             "</Circles><MA><a value=\"5\"/><a value=\"0\"/><a value=\"20\"/></MA></sql>"));
   EXPECT_EQ(Count("KLine1000"), 0);  // request time -1 empties the table first
-  int calls = 0;
-  auto drive = [&] {
-    if (++calls % 20 == 0) {
-      m_recorder->OnTimer(1000);
-      quotes.StepMarket();
-    }
-  };
   ASSERT_TRUE(CCalchubHarness::PumpUntil(
       [&] {
-        drive();
+        Drive();
         return Count("Report") == 2 && Count("Ticks") >= 4 && Count("KLine1000") > 20 && m_recorder->IsIdle();
       },
       kRecWait))
@@ -561,24 +564,16 @@ TEST_F(RecorderTest, ADatabaseThatGoesAwayLosesNoRowAndDoublesNoReportRow) {
   auto count = [&](const std::u16string& sql) { return pg.Count(sql); };
 
   ASSERT_TRUE(LogIn());
-  peers::QuoteServer& quotes = *m_quotes;
   CCenterManager& c = m_harness->Center();
   ASSERT_TRUE(StartRecorder("<sql>" + pg.DataBaseElement() + "<Merchs><m code=\"600000\" id=\"1\"/>"
                             "<m code=\"600001\" id=\"1\"/></Merchs><Circles><c value=\"1000\" reqtime=\"0\"/></Circles>"
                             "<MA><a value=\"5\"/></MA></sql>"));
   CMerch* stock = nullptr;
   ASSERT_TRUE(c.GetMerchManager().FindMerch(u"600000", 1, stock) && stock);
-  auto ticks = [&] { return stock->m_pMerchTimeSales ? static_cast<int>(stock->m_pMerchTimeSales->m_Ticks.GetSize()) : 0; };
-  int calls = 0;
-  auto drive = [&] {
-    if (++calls % 20 == 0) {
-      m_recorder->OnTimer(1000);
-      quotes.StepMarket();
-    }
-  };
+  auto ticks = [&] { return TicksOf(stock); };
   ASSERT_TRUE(CCalchubHarness::PumpUntil(
       [&] {
-        drive();
+        Drive();
         return count(u"SELECT count(*) AS n FROM Report") == 2 && count(u"SELECT count(*) AS n FROM Ticks") >= 2;
       },
       kRecWait));
@@ -587,7 +582,7 @@ TEST_F(RecorderTest, ADatabaseThatGoesAwayLosesNoRowAndDoublesNoReportRow) {
   const int before = ticks();
   ASSERT_TRUE(CCalchubHarness::PumpUntil(
       [&] {
-        drive();
+        Drive();
         return !RecBoxes().empty() && ticks() >= before + 4 && !m_recorder->IsIdle();
       },
       kRecWait))
@@ -600,7 +595,7 @@ TEST_F(RecorderTest, ADatabaseThatGoesAwayLosesNoRowAndDoublesNoReportRow) {
   ASSERT_TRUE(pg.Server().Start());
   ASSERT_TRUE(CCalchubHarness::PumpUntil(
       [&] {
-        if (++calls % 20 == 0) m_recorder->OnTimer(1000);
+        Drive(false);
         return m_recorder->IsIdle() && count(u"SELECT count(*) AS n FROM Ticks WHERE market = '1' AND code = '600000'") == ticks();
       },
       kRecWait))
@@ -616,23 +611,15 @@ TEST_F(RecorderTest, ADatabaseThatGoesAwayLosesNoRowAndDoublesNoReportRow) {
 TEST_F(RecorderTest, ALockedSqliteFileLosesNoRow) {
   MakeDb(KLineTable(1000));
   ASSERT_TRUE(LogIn());
-  peers::QuoteServer& quotes = *m_quotes;
   CCenterManager& c = m_harness->Center();
   ASSERT_TRUE(StartRecorder("<sql><DataBase dbname=\"quotes.db\"/><Merchs><m code=\"600000\" id=\"1\"/></Merchs>"
                             "<Circles><c value=\"1000\" reqtime=\"0\"/></Circles><MA><a value=\"5\"/></MA></sql>"));
   CMerch* stock = nullptr;
   ASSERT_TRUE(c.GetMerchManager().FindMerch(u"600000", 1, stock) && stock);
-  auto ticks = [&] { return stock->m_pMerchTimeSales ? static_cast<int>(stock->m_pMerchTimeSales->m_Ticks.GetSize()) : 0; };
-  int calls = 0;
-  auto drive = [&] {
-    if (++calls % 20 == 0) {
-      m_recorder->OnTimer(1000);
-      quotes.StepMarket();
-    }
-  };
+  auto ticks = [&] { return TicksOf(stock); };
   ASSERT_TRUE(CCalchubHarness::PumpUntil(
       [&] {
-        drive();
+        Drive();
         return Count("Report") == 1 && Count("Ticks") >= 2 && m_recorder->IsIdle();
       },
       kRecWait));
@@ -643,7 +630,7 @@ TEST_F(RecorderTest, ALockedSqliteFileLosesNoRow) {
   const int before = ticks();
   ASSERT_TRUE(CCalchubHarness::PumpUntil(
       [&] {
-        drive();
+        Drive();
         return !RecBoxes().empty() && ticks() >= before + 4 && !m_recorder->IsIdle();
       },
       kRecWait))
@@ -655,7 +642,7 @@ TEST_F(RecorderTest, ALockedSqliteFileLosesNoRow) {
   sqlite3_close(other);
   ASSERT_TRUE(CCalchubHarness::PumpUntil(
       [&] {
-        if (++calls % 20 == 0) m_recorder->OnTimer(1000);
+        Drive(false);
         return m_recorder->IsIdle() && Count("Ticks WHERE market = '1' AND code = '600000'") == ticks();
       },
       kRecWait))
