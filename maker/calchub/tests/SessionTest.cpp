@@ -44,6 +44,14 @@ std::vector<UINT> LoginRoad(const calchubtest::CRecordingWindow& w) {
 
 class SessionTest : public qtest::TempInstallTest {
  protected:
+  // A data centre on the test's thread with the frame stand-in as its main window.
+  struct Centre {
+    CCalchubHarness h;
+    CAbsCenterManager& c = h.Center();
+    CFrameStandIn frame{c};
+    Centre() { c.SetMainWnd(frame.Handle()); }
+  };
+
   // Log-in through the given servers, as the log-in dialog drives it.
   void LogIn(CAbsCenterManager& c, const std::vector<peers::QuoteServer*>& servers) {
     CArray<_ServerInfo, _ServerInfo&> list;
@@ -253,12 +261,10 @@ TEST_F(SessionTest, AServerLostAfterSyncFailsOverWithEveryPushRegistrationRestor
   second.SetAuthWord(EQSKDelayed);  // the second server gives this user delayed quotes
   ASSERT_TRUE(first.Start());
   ASSERT_TRUE(second.Start());
-  CCalchubHarness h;
-  CAbsCenterManager& c = h.Center();
-  CFrameStandIn frame(c);
-  c.SetMainWnd(frame.Handle());
+  Centre centre;
+  CAbsCenterManager& c = centre.c;
   LogIn(c, {&first, &second});
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 1; }, kWait));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return centre.frame.Count(kMsgMarketsReady) == 1; }, kWait));
   EXPECT_EQ(c.GetLoginUserInfo()->m_iServiceType, EQSKRealtime);
 
   // registrations of each push kind, as views make them
@@ -293,7 +299,7 @@ TEST_F(SessionTest, AServerLostAfterSyncFailsOverWithEveryPushRegistrationRestor
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return registered(second); }, kWait));
   EXPECT_EQ(second.RequestCount(2), 1);   // authenticated there
   EXPECT_EQ(second.RequestCount(50), 0);  // the tree stands: no second synchronisation
-  EXPECT_EQ(frame.Count(kMsgMarketsReady), 1u);
+  EXPECT_EQ(centre.frame.Count(kMsgMarketsReady), 1u);
   EXPECT_EQ(c.GetLoginUserInfo()->m_iServiceType, EQSKDelayed);
 }
 
@@ -301,12 +307,10 @@ TEST_F(SessionTest, AServerSilentForAMinuteIsConnectedAgainWithItsPushRegistrati
   peers::QuoteServer server{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Small};
   server.IgnoreCommand(1);  // heartbeats go unanswered: nothing comes while the views ask nothing
   ASSERT_TRUE(server.Start());
-  CCalchubHarness h;
-  CAbsCenterManager& c = h.Center();
-  CFrameStandIn frame(c);
-  c.SetMainWnd(frame.Handle());
+  Centre centre;
+  CAbsCenterManager& c = centre.c;
   LogIn(c, {&server});
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 1; }, kWait));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return centre.frame.Count(kMsgMarketsReady) == 1; }, kWait));
   const auto stocks = server.Market().MerchsOf(0);
   CMmiRegisterPushPrice reg;
   reg.m_iMarketId = 0;
@@ -323,7 +327,7 @@ TEST_F(SessionTest, AServerSilentForAMinuteIsConnectedAgainWithItsPushRegistrati
       [&] { return server.RequestCount(2) == 2 && server.PriceRegistrations(1) == wanted; }, 4 * kWait));
   EXPECT_EQ(server.RequestsOf(2)[1].connection, 1);
   EXPECT_EQ(server.RequestCount(50), 1);  // the tree stands
-  EXPECT_EQ(frame.Count(kMsgMarketsReady), 1u);
+  EXPECT_EQ(centre.frame.Count(kMsgMarketsReady), 1u);
   EXPECT_EQ(c.GetLoginStage(), ELSLoggedIn);
 }
 
@@ -340,13 +344,11 @@ TEST_P(QuoteServiceKind, IsWhatTheAuthenticatingServerSays) {
   peers::QuoteServer server{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Small};
   server.SetAuthWord(GetParam().uiWord);
   ASSERT_TRUE(server.Start());
-  CCalchubHarness h;
-  CAbsCenterManager& c = h.Center();
-  CFrameStandIn frame(c);
-  c.SetMainWnd(frame.Handle());
+  Centre centre;
+  CAbsCenterManager& c = centre.c;
   EXPECT_EQ(c.GetLoginUserInfo(), nullptr);
   LogIn(c, {&server});
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 1; }, kWait));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return centre.frame.Count(kMsgMarketsReady) == 1; }, kWait));
   ASSERT_NE(c.GetLoginUserInfo(), nullptr);
   EXPECT_EQ(c.GetLoginUserInfo()->m_iServiceType, GetParam().iKind);
   c.Logout();
@@ -374,12 +376,10 @@ TEST_F(SessionTest, TheServerTimeBeforeAnyAnswerIsTheMachinesClockInTheMarketsZo
 TEST_F(SessionTest, ALatePriceDoesNotSetTheServerTimeBack) {
   peers::QuoteServer server{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Small};
   ASSERT_TRUE(server.Start());
-  CCalchubHarness h;
-  CAbsCenterManager& c = h.Center();
-  CFrameStandIn frame(c);
-  c.SetMainWnd(frame.Handle());
+  Centre centre;
+  CAbsCenterManager& c = centre.c;
   LogIn(c, {&server});
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 1; }, kWait));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return centre.frame.Count(kMsgMarketsReady) == 1; }, kWait));
   const int64_t before = c.GetServerTime().GetTime();
   qtclock::Advance(3600ull * 1000);
   ASSERT_GE(c.GetServerTime().GetTime(), before + 3600);
@@ -397,10 +397,8 @@ TEST_F(SessionTest, ALatePriceDoesNotSetTheServerTimeBack) {
 TEST_F(SessionTest, ANewTradingDayOnTheClockSynchronisesAgain) {
   peers::QuoteServer server{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Small};
   ASSERT_TRUE(server.Start());
-  CCalchubHarness h;
-  CAbsCenterManager& c = h.Center();
-  CFrameStandIn frame(c);
-  c.SetMainWnd(frame.Handle());
+  Centre centre;
+  CAbsCenterManager& c = centre.c;
   struct CDayView : CIoViewListner {
     int days = 0, forced = 0;
     std::vector<CMerch*> updated;
@@ -417,7 +415,7 @@ TEST_F(SessionTest, ANewTradingDayOnTheClockSynchronisesAgain) {
   } view;
   c.AddViewListener(&view);
   LogIn(c, {&server});
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 1; }, kWait));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return centre.frame.Count(kMsgMarketsReady) == 1; }, kWait));
   const int64_t before = c.GetServerTime().GetTime();
   CCalchubHarness::PumpUntil([] { return false; }, 200);  // no new day yet: nothing happens
   EXPECT_EQ(server.RequestCount(50), 1);
@@ -429,7 +427,7 @@ TEST_F(SessionTest, ANewTradingDayOnTheClockSynchronisesAgain) {
   server.Market().RenameMerch(renamed.index, "新名称");
   qtclock::Advance(24ull * 3600 * 1000);
   EXPECT_GE(c.GetServerTime().GetTime(), before + 86400);
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 2; }, kWait));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return centre.frame.Count(kMsgMarketsReady) == 2; }, kWait));
   EXPECT_GE(server.RequestCount(50), 2);
   CMarket* market = nullptr;
   ASSERT_TRUE(c.GetMerchManager().FindMarket(0, market));
@@ -440,7 +438,7 @@ TEST_F(SessionTest, ANewTradingDayOnTheClockSynchronisesAgain) {
   ASSERT_TRUE(c.GetMerchManager().FindMerch(FromUtf8(renamed.code), renamed.market, merch));
   EXPECT_EQ(merch->m_StrMerchName, CString(u"新名称"));
   EXPECT_EQ(view.updated, std::vector<CMerch*>{merch});
-  for (DWORD t : view.threads) EXPECT_EQ(t, h.UiThread());
+  for (DWORD t : view.threads) EXPECT_EQ(t, centre.h.UiThread());
   c.RemoveViewListener(&view);
 }
 
@@ -451,16 +449,14 @@ TEST_F(SessionTest, ALogInAfterAnOfflineStartRenamesTheStoredMarkets) {
                                "<Merch code=\"600000\" name=\"松禾\"/></Market></XMLDATA>"));
   peers::QuoteServer server{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Small};
   ASSERT_TRUE(server.Start());
-  CCalchubHarness h;
-  CAbsCenterManager& c = h.Center();
-  CFrameStandIn frame(c);
-  c.SetMainWnd(frame.Handle());
+  Centre centre;
+  CAbsCenterManager& c = centre.c;
   ASSERT_EQ(c.OfflineLogin(u"guest", u"127.0.0.1", CString(), CString()), 1);  // the start-up's preparation
   CMarket* market = nullptr;
   ASSERT_TRUE(c.GetMerchManager().FindMarket(0, market));
   ASSERT_EQ(market->m_MarketInfo.m_StrCnName, CString(u"旧称"));
   LogIn(c, {&server});
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 2; }, kWait));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return centre.frame.Count(kMsgMarketsReady) == 2; }, kWait));
   for (const peers::SimMarket& m : server.Market().Markets()) {
     ASSERT_TRUE(c.GetMerchManager().FindMarket(m.id, market)) << m.code;
     EXPECT_EQ(market->m_MarketInfo.m_StrCnName, FromUtf8(m.name)) << m.code;
@@ -525,12 +521,10 @@ TEST_F(SessionTest, AnOfflineStartWithoutNetworkServesWhatTheLastSessionStored) 
   {
     peers::QuoteServer server{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Small};
     ASSERT_TRUE(server.Start());
-    CCalchubHarness h;
-    CAbsCenterManager& c = h.Center();
-    CFrameStandIn frame(c);
-    c.SetMainWnd(frame.Handle());
+    Centre centre;
+    CAbsCenterManager& c = centre.c;
     LogIn(c, {&server});
-    ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 1; }, kWait));
+    ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return centre.frame.Count(kMsgMarketsReady) == 1; }, kWait));
     const auto stocks = server.Market().MerchsOf(1000);
     ASSERT_GE(stocks.size(), 3u);
     CMmiReqRealtimePrice req;
@@ -555,10 +549,8 @@ TEST_F(SessionTest, AnOfflineStartWithoutNetworkServesWhatTheLastSessionStored) 
   }  // the session ends; the store writes what it queued
 
   peers::QuoteMarket sim;  // the same seed: the market the first session saw
-  CCalchubHarness h;
-  CAbsCenterManager& c = h.Center();
-  CFrameStandIn frame(c);
-  c.SetMainWnd(frame.Handle());
+  Centre centre;
+  CAbsCenterManager& c = centre.c;
   CString error;
   ASSERT_EQ(c.OfflineLogin(u"zhao.lei", u"pw-7781", error), 1) << qtstr::ToUtf8(error);
   EXPECT_EQ(c.GetLoginStage(), ELSOfflineStart);
@@ -566,7 +558,7 @@ TEST_F(SessionTest, AnOfflineStartWithoutNetworkServesWhatTheLastSessionStored) 
   EXPECT_EQ(c.GetUserName(), CString(u"zhao.lei"));
   ASSERT_NE(c.GetLoginUserInfo(), nullptr);
   EXPECT_EQ(c.GetLoginUserInfo()->m_iServiceType, EQSKNone);  // no quote server said anything
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 1; }, kWait));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return centre.frame.Count(kMsgMarketsReady) == 1; }, kWait));
   for (const peers::SimMarket& m : sim.Markets()) {
     CMarket* market = nullptr;
     ASSERT_TRUE(c.GetMerchManager().FindMarket(m.id, market)) << m.code;
@@ -632,12 +624,10 @@ TEST_F(SessionTest, PingRanksTheServersAndTheEngineMovesToTheBest) {
   CSortNotes notes;
   optimiser->AddNotify(&notes);
 
-  CCalchubHarness h;
-  CAbsCenterManager& c = h.Center();
-  CFrameStandIn frame(c);
-  c.SetMainWnd(frame.Handle());
+  Centre centre;
+  CAbsCenterManager& c = centre.c;
   LogIn(c, {&dead, &slow, &fast});  // the list starts with the one that will not answer pings
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 1; }, kWait));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return centre.frame.Count(kMsgMarketsReady) == 1; }, kWait));
   const auto stocks = dead.Market().MerchsOf(0);
   CMmiRegisterPushPrice reg;
   reg.m_iMarketId = 0;
