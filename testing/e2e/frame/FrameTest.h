@@ -54,7 +54,9 @@ class CFrameTest : public mftest::MainFrameTest {
     m_Quotes.Market().RunTo(peers::QuoteMarket::kToday + 34200 + m_Start.iSecondsAfterOpen);
     ASSERT_TRUE(m_Quotes.Start());
     ASSERT_TRUE(CreateLoggedInFrame(m_Quotes));
-    if (m_Start.bUserPages) ASSERT_NE(m_pFrame->StartUserPages(m_pHarness->Center().GetUserName()), nullptr);
+    if (m_Start.bUserPages) {
+      ASSERT_NE(m_pFrame->StartUserPages(m_pHarness->Center().GetUserName()), nullptr);
+    }
     mftest::Pump();
   }
 
@@ -71,6 +73,24 @@ class CFrameTest : public mftest::MainFrameTest {
   virtual void OnInstalled() {}
   // After the frame and the page manager went, before the data centre goes.
   virtual void OnFrameGone() {}
+
+  // The exit's saving (without its questions), the frame gone, and a new
+  // frame opening the user's pages again, as at the next start.
+  void Restart() {
+    const CString user = m_pHarness->Center().GetUserName();  // the log-out forgets it
+    m_pFrame->SetExitQuestion([] { return 1; });
+    m_pFrame->SetOfflineOffer([] { return false; });
+    m_pFrame->PrepareExit();
+    mftest::Pump();
+    m_pFrame->DestroyWindow();
+    mftest::Pump();
+    m_pFrame = nullptr;
+    CPgfManager::DestroyInstance();
+    ASSERT_TRUE(CreateFrame());
+    m_pHarness->Center().SetMainWnd(m_pFrame->m_hWnd);
+    ASSERT_NE(m_pFrame->StartUserPages(user), nullptr);
+    mftest::Pump();
+  }
 
   // The condition, looked at while the frame's pump turns, within 30 s.
   bool WaitFor(const std::function<bool()>& f) {

@@ -28,21 +28,6 @@ namespace fs = std::filesystem;
 class FrameHongKongRestart : public e2eframe::CFrameTest {
  protected:
   FrameHongKongRestart() : CFrameTest({.bShippedWorkspace = true}) {}
-  // The exit's saving, the frame gone, and a new frame opening the user's pages again.
-  void Restart() {
-    const CString user = m_pHarness->Center().GetUserName();
-    m_pFrame->SetOfflineOffer([] { return false; });
-    m_pFrame->PrepareExit();
-    mftest::Pump();
-    m_pFrame->DestroyWindow();
-    mftest::Pump();
-    m_pFrame = nullptr;
-    CPgfManager::DestroyInstance();
-    ASSERT_TRUE(CreateFrame());
-    m_pHarness->Center().SetMainWnd(m_pFrame->m_hWnd);
-    ASSERT_NE(m_pFrame->StartUserPages(user), nullptr);
-    mftest::Pump();
-  }
   CQintorView* BigLuckyPane() {
     CMPIChildFrame* page = m_pFrame->OpenPage(u"大利市");
     mftest::Pump();

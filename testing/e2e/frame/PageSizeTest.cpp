@@ -105,17 +105,8 @@ TEST_F(FramePageSizes, TheReportsColumnsFitAnEnlargedFontAfterARestart) {
   ASSERT_TRUE(WaitFor([&] { return HasFigures(report) && ColumnTooNarrow(report, text) < 0; })) << qtstr::ToUtf8(text);
   const LONG enlarged = report->GetIoViewFont(2)->lfHeight;
   ASSERT_NE(enlarged, plain);
-  m_pFrame->SetExitQuestion([] { return 1; });
-  m_pFrame->SetOfflineOffer([] { return false; });
-  const CString user = m_pHarness->Center().GetUserName();
-  m_pFrame->PrepareExit();
-  m_pFrame->DestroyWindow();
-  mftest::Pump();
-  m_pFrame = nullptr;
-  CPgfManager::DestroyInstance();
-  ASSERT_TRUE(CreateFrame());
-  ASSERT_NE(m_pFrame->StartUserPages(user), nullptr);
-  mftest::Pump();
+  Restart();
+  if (HasFatalFailure()) return;
   report = dynamic_cast<CIoViewReport*>(m_pFrame->FindReportView(true));
   ASSERT_NE(report, nullptr);
   EXPECT_EQ(report->GetIoViewFont(2)->lfHeight, enlarged);  // the font is kept

@@ -147,17 +147,8 @@ TEST_F(FrameToolBarAndKeys, TheReportsTabIsKeptAcrossARestart) {
   report->SelectTab(3, false);
   mftest::Pump();
   ASSERT_EQ(report->GetCurTab(), 3);
-  m_pFrame->SetExitQuestion([] { return 1; });
-  m_pFrame->SetOfflineOffer([] { return false; });
-  const CString user = m_pHarness->Center().GetUserName();  // the log-out forgets it
-  m_pFrame->PrepareExit();
-  m_pFrame->DestroyWindow();
-  mftest::Pump();
-  m_pFrame = nullptr;
-  CPgfManager::DestroyInstance();
-  ASSERT_TRUE(CreateFrame());
-  ASSERT_NE(m_pFrame->StartUserPages(user), nullptr);
-  mftest::Pump();
+  Restart();
+  if (HasFatalFailure()) return;
   report = dynamic_cast<CIoViewReport*>(m_pFrame->FindReportView(true));
   ASSERT_NE(report, nullptr);
   EXPECT_EQ(report->GetCurTab(), 3);

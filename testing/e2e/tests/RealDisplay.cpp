@@ -270,6 +270,16 @@ int ChangedPixels(const qtest::RgbaImage& a, const qtest::RgbaImage& b, int left
   return n;
 }
 
+bool CaptionAtTheTop(const qtest::RgbaImage& image) {
+  if (image.width < 1000 || image.height < 4) return false;
+  for (int y = 1; y < 4; ++y)
+    for (int x = 300; x < 1000; ++x) {
+      const uint8_t* p = image.At(x, y);
+      if (p[0] + p[1] + p[2] <= 60) return false;
+    }
+  return true;
+}
+
 std::string FilesNamed(const std::filesystem::path& folder, const std::string& name) {
   std::string all;
   std::error_code ec;

@@ -53,24 +53,11 @@ class RealDisplayTest : public e2e::DisplayFixture {
         [&] {
           w = m_display->MainWindow(kClass);
           T_Geometry g;
-          return w && m_display->Geometry(w, &g) && Covers(g) && CaptionAtTheTop(Screen());
+          return w && m_display->Geometry(w, &g) && Covers(g) && e2e::CaptionAtTheTop(Screen());
         },
         120))
         << m_display->Run("xdotool search --class quoteterm getwindowgeometry %@");
     return w;
-  }
-  // A maximised frame lays its borders out beyond the screen's edges, so its
-  // caption reaches the screen's top; on a loaded machine the window manager's
-  // maximised window can show the frame a while longer with its borders on
-  // the screen (rows of black along the top)
-  static bool CaptionAtTheTop(const qtest::RgbaImage& image) {
-    if (image.width < 1000 || image.height < 4) return false;
-    for (int y = 1; y < 4; ++y)
-      for (int x = 300; x < 1000; ++x) {
-        const uint8_t* p = image.At(x, y);
-        if (p[0] + p[1] + p[2] <= 60) return false;
-      }
-    return true;
   }
   // maximised: it covers the screen
   bool Covers(const T_Geometry& g) const {
@@ -234,7 +221,7 @@ TEST_F(RealDisplayTest, TheWindowSystemMinimisesRestoresAndResizesTheFrame) {
         const qtest::RgbaImage earlier = maximised;
         maximised = Screen();
         const T_Rect c = full.CaptionButtons(), b = full.StatusBar();
-        return CaptionAtTheTop(maximised) && e2e::DrawnPixels(maximised, c.left, c.top, c.right, c.bottom) > 50 &&
+        return e2e::CaptionAtTheTop(maximised) && e2e::DrawnPixels(maximised, c.left, c.top, c.right, c.bottom) > 50 &&
                e2e::DrawnPixels(maximised, b.left, b.top, b.right, b.bottom) > 50 &&
                e2e::ChangedPixels(earlier, maximised, c.left, c.top, c.right, c.bottom) == 0 &&
                e2e::ChangedPixels(earlier, maximised, b.left, b.top, b.right, b.bottom) == 0;
