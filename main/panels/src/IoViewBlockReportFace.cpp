@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "AbsCenterManager.h"
+#include "DefaultElement.h"
 #include "ExcelExchange.h"
 #include "GridCellSys.h"
 #include "GuiTabSkin.h"
@@ -574,13 +575,4 @@ CString CIoViewBlockReport::ToXml() {
   return FinishXml(e) + u"\n";
 }
 
-CString CIoViewBlockReport::GetDefaultXml() {
-  TiXmlElement e(GetXmlElementValue());
-  e.SetAttribute(GetXmlElmAttrIoViewType(), qtstr::ToUtf8(GetXmlTypeName()).c_str());
-  e.SetAttribute(GetXmlElmAttrMerchCode(), "");
-  e.SetAttribute(GetXmlElmAttrMarketId(), -1);
-  TiXmlPrinter printer;
-  printer.SetIndent("");
-  e.Accept(&printer);
-  return qtstr::FromUtf8(printer.CStr());
-}
+CString CIoViewBlockReport::GetDefaultXml() { return DefaultElementOf(*this); }
