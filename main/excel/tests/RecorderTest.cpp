@@ -237,6 +237,24 @@ class RecorderTest : public qtest::TempInstallTest {
     if (m_recorder->Start() == 1) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << (RecBoxes().empty() ? "" : qtsys::WideToUtf8(RecBoxes()[0].text));
   }
+  // Minutes of the market, the recorder's clock following in half minutes
+  // (the quote connection hears from its server between them: the stock's
+  // quote of each half has come before the clock moves on).
+  void RunMinutes(int iMinutes, CMerch* pStock, const peers::SimMerch& Sim) {
+    for (int m = 0; m < iMinutes; ++m) {
+      for (int half = 0; half < 2; ++half) {
+        for (int k = 0; k < 10; ++k) m_quotes->StepMarket();
+        const int64_t quoted = m_quotes->Market().Quote(Sim.index).time;
+        CCalchubHarness::PumpUntil(
+            [&] {
+              m_recorder->OnTimer(1000);
+              return pStock->m_pRealtimePrice && pStock->m_pRealtimePrice->m_TimeCurrent.m_time.GetTime() >= quoted;
+            },
+            kRecWait);
+        qtclock::Advance(30000);
+      }
+    }
+  }
   // Every twentieth call, the recorder's timer and (with bMarket) a step of the market.
   void Drive(bool bMarket = true) {
     if (++m_iDriven % 20 != 0) return;
@@ -693,20 +711,7 @@ TEST_F(RecorderTest, TheMinuteTablesGrowWithTheMarket) {
       },
       kRecWait));
   const size_t firstMinutes = written(1).size();
-  // minutes of the market, the recorder's clock following in half minutes
-  for (int m = 0; m < 12; ++m) {
-    for (int half = 0; half < 2; ++half) {
-      for (int k = 0; k < 10; ++k) quotes.StepMarket();
-      const int64_t quoted = quotes.Market().Quote(sim->index).time;
-      CCalchubHarness::PumpUntil(
-          [&] {
-            m_recorder->OnTimer(1000);
-            return stock->m_pRealtimePrice && stock->m_pRealtimePrice->m_TimeCurrent.m_time.GetTime() >= quoted;
-          },
-          kRecWait);
-      qtclock::Advance(30000);
-    }
-  }
+  RunMinutes(12, stock, *sim);
   // every bar since the first one written, in its table with its close
   std::string missing;
   auto whole = [&](const Period& p) {
@@ -785,24 +790,7 @@ TEST_F(RecorderTest, TheBarsOfTheMinutesTheDatabaseWasAwayAreWrittenAfterTheReco
         return node() && !written().empty() && m_recorder->IsIdle();
       },
       kRecWait));
-  // minutes of the market, the recorder's clock following in half minutes
-  // (the quote connection hears from its server between them)
-  auto runMinutes = [&](int minutes) {
-    for (int m = 0; m < minutes; ++m) {
-      for (int half = 0; half < 2; ++half) {
-        for (int k = 0; k < 10; ++k) quotes.StepMarket();
-        // the stock's quote has come
-        const int64_t quoted = quotes.Market().Quote(sim->index).time;
-        CCalchubHarness::PumpUntil(
-            [&] {
-              m_recorder->OnTimer(1000);
-              return stock->m_pRealtimePrice && stock->m_pRealtimePrice->m_TimeCurrent.m_time.GetTime() >= quoted;
-            },
-            kRecWait);
-        qtclock::Advance(30000);
-      }
-    }
-  };
+  auto runMinutes = [&](int minutes) { RunMinutes(minutes, stock, *sim); };
   runMinutes(6);
   pg.Server().Stop();
   runMinutes(21);  // four bars end while the database is away
