@@ -94,7 +94,6 @@ class CIoViewHourGlass : public CIoViewProfileBase {
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnContextMenu(CWnd* pWnd, CPoint pt);
-  afx_msg void OnDestroy();
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }

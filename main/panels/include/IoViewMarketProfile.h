@@ -105,7 +105,6 @@ class CIoViewMarketProfile : public CIoViewProfileBase {
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
-  afx_msg void OnDestroy();
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC*) { return FALSE; }

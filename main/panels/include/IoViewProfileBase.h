@@ -60,6 +60,9 @@ class CIoViewProfileBase : public CIoViewBase, public CDlgMarketProfileNotify {
   // The states that wake the waiting thread for a pass.
   virtual bool WakesPass(int iState) const = 0;
 
+  // WM_CREATE: the header in the strip's mode (0 ticks, 1 minute bars) with
+  // its edit, then the calculation thread, which posts to the window.
+  void StartHeaderAndThread(int iMode, int iEditId);
   void StartCalcThread();
   // Stops and joins the thread (the pass under way is aborted).
   void StopCalcThread();
@@ -67,6 +70,8 @@ class CIoViewProfileBase : public CIoViewBase, public CDlgMarketProfileNotify {
   // To the view's window while it has one, from either thread.
   void Post(UINT msg, WPARAM w, LPARAM l);
 
+  // The header detached and the thread stopped before the window goes.
+  afx_msg void OnDestroy();
   afx_msg LRESULT OnMsgPanel(WPARAM w, LPARAM l);
   afx_msg void OnSearchChanged();
   afx_msg LRESULT OnSearchButton(WPARAM w, LPARAM l);

@@ -27,7 +27,6 @@ IMPLEMENT_DYNCREATE(CIoViewHourGlass, CIoViewProfileBase)
 BEGIN_MESSAGE_MAP(CIoViewHourGlass, CIoViewProfileBase)
 ON_WM_CONTEXTMENU()
 ON_WM_CREATE()
-ON_WM_DESTROY()
 ON_WM_SIZE()
 ON_WM_PAINT()
 ON_WM_ERASEBKGND()
@@ -80,9 +79,7 @@ int CIoViewHourGlass::OnCreate(LPCREATESTRUCT lpcs) {
   // without the right the view stays empty: no strip, no edit, no thread
   m_bHasRight = CPluginFuncRight::Instance().IsUserHasRight(kRight, true) ? 1 : 0;
   if (!m_bHasRight) return 0;
-  m_Header.Create(this, this, 1, kEditId);
-  m_hWndPost.store(m_hWnd);
-  StartCalcThread();
+  StartHeaderAndThread(1, kEditId);
   return 0;
 }
 
@@ -92,14 +89,6 @@ void CIoViewHourGlass::OnSize(UINT nType, int cx, int cy) {
   GetClientRect(&rc);
   m_Header.Layout(rc);
   LayoutGrid();
-}
-
-void CIoViewHourGlass::OnDestroy() {
-  m_Header.Detach();
-  SetKeySpiritOwner(false, 6);
-  m_hWndPost.store(nullptr);
-  StopCalcThread();
-  CIoViewProfileBase::OnDestroy();
 }
 
 // ---- the data ----

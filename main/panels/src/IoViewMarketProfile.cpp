@@ -24,7 +24,6 @@ IMPLEMENT_DYNCREATE(CIoViewMarketProfile, CIoViewProfileBase)
 
 BEGIN_MESSAGE_MAP(CIoViewMarketProfile, CIoViewProfileBase)
 ON_WM_CREATE()
-ON_WM_DESTROY()
 ON_WM_SIZE()
 ON_WM_PAINT()
 ON_WM_ERASEBKGND()
@@ -46,10 +45,8 @@ CIoViewMarketProfile::~CIoViewMarketProfile() { StopCalcThread(); }
 int CIoViewMarketProfile::OnCreate(LPCREATESTRUCT lpcs) {
   if (CIoViewProfileBase::OnCreate(lpcs) == -1) return -1;
   LoadFaceFromScheme(this);
-  m_Header.Create(this, this, 0, kEditId);
+  StartHeaderAndThread(0, kEditId);
   SetBoldFonts(true);
-  m_hWndPost.store(m_hWnd);
-  StartCalcThread();
   return 0;
 }
 
@@ -58,14 +55,6 @@ void CIoViewMarketProfile::OnSize(UINT nType, int cx, int cy) {
   CRect rc;
   GetClientRect(&rc);
   m_Header.Layout(rc);
-}
-
-void CIoViewMarketProfile::OnDestroy() {
-  m_Header.Detach();
-  SetKeySpiritOwner(false, 6);
-  m_hWndPost.store(nullptr);
-  StopCalcThread();
-  CIoViewProfileBase::OnDestroy();
 }
 
 // ---- the calculation thread ----

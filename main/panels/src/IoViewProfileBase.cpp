@@ -11,6 +11,7 @@
 IMPLEMENT_DYNAMIC(CIoViewProfileBase, CIoViewBase)
 
 BEGIN_MESSAGE_MAP(CIoViewProfileBase, CIoViewBase)
+ON_WM_DESTROY()
 ON_MESSAGE(CIoViewProfileBase::kMsgPanel, OnMsgPanel)
 ON_MESSAGE(CProfileHeader::kSearchButton, OnSearchButton)
 ON_MESSAGE(WM_KEYSPIRIT_CHOSEN, OnSpiritChosen)
@@ -20,7 +21,22 @@ END_MESSAGE_MAP()
 CIoViewProfileBase::CIoViewProfileBase(int iWaitStepState, int iStepKnownState)
     : m_aLetters(ProfilePeriodLetters()), m_iWaitStepState(iWaitStepState), m_iStepKnownState(iStepKnownState) {}
 
-// ---- the calculation thread ----
+// ---- the window and the calculation thread ----
+
+void CIoViewProfileBase::StartHeaderAndThread(int iMode, int iEditId) {
+  m_Header.Create(this, this, iMode, iEditId);
+  m_hWndPost.store(m_hWnd);
+  StartCalcThread();
+}
+
+void CIoViewProfileBase::OnDestroy() {
+  m_Header.Detach();
+  SetKeySpiritOwner(false, 6);
+  m_hWndPost.store(nullptr);
+  StopCalcThread();
+  CIoViewBase::OnDestroy();
+}
+
 
 void CIoViewProfileBase::StartCalcThread() {
   StopCalcThread();
