@@ -55,9 +55,7 @@ class FrameBars : public e2eframe::CFrameTest {
   void SetUp() override {
     CFrameTest::SetUp();
     if (HasFatalFailure()) return;
-    CMerch* m = nullptr;
-    ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"600003", 1, m) && m);
-    m_pMerch = m;
+    ASSERT_NE(m_pMerch = FindMerch(u"600003", 1), nullptr);
   }
   void TearDown() override {
     if (CDlgSDBar* bar = CDlgSDBar::GetInstance(); bar && bar->GetSafeHwnd()) bar->DestroyWindow();

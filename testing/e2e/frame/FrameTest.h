@@ -102,6 +102,11 @@ class CFrameTest : public mftest::MainFrameTest {
         30000);
   }
 
+  // The merch of the data centre's tree, null when there is none.
+  CMerch* FindMerch(const char16_t* pszCode, int iMarketId) {
+    CMerch* m = nullptr;
+    return m_pHarness->Center().GetMerchManager().FindMerch(pszCode, iMarketId, m) ? m : nullptr;
+  }
   // The newest view of class T on the active page.
   template <class T>
   T* OnActivePage() {

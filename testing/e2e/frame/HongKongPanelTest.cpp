@@ -24,8 +24,8 @@ namespace fs = std::filesystem;
 class FrameHongKongPanel : public e2eframe::CFrameTest {};
 
 TEST_F(FrameHongKongPanel, TheViewCommandOpensThePanelOnAHongKongStock) {
-  CMerch* m = nullptr;
-  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"00005", 2002, m) && m);
+  CMerch* m = FindMerch(u"00005", 2002);
+  ASSERT_NE(m, nullptr);
   auto* v = dynamic_cast<CIoViewBigLucky*>(m_pFrame->OpenViewPage(33379, m, true));
   ASSERT_NE(v, nullptr);
   EXPECT_TRUE(WaitFor([&] {
@@ -39,8 +39,8 @@ TEST_F(FrameHongKongPanel, TheViewCommandOpensThePanelOnAHongKongStock) {
 }
 
 TEST_F(FrameHongKongPanel, ASavedPageBringsThePanelBackWithItsMerchAndNameSwitch) {
-  CMerch* m = nullptr;
-  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"00005", 2002, m) && m);
+  CMerch* m = FindMerch(u"00005", 2002);
+  ASSERT_NE(m, nullptr);
   auto* v = dynamic_cast<CIoViewBigLucky*>(m_pFrame->OpenViewPage(33379, m, true));
   ASSERT_NE(v, nullptr);
   ASSERT_TRUE(WaitFor([&] { return v->GetCurrentMerch() == m; }));
@@ -64,8 +64,8 @@ TEST_F(FrameHongKongPanel, ASavedPageBringsThePanelBackWithItsMerchAndNameSwitch
 }
 
 TEST_F(FrameHongKongPanel, TheDetailReportOpensOnAWarrantWithItsWarrantLayout) {
-  CMerch* w = nullptr;
-  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"10001", 2004, w) && w);
+  CMerch* w = FindMerch(u"10001", 2004);
+  ASSERT_NE(w, nullptr);
   w->m_uiMerchFlags |= 256;  // shown by the Hong Kong views
   auto* v = dynamic_cast<CIoViewSingleReportEx*>(m_pFrame->OpenViewPage(33361, w, true));
   ASSERT_NE(v, nullptr);

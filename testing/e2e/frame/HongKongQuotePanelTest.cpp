@@ -25,8 +25,8 @@ class FrameHongKongQuotePanel : public e2eframe::CFrameTest {
 };
 
 TEST_F(FrameHongKongQuotePanel, TheViewCommandOpensThePanelAndItsButtonExpandsIt) {
-  CMerch* m = nullptr;
-  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"00005", 2002, m) && m);
+  CMerch* m = FindMerch(u"00005", 2002);
+  ASSERT_NE(m, nullptr);
   auto* v = dynamic_cast<CIoViewHKPrice*>(m_pFrame->OpenViewPage(33366, m, true));
   ASSERT_NE(v, nullptr);
   EXPECT_TRUE(WaitFor([&] {

@@ -32,9 +32,7 @@ class FrameToolBarAndKeys : public e2eframe::CFrameTest {
   void SetUp() override {
     CFrameTest::SetUp();
     if (HasFatalFailure()) return;
-    CMerch* m = nullptr;
-    ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"600003", 1, m) && m);
-    m_pMerch = m;
+    ASSERT_NE(m_pMerch = FindMerch(u"600003", 1), nullptr);
   }
   bool Key(CWnd* pFocus, int vk) {
     MSG m{};
