@@ -75,8 +75,6 @@ class CIoViewHourGlass : public CIoViewProfileBase {
   void OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) override;
   bool FromXml(TiXmlElement* pElement) override;
   CString ToXml() override;
-  CString GetDefaultXml() override { return CString(); }
-  void UpdateFrameTitle() override {}
   void RequestViewData() override;
   void OnVDataMerchKLineUpdate(CMerch* pMerch, int iFlag) override;
   void OnVDataForceUpdate() override;

@@ -76,8 +76,6 @@ class CIoViewMarketProfile : public CIoViewProfileBase {
   void OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) override;
   bool FromXml(TiXmlElement* pElement) override;
   CString ToXml() override;
-  CString GetDefaultXml() override { return CString(); }
-  void UpdateFrameTitle() override {}
   void RequestViewData() override;
   void OnVDataMerchTimeSalesUpdate(CMerch* pMerch, int iPushed) override;
   void OnVDataForceUpdate() override;

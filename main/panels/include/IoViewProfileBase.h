@@ -34,6 +34,9 @@ class CIoViewProfileBase : public CIoViewBase, public CDlgMarketProfileNotify {
   void OnVDataRealtimePriceUpdate(CMerch* pMerch) override;
   void OnVDataSpreatTableUpdate(int iMarketId) override;
   bool OnUiUpdateMsg() override;
+  // no default element and no frame title of their own
+  CString GetDefaultXml() override { return CString(); }
+  void UpdateFrameTitle() override {}
 
   // The spread table's step at the best bid (else the default step) once
   // the quote has come, kept while a step is set; a pass waiting for it goes on.
