@@ -33,6 +33,9 @@ using qtstr::FromUtf8;
 namespace {
 
 
+// A table case's name: its row's own.
+constexpr auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+
 std::vector<UINT> LoginRoad(const calchubtest::CRecordingWindow& w) {
   std::vector<UINT> out;
   for (UINT id : w.Ids())
@@ -253,7 +256,7 @@ TEST_P(RefusedAuthentication, GivesTheRetryCodeAndTriesTheNextServer) {
 INSTANTIATE_TEST_SUITE_P(Servers, RefusedAuthentication,
                          ::testing::Values(T_NextServerCase{"NextServerAccepts", true},
                                            T_NextServerCase{"NoOtherServer", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName);
 
 TEST_F(SessionTest, AServerLostAfterSyncFailsOverWithEveryPushRegistrationRestored) {
   peers::QuoteServer first{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Small},
@@ -359,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(Words, QuoteServiceKind,
                          ::testing::Values(T_ServiceCase{"NothingSaidIsRealtime", 0, EQSKRealtime},
                                            T_ServiceCase{"Delayed", 2, EQSKDelayed},
                                            T_ServiceCase{"UnknownIsRealtime", 7, EQSKRealtime}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName);
 
 // Before any server answer the server time is the machine's clock on the market's (zone +8), as
 // every server time the views read.
@@ -499,7 +502,7 @@ TEST_P(SilentSynchronisation, AStepUnansweredInItsTimeMovesOnOrFailsTheLogIn) {
 INSTANTIATE_TEST_SUITE_P(Servers, SilentSynchronisation,
                          ::testing::Values(T_NextServerCase{"NextServerAnswers", true},
                                            T_NextServerCase{"NoOtherServer", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName);
 
 TEST(SessionThreads, TheTreeOffTheUiThreadIsCaught) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
