@@ -93,6 +93,17 @@ int ColouredPixels(const qtest::RgbaImage& image, int left, int top, int right, 
 
 class MiscDisplayTest : public e2e::DisplayFixture {
  protected:
+  // A shown dialog: where it is, its caption and its labels ("caption | labels").
+  struct T_Shown {
+    e2e::T_Box box;
+    std::string text;
+  };
+  static std::vector<T_Shown> ShownDialogs(const fs::path& tree) {
+    std::vector<T_Shown> out;
+    const WindowTree t = e2e::ReadTree(tree);
+    for (const WindowTree::T_Top* d : t.Dialogs()) out.push_back({d->box, d->text + " | " + t.Labels(d->hwnd)});
+    return out;
+  }
   // Mapped windows of the program other than the main frame, larger than a tip.
   std::vector<unsigned long> Boxes(unsigned long frame) const {
     std::vector<unsigned long> out;
@@ -364,17 +375,7 @@ TEST_F(MiscDisplayTest, TheSimulatedPanelTradesAndOutlivesATradeServerOutage) {
   TerminalRun run(*m_display, home, m_dir / "run.log", {"QTERM_WINDOW_TREE=" + tree.string()});
   ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
   // the dialogs shown, with their texts
-  struct T_Shown {
-    e2e::T_Box box;
-    std::string text;
-  };
-  auto Shown = [&] {
-    std::vector<T_Shown> out;
-    WindowTree t;
-    t.Read(tree);
-    for (const WindowTree::T_Top* d : t.Dialogs()) out.push_back({d->box, d->text + " | " + t.Labels(d->hwnd)});
-    return out;
-  };
+  auto Shown = [&] { return ShownDialogs(tree); };
   // answers each question and notice as a user does: the button under its text
   auto Answer = [&](const std::string& shot) {
     std::vector<std::string> seen;
@@ -477,13 +478,7 @@ TEST_F(MiscDisplayTest, ALimitPriceRetypedOverTheWholeFieldIsThePriceOrdered) {
   const fs::path tree = m_dir / "window-tree.txt";
   TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log", {"QTERM_WINDOW_TREE=" + tree.string()});
   ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
-  auto Dialog = [&] {
-    WindowTree t;
-    t.Read(tree);
-    std::vector<std::pair<e2e::T_Box, std::string>> out;
-    for (const WindowTree::T_Top* d : t.Dialogs()) out.push_back({d->box, d->text + " | " + t.Labels(d->hwnd)});
-    return out;
-  };
+  auto Dialog = [&] { return ShownDialogs(tree); };
   ASSERT_TRUE(e2e::TakeCaptionMenu(*m_display, tree, 2002, {2326, 2343})) << qtest::ReadFile(tree);
   ASSERT_TRUE(WaitUntil(
       [&] { return e2e::DrawnPixels(Shot("logged-in"), kRows.left, kRows.top, kRows.right, kRows.bottom) > 400; }, 60))
@@ -507,12 +502,12 @@ TEST_F(MiscDisplayTest, ALimitPriceRetypedOverTheWholeFieldIsThePriceOrdered) {
     WaitUntil([&] { return false; }, 1);
     Shot(name + "-typed");
     m_display->Click(kPlaceX, kPlaceY);
-    std::vector<std::pair<e2e::T_Box, std::string>> d;
+    std::vector<T_Shown> d;
     ASSERT_TRUE(WaitUntil([&] { return !(d = Dialog()).empty(); }, 60)) << name << ": no question";
     Shot(name + "-question");
-    EXPECT_NE(d[0].second.find(k.asked), std::string::npos) << name << ": " << d[0].second;
+    EXPECT_NE(d[0].text.find(k.asked), std::string::npos) << name << ": " << d[0].text;
     // declined: nothing ordered
-    m_display->Click(d[0].first.right - 20, d[0].first.top + 17);
+    m_display->Click(d[0].box.right - 20, d[0].box.top + 17);
     ASSERT_TRUE(WaitUntil([&] { return Dialog().empty(); }, 20)) << name;
     ++n;
   }
@@ -528,17 +523,7 @@ TEST_F(MiscDisplayTest, ALimitPriceRetypedOverTheWholeFieldIsThePriceOrdered) {
 TEST_F(MiscDisplayTest, TheProfitLossBookTakesATradeAndKeepsItsFiguresAcrossARestart) {
   const fs::path tree = m_dir / "window-tree.txt";
   const fs::path home = m_dir / "home";
-  struct T_Shown {
-    e2e::T_Box box;
-    std::string text;
-  };
-  auto Shown = [&] {
-    std::vector<T_Shown> out;
-    WindowTree t;
-    t.Read(tree);
-    for (const WindowTree::T_Top* d : t.Dialogs()) out.push_back({d->box, d->text + " | " + t.Labels(d->hwnd)});
-    return out;
-  };
+  auto Shown = [&] { return ShownDialogs(tree); };
   auto Find = [&](const std::string& what, T_Shown* out) {
     for (const T_Shown& d : Shown())
       if (d.text.find(what) != std::string::npos) return *out = d, true;
