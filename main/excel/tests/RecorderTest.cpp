@@ -261,6 +261,20 @@ class RecorderTest : public qtest::TempInstallTest {
     m_recorder->OnTimer(1000);
     if (bMarket) m_quotes->StepMarket();
   }
+  // The database away: the market moves on until the recorder has told the
+  // user and the rows of four more ticks wait.
+  ::testing::AssertionResult RowsWaitWhileAway(CMerch* pStock) {
+    const int before = TicksOf(pStock);
+    if (CCalchubHarness::PumpUntil(
+            [&] {
+              Drive();
+              return !RecBoxes().empty() && TicksOf(pStock) >= before + 4 && !m_recorder->IsIdle();
+            },
+            kRecWait))
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << RecBoxes().size() << " boxes, " << TicksOf(pStock) << " ticks of "
+                                         << before;
+  }
   static int TicksOf(CMerch* pMerch) {
     return pMerch->m_pMerchTimeSales ? static_cast<int>(pMerch->m_pMerchTimeSales->m_Ticks.GetSize()) : 0;
   }
@@ -597,14 +611,7 @@ TEST_F(RecorderTest, ADatabaseThatGoesAwayLosesNoRowAndDoublesNoReportRow) {
       kRecWait));
   // the server goes; the market moves on until the recorder has told the user and rows wait
   pg.Server().Stop();
-  const int before = ticks();
-  ASSERT_TRUE(CCalchubHarness::PumpUntil(
-      [&] {
-        Drive();
-        return !RecBoxes().empty() && ticks() >= before + 4 && !m_recorder->IsIdle();
-      },
-      kRecWait))
-      << RecBoxes().size() << " " << ticks() << " " << before;
+  ASSERT_TRUE(RowsWaitWhileAway(stock));
   ASSERT_EQ(RecBoxes().size(), 1u);
   EXPECT_NE(qtsys::WideToUtf8(RecBoxes()[0].text).find("数据库连接中断"), std::string::npos);
   for (int i = 0; i < 10; ++i) m_recorder->OnTimer(1000);
@@ -645,14 +652,7 @@ TEST_F(RecorderTest, ALockedSqliteFileLosesNoRow) {
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open((InstallDir() / "quotes.db").string().c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-  const int before = ticks();
-  ASSERT_TRUE(CCalchubHarness::PumpUntil(
-      [&] {
-        Drive();
-        return !RecBoxes().empty() && ticks() >= before + 4 && !m_recorder->IsIdle();
-      },
-      kRecWait))
-      << RecBoxes().size() << " " << ticks() << " " << before;
+  ASSERT_TRUE(RowsWaitWhileAway(stock));
   for (int i = 0; i < 10; ++i) m_recorder->OnTimer(1000);
   ASSERT_EQ(RecBoxes().size(), 1u) << "told once";
   EXPECT_NE(qtsys::WideToUtf8(RecBoxes()[0].text).find("数据库连接中断"), std::string::npos);
