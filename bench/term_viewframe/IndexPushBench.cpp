@@ -40,6 +40,8 @@ class CHost : public CIndexCurveHost {
   CChartRegion* m_pMain = nullptr;
   IIoViewBase* GetIndexCurveView() override { return &m_View; }
   CChartRegion* GetMainRegion() override { return m_pMain; }
+  bool KeepsIndexNodesAsBuilt() override { return m_bKeeps; }
+  bool m_bKeeps = true;  // as the K-line view
 };
 
 constexpr int kShown = 200;  // the bars a chart shows

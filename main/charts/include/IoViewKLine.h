@@ -87,6 +87,8 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   void InitNodeCount() override;
   void RestoreRegionLayout() override;
   int GetShownPeriod() override { return static_cast<int>(GetKLineInterval()); }
+  // its indicators' nodes are written by the builder alone (a push writes the newest bar's in place)
+  bool KeepsIndexNodesAsBuilt() override { return true; }
   void UpdateSavedViewState() override;
   void UpdateMerchTitle(T_MerchNodeUserData* pNode) override;
   void ShowDataWindow(CGridCtrl* pGrid) override;
