@@ -109,6 +109,8 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   const T_KeySpiritCommand* GetExtraItem(int iIndex) override;
   bool QueryViewFlag() override { return true; }
   void ClearMerchNodeData(bool bAll) override;
+  // As ClearMerchNodeData, the index nodes of pKeep left as they are.
+  void ClearMerchNodeDataKeeping(bool bAll, T_MerchNodeUserData* pKeep);
   void ShowTimeRange(CGmtTime* pBegin, CGmtTime* pEnd) override;
   bool GetPopupRect(int iWidth, int iHeight, CRect& rc) override;
   bool CanShowPopup() override;

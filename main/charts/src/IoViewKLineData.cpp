@@ -8,6 +8,7 @@
 #include "AbsCenterManager.h"
 #include "ChartRegion.h"
 #include "IoViewKLine.h"
+#include "IndexParam.h"
 #include "IoViewShare.h"
 #include "Market.h"
 #include "MarketIOCTimeInfo.h"
@@ -263,7 +264,9 @@ bool CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pNode, bool bForce)
   // the compared bars are emptied and filled again: told as one change from the first bar that differs
   const INT_PTR firstChanged = CKLineChanges::FirstDifference(pNode->m_aKLinesCompare, combined);
   const uint64_t told = pNode->m_CompareChanges.Revision();
-  ClearMerchNodeData(false);
+  // the indicators' nodes stay until their curves are built again below: a push
+  // that moved only the newest bar writes that bar's nodes in place
+  ClearMerchNodeDataKeeping(false, pNode);
   pNode->m_aKLinesFull.Copy(S);
   pNode->m_aKLinesCompare.Copy(combined);
   pNode->m_CompareChanges.Retold(told, firstChanged);
@@ -313,7 +316,9 @@ bool CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pNode, bool bForce)
   // indicators over the new window (computed once the window is in place: an
   // indicator added before the first bars came is computed over them)
   for (INT_PTR k = 0; k < pNode->aIndexs.GetSize(); ++k)
-    if (pNode->aIndexs[k]) RecreateIndexCurves(pNode->aIndexs[k], pNode);
+    if (T_IndexParam* x = pNode->aIndexs[k]; x && RecreateIndexCurves(x, pNode) == 0)
+      for (CIndexNodeList* l : x->aIndexLines)  // curves not built keep no nodes of the old series
+        if (l && l->m_pNodes) l->m_pNodes->RemoveAll();
   if (ok) ColorBarsByFormula(pNode, first, shown);
   if (HasMainForceWarning(pNode)) CalcMainForceWarnings(pNode);
   m_Outline.SetKLineData(pNode->m_aKLinesShow, pNode->m_aKLinesCompare);
