@@ -243,11 +243,11 @@ T_IndexOutArray* formula_index(CMerch* pMerch, CFormularContent* pContent, const
 
 namespace {
 
+// The bytes as they lie, two a unit (an odd last one with a zero byte).
 void AppendBits(std::u16string& s, const void* p, size_t n) {
-  const auto* b = static_cast<const unsigned char*>(p);
   const size_t at = s.size();
-  s.resize(at + n);
-  for (size_t i = 0; i < n; ++i) s[at + i] = static_cast<char16_t>(b[i] + 1);
+  s.resize(at + (n + 1) / 2);
+  std::memcpy(&s[at], p, n);
 }
 
 void AppendText(std::u16string& s, const CString& Str) { s.append(Str.GetString(), static_cast<size_t>(Str.GetLength())); }
