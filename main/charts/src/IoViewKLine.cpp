@@ -575,8 +575,10 @@ void CIoViewKLine::ClearMerchNodeDataKeeping(bool bAll, T_MerchNodeUserData* pKe
     T_MerchNodeUserData* p = m_MerchParamArray[i];
     if (!p) continue;
     if (!bAll && !p->IsMainNode()) continue;
-    p->m_aKLinesFull.RemoveAll();
-    p->ClearCompare();
+    if (p != pKeep) {
+      p->m_aKLinesFull.RemoveAll();
+      p->ClearCompare();
+    }
     if (p->m_pKLinesShow) p->m_pKLinesShow->RemoveAll();
     if (p != pKeep) ClearIndexNodes(p);
     if (!bAll) break;

@@ -749,6 +749,11 @@ TEST_F(KLineTest, TheNewestBarFollowsThePushedQuote) {
   for (T_IndexParam* x : p->aIndexs)
     for (CIndexNodeList* l : x->aIndexLines) after.push_back(l->m_pNodes);
   EXPECT_EQ(after, sequences);
+  // the view's bars are the series' (written only from the bar that moved), a day chart's compared ones too
+  ASSERT_EQ(p->m_aKLinesFull.GetSize(), series->m_KLines.GetSize());
+  ASSERT_EQ(p->m_aKLinesCompare.GetSize(), series->m_KLines.GetSize());
+  EXPECT_EQ(std::memcmp(p->m_aKLinesFull.GetData(), series->m_KLines.GetData(), sizeof(CKLine) * series->m_KLines.GetSize()), 0);
+  EXPECT_EQ(std::memcmp(p->m_aKLinesCompare.GetData(), series->m_KLines.GetData(), sizeof(CKLine) * series->m_KLines.GetSize()), 0);
   asFresh();
 }
 
