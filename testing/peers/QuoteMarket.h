@@ -334,6 +334,23 @@ class QuoteMarket {
   SimOrderFlow OrderFlow(size_t merch, int days) const;
   // today's large trades (large and extra-large), oldest first: the main-force monitor's records
   std::vector<SimTick> LargeTrades(size_t merch) const;
+  // The short-term monitor's events of today's trades, oldest first, each a trade of the day: kind 0
+  // a trade of kShortTermTrade yuan or more, else kind 1 a big order (a trade of the extra-large
+  // class, kExtraLargeOrder yuan or more); kind 2 a rapid move, the trade at which the five-minute rise (the price against
+  // the last trade before the minute that ended five minutes or more before it, or the day's first
+  // trade while none did) reaches kRapidMove percent up or down, and again only after the rise came
+  // back within half of it.
+  // A sale is a trade at the bid (a fall), a rapid fall; the change is the rise in percent (kind 2).
+  // An index places no orders and makes none. `tick` is the trade's place in Ticks.
+  static constexpr float kShortTermTrade = 5e6f, kRapidMove = 1.f;
+  struct SimShortEvent {
+    uint32_t time = 0;
+    float price = 0, volume = 0;
+    uint8_t sell = 0, kind = 0;
+    float change = 0;
+    size_t tick = 0;
+  };
+  std::vector<SimShortEvent> ShortTermEvents(size_t merch) const;
   // Level-2 queue of a side (0 bid, 1 ask): brokers of levels 1-3, each level
   // closed by its mark.
   std::vector<SimQueueItem> Level2(size_t merch, int side) const;

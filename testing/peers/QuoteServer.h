@@ -197,10 +197,11 @@ class QuoteServer : public LoopbackServer {
   // 5) and the amount bought (values 2, 4, 6).
   std::array<float, 6> CapitalFlowOf(size_t merch) const;
   // The other plug-in answers of the second range: the selection state (1039) is the word set here
-  // (0 by default); the short-term monitor (1040, and its pushed events 1039) gives each merch asked
-  // min(count, 3) events, event e at a minute apart up to the market's clock, the last price,
-  // volume figure e times 10000, sell flag e % 2, kind e % 3, change figure 9 / 10 for e = 2;
-  // long/short money (1043) comes from the order flow (OrderFlowFigure); a strategy's picks (1044)
+  // (0 by default); the short-term monitor (1040) gives each merch asked the last `count` of its
+  // events today (QuoteMarket::ShortTermEvents: time, price, volume, sell flag, kind, change), and a
+  // connection that registered merchs (1041) gets each of their events pushed (1039) in the step
+  // whose trade makes it, until it removes them (1042), and a reset (push 1040) when the market
+  // moves on to a new trading day; long/short money (1043) comes from the order flow (OrderFlowFigure); a strategy's picks (1044)
   // every seventh merch of the first A-share market from strategy % 7.
   void SetSelectionState(uint32_t state) { selectionState_ = state; }
   // The market state the 1008 answer carries (0 to 4; 1 at start).
@@ -237,7 +238,10 @@ class QuoteServer : public LoopbackServer {
     std::set<uint16_t> general;             // markets whose index figures are pushed (2004)
     std::set<size_t> trendIndex, minuteBS;  // merchs whose series are pushed (2007, 2011)
     std::set<size_t> mainForce;             // merchs whose large trades are pushed (1013)
+    std::set<size_t> shortTerm;             // merchs whose short-term events are pushed (1039)
   };
+  // a merch's short-term events as the 1040 answer and the 1039 push carry them
+  static void PutShortEvents(QuoteBody& b, const SimMerch& m, const std::vector<QuoteMarket::SimShortEvent>& events);
   std::string Answered(uint16_t command, uint32_t serial, const std::string& body) const;
   bool Answer(const QuoteRequest& r, std::vector<std::string>& out);
   // The answers by family (market/Serve*.cpp), each true when the request was its own and answered.

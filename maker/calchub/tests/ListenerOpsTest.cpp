@@ -444,7 +444,7 @@ TEST_F(ListenerOps, TheOtherPlugInRequestsOfTheSecondRangeReachTheServerAndTheir
   Center().AddViewListener(&view);
   const peers::QuoteMarket& mk = exchange.Market();
   const peers::SimMerch& first = *mk.Find(1, "600001");
-  const peers::SimMerch& second = *mk.Find(1001, "000002");
+  const peers::SimMerch& second = *mk.Find(2002, "00001");  // big orders from its first trades
   exchange.SetSelectionState(0x15);
   std::vector<int32_t> framed;  // the selection states the frame was handed
   const auto handBack = frame->Forward();
@@ -453,17 +453,21 @@ TEST_F(ListenerOps, TheOtherPlugInRequestsOfTheSecondRangeReachTheServerAndTheir
     if (r.uiMsg == kMsgChooseStockStatus)
       framed.push_back(reinterpret_cast<const CMmiRespChooseStockStatus*>(r.wParam)->m_iStatus);
   });
-  auto events = [&](const T_ShortMonitorEntry& e, const peers::SimMerch& m, size_t n) {
+  // an entry holds the merch's newest `count` events of the market's trades
+  auto events = [&](const T_ShortMonitorEntry& e, const peers::SimMerch& m, size_t count) {
     EXPECT_EQ(e.m_MerchKey.m_iMarketId, m.market);
     EXPECT_TRUE(e.m_MerchKey.m_StrMerchCode == FromUtf8(m.code));
-    ASSERT_EQ(e.m_aEvents.size(), n);
-    for (size_t k = 0; k < n; ++k) {
-      EXPECT_EQ(e.m_aEvents[k].m_fVolume, peers::QuoteServer::PlugInFigure(m.index, static_cast<int>(k)) * 1e4f);
-      EXPECT_EQ(e.m_aEvents[k].m_ucSell, k % 2);
-      EXPECT_EQ(e.m_aEvents[k].m_ucKind, k % 3);
-      EXPECT_EQ(e.m_aEvents[k].m_fPrice, mk.Quote(m.index).last);
+    std::vector<peers::QuoteMarket::SimShortEvent> made = mk.ShortTermEvents(m.index);
+    if (made.size() > count) made.erase(made.begin(), made.end() - static_cast<std::ptrdiff_t>(count));
+    ASSERT_EQ(e.m_aEvents.size(), made.size());
+    for (size_t k = 0; k < made.size(); ++k) {
+      EXPECT_EQ(e.m_aEvents[k].m_llTime, made[k].time);
+      EXPECT_EQ(e.m_aEvents[k].m_fPrice, made[k].price);
+      EXPECT_EQ(e.m_aEvents[k].m_fVolume, made[k].volume);
+      EXPECT_EQ(e.m_aEvents[k].m_ucSell, made[k].sell);
+      EXPECT_EQ(e.m_aEvents[k].m_ucKind, made[k].kind);
+      EXPECT_EQ(e.m_aEvents[k].m_fChange, made[k].change);
     }
-    if (n > 1) { EXPECT_LT(e.m_aEvents[0].m_llTime, e.m_aEvents[n - 1].m_llTime); }
   };
   // clang-format off
   const std::vector<T_PlugInCase> cases = {
@@ -478,14 +482,15 @@ TEST_F(ListenerOps, TheOtherPlugInRequestsOfTheSecondRangeReachTheServerAndTheir
        r->m_iCount = 10;
        r->m_iMarketId = 1;
        r->m_StrMerchCode = u"600001";
-       r->m_aMonitorMerchs.Add(T_ReqMainMonitor{2, 1001, u"000002"});
+       r->m_aMonitorMerchs.Add(T_ReqMainMonitor{2, 2002, u"00001"});
        return r;
      },
      [&](const CMmiCommBase& m) {
        const auto& entries = static_cast<const CMmiRespShortMonitor&>(m).m_aEntries;
        ASSERT_EQ(entries.size(), 2u);
-       events(entries[0], first, 3);
+       events(entries[0], first, 10);
        events(entries[1], second, 2);
+       EXPECT_EQ(entries[1].m_aEvents.size(), 2u);
      }},
     {"short-term monitor push registration", 1041, ECTPIRespPushFlag, [] {
        auto r = std::make_unique<CMmiReqPushPlugInMerchData>();

@@ -178,6 +178,36 @@ std::vector<SimTick> QuoteMarket::LargeTrades(size_t merch) const {
   return out;
 }
 
+std::vector<QuoteMarket::SimShortEvent> QuoteMarket::ShortTermEvents(size_t merch) const {
+  std::vector<SimShortEvent> out;
+  if (merch >= merchs_.size() || merchs_[merch].kind == SimKind::Index) return out;
+  const std::vector<SimTick> ticks = Ticks(merch);
+  size_t before = 0;  // the trades before the minute that ended five minutes before the trade
+  bool up = true, down = true;  // armed: a move makes an event, then again once it came back halfway
+  for (size_t k = 0; k < ticks.size(); ++k) {
+    const SimTick& t = ticks[k];
+    auto add = [&](uint8_t kind, bool sell, float change) {
+      SimShortEvent e;
+      e.time = t.time, e.price = t.price, e.volume = t.volume, e.kind = kind, e.sell = sell ? 1 : 0;
+      e.change = change, e.tick = k;
+      out.push_back(e);
+    };
+    if (t.amount >= kShortTermTrade)
+      add(0, t.direction == 1, 0.f);
+    else if (OrderClass(t.amount) == 0)
+      add(1, t.direction == 1, 0.f);
+    const uint32_t end = t.time >= 300 ? (t.time - 300) / 60 * 60 : 0;
+    while (before < k && ticks[before].time < end) ++before;
+    const float ref = before ? ticks[before - 1].price : ticks.front().price;
+    const float now = ref > 0 ? (t.price - ref) / ref * 100.f : 0.f;
+    if (now >= kRapidMove && up) add(2, false, now), up = false;
+    if (now <= -kRapidMove && down) add(2, true, now), down = false;
+    if (now < kRapidMove / 2) up = true;
+    if (now > -kRapidMove / 2) down = true;
+  }
+  return out;
+}
+
 std::vector<SimTick> QuoteMarket::Ticks(size_t merch) const {
   std::lock_guard<std::mutex> g(lock_);
   return live_.at(merch).ticks;

@@ -113,19 +113,20 @@ std::vector<const SimMerch*> QuoteServer::PeriodRanked(int sort, int period, boo
 
 std::string QuoteServer::ShortMonitorBody(const std::vector<std::pair<const SimMerch*, int>>& merchs) const {
   QuoteBody b;
-  const uint32_t now = market_->Now();
-  for (const auto& [m, wanted] : merchs) {
-    const int n = std::min(wanted, 3);
-    b.U16(m->market).Field(m->code, 10).U16(static_cast<uint16_t>(n));
-    for (int e = 0; e < n; ++e) {
-      const float price = market_->Quote(m->index).last;
-      b.U32(now - 60 * static_cast<uint32_t>(n - e)).F32(price).F32(PlugInFigure(m->index, e) * 1e4f);
-      b.U8(static_cast<uint8_t>(e % 2))
-          .U8(static_cast<uint8_t>(e % 3))
-          .F32(e == 2 ? PlugInFigure(m->index, 9) / 10.f : 0.f);
-    }
+  for (const auto& [m, count] : merchs) {
+    std::vector<QuoteMarket::SimShortEvent> events = market_->ShortTermEvents(m->index);
+    if (count >= 0 && events.size() > static_cast<size_t>(count)) events.erase(events.begin(), events.end() - count);
+    PutShortEvents(b, *m, events);
   }
   return b.Str();
+}
+
+void QuoteServer::PutShortEvents(QuoteBody& b, const SimMerch& m, const std::vector<QuoteMarket::SimShortEvent>& events) {
+  b.U16(m.market).Field(m.code, 10).U16(static_cast<uint16_t>(std::min<size_t>(events.size(), 0xFFFF)));
+  for (size_t k = 0; k < events.size() && k < 0xFFFF; ++k) {
+    const QuoteMarket::SimShortEvent& e = events[k];
+    b.U32(e.time).F32(e.price).F32(e.volume).U8(e.sell).U8(e.kind).F32(e.change);
+  }
 }
 
 QuoteServer::MainForceRecord QuoteServer::MainForceOf(size_t merch) const {
@@ -222,7 +223,7 @@ bool QuoteServer::AnswerOrderFlow(Answering& rq) {
     }
     case 1039: rq.Reply(1039, QuoteBody().U32(selectionState_.load()).Str()); return true;
     case 1040: {
-      // the short-term monitor: up to three events of each merch asked (u16 count, merch)
+      // the short-term monitor: the newest events of each merch asked (u16 count, merch)
       std::vector<std::pair<const SimMerch*, int>> asked;
       for (size_t at = 0; at + 14 <= r.body.size(); at += 14)
         if (const SimMerch* m = rq.MerchAt(r.body, at + 2, 10)) asked.emplace_back(m, Le16(r.body.data() + at));
@@ -230,7 +231,23 @@ bool QuoteServer::AnswerOrderFlow(Answering& rq) {
       return true;
     }
     case 1041:
-    case 1042: rq.Flag(c); return true;
+    case 1042: {
+      // the short-term monitor's push of a list of merchs (market, code, kind), or its removal (market, code)
+      {
+        std::lock_guard<std::mutex> g(state_);
+        std::set<size_t>& set = registry_[r.connection].shortTerm;
+        const size_t size = c == 1041 ? 14 : 12;
+        for (size_t at = 0; at + size <= r.body.size(); at += size)
+          if (const SimMerch* m = rq.MerchAt(r.body, at, 10)) {
+            if (c == 1041)
+              set.insert(m->index);
+            else
+              set.erase(m->index);
+          }
+      }
+      rq.Flag(c);
+      return true;
+    }
     case 1043: {
       // long and short money: the amounts bought and sold today, then their shares in percent
       const SimMerch* m = rq.MerchAt(r.body, 0, 10);

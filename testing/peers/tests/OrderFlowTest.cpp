@@ -208,6 +208,103 @@ TEST(OrderFlow, TheServedRecordsAreTheFiguresAndTheMainForceTheLargeTradesPushed
   ASSERT_FALSE(client.Ask(1043, Key(s, 10) + U16(0)).empty()) << "the next answer is the request's, no push before it";
 }
 
+// The short-term monitor's records are trades of the day: a big order an extra-large trade, a
+// rapid move a trade at which the price stands 1 % or more from the last trade before the minute
+// that ended five minutes before it, having come back within half of that since the last; the server answers the newest of them and pushes each
+// in the step whose trade makes it.
+TEST(OrderFlow, TheShortTermEventsAreTheDaysTradesAndArePushedInTheStepThatMakesThem) {
+  QuoteServer server(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, kMorning);
+  ASSERT_TRUE(server.Start());
+  QuoteMarket& m = server.Market();
+  // an A share that moves, a Hong Kong share of large lots, a warrant a tick moves by percents
+  const std::vector<std::pair<uint16_t, const char*>> merchs = {{1, "600001"}, {2002, "00001"}, {2004, "10003"}};
+  for (const auto& [market, code] : merchs) {
+    const SimMerch* s = m.Find(market, code);
+    ASSERT_NE(s, nullptr) << code;
+    SCOPED_TRACE(code);
+    const std::vector<SimTick> ticks = m.Ticks(s->index);
+    const std::vector<QuoteMarket::SimShortEvent> events = m.ShortTermEvents(s->index);
+    ASSERT_FALSE(events.empty());
+    size_t big = 0;
+    for (const SimTick& t : ticks) big += t.amount >= 50000.f && t.amount < 5e6f;
+    size_t bigEvents = 0, lastTick = 0;
+    for (const QuoteMarket::SimShortEvent& e : events) {
+      ASSERT_LT(e.tick, ticks.size());
+      const SimTick& t = ticks[e.tick];
+      EXPECT_GE(e.tick, lastTick) << "oldest first";
+      lastTick = e.tick;
+      EXPECT_EQ(e.time, t.time);
+      EXPECT_EQ(e.price, t.price);
+      EXPECT_EQ(e.volume, t.volume);
+      if (e.kind == 1) {
+        ++bigEvents;
+        EXPECT_GE(t.amount, 50000.f);
+        EXPECT_EQ(e.sell, t.direction == 1 ? 1 : 0);
+        continue;
+      }
+      ASSERT_EQ(e.kind, 2) << "no trade of five million yuan in this market";
+      // the price the move is measured from: the last trade before the minute five minutes back ended
+      const uint32_t end = (t.time - 300) / 60 * 60;
+      float from = ticks.front().price;
+      for (size_t k = 0; k < e.tick && ticks[k].time < end; ++k) from = ticks[k].price;
+      const float change = (t.price - from) / from * 100.f;
+      EXPECT_FLOAT_EQ(e.change, change);
+      EXPECT_GE(std::fabs(change), 1.f);
+      EXPECT_EQ(e.sell, change < 0 ? 1 : 0);
+    }
+    EXPECT_EQ(bigEvents, big) << "every extra-large trade is a big order";
+  }
+
+  // the answer (1040): the newest `count` of each merch asked
+  Client client(server.Port());
+  const SimMerch& a = *m.Find(1, "600001");
+  const SimMerch& h = *m.Find(2002, "00001");
+  const std::string answer = client.Ask(1040, U16(10) + Key(a, 10) + U16(10) + Key(h, 10));
+  size_t at = 0;
+  for (const SimMerch* s : {&a, &h}) {
+    SCOPED_TRACE(s->code);
+    std::vector<QuoteMarket::SimShortEvent> events = m.ShortTermEvents(s->index);
+    if (events.size() > 10) events.erase(events.begin(), events.end() - 10);
+    ASSERT_GE(answer.size(), at + 14);
+    EXPECT_EQ(answer.substr(at, 12), Key(*s, 10));
+    ASSERT_EQ(static_cast<uint8_t>(answer[at + 12]) | static_cast<uint8_t>(answer[at + 13]) << 8, events.size());
+    at += 14;
+    for (const QuoteMarket::SimShortEvent& e : events) {
+      EXPECT_EQ(U32(answer, at), e.time);
+      EXPECT_FLOAT_EQ(F32(answer, at + 4), e.price);
+      EXPECT_FLOAT_EQ(F32(answer, at + 8), e.volume);
+      EXPECT_EQ(answer[at + 12], static_cast<char>(e.sell));
+      EXPECT_EQ(answer[at + 13], static_cast<char>(e.kind));
+      EXPECT_FLOAT_EQ(F32(answer, at + 14), e.change);
+      at += 18;
+    }
+  }
+  EXPECT_EQ(at, answer.size());
+
+  // registered (1041), the step's new events come pushed (1039); removed (1042), no more
+  ASSERT_FALSE(client.Ask(1041, Key(h, 10) + U16(2)).empty());
+  std::string push;
+  uint16_t command = 0;
+  size_t before = 0;
+  for (int step = 0; step < 3000 && push.empty(); ++step) {
+    before = m.ShortTermEvents(h.index).size();
+    server.StepMarket();
+    if (m.ShortTermEvents(h.index).size() == before) continue;
+    ASSERT_TRUE(client.Read(command, push)) << "no push of the event";
+    EXPECT_EQ(command, 1039);
+  }
+  const std::vector<QuoteMarket::SimShortEvent> now = m.ShortTermEvents(h.index);
+  ASSERT_GT(now.size(), before);
+  ASSERT_EQ(push.size(), 14u + 18u * (now.size() - before));
+  EXPECT_EQ(push.substr(0, 12), Key(h, 10));
+  EXPECT_EQ(U32(push, 14), m.Now());
+  EXPECT_EQ(U32(push, 14), now[before].time);
+  EXPECT_FLOAT_EQ(F32(push, 18), now[before].price);
+  ASSERT_FALSE(client.Ask(1042, Key(h, 10)).empty());
+  for (int step = 0; step < 200; ++step) server.StepMarket();
+  ASSERT_FALSE(client.Ask(1043, Key(h, 10) + U16(0)).empty()) << "the next answer is the request's, no push before it";
+}
+
 }  // namespace
 
 namespace {
