@@ -351,6 +351,23 @@ class QuoteMarket {
     size_t tick = 0;
   };
   std::vector<SimShortEvent> ShortTermEvents(size_t merch) const;
+  // The intraday indicator records of a merch (a record a minute of today up to the clock, the
+  // minute in progress last, stamped with the minute's end): the volume ratio as the minute ended
+  // (the day's volume so far per minute begun over the five days' average minute, as the quote's),
+  // and the volumes of the five bid and the five ask levels of the book the minute ended on (a
+  // minute caught up whole, without a book of its own: the book a start at its end shows).
+  struct SimTrendIndex {
+    uint32_t time = 0;
+    float volumeRatio = 0, bid = 0, ask = 0;
+  };
+  std::vector<SimTrendIndex> TrendIndex(size_t merch) const;
+  // The minutes' active buying and selling (a record a minute of today up to the clock, stamped
+  // with its end): the shares its trades bought (at the ask or unchanged) and sold (at the bid).
+  struct SimMinuteBS {
+    uint32_t time = 0;
+    float buy = 0, sell = 0;
+  };
+  std::vector<SimMinuteBS> MinuteBuySell(size_t merch) const;
   // Level-2 queue of a side (0 bid, 1 ask): brokers of levels 1-3, each level
   // closed by its mark.
   std::vector<SimQueueItem> Level2(size_t merch, int side) const;
@@ -465,7 +482,14 @@ class QuoteMarket {
     bool extrasChanged = false;
     // a stock's day figures: earnings per share, circulating shares
     float eps = 0, floatShares = 0;
+    // the five levels' volumes a side of the last book of each minute of today that had one, by
+    // its place in todayMinutes
+    std::map<size_t, std::array<float, 2>> books;
   };
+  // notes the quote's book as its current minute's last (the lock held)
+  void NoteBook(size_t i);
+  // the five levels' volumes a side of the book a catch-up to `time` makes
+  std::array<float, 2> CaughtUpBook(size_t i, uint32_t time) const;
   // a stock's P/E and a stock's or a Hong Kong share's turnover (%) from its quote (after each trade)
   void StockFigures(size_t i);
   std::vector<SimQueueItem> Level2Locked(size_t merch, int side) const;

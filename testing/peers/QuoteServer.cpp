@@ -471,7 +471,6 @@ std::vector<size_t> QuoteServer::StepMarket() {
       if (reg.level2.count(i))
         level2 += Level2Record(m, market_->Now(), market_->Level2(i, 0), market_->Level2(i, 1));
     }
-    const uint32_t now = market_->Now();
     for (uint16_t market : reg.general) {
       // the market's figures of the current minute
       const std::vector<QuoteMarket::SimGeneral> all = market_->General(market);
@@ -482,18 +481,10 @@ std::vector<size_t> QuoteServer::StepMarket() {
       c.Send(Packet(2004, 0, 2, b.Str(), compress_));
     }
     for (size_t i : moved) {
+      // the minute in progress as it stands after the step
       const SimMerch& m = market_->Merchs()[i];
-      const SimQuote q = market_->Quote(i);
-      if (reg.trendIndex.count(i)) {
-        QuoteBody b;
-        b.U16(m.market).Field(m.code, 10).U16(1).Zero(2).U32(now - now % 60).F32(q.last).F32(q.avg).F32(q.volumeTotal);
-        c.Send(Packet(2007, 0, 2, b.Str(), compress_));
-      }
-      if (reg.minuteBS.count(i)) {
-        QuoteBody b;
-        b.U16(m.market).Field(m.code, 10).U16(1).Zero(2).U32(now - now % 60).F32(q.volumeCur).F32(q.volumeTotal);
-        c.Send(Packet(2011, 0, 2, b.Str(), compress_));
-      }
+      if (reg.trendIndex.count(i)) c.Send(Packet(2007, 0, 2, MerchSeriesBody(true, m.market, m.code, i, true), compress_));
+      if (reg.minuteBS.count(i)) c.Send(Packet(2011, 0, 2, MerchSeriesBody(false, m.market, m.code, i, true), compress_));
     }
     // the main-force monitor: a large trade of this step, as it happens
     std::vector<std::pair<const SimMerch*, int>> large;

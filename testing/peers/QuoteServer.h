@@ -175,10 +175,6 @@ class QuoteServer : public LoopbackServer {
   // 2 business, 3 finance (its earnings per share, the net profit they make over the total shares,
   // net assets per share), 4 dividends (the ex-rights records' cash); none for another merch.
   std::vector<std::string> ProfileLines(size_t item, const std::string& market, const std::string& code) const;
-  // The figures of the plug-in answers of a merch (index into Market().Merchs()): main-force
-  // holdings group g = figures 3g (float), 3g+1 (times 100, as an integer), 3g+2 (float);
-  // capital flow value v (0-5) = figure 20+v, negative for odd v.
-  static float PlugInFigure(size_t merch, int k);
   // The main-force record of a merch (1035) from today's trades classed by their amount: groups
   // 1-4 the extra-large, large, medium and small orders, group 5 the main force (extra-large and
   // large), each the net volume bought (shares bought less shares sold), the volume traded
@@ -192,6 +188,16 @@ class QuoteServer : public LoopbackServer {
     std::array<Group, 5> groups{};
   };
   MainForceRecord MainForceOf(size_t merch) const;
+  // An index market's finance figures (2001) over its general index's members (market 0: 000001's,
+  // 1000: 399001's; zeros for another): their total and circulating shares, their market values at
+  // the last prices (the previous close before a trade), and the average P/E, P/B and return on
+  // equity (%) as the whole's value over its earnings and net assets.
+  std::array<float, 7> IndexFinanceOf(uint16_t market) const;
+  // A merch's intraday indicator records (2002 and its push 2007, QuoteMarket::TrendIndex) or its
+  // minutes' active buying and selling (2010 and 2011, QuoteMarket::MinuteBuySell), all of today or
+  // the minute in progress (`lastOnly`, a push); a merch the market lacks (SIZE_MAX) has none.
+  std::string MerchSeriesBody(bool trendIndex, uint16_t market, const std::string& code, size_t merch,
+                              bool lastOnly) const;
   // The capital-flow record of a merch (1036): for the periods of 1, 3 and 5 trading days up to
   // today (the report's periods 1-3), the net inflow (amount bought less amount sold, values 1, 3,
   // 5) and the amount bought (values 2, 4, 6).

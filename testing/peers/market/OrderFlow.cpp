@@ -208,6 +208,64 @@ std::vector<QuoteMarket::SimShortEvent> QuoteMarket::ShortTermEvents(size_t merc
   return out;
 }
 
+void QuoteMarket::NoteBook(size_t i) {
+  Live& l = live_[i];
+  if (l.todayMinutes.empty() || merchs_[i].kind == SimKind::Index) return;
+  std::array<float, 2> sums{};
+  for (int k = 0; k < 5; ++k) sums[0] += l.quote.bid[k].volume, sums[1] += l.quote.ask[k].volume;
+  l.books[l.todayMinutes.size() - 1] = sums;
+}
+
+std::array<float, 2> QuoteMarket::CaughtUpBook(size_t i, uint32_t time) const {
+  const SimMerch& m = merchs_[i];
+  const uint32_t unit = LotOf(m, *FindMarket(m.market));
+  Rng rng{Hash(0x424B, i, time)};
+  std::array<float, 2> sums{};
+  for (int k = 0; k < 10; ++k) {
+    const float bid = static_cast<float>((1 + rng.Below(200)) * unit);
+    rng.Below(50);
+    const float ask = static_cast<float>((1 + rng.Below(200)) * unit);
+    rng.Below(50);
+    if (k < 5) sums[0] += bid, sums[1] += ask;
+  }
+  return sums;
+}
+
+std::vector<QuoteMarket::SimTrendIndex> QuoteMarket::TrendIndex(size_t merch) const {
+  std::vector<SimTrendIndex> out;
+  if (merch >= merchs_.size()) return out;
+  const float past = PastMinuteVolume(merch);
+  std::lock_guard<std::mutex> g(lock_);
+  const Live& l = live_[merch];
+  const bool book = merchs_[merch].kind != SimKind::Index;
+  double volume = 0;
+  for (size_t k = 0; k < l.todayMinutes.size(); ++k) {
+    const SimBar& b = l.todayMinutes[k];
+    volume += b.volume;
+    SimTrendIndex r;
+    r.time = b.time + 60;
+    if (past > 0.f) r.volumeRatio = static_cast<float>(volume / static_cast<double>(k + 1)) / past;
+    if (book) {
+      const auto noted = l.books.find(k);
+      const std::array<float, 2> sums = noted != l.books.end() ? noted->second : CaughtUpBook(merch, r.time);
+      r.bid = sums[0], r.ask = sums[1];
+    }
+    out.push_back(r);
+  }
+  return out;
+}
+
+std::vector<QuoteMarket::SimMinuteBS> QuoteMarket::MinuteBuySell(size_t merch) const {
+  std::vector<SimMinuteBS> out;
+  if (merch >= merchs_.size()) return out;
+  for (const SimTick& t : Ticks(merch)) {
+    const uint32_t end = t.time - t.time % 60 + 60;
+    if (out.empty() || out.back().time != end) out.push_back(SimMinuteBS{end, 0.f, 0.f});
+    (t.direction == 1 ? out.back().sell : out.back().buy) += t.volume;
+  }
+  return out;
+}
+
 std::vector<SimTick> QuoteMarket::Ticks(size_t merch) const {
   std::lock_guard<std::mutex> g(lock_);
   return live_.at(merch).ticks;

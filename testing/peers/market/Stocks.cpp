@@ -700,6 +700,7 @@ std::vector<size_t> QuoteMarket::Step() {
                   static_cast<float>((1 + rng.Below(200)) * lot), static_cast<uint16_t>(1 + rng.Below(50))};
     }
     EndBidsAtTheTick(q.bid);
+    NoteBook(i);
     ++l.steps;
     moved.push_back(i);
   }
@@ -973,7 +974,7 @@ void QuoteMarket::CatchUp(size_t i, uint32_t time) {
   TradeThrough(i, time >= today_ + kDay ? time : time - time % 60 - 1);
   if (m.kind == SimKind::Stock || m.kind == SimKind::HongKong) StockFigures(i);
   if (!l.todayMinutes.empty()) {
-    // the book around the price reached
+    // the book around the price reached (CaughtUpBook draws it alike)
     Rng rng{Hash(0x424B, i, time)};
     const uint32_t unit = LotOf(m, mk);
     for (int k = 0; k < 10; ++k) {
@@ -983,6 +984,7 @@ void QuoteMarket::CatchUp(size_t i, uint32_t time) {
                   static_cast<uint16_t>(1 + rng.Below(50))};
     }
     EndBidsAtTheTick(q.bid);
+    NoteBook(i);
   }
   q.time = time;
 }

@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -303,6 +304,83 @@ TEST(OrderFlow, TheShortTermEventsAreTheDaysTradesAndArePushedInTheStepThatMakes
   ASSERT_FALSE(client.Ask(1042, Key(h, 10)).empty());
   for (int step = 0; step < 200; ++step) server.StepMarket();
   ASSERT_FALSE(client.Ask(1043, Key(h, 10) + U16(0)).empty()) << "the next answer is the request's, no push before it";
+}
+
+// The minutes' indicators are made from their trades and books: a minute's active buying and
+// selling its trades at the ask and at the bid, its volume ratio the quote's as it ended, its five
+// levels a side those of the book it ended on; an index market's finance figures its members'.
+TEST(OrderFlow, TheMinutesIndicatorsAreTheirTradesAndBooksAndTheIndexFinanceItsMembers) {
+  QuoteServer server(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, kMorning);
+  ASSERT_TRUE(server.Start());
+  QuoteMarket& m = server.Market();
+  const SimMerch& s = *m.Find(1, "600007");
+  auto sums = [&] {
+    const peers::SimQuote q = m.Quote(s.index);
+    std::array<float, 2> v{};
+    for (int k = 0; k < 5; ++k) v[0] += q.bid[k].volume, v[1] += q.ask[k].volume;
+    return v;
+  };
+  // the book a minute traded live ended on
+  std::array<float, 2> ended{};
+  uint32_t endedAt = 0;
+  for (int step = 0; step < 60 && !endedAt; ++step) {
+    const uint32_t before = m.Now();
+    const std::array<float, 2> book = sums();
+    server.StepMarket();
+    if (before % 60 >= 57 && m.Now() % 60 < 3 && m.Now() / 60 > before / 60) ended = book, endedAt = before - before % 60 + 60;
+  }
+  ASSERT_NE(endedAt, 0u);
+  const std::vector<peers::SimBar> bars = m.TodayMinuteBars(s.index);
+  const std::vector<QuoteMarket::SimTrendIndex> trend = m.TrendIndex(s.index);
+  const std::vector<QuoteMarket::SimMinuteBS> bs = m.MinuteBuySell(s.index);
+  ASSERT_EQ(trend.size(), bars.size());
+  ASSERT_EQ(bs.size(), bars.size()) << "a stock trades every minute";
+  std::map<uint32_t, std::array<double, 2>> sides;
+  for (const SimTick& t : m.Ticks(s.index)) sides[t.time / 60 * 60 + 60][t.direction == 1 ? 1 : 0] += t.volume;
+  for (size_t k = 0; k < bars.size(); ++k) {
+    SCOPED_TRACE(bars[k].time);
+    EXPECT_EQ(trend[k].time, bars[k].time);
+    EXPECT_EQ(bs[k].time, bars[k].time);
+    EXPECT_NEAR(bs[k].buy + bs[k].sell, bars[k].volume, 1e-3);
+    EXPECT_FLOAT_EQ(bs[k].sell, static_cast<float>(sides[bars[k].time][1]));
+    EXPECT_GT(trend[k].bid, 0.f);
+    EXPECT_GT(trend[k].ask, 0.f);
+    if (bars[k].time == endedAt) {
+      EXPECT_EQ(trend[k].bid, ended[0]) << "the book the minute ended on";
+      EXPECT_EQ(trend[k].ask, ended[1]);
+    }
+  }
+  EXPECT_FLOAT_EQ(trend.back().volumeRatio, m.Quote(s.index).volumeRatio);
+  EXPECT_EQ(trend.back().bid, sums()[0]) << "the minute in progress: the book now";
+
+  // served (2002, 2010): the same records
+  Client client(server.Port());
+  const std::string indicators = client.Ask(2002, Key(s, 10)), buySell = client.Ask(2010, Key(s, 10));
+  ASSERT_EQ(indicators.size(), 16u + 16u * trend.size());
+  ASSERT_EQ(buySell.size(), 16u + 12u * bs.size());
+  for (size_t k = 0; k < trend.size(); ++k) {
+    EXPECT_EQ(U32(indicators, 16 + 16 * k), trend[k].time);
+    EXPECT_FLOAT_EQ(F32(indicators, 20 + 16 * k), trend[k].volumeRatio);
+    EXPECT_FLOAT_EQ(F32(indicators, 28 + 16 * k), trend[k].ask);
+    EXPECT_FLOAT_EQ(F32(buySell, 20 + 12 * k), bs[k].buy);
+  }
+
+  // an index market's finance (2001): its general index's members
+  const std::string finance = client.Ask(2001, U16(0));
+  ASSERT_EQ(finance.size(), 32u);
+  double shares = 0, floatValue = 0, earnings = 0;
+  for (size_t member : m.Members(m.Find(0, "000001")->index)) {
+    const peers::SimFinance f = m.Finance(member);
+    shares += f.totalShares;
+    floatValue += f.circulatingShares * m.Quote(member).last;
+    earnings += f.slots.at(15) * f.totalShares;
+  }
+  ASSERT_GT(shares, 0);
+  EXPECT_NEAR(F32(finance, 4), shares, shares * 1e-6);
+  EXPECT_NEAR(F32(finance, 16), floatValue, floatValue * 1e-6);
+  EXPECT_NEAR(F32(finance, 20), F32(finance, 12) / earnings, 1e-3) << "the average P/E: value over earnings";
+  EXPECT_GT(F32(finance, 20), 5.f);
+  EXPECT_LT(F32(finance, 20), 30.f);
 }
 
 }  // namespace
