@@ -258,6 +258,45 @@ TEST_F(ShortMonitor, EachRowShowsTheMarketsMinuteWhateverTheMachinesZone) {
   EXPECT_GE(rows, 5) << "rows read from the screen";
 }
 
+// As the market trades on, the server pushes each new event of the block's merchs in the step that
+// makes it: it joins the list as the newest, the grid's last row, scrolled into view.
+TEST_F(ShortMonitor, AnEventTheMarketMakesIsPushedAndShownAsTheNewestRow) {
+  std::vector<T_Made> made;
+  CIoViewDuanXianJianKong* v = OpenOnTheMorningsEvents(made);
+  ASSERT_NE(v, nullptr);
+  ASSERT_EQ(v->GetEvents().size(), made.size());
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return m_pQuotes->RequestCount(1041) > 0; }, 30000))
+      << "the view registered no push";
+  // the view's repeated requests go unanswered from now on: what comes, the push brings
+  m_pQuotes->IgnoreCommand(1040);
+  const size_t before = v->GetEvents().size();
+  const int32_t answered = v->GetEvents().back().m_Event.time;
+  peers::QuoteMarket& mk = m_pQuotes->Market();
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(
+      [&] {
+        if (v->GetEvents().size() > before) return true;
+        m_pQuotes->StepMarket();
+        return false;
+      },
+      60000))
+      << "no event of the block reached the view";
+  const auto& newest = v->GetEvents().back();
+  const peers::SimMerch* sim = nullptr;
+  for (const T_Made& m : made)
+    if (m.merch == newest.m_pMerch) sim = &m.sim;
+  ASSERT_NE(sim, nullptr) << "an event of a merch outside the block";
+  const std::vector<peers::QuoteMarket::SimShortEvent> events = mk.ShortTermEvents(sim->index);
+  ASSERT_FALSE(events.empty());
+  const bool found = std::any_of(events.begin(), events.end(), [&](const auto& e) {
+    return e.time == static_cast<uint32_t>(newest.m_Event.time) && e.price == newest.m_Event.price &&
+           e.volume == newest.m_Event.volume && e.kind == newest.m_Event.kind;
+  });
+  EXPECT_TRUE(found) << "the pushed event is not one of the market's";
+  EXPECT_GT(newest.m_Event.time, answered) << "newer than what the answer brought";
+  const int last = v->GetGrid().GetRowCount() - 1;
+  EXPECT_EQ(v->GetGrid().GetItemText(last, 1), newest.m_pMerch->m_StrMerchCode);
+}
+
 TEST_F(ShortMonitor, AShrunkenBlockSendsOneCancelThatWaitsUntilTheViewMayRequest) {
   std::vector<CMerch*> ms = Merchs(3);
   ASSERT_EQ(ms.size(), 3u);
