@@ -231,6 +231,14 @@ class QuoteMarket {
   // Through the day the futures stand at the index's forward (ForwardValue) and the options are
   // priced by OptionValue from it, their books a tick either side.
   void AddOptionMarkets();
+  // The Hong Kong index contracts' months of a date (yyyymmdd), as AddOptionMarkets lists them: M the
+  // first not yet expired, N the next, the first quarter month after N that is not the December
+  // after N, the futures' fourth month (that December, or when M or N is a December the quarter
+  // month after the third), the December after N and the October after N; each its expiry.
+  struct HongKongMonths {
+    uint32_t spot = 0, next = 0, quarter = 0, fourth = 0, december = 0, october = 0;
+  };
+  static HongKongMonths HongKongMonthsOf(uint32_t date);
   // The Eastbay warrants' market 6 (the full layout's, after the options): three calls and three
   // puts over each of the first twenty Eastbay A shares, their share's code their underlying, named
   // after it; struck at, 5 % and 10 % away from its close, expiring on a contract day 6, 9 or 12
@@ -533,8 +541,14 @@ class QuoteMarket {
   // product's first month), with no day before it; an expired month stays a merch, neither listed
   // nor traded (a first month that walks on its own walks on as its product's price, unpushed).
   void ListNewMonthsLocked();
+  // On a new trading day (the lock held), the Hong Kong index contracts of 2009 and 2008 the day lists
+  // and none listed held: the futures of its months and the options of its months at the strikes
+  // around the index's previous close, each added last as ListNewMonthsLocked adds, priced by the
+  // model from the index (a future's code, the class and the month letter, may be an expired one's
+  // again: Find gives the later contract)
+  void ListNewHongKongContractsLocked();
   // room for the months listed later, at the end of every step that builds the list
-  void KeepListingRoom() { merchs_.reserve(merchs_.size() + 64); }
+  void KeepListingRoom() { merchs_.reserve(merchs_.size() + 256); }
   // a future trades every step of its own sessions at its value from its underlying's price then
   void CatchUpFuture(size_t i, uint32_t time);
   // such a future's days are its underlying's carried to its expiry (at most a year), its own volumes kept

@@ -282,6 +282,7 @@ SimBar QuoteMarket::WalkBar(size_t merch, uint32_t day) const {
 }
 
 SimBar QuoteMarket::LastDay(size_t merch) const {
+  if (listedOn_.count(merch)) return SimBar();  // listed since the start: no day before it
   // the walk's draws in its order, the close and open interest only (the start of every server needs them)
   for (const SimAHPair& p : ahPairs_)
     if (p.h == merch) {
