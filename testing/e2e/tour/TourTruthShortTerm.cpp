@@ -1,5 +1,6 @@
 // 短线监控's judge: each row an event of the day's trades, the rows oldest first.
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@ T_TruthVerdict JudgeShortTerm(const qtest::ScreenText& shown, TourMarket& market
   const uint32_t at = moments.empty() ? mk.Now() : moments.front() + 1;
   T_Look look{at, {}};
   int rows = 0;
+  std::map<size_t, std::vector<truth::ShortTermEvent>> made;  // by merch, made once a look
   uint32_t last = 0;  // the latest minute read, as drawn
   std::string before = "the first row";
   for (const auto& line : shown.Lines()) {
@@ -60,7 +62,8 @@ T_TruthVerdict JudgeShortTerm(const qtest::ScreenText& shown, TourMarket& market
     for (const peers::SimMerch& m : mk.Merchs()) {
       if (m.code != code || (m.name != name && m.shortName != name)) continue;
       named = true;
-      for (const truth::ShortTermEvent& e : truth::ShortTermEventsOf(mk, m.index, at)) {
+      if (!made.count(m.index)) made[m.index] = truth::ShortTermEventsOf(mk, m.index, at);
+      for (const truth::ShortTermEvent& e : made[m.index]) {
         if (e.time - e.time % 60 != minute || e.kind != kind || e.sold != sold) continue;
         const double truth = kind == 0 ? e.price * e.volume : kind == 1 ? e.volume : e.change;
         const T_Check c = Compare(what, value, truth);

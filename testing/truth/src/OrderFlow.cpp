@@ -48,6 +48,7 @@ std::vector<ShortTermEvent> ShortTermEventsOf(const QuoteMarket& market, size_t 
   if (merch >= market.Merchs().size() || market.Merchs()[merch].kind == peers::SimKind::Index) return out;
   const std::vector<TradeRow> trades = Trades(market, merch, at);
   bool rise = true, fall = true;  // a move may be told
+  size_t earlier = 0;              // the trades before the minute that ended five minutes ago
   for (size_t k = 0; k < trades.size(); ++k) {
     const TradeRow& t = trades[k];
     ShortTermEvent e;
@@ -59,8 +60,8 @@ std::vector<ShortTermEvent> ShortTermEventsOf(const QuoteMarket& market, size_t 
     }
     // the last trade before the minute that ended five minutes ago
     const uint32_t ended = (t.time - 300) / 60 * 60;
-    double from = trades.front().price;
-    for (size_t j = 0; j < k && trades[j].time < ended; ++j) from = trades[j].price;
+    while (earlier < k && trades[earlier].time < ended) ++earlier;
+    const double from = earlier ? trades[earlier - 1].price : trades.front().price;
     const double move = from > 0 ? (t.price - from) / from * 100 : 0;
     e.kind = 2, e.change = move;
     if (move >= kRapidMovePercent && rise) e.sold = false, out.push_back(e), rise = false;
