@@ -490,9 +490,9 @@ class QuoteMarket {
     bool extrasChanged = false;
     // a stock's day figures: earnings per share, circulating shares
     float eps = 0, floatShares = 0;
-    // the five levels' volumes a side of the last book of each minute of today that had one, by
-    // its place in todayMinutes
-    std::map<size_t, std::array<float, 2>> books;
+    // the five levels' volumes a side of the last book of each minute of today, by its place in
+    // todayMinutes (-1 for a minute that had none of its own)
+    std::vector<std::array<float, 2>> books;
   };
   // notes the quote's book as its current minute's last (the lock held)
   void NoteBook(size_t i);

@@ -213,6 +213,7 @@ void QuoteMarket::NoteBook(size_t i) {
   if (l.todayMinutes.empty() || merchs_[i].kind == SimKind::Index) return;
   std::array<float, 2> sums{};
   for (int k = 0; k < 5; ++k) sums[0] += l.quote.bid[k].volume, sums[1] += l.quote.ask[k].volume;
+  if (l.books.size() < l.todayMinutes.size()) l.books.resize(l.todayMinutes.size(), {-1.f, -1.f});
   l.books[l.todayMinutes.size() - 1] = sums;
 }
 
@@ -246,8 +247,8 @@ std::vector<QuoteMarket::SimTrendIndex> QuoteMarket::TrendIndex(size_t merch) co
     r.time = b.time + 60;
     if (past > 0.f) r.volumeRatio = static_cast<float>(volume / static_cast<double>(k + 1)) / past;
     if (book) {
-      const auto noted = l.books.find(k);
-      const std::array<float, 2> sums = noted != l.books.end() ? noted->second : CaughtUpBook(merch, r.time);
+      const std::array<float, 2> sums =
+          k < l.books.size() && l.books[k][0] >= 0.f ? l.books[k] : CaughtUpBook(merch, r.time);
       r.bid = sums[0], r.ask = sums[1];
     }
     out.push_back(r);
