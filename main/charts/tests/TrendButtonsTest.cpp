@@ -16,6 +16,7 @@
 #include "NewsServerPeer.h"
 #include "NewMenu.h"
 #include "NodeSequence.h"
+#include "ScreenTextWindow.h"
 #include "TrendTestSupport.h"
 #include "WindowPaint.h"
 
@@ -31,6 +32,12 @@ CString ExchangeClockKey(uint32_t t) {
   s.Format(u"%04d-%02d-%02d %02d:%02d:%02d", g.GetYear(), g.GetMonth(), g.GetDay(), g.GetHour(), g.GetMinute(),
            g.GetSecond());
   return s;
+}
+
+std::string Utf8Figure(double v, int decimals) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*f", decimals, v);
+  return text;
 }
 
 class TrendButtons : public TrendTest {
@@ -288,6 +295,70 @@ TEST_F(TrendButtons, TheNewsServersMinesStandAtTheirMinutesOfTheMarketsDay) {
   EXPECT_NE(body.Find(u"业绩预告"), -1) << qtstr::ToUtf8(body);
   EXPECT_EQ(body.Find(u"股东大会"), -1) << qtstr::ToUtf8(body);
   m->m_mapLandMine.clear();
+}
+
+// A whole day's trend puts the latest price's boxes over the right axis: no
+// axis label is drawn where they stand (one half hidden under a box misread
+// as a figure), the boxes show the day's last price and its change, and the
+// labels elsewhere stay.
+TEST_F(TrendButtons, TheRightAxisDrawsNoLabelUnderTheLatestPricesBoxes) {
+  qtest::TextRecording recording;
+  LogInAt(m_Server, kOpen + 3600);
+  const std::vector<uint32_t> days = m_Server.Market().RecentTradingDays();
+  ASSERT_GE(days.size(), 2u);
+  const uint32_t day = days[days.size() - 2];
+  CIoViewTrend* v = MakeTrend(800, 500);
+  ASSERT_NE(v, nullptr);
+  v->SetHistoryDay(CGmtTime(int64_t(day)));
+  // shares whose last price stands at various heights among the labels
+  for (int i = 1; i <= 8; ++i) {
+    SCOPED_TRACE(i);
+    CMerch* m = Stock(i);
+    ASSERT_TRUE(ShowMerch(v, m, 200));
+    // the whole day there, its close minute the last
+    ASSERT_TRUE(WaitFor([&] {
+      T_MerchNodeUserData* p = v->GetMainNode();
+      const INT_PTR n = p ? p->m_aKLinesShow.GetSize() : 0;
+      return n > 0 && p->m_aKLinesShow[n - 1].m_TimeCurrent.GetTime() >= int64_t(day) + 15 * 3600;
+    }));
+    Pump(20);
+    v->RedrawAll();
+    v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump();
+    if (i == 1) SavePicture(v, "term_charts_trend_axis_boxes.png");
+    CIoViewTrend::T_PriceBoxes boxes;
+    {
+      CClientDC dc(v);
+      CFont* font = v->GetIoViewFontObject(ESFNormal);
+      CFont* old = font ? dc.SelectObject(font) : nullptr;
+      ASSERT_TRUE(v->LatestPriceBoxes(&dc, boxes));
+      if (old) dc.SelectObject(old);
+    }
+    ASSERT_TRUE(boxes.bBoxes);
+    ASSERT_TRUE(boxes.bOnAxis) << "the day's last minute stands at the right edge";
+    const qtest::ScreenText shown = qtest::ReadScreenText(v->m_hWnd);
+    int labels = 0;
+    for (const qtest::T_ScreenItem& t : shown.Items()) {
+      if (t.left < boxes.price.left || t.top >= v->m_pRegionMain->GetRectCurves().bottom) continue;  // the right axis
+      ++labels;
+      for (const CRect& b : {boxes.price, boxes.rate}) {
+        const bool under = t.top < b.bottom && b.top < t.bottom && t.left < b.right && b.left < t.right;
+        if (under)
+          EXPECT_TRUE(t.text == qtstr::ToUtf8(boxes.StrPrice) || t.text == qtstr::ToUtf8(boxes.StrRate))
+              << "a label under the boxes: " << t.text << "\n" << shown.Dump();
+      }
+    }
+    EXPECT_GT(labels, 6) << shown.Dump();
+    // the boxes' figures are the day's last close and its change against the previous close
+    const peers::SimMerch* sim = m_Server.Market().Find(1, qtstr::ToUtf8(m->m_StrMerchCode));
+    ASSERT_NE(sim, nullptr);
+    const auto bars = m_Server.Market().DayBars(sim->index, day, 2);
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_TRUE(shown.Find(Utf8Figure(bars[1].close, 2))) << shown.Dump();
+    CString rate;
+    rate.Format(u"%.2f%%", (bars[1].close - bars[0].close) * 100.0 / bars[0].close);
+    EXPECT_TRUE(shown.Find(qtstr::ToUtf8(rate))) << shown.Dump();
+  }
 }
 
 TEST_F(TrendButtons, CalendarEventsAreGroupedByTenMinutesAndPlacedBetweenLabels) {
