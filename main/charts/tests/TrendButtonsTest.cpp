@@ -322,10 +322,10 @@ TEST_F(TrendButtons, TheRightAxisDrawsNoLabelUnderTheLatestPricesBoxes) {
       return n > 0 && p->m_aKLinesShow[n - 1].m_TimeCurrent.GetTime() >= int64_t(day) + 15 * 3600;
     }));
     Pump(20);
+    if (i == 1) SavePicture(v, "term_charts_trend_axis_boxes.png");
+    // one whole drawing, read at once (no message between it and the look)
     v->RedrawAll();
     v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    Pump();
-    if (i == 1) SavePicture(v, "term_charts_trend_axis_boxes.png");
     CIoViewTrend::T_PriceBoxes boxes;
     {
       CClientDC dc(v);
