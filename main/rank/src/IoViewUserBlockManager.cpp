@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "AbsCenterManager.h"
+#include "DefaultElement.h"
 #include "IoViewTypes.h"
 #include "MainFrm.h"
 #include "Merch.h"
@@ -232,13 +233,4 @@ CString CIoViewUserBlockManager::ToXml() {
   return FinishXml(e) + u"\n";
 }
 
-CString CIoViewUserBlockManager::GetDefaultXml() {
-  TiXmlElement e(GetXmlElementValue());
-  e.SetAttribute(GetXmlElmAttrIoViewType(), "IoViewUserBlockManager");
-  e.SetAttribute(GetXmlElmAttrMerchCode(), "");
-  e.SetAttribute(GetXmlElmAttrMarketId(), -1);
-  TiXmlPrinter printer;
-  printer.SetIndent("");
-  e.Accept(&printer);
-  return qtstr::FromUtf8(printer.CStr());
-}
+CString CIoViewUserBlockManager::GetDefaultXml() { return DefaultElementOf("IoViewUserBlockManager"); }

@@ -173,6 +173,9 @@ class CIoViewBase : public CControlBase, public CIoViewListner, public IIoViewBa
   // Sends when forced or ready (and there is a data centre); otherwise marks
   // a refresh when asked, which timer 4625 carries out once ready.
   bool DoRequestViewData(CMmiCommBase* pReq, bool bForce = false, bool bMarkPending = true);
+  // The plug-in's index data of every attended merch and their push (kind 1);
+  // nothing without one.
+  void RequestAttendMerchIndex();
   void SetRefreshPending(int bPending) { m_bRefreshPending = bPending; }
   int IsRefreshPending() const { return m_bRefreshPending; }
   void StartRequestTimer(bool bRestart);

@@ -13,6 +13,7 @@
 #include "MPIChildFrame.h"
 #include "Merch.h"
 #include "MerchManager.h"
+#include "MmiReqPlugIn.h"
 #include "QintorView.h"
 #include "TabSplitWnd.h"
 #include "ViewFrameHost.h"
@@ -172,6 +173,32 @@ bool CIoViewBase::DoRequestViewData(CMmiCommBase* pReq, bool bForce, bool bMarkP
   }
   if (bMarkPending) m_bRefreshPending = 1;
   return false;
+}
+
+void CIoViewBase::RequestAttendMerchIndex() {
+  CMmiReqMerchIndex index;
+  CMmiReqPushPlugInMerchData push;
+  bool first = true;
+  for (INT_PTR i = 0; i < m_aSmartAttendMerchs.GetSize(); ++i) {
+    const CMerch* m = m_aSmartAttendMerchs[i].m_pMerch;
+    if (!m) continue;
+    if (first) {
+      index.m_iMarketId = push.m_iMarketId = m->m_iMarketId;
+      index.m_StrMerchCode = push.m_StrMerchCode = m->m_StrMerchCode;
+      push.m_wPushKind = 1;
+      first = false;
+      continue;
+    }
+    index.m_aAttachMerchs.Add(CMerchKey(m->m_iMarketId, m->m_StrMerchCode));
+    T_ReqPushMerchData d;
+    d.m_iMarketId = m->m_iMarketId;
+    d.m_StrMerchCode = m->m_StrMerchCode;
+    d.m_wPushKind = 1;
+    push.m_aPushMerchs.Add(d);
+  }
+  if (first) return;
+  DoRequestViewData(&index, false, true);
+  DoRequestViewData(&push, false, true);
 }
 
 void CIoViewBase::StartRequestTimer(bool bRestart) {
