@@ -24,6 +24,8 @@ class CAbsCenterManager;
 class CIoViewManager;
 class CKeyRepeatLimiter;
 class CMmiCommBase;
+class CMmiReqMerchIndex;
+class CMmiReqPushPlugInMerchData;
 class CFormularContent;
 class CMmiRespChooseStock;
 class CMPIChildFrame;
@@ -176,6 +178,10 @@ class CIoViewBase : public CControlBase, public CIoViewListner, public IIoViewBa
   // The plug-in's index data of every attended merch and their push (kind 1);
   // nothing without one.
   void RequestAttendMerchIndex();
+  // The attended merchs that have a merch as one request (the first its own,
+  // the rest attached) and their push of a kind; false without one.
+  static bool BuildAttendRequests(const CArray<CSmartAttendMerch, CSmartAttendMerch&>& aAttends, CMmiReqMerchIndex& Req,
+                                  CMmiReqPushPlugInMerchData& Push, uint16_t wPushKind);
   void SetRefreshPending(int bPending) { m_bRefreshPending = bPending; }
   int IsRefreshPending() const { return m_bRefreshPending; }
   void StartRequestTimer(bool bRestart);

@@ -178,27 +178,32 @@ bool CIoViewBase::DoRequestViewData(CMmiCommBase* pReq, bool bForce, bool bMarkP
 void CIoViewBase::RequestAttendMerchIndex() {
   CMmiReqMerchIndex index;
   CMmiReqPushPlugInMerchData push;
+  if (!BuildAttendRequests(m_aSmartAttendMerchs, index, push, 1)) return;
+  DoRequestViewData(&index, false, true);
+  DoRequestViewData(&push, false, true);
+}
+
+bool CIoViewBase::BuildAttendRequests(const CArray<CSmartAttendMerch, CSmartAttendMerch&>& aAttends,
+                                      CMmiReqMerchIndex& Req, CMmiReqPushPlugInMerchData& Push, uint16_t wPushKind) {
   bool first = true;
-  for (INT_PTR i = 0; i < m_aSmartAttendMerchs.GetSize(); ++i) {
-    const CMerch* m = m_aSmartAttendMerchs[i].m_pMerch;
+  for (INT_PTR i = 0; i < aAttends.GetSize(); ++i) {
+    const CMerch* m = aAttends[i].m_pMerch;
     if (!m) continue;
     if (first) {
-      index.m_iMarketId = push.m_iMarketId = m->m_iMarketId;
-      index.m_StrMerchCode = push.m_StrMerchCode = m->m_StrMerchCode;
-      push.m_wPushKind = 1;
+      Req.m_iMarketId = Push.m_iMarketId = m->m_iMarketId;
+      Req.m_StrMerchCode = Push.m_StrMerchCode = m->m_StrMerchCode;
+      Push.m_wPushKind = wPushKind;
       first = false;
       continue;
     }
-    index.m_aAttachMerchs.Add(CMerchKey(m->m_iMarketId, m->m_StrMerchCode));
-    T_ReqPushMerchData d;
-    d.m_iMarketId = m->m_iMarketId;
-    d.m_StrMerchCode = m->m_StrMerchCode;
-    d.m_wPushKind = 1;
-    push.m_aPushMerchs.Add(d);
+    Req.m_aAttachMerchs.Add(CMerchKey(m->m_iMarketId, m->m_StrMerchCode));
+    T_ReqPushMerchData entry;
+    entry.m_iMarketId = m->m_iMarketId;
+    entry.m_StrMerchCode = m->m_StrMerchCode;
+    entry.m_wPushKind = wPushKind;
+    Push.m_aPushMerchs.Add(entry);
   }
-  if (first) return;
-  DoRequestViewData(&index, false, true);
-  DoRequestViewData(&push, false, true);
+  return !first;
 }
 
 void CIoViewBase::StartRequestTimer(bool bRestart) {
