@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -932,6 +933,61 @@ TEST_F(TourTruthTest, APriceCheckViewsRowsAreTradesAndASideDrawnWrongIsNamed) {
   EXPECT_EQ(side.state, E_Truth::Differs) << side.detail;
   EXPECT_NE(side.detail.find(" A " + Fixed(trades[bid].price, 2) + "x" + Fixed(trades[bid].volume, 0)), std::string::npos)
       << side.detail;
+}
+
+// 阶段排行 as the terminal draws it: its title's 区间, a row a share, figured once when the user
+// pressed 确定. Rows figured at that moment agree; rows figured a minute before the ask (a stale
+// computation) or with a close drawn wrong are named.
+TEST_F(TourTruthTest, APhaseSortAgreesAtTheMomentItWasAskedAndAStaleOrWrongRowIsNamed) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  const std::vector<truth::Bar> days = truth::Bars(mk, m_merch->index, truth::Period::Day, m_at);
+  ASSERT_GE(days.size(), 6u);
+  const uint32_t from = days[days.size() - 6].time, to = days.back().time;
+  auto date = [](uint32_t t) {
+    const time_t tt = t;
+    std::tm tm{};
+    gmtime_r(&tt, &tm);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d(周)", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+    return std::string(text);
+  };
+  std::vector<const peers::SimMerch*> shares;
+  for (const peers::SimMerch* m : mk.MerchsOf(1))
+    if (m->kind == peers::SimKind::Stock && shares.size() < 3) shares.push_back(m);
+  ASSERT_EQ(shares.size(), 3u);
+  m_market.NoteAsk(m_at);
+  // (figured at `at`; the second row's close off by `wrongClose`)
+  auto view = [&](uint32_t at, double wrongClose) {
+    WindowTree::T_View v{33376, "CIoViewPhaseSort", true, true, e2e::T_Box{0, 0, 900, 400}, {}, {}};
+    auto put = [&](int x, int y, const std::string& t) { v.texts.push_back({e2e::T_Box{x, y, x + 60, y + 16}, 16, t}); };
+    put(300, 4, "区间: "), put(370, 4, date(from) + "," + date(to) + " ");
+    const char* heads[] = {"代码", "名称", "前收盘", "最高", "最低", "收盘", "涨跌幅度", "成交量", "总金额"};
+    for (int c = 0; c < 9; ++c) put(10 + 90 * c, 30, heads[c]);
+    int y = 50;
+    for (size_t r = 0; r < shares.size(); ++r, y += 20) {
+      const truth::Phase p = truth::PhaseOf(mk, shares[r]->index, from, to, truth::Adjust::None, at);
+      const std::string cells[] = {shares[r]->code,
+                                   shares[r]->shortName.empty() ? shares[r]->name : shares[r]->shortName,
+                                   Fixed(p.preClose, 2),
+                                   Fixed(p.high, 2),
+                                   Fixed(p.low, 2),
+                                   Fixed(p.close + (r == 1 ? wrongClose : 0), 2),
+                                   Fixed(p.rise, 2) + "%",
+                                   Fixed(p.volume, 0),
+                                   Fixed(p.amount, 0)};
+      for (int c = 0; c < 9; ++c) put(10 + 90 * c, y, cells[c]);
+    }
+    return v;
+  };
+  const auto asked = e2e::JudgeTruth("阶段排行", 33376, view(m_at, 0), m_tree, m_market);
+  EXPECT_EQ(asked.state, E_Truth::Agrees) << asked.detail;
+  EXPECT_NE(asked.detail.find("first 3 rows"), std::string::npos) << asked.detail;
+  const auto stale = e2e::JudgeTruth("阶段排行", 33376, view(m_at - 57, 0), m_tree, m_market);
+  EXPECT_EQ(stale.state, E_Truth::Differs) << stale.detail;
+  EXPECT_NE(stale.detail.find(shares[0]->code + " 成交量 shown"), std::string::npos) << stale.detail;
+  const auto wrong = e2e::JudgeTruth("阶段排行", 33376, view(m_at, 0.37), m_tree, m_market);
+  EXPECT_EQ(wrong.state, E_Truth::Differs) << wrong.detail;
+  EXPECT_NE(wrong.detail.find(shares[1]->code + " 收盘 shown"), std::string::npos) << wrong.detail;
 }
 
 }  // namespace
