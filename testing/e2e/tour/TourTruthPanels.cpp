@@ -59,14 +59,6 @@ T_Check CompareScaled(const std::string& name, const std::string& shown, double 
                  s && (truth == 0 || s->negative == (truth < 0)) && m + slack >= s->from && m - slack < s->to};
 }
 
-// The volume-weighted close of the last n day bars (the cost of the shares bought over them).
-double WeightedClose(const std::vector<truth::Bar>& days, size_t n) {
-  double amount = 0, volume = 0;
-  for (size_t k = days.size() > n ? days.size() - n : 0; k < days.size(); ++k)
-    amount += days[k].close * days[k].volume, volume += days[k].volume;
-  return volume > 0 ? amount / volume : NAN;
-}
-
 }  // namespace
 
 // ---- 多空资金: the day's amount bought and sold (a trade a buy unless at the bid), each as a share
@@ -129,7 +121,7 @@ T_TruthVerdict JudgeMainCost(const qtest::ScreenText& shown, const WindowTree& t
     T_Look look{at, {}};
     look.checks.push_back(Compare("最新价", price, truth::PanelOf(mk, m->index, at).last));
     for (int k = 0; k < 4; ++k)
-      look.checks.push_back(Compare(kLevels[k], shown.RightOf(kLevels[k]).value_or(""), WeightedClose(days, kDays[k])));
+      look.checks.push_back(Compare(kLevels[k], shown.RightOf(kLevels[k]).value_or(""), truth::CostLevel(days, kDays[k])));
     looks.push_back(std::move(look));
   }
   return Verdict(looks, m->code + " " + m->name + " cost levels");
@@ -208,13 +200,13 @@ T_TruthVerdict JudgeMarketStatistics(const qtest::ScreenText& shown, TourMarket&
     return v;
   }
   const char* const kRows[] = {"上涨", "下跌", "持平", "资金流入", "资金流出", "资金净值"};
-  // each block's members' day bars (past days do not move with the moment)
   T_Look look{mk.Now(), {}};
   for (size_t b = 0; b < captions.size(); ++b) {
-    std::vector<std::vector<truth::Bar>> bars;
-    for (const peers::SimMerch* m : shownBlocks[b]->members) bars.push_back(truth::Bars(mk, m->index, truth::Period::Day));
     // its rows: the labels below its caption (a block's six rows run from above its caption to below it)
     // nearest it, each label once
+    // (past days do not move with the moment)
+    std::vector<truth::BlockMoves> moves;
+    for (const T_Day& d : days) moves.push_back(truth::BlockMovesOf(mk, shownBlocks[b]->members, d.day));
     for (int r = 0; r < 6; ++r) {
       const char* row = kRows[r];
       const qtest::T_ScreenItem* label = nullptr;
@@ -224,15 +216,8 @@ T_TruthVerdict JudgeMarketStatistics(const qtest::ScreenText& shown, TourMarket&
           label = &i;
       if (!label) continue;
       for (const T_Day& d : days) {
-        double counts[3] = {0, 0, 0}, flows[2] = {0, 0};
-        for (const auto& series : bars) {
-          const auto it = std::find_if(series.begin(), series.end(), [&](const truth::Bar& x) { return x.time == d.day; });
-          if (it == series.end() || it == series.begin()) continue;
-          const double before = std::prev(it)->close, close = it->close;
-          const int moved = close > before + 5e-4 ? 0 : close < before - 5e-4 ? 1 : 2;
-          ++counts[moved];
-          if (moved < 2) flows[moved] += it->amount;
-        }
+        const truth::BlockMoves mv = moves[&d - days.data()];
+        const double counts[3] = {double(mv.up), double(mv.down), double(mv.even)}, flows[2] = {mv.inflow, mv.outflow};
         std::string cell;
         for (const auto& i : shown.Items())
           if (std::abs(i.CentreY() - label->CentreY()) < 4 && std::abs(i.CentreX() - d.head->CentreX()) < 26)
@@ -288,46 +273,26 @@ T_TruthVerdict JudgeBlockReport(const qtest::ScreenText& shown, TourMarket& mark
     v.detail = "no row of a block of the block file";
     return v;
   }
-  // the members' day bars before today (the 3 days' rise)
-  std::map<size_t, double> threeDaysBefore;
-  for (const T_Row& r : rows)
-    for (const peers::SimMerch* m : r.members) {
-      if (threeDaysBefore.count(m->index)) continue;
-      std::vector<truth::Bar> days = truth::Bars(mk, m->index, truth::Period::Day);
-      while (!days.empty() && days.back().time >= mk.Today()) days.pop_back();
-      threeDaysBefore[m->index] = days.size() >= 3 ? days[days.size() - 3].close : days.empty() ? 0 : days.front().close;
-    }
   T_Look rowsLook{moments.empty() ? 0 : moments.front(), {}};
   for (const T_Row& r : rows) {
     T_Look best;
     for (uint32_t at : moments) {
       T_Look look{at, {}};
-      double rise = 0, three = 0, amount = 0, volume = 0, leaderRise = -1e9;
-      int up = 0, down = 0;
-      const peers::SimMerch* leader = nullptr;
-      for (const peers::SimMerch* m : r.members) {
-        const truth::Panel p = truth::PanelOf(mk, m->index, at);
-        const double change = p.traded ? p.changePercent : 0;
-        const double price = p.traded ? p.last : p.prevClose;
-        rise += change, up += change > 0, down += change < 0, amount += p.amount, volume += p.volume;
-        if (change > leaderRise) leaderRise = change, leader = m;
-        if (const double before = threeDaysBefore[m->index]; before > 0) three += (price / before - 1) * 100;
-      }
-      const double n = r.members.empty() ? 1 : double(r.members.size());
+      const truth::BlockDay b = truth::BlockDayOf(mk, r.members, at);
       const std::string name = r.id + " ";
-      look.checks.push_back(Compare(name + "涨幅%", grid->Cell(r.row, "涨幅%"), rise / n, false));
+      look.checks.push_back(Compare(name + "涨幅%", grid->Cell(r.row, "涨幅%"), b.rise, false));
       const std::string shownLeader = Trimmed(grid->Cell(r.row, "领涨股"));
       look.checks.push_back(T_Check{name + "领涨股", shownLeader, 0,
-                                    leader && (shownLeader == leader->name || shownLeader == leader->shortName)});
-      look.checks.push_back(Compare(name + "领涨涨幅%", grid->Cell(r.row, "领涨涨幅%"), leaderRise, false));
-      look.checks.push_back(Compare(name + "上涨家数", grid->Cell(r.row, "上涨家数"), up, false));
-      look.checks.push_back(Compare(name + "下跌家数", grid->Cell(r.row, "下跌家数"), down, false));
+                                    b.leader && (shownLeader == b.leader->name || shownLeader == b.leader->shortName)});
+      look.checks.push_back(Compare(name + "领涨涨幅%", grid->Cell(r.row, "领涨涨幅%"), b.leaderRise, false));
+      look.checks.push_back(Compare(name + "上涨家数", grid->Cell(r.row, "上涨家数"), b.up, false));
+      look.checks.push_back(Compare(name + "下跌家数", grid->Cell(r.row, "下跌家数"), b.down, false));
       const std::string ratio = Trimmed(grid->Cell(r.row, "涨跌比"));
-      look.checks.push_back(T_Check{name + "涨跌比", ratio, double(up),
-                                    ratio == std::to_string(up) + "/" + std::to_string(r.members.size())});
-      look.checks.push_back(Compare(name + "总成交额", grid->Cell(r.row, "总成交额"), amount, false));
-      look.checks.push_back(Compare(name + "总成交量", grid->Cell(r.row, "总成交量"), volume, false));
-      look.checks.push_back(Compare(name + "3日涨幅%", grid->Cell(r.row, "3日涨幅%"), three / n, false));
+      look.checks.push_back(T_Check{name + "涨跌比", ratio, double(b.up),
+                                    ratio == std::to_string(b.up) + "/" + std::to_string(b.members)});
+      look.checks.push_back(Compare(name + "总成交额", grid->Cell(r.row, "总成交额"), b.amount, false));
+      look.checks.push_back(Compare(name + "总成交量", grid->Cell(r.row, "总成交量"), b.volume, false));
+      look.checks.push_back(Compare(name + "3日涨幅%", grid->Cell(r.row, "3日涨幅%"), b.rise3, false));
       if (best.checks.empty() || look.Agreeing() > best.Agreeing()) best = std::move(look);
     }
     rowsLook.checks.insert(rowsLook.checks.end(), best.checks.begin(), best.checks.end());
@@ -455,12 +420,12 @@ T_TruthVerdict JudgeRelatedValues(const qtest::ScreenText& shown, const peers::S
     const std::optional<truth::Bar> day = truth::DayBar(mk, m.index, at);
     T_Look look{at, {}};
     if (day) {
-      const double cdp = (day->high + day->low + day->close) / 3, range = day->high - day->low;
-      look.checks.push_back(Compare("ＣＤＰ", shown.RightOf("ＣＤＰ").value_or(""), cdp));
-      look.checks.push_back(Compare("ＡＨ", shown.RightOf("ＡＨ").value_or(""), cdp + range));
-      look.checks.push_back(Compare("ＮＨ", shown.RightOf("ＮＨ").value_or(""), 2 * cdp - day->low));
-      look.checks.push_back(Compare("ＮＬ", shown.RightOf("ＮＬ").value_or(""), 2 * cdp - day->high));
-      look.checks.push_back(Compare("ＡＬ", shown.RightOf("ＡＬ").value_or(""), cdp - range));
+      const truth::Pivots pv = truth::PivotsOf(*day);
+      look.checks.push_back(Compare("ＣＤＰ", shown.RightOf("ＣＤＰ").value_or(""), pv.cdp));
+      look.checks.push_back(Compare("ＡＨ", shown.RightOf("ＡＨ").value_or(""), pv.ah));
+      look.checks.push_back(Compare("ＮＨ", shown.RightOf("ＮＨ").value_or(""), pv.nh));
+      look.checks.push_back(Compare("ＮＬ", shown.RightOf("ＮＬ").value_or(""), pv.nl));
+      look.checks.push_back(Compare("ＡＬ", shown.RightOf("ＡＬ").value_or(""), pv.al));
     }
     if (shares > 0) look.checks.push_back(Compare("流通市值", shown.RightOf("流通市值").value_or(""), shares * p.last));
     for (const char* limit : {"涨停价", "跌停价"}) {
@@ -582,16 +547,9 @@ T_TruthVerdict JudgePositionGauge(const qtest::ScreenText& shown, const WindowTr
   }
   std::vector<T_Look> looks;
   for (uint32_t at : moments) {
-    const std::vector<truth::Bar> days = truth::Bars(mk, m->index, truth::Period::Day, at);
-    std::vector<double> close, high, low;
-    for (const truth::Bar& b : days) close.push_back(b.close), high.push_back(b.high), low.push_back(b.low);
-    const std::vector<double> hhv = truth::HHV(high, 20), llv = truth::LLV(low, 20);
-    std::vector<double> place(days.size(), NAN);
-    for (size_t k = 0; k < days.size(); ++k)
-      if (hhv[k] > llv[k]) place[k] = (close[k] - llv[k]) / (hhv[k] - llv[k]) * 100;
-    const std::vector<double> line = truth::MA(place, 3);
+    const double line = truth::RangePlace(truth::Bars(mk, m->index, truth::Period::Day, at));
     T_Look look{at, {}};
-    look.checks.push_back(Compare("工作线", needle->text, line.empty() ? NAN : line.back(), false));
+    look.checks.push_back(Compare("工作线", needle->text, line, false));
     looks.push_back(std::move(look));
   }
   return Verdict(looks, m->code + " " + m->name + " position gauge");
