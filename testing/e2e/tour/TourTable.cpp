@@ -220,12 +220,6 @@ const T_TourKnown kKnownTruth[] = {
                "market's open is its first minute's planned open, not a trade: 00001 opens at 22.740 and first trades "
                "27900 at 22.730 (09:30:33), a trade the ladder leaves out (22.730 shows 74700 against the day's "
                "102600; every other price agrees); the market should open with a trade at its open"},
-  {"分时走势@12:00", "the trend's title at the lunch break shows the minute after the morning's last: the minute walk "
-                     "holds one past each session's end (09:30-11:31, 13:01-15:01; its axis all but the last), a flat "
-                     "copy without volume, so VOLUME reads \"-\" and MAVOL1/2 take a zero in (4380/5050 against the "
-                     "truth's 5520/5650 over the minutes to 11:30)"},
-  {"分时走势@15:30", "after the close as at the lunch break: the title shows the walk's minute after 15:00 (VOLUME "
-                     "\"-\", MAVOL1/2 4620/5130 against 5820/5670 over the minutes to 15:00)"},
   // clang-format on
 };
 
