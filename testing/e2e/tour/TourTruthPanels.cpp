@@ -280,11 +280,13 @@ T_TruthVerdict JudgeBlockReport(const qtest::ScreenText& shown, TourMarket& mark
       T_Look look{at, {}};
       const truth::BlockDay b = truth::BlockDayOf(mk, r.members, at);
       const std::string name = r.id + " ";
-      look.checks.push_back(Compare(name + "涨幅%", grid->Cell(r.row, "涨幅%"), b.rise, false));
+      // a per cent written with two decimals: one that rounds to 0.00 reads "-", as none
+      const auto percent = [](double v) { return std::fabs(v) < 0.005 ? 0.0 : v; };
+      look.checks.push_back(Compare(name + "涨幅%", grid->Cell(r.row, "涨幅%"), percent(b.rise)));
       const std::string shownLeader = Trimmed(grid->Cell(r.row, "领涨股"));
       look.checks.push_back(T_Check{name + "领涨股", shownLeader, 0,
                                     b.leader && (shownLeader == b.leader->name || shownLeader == b.leader->shortName)});
-      look.checks.push_back(Compare(name + "领涨涨幅%", grid->Cell(r.row, "领涨涨幅%"), b.leaderRise, false));
+      look.checks.push_back(Compare(name + "领涨涨幅%", grid->Cell(r.row, "领涨涨幅%"), percent(b.leaderRise)));
       look.checks.push_back(Compare(name + "上涨家数", grid->Cell(r.row, "上涨家数"), b.up, false));
       look.checks.push_back(Compare(name + "下跌家数", grid->Cell(r.row, "下跌家数"), b.down, false));
       const std::string ratio = Trimmed(grid->Cell(r.row, "涨跌比"));
@@ -292,7 +294,7 @@ T_TruthVerdict JudgeBlockReport(const qtest::ScreenText& shown, TourMarket& mark
                                     ratio == std::to_string(b.up) + "/" + std::to_string(b.members)});
       look.checks.push_back(Compare(name + "总成交额", grid->Cell(r.row, "总成交额"), b.amount, false));
       look.checks.push_back(Compare(name + "总成交量", grid->Cell(r.row, "总成交量"), b.volume, false));
-      look.checks.push_back(Compare(name + "3日涨幅%", grid->Cell(r.row, "3日涨幅%"), b.rise3, false));
+      look.checks.push_back(Compare(name + "3日涨幅%", grid->Cell(r.row, "3日涨幅%"), percent(b.rise3)));
       if (best.checks.empty() || look.Agreeing() > best.Agreeing()) best = std::move(look);
     }
     rowsLook.checks.insert(rowsLook.checks.end(), best.checks.begin(), best.checks.end());

@@ -1209,6 +1209,7 @@ TEST_F(TourTruthTest, TheBlocksFiguresAgreeAndACountDrawnOneOffIsNamed) {
     return v;
   };
   const auto right = e2e::JudgeTruth("板块列表", 33367, report(false), m_tree, m_market);
+  EXPECT_NE(right.detail.find("first 3 blocks"), std::string::npos) << right.detail;
   EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
   const auto off = e2e::JudgeTruth("板块列表", 33367, report(true), m_tree, m_market);
   EXPECT_EQ(off.state, E_Truth::Differs) << off.detail;
