@@ -679,12 +679,14 @@ T_TruthVerdict JudgePhase(const ScreenText& shown, TourMarket& market, const std
       if (s.code == Trimmed(code.text) && s.kind == peers::SimKind::Stock && !m) m = &s;
     if (m) rows.emplace_back(&code, m);
   }
-  // figured once, when it was asked: every row at one moment from the ask on
+  // figured once, when it was asked: each row at one moment from the ask on (the terminal's quotes of its
+  // merchs then each as its last push left it)
   const std::vector<uint32_t> at = MomentsSinceAsk(market, moments);
-  std::vector<T_Look> looks;
-  for (uint32_t t : at) {
-    T_Look look{t, {}};
-    for (const auto& [code, m] : rows) {
+  T_Look all{at.empty() ? 0 : at.front(), {}};
+  for (const auto& [code, m] : rows) {
+    T_Look best;
+    for (uint32_t t : at) {
+      T_Look look{t, {}};
       const truth::Phase p = truth::PhaseOf(mk, m->index, from, to, truth::Adjust::None, t);
       // a row's cells: the texts whose span meets the code's (a two-line cell sits astride it)
       for (const auto& cell : shown.Items()) {
@@ -700,9 +702,11 @@ T_TruthVerdict JudgePhase(const ScreenText& shown, TourMarket& market, const std
         if (h == "总金额") look.checks.push_back(Compare(name, text, p.amount));
         if (h == "换手率%") look.checks.push_back(Compare(name, text, p.turnover));
       }
+      if (best.checks.empty() || look.Agreeing() > best.Agreeing()) best = std::move(look);
     }
-    looks.push_back(std::move(look));
+    all.checks.insert(all.checks.end(), best.checks.begin(), best.checks.end());
   }
+  const std::vector<T_Look> looks{all};
   return Verdict(looks, "first " + std::to_string(rows.size()) + " rows over " + *range +
                             (market.AskedAt() ? " as asked at " + truth::TimeText(market.AskedAt()) : ""));
 }
