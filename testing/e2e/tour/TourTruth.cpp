@@ -1832,6 +1832,7 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     case 33367: return JudgeBlockReport(shown, market, moments);
     case 33357: return JudgeSignalRows(shown, market, moments);
     case 33403: return JudgePositionGauge(shown, tree, market, moments);
+    case 33372: return JudgeRelatedValues(shown, tree, market, moments);
     case 33397:
       // the index the title names (the page's panel shows another merch)
       if (const peers::SimMerch* m = ChartTitleMerch(market.Market(), shown, peers::SimKind::Index))
@@ -1846,7 +1847,6 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     case 33361:
     case 33359:
     case 33384:
-    case 33372:
     case 33360:
     case 33373:
     case 33355:
@@ -1870,7 +1870,6 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
       if (viewType == 33361) return JudgeWideLucky(shown, *m, market, moments);
       if (viewType == 33359) return JudgeHourGlass(shown, *m, market, moments);
       if (viewType == 33384) return JudgeMarketProfile(shown, *m, market, moments);
-      if (viewType == 33372) return JudgeRelatedValues(shown, *m, market, moments);
       if (viewType == 33360) return JudgeFinancePanel(shown, *m, market, moments);
       if (viewType == 33373) return JudgePriceTable(shown, *m, market, moments);
       // 分时查价: the day's trades in groups of 类型, (时间), 价格, 单量, as the tool bar's 分笔明细

@@ -106,7 +106,7 @@ T_TruthVerdict JudgeBlockReport(const qtest::ScreenText& shown, TourMarket& mark
 T_TruthVerdict JudgeHourGlass(const qtest::ScreenText& shown, const peers::SimMerch& m, TourMarket& market,
                               const std::vector<uint32_t>& moments);
 // 相关数值 (33372) and 基本数据 (33360) for the merch they show, 财富追踪 (33357) by its rows' bars.
-T_TruthVerdict JudgeRelatedValues(const qtest::ScreenText& shown, const peers::SimMerch& m, TourMarket& market,
+T_TruthVerdict JudgeRelatedValues(const qtest::ScreenText& shown, const WindowTree& tree, TourMarket& market,
                                   const std::vector<uint32_t>& moments);
 T_TruthVerdict JudgeFinancePanel(const qtest::ScreenText& shown, const peers::SimMerch& m, TourMarket& market,
                                  const std::vector<uint32_t>& moments);

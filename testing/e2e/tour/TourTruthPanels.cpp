@@ -59,6 +59,35 @@ T_Check CompareScaled(const std::string& name, const std::string& shown, double 
                  s && (truth == 0 || s->negative == (truth < 0)) && m + slack >= s->from && m - slack < s->to};
 }
 
+// The merch of the page a panel stands on: its quote panel's code, or, when the record holds none of its
+// title (its header's texts lost), the one share or index whose previous close, open, high and low the
+// panel shows (null when none or several).
+const peers::SimMerch* PageMerch(const peers::QuoteMarket& mk, const WindowTree& tree, const std::vector<uint32_t>& moments) {
+  if (const peers::SimMerch* m = ShownMerch(mk, qtest::ScreenText(), tree)) return m;
+  for (const auto& v : tree.views) {
+    if (!v.front || v.cls != "CIoViewPrice") continue;
+    const qtest::ScreenText panel = WindowTree::Screen(v.texts);
+    const auto prev = panel.RightOf("昨收"), open = panel.RightOf("今开"), high = panel.RightOf("最高"),
+               low = panel.RightOf("最低");
+    if (!prev || !open || !high || !low) continue;
+    const peers::SimMerch* found = nullptr;
+    int fits = 0;
+    for (const peers::SimMerch& m : mk.Merchs()) {
+      if (m.kind != peers::SimKind::Stock && m.kind != peers::SimKind::HongKong && m.kind != peers::SimKind::Index) continue;
+      for (uint32_t at : moments) {
+        const truth::Panel p = truth::PanelOf(mk, m.index, at);
+        if (qtest::FigureAgrees(*prev, p.prevClose) && qtest::FigureAgrees(*open, p.open) &&
+            qtest::FigureAgrees(*high, p.high) && qtest::FigureAgrees(*low, p.low)) {
+          found = &m, ++fits;
+          break;
+        }
+      }
+    }
+    if (fits == 1) return found;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 // ---- 多空资金: the day's amount bought and sold (a trade a buy unless at the bid), each as a share
@@ -69,7 +98,7 @@ T_TruthVerdict JudgeLongShortMoney(const qtest::ScreenText& shown, const WindowT
   T_TruthVerdict v;
   const qtest::T_ScreenItem* longs = shown.Find("多方");
   const qtest::T_ScreenItem* shorts = shown.Find("空方");
-  const peers::SimMerch* m = ShownMerch(mk, qtest::ScreenText(), tree);
+  const peers::SimMerch* m = PageMerch(mk, tree, moments);
   if (!longs || !shorts || !m) {
     v.detail = !m ? "no merch shown on its page" : "no 多方/空方 legend";
     return v;
@@ -102,7 +131,7 @@ T_TruthVerdict JudgeMainCost(const qtest::ScreenText& shown, const WindowTree& t
                              const std::vector<uint32_t>& moments) {
   peers::QuoteMarket& mk = market.Market();
   T_TruthVerdict v;
-  const peers::SimMerch* m = ShownMerch(mk, qtest::ScreenText(), tree);
+  const peers::SimMerch* m = PageMerch(mk, tree, moments);
   if (!m) {
     v.detail = "no merch shown on its page";
     return v;
@@ -405,10 +434,16 @@ T_TruthVerdict JudgeMarketProfile(const qtest::ScreenText& shown, const peers::S
 // NH = 2 CDP - L, NL = 2 CDP - H, AL = CDP - (H - L)), the float market value (circulating shares at the
 // latest price) and, for an A share, the limits at a tenth of the previous close ("--" for a Hong Kong
 // share); the long/short rows (the quote's buy side) are not judged ----
-T_TruthVerdict JudgeRelatedValues(const qtest::ScreenText& shown, const peers::SimMerch& m, TourMarket& market,
+T_TruthVerdict JudgeRelatedValues(const qtest::ScreenText& shown, const WindowTree& tree, TourMarket& market,
                                   const std::vector<uint32_t>& moments) {
   peers::QuoteMarket& mk = market.Market();
   T_TruthVerdict v;
+  const peers::SimMerch* page = PageMerch(mk, tree, moments);
+  if (!page) {
+    v.detail = "no merch shown on its page";
+    return v;
+  }
+  const peers::SimMerch& m = *page;
   if (!shown.Find("ＣＤＰ")) {
     v.detail = shown.Find("总股本") ? "an index's market-wide rows (the general finance record): not judged"
                                     : "no ＣＤＰ row";
@@ -539,7 +574,7 @@ T_TruthVerdict JudgePositionGauge(const qtest::ScreenText& shown, const WindowTr
                                   const std::vector<uint32_t>& moments) {
   peers::QuoteMarket& mk = market.Market();
   T_TruthVerdict v;
-  const peers::SimMerch* m = ShownMerch(mk, qtest::ScreenText(), tree);
+  const peers::SimMerch* m = PageMerch(mk, tree, moments);
   const qtest::T_ScreenItem* needle = nullptr;
   for (const auto& i : shown.Items())
     if (i.text.find('%') != std::string::npos && qtest::ParseFigure(i.text)) needle = &i;

@@ -1101,6 +1101,16 @@ TEST_F(TourTruthTest, ThePagesPanelsAgreeAndAFigureDrawnWrongIsNamed) {
       if (wrong) EXPECT_NE(verdict.detail.find(c.wrongName), std::string::npos) << c.type << ": " << verdict.detail;
     }
   }
+  // a quote panel whose title the record lost names its merch by its figures (the one share they fit)
+  WindowTree untitled = m_tree;
+  untitled.views.push_back(View(33354, "CIoViewPrice",
+                                {{"昨收", Fixed(p.prevClose, 2)}, {"今开", Fixed(p.open, 2)}, {"最高", Fixed(p.high, 2)},
+                                 {"最低", Fixed(p.low, 2)}}));
+  WindowTree::T_View cost{33409, "CIoViewMainCost", true, true, e2e::T_Box{42, 98, 1219, 954}, {}, {}};
+  cases[1].draw(cost, false);
+  const auto byFigures = e2e::JudgeTruth("row", 33409, cost, untitled, m_market);
+  EXPECT_EQ(byFigures.state, E_Truth::Agrees) << byFigures.detail;
+  EXPECT_NE(byFigures.detail.find(m_merch->code), std::string::npos) << byFigures.detail;
 }
 
 // The Hong Kong panels of 00001 (named by its full name): 新大利市's labelled figures and best prices,
