@@ -649,6 +649,8 @@ class TourTest : public ::testing::TestWithParam<int> {
       if (const std::string table = TableRoad(row.view); !table.empty()) failed += " taken (the roads table: " + table + ")";
       taken = false;
     }
+    // the moment its road ended: a view figured once when it is asked is judged from then on
+    market.NoteAsk(market.ClockOf(Tree()));
     // what it shows, and where
     T_Box box;
     bool isThere = false;
