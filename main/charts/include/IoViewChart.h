@@ -232,6 +232,8 @@ class CIoViewChart : public CIoViewBase,
   bool IsCrossCursorShown() override;
   // Escape closes the shown drawing-line bar before it leaves the chart.
   bool AllowEscapeAction() override;
+  // Hides the frame's drawing-line bar when it is shown; false when it was not.
+  static bool HideShownDrawLineBar();
   void GetTitleTexts(CStringArray& aTexts) override;
 
   // ---- IIoViewBase ----

@@ -109,21 +109,21 @@ void ShownBars(const T_LineContext& c, const T_IndexOut& out, int& first, int& e
 
 bool HasValue(const CNodeData& n) { return !IsTooSmall(n.m_fClose) && !IsTooBig(n.m_fClose); }
 
-// The figure after a line's name: its last shown value.
-CString PostfixOf(const T_LineContext& c, float fLast) {
-  CString StrValue;
-  const float a = std::fabs(fLast);
-  if (c.bHK && (a >= 1000.f || c.bVolume)) {
+// A figure of a line as its title writes it.
+CString FigureOf(bool bHK, bool bVolume, int iDecimals, float fValue) {
+  const float a = std::fabs(fValue);
+  if (bHK && (a >= 1000.f || bVolume)) {
     // a Hong Kong merch's big figures in K/M/B; below 1000 with its price decimals, as any merch's
     CViewFrameHost* h = CViewFrameHost::Get();
-    StrValue = Float2MorvaneString(h ? h->GetDocNumberStyle() : 0, fLast, 0, 1);
-  } else {
-    // volumes and other big figures as the sub-region's axis shows them:
-    // whole below 10^5, in 万 above
-    StrValue = Float2String(fLast, a >= 1e5f ? 2 : a >= 1000.f || c.bVolume ? 0 : c.iDecimals, 1, 1, 0);
+    return Float2MorvaneString(h ? h->GetDocNumberStyle() : 0, fValue, 0, 1);
   }
-  return u":" + StrValue;
+  // volumes and other big figures as the sub-region's axis shows them:
+  // whole below 10^5, in 万 above
+  return Float2String(fValue, a >= 1e5f ? 2 : a >= 1000.f || bVolume ? 0 : iDecimals, 1, 1, 0);
 }
+
+// The figure after a line's name: its last shown value.
+CString PostfixOf(const T_LineContext& c, float fLast) { return u":" + FigureOf(c.bHK, c.bVolume, c.iDecimals, fLast); }
 
 bool SkipsLine(const T_LineContext& c, const T_IndexOut& out) {
   if (!c.bSkipHold) return false;
@@ -338,6 +338,10 @@ int CreateIndexCurves(CIndexCurveHost* pView, CChartRegionViewParam* pViewParam,
       continue;
     }
     pNodes->SetName(StrUpper);
+    // the title's figures, after the newest bar and at the cross alike
+    pNodes->SetFigureText([bHK = ctx.bHK, bVolume = ctx.bVolume, iDecimals = ctx.iDecimals](float fValue) {
+      return FigureOf(bHK, bVolume, iDecimals, fValue);
+    });
     const CString StrPostfix = PostfixOf(ctx, fLast);
     pNodes->SetNamePostfix(StrPostfix);
     if (bSpecial && out.eIndexDrawType == EIDSLine) {

@@ -209,11 +209,6 @@ const T_TourKnown kKnown[] = {
 const T_TourKnown kKnownTruth[] = {
   // clang-format off
   {"", ""},  // (no row: the list is never empty in C++)
-  {"分价表", "the tool bar's 量价图 lays a level into a row its dialog cuts: on 600000 (25 prices) the first group's "
-             "last level (33.17) shows its bar at the bottom edge without its figures, and the next group starts at "
-             "the level after it, so that price is shown nowhere (the view's whole rows are counted against its own "
-             "grid, which reaches below the dialog's client); it opened 00008, with fewer prices, until the typed "
-             "code became the ranking views' merch"},
   {"期权", "taken first in its part (the terminal a minute old, 10:00-10:01) some strikes' last, best bid and ask "
            "(price and size) are not the replayed market's at any moment of the look (22200 put 成交 1335.73 against "
            "1335.12, 22600 call 买入 2588.51 against 2589.41: the calls lower and the puts higher, as at a lower index), "
