@@ -218,6 +218,7 @@ void QuoteMarket::DeriveFutures() {
       underlying_[i] = under;
       // its days from now on its underlying's (FollowUnderlying)
       history_.erase(i);
+      days_.erase(i);
       pastMinuteVolume_.erase(i);
       derived.push_back(i);
     }
@@ -581,6 +582,7 @@ void QuoteMarket::DeriveHongKongWarrants() {
     const float value = std::max(0.001f, OptionValue(call, spot, w.strike, w.expiry, today_ - kDay + 57600) / ratio);
     closeAt_[w.index] = value;
     history_.erase(w.index);
+    days_.erase(w.index);
     live_[w.index] = Live{};  // the day its own walk caught up is traded again from its share
     InitLive(w.index);
     underlying_[w.index] = u->index;
