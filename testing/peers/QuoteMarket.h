@@ -523,8 +523,8 @@ class QuoteMarket {
   // merch one lot a step at least where the day has them), stamped with their start; a traded
   // merch's amounts are its trades' (an index's share out the day's)
   std::vector<SimBar> DayMinutes(size_t merch, const SimBar& day, bool amounts = true) const;
-  // DayMinutes of a past day bar as MinuteBars serves it, kept once made (the same bar's the same
-  // minutes; making them trades every step of the day)
+  // DayMinutes of a past day bar as MinuteBars serves it, kept for the process once made (the same
+  // bar's the same minutes; making them trades every step of the day)
   std::vector<SimBar> PastDayMinutes(size_t merch, const SimBar& day) const;
   // the amount a day bar's trades come to (an index's as the bar has it)
   float TradedAmount(size_t merch, const SimBar& day) const;
@@ -622,9 +622,6 @@ class QuoteMarket {
   std::map<size_t, uint32_t> listedOn_;  // a contract month listed on a day after the start: that day
   mutable std::map<size_t, float> pastMinuteVolume_;
   mutable std::map<std::pair<size_t, int>, SimOrderFlow> pastOrderFlow_;  // days before today, kept once made
-  // PastDayMinutes' store, by merch and day: the bar they were made from and its minutes (a leaf lock)
-  mutable std::mutex pastMinutesLock_;
-  mutable std::map<std::pair<size_t, uint32_t>, std::pair<SimBar, std::vector<SimBar>>> pastMinutes_;
   std::vector<SimAHPair> ahPairs_;
   size_t rate_ = SIZE_MAX;  // the exchange rate merch
   size_t warrantsFrom_ = 0;  // the first Eastbay warrant (0: none), the end of the main walk's draw

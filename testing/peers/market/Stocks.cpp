@@ -598,56 +598,84 @@ std::vector<SimBar> QuoteMarket::DayMinutes(size_t merch, const SimBar& day, boo
   return bars;
 }
 
+namespace {
+
+// A past day's minutes and trades follow from the seed, the merch's place, kind and lot, its
+// market's tick and sessions and the day bar alone (a traded merch's not its amount, which its
+// trades make): kept for the process, as every market a test program starts (one a case) makes
+// the last ten days of the merchs it is asked about again.
+struct MadeDay {
+  uint16_t market;
+  SimKind kind;
+  uint32_t lot;
+  float tick;
+  std::vector<SimSession> sessions;
+  SimBar day;
+  std::vector<SimBar> minutes;
+};
+struct MadeDays {
+  std::mutex lock;
+  std::map<std::tuple<uint64_t, size_t, uint32_t>, MadeDay> days;
+  // the amount of each day's trades alone, for many more days
+  std::map<std::tuple<uint64_t, size_t, uint32_t>, MadeDay> amounts;
+};
+
+MadeDays& KeptMadeDays() {
+  static MadeDays& kept = *new MadeDays;  // (never destroyed: a server thread may still ask while the program ends)
+  return kept;
+}
+
+}  // namespace
+
 std::vector<SimBar> QuoteMarket::PastDayMinutes(size_t merch, const SimBar& day) const {
-  const std::pair<size_t, uint32_t> key{merch, day.time};
+  const SimMerch& m = merchs_[merch];
+  const SimMarket& mk = *FindMarket(m.market);
+  SimBar bar = day;
+  if (m.kind != SimKind::Index) bar.amount = 0;  // (its minutes' amounts are its trades')
+  const auto same = [&](const MadeDay& x) {
+    return x.market == m.market && x.kind == m.kind && x.lot == LotOf(m, mk) && x.tick == mk.tick && x.day == bar &&
+           x.sessions.size() == mk.sessions.size() &&
+           std::equal(x.sessions.begin(), x.sessions.end(), mk.sessions.begin(),
+                      [](const SimSession& a, const SimSession& b) { return a.open == b.open && a.close == b.close; });
+  };
+  const auto key = std::make_tuple(seed_, merch, day.time);
+  MadeDays& made = KeptMadeDays();
   {
-    std::lock_guard<std::mutex> g(pastMinutesLock_);
-    if (auto it = pastMinutes_.find(key); it != pastMinutes_.end() && it->second.first == day) return it->second.second;
+    std::lock_guard<std::mutex> g(made.lock);
+    if (auto it = made.days.find(key); it != made.days.end() && same(it->second)) return it->second.minutes;
   }
   std::vector<SimBar> minutes = DayMinutes(merch, day);
-  std::lock_guard<std::mutex> g(pastMinutesLock_);
+  std::lock_guard<std::mutex> g(made.lock);
   // some ten days of a few hundred merchs (about 10 kB each); past that the store starts again
-  if (pastMinutes_.size() >= 4096) pastMinutes_.clear();
-  pastMinutes_[key] = {day, minutes};
+  if (made.days.size() >= 4096) made.days.clear();
+  made.days[key] = MadeDay{m.market, m.kind, LotOf(m, mk), mk.tick, mk.sessions, bar, minutes};
   return minutes;
 }
 
 float QuoteMarket::TradedAmount(size_t merch, const SimBar& day) const {
   const SimMerch& m = merchs_[merch];
   if (m.kind == SimKind::Index) return day.amount;
-  // A day's trades follow from the seed, the merch's place, kind and lot, its market's tick and
-  // sessions and the day bar alone: kept for the process, as every market a test program starts
-  // (one a case) makes the last ten days of its merchs again.
-  struct Made {
-    uint16_t market;
-    SimKind kind;
-    uint32_t lot;
-    float tick;
-    std::vector<SimSession> sessions;
-    SimBar day;
-    float amount;
-  };
-  // (never destroyed: a server thread may still ask while the program ends)
-  static std::mutex& madeLock = *new std::mutex;
-  static std::map<std::tuple<uint64_t, size_t, uint32_t>, Made>& made =
-      *new std::map<std::tuple<uint64_t, size_t, uint32_t>, Made>;
   const SimMarket& mk = *FindMarket(m.market);
-  const auto same = [&](const Made& x) {
-    return x.market == m.market && x.kind == m.kind && x.lot == LotOf(m, mk) && x.tick == mk.tick &&
-           x.day == day && x.sessions.size() == mk.sessions.size() &&
+  SimBar bar = day;
+  bar.amount = 0;
+  const auto same = [&](const MadeDay& x) {
+    return x.market == m.market && x.kind == m.kind && x.lot == LotOf(m, mk) && x.tick == mk.tick && x.day == bar &&
+           x.sessions.size() == mk.sessions.size() &&
            std::equal(x.sessions.begin(), x.sessions.end(), mk.sessions.begin(),
                       [](const SimSession& a, const SimSession& b) { return a.open == b.open && a.close == b.close; });
   };
   const auto key = std::make_tuple(seed_, merch, day.time);
+  MadeDays& made = KeptMadeDays();
   {
-    std::lock_guard<std::mutex> g(madeLock);
-    if (auto it = made.find(key); it != made.end() && same(it->second)) return it->second.amount;
+    std::lock_guard<std::mutex> g(made.lock);
+    if (auto it = made.amounts.find(key); it != made.amounts.end() && same(it->second)) return it->second.day.amount;
   }
   double amount = 0;
-  for (const SimBar& b : DayMinutes(merch, day)) amount += b.amount;
-  std::lock_guard<std::mutex> g(madeLock);
-  if (made.size() >= 1000000) made.clear();  // (some 100 MB; a program of a few layouts holds a few ten thousand)
-  made[key] = Made{m.market, m.kind, LotOf(m, mk), mk.tick, mk.sessions, day, static_cast<float>(amount)};
+  for (const SimBar& b : PastDayMinutes(merch, day)) amount += b.amount;
+  std::lock_guard<std::mutex> g(made.lock);
+  if (made.amounts.size() >= 1000000) made.amounts.clear();  // (some 100 MB; a program of a few layouts holds a few ten thousand)
+  bar.amount = static_cast<float>(amount);
+  made.amounts[key] = MadeDay{m.market, m.kind, LotOf(m, mk), mk.tick, mk.sessions, bar, {}};
   return static_cast<float>(amount);
 }
 
