@@ -82,7 +82,8 @@ float QuoteMarket::PastMinuteVolume(size_t merch) const {
     // the first of the five days before today
     std::lock_guard<std::mutex> g(lock_);
     const std::vector<SimBar>& all = Days(merch).bars;
-    auto end = std::upper_bound(all.begin(), all.end(), today_ - 1, [](uint32_t t, const SimBar& b) { return t < b.time; });
+    auto end =
+        std::upper_bound(all.begin(), all.end(), today_ - 1, [](uint32_t t, const SimBar& b) { return t < b.time; });
     if (end != all.begin()) first = std::prev(end, std::min<long>(5, end - all.begin()))->time;
   }
   double volume = 0;

@@ -230,8 +230,8 @@ void QuoteMarket::WalkDays(size_t merch, uint32_t end, OnBar&& onBar, uint32_t f
     return m.kind == SimKind::Index ? static_cast<float>(100000 + draw) : DayVolumeOf(seconds, lot, draw);
   };
   // every input of the walk
-  const WalkKey key{seed_, merch, FloatBits(m.basePrice), FloatBits(tick), static_cast<int>(m.kind), seconds, lot,
-                    merch == rate_};
+  const WalkKey key{seed_,   merch, FloatBits(m.basePrice), FloatBits(tick), static_cast<int>(m.kind),
+                    seconds, lot,   merch == rate_};
   WalkPlace at{kHistoryStart, Hash(0x4B4C, merch), m.basePrice, 0};
   size_t kept = 0;
   WalkPlaces& places = KeptWalkPlaces();
@@ -363,7 +363,8 @@ const std::vector<SimBar>& QuoteMarket::History(size_t merch) const {
 
 SimBar QuoteMarket::WalkBar(size_t merch, uint32_t day) const {
   SimBar bar;
-  WalkDays(merch, day + 1, [&](const SimBar& b, uint32_t) { bar = b; }, day);
+  WalkDays(
+      merch, day + 1, [&](const SimBar& b, uint32_t) { bar = b; }, day);
   for (const SimAHPair& p : ahPairs_)
     if (p.h == merch && rate_ < merchs_.size()) FollowBar(merch, p.discount, bar, WalkBar(p.a, day), WalkBar(rate_, day));
   return bar;
@@ -673,7 +674,8 @@ float QuoteMarket::TradedAmount(size_t merch, const SimBar& day) const {
   double amount = 0;
   for (const SimBar& b : PastDayMinutes(merch, day)) amount += b.amount;
   std::lock_guard<std::mutex> g(made.lock);
-  if (made.amounts.size() >= 1000000) made.amounts.clear();  // (some 100 MB; a program of a few layouts holds a few ten thousand)
+  if (made.amounts.size() >= 1000000)
+    made.amounts.clear();  // (some 100 MB; a program of a few layouts holds a few ten thousand)
   bar.amount = static_cast<float>(amount);
   made.amounts[key] = MadeDay{m.market, m.kind, LotOf(m, mk), mk.tick, mk.sessions, bar, {}};
   return static_cast<float>(amount);
@@ -691,7 +693,8 @@ std::vector<SimBar> QuoteMarket::Minutes(size_t merch, uint32_t time, uint32_t c
     // (the days' volumes are History's, and so are their minutes')
     std::lock_guard<std::mutex> g(lock_);
     const std::vector<SimBar>& all = Days(merch).bars;
-    auto end = std::upper_bound(all.begin(), all.end(), today_ - 1, [](uint32_t t, const SimBar& b) { return t < b.time; });
+    auto end =
+        std::upper_bound(all.begin(), all.end(), today_ - 1, [](uint32_t t, const SimBar& b) { return t < b.time; });
     days.assign(end - std::min<long>(10, end - all.begin()), end);
   }
   std::vector<SimBar> bars;
