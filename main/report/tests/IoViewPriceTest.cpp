@@ -730,6 +730,43 @@ TEST_F(PriceMarketTest, ThePanelShowsTheMarketsFiguresAndAWrongOneIsSeen) {
   EXPECT_FALSE(PanelDifferences(wrong, m_pServer->Market(), index).empty());
 }
 
+// A Hong Kong share's panel (its own layout) as a user reads it: its turnover as served and a
+// book ratio below zero with its minus (drawn without it, a falling book read as a rising one).
+TEST_F(PriceMarketTest, AHongKongSharesPanelShowsItsTurnoverAndItsBookRatioSigned) {
+  qtest::TextRecording recording;
+  constexpr uint16_t kHongKong = 2002;
+  peers::QuoteMarket& market = m_pServer->Market();
+  Trade(Code(kHongKong, 0).c_str(), kHongKong, 12);
+  // a share whose five best bids hold less than its five best asks
+  const peers::SimMerch* share = nullptr;
+  for (int step = 0; step < 400 && !share; ++step) {
+    for (const peers::SimMerch* m : market.MerchsOf(kHongKong)) {
+      const truth::Panel t = truth::PanelOf(market, m->index);
+      if (t.traded && t.turnover > 0 && t.bidAskRatio < -1) share = m;
+      if (share) break;
+    }
+    if (!share) m_pServer->StepMarket();
+  }
+  ASSERT_NE(share, nullptr);
+  CMerch* m = Find(kHongKong, share->code);
+  ASSERT_NE(m, nullptr);
+  CIoViewPrice& p = Panel(300, 540);
+  p.OnVDataMerchChanged(kHongKong, m->m_StrMerchCode, m);
+  p.RequestViewData();
+  const peers::SimQuote q = market.Quote(share->index);
+  ASSERT_TRUE(PumpUntil([&] { return m->m_pRealtimePrice && m->m_pRealtimePrice->m_fVolumeTotal == q.volumeTotal; }));
+  p.OnVDataRealtimePriceUpdate(m);
+  m_Top.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Pump();
+  const qtest::ScreenText shown = qtest::ReadScreenText(m_Top.m_hWnd);
+  const truth::Panel t = truth::PanelOf(market, share->index);
+  for (const auto& [label, value] : {std::pair{"委比", t.bidAskRatio}, std::pair{"换手", t.turnover}}) {
+    const auto text = shown.RightOf(label);
+    ASSERT_TRUE(text) << label << "\n" << shown.Dump();
+    EXPECT_TRUE(qtest::FigureAgrees(*text, value)) << label << " " << *text << " against " << value;
+  }
+}
+
 // The default page gives the panel a narrow, short pane: every figure keeps
 // its sign, every label its text and every row its place.
 TEST_F(PriceMarketTest, ANarrowShortPaneShowsTheWholePanel) {
