@@ -237,6 +237,8 @@ const T_TourKnown kKnownTruth[] = {
   {"期货分时@11:58", "as 分时走势@11:58, the future's trend at its lunch break (11:30-13:30): VOLUME \"-\", MAVOL1/2 "
                    "unlike the morning's last minute's"},
   {"分时走势@15:58", "the trend's title after the close: VOLUME \"-\", MAVOL1/2 unlike the day's last minute's"},
+  {"期货分时@15:58", "as 分时走势@15:58, the future's trend after its close (15:00): VOLUME \"-\", MAVOL1/2 unlike "
+                   "the day's last minute's"},
   // clang-format on
 };
 
