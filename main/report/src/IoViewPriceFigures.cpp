@@ -387,8 +387,9 @@ void CIoViewPrice::WriteFuturesFigures(T_FigureWriter& w) {
   if (futures) {
     if (w.bidAsk) {
       const float v = w.B5 + w.A5 == 0 ? 0.f : (w.B5 - w.A5) * 100.f / (w.B5 + w.A5);
-      w.Sym(0, 1, Sym(v, 0, 2, 0, 0, 1), 0, v);
-      w.Sym(0, 3, Sym(w.B5 - w.A5, 0, 0, 0, 0, 0), 0, w.B5 - w.A5);
+      // below zero with their minus, as the stock's
+      w.Sym(0, 1, Sym(v, 0, 2, 0, 0, 1), 4, v);
+      w.Sym(0, 3, Sym(w.B5 - w.A5, 0, 0, 0, 0, 0), 4, w.B5 - w.A5);
     }
     row = 1;
     if (m_bShowBuySellMarket) {
