@@ -180,8 +180,11 @@ TEST_F(SessionTest, AFullLogInReportsEachStepAndBuildsTheSimulatedMarket) {
     const CArray<T_OpenCloseTime>& shown = table->m_aTradeDays[0].m_aOCTimes;
     const std::vector<peers::SimSession>& sessions = sim.FindMarket(s.market)->sessions;
     ASSERT_EQ(shown.GetSize(), static_cast<INT_PTR>(sessions.size())) << s.code;
+    // (a night session from the evening before)
     for (size_t k = 0; k < sessions.size(); ++k)
-      EXPECT_EQ(shown[static_cast<INT_PTR>(k)].m_iTimeOpen, static_cast<int32_t>(sessions[k].open / 60)) << s.code;
+      EXPECT_EQ(shown[static_cast<INT_PTR>(k)].m_iTimeOpen,
+                (static_cast<int32_t>(sessions[k].open) - (sessions[k].close < sessions[k].open ? 86400 : 0)) / 60)
+          << s.code;
   }
   EXPECT_GT(futures, 0);
   // each synchronisation request went once; the server clock came with a quote

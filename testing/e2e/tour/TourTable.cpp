@@ -236,6 +236,8 @@ const T_TourKnown kKnownTruth[] = {
   {"分时走势@11:58", "the trend's title at the lunch break: VOLUME \"-\", MAVOL1/2 unlike the morning's last minute's"},
   {"期货分时@11:58", "as 分时走势@11:58, the future's trend at its lunch break (11:30-13:30): VOLUME \"-\", MAVOL1/2 "
                    "unlike the morning's last minute's"},
+  {"期货分时 across 10:15", "as 分时走势@11:58, the future's trend left open across the end of its first session "
+                          "(10:15), at times: VOLUME \"-\", MAVOL1/2 unlike the session's last minute's"},
   {"分时走势@15:58", "the trend's title after the close: VOLUME \"-\", MAVOL1/2 unlike the day's last minute's"},
   {"期货分时@15:58", "as 分时走势@15:58, the future's trend after its close (15:00): VOLUME \"-\", MAVOL1/2 unlike "
                    "the day's last minute's"},

@@ -29,6 +29,7 @@ bool QuoteServer::AnswerCalendar(Answering& rq) {
     case 57: {
       // a timetable for each market of futures, named by the market's id (the futures' merch field
       // 20): every day (kind 9) its start, its last close and its sessions, as the market trades them
+      // (a night session, and a day that starts with it, from the evening before: negative seconds)
       QuoteBody b;
       for (const SimMarket& mk : market_->Markets()) {
         const std::vector<const SimMerch*> merchs = market_->MerchsOf(mk.id);
@@ -37,8 +38,12 @@ bool QuoteServer::AnswerCalendar(Answering& rq) {
             }))
           continue;
         b.U32(TradeTimeIdOf(mk.id)).Zero(8).U8(1);
-        b.U8(9).U32(mk.dayStart).U32(mk.sessions.back().close).U8(static_cast<uint8_t>(mk.sessions.size())).Zero(8);
-        for (const SimSession& session : mk.sessions) b.U32(session.open).U32(session.close);
+        const uint32_t close = mk.sessions.back().close;
+        auto evening = [](uint32_t second) { return static_cast<uint32_t>(static_cast<int32_t>(second) - 86400); };
+        b.U8(9).U32(mk.dayStart > close ? evening(mk.dayStart) : mk.dayStart).U32(close);
+        b.U8(static_cast<uint8_t>(mk.sessions.size())).Zero(8);
+        for (const SimSession& session : mk.sessions)
+          b.U32(session.close < session.open ? evening(session.open) : session.open).U32(session.close);
       }
       rq.Reply(57, b.Str());
       return true;
