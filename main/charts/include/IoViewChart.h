@@ -730,7 +730,8 @@ class CIoViewChart : public CIoViewBase,
   // The chart's regions and their axes: main, both Y axes, sub-regions with theirs.
   void ForEachChartRegion(const std::function<void(CChartRegion*)>& f);
   void SetDrawFlagAll(uint32_t uiFlag);
-  void RecreateIndexCurves(T_IndexParam* pParam, T_MerchNodeUserData* pNode);
+  // CreateIndexCurves' answer (0 without a region)
+  int RecreateIndexCurves(T_IndexParam* pParam, T_MerchNodeUserData* pNode);
 
  private:
   // ---- the workspace element, by part ----

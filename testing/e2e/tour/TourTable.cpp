@@ -31,6 +31,9 @@ constexpr T_Evidence kSpreadCurve{E_Evidence::Curve, 4, 5, 96, 74};
 constexpr T_Evidence kTickCurves{E_Evidence::Curve, 5, 5, 95, 72};
 // the large trades' rows under the monitor's tabs (a minute's trades may all be buys: one colour)
 constexpr T_Evidence kLargeTrades{E_Evidence::Values, 0, 10, 100, 100};
+// the short-term monitor's first rows under its header (by 10:00 the block's trades made a few events,
+// oldest at the top)
+constexpr T_Evidence kFirstEvents{E_Evidence::Values, 0, 3, 100, 12};
 // the Hong Kong statistics table's day columns, right of its block and item captions (above its scroll bar)
 constexpr T_Evidence kDayFigures{E_Evidence::Values, 30, 5, 98, 95};
 // the add-stocks panel's two picture buttons in its middle (the panel holds no figures: an empty
@@ -88,7 +91,7 @@ const T_TourRow kRows[] = {
   {"相关数值", 0, "", S::View, 33372, 0, "", "", kRelatedValues},
   {"指数走势", 0, "", S::View, 33397},
   {"筹码分布", 0, "", S::View, 33375},
-  {"短线监控", 0, "", S::View, 33401},
+  {"短线监控", 0, "", S::View, 33401, 0, "", "", kFirstEvents},
   {"持仓仓位", 0, "", S::View, 33403},
   {"大势研判", 0, "", S::View, 33396, 0, "", "", kCentredPicture},
   {"多空资金", 0, "", S::View, 33408},
@@ -233,14 +236,6 @@ const T_TourKnown kKnownTruth[] = {
            "are not the replayed market's book at any moment of the look (22200 put 买入 1329.74 / 36 against "
            "1329 / 31 at 10:01, in two loaded runs; alone the row agrees): the served book or its replay, not known "
            "yet"},
-  {"分时走势@11:58", "the trend's title at the lunch break: VOLUME \"-\", MAVOL1/2 unlike the morning's last minute's"},
-  {"期货分时@11:58", "as 分时走势@11:58, the future's trend at its lunch break (11:30-13:30): VOLUME \"-\", MAVOL1/2 "
-                   "unlike the morning's last minute's"},
-  {"期货分时 across 10:15", "as 分时走势@11:58, the future's trend left open across the end of its first session "
-                          "(10:15), at times: VOLUME \"-\", MAVOL1/2 unlike the session's last minute's"},
-  {"分时走势@15:58", "the trend's title after the close: VOLUME \"-\", MAVOL1/2 unlike the day's last minute's"},
-  {"期货分时@15:58", "as 分时走势@15:58, the future's trend after its close (15:00): VOLUME \"-\", MAVOL1/2 unlike "
-                   "the day's last minute's"},
   // clang-format on
 };
 

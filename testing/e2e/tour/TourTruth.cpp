@@ -1794,6 +1794,7 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     case 33395: return JudgeBigOrderReport(shown, market, moments);
     case 33407: return JudgeCapitalFlow(shown, tree, market, moments);
     case 33353: return JudgeTickChart(shown, market, moments);
+    case 33401: return JudgeShortTerm(shown, market, moments);
     case 33421: return JudgeAHReport(shown, market, moments);
     case 33399: return JudgeArbitrageReport(shown, market, moments);
     case 33377: return JudgeArbitrageChart(shown, market, moments, false);

@@ -93,5 +93,8 @@ T_TruthVerdict JudgeOptionsAnalysis(const qtest::ScreenText& shown, TourMarket& 
 T_TruthVerdict JudgeVcmWatch(const qtest::ScreenText& shown, TourMarket& market);
 // 闪电图 (33353): its title at the newest trade: the price, the average line and the VOLFS lines.
 T_TruthVerdict JudgeTickChart(const qtest::ScreenText& shown, TourMarket& market, const std::vector<uint32_t>& moments);
+// 短线监控 (33401, TourTruthShortTerm.cpp): each row an event of the day's trades of its merch at its
+// minute (truth::ShortTermEventsOf), its value the event's, the rows oldest first.
+T_TruthVerdict JudgeShortTerm(const qtest::ScreenText& shown, TourMarket& market, const std::vector<uint32_t>& moments);
 
 }  // namespace e2e

@@ -461,6 +461,44 @@ TEST_F(TourTruthTest, AMainMonitorsRowsAreLargeTradesAndAVolumeInHundredsIsNamed
       << hundreds.detail;
 }
 
+// 短线监控 as the terminal draws it: a row an event (minute, code, name, signal, value, content) of the
+// day's trades; a value drawn wrong and rows out of their minutes' order are named.
+TEST_F(TourTruthTest, AShortTermMonitorsRowsAreEventsOfTheTradesAndAWrongValueOrOrderIsNamed) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  const peers::SimMerch* share = nullptr;
+  std::vector<truth::ShortTermEvent> events;
+  for (const peers::SimMerch* m : mk.MerchsOf(2002))
+    if (!share && (events = truth::ShortTermEventsOf(mk, m->index, m_at)).size() >= 2 &&
+        events.front().time / 60 != events.back().time / 60)
+      share = m;
+  ASSERT_NE(share, nullptr);
+  const truth::ShortTermEvent first = events.front(), last = events.back();
+  auto view = [&](const std::vector<truth::ShortTermEvent>& rows, double extra) {
+    WindowTree::T_View v{33401, "CIoViewDuanXianJianKong", true, true, e2e::T_Box{0, 0, 600, 400}, {}, {}};
+    int y = 40;
+    for (const truth::ShortTermEvent& e : rows) {
+      auto text = [&](int x, const std::string& t) { v.texts.push_back({e2e::T_Box{x, y, x + 60, y + 16}, 16, t}); };
+      const bool big = e.kind == 1;
+      text(10, truth::TimeText(e.time).substr(11, 5)), text(80, share->code), text(160, share->name);
+      text(260, big ? (e.sold ? "大单卖出" : "大单买入") : (e.sold ? "急速跳水" : "急速拉升"));
+      text(360, big ? Fixed(e.volume + extra, 0) + "股" : Fixed(e.change + extra, 0) + "%");
+      text(460, big ? "股数" : "涨幅");
+      y += 20;
+    }
+    return v;
+  };
+  const auto right = e2e::JudgeTruth("短线监控", 33401, view({first, last}, 0), m_tree, m_market);
+  EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
+  const auto wrong = e2e::JudgeTruth("短线监控", 33401, view({first, last}, 100), m_tree, m_market);
+  EXPECT_EQ(wrong.state, E_Truth::Differs) << wrong.detail;
+  EXPECT_NE(wrong.detail.find("shown " + Fixed(first.kind == 1 ? first.volume + 100 : first.change + 100, 0)),
+            std::string::npos)
+      << wrong.detail;
+  const auto swapped = e2e::JudgeTruth("短线监控", 33401, view({last, first}, 0), m_tree, m_market);
+  EXPECT_EQ(swapped.state, E_Truth::Differs) << swapped.detail;
+  EXPECT_NE(swapped.detail.find("order"), std::string::npos) << swapped.detail;
+}
+
 // 大单排行 as the terminal draws it: boxes side by side, a title, a header line and the first rows of
 // the market by the box's figure; a figure drawn wrong and a merch left out of its box are named.
 TEST_F(TourTruthTest, ABigOrderRankingAgreesAndAFigureDrawnWrongOrAMerchLeftOutIsNamed) {

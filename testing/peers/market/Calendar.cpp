@@ -106,6 +106,7 @@ void QuoteMarket::NewDayLocked(uint32_t day) {
   for (size_t i = 0; i < merchs_.size(); ++i) {
     Live& l = live_[i];
     l.todayMinutes.clear();
+    l.books.clear();
     l.ticks.clear();
     l.steps = 0;
     InitLive(i);

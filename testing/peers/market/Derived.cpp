@@ -14,6 +14,29 @@
 namespace peers {
 using namespace sim;
 
+QuoteMarket::HongKongMonths QuoteMarket::HongKongMonthsOf(uint32_t date) {
+  // the months from the date's: the first not yet expired (M), the next, the December after the next,
+  // the Octobers before M and after the next
+  int y = static_cast<int>(date / 10000), mo = static_cast<int>(date / 100 % 100);
+  if (ExpiryOf(y, mo) < date) std::tie(y, mo) = mo == 12 ? std::pair(y + 1, 1) : std::pair(y, mo + 1);
+  const int y1 = mo == 12 ? y + 1 : y, mo1 = mo == 12 ? 1 : mo + 1;
+  HongKongMonths h;
+  h.spot = ExpiryOf(y, mo), h.next = ExpiryOf(y1, mo1);
+  h.december = ExpiryOf(mo1 == 12 ? y1 + 1 : y1, 12);
+  h.october = ExpiryOf(mo1 >= 10 ? y1 + 1 : y1, 10);
+  // the first quarter month after the next that is not the December after it: a contract that trades
+  int qy = y1, qm = mo1;
+  do {
+    std::tie(qy, qm) = qm == 12 ? std::pair(qy + 1, 1) : std::pair(qy, qm + 1);
+  } while (qm % 3 != 0 || ExpiryOf(qy, qm) == h.december);
+  h.quarter = ExpiryOf(qy, qm);
+  // the fourth futures: the December after N, or when M or N is a December, the quarter month after
+  // the third (so that no two futures share a month: their codes are the class and the month letter)
+  h.fourth = h.december;
+  if (mo == 12 || mo1 == 12) h.fourth = ExpiryOf(qm >= 10 ? qy + 1 : qy, qm >= 10 ? qm - 9 : qm + 3);
+  return h;
+}
+
 void QuoteMarket::AddOptionMarkets() {
   if (FindMarket(2008)) return;
   const std::vector<SimSession> hk = {{34200, 43200}, {46800, 57600}};
@@ -35,25 +58,9 @@ void QuoteMarket::AddOptionMarkets() {
     m.expiry = expiry;
     m.strike = strike;
   };
-  // the months from today's: the first not yet expired (M), the next, the December after the next,
-  // the Octobers before M and after the next
-  const uint32_t date = DateOf(today_);
-  int y = static_cast<int>(date / 10000), mo = static_cast<int>(date / 100 % 100);
-  if (ExpiryOf(y, mo) < date) std::tie(y, mo) = mo == 12 ? std::pair(y + 1, 1) : std::pair(y, mo + 1);
-  const int y1 = mo == 12 ? y + 1 : y, mo1 = mo == 12 ? 1 : mo + 1;
-  const uint32_t spotMonth = ExpiryOf(y, mo), nextMonth = ExpiryOf(y1, mo1);
-  const uint32_t decAfter = ExpiryOf(mo1 == 12 ? y1 + 1 : y1, 12);
-  const uint32_t octAfter = ExpiryOf(mo1 >= 10 ? y1 + 1 : y1, 10);
-  // the first quarter month after the next that is not the December after it: a contract that trades
-  int qy = y1, qm = mo1;
-  do {
-    std::tie(qy, qm) = qm == 12 ? std::pair(qy + 1, 1) : std::pair(qy, qm + 1);
-  } while (qm % 3 != 0 || ExpiryOf(qy, qm) == decAfter);
-  const uint32_t quarter = ExpiryOf(qy, qm);
-  // the fourth futures: the December after N, or when M or N is a December, the quarter month after
-  // the third (so that no two futures share a month: their codes are the class and the month letter)
-  uint32_t fourth = decAfter;
-  if (mo == 12 || mo1 == 12) fourth = ExpiryOf(qm >= 10 ? qy + 1 : qy, qm >= 10 ? qm - 9 : qm + 3);
+  const HongKongMonths months = HongKongMonthsOf(DateOf(today_));
+  const uint32_t spotMonth = months.spot, nextMonth = months.next, decAfter = months.december,
+                 octAfter = months.october, quarter = months.quarter, fourth = months.fourth;
   const uint32_t lastDay = LastDay(index).time;
   size_t name = 161;
   for (uint32_t expiry : {spotMonth, nextMonth, quarter, fourth}) {
@@ -294,6 +301,58 @@ void QuoteMarket::ListNewMonthsLocked() {
       InitLive(i);
       CatchUpFuture(i, now_);
     }
+  ListNewHongKongContractsLocked();
+}
+
+void QuoteMarket::ListNewHongKongContractsLocked() {
+  const SimMerch* found = Find(2006, "HSI");
+  if (!found || !FindMarket(2009) || !FindMarket(2008)) return;
+  const size_t index = found->index;
+  const uint32_t date = DateOf(today_);
+  const float spot = live_[index].quote.prevClose;
+  const HongKongMonths months = HongKongMonthsOf(date);
+  auto listed = [&](uint16_t market, const std::string& code) {
+    return std::any_of(merchs_.begin(), merchs_.end(),
+                       [&](const SimMerch& m) { return m.market == market && m.code == code && m.expiry >= date; });
+  };
+  auto add = [&](uint16_t market, const std::string& code, SimKind kind, const std::string& name, const char* type,
+                 uint32_t expiry, float strike) {
+    AddMerch(market, code, kind, kind == SimKind::Future ? 0 : 2, 1.f, 161);
+    const size_t i = merchs_.size() - 1;
+    SimMerch& m = merchs_[i];
+    m.name = m.shortName = name;
+    m.classCode = "HSI", m.underlying = "HSI", m.optionKind = type, m.expiry = expiry, m.strike = strike;
+    underlying_[i] = index;
+    listedOn_[i] = today_;
+    live_.resize(merchs_.size());
+    weight_.resize(merchs_.size(), 0.f);
+    m.basePrice = std::max(ContractValue(i, spot, today_), 0.01f);
+    InitLive(i);
+    CatchUpOption(i, now_);
+  };
+  auto letter = [](uint32_t expiry) { return "FGHJKMNQUVXZ"[(expiry / 100 % 100) - 1]; };
+  for (uint32_t expiry : {months.spot, months.next, months.quarter, months.fourth}) {
+    const std::string code = std::string("HSI") + letter(expiry);
+    if (!listed(2009, code))
+      add(2009, code, SimKind::Future, "港联期指" + std::string(1, letter(expiry)) + std::to_string(expiry / 10000 % 10),
+          "4", expiry, 0.f);
+  }
+  auto option = [&](uint32_t expiry, float strike, bool call) {
+    char code[16];
+    std::snprintf(code, sizeof code, "HSI%05d%c%c%u", static_cast<int>(strike), call ? 'C' : 'P', letter(expiry),
+                  expiry / 10000 % 10);
+    if (!listed(2008, code)) add(2008, code, SimKind::Option, std::string("港联") + (call ? "购" : "沽") + (code + 3),
+                                 call ? "6" : "7", expiry, strike);
+  };
+  const float center = std::round(spot / 200.f) * 200.f;
+  for (uint32_t expiry : {months.spot, months.next, months.december})
+    for (int k = 0; k < 8; ++k) {
+      option(expiry, center + 200.f * static_cast<float>(k - 4), true);
+      option(expiry, center + 200.f * static_cast<float>(k - 4), false);
+    }
+  option(months.spot, center + 800.f, false);
+  option(months.october, center, true);
+  option(months.october, center, false);
 }
 
 void QuoteMarket::ScaleToClose(size_t merch, std::vector<SimBar>& bars) const {

@@ -282,6 +282,7 @@ SimBar QuoteMarket::WalkBar(size_t merch, uint32_t day) const {
 }
 
 SimBar QuoteMarket::LastDay(size_t merch) const {
+  if (listedOn_.count(merch)) return SimBar();  // listed since the start: no day before it
   // the walk's draws in its order, the close and open interest only (the start of every server needs them)
   for (const SimAHPair& p : ahPairs_)
     if (p.h == merch) {
@@ -700,6 +701,7 @@ std::vector<size_t> QuoteMarket::Step() {
                   static_cast<float>((1 + rng.Below(200)) * lot), static_cast<uint16_t>(1 + rng.Below(50))};
     }
     EndBidsAtTheTick(q.bid);
+    NoteBook(i);
     ++l.steps;
     moved.push_back(i);
   }
@@ -973,7 +975,7 @@ void QuoteMarket::CatchUp(size_t i, uint32_t time) {
   TradeThrough(i, time >= today_ + kDay ? time : time - time % 60 - 1);
   if (m.kind == SimKind::Stock || m.kind == SimKind::HongKong) StockFigures(i);
   if (!l.todayMinutes.empty()) {
-    // the book around the price reached
+    // the book around the price reached (CaughtUpBook draws it alike)
     Rng rng{Hash(0x424B, i, time)};
     const uint32_t unit = LotOf(m, mk);
     for (int k = 0; k < 10; ++k) {
@@ -983,6 +985,7 @@ void QuoteMarket::CatchUp(size_t i, uint32_t time) {
                   static_cast<uint16_t>(1 + rng.Below(50))};
     }
     EndBidsAtTheTick(q.bid);
+    NoteBook(i);
   }
   q.time = time;
 }

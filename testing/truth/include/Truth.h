@@ -256,6 +256,22 @@ struct OrderFlow {
 };
 OrderFlow OrderFlowOf(const QuoteMarket& market, size_t merch, uint32_t at = 0);
 
+// ---- the short-term monitor (短线监控) ----
+// Today's short-term events up to `at`, oldest first, each a trade of the day: a trade of 500万 yuan
+// or more (kind 0), else an extra-large one (kind 1, a big order); a rapid move (kind 2), a trade at
+// which the price stands 1 % or more above (or below) the last trade before the minute that ended
+// five minutes or more before it (the day's first trade while none did), once, and again only after
+// the move came back within half a percent. Sold: at the bid, or a rapid fall.
+inline constexpr double kShortTermTrade = 5e6, kRapidMovePercent = 1.0;
+struct ShortTermEvent {
+  uint32_t time = 0;
+  double price = 0, volume = 0;  // the trade's, shares
+  bool sold = false;
+  int kind = 0;
+  double change = 0;  // kind 2: the move, %
+};
+std::vector<ShortTermEvent> ShortTermEventsOf(const QuoteMarket& market, size_t merch, uint32_t at = 0);
+
 // ---- comparing what is shown with the truth ----
 // Whether a shown figure agrees with the truth to the shown decimals (half a unit of the last
 // shown place, and a relative 1e-6 for float noise).
