@@ -295,9 +295,11 @@ void QuoteMarket::SetReportType(uint16_t market, uint8_t reportType) {
 }
 
 const SimMerch* QuoteMarket::Find(uint16_t market, const std::string& code) const {
+  // a code listed again (an expired contract's) names the later contract
+  const SimMerch* found = nullptr;
   for (const SimMerch& m : merchs_)
-    if (m.market == market && m.code == code) return &m;
-  return nullptr;
+    if (m.market == market && m.code == code && (!found || m.expiry > found->expiry)) found = &m;
+  return found;
 }
 
 std::vector<const SimMerch*> QuoteMarket::MerchsOf(uint16_t market) const {

@@ -231,6 +231,14 @@ class QuoteMarket {
   // Through the day the futures stand at the index's forward (ForwardValue) and the options are
   // priced by OptionValue from it, their books a tick either side.
   void AddOptionMarkets();
+  // The Hong Kong index contracts' months of a date (yyyymmdd), as AddOptionMarkets lists them: M the
+  // first not yet expired, N the next, the first quarter month after N that is not the December
+  // after N, the futures' fourth month (that December, or when M or N is a December the quarter
+  // month after the third), the December after N and the October after N; each its expiry.
+  struct HongKongMonths {
+    uint32_t spot = 0, next = 0, quarter = 0, fourth = 0, december = 0, october = 0;
+  };
+  static HongKongMonths HongKongMonthsOf(uint32_t date);
   // The Eastbay warrants' market 6 (the full layout's, after the options): three calls and three
   // puts over each of the first twenty Eastbay A shares, their share's code their underlying, named
   // after it; struck at, 5 % and 10 % away from its close, expiring on a contract day 6, 9 or 12
@@ -334,6 +342,40 @@ class QuoteMarket {
   SimOrderFlow OrderFlow(size_t merch, int days) const;
   // today's large trades (large and extra-large), oldest first: the main-force monitor's records
   std::vector<SimTick> LargeTrades(size_t merch) const;
+  // The short-term monitor's events of today's trades, oldest first, each a trade of the day: kind 0
+  // a trade of kShortTermTrade yuan or more, else kind 1 a big order (a trade of the extra-large
+  // class, kExtraLargeOrder yuan or more); kind 2 a rapid move, the trade at which the five-minute rise (the price against
+  // the last trade before the minute that ended five minutes or more before it, or the day's first
+  // trade while none did) reaches kRapidMove percent up or down, and again only after the rise came
+  // back within half of it.
+  // A sale is a trade at the bid (a fall), a rapid fall; the change is the rise in percent (kind 2).
+  // An index places no orders and makes none. `tick` is the trade's place in Ticks.
+  static constexpr float kShortTermTrade = 5e6f, kRapidMove = 1.f;
+  struct SimShortEvent {
+    uint32_t time = 0;
+    float price = 0, volume = 0;
+    uint8_t sell = 0, kind = 0;
+    float change = 0;
+    size_t tick = 0;
+  };
+  std::vector<SimShortEvent> ShortTermEvents(size_t merch) const;
+  // The intraday indicator records of a merch (a record a minute of today up to the clock, the
+  // minute in progress last, stamped with the minute's end): the volume ratio as the minute ended
+  // (the day's volume so far per minute begun over the five days' average minute, as the quote's),
+  // and the volumes of the five bid and the five ask levels of the book the minute ended on (a
+  // minute caught up whole, without a book of its own: the book a start at its end shows).
+  struct SimTrendIndex {
+    uint32_t time = 0;
+    float volumeRatio = 0, bid = 0, ask = 0;
+  };
+  std::vector<SimTrendIndex> TrendIndex(size_t merch) const;
+  // The minutes' active buying and selling (a record a minute of today up to the clock, stamped
+  // with its end): the shares its trades bought (at the ask or unchanged) and sold (at the bid).
+  struct SimMinuteBS {
+    uint32_t time = 0;
+    float buy = 0, sell = 0;
+  };
+  std::vector<SimMinuteBS> MinuteBuySell(size_t merch) const;
   // Level-2 queue of a side (0 bid, 1 ask): brokers of levels 1-3, each level
   // closed by its mark.
   std::vector<SimQueueItem> Level2(size_t merch, int side) const;
@@ -448,7 +490,14 @@ class QuoteMarket {
     bool extrasChanged = false;
     // a stock's day figures: earnings per share, circulating shares
     float eps = 0, floatShares = 0;
+    // the five levels' volumes a side of the last book of each minute of today, by its place in
+    // todayMinutes (-1 for a minute that had none of its own)
+    std::vector<std::array<float, 2>> books;
   };
+  // notes the quote's book as its current minute's last (the lock held)
+  void NoteBook(size_t i);
+  // the five levels' volumes a side of the book a catch-up to `time` makes
+  std::array<float, 2> CaughtUpBook(size_t i, uint32_t time) const;
   // a stock's P/E and a stock's or a Hong Kong share's turnover (%) from its quote (after each trade)
   void StockFigures(size_t i);
   std::vector<SimQueueItem> Level2Locked(size_t merch, int side) const;
@@ -492,8 +541,14 @@ class QuoteMarket {
   // product's first month), with no day before it; an expired month stays a merch, neither listed
   // nor traded (a first month that walks on its own walks on as its product's price, unpushed).
   void ListNewMonthsLocked();
+  // On a new trading day (the lock held), the Hong Kong index contracts of 2009 and 2008 the day lists
+  // and none listed held: the futures of its months and the options of its months at the strikes
+  // around the index's previous close, each added last as ListNewMonthsLocked adds, priced by the
+  // model from the index (a future's code, the class and the month letter, may be an expired one's
+  // again: Find gives the later contract)
+  void ListNewHongKongContractsLocked();
   // room for the months listed later, at the end of every step that builds the list
-  void KeepListingRoom() { merchs_.reserve(merchs_.size() + 64); }
+  void KeepListingRoom() { merchs_.reserve(merchs_.size() + 256); }
   // a future trades every step of its own sessions at its value from its underlying's price then
   void CatchUpFuture(size_t i, uint32_t time);
   // such a future's days are its underlying's carried to its expiry (at most a year), its own volumes kept
@@ -523,8 +578,8 @@ class QuoteMarket {
   // merch one lot a step at least where the day has them), stamped with their start; a traded
   // merch's amounts are its trades' (an index's share out the day's)
   std::vector<SimBar> DayMinutes(size_t merch, const SimBar& day, bool amounts = true) const;
-  // DayMinutes of a past day bar as MinuteBars serves it, kept once made (the same bar's the same
-  // minutes; making them trades every step of the day)
+  // DayMinutes of a past day bar as MinuteBars serves it, kept for the process once made (the same
+  // bar's the same minutes; making them trades every step of the day)
   std::vector<SimBar> PastDayMinutes(size_t merch, const SimBar& day) const;
   // the amount a day bar's trades come to (an index's as the bar has it)
   float TradedAmount(size_t merch, const SimBar& day) const;
@@ -560,14 +615,26 @@ class QuoteMarket {
   // a contract's quote and book from its value at the market clock (a trade when `trade`)
   bool PriceOption(size_t i, bool trade);
   void CatchUpOption(size_t i, uint32_t time);
+  // a merch's days before today: the walk's (or those its pair, underlying or model close make of
+  // it) and the days traded since the start, all but their amounts as History has them (the last
+  // walked ten's are their trades' in History, an index's its members'); the first `walked` walked
+  struct WalkedDays {
+    std::vector<SimBar> bars;
+    size_t walked = 0;
+  };
+  const WalkedDays& Days(size_t merch) const;
+  // Days with their amounts
   const std::vector<SimBar>& History(size_t merch) const;
+  // MinuteBars, with the amounts of the days before today only when `amounts` (their volumes the same)
+  std::vector<SimBar> Minutes(size_t merch, uint32_t time, uint32_t count, bool amounts) const;
   // the average minute volume of the five trading days before today (0 for an index), kept once asked
   float PastMinuteVolume(size_t merch) const;
   // the quote's minute figures from today's minute bars, the lock held
   void MinuteFigures(size_t merch, float pastMinuteVolume, SimQuote& q) const;
-  // Every day bar of a merch's walk before `end`, oldest first, to onBar.
+  // Every day bar of a merch's walk before `end`, oldest first, to onBar(bar, weekdays walked with
+  // it); from a kept place of the walk on or before `from` (its first day by default) on.
   template <class OnBar>
-  void WalkDays(size_t merch, uint32_t end, OnBar&& onBar) const;
+  void WalkDays(size_t merch, uint32_t end, OnBar&& onBar, uint32_t from = 0) const;
   // a paired H share's bar from its A share's and the rate's of the same day, its volume kept
   void FollowBar(size_t h, float discount, SimBar& b, const SimBar& a, const SimBar& rate) const;
   // The time, close and open interest of the walk's last day, and in its volume the average of
@@ -592,6 +659,7 @@ class QuoteMarket {
   std::vector<SimMerch> merchs_;
   mutable std::mutex lock_;
   mutable std::map<size_t, std::vector<SimBar>> history_;
+  mutable std::map<size_t, WalkedDays> days_;
   std::vector<Live> live_;
   Moment moment_;
   uint32_t today_ = 0;
@@ -609,9 +677,6 @@ class QuoteMarket {
   std::map<size_t, uint32_t> listedOn_;  // a contract month listed on a day after the start: that day
   mutable std::map<size_t, float> pastMinuteVolume_;
   mutable std::map<std::pair<size_t, int>, SimOrderFlow> pastOrderFlow_;  // days before today, kept once made
-  // PastDayMinutes' store, by merch and day: the bar they were made from and its minutes (a leaf lock)
-  mutable std::mutex pastMinutesLock_;
-  mutable std::map<std::pair<size_t, uint32_t>, std::pair<SimBar, std::vector<SimBar>>> pastMinutes_;
   std::vector<SimAHPair> ahPairs_;
   size_t rate_ = SIZE_MAX;  // the exchange rate merch
   size_t warrantsFrom_ = 0;  // the first Eastbay warrant (0: none), the end of the main walk's draw

@@ -301,7 +301,7 @@ std::string QuoteServer::MerchInfoBody(const std::vector<uint16_t>& ids) const {
       if (listing) f.Field(m->currency, 8).Field(m->spreadKey, 8).U32(m->lotSize);
       if (terms) f.F32(m->strike).Field(m->optionKind, 16);
       if (listing) f.U8(m->financeKind);
-      f.U32(m->kind == SimKind::Future ? 7 : 0).U16(m->kind == SimKind::Future ? 1 : 0);
+      f.U32(m->kind == SimKind::Future ? TradeTimeIdOf(m->market) : 0).U16(m->kind == SimKind::Future ? 1 : 0);
       QuoteBody rec;
       rec.U16(static_cast<uint16_t>(30 + f.Size())).U16(30).U16(m->market).Field(m->code, 16).U32(mask).U32(0);
       b.Bytes(rec.Str()).Bytes(f.Str());
@@ -430,10 +430,12 @@ bool QuoteServer::Answer(const QuoteRequest& r, std::vector<std::string>& out) {
 
 std::vector<size_t> QuoteServer::StepMarket() {
   std::vector<size_t> moved;
+  const uint32_t day = market_->Today();
   {
     std::unique_lock<std::shared_mutex> listing(listing_);
     moved = market_->Step();
   }
+  const bool newDay = market_->Today() != day;
   // a merch whose auction or window changed goes with them, with both
   const std::vector<size_t> extras = market_->TakeChangedExtras();
   std::vector<size_t> pushed = moved;
@@ -469,7 +471,6 @@ std::vector<size_t> QuoteServer::StepMarket() {
       if (reg.level2.count(i))
         level2 += Level2Record(m, market_->Now(), market_->Level2(i, 0), market_->Level2(i, 1));
     }
-    const uint32_t now = market_->Now();
     for (uint16_t market : reg.general) {
       // the market's figures of the current minute
       const std::vector<QuoteMarket::SimGeneral> all = market_->General(market);
@@ -480,18 +481,10 @@ std::vector<size_t> QuoteServer::StepMarket() {
       c.Send(Packet(2004, 0, 2, b.Str(), compress_));
     }
     for (size_t i : moved) {
+      // the minute in progress as it stands after the step
       const SimMerch& m = market_->Merchs()[i];
-      const SimQuote q = market_->Quote(i);
-      if (reg.trendIndex.count(i)) {
-        QuoteBody b;
-        b.U16(m.market).Field(m.code, 10).U16(1).Zero(2).U32(now - now % 60).F32(q.last).F32(q.avg).F32(q.volumeTotal);
-        c.Send(Packet(2007, 0, 2, b.Str(), compress_));
-      }
-      if (reg.minuteBS.count(i)) {
-        QuoteBody b;
-        b.U16(m.market).Field(m.code, 10).U16(1).Zero(2).U32(now - now % 60).F32(q.volumeCur).F32(q.volumeTotal);
-        c.Send(Packet(2011, 0, 2, b.Str(), compress_));
-      }
+      if (reg.trendIndex.count(i)) c.Send(Packet(2007, 0, 2, MerchSeriesBody(true, m.market, m.code, i, true), compress_));
+      if (reg.minuteBS.count(i)) c.Send(Packet(2011, 0, 2, MerchSeriesBody(false, m.market, m.code, i, true), compress_));
     }
     // the main-force monitor: a large trade of this step, as it happens
     std::vector<std::pair<const SimMerch*, int>> large;
@@ -504,6 +497,20 @@ std::vector<size_t> QuoteServer::StepMarket() {
         large.emplace_back(&market_->Merchs()[i], 1);
     }
     if (!large.empty()) c.Send(Packet(1013, 0, 2, MainForceBody(large), compress_));
+    // the short-term monitor: a new day starts it over, then the events of this step's trades
+    if (newDay && !reg.shortTerm.empty()) c.Send(Packet(1040, 0, 2, std::string(), compress_));
+    QuoteBody events;
+    bool anyEvent = false;
+    for (size_t i : moved) {
+      if (!reg.shortTerm.count(i)) continue;
+      std::vector<QuoteMarket::SimShortEvent> all = market_->ShortTermEvents(i);
+      const size_t ticks = market_->Ticks(i).size(), first = ticks - std::min(ticks, market_->LastStepTrades(i));
+      all.erase(all.begin(), std::find_if(all.begin(), all.end(), [&](const auto& e) { return e.tick >= first; }));
+      if (all.empty()) continue;
+      PutShortEvents(events, market_->Merchs()[i], all);
+      anyEvent = true;
+    }
+    if (anyEvent) c.Send(Packet(1039, 0, 2, events.Str(), compress_));
     if (!prices.empty()) c.Send(Packet(251, 0, 2, prices, compress_));
     if (!ticks.empty()) c.Send(Packet(250, 0, 2, ticks, compress_));
     if (!level2.empty()) c.Send(Packet(252, 0, 2, level2, compress_));

@@ -129,6 +129,8 @@ class QuoteServer : public LoopbackServer {
   // The market list's calendar: the market's last twelve trading days moved on by the coming ones
   // (midnights, ascending).
   std::vector<uint32_t> Calendar() const;
+  // The trading-time table a futures market's merchs name (answer 57): one a market, by its id.
+  static uint32_t TradeTimeIdOf(uint16_t market) { return 100u + market; }
   // The ticks a time-and-sales request (151) is answered with, as the market stands now.
   std::vector<SimTick> TicksAnswered(const QuoteRequest& r) const;
   // Bodies served from the market.
@@ -175,10 +177,6 @@ class QuoteServer : public LoopbackServer {
   // 2 business, 3 finance (its earnings per share, the net profit they make over the total shares,
   // net assets per share), 4 dividends (the ex-rights records' cash); none for another merch.
   std::vector<std::string> ProfileLines(size_t item, const std::string& market, const std::string& code) const;
-  // The figures of the plug-in answers of a merch (index into Market().Merchs()): main-force
-  // holdings group g = figures 3g (float), 3g+1 (times 100, as an integer), 3g+2 (float);
-  // capital flow value v (0-5) = figure 20+v, negative for odd v.
-  static float PlugInFigure(size_t merch, int k);
   // The main-force record of a merch (1035) from today's trades classed by their amount: groups
   // 1-4 the extra-large, large, medium and small orders, group 5 the main force (extra-large and
   // large), each the net volume bought (shares bought less shares sold), the volume traded
@@ -192,15 +190,26 @@ class QuoteServer : public LoopbackServer {
     std::array<Group, 5> groups{};
   };
   MainForceRecord MainForceOf(size_t merch) const;
+  // An index market's finance figures (2001) over its general index's members (market 0: 000001's,
+  // 1000: 399001's; zeros for another): their total and circulating shares, their market values at
+  // the last prices (the previous close before a trade), and the average P/E, P/B and return on
+  // equity (%) as the whole's value over its earnings and net assets.
+  std::array<float, 7> IndexFinanceOf(uint16_t market) const;
+  // A merch's intraday indicator records (2002 and its push 2007, QuoteMarket::TrendIndex) or its
+  // minutes' active buying and selling (2010 and 2011, QuoteMarket::MinuteBuySell), all of today or
+  // the minute in progress (`lastOnly`, a push); a merch the market lacks (SIZE_MAX) has none.
+  std::string MerchSeriesBody(bool trendIndex, uint16_t market, const std::string& code, size_t merch,
+                              bool lastOnly) const;
   // The capital-flow record of a merch (1036): for the periods of 1, 3 and 5 trading days up to
   // today (the report's periods 1-3), the net inflow (amount bought less amount sold, values 1, 3,
   // 5) and the amount bought (values 2, 4, 6).
   std::array<float, 6> CapitalFlowOf(size_t merch) const;
   // The other plug-in answers of the second range: the selection state (1039) is the word set here
-  // (0 by default); the short-term monitor (1040, and its pushed events 1039) gives each merch asked
-  // min(count, 3) events, event e at a minute apart up to the market's clock, the last price,
-  // volume figure e times 10000, sell flag e % 2, kind e % 3, change figure 9 / 10 for e = 2;
-  // long/short money (1043) comes from the order flow (OrderFlowFigure); a strategy's picks (1044)
+  // (0 by default); the short-term monitor (1040) gives each merch asked the last `count` of its
+  // events today (QuoteMarket::ShortTermEvents: time, price, volume, sell flag, kind, change), and a
+  // connection that registered merchs (1041) gets each of their events pushed (1039) in the step
+  // whose trade makes it, until it removes them (1042), and a reset (push 1040) when the market
+  // moves on to a new trading day; long/short money (1043) comes from the order flow (OrderFlowFigure); a strategy's picks (1044)
   // every seventh merch of the first A-share market from strategy % 7.
   void SetSelectionState(uint32_t state) { selectionState_ = state; }
   // The market state the 1008 answer carries (0 to 4; 1 at start).
@@ -237,7 +246,10 @@ class QuoteServer : public LoopbackServer {
     std::set<uint16_t> general;             // markets whose index figures are pushed (2004)
     std::set<size_t> trendIndex, minuteBS;  // merchs whose series are pushed (2007, 2011)
     std::set<size_t> mainForce;             // merchs whose large trades are pushed (1013)
+    std::set<size_t> shortTerm;             // merchs whose short-term events are pushed (1039)
   };
+  // a merch's short-term events as the 1040 answer and the 1039 push carry them
+  static void PutShortEvents(QuoteBody& b, const SimMerch& m, const std::vector<QuoteMarket::SimShortEvent>& events);
   std::string Answered(uint16_t command, uint32_t serial, const std::string& body) const;
   bool Answer(const QuoteRequest& r, std::vector<std::string>& out);
   // The answers by family (market/Serve*.cpp), each true when the request was its own and answered.

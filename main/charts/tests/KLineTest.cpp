@@ -693,26 +693,52 @@ TEST_F(KLineTest, TheNewestBarFollowsThePushedQuote) {
   EXPECT_GE(first, p->m_aKLinesCompare.GetSize() - 2);
   EXPECT_LE(first, p->m_aKLinesCompare.GetSize() - 1);
   ASSERT_GT(p->aIndexs.GetSize(), 0);
-  int b = 0, e = 0;
-  k->GetMainNodeRange(b, e);
-  for (INT_PTR i = 0; i < p->aIndexs.GetSize(); ++i) {
-    T_IndexParam* kept = p->aIndexs[i];
-    SCOPED_TRACE(qtstr::ToUtf8(kept->GetName()));
-    T_IndexParam fresh;
-    fresh.SetName(kept->GetName());
-    fresh.pContent = kept->pContent;
-    CChartRegion scratch{k, nullptr, u"副图9", 0};
-    ASSERT_EQ(CreateIndexCurves(k, k, &scratch, p, &fresh, b, e), 1);
-    fresh.pContent = nullptr;
-    ASSERT_EQ(kept->aIndexLines.GetSize(), fresh.aIndexLines.GetSize());
-    for (INT_PTR j = 0; j < kept->aIndexLines.GetSize(); ++j) {
-      const CArray<CNodeData>& a = kept->aIndexLines[j]->m_pNodes->GetNodes();
-      const CArray<CNodeData>& c = fresh.aIndexLines[j]->m_pNodes->GetNodes();
-      ASSERT_EQ(a.GetSize(), c.GetSize());
-      for (INT_PTR n = 0; n < a.GetSize(); ++n)
-        ASSERT_EQ(std::memcmp(&a[n].m_fClose, &c[n].m_fClose, sizeof(float)), 0) << "line " << j << " node " << n;
+  // every indicator's nodes and figures as curves built from nothing over the same bars
+  const auto asFresh = [&] {
+    int b = 0, e = 0;
+    k->GetMainNodeRange(b, e);
+    for (INT_PTR i = 0; i < p->aIndexs.GetSize(); ++i) {
+      T_IndexParam* kept = p->aIndexs[i];
+      SCOPED_TRACE(qtstr::ToUtf8(kept->GetName()));
+      T_IndexParam fresh;
+      fresh.SetName(kept->GetName());
+      fresh.pContent = kept->pContent;
+      CChartRegion scratch{k, nullptr, u"副图9", 0};
+      ASSERT_EQ(CreateIndexCurves(k, k, &scratch, p, &fresh, b, e), 1);
+      fresh.pContent = nullptr;
+      ASSERT_EQ(kept->aIndexLines.GetSize(), fresh.aIndexLines.GetSize());
+      for (INT_PTR j = 0; j < kept->aIndexLines.GetSize(); ++j) {
+        const CArray<CNodeData>& a = kept->aIndexLines[j]->m_pNodes->GetNodes();
+        const CArray<CNodeData>& c = fresh.aIndexLines[j]->m_pNodes->GetNodes();
+        ASSERT_EQ(a.GetSize(), c.GetSize());
+        for (INT_PTR n = 0; n < a.GetSize(); ++n)
+          ASSERT_EQ(std::memcmp(&a[n], &c[n], sizeof(CNodeData)), 0) << "line " << j << " node " << n;
+        EXPECT_EQ(kept->aIndexLines[j]->m_pNodes->GetNamePostfix(), fresh.aIndexLines[j]->m_pNodes->GetNamePostfix());
+      }
     }
-  }
+  };
+  asFresh();
+
+  // the newest bar moved once more: the view writes its indicators' newest nodes in place
+  long index = -1;
+  CMerchKLineNode* series = nullptr;
+  ASSERT_TRUE(m->FindMerchKLineNode(EKTBDay, index, series));
+  std::vector<CNodeSequence*> sequences;
+  for (T_IndexParam* x : p->aIndexs)
+    for (CIndexNodeList* l : x->aIndexLines) sequences.push_back(l->m_pNodes);
+  CKLine& today = series->m_KLines[series->m_KLines.GetSize() - 1];
+  today.m_fPriceClose = today.m_fPriceHigh = today.m_fPriceHigh * 1.01f;
+  ASSERT_TRUE(k->UpdateMainMerchKLine(p, false));
+  std::vector<CNodeSequence*> after;
+  for (T_IndexParam* x : p->aIndexs)
+    for (CIndexNodeList* l : x->aIndexLines) after.push_back(l->m_pNodes);
+  EXPECT_EQ(after, sequences);
+  // the view's bars are the series' (written only from the bar that moved), a day chart's compared ones too
+  ASSERT_EQ(p->m_aKLinesFull.GetSize(), series->m_KLines.GetSize());
+  ASSERT_EQ(p->m_aKLinesCompare.GetSize(), series->m_KLines.GetSize());
+  EXPECT_EQ(std::memcmp(p->m_aKLinesFull.GetData(), series->m_KLines.GetData(), sizeof(CKLine) * series->m_KLines.GetSize()), 0);
+  EXPECT_EQ(std::memcmp(p->m_aKLinesCompare.GetData(), series->m_KLines.GetData(), sizeof(CKLine) * series->m_KLines.GetSize()), 0);
+  asFresh();
 }
 
 TEST_F(KLineTest, TheOutlineTheTimeRangeAndTheSmallCallbacks) {

@@ -173,6 +173,15 @@ TEST_F(TrendButtons, TheSpecialFiguresAndTheirTitles) {
   ASSERT_TRUE(v->OnGetCurveTitlePostfixString(c, CPoint(-1, -1), true, StrText));
   const float last = c->GetNodes()->GetNodes()[c->GetNodes()->GetSize() - 1].m_fClose;
   EXPECT_EQ(StrText, u":" + Float2String(last, 2, 1, 0, 0));
+  // the market's figure: the day's volume per minute over the five days' as the last minute stood
+  const peers::SimMerch* sim =
+      m_Server.Market().Find(static_cast<uint16_t>(m->m_iMarketId), qtstr::ToUtf8(m->m_StrMerchCode));
+  ASSERT_NE(sim, nullptr);
+  const auto records = m_Server.Market().TrendIndex(sim->index);
+  ASSERT_FALSE(records.empty());
+  EXPECT_FLOAT_EQ(last, records.back().volumeRatio);
+  EXPECT_GT(last, 0.3f) << "a volume ratio near 1 for a day trading as the days before";
+  EXPECT_LT(last, 3.f);
   EXPECT_EQ(v->GetSubRegionTitle(), CString(u"量比"));
   // back to the volume: the second sub-region goes and its curve with it
   Press(v, T_TrendBtn::ETVolume);

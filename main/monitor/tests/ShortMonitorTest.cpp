@@ -1,6 +1,7 @@
 // The short-term monitor: its event list (order, duplicates, the 350 kept),
 // the texts of an event, and in the running frame the default user block's
 // changes: one cancel for the merchs that left it, kept until it can go out.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -15,6 +16,7 @@
 #include "MonitorFrameTest.h"
 #include "ScreenText.h"
 #include "ScreenTextWindow.h"
+#include "TextCoding.h"
 #include "WindowPaint.h"
 
 namespace {
@@ -92,8 +94,57 @@ class ShortMonitor : public MonitorFrameTest {
       if (auto* v = dynamic_cast<CIoViewDuanXianJianKong*>(m.GetView(i))) return v;
     return nullptr;
   }
+  // The merch of a market's code in the tree.
+  CMerch* Find(uint16_t market, const char* code) {
+    CMerch* m = nullptr;
+    m_pHarness->Center().GetMerchManager().FindMerch(CString(qtstr::FromUtf8(code)), market, m);
+    return m;
+  }
+  // The morning traded to 10:30, a default block of shares whose trades made short-term events (an
+  // A share's rapid moves, a Hong Kong share's big orders), the view opened on it: what the server
+  // answers, each merch's newest ten events of the market, has come.
+  struct T_Made {
+    CMerch* merch;
+    peers::SimMerch sim;
+    peers::QuoteMarket::SimShortEvent event;
+  };
+  CIoViewDuanXianJianKong* OpenOnTheMorningsEvents(std::vector<T_Made>& made) {
+    peers::QuoteMarket& mk = m_pQuotes->Market();
+    mk.RunTo(peers::QuoteMarket::kToday + 37800);
+    std::vector<CMerch*> ms;
+    for (const auto& [market, code] : std::vector<std::pair<uint16_t, const char*>>{
+             {1, "600001"}, {2002, "00001"}, {1, "600009"}}) {
+      CMerch* m = Find(market, code);
+      const peers::SimMerch* sim = mk.Find(market, code);
+      if (!m || !sim) return nullptr;
+      ms.push_back(m);
+      std::vector<peers::QuoteMarket::SimShortEvent> events = mk.ShortTermEvents(sim->index);
+      if (events.size() > 10) events.erase(events.begin(), events.end() - 10);
+      for (const auto& e : events) made.push_back({m, *sim, e});
+    }
+    SetBlock(ms);
+    CIoViewDuanXianJianKong* v = Open();
+    if (!v || made.size() < 12) return nullptr;
+    CCalchubHarness::PumpUntil([&] { return v->GetEvents().size() >= made.size(); }, 30000);
+    return v;
+  }
   CString m_StrBlock;
 };
+
+// What a user reads of an event in its row: "HH:MM code signal value", from the market's record.
+std::string RowOf(const peers::SimMerch& m, const peers::QuoteMarket::SimShortEvent& e) {
+  char when[8], value[32];
+  std::snprintf(when, sizeof when, "%02u:%02u", e.time % 86400 / 3600, e.time % 3600 / 60);
+  std::string signal;
+  if (e.kind == 1) {
+    signal = e.sell ? "大单卖出" : "大单买入";
+    std::snprintf(value, sizeof value, "%.0f股", e.volume);
+  } else {
+    signal = e.change > 0 ? "急速拉升" : "急速跳水";
+    std::snprintf(value, sizeof value, "%.0f%%", e.change);
+  }
+  return std::string(when) + " " + m.code + " " + signal + " " + value;
+}
 
 TEST_F(ShortMonitor, EventsAreOrderedDuplicatesDroppedAndAtMost350Kept) {
   CIoViewDuanXianJianKong* v = Open();
@@ -140,26 +191,43 @@ TEST_F(ShortMonitor, EventsAreOrderedDuplicatesDroppedAndAtMost350Kept) {
   EXPECT_EQ(v->GetGrid().GetRowCount(), 1);
 }
 
+// The server's events are the day's trades of the block's merchs: the view holds each merch's
+// newest ten, oldest first, and each row a user reads is one of them.
 TEST_F(ShortMonitor, TheServersEventsOfTheDefaultBlockFillTheGrid) {
-  std::vector<CMerch*> ms = Shares(3);
-  ASSERT_EQ(ms.size(), 3u);
-  SetBlock(ms);
-  CIoViewDuanXianJianKong* v = Open();
-  ASSERT_NE(v, nullptr);
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return !v->GetEvents().empty(); }, 30000)) << "no events came";
+  std::vector<T_Made> made;
+  CIoViewDuanXianJianKong* v = OpenOnTheMorningsEvents(made);
+  ASSERT_NE(v, nullptr) << "no view, or the market made too few events by 10:30";
   EXPECT_GT(m_pQuotes->RequestCount(1040), 0);
-  // three events a merch, and no more
-  EXPECT_TRUE(CCalchubHarness::PumpUntil([&] { return v->GetEvents().size() >= 9u; }, 30000));
-  EXPECT_EQ(v->GetEvents().size(), 9u);
+  ASSERT_EQ(v->GetEvents().size(), made.size());
   int32_t last = 0;
   for (const auto& e : v->GetEvents()) {
     EXPECT_GE(e.m_Event.time, last) << "oldest first";
     last = e.m_Event.time;
+    const bool found = std::any_of(made.begin(), made.end(), [&](const T_Made& m) {
+      return m.merch == e.m_pMerch && m.event.time == static_cast<uint32_t>(e.m_Event.time) &&
+             m.event.price == e.m_Event.price && m.event.volume == e.m_Event.volume && m.event.kind == e.m_Event.kind &&
+             m.event.sell == e.m_Event.sell && m.event.change == e.m_Event.change;
+    });
+    EXPECT_TRUE(found) << "market " << e.m_pMerch->m_iMarketId << " at " << e.m_Event.time << ": not the market's event";
   }
   EXPECT_EQ(v->GetGrid().GetRowCount(), static_cast<int>(v->GetEvents().size()) + 1);
+
   v->MoveWindow(0, 0, 640, 300);
+  qtest::TextRecording recording;
   v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   mftest::Pump();
+  std::set<std::string> truth;
+  for (const T_Made& m : made) truth.insert(RowOf(m.sim, m.event));
+  int rows = 0;
+  const qtest::ScreenText shown = qtest::ReadScreenText(v->GetGrid().m_hWnd);
+  for (const auto& line : shown.Lines()) {
+    if (line.size() < 5 || line.front()->text.size() != 5 || line.front()->text[2] != ':') continue;
+    ++rows;
+    // time, code, name, signal, value, content
+    const std::string row = line[0]->text + " " + line[1]->text + " " + line[3]->text + " " + line[4]->text;
+    EXPECT_TRUE(truth.count(row)) << row << ": no such event in the market's trades";
+  }
+  EXPECT_GE(rows, 5) << "rows read from the screen";
   const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
   std::filesystem::create_directories(out);
   EXPECT_TRUE(QtSaveWindowImage(v->m_hWnd, (out / "short_monitor_server.png").u16string().c_str()));
@@ -170,19 +238,12 @@ TEST_F(ShortMonitor, TheServersEventsOfTheDefaultBlockFillTheGrid) {
 // server's events, not that time in the machine's zone.
 TEST_F(ShortMonitor, EachRowShowsTheMarketsMinuteWhateverTheMachinesZone) {
   qtest::MachineZone zone(qtest::MachineZone::kFarWest);
-  std::vector<CMerch*> ms = Shares(3);
-  ASSERT_EQ(ms.size(), 3u);
-  SetBlock(ms);
-  CIoViewDuanXianJianKong* v = Open();
+  std::vector<T_Made> made;
+  CIoViewDuanXianJianKong* v = OpenOnTheMorningsEvents(made);
   ASSERT_NE(v, nullptr);
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return v->GetEvents().size() >= 9u; }, 30000)) << "no events came";
+  ASSERT_EQ(v->GetEvents().size(), made.size()) << "the events did not come";
   std::set<std::string> minutes;
-  for (const auto& e : v->GetEvents()) {
-    const int m = static_cast<int>(e.m_Event.time % 86400) / 60;  // the server's time holds the market's fields
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d:%02d", m / 60, m % 60);
-    minutes.insert(text);
-  }
+  for (const T_Made& m : made) minutes.insert(RowOf(m.sim, m.event).substr(0, 5));
   v->MoveWindow(0, 0, 640, 300);
   qtest::TextRecording recording;
   v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
@@ -194,7 +255,46 @@ TEST_F(ShortMonitor, EachRowShowsTheMarketsMinuteWhateverTheMachinesZone) {
     ++rows;
     EXPECT_TRUE(minutes.count(when)) << when << ": no event of the server at that market minute";
   }
-  EXPECT_GE(rows, 9) << "rows read from the screen";
+  EXPECT_GE(rows, 5) << "rows read from the screen";
+}
+
+// As the market trades on, the server pushes each new event of the block's merchs in the step that
+// makes it: it joins the list as the newest, the grid's last row, scrolled into view.
+TEST_F(ShortMonitor, AnEventTheMarketMakesIsPushedAndShownAsTheNewestRow) {
+  std::vector<T_Made> made;
+  CIoViewDuanXianJianKong* v = OpenOnTheMorningsEvents(made);
+  ASSERT_NE(v, nullptr);
+  ASSERT_EQ(v->GetEvents().size(), made.size());
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return m_pQuotes->RequestCount(1041) > 0; }, 30000))
+      << "the view registered no push";
+  // the view's repeated requests go unanswered from now on: what comes, the push brings
+  m_pQuotes->IgnoreCommand(1040);
+  const size_t before = v->GetEvents().size();
+  const int32_t answered = v->GetEvents().back().m_Event.time;
+  peers::QuoteMarket& mk = m_pQuotes->Market();
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(
+      [&] {
+        if (v->GetEvents().size() > before) return true;
+        m_pQuotes->StepMarket();
+        return false;
+      },
+      60000))
+      << "no event of the block reached the view";
+  const auto& newest = v->GetEvents().back();
+  const peers::SimMerch* sim = nullptr;
+  for (const T_Made& m : made)
+    if (m.merch == newest.m_pMerch) sim = &m.sim;
+  ASSERT_NE(sim, nullptr) << "an event of a merch outside the block";
+  const std::vector<peers::QuoteMarket::SimShortEvent> events = mk.ShortTermEvents(sim->index);
+  ASSERT_FALSE(events.empty());
+  const bool found = std::any_of(events.begin(), events.end(), [&](const auto& e) {
+    return e.time == static_cast<uint32_t>(newest.m_Event.time) && e.price == newest.m_Event.price &&
+           e.volume == newest.m_Event.volume && e.kind == newest.m_Event.kind;
+  });
+  EXPECT_TRUE(found) << "the pushed event is not one of the market's";
+  EXPECT_GT(newest.m_Event.time, answered) << "newer than what the answer brought";
+  const int last = v->GetGrid().GetRowCount() - 1;
+  EXPECT_EQ(v->GetGrid().GetItemText(last, 1), newest.m_pMerch->m_StrMerchCode);
 }
 
 TEST_F(ShortMonitor, AShrunkenBlockSendsOneCancelThatWaitsUntilTheViewMayRequest) {

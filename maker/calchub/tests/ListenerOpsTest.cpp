@@ -305,7 +305,12 @@ TEST_F(ListenerOps, EachAnswerIsMergedAndToldThroughItsOperationOnTheUiThread) {
     {"MerchTrendIndex", [] { return OfMerch<CMmiReqMerchTrendIndex>(1, "600000"); },
      [&](const COpsView::T_Op& o) {
        EXPECT_EQ(o.pMerch, stock);
-       EXPECT_EQ(stock->m_aMerchTrendIndexs.GetSize(), 3);
+       // a record a minute of today, the market's
+       const auto made = mk.TrendIndex(mk.Find(1, "600000")->index);
+       ASSERT_EQ(stock->m_aMerchTrendIndexs.GetSize(), static_cast<INT_PTR>(made.size()));
+       ASSERT_FALSE(made.empty());
+       EXPECT_EQ(stock->m_aMerchTrendIndexs[0].m_iTime, static_cast<int32_t>(made[0].time));
+       EXPECT_EQ(stock->m_aMerchTrendIndexs[0].m_fValue2, made[0].bid);
      }},
     {"MerchAuction", [] { return OfMerch<CMmiReqMerchAution>(1, "600000"); },
      [&](const COpsView::T_Op& o) {
@@ -315,7 +320,10 @@ TEST_F(ListenerOps, EachAnswerIsMergedAndToldThroughItsOperationOnTheUiThread) {
     {"MinuteBS", [] { return OfMerch<CMmiReqMinuteBS>(1, "600000"); },
      [&](const COpsView::T_Op& o) {
        EXPECT_EQ(o.pMerch, stock);
-       EXPECT_EQ(stock->m_aMinuteBS.GetSize(), 3);
+       const auto made = mk.MinuteBuySell(mk.Find(1, "600000")->index);
+       ASSERT_EQ(stock->m_aMinuteBS.GetSize(), static_cast<INT_PTR>(made.size()));
+       ASSERT_FALSE(made.empty());
+       EXPECT_EQ(stock->m_aMinuteBS[0].m_fBuyValue, made[0].buy);
      }},
     {"MarketReport", [] {
        auto r = std::make_unique<CMmiReqReport>();
@@ -444,7 +452,7 @@ TEST_F(ListenerOps, TheOtherPlugInRequestsOfTheSecondRangeReachTheServerAndTheir
   Center().AddViewListener(&view);
   const peers::QuoteMarket& mk = exchange.Market();
   const peers::SimMerch& first = *mk.Find(1, "600001");
-  const peers::SimMerch& second = *mk.Find(1001, "000002");
+  const peers::SimMerch& second = *mk.Find(2002, "00001");  // big orders from its first trades
   exchange.SetSelectionState(0x15);
   std::vector<int32_t> framed;  // the selection states the frame was handed
   const auto handBack = frame->Forward();
@@ -453,17 +461,21 @@ TEST_F(ListenerOps, TheOtherPlugInRequestsOfTheSecondRangeReachTheServerAndTheir
     if (r.uiMsg == kMsgChooseStockStatus)
       framed.push_back(reinterpret_cast<const CMmiRespChooseStockStatus*>(r.wParam)->m_iStatus);
   });
-  auto events = [&](const T_ShortMonitorEntry& e, const peers::SimMerch& m, size_t n) {
+  // an entry holds the merch's newest `count` events of the market's trades
+  auto events = [&](const T_ShortMonitorEntry& e, const peers::SimMerch& m, size_t count) {
     EXPECT_EQ(e.m_MerchKey.m_iMarketId, m.market);
     EXPECT_TRUE(e.m_MerchKey.m_StrMerchCode == FromUtf8(m.code));
-    ASSERT_EQ(e.m_aEvents.size(), n);
-    for (size_t k = 0; k < n; ++k) {
-      EXPECT_EQ(e.m_aEvents[k].m_fVolume, peers::QuoteServer::PlugInFigure(m.index, static_cast<int>(k)) * 1e4f);
-      EXPECT_EQ(e.m_aEvents[k].m_ucSell, k % 2);
-      EXPECT_EQ(e.m_aEvents[k].m_ucKind, k % 3);
-      EXPECT_EQ(e.m_aEvents[k].m_fPrice, mk.Quote(m.index).last);
+    std::vector<peers::QuoteMarket::SimShortEvent> made = mk.ShortTermEvents(m.index);
+    if (made.size() > count) made.erase(made.begin(), made.end() - static_cast<std::ptrdiff_t>(count));
+    ASSERT_EQ(e.m_aEvents.size(), made.size());
+    for (size_t k = 0; k < made.size(); ++k) {
+      EXPECT_EQ(e.m_aEvents[k].m_llTime, made[k].time);
+      EXPECT_EQ(e.m_aEvents[k].m_fPrice, made[k].price);
+      EXPECT_EQ(e.m_aEvents[k].m_fVolume, made[k].volume);
+      EXPECT_EQ(e.m_aEvents[k].m_ucSell, made[k].sell);
+      EXPECT_EQ(e.m_aEvents[k].m_ucKind, made[k].kind);
+      EXPECT_EQ(e.m_aEvents[k].m_fChange, made[k].change);
     }
-    if (n > 1) { EXPECT_LT(e.m_aEvents[0].m_llTime, e.m_aEvents[n - 1].m_llTime); }
   };
   // clang-format off
   const std::vector<T_PlugInCase> cases = {
@@ -478,14 +490,15 @@ TEST_F(ListenerOps, TheOtherPlugInRequestsOfTheSecondRangeReachTheServerAndTheir
        r->m_iCount = 10;
        r->m_iMarketId = 1;
        r->m_StrMerchCode = u"600001";
-       r->m_aMonitorMerchs.Add(T_ReqMainMonitor{2, 1001, u"000002"});
+       r->m_aMonitorMerchs.Add(T_ReqMainMonitor{2, 2002, u"00001"});
        return r;
      },
      [&](const CMmiCommBase& m) {
        const auto& entries = static_cast<const CMmiRespShortMonitor&>(m).m_aEntries;
        ASSERT_EQ(entries.size(), 2u);
-       events(entries[0], first, 3);
+       events(entries[0], first, 10);
        events(entries[1], second, 2);
+       EXPECT_EQ(entries[1].m_aEvents.size(), 2u);
      }},
     {"short-term monitor push registration", 1041, ECTPIRespPushFlag, [] {
        auto r = std::make_unique<CMmiReqPushPlugInMerchData>();
@@ -571,7 +584,11 @@ TEST_F(ListenerOps, PushedExtendedDataAddsItsMinuteToWhatTheAnswerBroughtAndIsTo
   CMerch* stock = Merch(1, "600000");
   CMerch* bigIndex = Merch(0, "000001");
   ASSERT_TRUE(stock && bigIndex);
-  // the answers first: three intraday indicator and inner/outer records, two index figures
+  // the answers first: the intraday indicator and inner/outer records of the minutes traded, two index figures
+  const peers::QuoteMarket& mk = exchange.Market();
+  const size_t stockIndex = mk.Find(1, "600000")->index;
+  const size_t minutes = mk.TrendIndex(stockIndex).size();
+  ASSERT_EQ(mk.MinuteBuySell(stockIndex).size(), minutes);
   std::unique_ptr<CMmiCommBase> trend = OfMerch<CMmiReqMerchTrendIndex>(1, "600000");
   std::unique_ptr<CMmiCommBase> bs = OfMerch<CMmiReqMinuteBS>(1, "600000");
   CMmiReqGeneralNormal general;
@@ -582,7 +599,8 @@ TEST_F(ListenerOps, PushedExtendedDataAddsItsMinuteToWhatTheAnswerBroughtAndIsTo
   CArray<T_GeneralNormal, const T_GeneralNormal&> figures;
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] {
     Center().GetGeneralNormals(bigIndex, figures);
-    return stock->m_aMerchTrendIndexs.GetSize() == 3 && stock->m_aMinuteBS.GetSize() == 3 && figures.GetSize() == 2;
+    return stock->m_aMerchTrendIndexs.GetSize() == static_cast<INT_PTR>(minutes) &&
+           stock->m_aMinuteBS.GetSize() == static_cast<INT_PTR>(minutes) && figures.GetSize() == 2;
   }));
   const T_MerchTrendIndex firstTrend = stock->m_aMerchTrendIndexs[0];
   const T_MinuteBS firstBS = stock->m_aMinuteBS[0];
@@ -599,14 +617,17 @@ TEST_F(ListenerOps, PushedExtendedDataAddsItsMinuteToWhatTheAnswerBroughtAndIsTo
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] {
     return exchange.RequestCount(2004) == 1 && exchange.RequestCount(2007) == 1 && exchange.RequestCount(2011) == 1;
   }));
-  const size_t stockIndex = exchange.Market().Find(1, "600000")->index;
+  // the minute in progress as the market made it, once it is a new one
   auto pushed = [&] {
     Center().GetGeneralNormals(bigIndex, figures);
-    const INT_PTR n = stock->m_aMerchTrendIndexs.GetSize();
-    return n > 0 && stock->m_aMerchTrendIndexs[n - 1].m_fValue1 == exchange.Market().Quote(stockIndex).last &&
-           stock->m_aMinuteBS[stock->m_aMinuteBS.GetSize() - 1].m_fSellValue ==
-               exchange.Market().Quote(stockIndex).volumeTotal &&
-           figures.GetSize() >= 3;
+    const INT_PTR n = stock->m_aMerchTrendIndexs.GetSize(), k = stock->m_aMinuteBS.GetSize();
+    const auto trend = mk.TrendIndex(stockIndex);
+    const auto bs = mk.MinuteBuySell(stockIndex);
+    return n > static_cast<INT_PTR>(minutes) && k > static_cast<INT_PTR>(minutes) &&
+           stock->m_aMerchTrendIndexs[n - 1].m_iTime == static_cast<int32_t>(trend.back().time) &&
+           stock->m_aMerchTrendIndexs[n - 1].m_fValue1 == trend.back().volumeRatio &&
+           stock->m_aMinuteBS[k - 1].m_fBuyValue == bs.back().buy &&
+           stock->m_aMinuteBS[k - 1].m_fSellValue == bs.back().sell && figures.GetSize() >= 3;
   };
   view.ops.clear();
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] {
@@ -616,9 +637,9 @@ TEST_F(ListenerOps, PushedExtendedDataAddsItsMinuteToWhatTheAnswerBroughtAndIsTo
   }));
   // what the answers brought is kept
   EXPECT_EQ(stock->m_aMerchTrendIndexs[0].m_iTime, firstTrend.m_iTime);
-  EXPECT_GE(stock->m_aMerchTrendIndexs.GetSize(), 3);
+  EXPECT_GT(stock->m_aMerchTrendIndexs.GetSize(), static_cast<INT_PTR>(minutes));
   EXPECT_EQ(stock->m_aMinuteBS[0].m_iTime, firstBS.m_iTime);
-  EXPECT_GE(stock->m_aMinuteBS.GetSize(), 3);
+  EXPECT_GT(stock->m_aMinuteBS.GetSize(), static_cast<INT_PTR>(minutes));
   EXPECT_EQ(figures[0].m_iTime, firstFigure);
   for (const char* op : {"MerchTrendIndex", "MinuteBS", "GeneralNormal"}) {
     ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return view.Find(op) != nullptr; })) << op;

@@ -8,11 +8,35 @@
 #include <ctime>
 #include <limits>
 #include <tuple>
+#include <unordered_map>
 
 #include "market/SimCommon.h"
 
 namespace peers {
 using namespace sim;
+
+QuoteMarket::HongKongMonths QuoteMarket::HongKongMonthsOf(uint32_t date) {
+  // the months from the date's: the first not yet expired (M), the next, the December after the next,
+  // the Octobers before M and after the next
+  int y = static_cast<int>(date / 10000), mo = static_cast<int>(date / 100 % 100);
+  if (ExpiryOf(y, mo) < date) std::tie(y, mo) = mo == 12 ? std::pair(y + 1, 1) : std::pair(y, mo + 1);
+  const int y1 = mo == 12 ? y + 1 : y, mo1 = mo == 12 ? 1 : mo + 1;
+  HongKongMonths h;
+  h.spot = ExpiryOf(y, mo), h.next = ExpiryOf(y1, mo1);
+  h.december = ExpiryOf(mo1 == 12 ? y1 + 1 : y1, 12);
+  h.october = ExpiryOf(mo1 >= 10 ? y1 + 1 : y1, 10);
+  // the first quarter month after the next that is not the December after it: a contract that trades
+  int qy = y1, qm = mo1;
+  do {
+    std::tie(qy, qm) = qm == 12 ? std::pair(qy + 1, 1) : std::pair(qy, qm + 1);
+  } while (qm % 3 != 0 || ExpiryOf(qy, qm) == h.december);
+  h.quarter = ExpiryOf(qy, qm);
+  // the fourth futures: the December after N, or when M or N is a December, the quarter month after
+  // the third (so that no two futures share a month: their codes are the class and the month letter)
+  h.fourth = h.december;
+  if (mo == 12 || mo1 == 12) h.fourth = ExpiryOf(qm >= 10 ? qy + 1 : qy, qm >= 10 ? qm - 9 : qm + 3);
+  return h;
+}
 
 void QuoteMarket::AddOptionMarkets() {
   if (FindMarket(2008)) return;
@@ -35,25 +59,9 @@ void QuoteMarket::AddOptionMarkets() {
     m.expiry = expiry;
     m.strike = strike;
   };
-  // the months from today's: the first not yet expired (M), the next, the December after the next,
-  // the Octobers before M and after the next
-  const uint32_t date = DateOf(today_);
-  int y = static_cast<int>(date / 10000), mo = static_cast<int>(date / 100 % 100);
-  if (ExpiryOf(y, mo) < date) std::tie(y, mo) = mo == 12 ? std::pair(y + 1, 1) : std::pair(y, mo + 1);
-  const int y1 = mo == 12 ? y + 1 : y, mo1 = mo == 12 ? 1 : mo + 1;
-  const uint32_t spotMonth = ExpiryOf(y, mo), nextMonth = ExpiryOf(y1, mo1);
-  const uint32_t decAfter = ExpiryOf(mo1 == 12 ? y1 + 1 : y1, 12);
-  const uint32_t octAfter = ExpiryOf(mo1 >= 10 ? y1 + 1 : y1, 10);
-  // the first quarter month after the next that is not the December after it: a contract that trades
-  int qy = y1, qm = mo1;
-  do {
-    std::tie(qy, qm) = qm == 12 ? std::pair(qy + 1, 1) : std::pair(qy, qm + 1);
-  } while (qm % 3 != 0 || ExpiryOf(qy, qm) == decAfter);
-  const uint32_t quarter = ExpiryOf(qy, qm);
-  // the fourth futures: the December after N, or when M or N is a December, the quarter month after
-  // the third (so that no two futures share a month: their codes are the class and the month letter)
-  uint32_t fourth = decAfter;
-  if (mo == 12 || mo1 == 12) fourth = ExpiryOf(qm >= 10 ? qy + 1 : qy, qm >= 10 ? qm - 9 : qm + 3);
+  const HongKongMonths months = HongKongMonthsOf(DateOf(today_));
+  const uint32_t spotMonth = months.spot, nextMonth = months.next, decAfter = months.december,
+                 octAfter = months.october, quarter = months.quarter, fourth = months.fourth;
   const uint32_t lastDay = LastDay(index).time;
   size_t name = 161;
   for (uint32_t expiry : {spotMonth, nextMonth, quarter, fourth}) {
@@ -218,6 +226,7 @@ void QuoteMarket::DeriveFutures() {
       underlying_[i] = under;
       // its days from now on its underlying's (FollowUnderlying)
       history_.erase(i);
+      days_.erase(i);
       pastMinuteVolume_.erase(i);
       derived.push_back(i);
     }
@@ -294,6 +303,58 @@ void QuoteMarket::ListNewMonthsLocked() {
       InitLive(i);
       CatchUpFuture(i, now_);
     }
+  ListNewHongKongContractsLocked();
+}
+
+void QuoteMarket::ListNewHongKongContractsLocked() {
+  const SimMerch* found = Find(2006, "HSI");
+  if (!found || !FindMarket(2009) || !FindMarket(2008)) return;
+  const size_t index = found->index;
+  const uint32_t date = DateOf(today_);
+  const float spot = live_[index].quote.prevClose;
+  const HongKongMonths months = HongKongMonthsOf(date);
+  auto listed = [&](uint16_t market, const std::string& code) {
+    return std::any_of(merchs_.begin(), merchs_.end(),
+                       [&](const SimMerch& m) { return m.market == market && m.code == code && m.expiry >= date; });
+  };
+  auto add = [&](uint16_t market, const std::string& code, SimKind kind, const std::string& name, const char* type,
+                 uint32_t expiry, float strike) {
+    AddMerch(market, code, kind, kind == SimKind::Future ? 0 : 2, 1.f, 161);
+    const size_t i = merchs_.size() - 1;
+    SimMerch& m = merchs_[i];
+    m.name = m.shortName = name;
+    m.classCode = "HSI", m.underlying = "HSI", m.optionKind = type, m.expiry = expiry, m.strike = strike;
+    underlying_[i] = index;
+    listedOn_[i] = today_;
+    live_.resize(merchs_.size());
+    weight_.resize(merchs_.size(), 0.f);
+    m.basePrice = std::max(ContractValue(i, spot, today_), 0.01f);
+    InitLive(i);
+    CatchUpOption(i, now_);
+  };
+  auto letter = [](uint32_t expiry) { return "FGHJKMNQUVXZ"[(expiry / 100 % 100) - 1]; };
+  for (uint32_t expiry : {months.spot, months.next, months.quarter, months.fourth}) {
+    const std::string code = std::string("HSI") + letter(expiry);
+    if (!listed(2009, code))
+      add(2009, code, SimKind::Future, "港联期指" + std::string(1, letter(expiry)) + std::to_string(expiry / 10000 % 10),
+          "4", expiry, 0.f);
+  }
+  auto option = [&](uint32_t expiry, float strike, bool call) {
+    char code[16];
+    std::snprintf(code, sizeof code, "HSI%05d%c%c%u", static_cast<int>(strike), call ? 'C' : 'P', letter(expiry),
+                  expiry / 10000 % 10);
+    if (!listed(2008, code)) add(2008, code, SimKind::Option, std::string("港联") + (call ? "购" : "沽") + (code + 3),
+                                 call ? "6" : "7", expiry, strike);
+  };
+  const float center = std::round(spot / 200.f) * 200.f;
+  for (uint32_t expiry : {months.spot, months.next, months.december})
+    for (int k = 0; k < 8; ++k) {
+      option(expiry, center + 200.f * static_cast<float>(k - 4), true);
+      option(expiry, center + 200.f * static_cast<float>(k - 4), false);
+    }
+  option(months.spot, center + 800.f, false);
+  option(months.october, center, true);
+  option(months.october, center, false);
 }
 
 void QuoteMarket::ScaleToClose(size_t merch, std::vector<SimBar>& bars) const {
@@ -528,22 +589,64 @@ float QuoteMarket::ForwardValue(float spot, uint32_t expiry, uint32_t time) {
   return static_cast<float>(spot * std::exp(kOptionRate * t));
 }
 
+namespace {
+
+// A valuation follows from its inputs alone (the time by its day): the values a thread has made,
+// by kind, spot, strike, expiry and day, and the tree's powers by its years to expiry. A market
+// prices every option again each step at prices it has mostly seen before.
+struct OptionInputs {
+  bool call;
+  uint32_t spot, strike, expiry, day;
+  bool operator==(const OptionInputs&) const = default;
+};
+struct OptionInputsHash {
+  size_t operator()(const OptionInputs& v) const {
+    uint64_t h = (static_cast<uint64_t>(v.spot) << 32 | v.strike) * 0x9E3779B97F4A7C15ull;
+    h ^= (static_cast<uint64_t>(v.expiry) << 32 | v.day) + (v.call ? 0x51ull : 0) + (h << 6) + (h >> 2);
+    return static_cast<size_t>(h * 0xBF58476D1CE4E5B9ull);
+  }
+};
+struct TreePowers {
+  double up[QuoteMarket::kOptionSteps + 1], down[QuoteMarket::kOptionSteps + 1];
+};
+
+uint32_t FloatBitsOf(float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+
+}  // namespace
+
 float QuoteMarket::OptionValue(bool call, float spot, float strike, uint32_t expiry, uint32_t time) {
   const double s = spot, k = strike, t = YearsToExpiry(expiry, time);
   auto payoff = [&](double price) { return std::max(0.0, call ? price - k : k - price); };
   if (DateOf(time - time % kDay) > expiry || t <= 0 || s <= 0 || k <= 0) return static_cast<float>(payoff(s));
+  thread_local std::unordered_map<OptionInputs, float, OptionInputsHash> values;
+  const OptionInputs inputs{call, FloatBitsOf(spot), FloatBitsOf(strike), expiry, time - time % kDay};
+  if (auto it = values.find(inputs); it != values.end()) return it->second;
   // a Cox-Ross-Rubinstein tree, exercised early where that pays more
   const int n = kOptionSteps;
   const double dt = t / n, u = std::exp(kOptionVolatility * std::sqrt(dt)), d = 1 / u;
   const double disc = std::exp(-kOptionRate * dt), pu = (std::exp(kOptionRate * dt) - d) / (u - d);
   // the powers once (the same operands in the same order as a node's own: the same figures)
-  double up[kOptionSteps + 1], down[kOptionSteps + 1];
-  for (int j = 0; j <= n; ++j) up[j] = std::pow(u, j), down[j] = std::pow(d, j);
+  thread_local std::unordered_map<double, TreePowers> powers;
+  auto kept = powers.find(t);
+  if (kept == powers.end()) {
+    if (powers.size() >= 4096) powers.clear();
+    TreePowers p;
+    for (int j = 0; j <= n; ++j) p.up[j] = std::pow(u, j), p.down[j] = std::pow(d, j);
+    kept = powers.emplace(t, p).first;
+  }
+  const double* up = kept->second.up;
+  const double* down = kept->second.down;
   double value[kOptionSteps + 1];
   for (int j = 0; j <= n; ++j) value[j] = payoff(s * up[n - j] * down[j]);
   for (int step = n - 1; step >= 0; --step)
     for (int j = 0; j <= step; ++j)
       value[j] = std::max(disc * (pu * value[j] + (1 - pu) * value[j + 1]), payoff(s * up[step - j] * down[j]));
+  if (values.size() >= 1000000) values.clear();  // (some 40 MB)
+  values.emplace(inputs, static_cast<float>(value[0]));
   return static_cast<float>(value[0]);
 }
 
@@ -581,6 +684,7 @@ void QuoteMarket::DeriveHongKongWarrants() {
     const float value = std::max(0.001f, OptionValue(call, spot, w.strike, w.expiry, today_ - kDay + 57600) / ratio);
     closeAt_[w.index] = value;
     history_.erase(w.index);
+    days_.erase(w.index);
     live_[w.index] = Live{};  // the day its own walk caught up is traded again from its share
     InitLive(w.index);
     underlying_[w.index] = u->index;

@@ -77,13 +77,22 @@ float QuoteMarket::PastMinuteVolume(size_t merch) const {
     if (members_.count(merch)) return 0.f;  // an index's volume is its members'
     if (auto it = pastMinuteVolume_.find(merch); it != pastMinuteVolume_.end()) return it->second;
   }
-  const std::vector<SimBar> days = DayBars(merch, today_ - 1, 5);
+  uint32_t first = 0;
+  {
+    // the first of the five days before today
+    std::lock_guard<std::mutex> g(lock_);
+    const std::vector<SimBar>& all = Days(merch).bars;
+    auto end =
+        std::upper_bound(all.begin(), all.end(), today_ - 1, [](uint32_t t, const SimBar& b) { return t < b.time; });
+    if (end != all.begin()) first = std::prev(end, std::min<long>(5, end - all.begin()))->time;
+  }
   double volume = 0;
   size_t minutes = 0;
-  if (!days.empty()) {
-    // from the evening before the first of the days (a night session belongs to the day after it)
-    const uint32_t from = days.front().time - 6 * 3600;
-    for (const SimBar& b : MinuteBars(merch, today_, 100000))
+  if (first) {
+    // from the evening before the first of the days (a night session belongs to the day after it);
+    // volumes only, which need no trades of the days before
+    const uint32_t from = first - 6 * 3600;
+    for (const SimBar& b : Minutes(merch, today_, 100000, false))
       if (b.time > from) volume += b.volume, ++minutes;
   }
   const float average = minutes ? static_cast<float>(volume / static_cast<double>(minutes)) : 0.f;
@@ -175,6 +184,95 @@ std::vector<SimTick> QuoteMarket::LargeTrades(size_t merch) const {
   std::vector<SimTick> out;
   for (const SimTick& t : Ticks(merch))
     if (OrderClass(t.amount) <= 1) out.push_back(t);
+  return out;
+}
+
+std::vector<QuoteMarket::SimShortEvent> QuoteMarket::ShortTermEvents(size_t merch) const {
+  std::vector<SimShortEvent> out;
+  if (merch >= merchs_.size() || merchs_[merch].kind == SimKind::Index) return out;
+  const std::vector<SimTick> ticks = Ticks(merch);
+  size_t before = 0;  // the trades before the minute that ended five minutes before the trade
+  bool up = true, down = true;  // armed: a move makes an event, then again once it came back halfway
+  for (size_t k = 0; k < ticks.size(); ++k) {
+    const SimTick& t = ticks[k];
+    auto add = [&](uint8_t kind, bool sell, float change) {
+      SimShortEvent e;
+      e.time = t.time, e.price = t.price, e.volume = t.volume, e.kind = kind, e.sell = sell ? 1 : 0;
+      e.change = change, e.tick = k;
+      out.push_back(e);
+    };
+    if (t.amount >= kShortTermTrade)
+      add(0, t.direction == 1, 0.f);
+    else if (OrderClass(t.amount) == 0)
+      add(1, t.direction == 1, 0.f);
+    const uint32_t end = t.time >= 300 ? (t.time - 300) / 60 * 60 : 0;
+    while (before < k && ticks[before].time < end) ++before;
+    const float ref = before ? ticks[before - 1].price : ticks.front().price;
+    const float now = ref > 0 ? (t.price - ref) / ref * 100.f : 0.f;
+    if (now >= kRapidMove && up) add(2, false, now), up = false;
+    if (now <= -kRapidMove && down) add(2, true, now), down = false;
+    if (now < kRapidMove / 2) up = true;
+    if (now > -kRapidMove / 2) down = true;
+  }
+  return out;
+}
+
+void QuoteMarket::NoteBook(size_t i) {
+  Live& l = live_[i];
+  if (l.todayMinutes.empty() || merchs_[i].kind == SimKind::Index) return;
+  std::array<float, 2> sums{};
+  for (int k = 0; k < 5; ++k) sums[0] += l.quote.bid[k].volume, sums[1] += l.quote.ask[k].volume;
+  if (l.books.size() < l.todayMinutes.size()) l.books.resize(l.todayMinutes.size(), {-1.f, -1.f});
+  l.books[l.todayMinutes.size() - 1] = sums;
+}
+
+std::array<float, 2> QuoteMarket::CaughtUpBook(size_t i, uint32_t time) const {
+  const SimMerch& m = merchs_[i];
+  const uint32_t unit = LotOf(m, *FindMarket(m.market));
+  Rng rng{Hash(0x424B, i, time)};
+  std::array<float, 2> sums{};
+  for (int k = 0; k < 10; ++k) {
+    const float bid = static_cast<float>((1 + rng.Below(200)) * unit);
+    rng.Below(50);
+    const float ask = static_cast<float>((1 + rng.Below(200)) * unit);
+    rng.Below(50);
+    if (k < 5) sums[0] += bid, sums[1] += ask;
+  }
+  return sums;
+}
+
+std::vector<QuoteMarket::SimTrendIndex> QuoteMarket::TrendIndex(size_t merch) const {
+  std::vector<SimTrendIndex> out;
+  if (merch >= merchs_.size()) return out;
+  const float past = PastMinuteVolume(merch);
+  std::lock_guard<std::mutex> g(lock_);
+  const Live& l = live_[merch];
+  const bool book = merchs_[merch].kind != SimKind::Index;
+  double volume = 0;
+  for (size_t k = 0; k < l.todayMinutes.size(); ++k) {
+    const SimBar& b = l.todayMinutes[k];
+    volume += b.volume;
+    SimTrendIndex r;
+    r.time = b.time + 60;
+    if (past > 0.f) r.volumeRatio = static_cast<float>(volume / static_cast<double>(k + 1)) / past;
+    if (book) {
+      const std::array<float, 2> sums =
+          k < l.books.size() && l.books[k][0] >= 0.f ? l.books[k] : CaughtUpBook(merch, r.time);
+      r.bid = sums[0], r.ask = sums[1];
+    }
+    out.push_back(r);
+  }
+  return out;
+}
+
+std::vector<QuoteMarket::SimMinuteBS> QuoteMarket::MinuteBuySell(size_t merch) const {
+  std::vector<SimMinuteBS> out;
+  if (merch >= merchs_.size()) return out;
+  for (const SimTick& t : Ticks(merch)) {
+    const uint32_t end = t.time - t.time % 60 + 60;
+    if (out.empty() || out.back().time != end) out.push_back(SimMinuteBS{end, 0.f, 0.f});
+    (t.direction == 1 ? out.back().sell : out.back().buy) += t.volume;
+  }
   return out;
 }
 

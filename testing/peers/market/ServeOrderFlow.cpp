@@ -113,18 +113,60 @@ std::vector<const SimMerch*> QuoteServer::PeriodRanked(int sort, int period, boo
 
 std::string QuoteServer::ShortMonitorBody(const std::vector<std::pair<const SimMerch*, int>>& merchs) const {
   QuoteBody b;
-  const uint32_t now = market_->Now();
-  for (const auto& [m, wanted] : merchs) {
-    const int n = std::min(wanted, 3);
-    b.U16(m->market).Field(m->code, 10).U16(static_cast<uint16_t>(n));
-    for (int e = 0; e < n; ++e) {
-      const float price = market_->Quote(m->index).last;
-      b.U32(now - 60 * static_cast<uint32_t>(n - e)).F32(price).F32(PlugInFigure(m->index, e) * 1e4f);
-      b.U8(static_cast<uint8_t>(e % 2))
-          .U8(static_cast<uint8_t>(e % 3))
-          .F32(e == 2 ? PlugInFigure(m->index, 9) / 10.f : 0.f);
-    }
+  for (const auto& [m, count] : merchs) {
+    std::vector<QuoteMarket::SimShortEvent> events = market_->ShortTermEvents(m->index);
+    if (count >= 0 && events.size() > static_cast<size_t>(count)) events.erase(events.begin(), events.end() - count);
+    PutShortEvents(b, *m, events);
   }
+  return b.Str();
+}
+
+void QuoteServer::PutShortEvents(QuoteBody& b, const SimMerch& m, const std::vector<QuoteMarket::SimShortEvent>& events) {
+  b.U16(m.market).Field(m.code, 10).U16(static_cast<uint16_t>(std::min<size_t>(events.size(), 0xFFFF)));
+  for (size_t k = 0; k < events.size() && k < 0xFFFF; ++k) {
+    const QuoteMarket::SimShortEvent& e = events[k];
+    b.U32(e.time).F32(e.price).F32(e.volume).U8(e.sell).U8(e.kind).F32(e.change);
+  }
+}
+
+std::array<float, 7> QuoteServer::IndexFinanceOf(uint16_t market) const {
+  const QuoteMarket& mk = *market_;
+  std::array<float, 7> v{};
+  const SimMerch* general = market == 0 ? mk.Find(0, "000001") : market == 1000 ? mk.Find(1000, "399001") : nullptr;
+  if (!general) return v;
+  double shares = 0, floating = 0, value = 0, floatValue = 0, earnings = 0, assets = 0;
+  for (size_t m : mk.Members(general->index)) {
+    const SimFinance f = mk.Finance(m);
+    const SimQuote q = mk.Quote(m);
+    const double price = q.last > 0 ? q.last : q.prevClose;
+    const auto eps = f.slots.find(15);
+    shares += f.totalShares, floating += f.circulatingShares;
+    value += f.totalShares * price, floatValue += f.circulatingShares * price;
+    earnings += (eps != f.slots.end() ? eps->second : 0.f) * f.totalShares;
+    assets += f.netAssetsPerShare * f.totalShares;
+  }
+  v = {static_cast<float>(shares), static_cast<float>(floating), static_cast<float>(value),
+       static_cast<float>(floatValue), earnings > 0 ? static_cast<float>(value / earnings) : 0.f,
+       assets > 0 ? static_cast<float>(value / assets) : 0.f,
+       assets > 0 ? static_cast<float>(earnings / assets * 100) : 0.f};
+  return v;
+}
+
+std::string QuoteServer::MerchSeriesBody(bool trendIndex, uint16_t market, const std::string& code, size_t merch,
+                                         bool lastOnly) const {
+  QuoteBody records;
+  uint16_t n = 0;
+  if (merch < market_->Merchs().size() && trendIndex) {
+    std::vector<QuoteMarket::SimTrendIndex> all = market_->TrendIndex(merch);
+    if (lastOnly && all.size() > 1) all.erase(all.begin(), all.end() - 1);
+    for (const QuoteMarket::SimTrendIndex& r : all) records.U32(r.time).F32(r.volumeRatio).F32(r.bid).F32(r.ask), ++n;
+  } else if (merch < market_->Merchs().size()) {
+    std::vector<QuoteMarket::SimMinuteBS> all = market_->MinuteBuySell(merch);
+    if (lastOnly && all.size() > 1) all.erase(all.begin(), all.end() - 1);
+    for (const QuoteMarket::SimMinuteBS& r : all) records.U32(r.time).F32(r.buy).F32(r.sell), ++n;
+  }
+  QuoteBody b;
+  b.U16(market).Field(code, 10).U16(n).Zero(2).Bytes(records.Str());
   return b.Str();
 }
 
@@ -161,11 +203,6 @@ std::array<float, 6> QuoteServer::CapitalFlowOf(size_t merch) const {
   return v;
 }
 
-float QuoteServer::PlugInFigure(size_t merch, int k) {
-  const uint64_t h = (static_cast<uint64_t>(merch) + 1) * 0x9E3779B97F4A7C15ull;
-  return static_cast<float>((h >> (k % 40)) % 10000) / 100.f;
-}
-
 bool QuoteServer::AnswerOrderFlow(Answering& rq) {
   QuoteMarket& mk = rq.mk;
   const QuoteRequest& r = rq.r;
@@ -181,22 +218,21 @@ bool QuoteServer::AnswerOrderFlow(Answering& rq) {
       return true;
     }
     case 2001: {
+      // an index market's finance figures over its general index's members (market 0: 000001's,
+      // 1000: 399001's)
+      const uint16_t market = rq.in.U16();
       QuoteBody b;
-      b.Zero(2).U16(rq.in.U16());
-      for (int v = 0; v < 7; ++v) b.F32(1000.f * (v + 1));
+      b.Zero(2).U16(market);
+      for (float v : IndexFinanceOf(market)) b.F32(v);
       rq.Reply(2001, b.Str());
       return true;
     }
     case 2002: case 2010: {
+      // a merch's intraday indicator records or its minutes' active buying and selling, today's up to the clock
       const uint16_t market = rq.in.U16();
       const std::string code = rq.in.Text(10);
-      QuoteBody b;
-      b.U16(market).Field(code, 10).U16(3).Zero(2);
-      for (uint32_t k = 0; k < 3; ++k) {
-        b.U32(mk.Now() - 60 * (2 - k)).F32(1.5f + k).F32(100.f * k);
-        if (c == 2002) b.F32(200.f * k);
-      }
-      rq.Reply(c, b.Str());
+      const SimMerch* m = mk.Find(market, code);
+      rq.Reply(c, MerchSeriesBody(c == 2002, market, code, m ? m->index : SIZE_MAX, false));
       return true;
     }
     case 1035:
@@ -222,7 +258,7 @@ bool QuoteServer::AnswerOrderFlow(Answering& rq) {
     }
     case 1039: rq.Reply(1039, QuoteBody().U32(selectionState_.load()).Str()); return true;
     case 1040: {
-      // the short-term monitor: up to three events of each merch asked (u16 count, merch)
+      // the short-term monitor: the newest events of each merch asked (u16 count, merch)
       std::vector<std::pair<const SimMerch*, int>> asked;
       for (size_t at = 0; at + 14 <= r.body.size(); at += 14)
         if (const SimMerch* m = rq.MerchAt(r.body, at + 2, 10)) asked.emplace_back(m, Le16(r.body.data() + at));
@@ -230,7 +266,23 @@ bool QuoteServer::AnswerOrderFlow(Answering& rq) {
       return true;
     }
     case 1041:
-    case 1042: rq.Flag(c); return true;
+    case 1042: {
+      // the short-term monitor's push of a list of merchs (market, code, kind), or its removal (market, code)
+      {
+        std::lock_guard<std::mutex> g(state_);
+        std::set<size_t>& set = registry_[r.connection].shortTerm;
+        const size_t size = c == 1041 ? 14 : 12;
+        for (size_t at = 0; at + size <= r.body.size(); at += size)
+          if (const SimMerch* m = rq.MerchAt(r.body, at, 10)) {
+            if (c == 1041)
+              set.insert(m->index);
+            else
+              set.erase(m->index);
+          }
+      }
+      rq.Flag(c);
+      return true;
+    }
     case 1043: {
       // long and short money: the amounts bought and sold today, then their shares in percent
       const SimMerch* m = rq.MerchAt(r.body, 0, 10);

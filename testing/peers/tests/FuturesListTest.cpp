@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,80 @@ std::vector<std::string> ListedMonths(const QuoteMarket& m, uint16_t market, con
       codes.push_back(f->code);
   std::sort(codes.begin(), codes.end());
   return codes;
+}
+
+// The Hong Kong index contracts roll too: a market running past a month's expiry lists, on the next
+// trading day, the futures and option months that day names, the options at their strikes around
+// the index's previous close, each trading at the model's value from the index; a future whose code
+// (the class and the month letter) an expired one held is the one its code names.
+TEST(ContractMonths, TheHongKongIndexContractsRollIntoTheMonthsOfTheNextDay) {
+  constexpr uint32_t kDay = 86400;
+  struct Case {
+    uint32_t from, to;
+    std::vector<std::string> before, after;  // the futures listed
+  };
+  // clang-format off
+  const Case cases[] = {
+      // December 2026 expires on Wednesday the 30th: the December after is HSIZ again (June, listed
+      // while a December was the first month, trades on to its expiry)
+      {1798502400, 1798675200, {"HSIF", "HSIH", "HSIM", "HSIZ"}, {"HSIF", "HSIG", "HSIH", "HSIM", "HSIZ"}},
+      // January 2027 on Thursday the 28th
+      {1801008000, 1801180800, {"HSIF", "HSIG", "HSIH", "HSIZ"}, {"HSIG", "HSIH", "HSIM", "HSIZ"}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from);
+    QuoteMarket m(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {c.from, 14 * 3600});
+    m.AddOptionMarkets();  // as the quote server does
+    auto listed = [&](uint16_t market, peers::SimKind kind) {
+      std::vector<const peers::SimMerch*> v;
+      for (const peers::SimMerch* f : m.MerchsOf(market))
+        if (f->kind == kind && m.Listed(*f)) v.push_back(f);
+      return v;
+    };
+    auto codes = [&] {
+      std::vector<std::string> v;
+      for (const peers::SimMerch* f : listed(2009, peers::SimKind::Future)) v.push_back(f->code);
+      std::sort(v.begin(), v.end());
+      return v;
+    };
+    EXPECT_EQ(codes(), c.before);
+    m.RunTo(c.to + 10 * 3600 + 30 * 60);
+    ASSERT_EQ(m.Today(), c.to);
+    EXPECT_EQ(codes(), c.after);
+    const peers::SimMerch& index = *m.Find(2006, "HSI");
+    const peers::SimQuote spot = m.Quote(index.index);
+    time_t t = c.to;
+    tm g{};
+    gmtime_r(&t, &g);
+    const uint32_t date = static_cast<uint32_t>((g.tm_year + 1900) * 10000 + (g.tm_mon + 1) * 100 + g.tm_mday);
+    const QuoteMarket::HongKongMonths months = QuoteMarket::HongKongMonthsOf(date);
+    for (const peers::SimMerch* f : listed(2009, peers::SimKind::Future)) {
+      EXPECT_EQ(m.Find(2009, f->code), f) << f->code << ": its code names another contract";
+      EXPECT_GE(f->expiry, date) << f->code;
+      const peers::SimQuote q = m.Quote(f->index);
+      EXPECT_GT(q.volumeTotal, 0.f) << f->code << " has no trades";
+      EXPECT_NEAR(q.last, QuoteMarket::ForwardValue(spot.last, f->expiry, m.Now()), spot.last * 0.002) << f->code;
+    }
+    // each of the day's option months: a call and a put at eight strikes 200 apart around the close
+    const float center = std::round(spot.prevClose / 200.f) * 200.f;
+    const std::vector<const peers::SimMerch*> options = listed(2008, peers::SimKind::Option);
+    for (uint32_t expiry : {months.spot, months.next, months.december})
+      for (int k = 0; k < 8; ++k)
+        for (const char* kind : {"6", "7"}) {
+          const float strike = center + 200.f * static_cast<float>(k - 4);
+          const auto it = std::find_if(options.begin(), options.end(), [&](const peers::SimMerch* o) {
+            return o->expiry == expiry && o->strike == strike && o->optionKind == kind;
+          });
+          ASSERT_NE(it, options.end()) << expiry << " " << strike << " " << kind;
+          EXPECT_EQ(m.Find(2008, (*it)->code), *it);
+          const peers::SimQuote q = m.Quote((*it)->index);
+          const float value = QuoteMarket::OptionValue(*kind == '6', spot.last, strike, expiry, m.Now());
+          EXPECT_NEAR(q.last, value, std::max(0.05f, value * 0.02f)) << (*it)->code;
+          EXPECT_GT(q.ask[0].price, 0.f) << (*it)->code << " has no book";
+        }
+    for (const peers::SimMerch* o : options) EXPECT_GE(o->expiry, date) << o->code;
+  }
 }
 
 // A market that runs through a month's expiry lists the month that follows on the next trading

@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,180 @@ TEST(OrderFlow, TheServedRecordsAreTheFiguresAndTheMainForceTheLargeTradesPushed
   ASSERT_FALSE(client.Ask(1020, Key(s, 10)).empty());
   for (int step = 0; step < 200; ++step) server.StepMarket();
   ASSERT_FALSE(client.Ask(1043, Key(s, 10) + U16(0)).empty()) << "the next answer is the request's, no push before it";
+}
+
+// The short-term monitor's records are trades of the day: a big order an extra-large trade, a
+// rapid move a trade at which the price stands 1 % or more from the last trade before the minute
+// that ended five minutes before it, having come back within half of that since the last; the server answers the newest of them and pushes each
+// in the step whose trade makes it.
+TEST(OrderFlow, TheShortTermEventsAreTheDaysTradesAndArePushedInTheStepThatMakesThem) {
+  QuoteServer server(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, kMorning);
+  ASSERT_TRUE(server.Start());
+  QuoteMarket& m = server.Market();
+  // an A share that moves, a Hong Kong share of large lots, a warrant a tick moves by percents
+  const std::vector<std::pair<uint16_t, const char*>> merchs = {{1, "600001"}, {2002, "00001"}, {2004, "10003"}};
+  for (const auto& [market, code] : merchs) {
+    const SimMerch* s = m.Find(market, code);
+    ASSERT_NE(s, nullptr) << code;
+    SCOPED_TRACE(code);
+    const std::vector<SimTick> ticks = m.Ticks(s->index);
+    const std::vector<QuoteMarket::SimShortEvent> events = m.ShortTermEvents(s->index);
+    ASSERT_FALSE(events.empty());
+    size_t big = 0;
+    for (const SimTick& t : ticks) big += t.amount >= 50000.f && t.amount < 5e6f;
+    size_t bigEvents = 0, lastTick = 0;
+    for (const QuoteMarket::SimShortEvent& e : events) {
+      ASSERT_LT(e.tick, ticks.size());
+      const SimTick& t = ticks[e.tick];
+      EXPECT_GE(e.tick, lastTick) << "oldest first";
+      lastTick = e.tick;
+      EXPECT_EQ(e.time, t.time);
+      EXPECT_EQ(e.price, t.price);
+      EXPECT_EQ(e.volume, t.volume);
+      if (e.kind == 1) {
+        ++bigEvents;
+        EXPECT_GE(t.amount, 50000.f);
+        EXPECT_EQ(e.sell, t.direction == 1 ? 1 : 0);
+        continue;
+      }
+      ASSERT_EQ(e.kind, 2) << "no trade of five million yuan in this market";
+      // the price the move is measured from: the last trade before the minute five minutes back ended
+      const uint32_t end = (t.time - 300) / 60 * 60;
+      float from = ticks.front().price;
+      for (size_t k = 0; k < e.tick && ticks[k].time < end; ++k) from = ticks[k].price;
+      const float change = (t.price - from) / from * 100.f;
+      EXPECT_FLOAT_EQ(e.change, change);
+      EXPECT_GE(std::fabs(change), 1.f);
+      EXPECT_EQ(e.sell, change < 0 ? 1 : 0);
+    }
+    EXPECT_EQ(bigEvents, big) << "every extra-large trade is a big order";
+  }
+
+  // the answer (1040): the newest `count` of each merch asked
+  Client client(server.Port());
+  const SimMerch& a = *m.Find(1, "600001");
+  const SimMerch& h = *m.Find(2002, "00001");
+  const std::string answer = client.Ask(1040, U16(10) + Key(a, 10) + U16(10) + Key(h, 10));
+  size_t at = 0;
+  for (const SimMerch* s : {&a, &h}) {
+    SCOPED_TRACE(s->code);
+    std::vector<QuoteMarket::SimShortEvent> events = m.ShortTermEvents(s->index);
+    if (events.size() > 10) events.erase(events.begin(), events.end() - 10);
+    ASSERT_GE(answer.size(), at + 14);
+    EXPECT_EQ(answer.substr(at, 12), Key(*s, 10));
+    ASSERT_EQ(static_cast<uint8_t>(answer[at + 12]) | static_cast<uint8_t>(answer[at + 13]) << 8, events.size());
+    at += 14;
+    for (const QuoteMarket::SimShortEvent& e : events) {
+      EXPECT_EQ(U32(answer, at), e.time);
+      EXPECT_FLOAT_EQ(F32(answer, at + 4), e.price);
+      EXPECT_FLOAT_EQ(F32(answer, at + 8), e.volume);
+      EXPECT_EQ(answer[at + 12], static_cast<char>(e.sell));
+      EXPECT_EQ(answer[at + 13], static_cast<char>(e.kind));
+      EXPECT_FLOAT_EQ(F32(answer, at + 14), e.change);
+      at += 18;
+    }
+  }
+  EXPECT_EQ(at, answer.size());
+
+  // registered (1041), the step's new events come pushed (1039); removed (1042), no more
+  ASSERT_FALSE(client.Ask(1041, Key(h, 10) + U16(2)).empty());
+  std::string push;
+  uint16_t command = 0;
+  size_t before = 0;
+  for (int step = 0; step < 3000 && push.empty(); ++step) {
+    before = m.ShortTermEvents(h.index).size();
+    server.StepMarket();
+    if (m.ShortTermEvents(h.index).size() == before) continue;
+    ASSERT_TRUE(client.Read(command, push)) << "no push of the event";
+    EXPECT_EQ(command, 1039);
+  }
+  const std::vector<QuoteMarket::SimShortEvent> now = m.ShortTermEvents(h.index);
+  ASSERT_GT(now.size(), before);
+  ASSERT_EQ(push.size(), 14u + 18u * (now.size() - before));
+  EXPECT_EQ(push.substr(0, 12), Key(h, 10));
+  EXPECT_EQ(U32(push, 14), m.Now());
+  EXPECT_EQ(U32(push, 14), now[before].time);
+  EXPECT_FLOAT_EQ(F32(push, 18), now[before].price);
+  ASSERT_FALSE(client.Ask(1042, Key(h, 10)).empty());
+  for (int step = 0; step < 200; ++step) server.StepMarket();
+  ASSERT_FALSE(client.Ask(1043, Key(h, 10) + U16(0)).empty()) << "the next answer is the request's, no push before it";
+}
+
+// The minutes' indicators are made from their trades and books: a minute's active buying and
+// selling its trades at the ask and at the bid, its volume ratio the quote's as it ended, its five
+// levels a side those of the book it ended on; an index market's finance figures its members'.
+TEST(OrderFlow, TheMinutesIndicatorsAreTheirTradesAndBooksAndTheIndexFinanceItsMembers) {
+  QuoteServer server(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, kMorning);
+  ASSERT_TRUE(server.Start());
+  QuoteMarket& m = server.Market();
+  const SimMerch& s = *m.Find(1, "600007");
+  auto sums = [&] {
+    const peers::SimQuote q = m.Quote(s.index);
+    std::array<float, 2> v{};
+    for (int k = 0; k < 5; ++k) v[0] += q.bid[k].volume, v[1] += q.ask[k].volume;
+    return v;
+  };
+  // the book a minute traded live ended on
+  std::array<float, 2> ended{};
+  uint32_t endedAt = 0;
+  for (int step = 0; step < 60 && !endedAt; ++step) {
+    const uint32_t before = m.Now();
+    const std::array<float, 2> book = sums();
+    server.StepMarket();
+    if (before % 60 >= 57 && m.Now() % 60 < 3 && m.Now() / 60 > before / 60) ended = book, endedAt = before - before % 60 + 60;
+  }
+  ASSERT_NE(endedAt, 0u);
+  const std::vector<peers::SimBar> bars = m.TodayMinuteBars(s.index);
+  const std::vector<QuoteMarket::SimTrendIndex> trend = m.TrendIndex(s.index);
+  const std::vector<QuoteMarket::SimMinuteBS> bs = m.MinuteBuySell(s.index);
+  ASSERT_EQ(trend.size(), bars.size());
+  ASSERT_EQ(bs.size(), bars.size()) << "a stock trades every minute";
+  std::map<uint32_t, std::array<double, 2>> sides;
+  for (const SimTick& t : m.Ticks(s.index)) sides[t.time / 60 * 60 + 60][t.direction == 1 ? 1 : 0] += t.volume;
+  for (size_t k = 0; k < bars.size(); ++k) {
+    SCOPED_TRACE(bars[k].time);
+    EXPECT_EQ(trend[k].time, bars[k].time);
+    EXPECT_EQ(bs[k].time, bars[k].time);
+    EXPECT_NEAR(bs[k].buy + bs[k].sell, bars[k].volume, 1e-3);
+    EXPECT_FLOAT_EQ(bs[k].sell, static_cast<float>(sides[bars[k].time][1]));
+    EXPECT_GT(trend[k].bid, 0.f);
+    EXPECT_GT(trend[k].ask, 0.f);
+    if (bars[k].time == endedAt) {
+      EXPECT_EQ(trend[k].bid, ended[0]) << "the book the minute ended on";
+      EXPECT_EQ(trend[k].ask, ended[1]);
+    }
+  }
+  EXPECT_FLOAT_EQ(trend.back().volumeRatio, m.Quote(s.index).volumeRatio);
+  EXPECT_EQ(trend.back().bid, sums()[0]) << "the minute in progress: the book now";
+
+  // served (2002, 2010): the same records
+  Client client(server.Port());
+  const std::string indicators = client.Ask(2002, Key(s, 10)), buySell = client.Ask(2010, Key(s, 10));
+  ASSERT_EQ(indicators.size(), 16u + 16u * trend.size());
+  ASSERT_EQ(buySell.size(), 16u + 12u * bs.size());
+  for (size_t k = 0; k < trend.size(); ++k) {
+    EXPECT_EQ(U32(indicators, 16 + 16 * k), trend[k].time);
+    EXPECT_FLOAT_EQ(F32(indicators, 20 + 16 * k), trend[k].volumeRatio);
+    EXPECT_FLOAT_EQ(F32(indicators, 28 + 16 * k), trend[k].ask);
+    EXPECT_FLOAT_EQ(F32(buySell, 20 + 12 * k), bs[k].buy);
+  }
+
+  // an index market's finance (2001): its general index's members
+  const std::string finance = client.Ask(2001, U16(0));
+  ASSERT_EQ(finance.size(), 32u);
+  double shares = 0, floatValue = 0, earnings = 0;
+  for (size_t member : m.Members(m.Find(0, "000001")->index)) {
+    const peers::SimFinance f = m.Finance(member);
+    shares += f.totalShares;
+    floatValue += f.circulatingShares * m.Quote(member).last;
+    earnings += f.slots.at(15) * f.totalShares;
+  }
+  ASSERT_GT(shares, 0);
+  EXPECT_NEAR(F32(finance, 4), shares, shares * 1e-6);
+  EXPECT_NEAR(F32(finance, 16), floatValue, floatValue * 1e-6);
+  EXPECT_NEAR(F32(finance, 20), F32(finance, 12) / earnings, 1e-3) << "the average P/E: value over earnings";
+  EXPECT_GT(F32(finance, 20), 5.f);
+  EXPECT_LT(F32(finance, 20), 30.f);
 }
 
 }  // namespace

@@ -43,4 +43,33 @@ OrderFlow OrderFlowOf(const QuoteMarket& market, size_t merch, uint32_t at) {
   return f;
 }
 
+std::vector<ShortTermEvent> ShortTermEventsOf(const QuoteMarket& market, size_t merch, uint32_t at) {
+  std::vector<ShortTermEvent> out;
+  if (merch >= market.Merchs().size() || market.Merchs()[merch].kind == peers::SimKind::Index) return out;
+  const std::vector<TradeRow> trades = Trades(market, merch, at);
+  bool rise = true, fall = true;  // a move may be told
+  size_t earlier = 0;              // the trades before the minute that ended five minutes ago
+  for (size_t k = 0; k < trades.size(); ++k) {
+    const TradeRow& t = trades[k];
+    ShortTermEvent e;
+    e.time = t.time, e.price = t.price, e.volume = t.volume;
+    if (t.amount >= kShortTermTrade || OrderClassOf(t.amount) == 0) {
+      e.kind = t.amount >= kShortTermTrade ? 0 : 1;
+      e.sold = t.side < 0;
+      out.push_back(e);
+    }
+    // the last trade before the minute that ended five minutes ago
+    const uint32_t ended = (t.time - 300) / 60 * 60;
+    while (earlier < k && trades[earlier].time < ended) ++earlier;
+    const double from = earlier ? trades[earlier - 1].price : trades.front().price;
+    const double move = from > 0 ? (t.price - from) / from * 100 : 0;
+    e.kind = 2, e.change = move;
+    if (move >= kRapidMovePercent && rise) e.sold = false, out.push_back(e), rise = false;
+    if (move <= -kRapidMovePercent && fall) e.sold = true, out.push_back(e), fall = false;
+    if (move < kRapidMovePercent / 2) rise = true;
+    if (move > -kRapidMovePercent / 2) fall = true;
+  }
+  return out;
+}
+
 }  // namespace truth

@@ -262,3 +262,35 @@ TEST(TickChart, ItsAverageIsThePlainMeanOfTheTradePrices) {
 }
 
 }  // namespace
+
+namespace {
+
+// The short-term events are the day's trades: the market's records, each an extra-large trade or a
+// five-minute move of 1 %, and a moment before holds the events made before it.
+TEST(ShortTerm, TheEventsAreTheDaysBigTradesAndRapidMoves) {
+  QuoteMarket market(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {kToday, 37800});
+  for (auto [id, code] : {std::pair<uint16_t, const char*>{1, "600001"}, {2002, "00001"}, {2004, "10003"}}) {
+    SCOPED_TRACE(code);
+    const size_t merch = IndexOf(market, id, code);
+    const std::vector<truth::ShortTermEvent> events = truth::ShortTermEventsOf(market, merch);
+    const std::vector<QuoteMarket::SimShortEvent> served = market.ShortTermEvents(merch);
+    ASSERT_FALSE(events.empty());
+    ASSERT_EQ(events.size(), served.size());
+    for (size_t k = 0; k < events.size(); ++k) {
+      EXPECT_EQ(events[k].time, served[k].time) << k;
+      EXPECT_EQ(events[k].price, served[k].price) << k;
+      EXPECT_EQ(events[k].volume, served[k].volume) << k;
+      EXPECT_EQ(events[k].kind, served[k].kind) << k;
+      EXPECT_EQ(events[k].sold, served[k].sell != 0) << k;
+      EXPECT_NEAR(events[k].change, served[k].change, 1e-4) << k;
+      if (events[k].kind == 2) EXPECT_GE(std::fabs(events[k].change), truth::kRapidMovePercent) << k;
+    }
+    const uint32_t before = kToday + 36000;
+    size_t earlier = 0;
+    for (const truth::ShortTermEvent& e : events) earlier += e.time < before;
+    EXPECT_EQ(truth::ShortTermEventsOf(market, merch, before).size(), earlier);
+  }
+  EXPECT_TRUE(truth::ShortTermEventsOf(market, IndexOf(market, 0, "000001")).empty()) << "an index places no orders";
+}
+
+}  // namespace
