@@ -642,6 +642,24 @@ class PriceMarketTest : public PriceTest {
     ASSERT_NE(m, nullptr);
     for (int i = 0; i < 5000 && m_pServer->Market().Ticks(m->index).size() < n; ++i) m_pServer->StepMarket();
   }
+  // The market's fourth share, traded 12 times, in a panel of iWidth x iHeight once its quote
+  // (and with bFinance its finance) has arrived; m_iShare is its place in the market.
+  CIoViewPrice* ShowTradedShare(int iWidth, int iHeight, bool bFinance) {
+    const std::string code = Code(kShares, 3);
+    Trade(code.c_str(), kShares, 12);
+    CMerch* m = Find(kShares, code);
+    if (!m) return nullptr;
+    CIoViewPrice& p = Panel(iWidth, iHeight);
+    p.OnVDataMerchChanged(kShares, m->m_StrMerchCode, m);
+    p.RequestViewData();
+    m_iShare = m_pServer->Market().Find(kShares, code)->index;
+    const peers::SimQuote q = m_pServer->Market().Quote(m_iShare);
+    if (!PumpUntil([&] { return m->m_pRealtimePrice && m->m_pRealtimePrice->m_fVolumeTotal == q.volumeTotal; }))
+      return nullptr;
+    if (bFinance && !PumpUntil([&] { return m->m_pFinanceDataNew != nullptr; })) return nullptr;
+    p.OnVDataRealtimePriceUpdate(m);
+    return &p;
+  }
   void Save(const char* name) {
     Pump();
     m_pPanel->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -656,24 +674,25 @@ class PriceMarketTest : public PriceTest {
 
   std::unique_ptr<peers::QuoteServer> m_pServer;
   std::unique_ptr<calchubtest::CFrameStandIn> m_pFrame;
+  size_t m_iShare = 0;
 };
 
 TEST_F(PriceMarketTest, AStockPanelFromTheSimulatedMarket) {
-  const std::string code = Code(kShares, 3);
-  Trade(code.c_str(), kShares, 12);
-  CMerch* m = Find(kShares, code);
-  ASSERT_NE(m, nullptr);
-  CIoViewPrice& p = Panel(300, 540);
-  p.OnVDataMerchChanged(kShares, m->m_StrMerchCode, m);
-  p.RequestViewData();
-  const peers::SimQuote q = m_pServer->Market().Quote(m_pServer->Market().Find(kShares, code)->index);
-  ASSERT_TRUE(PumpUntil([&] { return m->m_pRealtimePrice && m->m_pRealtimePrice->m_fVolumeTotal == q.volumeTotal; }));
-  ASSERT_TRUE(PumpUntil([&] { return m->m_pFinanceDataNew != nullptr; }));
-  p.OnVDataRealtimePriceUpdate(m);
-  EXPECT_EQ(p.GetGrid().GetRowCount(), 19);
-  EXPECT_EQ(Cell(p, 11, 1), Float2SymbolString(q.last, q.prevClose, 2, 0, 1));
-  EXPECT_EQ(Cell(p, 14, 1), Float2String(q.volumeTotal, 0, 1, 1));
+  qtest::TextRecording recording;
+  CIoViewPrice* panel = ShowTradedShare(300, 540, true);
+  ASSERT_NE(panel, nullptr);
+  const peers::SimQuote q = m_pServer->Market().Quote(m_iShare);
+  EXPECT_EQ(panel->GetGrid().GetRowCount(), 19);
   Save("price-stock");
+  // as the panel draws them, read from its window: the last price's mark against the previous
+  // close drawn as its colour
+  const qtest::ScreenText shown = qtest::ReadScreenText(m_Top.m_hWnd);
+  const qtest::T_ScreenItem* last = shown.ItemRightOf("现价");
+  ASSERT_NE(last, nullptr) << shown.Dump();
+  const CString marked = Float2SymbolString(q.last, q.prevClose, 2, 0, 1);
+  EXPECT_EQ(last->text, qtstr::ToUtf8(marked.Mid(1))) << shown.Dump();
+  EXPECT_EQ(last->color, panel->GetIoViewColor(marked[0] == u'+' ? ESCRise : marked[0] == u'-' ? ESCFall : ESCKeep));
+  EXPECT_EQ(shown.RightOf("总量").value_or(""), qtstr::ToUtf8(Float2String(q.volumeTotal, 0, 1, 1))) << shown.Dump();
 }
 
 // What the panel shows, read from its window as a user reads it, against the market's own
@@ -696,17 +715,8 @@ std::vector<std::string> PanelDifferences(const qtest::ScreenText& shown, const 
 
 TEST_F(PriceMarketTest, ThePanelShowsTheMarketsFiguresAndAWrongOneIsSeen) {
   qtest::TextRecording recording;
-  const std::string code = Code(kShares, 3);
-  Trade(code.c_str(), kShares, 12);
-  CMerch* m = Find(kShares, code);
-  ASSERT_NE(m, nullptr);
-  CIoViewPrice& p = Panel(300, 540);
-  p.OnVDataMerchChanged(kShares, m->m_StrMerchCode, m);
-  p.RequestViewData();
-  const size_t index = m_pServer->Market().Find(kShares, code)->index;
-  const peers::SimQuote q = m_pServer->Market().Quote(index);
-  ASSERT_TRUE(PumpUntil([&] { return m->m_pRealtimePrice && m->m_pRealtimePrice->m_fVolumeTotal == q.volumeTotal; }));
-  p.OnVDataRealtimePriceUpdate(m);
+  ASSERT_NE(ShowTradedShare(300, 540, false), nullptr);
+  const size_t index = m_iShare;
   m_Top.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   Pump();
   const qtest::ScreenText shown = qtest::ReadScreenText(m_Top.m_hWnd);
@@ -781,17 +791,9 @@ TEST_F(PriceMarketTest, TheHongKongAndFuturesPanelsShowTheirTurnoverAndBookFigur
 // The default page gives the panel a narrow, short pane: every figure keeps
 // its sign, every label its text and every row its place.
 TEST_F(PriceMarketTest, ANarrowShortPaneShowsTheWholePanel) {
-  const std::string code = Code(kShares, 3);
-  Trade(code.c_str(), kShares, 12);
-  CMerch* m = Find(kShares, code);
-  ASSERT_NE(m, nullptr);
-  CIoViewPrice& p = Panel(215, 400);
-  p.OnVDataMerchChanged(kShares, m->m_StrMerchCode, m);
-  p.RequestViewData();
-  const peers::SimQuote q = m_pServer->Market().Quote(m_pServer->Market().Find(kShares, code)->index);
-  ASSERT_TRUE(PumpUntil([&] { return m->m_pRealtimePrice && m->m_pRealtimePrice->m_fVolumeTotal == q.volumeTotal; }));
-  ASSERT_TRUE(PumpUntil([&] { return m->m_pFinanceDataNew != nullptr; }));
-  p.OnVDataRealtimePriceUpdate(m);
+  CIoViewPrice* shown = ShowTradedShare(215, 400, true);
+  ASSERT_NE(shown, nullptr);
+  CIoViewPrice& p = *shown;
   CGridCtrl& g = p.GetGrid();
   CRect client, grid;
   p.GetClientRect(&client);
