@@ -1,0 +1,46 @@
+#include "LocalDateCursor.h"
+
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+bool LocalTm(int64_t t, struct tm& out) {
+  const time_t tt = static_cast<time_t>(t);
+  if (localtime_r(&tt, &out)) return true;
+  std::memset(&out, 0, sizeof out);
+  return false;
+}
+
+bool SameDate(const struct tm& a, const struct tm& b) {
+  return a.tm_year == b.tm_year && a.tm_mon == b.tm_mon && a.tm_mday == b.tm_mday;
+}
+
+}  // namespace
+
+CLocalDateCursor::T_Date CLocalDateCursor::At(int64_t t) {
+  if (t >= m_iDayStart && t < m_iDayEnd) return m_date;
+  struct tm lt;
+  const bool ok = LocalTm(t, lt);
+  m_date = {lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday};
+  m_iDayStart = m_iDayEnd = 0;
+  if (!ok) return m_date;
+  // the day's first and the next day's first second, kept only for a day of
+  // one offset from UTC all through (a day the clocks change is converted
+  // time by time)
+  struct tm first = lt, next = lt;
+  first.tm_hour = first.tm_min = first.tm_sec = 0;
+  first.tm_isdst = -1;
+  next.tm_hour = next.tm_min = next.tm_sec = 0;
+  next.tm_mday += 1;
+  next.tm_isdst = -1;
+  const time_t start = mktime(&first), end = mktime(&next);
+  if (start == time_t(-1) || end == time_t(-1) || end - start != 86400 || !(start <= t && t < end)) return m_date;
+  struct tm a, b;
+  if (!LocalTm(start, a) || !LocalTm(end - 1, b)) return m_date;
+  if (!SameDate(a, lt) || !SameDate(b, lt) || a.tm_gmtoff != lt.tm_gmtoff || b.tm_gmtoff != lt.tm_gmtoff)
+    return m_date;
+  m_iDayStart = start;
+  m_iDayEnd = end;
+  return m_date;
+}
