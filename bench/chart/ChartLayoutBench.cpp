@@ -11,6 +11,7 @@
 #include "AfxTime.h"
 #include "ChartDrawer.h"
 #include "ChartRegion.h"
+#include "ChartRegionData.h"
 #include "GoldenImage.h"
 #include "LocalDateCursor.h"
 #include "NodeSequence.h"
@@ -42,6 +43,13 @@ class FixedViewParam : public CChartRegionViewParam {
   CChartRegion* m_pAxisMain = nullptr;
   const CNodeSequence* m_pShown = nullptr;
   CDC* m_pMeasureDC = nullptr;
+  // the view's chart data: its own Y range stands, the preparation leaves it
+  IChartRegionData m_Data;
+  _IChartBrige GetChartBrige() override {
+    _IChartBrige b;
+    if (m_pAxisMain) b.pChartRegionData = &m_Data;
+    return b;
+  }
   void GetXAxisDivide(CChartRegion* pRegion, CArray<CAxisNode>& aNodes, CArray<CAxisDivide>& aDivides) override {
     if (!m_pAxisMain || !m_pShown) return;
     if (pRegion != m_pAxisMain) {
