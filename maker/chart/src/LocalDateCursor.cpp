@@ -25,20 +25,14 @@ CLocalDateCursor::T_Date CLocalDateCursor::At(int64_t t) {
   m_date = {lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday};
   m_iDayStart = m_iDayEnd = 0;
   if (!ok) return m_date;
-  // the day's first and the next day's first second, kept only for a day of
-  // one offset from UTC all through (a day the clocks change is converted
-  // time by time)
-  struct tm first = lt, next = lt;
-  first.tm_hour = first.tm_min = first.tm_sec = 0;
-  first.tm_isdst = -1;
-  next.tm_hour = next.tm_min = next.tm_sec = 0;
-  next.tm_mday += 1;
-  next.tm_isdst = -1;
-  const time_t start = mktime(&first), end = mktime(&next);
-  if (start == time_t(-1) || end == time_t(-1) || end - start != 86400 || !(start <= t && t < end)) return m_date;
+  // the day's first second and the next day's, kept only for a day of one
+  // offset from UTC all through (a day the clocks change is converted time by
+  // time); worked out from the fields, not by mktime, which reads the zone again
+  const int64_t start = t - (int64_t(lt.tm_hour) * 3600 + lt.tm_min * 60 + lt.tm_sec), end = start + 86400;
   struct tm a, b;
   if (!LocalTm(start, a) || !LocalTm(end - 1, b)) return m_date;
-  if (!SameDate(a, lt) || !SameDate(b, lt) || a.tm_gmtoff != lt.tm_gmtoff || b.tm_gmtoff != lt.tm_gmtoff)
+  if (!SameDate(a, lt) || !SameDate(b, lt) || a.tm_gmtoff != lt.tm_gmtoff || b.tm_gmtoff != lt.tm_gmtoff ||
+      a.tm_hour != 0 || a.tm_min != 0 || a.tm_sec != 0 || b.tm_hour != 23 || b.tm_min != 59 || b.tm_sec != 59)
     return m_date;
   m_iDayStart = start;
   m_iDayEnd = end;
