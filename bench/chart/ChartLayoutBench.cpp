@@ -443,6 +443,8 @@ void BM_FullRepaint(benchmark::State& state) {
   state.counters["prepare"] = parts[1] / baseParts[1];
   state.counters["draw"] = parts[2] / baseParts[2];
   state.counters["prepare_share"] = parts[1] / seconds;
+  const char* names[] = {"yrange_ms", "prepare_ms", "draw_ms"};
+  for (int p = 0; p < 3; ++p) state.counters[names[p]] = 1000 * parts[p] / double(state.iterations());
 }
 BENCHMARK(BM_FullRepaint)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
