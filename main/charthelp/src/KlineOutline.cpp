@@ -1,6 +1,6 @@
 #include "KlineOutline.h"
-#include "KLineChanges.h"
 
+#include "KLineChanges.h"
 #include "Resources.h"
 #include "WindowInput.h"
 
