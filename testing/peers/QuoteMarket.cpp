@@ -347,8 +347,17 @@ std::vector<const SimMerch*> QuoteMarket::Ranked(std::vector<const SimMerch*> v,
       case 3: return q.last;
       case 4: return q.avg;
       case 6: return q.volumeCur;
-      case 7: return q.bid[0].price;
-      case 8: return q.ask[0].price;
+      case 7:
+      case 8:
+      case 17: {
+        SimQuote book = q;
+        BookBeforeOpenLocked(m->index, book);
+        if (sortType != 17) return (sortType == 7 ? book.bid : book.ask)[0].price;
+        // the order imbalance of the five best levels
+        double b = 0, a = 0;
+        for (int i = 0; i < 5; ++i) b += book.bid[i].volume, a += book.ask[i].volume;
+        return b + a > 0 ? (b - a) / (b + a) : 0.0;
+      }
       case 9: return q.volumeTotal;
       case 10: return q.open;
       case 11: return q.prevClose;
@@ -356,12 +365,6 @@ std::vector<const SimMerch*> QuoteMarket::Ranked(std::vector<const SimMerch*> v,
       case 13: return q.low;
       case 14: return q.amount;
       case 15: return q.prevClose > 0 && q.high > 0 && q.low > 0 ? (q.high - q.low) / q.prevClose : 0.0;
-      case 17: {
-        // the order imbalance of the five best levels
-        double b = 0, a = 0;
-        for (int i = 0; i < 5; ++i) b += q.bid[i].volume, a += q.ask[i].volume;
-        return b + a > 0 ? (b - a) / (b + a) : 0.0;
-      }
       case 24: return q.prevSettle;
       case 25: return q.hold;
       case 29: return q.pe;
