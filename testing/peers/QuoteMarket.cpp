@@ -187,6 +187,7 @@ void QuoteMarket::BuildExchange() {
   named(0, "000300", "东南三百", SimKind::Index, 3600.f);
   run(1, "%06d", 600000, 60, SimKind::Stock, 2, 4.f, 40.f, 0);
   run(2, "%06d", 900901, 12, SimKind::Stock, 3, 0.3f, 1.5f, 13, "B");
+  for (size_t k = merchs_.size() - 12; k < merchs_.size(); ++k) merchs_[k].currency = "USD";
   run(3, "%06d", 688001, 16, SimKind::Stock, 2, 20.f, 120.f, 29);
   run(4, "%06d", 510050, 10, SimKind::Stock, 3, 0.8f, 4.f, 41, "基金");
   run(5, "%06d", 10107, 10, SimKind::Stock, 3, 95.f, 10.f, 53, "债");
@@ -196,6 +197,7 @@ void QuoteMarket::BuildExchange() {
   named(1000, "399102", "南岸创综", SimKind::Index, 2200.f);
   run(1001, "%06d", 1, 60, SimKind::Stock, 2, 3.f, 30.f, 37);
   run(1002, "%06d", 200011, 12, SimKind::Stock, 2, 2.f, 10.f, 63, "B");
+  for (size_t k = merchs_.size() - 12; k < merchs_.size(); ++k) merchs_[k].currency = "HKD";
   run(1004, "%06d", 2001, 20, SimKind::Stock, 2, 5.f, 40.f, 71);
   run(1006, "%06d", 100213, 10, SimKind::Stock, 3, 95.f, 10.f, 83, "债");
   run(1008, "%06d", 300001, 20, SimKind::Stock, 2, 8.f, 60.f, 91);

@@ -446,6 +446,12 @@ class QuoteMarket {
   };
   std::vector<SimAHPair> AHPairs() const { return ahPairs_; }
   const SimMerch* RateMerch() const;
+  // The yuan one unit of a trading currency is worth at the market's rate: a Hong Kong dollar one
+  // over CNYHKD's last (its close before it trades; none in the small layout: 1/1.1), a US dollar
+  // kYuanPerDollar, the yuan (an empty currency) 1. The exchange layout's B shares trade in dollars
+  // (东湾B股, market 2) and in Hong Kong dollars (南岸B股, 1002); their merchs name the currency.
+  static constexpr double kYuanPerDollar = 7.1;
+  double YuanPer(const std::string& currency) const;
 
   // The members of an index (empty for other merchs): its price follows their prices weighted by
   // their market value at the previous close, its volume and amount are theirs summed.
