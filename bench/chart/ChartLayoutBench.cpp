@@ -299,6 +299,8 @@ struct Repaint {
     for (int c = 0; c < 4; ++c)
       for (const CNodeData& d : chart.nodes[c].GetNodes()) bars[c].push_back(d);
   }
+  // the seconds of the last repaint's parts: filling, the Y range, drawing
+  double parts[3] = {};
   double Seconds() {
     const auto t0 = std::chrono::steady_clock::now();
     const int n = int(bars[0].size());
@@ -316,14 +318,20 @@ struct Repaint {
       chart.nodes[c].RemoveAll();
       for (const CNodeData& d : bars[c]) chart.nodes[c].Add(d);
     }
+    const auto t1 = std::chrono::steady_clock::now();
     chart.main->CalcYRange();
+    const auto t2 = std::chrono::steady_clock::now();
     CChartDrawer candles(nullptr, CChartDrawer::EKDSNormal), lines(nullptr, CChartDrawer::EKDSClose);
     CIndexDrawer sticks(nullptr, EIDSColorStick, 0, -1, 0, 0);
     candles.DrawNodes(&canvas.dc, *chart.curves[0]);
     lines.DrawNodes(&canvas.dc, *chart.curves[1]);
     lines.DrawNodes(&canvas.dc, *chart.curves[2]);
     sticks.DrawNodes(&canvas.dc, *chart.curves[3]);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const auto t3 = std::chrono::steady_clock::now();
+    parts[0] = std::chrono::duration<double>(t1 - t0).count();
+    parts[1] = std::chrono::duration<double>(t2 - t1).count();
+    parts[2] = std::chrono::duration<double>(t3 - t2).count();
+    return std::chrono::duration<double>(t3 - t0).count();
   }
 };
 
@@ -331,14 +339,20 @@ struct Repaint {
 // the two in turns (the goal: within 1.3 at 20,000 and 2 at 200,000).
 void BM_FullRepaint(benchmark::State& state) {
   Repaint base(kBars), chart(int(state.range(0)));
-  double seconds = 0, baseSeconds = 0;
+  double seconds = 0, baseSeconds = 0, parts[3] = {}, baseParts[3] = {};
   for (auto _ : state) {
     baseSeconds += base.Seconds();
     seconds += chart.Seconds();
+    for (int p = 0; p < 3; ++p) parts[p] += chart.parts[p], baseParts[p] += base.parts[p];
   }
   state.counters["ms"] = 1000 * seconds / double(state.iterations());
   state.counters["base_ms"] = 1000 * baseSeconds / double(state.iterations());
   state.counters["vs_2000"] = seconds / baseSeconds;
+  // each part's ratio to the same part at 2,000 bars: filling, the Y range, drawing
+  state.counters["fill"] = parts[0] / baseParts[0];
+  state.counters["yrange"] = parts[1] / baseParts[1];
+  state.counters["draw"] = parts[2] / baseParts[2];
+  state.counters["fill_share"] = parts[0] / seconds;
 }
 BENCHMARK(BM_FullRepaint)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -212,6 +212,21 @@ void BM_WeightKLine(benchmark::State& state) {
   });
   state.counters["vs_copy"] = copyPerCall / perCall;
   state.counters["vs_goal"] = (KDayBars / perCall) / 100e6;
+  // the dependent float steps the adjustment takes: each of a bar's five prices and its volume goes through
+  // every record it crosses, one rounding each (a bar of the values of the one before is copied, no step)
+  double steps = 0;
+  for (INT_PTR k = 0; k < in.GetSize(); ++k) {
+    if (k > 0 && std::memcmp(&in[k].m_fPriceOpen, &in[k - 1].m_fPriceOpen, 28) == 0) continue;
+    const unsigned day = (unsigned)in[k].m_TimeCurrent.GetTime() / 86400u;
+    int crossed = 0;
+    for (INT_PTR r = 0; r < records.GetSize(); ++r) {
+      const unsigned rd = (unsigned)records[r].m_Time.GetTime() / 86400u;
+      crossed += forward ? (rd > day) : (rd <= day);
+    }
+    steps += 6.0 * crossed;
+  }
+  state.counters["steps_per_bar"] = steps / double(KDayBars);
+  state.counters["steps_per_ns"] = steps / perCall * 1e-9;
 }
 BENCHMARK(BM_WeightKLine)->ArgNames({"forward", "walking"})->ArgsProduct({{1, 0}, {0, 1}})->Unit(benchmark::kMicrosecond);
 

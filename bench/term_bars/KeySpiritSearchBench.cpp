@@ -105,12 +105,16 @@ BENCHMARK(BM_SpiritTyping)->Arg(30000)->Arg(300000)->Unit(benchmark::kMillisecon
 
 // The words typed into a spirit's window, a fresh one per word: each letter
 // searched and its rows filled. Counters: the mean and the slowest letter, the
-// mean of the first letters (no cache yet) and of the second ones. Shared: the
-// same words were typed once before into another spirit over the list.
+// mean of the first letters (no cache yet) and of the second ones. Shared (1):
+// the same words were typed once before into another spirit over the list.
+// Prepared (2): the list is made anew before each round and its shared index
+// made with it (`PrepareSharedIndex`, as the status bar makes it when the
+// frame's list is new), so each round's spirits are the first over the list.
 void BM_SpiritKeystrokes(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const CArray<CHotKey, CHotKey&>& entries = Entries(count);
-  const uint64_t revision = state.range(1) ? Revision(count) : 0;
+  const bool prepared = state.range(1) == 2;
+  uint64_t revision = state.range(1) == 1 ? Revision(count) : 0;
   if (revision) {
     CKeyBoardDlg before(entries, nullptr, 6, revision);
     for (const CString& w : Words())
@@ -119,6 +123,10 @@ void BM_SpiritKeystrokes(benchmark::State& state) {
   double spent = 0, slowest = 0, first = 0, second = 0;
   long letters = 0, words = 0;
   for (auto _ : state) {
+    if (prepared) {
+      revision = NewHotKeysRevision();
+      CKeyBoardDlg::PrepareSharedIndex(entries, 6, revision);
+    }
     for (const CString& w : Words()) {
       auto* dlg = new CKeyBoardDlg(entries, nullptr, 6, revision);
       if (!dlg->Create(CKeyBoardDlg::kTemplateId, nullptr)) {
@@ -146,7 +154,7 @@ void BM_SpiritKeystrokes(benchmark::State& state) {
   state.counters["second_ms"] = words ? second / static_cast<double>(words) * 1e3 : 0;
   state.counters["hot_keys"] = static_cast<double>(entries.GetSize());
 }
-BENCHMARK(BM_SpiritKeystrokes)->ArgsProduct({{30000, 300000}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpiritKeystrokes)->ArgsProduct({{30000, 300000}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
 
 // One whole first keystroke: the spirit built over every hot key, its window
 // made, one letter searched and its rows filled, then closed. Sizes: about the

@@ -1,6 +1,8 @@
 // One push through a chart's indicators: the curves of MA, MACD, KDJ and BOLL
-// over 100,000 and 1,000,000 bars built again after the newest bar moved and
-// the node told it (the kept computation updates that bar), beside the same
+// over 100,000 and 1,000,000 bars brought up to date after the newest bar moved
+// and the node told it (the kept computation updates that bar; the host leaves
+// the nodes to the builder, as the K-line view does, so the newest bar's nodes
+// are written in place), beside the same
 // curves built with the computation forgotten (a whole recompute, the
 // baseline); and the push at both sizes in one run ("flatness": the cost at
 // 1,000,000 over the cost at 100,000, 1 when the push does not grow with the
@@ -40,6 +42,8 @@ class CHost : public CIndexCurveHost {
   CChartRegion* m_pMain = nullptr;
   IIoViewBase* GetIndexCurveView() override { return &m_View; }
   CChartRegion* GetMainRegion() override { return m_pMain; }
+  bool KeepsIndexNodesAsBuilt() override { return m_bKeeps; }
+  bool m_bKeeps = true;  // as the K-line view
 };
 
 constexpr int kShown = 200;  // the bars a chart shows

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (ok) FuzzReached();
   for (const auto& [t, r] : out) {
     if (t != r.iTime || (r.iDirection != 0 && r.iDirection != 1)) std::abort();
-    if (CKLineStrategyRecords::LocalDayStart(now) - CKLineStrategyRecords::LocalDayStart(t) <= 5 * 86400) std::abort();
+    if (CKLineStrategyRecords::DayStart(now) - CKLineStrategyRecords::DayStart(t) <= 5 * 86400) std::abort();
   }
   return 0;
 }

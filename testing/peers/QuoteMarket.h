@@ -593,8 +593,8 @@ class QuoteMarket {
   // merch one lot a step at least where the day has them), stamped with their start; a traded
   // merch's amounts are its trades' (an index's share out the day's)
   std::vector<SimBar> DayMinutes(size_t merch, const SimBar& day, bool amounts = true) const;
-  // DayMinutes of a past day bar as MinuteBars serves it, kept once made (the same bar's the same
-  // minutes; making them trades every step of the day)
+  // DayMinutes of a past day bar as MinuteBars serves it, kept for the process once made (the same
+  // bar's the same minutes; making them trades every step of the day)
   std::vector<SimBar> PastDayMinutes(size_t merch, const SimBar& day) const;
   // the amount a day bar's trades come to (an index's as the bar has it)
   float TradedAmount(size_t merch, const SimBar& day) const;
@@ -630,14 +630,26 @@ class QuoteMarket {
   // a contract's quote and book from its value at the market clock (a trade when `trade`)
   bool PriceOption(size_t i, bool trade);
   void CatchUpOption(size_t i, uint32_t time);
+  // a merch's days before today: the walk's (or those its pair, underlying or model close make of
+  // it) and the days traded since the start, all but their amounts as History has them (the last
+  // walked ten's are their trades' in History, an index's its members'); the first `walked` walked
+  struct WalkedDays {
+    std::vector<SimBar> bars;
+    size_t walked = 0;
+  };
+  const WalkedDays& Days(size_t merch) const;
+  // Days with their amounts
   const std::vector<SimBar>& History(size_t merch) const;
+  // MinuteBars, with the amounts of the days before today only when `amounts` (their volumes the same)
+  std::vector<SimBar> Minutes(size_t merch, uint32_t time, uint32_t count, bool amounts) const;
   // the average minute volume of the five trading days before today (0 for an index), kept once asked
   float PastMinuteVolume(size_t merch) const;
   // the quote's minute figures from today's minute bars, the lock held
   void MinuteFigures(size_t merch, float pastMinuteVolume, SimQuote& q) const;
-  // Every day bar of a merch's walk before `end`, oldest first, to onBar.
+  // Every day bar of a merch's walk before `end`, oldest first, to onBar(bar, weekdays walked with
+  // it); from a kept place of the walk on or before `from` (its first day by default) on.
   template <class OnBar>
-  void WalkDays(size_t merch, uint32_t end, OnBar&& onBar) const;
+  void WalkDays(size_t merch, uint32_t end, OnBar&& onBar, uint32_t from = 0) const;
   // a paired H share's bar from its A share's and the rate's of the same day, its volume kept
   void FollowBar(size_t h, float discount, SimBar& b, const SimBar& a, const SimBar& rate) const;
   // The time, close and open interest of the walk's last day, and in its volume the average of
@@ -662,6 +674,7 @@ class QuoteMarket {
   std::vector<SimMerch> merchs_;
   mutable std::mutex lock_;
   mutable std::map<size_t, std::vector<SimBar>> history_;
+  mutable std::map<size_t, WalkedDays> days_;
   std::vector<Live> live_;
   Moment moment_;
   uint32_t today_ = 0;
@@ -679,9 +692,6 @@ class QuoteMarket {
   std::map<size_t, uint32_t> listedOn_;  // a contract month listed on a day after the start: that day
   mutable std::map<size_t, float> pastMinuteVolume_;
   mutable std::map<std::pair<size_t, int>, SimOrderFlow> pastOrderFlow_;  // days before today, kept once made
-  // PastDayMinutes' store, by merch and day: the bar they were made from and its minutes (a leaf lock)
-  mutable std::mutex pastMinutesLock_;
-  mutable std::map<std::pair<size_t, uint32_t>, std::pair<SimBar, std::vector<SimBar>>> pastMinutes_;
   std::vector<SimAHPair> ahPairs_;
   size_t rate_ = SIZE_MAX;  // the exchange rate merch
   size_t warrantsFrom_ = 0;  // the first Eastbay warrant (0: none), the end of the main walk's draw

@@ -65,7 +65,10 @@ class CArbitrageView : public TChart, public CArbitrageNotify {
 
   // ---- view base ----
   CString GetXmlExtraElements() override { return m_Arbitrage.IsEmpty() ? CString() : m_Arbitrage.ToXml(); }
-  bool AllowEscapeAction() override { return !ShowArbitrageReportFor(m_Arbitrage, this); }
+  // Escape: the shown drawing-line bar closes first, as in the other charts; then the model's report
+  bool AllowEscapeAction() override {
+    return !this->HideShownDrawLineBar() && !ShowArbitrageReportFor(m_Arbitrage, this);
+  }
   BOOL PreTranslateMessage(MSG* pMsg) override {
     if (pMsg && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F5) {
       SwitchArbitrageViewFor(m_Arbitrage, this);

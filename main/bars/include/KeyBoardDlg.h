@@ -47,6 +47,10 @@ class CKeyBoardDlg : public CDialogEx, public IUiNotifyMsg, public IKeySpirit {
   // The main frame's hot keys (only with the application's document), shared.
   CKeyBoardDlg(int iKind, CWnd* pParent);
   ~CKeyBoardDlg() override;
+  // The shared candidates and search index of that source, kind and revision
+  // made now (when the list is made, off the keystroke road), so that the first
+  // spirit over them only searches; nothing without a revision.
+  static void PrepareSharedIndex(const CArray<CHotKey, CHotKey&>& aSource, int iKind, uint64_t uSourceRevision);
 
   void SetFirstKey(const MSG& Msg) { m_msgFirstKey = Msg; }
   void SetPlaceRect(const CRect& rc) { m_rcPlace = rc; }

@@ -101,6 +101,8 @@ class CStatusBarEx : public CStatusBar, public CMainFrame::IStatusBarPort, publi
   void AttendTickerMerchs(const std::vector<CMerch*>& aMerchs);
   void Rotate();
   void OnRepaintTick();
+  // the keyboard spirits' shared index of a new list of the frame's hot keys
+  void PrepareSpiritIndex();
   void BuildConnectionText();
   static CString FormatDuration(unsigned uiSeconds);
 
@@ -175,6 +177,7 @@ class CStatusBarEx : public CStatusBar, public CMainFrame::IStatusBarPort, publi
   int m_bNewsConnected = 0;
   int m_iSignalLevel = 0;
   unsigned m_uiTicks = 0;
+  uint64_t m_uSpiritRevision = 0;  // of the frame's hot keys whose spirit index was made
   std::map<int, int> m_outages{{1, 0}, {2, 0}};
   int m_iGroup = 0;
   T_BarCell m_cells[kTickerCount];

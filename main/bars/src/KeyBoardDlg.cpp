@@ -118,6 +118,13 @@ std::shared_ptr<CKeyBoardDlg::T_Index> CKeyBoardDlg::SharedIndex(const CArray<CH
 
 CKeyBoardDlg::~CKeyBoardDlg() { Unregister(); }
 
+void CKeyBoardDlg::PrepareSharedIndex(const CArray<CHotKey, CHotKey&>& aSource, int iKind, uint64_t uSourceRevision) {
+  if (uSourceRevision == 0 || iKind < 0) return;
+  CKeyBoardDlg holder(aSource, nullptr, iKind, uSourceRevision);  // no window: it takes the shared index
+  if (holder.m_pIdx->index.size() != static_cast<size_t>(holder.m_pIdx->aCandidates.GetSize()))
+    holder.BuildSearchIndex();
+}
+
 void CKeyBoardDlg::Unregister() { CUiNotifyCenter::GetInistance().UnRegister(this); }
 
 void CKeyBoardDlg::DoDataExchange(CDataExchange* pDX) {

@@ -456,7 +456,20 @@ void CStatusBarEx::OnRepaintTick() {
     if (m_uiTicks % 31 == 0) BuildConnectionText();
     ++m_uiTicks;
   }
+  PrepareSpiritIndex();
   InvalidateBesideEntry();
+}
+
+void CStatusBarEx::PrepareSpiritIndex() {
+  // a new list of the frame's hot keys gets its spirits' index now, not at the first keystroke
+  CMainFrame* frame = DYNAMIC_DOWNCAST(CMainFrame, GetParentFrame());
+  if (!frame) frame = CMainFrame::GetInstance();
+  if (!frame || !frame->GetSafeHwnd()) return;
+  uint64_t revision = 0;
+  const CArray<CHotKey, CHotKey&>& keys = frame->GetHotKeys(revision);
+  if (revision == 0 || revision == m_uSpiritRevision) return;
+  m_uSpiritRevision = revision;
+  if (keys.GetSize() > 0) CKeyBoardDlg::PrepareSharedIndex(keys, 6, revision);
 }
 
 void CStatusBarEx::ShowNotice(const CString& StrText) {

@@ -285,6 +285,8 @@ TEST_F(HotKeyMatch, SpiritsShareTheFramesHotKeysUntilTheListChanges) {
   uint64_t changed = 0;
   const CArray<CHotKey, CHotKey&>& again = m_pFrame->GetHotKeys(changed);
   EXPECT_NE(changed, revision);
+  // the new list's index made before any spirit (as the status bar makes it): the spirit finds the new merch in it
+  CKeyBoardDlg::PrepareSharedIndex(again, 6, changed);
   CKeyBoardDlg c(again, m_pFrame, 6, changed);
   ASSERT_EQ(c.GetCandidates().GetSize(), count + 1);
   EXPECT_EQ(Keys(c, c.FindMatches(u"609977")), std::vector<CString>{u"609977"});

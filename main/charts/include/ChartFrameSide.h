@@ -26,6 +26,8 @@ class CChartFrameSide {
   virtual void SendToDescendants(UINT uiMsg) = 0;
   // Starts the frame's own economic-calendar poll once; true when started now.
   virtual bool StartEconomicCalendarPoll() { return false; }
+  // The day the poll asks for ("y-m-d"): the market's, whatever the machine's zone.
+  virtual CString EconomicCalendarDay() { return CString(); }
   // Hides the drawing-line bar when it is shown; false when it was not.
   virtual bool HideDrawLineBar() { return false; }
 

@@ -232,6 +232,8 @@ class CIoViewChart : public CIoViewBase,
   bool IsCrossCursorShown() override;
   // Escape closes the shown drawing-line bar before it leaves the chart.
   bool AllowEscapeAction() override;
+  // Hides the frame's drawing-line bar when it is shown; false when it was not.
+  static bool HideShownDrawLineBar();
   void GetTitleTexts(CStringArray& aTexts) override;
 
   // ---- IIoViewBase ----
@@ -730,7 +732,8 @@ class CIoViewChart : public CIoViewBase,
   // The chart's regions and their axes: main, both Y axes, sub-regions with theirs.
   void ForEachChartRegion(const std::function<void(CChartRegion*)>& f);
   void SetDrawFlagAll(uint32_t uiFlag);
-  void RecreateIndexCurves(T_IndexParam* pParam, T_MerchNodeUserData* pNode);
+  // CreateIndexCurves' answer (0 without a region)
+  int RecreateIndexCurves(T_IndexParam* pParam, T_MerchNodeUserData* pNode);
 
  private:
   // ---- the workspace element, by part ----

@@ -87,6 +87,8 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   void InitNodeCount() override;
   void RestoreRegionLayout() override;
   int GetShownPeriod() override { return static_cast<int>(GetKLineInterval()); }
+  // its indicators' nodes are written by the builder alone (a push writes the newest bar's in place)
+  bool KeepsIndexNodesAsBuilt() override { return true; }
   void UpdateSavedViewState() override;
   void UpdateMerchTitle(T_MerchNodeUserData* pNode) override;
   void ShowDataWindow(CGridCtrl* pGrid) override;
@@ -107,6 +109,9 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   const T_KeySpiritCommand* GetExtraItem(int iIndex) override;
   bool QueryViewFlag() override { return true; }
   void ClearMerchNodeData(bool bAll) override;
+  // As ClearMerchNodeData, but pKeep's bars and index nodes are left as they are
+  // (its caller writes the bars whole and tells the change stamp).
+  void ClearMerchNodeDataKeeping(bool bAll, T_MerchNodeUserData* pKeep);
   void ShowTimeRange(CGmtTime* pBegin, CGmtTime* pEnd) override;
   bool GetPopupRect(int iWidth, int iHeight, CRect& rc) override;
   bool CanShowPopup() override;
@@ -191,6 +196,8 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   static int CompareKLineSeries(const CArray<CKLine>& aOld, const CArray<CKLine>& aNew);
   // Merges adjusted base bars into the node's period (false: no such period).
   bool MergeByPeriod(T_MerchNodeUserData* pNode, const CArray<CKLine>& aBars, CArray<CKLine>& aOut);
+  // Whether MergeByPeriod makes other bars than it is given (else it copies them).
+  static bool MergesBars(const T_MerchNodeUserData* pNode);
   void RequestWeightFiles();
   // The market's most recent trading day for the server time is known.
   virtual bool IsTradingDayKnown(CMerch* pMerch);

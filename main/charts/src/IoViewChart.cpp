@@ -327,9 +327,11 @@ bool CIoViewChart::FilterKeyMessage(MSG*) { return !(IsRegionsInited() && m_Merc
 
 bool CIoViewChart::IsCrossCursorShown() { return m_pRegionMain && m_pRegionMain->IsActiveCross(); }
 
-bool CIoViewChart::AllowEscapeAction() {
+bool CIoViewChart::AllowEscapeAction() { return !HideShownDrawLineBar() && CIoViewBase::AllowEscapeAction(); }
+
+bool CIoViewChart::HideShownDrawLineBar() {
   CChartFrameLink* link = CChartFrameLink::Get();
-  return !(link && link->HideDrawLineBar()) && CIoViewBase::AllowEscapeAction();
+  return link && link->HideDrawLineBar();
 }
 
 void CIoViewChart::GetTitleTexts(CStringArray& aTexts) {

@@ -34,14 +34,15 @@ CChartCurve* FirstCurveOf(CNodeSequence* pNodes, CChartRegion* pHint = nullptr);
 
 }  // namespace
 
-void CIoViewChart::RecreateIndexCurves(T_IndexParam* pParam, T_MerchNodeUserData* pNode) {
-  if (!pParam || !pNode || !pParam->pRegion) return;
+int CIoViewChart::RecreateIndexCurves(T_IndexParam* pParam, T_MerchNodeUserData* pNode) {
+  if (!pParam || !pNode || !pParam->pRegion) return 0;
   int b = 0, e = 0;
   GetMainNodeRange(b, e);
-  CreateIndexCurves(this, dynamic_cast<CChartRegionViewParam*>(m_pRegionViewData), pParam->pRegion, pNode, pParam, b,
-                    e);
+  const int built = CreateIndexCurves(this, dynamic_cast<CChartRegionViewParam*>(m_pRegionViewData), pParam->pRegion,
+                                      pNode, pParam, b, e);
   // the new curves join the value ranges (a drawn chart does not measure them again by itself)
   CalcYRange(false);
+  return built;
 }
 
 T_IndexParam* CIoViewChart::AddIndexToRegion(CRegion* pRegion, const CString& StrName, long lMainIndex) {

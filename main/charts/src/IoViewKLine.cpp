@@ -568,15 +568,19 @@ void CIoViewKLine::RebuildAllNodes(bool bForceSubs) {
   }
 }
 
-void CIoViewKLine::ClearMerchNodeData(bool bAll) {
+void CIoViewKLine::ClearMerchNodeData(bool bAll) { ClearMerchNodeDataKeeping(bAll, nullptr); }
+
+void CIoViewKLine::ClearMerchNodeDataKeeping(bool bAll, T_MerchNodeUserData* pKeep) {
   for (INT_PTR i = 0; i < m_MerchParamArray.GetSize(); ++i) {
     T_MerchNodeUserData* p = m_MerchParamArray[i];
     if (!p) continue;
     if (!bAll && !p->IsMainNode()) continue;
-    p->m_aKLinesFull.RemoveAll();
-    p->ClearCompare();
+    if (p != pKeep) {
+      p->m_aKLinesFull.RemoveAll();
+      p->ClearCompare();
+    }
     if (p->m_pKLinesShow) p->m_pKLinesShow->RemoveAll();
-    ClearIndexNodes(p);
+    if (p != pKeep) ClearIndexNodes(p);
     if (!bAll) break;
   }
 }

@@ -8,6 +8,7 @@
 #include "AbsCenterManager.h"
 #include "ChartRegion.h"
 #include "IoViewKLine.h"
+#include "IndexParam.h"
 #include "IoViewShare.h"
 #include "Market.h"
 #include "MarketIOCTimeInfo.h"
@@ -23,6 +24,13 @@ namespace {
 
 bool SameBars(const CKLine* a, const CKLine* b, INT_PTR n) {
   return n <= 0 || std::memcmp(a, b, size_t(n) * sizeof(CKLine)) == 0;
+}
+
+// dst made src, written from iFirst on: the bars before it are src's byte for byte.
+void CopyBarsFrom(CArray<CKLine>& dst, const CArray<CKLine>& src, INT_PTR iFirst) {
+  if (iFirst <= 0) return dst.Copy(src);
+  dst.SetSize(src.GetSize());
+  for (INT_PTR i = iFirst; i < src.GetSize(); ++i) dst[i] = src[i];
 }
 
 CGmtTime ServerTime(CAbsCenterManager* p) { return p ? p->GetServerTime() : CGmtTime(int64_t(0)); }
@@ -179,6 +187,17 @@ bool CIoViewKLine::IsTradingDayKnown(CMerch* pMerch) {
   return pMerch->m_pMarket->GetRecentTradingDay(ServerTime(m_pCenterManager), info, *pMerch) != 0;
 }
 
+bool CIoViewKLine::MergesBars(const T_MerchNodeUserData* pNode) {
+  switch (static_cast<int>(pNode->m_eTimeIntervalCompare)) {
+    case 0:
+    case 1:
+    case 2:
+    case 5:
+    case 9: return false;
+    default: return true;
+  }
+}
+
 bool CIoViewKLine::MergeByPeriod(T_MerchNodeUserData* pNode, const CArray<CKLine>& aBars, CArray<CKLine>& aOut) {
   aOut.RemoveAll();
   CMerch* merch = pNode->m_pMerchNode;
@@ -239,8 +258,10 @@ bool CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pNode, bool bForce)
   const CArray<CKLine>& S = series->m_KLines;
   const CArray<CKLine>& R = pNode->m_aKLinesFull;
   const INT_PTR s = S.GetSize(), r = R.GetSize();
-  if (r > 1 && s - r >= 0 && s - r < 3 && SameBars(R.GetData(), S.GetData(), r - 1)) {
-    const bool lastDiffers = !SameBars(&R[r - 1], &S[r - 1], 1);
+  // the first bar the series holds otherwise than the last rebuild took it
+  const INT_PTR rawFirst = CKLineChanges::FirstDifference(R, S);
+  if (r > 1 && s - r >= 0 && s - r < 3 && rawFirst >= r - 1) {
+    const bool lastDiffers = rawFirst < r;
     const bool appended = s != r;
     if (!lastDiffers && !appended && !m_bSaneRecompute && !bForce) return true;
   }
@@ -248,24 +269,28 @@ bool CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pNode, bool bForce)
   // the price adjustment and the trading-day check come first: the raw bars
   // are committed only when the rebuild can finish, so a failed pass is tried
   // again by the next update instead of finding an equal head
-  CArray<CKLine> work;
-  work.Copy(S);
+  // (the series itself is read where no adjustment or merge changes it: no copy of every bar per push)
+  const CArray<CKLine>* work = &S;
+  CArray<CKLine> adjusted;
   const int mode = GetWeightMode();
-  if (mode == 0 || mode == 1) {
-    CArray<CKLine> adjusted;
-    if (CMerchKLineNode::WeightKLine(work, merch->m_aWeightDatas, mode == 0 ? 1 : 0, adjusted, 1))
-      work = std::move(adjusted);
-  }
+  if ((mode == 0 || mode == 1) &&
+      CMerchKLineNode::WeightKLine(S, merch->m_aWeightDatas, mode == 0 ? 1 : 0, adjusted, 1))
+    work = &adjusted;
   if (!IsTradingDayKnown(merch)) return false;
-  CArray<CKLine> combined;
-  MergeByPeriod(pNode, work, combined);
+  CArray<CKLine> merged;
+  const bool merges = MergesBars(pNode);
+  if (merges) MergeByPeriod(pNode, *work, merged);
+  const CArray<CKLine>& combined = merges ? merged : *work;
 
-  // the compared bars are emptied and filled again: told as one change from the first bar that differs
+  // the compared bars are written from the first that differs byte for byte
+  // (those before it are equal), told as one change from it
   const INT_PTR firstChanged = CKLineChanges::FirstDifference(pNode->m_aKLinesCompare, combined);
   const uint64_t told = pNode->m_CompareChanges.Revision();
-  ClearMerchNodeData(false);
-  pNode->m_aKLinesFull.Copy(S);
-  pNode->m_aKLinesCompare.Copy(combined);
+  // the indicators' nodes stay until their curves are built again below: a push
+  // that moved only the newest bar writes that bar's nodes in place
+  ClearMerchNodeDataKeeping(false, pNode);
+  CopyBarsFrom(pNode->m_aKLinesFull, S, rawFirst);
+  CopyBarsFrom(pNode->m_aKLinesCompare, combined, firstChanged);
   pNode->m_CompareChanges.Retold(told, firstChanged);
   ++m_iFullRebuilds;
   if (m_pExpertTrade) m_pExpertTrade->UpdateAll(pNode->m_aKLinesCompare);
@@ -313,7 +338,9 @@ bool CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pNode, bool bForce)
   // indicators over the new window (computed once the window is in place: an
   // indicator added before the first bars came is computed over them)
   for (INT_PTR k = 0; k < pNode->aIndexs.GetSize(); ++k)
-    if (pNode->aIndexs[k]) RecreateIndexCurves(pNode->aIndexs[k], pNode);
+    if (T_IndexParam* x = pNode->aIndexs[k]; x && RecreateIndexCurves(x, pNode) == 0)
+      for (CIndexNodeList* l : x->aIndexLines)  // curves not built keep no nodes of the old series
+        if (l && l->m_pNodes) l->m_pNodes->RemoveAll();
   if (ok) ColorBarsByFormula(pNode, first, shown);
   if (HasMainForceWarning(pNode)) CalcMainForceWarnings(pNode);
   m_Outline.SetKLineData(pNode->m_aKLinesShow, pNode->m_aKLinesCompare);

@@ -20,9 +20,10 @@ bool SameName(const CString& a, const char16_t* b) { return a.CompareNoCase(b) =
 }  // namespace
 
 bool CIoViewKLine::IsSameDay(int64_t a, int64_t b) {
+  // the market's days: its times are the exchange's clock read as GMT
   const std::time_t ta = static_cast<std::time_t>(a), tb = static_cast<std::time_t>(b);
   std::tm x{}, y{};
-  if (!localtime_r(&ta, &x) || !localtime_r(&tb, &y)) return false;
+  if (!gmtime_r(&ta, &x) || !gmtime_r(&tb, &y)) return false;
   return x.tm_year == y.tm_year && x.tm_mon == y.tm_mon && x.tm_mday == y.tm_mday;
 }
 

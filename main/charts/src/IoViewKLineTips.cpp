@@ -22,10 +22,11 @@
 namespace {
 
 CString DayText(int64_t t) {
-  // the start of the local day, as the information-mine keys are written
+  // the start of the market's day (its times are the exchange's clock read as
+  // GMT), as the information-mine keys are written
   const std::time_t v = static_cast<std::time_t>(t);
   std::tm lt{};
-  localtime_r(&v, &lt);
+  gmtime_r(&v, &lt);
   CString s;
   s.Format(u"%04d-%02d-%02d %02d:%02d:%02d", lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday, 0, 0, 0);
   return s;
@@ -396,9 +397,10 @@ bool CIoViewKLine::GetTips(CPoint pt, CString& StrBody, CString& StrTitle) {
     if (!rc.PtInRect(pt)) continue;
     if (m_mapStrategyRecords.count(t) == 1) {
       const T_StrategyTradeRecord& r = m_mapStrategyRecords.find(t)->second;
+      // the market's clock, whatever the machine's zone
       const std::time_t v = static_cast<std::time_t>(r.iTime);
       std::tm lt{};
-      localtime_r(&v, &lt);
+      gmtime_r(&v, &lt);
       StrTitle = lg.TranslateText(u"IoViewKLine_2801_0", u"策略交易信息");
       CString s;
       s.Format(lg.TranslateText(u"IoViewKLine_2802_0", u"策略名称  %s\n"), static_cast<const char16_t*>(r.StrStrategyName));

@@ -1,6 +1,6 @@
 // The strategy-trade answer of a K-line chart: JsonCpp reads the text, a
-// record needs all six members, its time is a local calendar time, and only
-// trades more than five days before the server's local day are kept.
+// record needs all six members, its time is the market's clock, and only
+// trades more than five days before the server's day are kept.
 #include "KLineStrategyRecords.h"
 
 #include <json/json.h>
@@ -37,21 +37,14 @@ bool CKLineStrategyRecords::ReadTimeText(const std::string& StrText, int64_t& iT
   t.tm_hour = h;
   t.tm_min = mi;
   t.tm_sec = s;
-  t.tm_isdst = -1;
-  const std::time_t v = std::mktime(&t);
-  if (v == std::time_t(-1)) return false;
-  iTime = static_cast<int64_t>(v);
+  // the fields are the exchange's clock, kept as GMT (never the machine's zone)
+  iTime = static_cast<int64_t>(timegm(&t));
   return true;
 }
 
-int64_t CKLineStrategyRecords::LocalDayStart(int64_t iTime) {
-  const std::time_t v = static_cast<std::time_t>(iTime);
-  std::tm t{};
-  if (!localtime_r(&v, &t)) return iTime;
-  t.tm_hour = t.tm_min = t.tm_sec = 0;
-  t.tm_isdst = -1;
-  const std::time_t m = std::mktime(&t);
-  return m == std::time_t(-1) ? iTime : static_cast<int64_t>(m);
+int64_t CKLineStrategyRecords::DayStart(int64_t iTime) {
+  const int64_t r = iTime % 86400;
+  return iTime - (r < 0 ? r + 86400 : r);
 }
 
 bool CKLineStrategyRecords::Parse(const std::string& StrJson, int64_t iNow, CStrategyRecordMap& Out,
@@ -73,8 +66,8 @@ bool CKLineStrategyRecords::Parse(const std::string& StrJson, int64_t iNow, CStr
     const Json::Value& list = result["trade_record"];
     if (!list.isNull() && !list.isArray()) Throw("json trade_record key is not array");
     if (list.size() > kMaxRecords) Throw("json too many records");
-    // the server's local day
-    const int64_t today = LocalDayStart(iNow);
+    // the server's day
+    const int64_t today = DayStart(iNow);
     for (const Json::Value& e : list) {
       if (!e.isObject()) continue;
       bool all = true;
@@ -90,7 +83,7 @@ bool CKLineStrategyRecords::Parse(const std::string& StrJson, int64_t iNow, CStr
       r.iDirection = (dir == u"S" || dir == u"s") ? 0 : 1;
       const std::string time = e["time"].isString() ? e["time"].asString() : std::string();
       if (!ReadTimeText(time, r.iTime)) Throw("json time is out of range");
-      const int64_t days = (today - LocalDayStart(r.iTime)) / 86400;
+      const int64_t days = (today - DayStart(r.iTime)) / 86400;
       if (days > 5) Out.emplace(r.iTime, r);
     }
     return true;

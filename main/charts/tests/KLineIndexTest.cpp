@@ -23,6 +23,7 @@
 #include "NewMenu.h"
 #include "PathFactory.h"
 #include "ReportScheme.h"
+#include "ScreenTextWindow.h"
 #include "StringHelper.h"
 #include "WindowPaint.h"
 #include "WindowPicture.h"
@@ -57,6 +58,9 @@ class KLineIndexTest : public KLineTest {
       if (p->aIndexs[i]->pRegion == r) return p->aIndexs[i]->GetName();
     return CString();
   }
+  // A K-line view on a Hong Kong share priced between 10 and 100, with MA on
+  // its main chart computed; null when the market has none.
+  CTestKLine* HongKongShareWithMa();
   static std::vector<UINT> MenuIds(CMenu& m) {
     std::vector<UINT> ids;
     for (int i = 0; i < static_cast<int>(m.GetMenuItemCount()); ++i) ids.push_back(m.GetMenuItemID(i));
@@ -894,10 +898,7 @@ TEST_F(KLineIndexTest, VolumeMarksAndTitlesShareOneForm) {
 
 namespace klinetest {
 
-// A Hong Kong share's indicator figures keep its price decimals below 1000, as
-// an A share's do: MA5 of a 22.620 share reads 22.6xx, never "23".
-TEST_F(KLineIndexTest, AHongKongSharesTitleFiguresKeepTheirDecimals) {
-  ASSERT_TRUE(StartServer());
+CTestKLine* KLineIndexTest::HongKongShareWithMa() {
   const peers::QuoteMarket& market = m_pServer->Market();
   std::string code;
   uint16_t id = 0;
@@ -909,18 +910,28 @@ TEST_F(KLineIndexTest, AHongKongSharesTitleFiguresKeepTheirDecimals) {
         id = mk.id;
       }
   }
-  ASSERT_FALSE(code.empty()) << "the market has a Hong Kong share between 10 and 100";
+  if (code.empty()) return nullptr;
   CTestKLine* k = ViewOn(id, code.c_str());
-  ASSERT_NE(k, nullptr);
-  T_MerchNodeUserData* p = k->GetMainNode();
-  ASSERT_TRUE(CReportScheme::IsHKMerch(p->m_pMerchNode));
+  if (!k || !CReportScheme::IsHKMerch(k->GetMainNode()->m_pMerchNode)) return nullptr;
   if (!k->IsIndexShown(u"MA")) k->ChangeMainChartIndex(u"MA");
-  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
-      [&] {
-        Pump(5);
-        return LineValues(p, u"MA", 0).size() > 5;
-      },
-      20000));
+  T_MerchNodeUserData* p = k->GetMainNode();
+  if (!calchubtest::CCalchubHarness::PumpUntil(
+          [&] {
+            Pump(5);
+            return LineValues(p, u"MA", 0).size() > 5;
+          },
+          20000))
+    return nullptr;
+  return k;
+}
+
+// A Hong Kong share's indicator figures keep its price decimals below 1000, as
+// an A share's do: MA5 of a 22.620 share reads 22.6xx, never "23".
+TEST_F(KLineIndexTest, AHongKongSharesTitleFiguresKeepTheirDecimals) {
+  ASSERT_TRUE(StartServer());
+  CTestKLine* k = HongKongShareWithMa();
+  ASSERT_NE(k, nullptr) << "a K-line of a Hong Kong share between 10 and 100 with MA";
+  T_MerchNodeUserData* p = k->GetMainNode();
   const int dec = p->m_pMerchNode->m_iSaveDec;
   ASSERT_GT(dec, 0);
   for (INT_PTR i = 0; i < p->aIndexs.GetSize(); ++i) {
@@ -932,6 +943,54 @@ TEST_F(KLineIndexTest, AHongKongSharesTitleFiguresKeepTheirDecimals) {
     want.Format(u":%.*f", dec, double(ma5.back()));
     EXPECT_EQ(postfix, want);
   }
+}
+
+// With the cross on the newest bar every indicator's figure reads as the title
+// shows it without the cross: the same text, in the same decimals (a Hong Kong
+// share's MA5 22.642, never 22.64 at the cross).
+TEST_F(KLineIndexTest, TheCrossOnTheNewestBarShowsTheTitlesFiguresAsWithoutIt) {
+  ASSERT_TRUE(StartServer());
+  CTestKLine* k = HongKongShareWithMa();
+  ASSERT_NE(k, nullptr) << "a K-line of a Hong Kong share between 10 and 100 with MA";
+  T_MerchNodeUserData* p = k->GetMainNode();
+  const int dec = p->m_pMerchNode->m_iSaveDec;
+  ASSERT_GT(dec, 2) << "more decimals than the chart's own two";
+  // volumes and MACD below the price
+  while (k->GetSubRegionCount() < 2) ASSERT_TRUE(k->AddSubRegion(false, false));
+  const char16_t* subs[2] = {u"VOL", u"MACD"};
+  for (int i = 0; i < 2; ++i)
+    if (SubIndexName(k, i) != subs[i]) k->ReplaceRegionIndex(subs[i], k->m_SubRegions[i].m_pSubRegionMain);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        Pump(5);
+        return !LineValues(p, u"VOL", 0).empty() && !LineValues(p, u"MACD", 0).empty();
+      },
+      20000));
+  qtest::TextRecording recording;
+  auto titles = [&] {
+    k->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump();
+    return qtest::ReadScreenText(k->m_hWnd).TitlePairs();
+  };
+  const std::map<std::string, std::string> before = titles();
+  // the names of the indicators' lines the titles show
+  std::vector<std::string> names;
+  for (INT_PTR i = 0; i < p->aIndexs.GetSize(); ++i)
+    for (INT_PTR l = 0; p->aIndexs[i] && l < p->aIndexs[i]->aIndexLines.GetSize(); ++l)
+      if (const CString n = p->aIndexs[i]->aIndexLines[l]->m_pNodes->GetName(); !n.IsEmpty())
+        names.push_back(qtstr::ToUtf8(n));
+  ASSERT_TRUE(std::find(names.begin(), names.end(), "MA5") != names.end());
+  for (const std::string& n : names) ASSERT_TRUE(before.count(n)) << n << " in the title without the cross";
+  const std::string ma5 = before.at("MA5");
+  ASSERT_EQ(ma5.size() - ma5.find('.') - 1, size_t(dec)) << ma5;
+  const int newest = p->m_pKLinesShow->GetSize() - 1;
+  ASSERT_TRUE(k->m_pRegionMain->FlyCrossToNode(newest));
+  const std::map<std::string, std::string> at = titles();
+  for (const std::string& n : names) {
+    ASSERT_TRUE(at.count(n)) << n << " in the title at the cross";
+    EXPECT_EQ(at.at(n), before.at(n)) << n;
+  }
+  EXPECT_TRUE(QtSaveWindowImage(m_pHost->m_hWnd, (KLinePictureDir() / "kline_cross_titles_hk.png").u16string().c_str()));
 }
 
 }  // namespace klinetest

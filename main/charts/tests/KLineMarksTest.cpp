@@ -12,6 +12,7 @@
 #include "IndexOutArray.h"
 #include "MerchKLineNode.h"
 #include "KLineTestSupport.h"
+#include "MachineZone.h"
 #include "RealtimePrice.h"
 #include "Language.h"
 #include "Merch.h"
@@ -138,7 +139,10 @@ TEST_F(KLineMarksTest, AnAxisBehindTheNodesRebuildsOnceAndThenWaits) {
 
 namespace klinetest {
 
+// On a machine far west of the market: the days the marks go by are the
+// market's (its times are the exchange's clock read as GMT).
 TEST_F(KLineMarksTest, ExRightsAndInformationMineMarksAnswerTheirTips) {
+  qtest::MachineZone zone(qtest::MachineZone::kFarWest);
   CTestKLine* k = Shown();
   ASSERT_NE(k, nullptr);
   T_MerchNodeUserData* p = k->GetMainNode();
@@ -150,22 +154,26 @@ TEST_F(KLineMarksTest, ExRightsAndInformationMineMarksAnswerTheirTips) {
   for (int i = 20; i + 1 < bars.GetSize() && gap < 0; ++i)
     if (bars[i + 1].m_iID - bars[i].m_iID > 86400) gap = i;
   ASSERT_GE(gap, 0);
-  CWeightData cash, nothing, weekend;
+  CWeightData cash, nothing, weekend, evening;
   cash.m_Time = CGmtTime(int64_t(bars[10].m_iID) + 3600);
   cash.m_fCashDividend = 1500.f;
   nothing.m_Time = CGmtTime(int64_t(bars[15].m_iID));
   weekend.m_Time = CGmtTime(int64_t(bars[gap].m_iID) + 86400 + 3600);
   weekend.m_fBonusShares = 20000.f;
+  // late on bar 12's market day: that bar's mark
+  evening.m_Time = CGmtTime(int64_t(bars[12].m_iID) - int64_t(bars[12].m_iID) % 86400 + 20 * 3600);
+  evening.m_fAddShares = 5000.f;
   m->m_aWeightDatas.RemoveAll();
   m->m_aWeightDatas.Add(cash);
   m->m_aWeightDatas.Add(nothing);
+  m->m_aWeightDatas.Add(evening);
   m->m_aWeightDatas.Add(weekend);
 
-  // information mines: one item on bar 30, two on bar 40
+  // information mines: one item on bar 30, two on bar 40, keyed by the market's day
   auto key = [](int64_t t, int h) {
     const std::time_t v = static_cast<std::time_t>(t);
     std::tm lt{};
-    localtime_r(&v, &lt);
+    gmtime_r(&v, &lt);
     CString s;
     s.Format(u"%04d-%02d-%02d %02d:%02d:%02d", lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday, h, 0, 0);
     return s;
@@ -181,13 +189,15 @@ TEST_F(KLineMarksTest, ExRightsAndInformationMineMarksAnswerTheirTips) {
 
   const auto shot = KLinePictureDir() / ("kline_info_marks_" + std::to_string(::getpid()) + ".png");
   EXPECT_TRUE(QtSaveWindowImage(m_pHost->m_hWnd, shot.u16string().c_str()));
-  ASSERT_EQ(k->m_aWeightMarkRects.GetSize(), 3);
+  ASSERT_EQ(k->m_aWeightMarkRects.GetSize(), 4);
   EXPECT_TRUE(k->m_aWeightMarkRects[1].IsRectEmpty());  // all values 0: no mark
   int x = 0, lo = 0, hi = 0;
   ASSERT_TRUE(k->GetBarRows(10, x, lo, hi));
   EXPECT_EQ(k->m_aWeightMarkRects[0].CenterPoint().x, x);
+  ASSERT_TRUE(k->GetBarRows(12, x, lo, hi));
+  EXPECT_EQ(k->m_aWeightMarkRects[2].CenterPoint().x, x);
   ASSERT_TRUE(k->GetBarRows(gap, x, lo, hi));
-  EXPECT_EQ(k->m_aWeightMarkRects[2].CenterPoint().x, x);  // the last bar before the day off
+  EXPECT_EQ(k->m_aWeightMarkRects[3].CenterPoint().x, x);  // the last bar before the day off
 
   CLanguage& lg = CLanguage::GetInistance();
   CString body, title;
@@ -200,6 +210,11 @@ TEST_F(KLineMarksTest, ExRightsAndInformationMineMarksAnswerTheirTips) {
 
   ASSERT_EQ(k->m_mapMineMarks.size(), 2u);
   const CRect one = k->m_mapMineMarks.begin()->second, two = std::prev(k->m_mapMineMarks.end())->second;
+  // each over its own day's bar
+  ASSERT_TRUE(k->GetBarRows(30, x, lo, hi));
+  EXPECT_EQ(one.CenterPoint().x, x);
+  ASSERT_TRUE(k->GetBarRows(40, x, lo, hi));
+  EXPECT_EQ(two.CenterPoint().x, x);
   ASSERT_TRUE(k->GetTips(two.CenterPoint(), body, title));
   // the records of a key come newest-inserted first
   EXPECT_EQ(body, c.m_StrContent + u"\r\n" + b.m_StrContent + u"\r\n");

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "KLineStrategyRecords.h"
 #include "KLineTestSupport.h"
+#include "MachineZone.h"
 #include "Merch.h"
 #include "StringHelper.h"
 
@@ -15,11 +17,11 @@ namespace klinetest {
 
 namespace {
 
-// Local noon, 2024-03-20: the server time of the table.
+// The market's noon, 2024-03-20 (the exchange's clock read as GMT): the server time of the table.
 int64_t Noon() {
   std::tm t{};
-  t.tm_year = 124, t.tm_mon = 2, t.tm_mday = 20, t.tm_hour = 12, t.tm_isdst = -1;
-  return static_cast<int64_t>(std::mktime(&t));
+  t.tm_year = 124, t.tm_mon = 2, t.tm_mday = 20, t.tm_hour = 12;
+  return static_cast<int64_t>(timegm(&t));
 }
 
 std::string Answer(const std::string& records, const std::string& code = "0") {
@@ -30,13 +32,13 @@ std::string Answer(const std::string& records, const std::string& code = "0") {
 std::string Record(const std::string& time, const std::string& price = "10.5", const std::string& dir = "\"B\"",
                    const std::string& code = "\"600011\"", int market = 1) {
   return R"({"market_id":)" + std::to_string(market) + R"(,"code":)" + code +
-         R"(,"strategy_name":"青岚一号","price":)" + price +
-         R"(,"director":)" + dir + R"(,"time":")" + time + "\"}";
+         R"(,"strategy_name":"青岚一号","price":)" + price + R"(,"director":)" + dir + R"(,"time":")" + time + "\"}";
 }
 
 }  // namespace
 
-TEST(KLineStrategyRecords, AnswersBecomeRecordsOlderThanFiveLocalDays) {
+// The same on a machine far west of the market: the times and days are the market's.
+TEST(KLineStrategyRecords, AnswersBecomeRecordsOlderThanFiveOfTheMarketsDays) {
   struct Case {
     const char* what;
     std::string json;
@@ -67,30 +69,35 @@ TEST(KLineStrategyRecords, AnswersBecomeRecordsOlderThanFiveLocalDays) {
     {"root an array", "[1,2]", false, 0, 0.f, 0},
   };
   // clang-format on
-  for (const Case& c : cases) {
+  for (const char* machine : {static_cast<const char*>(nullptr), qtest::MachineZone::kFarWest}) {
+    SCOPED_TRACE(machine ? machine : "the machine's zone");
+    std::optional<qtest::MachineZone> zone;
+    if (machine) zone.emplace(machine);
+    for (const Case& c : cases) {
+      CStrategyRecordMap out;
+      std::string error;
+      EXPECT_EQ(CKLineStrategyRecords::Parse(c.json, Noon(), out, &error), c.ok) << c.what;
+      EXPECT_EQ(out.size(), c.count) << c.what;
+      if (!c.ok) {
+        EXPECT_FALSE(error.empty()) << c.what;
+      }
+      if (c.count == 1) {
+        EXPECT_FLOAT_EQ(out.begin()->second.fPrice, c.price) << c.what;
+        EXPECT_EQ(out.begin()->second.iDirection, c.direction) << c.what;
+        EXPECT_EQ(out.begin()->second.StrStrategyName, CString(u"青岚一号")) << c.what;
+      }
+    }
+    // the date alone is the market's midnight
     CStrategyRecordMap out;
-    std::string error;
-    EXPECT_EQ(CKLineStrategyRecords::Parse(c.json, Noon(), out, &error), c.ok) << c.what;
-    EXPECT_EQ(out.size(), c.count) << c.what;
-    if (!c.ok) {
-      EXPECT_FALSE(error.empty()) << c.what;
-    }
-    if (c.count == 1) {
-      EXPECT_FLOAT_EQ(out.begin()->second.fPrice, c.price) << c.what;
-      EXPECT_EQ(out.begin()->second.iDirection, c.direction) << c.what;
-      EXPECT_EQ(out.begin()->second.StrStrategyName, CString(u"青岚一号")) << c.what;
-    }
+    ASSERT_TRUE(CKLineStrategyRecords::Parse(Answer(Record("2020-1-2")), Noon(), out, nullptr));
+    const std::time_t t = static_cast<std::time_t>(out.begin()->first);
+    std::tm lt{};
+    gmtime_r(&t, &lt);
+    EXPECT_EQ(lt.tm_year, 120);
+    EXPECT_EQ(lt.tm_mon, 0);
+    EXPECT_EQ(lt.tm_mday, 2);
+    EXPECT_EQ(lt.tm_hour + lt.tm_min + lt.tm_sec, 0);
   }
-  // the date alone is local midnight
-  CStrategyRecordMap out;
-  ASSERT_TRUE(CKLineStrategyRecords::Parse(Answer(Record("2020-1-2")), Noon(), out, nullptr));
-  const std::time_t t = static_cast<std::time_t>(out.begin()->first);
-  std::tm lt{};
-  localtime_r(&t, &lt);
-  EXPECT_EQ(lt.tm_year, 120);
-  EXPECT_EQ(lt.tm_mon, 0);
-  EXPECT_EQ(lt.tm_mday, 2);
-  EXPECT_EQ(lt.tm_hour + lt.tm_min + lt.tm_sec, 0);
 }
 
 namespace {
@@ -102,7 +109,10 @@ void RecordShown(int64_t t, const CStrategyRecordMap&) {
 }
 }  // namespace
 
+// On a machine far west of the market, as every market time: a lone trade's tip
+// gives its time on the market's clock.
 TEST_F(KLineTest, StrategyTradesAreKeptForTheShownMerchAndAMarkOfSeveralOpensTheInformation) {
+  qtest::MachineZone zone(qtest::MachineZone::kFarWest);
   ASSERT_TRUE(StartServer());
   CTestKLine* k = MakeKLine();
   ASSERT_NE(k, nullptr);
@@ -118,7 +128,7 @@ TEST_F(KLineTest, StrategyTradesAreKeptForTheShownMerchAndAMarkOfSeveralOpensThe
   // ten days before the server's day
   const std::time_t old = static_cast<std::time_t>(now.GetTime() - 10 * 86400);
   std::tm lt{};
-  localtime_r(&old, &lt);
+  gmtime_r(&old, &lt);
   char when[64];
   std::snprintf(when, sizeof when, "%04d-%02d-%02d 10:30:00", lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday);
   const std::string code = "\"" + std::string(qtstr::ToUtf8(m->m_StrMerchCode)) + "\"";
@@ -128,7 +138,8 @@ TEST_F(KLineTest, StrategyTradesAreKeptForTheShownMerchAndAMarkOfSeveralOpensThe
   EXPECT_TRUE(k->m_mapStrategyRecords.empty());
   k->OnStrategyTradeRecords(Answer(Record(when, "10.5", "\"B\"", code, m->m_iMarketId + 1)).c_str());
   EXPECT_TRUE(k->m_mapStrategyRecords.empty());  // the same code in another market
-  k->OnStrategyTradeRecords(Answer(Record(when, "10.5", "\"B\"", code) + "," + Record(when, "9", "\"S\"", code)).c_str());
+  k->OnStrategyTradeRecords(
+      Answer(Record(when, "10.5", "\"B\"", code) + "," + Record(when, "9", "\"S\"", code)).c_str());
   ASSERT_EQ(k->m_mapStrategyRecords.size(), 2u);
   k->OnStrategyTradeRecords(Answer(Record("2024-13-01", "1", "\"B\"", code)).c_str());
   EXPECT_EQ(k->m_mapStrategyRecords.size(), 2u);
@@ -148,6 +159,37 @@ TEST_F(KLineTest, StrategyTradesAreKeptForTheShownMerchAndAMarkOfSeveralOpensThe
   k->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(300, 105));
   EXPECT_EQ(g_iShown, 1);
   CIoViewKLine::s_pfnShowStrategyInfo = nullptr;
+
+  // a lone trade on a day of the chart: its mark over that day's bar, its tip
+  // with its time as the answer wrote it (the market's clock)
+  k->RequestViewData();
+  ASSERT_TRUE(WaitForKLineBars(k, 100));
+  k->RedrawAll();
+  k->UpdateWindow();
+  Pump();
+  T_MerchNodeUserData* p = k->GetMainNode();
+  const int pos = p->m_pKLinesShow->GetSize() - 20;
+  CNodeData bar;
+  ASSERT_TRUE(p->m_pKLinesShow->GetAt(pos, bar));
+  const std::time_t day = static_cast<std::time_t>(bar.m_iID);
+  std::tm d{};
+  gmtime_r(&day, &d);
+  char lone[64];
+  std::snprintf(lone, sizeof lone, "%04d-%02d-%02d 20:05:00", d.tm_year + 1900, d.tm_mon + 1, d.tm_mday);
+  k->OnStrategyTradeRecords(Answer(Record(lone, "11", "\"B\"", code)).c_str());
+  ASSERT_EQ(k->m_mapStrategyRecords.size(), 1u);
+  k->m_mapStrategyMarks.clear();
+  ASSERT_TRUE(k->BuildChartMarks());
+  ASSERT_EQ(k->m_mapStrategyMarks.size(), 1u);
+  const CRect mark = k->m_mapStrategyMarks.begin()->second;
+  int x = 0, lo = 0, hi = 0;
+  ASSERT_TRUE(k->GetBarRows(pos, x, lo, hi));
+  EXPECT_EQ(mark.CenterPoint().x, x) << "the mark over the bar of " << lone;
+  CString body, title;
+  ASSERT_TRUE(k->GetTips(mark.CenterPoint(), body, title));
+  CString want;
+  want.Format(u"%02d-%02d 20:05", d.tm_mon + 1, d.tm_mday);
+  EXPECT_NE(body.Find(want), -1) << qtstr::ToUtf8(body) << " lacks " << qtstr::ToUtf8(want);
   k->RequestStrategyRecords();
   EXPECT_TRUE(k->m_mapStrategyRecords.empty());
 }

@@ -186,9 +186,7 @@ TEST_F(KLineTest, TheFirstPassAsksForSixHundredDayBarsAndTheChartShowsTheLastTwo
   ASSERT_NE(k, nullptr);
   CMerch* m = Stock();
   ASSERT_NE(m, nullptr);
-  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
-  k->RequestViewData();
-  ASSERT_TRUE(WaitForKLineBars(k, 600));
+  ASSERT_TRUE(ShowMerchBars(k, m, 600));
   const auto reqs = KLineRequests();
   ASSERT_FALSE(reqs.empty());
   EXPECT_EQ(reqs[0].first, 600u);
@@ -268,9 +266,7 @@ TEST_F(KLineTest, FuturesGetBarsAndQuotesButNoFilesOrLandMines) {
   CMerch* f = Merch(4000, "IF2403");
   ASSERT_NE(f, nullptr);
   ASSERT_TRUE(CReportScheme::IsFuture(GetMerchReportType(f)));
-  k->OnVDataMerchChanged(f->m_iMarketId, f->m_StrMerchCode, f);
-  k->RequestViewData();
-  ASSERT_TRUE(WaitForKLineBars(k, 300));
+  ASSERT_TRUE(ShowMerchBars(k, f, 300));
   EXPECT_EQ(Sent(k, f, CIoViewKLine::ESKBars).front(), 600);
   EXPECT_FALSE(Sent(k, f, CIoViewKLine::ESKPrice).empty());
   EXPECT_TRUE(Sent(k, f, CIoViewKLine::ESKFinance).empty());
@@ -292,9 +288,7 @@ TEST_F(KLineTest, RebuildsDoNoWorkForUnchangedBarsAndKeepAScrolledStart) {
   CTestKLine* k = MakeKLine();
   ASSERT_NE(k, nullptr);
   CMerch* m = Stock(2);
-  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
-  k->RequestViewData();
-  ASSERT_TRUE(WaitForKLineBars(k, 600));
+  ASSERT_TRUE(ShowMerchBars(k, m, 600));
   T_MerchNodeUserData* p = k->GetMainNode();
   long index = -1;
   CMerchKLineNode* series = nullptr;
@@ -386,9 +380,7 @@ TEST_F(KLineTest, ZoomStepsAndF8CyclesThePeriods) {
   CTestKLine* k = MakeKLine();
   ASSERT_NE(k, nullptr);
   CMerch* m = Stock(5);
-  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
-  k->RequestViewData();
-  ASSERT_TRUE(WaitForKLineBars(k, 600));
+  ASSERT_TRUE(ShowMerchBars(k, m, 600));
   T_MerchNodeUserData* p = k->GetMainNode();
   EXPECT_EQ(k->m_iNodeCountPerScreen, 200);
   ASSERT_TRUE(k->ZoomOut());
@@ -450,9 +442,7 @@ TEST_F(KLineTest, TheDataWindowShowsTheCrossBarAndDashesWhatItCannotCompute) {
   CTestKLine* k = MakeKLine();
   ASSERT_NE(k, nullptr);
   CMerch* m = Stock(7);
-  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
-  k->RequestViewData();
-  ASSERT_TRUE(WaitForKLineBars(k, 600));
+  ASSERT_TRUE(ShowMerchBars(k, m, 600));
   CGridCtrlSys& g = k->GetDataWindow();
   CIoViewKLine::T_DataWindowValues v;
   v.Bar = Bar(1700000000, 10.5f);
@@ -545,9 +535,7 @@ TEST_F(KLineTest, PicturesOfTheEmptyViewAndOfTheCrossWithItsDataWindow) {
   EXPECT_TRUE(qtest::MatchesGolden(empty, "term_charts/kline_empty", {16, 200}));
 
   CMerch* m = Stock(10);
-  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
-  k->RequestViewData();
-  ASSERT_TRUE(WaitForKLineBars(k, 600));
+  ASSERT_TRUE(ShowMerchBars(k, m, 600));
   // the quote too, as the reference has it: today's bar and the latest-price line
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return Pump(5), m->m_pRealtimePrice != nullptr; }));
   Pump();
@@ -580,9 +568,7 @@ TEST_F(KLineTest, TheCrossByMouseIsPaintedWhereTheMouseIsAndTheTitlesFollowIt) {
   CTestKLine* k = MakeKLine();
   ASSERT_NE(k, nullptr);
   CMerch* m = Stock(10);
-  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
-  k->RequestViewData();
-  ASSERT_TRUE(WaitForKLineBars(k, 600));
+  ASSERT_TRUE(ShowMerchBars(k, m, 600));
   if (k->GetSubRegionCount() == 0) {
     ASSERT_EQ(k->AddSubRegionWithDefaultIndex(), 1);
   }
@@ -665,9 +651,7 @@ TEST_F(KLineTest, TheNewestBarFollowsThePushedQuote) {
   CTestKLine* k = MakeKLine();
   ASSERT_NE(k, nullptr);
   CMerch* m = Stock(4);
-  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
-  k->RequestViewData();
-  ASSERT_TRUE(WaitForKLineBars(k, 100));
+  ASSERT_TRUE(ShowMerchBars(k, m, 100));
   T_MerchNodeUserData* p = k->GetMainNode();
   const INT_PTR bars = p->m_aKLinesFull.GetSize();
   const float answered = p->m_aKLinesFull[bars - 1].m_fPriceClose;
@@ -709,26 +693,52 @@ TEST_F(KLineTest, TheNewestBarFollowsThePushedQuote) {
   EXPECT_GE(first, p->m_aKLinesCompare.GetSize() - 2);
   EXPECT_LE(first, p->m_aKLinesCompare.GetSize() - 1);
   ASSERT_GT(p->aIndexs.GetSize(), 0);
-  int b = 0, e = 0;
-  k->GetMainNodeRange(b, e);
-  for (INT_PTR i = 0; i < p->aIndexs.GetSize(); ++i) {
-    T_IndexParam* kept = p->aIndexs[i];
-    SCOPED_TRACE(qtstr::ToUtf8(kept->GetName()));
-    T_IndexParam fresh;
-    fresh.SetName(kept->GetName());
-    fresh.pContent = kept->pContent;
-    CChartRegion scratch{k, nullptr, u"副图9", 0};
-    ASSERT_EQ(CreateIndexCurves(k, k, &scratch, p, &fresh, b, e), 1);
-    fresh.pContent = nullptr;
-    ASSERT_EQ(kept->aIndexLines.GetSize(), fresh.aIndexLines.GetSize());
-    for (INT_PTR j = 0; j < kept->aIndexLines.GetSize(); ++j) {
-      const CArray<CNodeData>& a = kept->aIndexLines[j]->m_pNodes->GetNodes();
-      const CArray<CNodeData>& c = fresh.aIndexLines[j]->m_pNodes->GetNodes();
-      ASSERT_EQ(a.GetSize(), c.GetSize());
-      for (INT_PTR n = 0; n < a.GetSize(); ++n)
-        ASSERT_EQ(std::memcmp(&a[n].m_fClose, &c[n].m_fClose, sizeof(float)), 0) << "line " << j << " node " << n;
+  // every indicator's nodes and figures as curves built from nothing over the same bars
+  const auto asFresh = [&] {
+    int b = 0, e = 0;
+    k->GetMainNodeRange(b, e);
+    for (INT_PTR i = 0; i < p->aIndexs.GetSize(); ++i) {
+      T_IndexParam* kept = p->aIndexs[i];
+      SCOPED_TRACE(qtstr::ToUtf8(kept->GetName()));
+      T_IndexParam fresh;
+      fresh.SetName(kept->GetName());
+      fresh.pContent = kept->pContent;
+      CChartRegion scratch{k, nullptr, u"副图9", 0};
+      ASSERT_EQ(CreateIndexCurves(k, k, &scratch, p, &fresh, b, e), 1);
+      fresh.pContent = nullptr;
+      ASSERT_EQ(kept->aIndexLines.GetSize(), fresh.aIndexLines.GetSize());
+      for (INT_PTR j = 0; j < kept->aIndexLines.GetSize(); ++j) {
+        const CArray<CNodeData>& a = kept->aIndexLines[j]->m_pNodes->GetNodes();
+        const CArray<CNodeData>& c = fresh.aIndexLines[j]->m_pNodes->GetNodes();
+        ASSERT_EQ(a.GetSize(), c.GetSize());
+        for (INT_PTR n = 0; n < a.GetSize(); ++n)
+          ASSERT_EQ(std::memcmp(&a[n], &c[n], sizeof(CNodeData)), 0) << "line " << j << " node " << n;
+        EXPECT_EQ(kept->aIndexLines[j]->m_pNodes->GetNamePostfix(), fresh.aIndexLines[j]->m_pNodes->GetNamePostfix());
+      }
     }
-  }
+  };
+  asFresh();
+
+  // the newest bar moved once more: the view writes its indicators' newest nodes in place
+  long index = -1;
+  CMerchKLineNode* series = nullptr;
+  ASSERT_TRUE(m->FindMerchKLineNode(EKTBDay, index, series));
+  std::vector<CNodeSequence*> sequences;
+  for (T_IndexParam* x : p->aIndexs)
+    for (CIndexNodeList* l : x->aIndexLines) sequences.push_back(l->m_pNodes);
+  CKLine& today = series->m_KLines[series->m_KLines.GetSize() - 1];
+  today.m_fPriceClose = today.m_fPriceHigh = today.m_fPriceHigh * 1.01f;
+  ASSERT_TRUE(k->UpdateMainMerchKLine(p, false));
+  std::vector<CNodeSequence*> after;
+  for (T_IndexParam* x : p->aIndexs)
+    for (CIndexNodeList* l : x->aIndexLines) after.push_back(l->m_pNodes);
+  EXPECT_EQ(after, sequences);
+  // the view's bars are the series' (written only from the bar that moved), a day chart's compared ones too
+  ASSERT_EQ(p->m_aKLinesFull.GetSize(), series->m_KLines.GetSize());
+  ASSERT_EQ(p->m_aKLinesCompare.GetSize(), series->m_KLines.GetSize());
+  EXPECT_EQ(std::memcmp(p->m_aKLinesFull.GetData(), series->m_KLines.GetData(), sizeof(CKLine) * series->m_KLines.GetSize()), 0);
+  EXPECT_EQ(std::memcmp(p->m_aKLinesCompare.GetData(), series->m_KLines.GetData(), sizeof(CKLine) * series->m_KLines.GetSize()), 0);
+  asFresh();
 }
 
 TEST_F(KLineTest, TheOutlineTheTimeRangeAndTheSmallCallbacks) {
@@ -736,9 +746,7 @@ TEST_F(KLineTest, TheOutlineTheTimeRangeAndTheSmallCallbacks) {
   CTestKLine* k = MakeKLine();
   ASSERT_NE(k, nullptr);
   CMerch* m = Stock(11);
-  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
-  k->RequestViewData();
-  ASSERT_TRUE(WaitForKLineBars(k, 600));
+  ASSERT_TRUE(ShowMerchBars(k, m, 600));
   T_MerchNodeUserData* p = k->GetMainNode();
 
   // a selection of two bars changes nothing; three show exactly those
@@ -882,9 +890,7 @@ TEST_F(KLineTest, PriceAdjustmentKeysToggleTheModeAndRetitleTheNodes) {
   CTestKLine* k = MakeKLine();
   ASSERT_NE(k, nullptr);
   CMerch* m = Stock(9);
-  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
-  k->RequestViewData();
-  ASSERT_TRUE(WaitForKLineBars(k, 600));
+  ASSERT_TRUE(ShowMerchBars(k, m, 600));
   T_MerchNodeUserData* p = k->GetMainNode();
   chtest::SetKeyDown(VK_CONTROL, true);
   k->TestKeyDown('V', 1, 0);
@@ -943,9 +949,7 @@ TEST_F(KLineTest, AWholeNumberMerchsSubRegionAxisHasRoundedMarks) {
   CMerch* m = Merch(4001, "CU2403");
   ASSERT_NE(m, nullptr);
   ASSERT_EQ(m->m_iSaveDec, 0);
-  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
-  k->RequestViewData();
-  ASSERT_TRUE(WaitForKLineBars(k, 100));
+  ASSERT_TRUE(ShowMerchBars(k, m, 100));
   // the quote too: it gives today's bar
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return Pump(5), m->m_pRealtimePrice != nullptr; }));
   Pump();
@@ -979,9 +983,7 @@ TEST_F(KLineTest, TheLogarithmicAxisSpacesEqualRatiosEvenly) {
   CTestKLine* k = MakeKLine(800, 600);
   ASSERT_NE(k, nullptr);
   CMerch* m = Stock(10);
-  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
-  k->RequestViewData();
-  ASSERT_TRUE(WaitForKLineBars(k, 100));
+  ASSERT_TRUE(ShowMerchBars(k, m, 100));
   auto marks = [&] {
     k->RedrawAll();
     k->UpdateWindow();
@@ -1044,9 +1046,7 @@ TEST_F(KLineTest, ARestoredKLineShowsTheBarsItWasSavedWith) {
   {
     CTestKLine* k = MakeKLine();
     ASSERT_NE(k, nullptr);
-    k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
-    k->RequestViewData();
-    ASSERT_TRUE(WaitForKLineBars(k, 600));
+    ASSERT_TRUE(ShowMerchBars(k, m, 600));
     // six bars in the chart when the page is saved, as a minute chart just after the open
     T_MerchNodeUserData* p = k->GetMainNode();
     p->m_pKLinesShow->RemoveAll();
@@ -1056,9 +1056,7 @@ TEST_F(KLineTest, ARestoredKLineShowsTheBarsItWasSavedWith) {
   for (int zoom : {-2, 0, 3}) {
     CTestKLine* k = MakeKLine();
     ASSERT_NE(k, nullptr);
-    k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
-    k->RequestViewData();
-    ASSERT_TRUE(WaitForKLineBars(k, 600));
+    ASSERT_TRUE(ShowMerchBars(k, m, 600));
     for (int i = 0; i < zoom; ++i) ASSERT_TRUE(k->ZoomIn());
     for (int i = 0; i > zoom; --i) ASSERT_TRUE(k->ZoomOut());
     const int shown = k->GetMainNode()->m_pKLinesShow->GetSize();
@@ -1157,9 +1155,7 @@ TEST_F(KLineTest, SubRegionAxesAreMarkedAtRoundValues) {
   CTestKLine* k = MakeKLine(800, 600);
   ASSERT_NE(k, nullptr);
   CMerch* m = Stock(10);
-  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
-  k->RequestViewData();
-  ASSERT_TRUE(WaitForKLineBars(k, 600));
+  ASSERT_TRUE(ShowMerchBars(k, m, 600));
   while (k->GetSubRegionCount() < 2) ASSERT_TRUE(k->AddSubRegion(false, false));
   const char16_t* names[] = {u"KDJ", u"VOL"};
   for (int s = 0; s < 2; ++s) {
@@ -1228,9 +1224,7 @@ TEST_F(KLineTest, TheLogarithmicAxisMarksEqualRatiosOnAMonthChart) {
   CTestKLine* k = MakeKLine(800, 600);
   ASSERT_NE(k, nullptr);
   CMerch* m = Stock(1);
-  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
-  k->RequestViewData();
-  ASSERT_TRUE(WaitForKLineBars(k, 100));
+  ASSERT_TRUE(ShowMerchBars(k, m, 100));
   k->SendMessage(WM_COMMAND, 32799, 0);  // 月线
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] {
     Pump(5);

@@ -5,6 +5,7 @@
 // (the charts library is not linked; its header is).
 #include <ctime>
 
+#include "AbsCenterManager.h"
 #include "ChartFrameSide.h"
 #include "IoViewBase.h"
 #include "MainFrm.h"
@@ -14,19 +15,28 @@
 
 namespace {
 
-// The economic calendar of today, asked of the sign-on service with the
-// document's address; false when there is no service or address.
+// The market's day ("y-m-d"): the data centre's server time holds the
+// exchange's clock as GMT (the machine's clock in the market's zone before the
+// server has told it).
+CString MarketDay(CMainFrame* f) {
+  CQintorDoc* doc = f ? f->GetDocument() : nullptr;
+  CAbsCenterManager* center = doc ? doc->m_pAbsCenterManager : nullptr;
+  const std::time_t now = center ? static_cast<std::time_t>(center->GetServerTime().GetTime()) : std::time(nullptr) + 8 * 3600;
+  std::tm day{};
+  gmtime_r(&now, &day);
+  CString s;
+  s.Format(u"%d-%d-%d", day.tm_year + 1900, day.tm_mon + 1, day.tm_mday);
+  return s;
+}
+
+// The economic calendar of the market's day, asked of the sign-on service with
+// the document's address; false when there is no service or address.
 bool RequestEconomicCalendar(CMainFrame* f) {
   CQintorDoc* doc = f ? f->GetDocument() : nullptr;
   if (!doc || !doc->m_pSignonHelper || !doc->m_pSignonHelper->GetInterface() || !doc->IsCalendarTipAddressSet())
     return false;
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char date[32];
-  std::snprintf(date, sizeof date, "%d-%d-%d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
   const CString StrUrl = qtstr::FromUtf8(doc->GetCalendarTipAddress());
-  return doc->m_pSignonHelper->GetInterface()->RequestUrl(StrUrl.GetString(), date);
+  return doc->m_pSignonHelper->GetInterface()->RequestUrl(StrUrl.GetString(), qtstr::ToUtf8(MarketDay(f)));
 }
 
 // The frame owns the poll, so it outlives every trend view that asked for it.
@@ -74,6 +84,7 @@ class CMainFrameChartSide : public CChartFrameSide {
     if (CMainFrame* f = CMainFrame::GetInstance(); f && ::IsWindow(f->m_hWnd))
       f->SendMessageToDescendants(uiMsg, 0, 0, TRUE);
   }
+  CString EconomicCalendarDay() override { return MarketDay(CMainFrame::GetInstance()); }
   bool HideDrawLineBar() override {
     CMainFrame::IFrameBarsPort* bars = CMainFrame::GetFrameBarsPort();
     return bars && bars->HideDrawLineBar();

@@ -1,10 +1,16 @@
 // What the frame asks of the sign-on client, against the loopback sign-on
 // service: the feature rights and their pages, the timed messages, the
 // usage upload.
+#include <ctime>
+
 #include "AfxString.h"
+#include "ChartFrameSide.h"
 #include "CommentStatusBar.h"
 #include "Digests.h"
+#include "MachineZone.h"
 #include "MainFrameTestSupport.h"
+#include "QintorDoc.h"
+#include "QuoteServer.h"
 #include "SignedOn.h"
 #include "WebUrl.h"
 
@@ -136,6 +142,31 @@ TEST_F(FrameSignon, UsageRecordsGoUpOnceAndAnEmptyRecordSendsNothing) {
   calchubtest::CCalchubHarness::PumpPending();
   EXPECT_EQ(m_peer.Count("/pcinfo/save_userRecord"), 1);
   EXPECT_TRUE(m_frame->GetUserActions().empty());
+}
+
+// The economic calendar is asked for the market's day, the data centre's
+// server time, whatever the machine's zone and date (the request carries it
+// to the sign-on service, though its form sends no field of it).
+TEST_F(FrameSignon, TheEconomicCalendarIsAskedForTheMarketsDay) {
+  qtest::MachineZone zone(qtest::MachineZone::kFarWest);
+  peers::QuoteServer quotes;
+  ASSERT_TRUE(quotes.Start());
+  calchubtest::CFrameStandIn standIn(m_pHarness->Center());
+  ASSERT_TRUE(calchubtest::LogInToQuoteServers(m_pHarness->Center(), {&quotes}, standIn));
+  m_pDoc->SetCalendarTipAddress(m_peer.BaseUrl() + "/calendar/tip");
+  CChartFrameSide* side = CChartFrameSide::Get();
+  ASSERT_NE(side, nullptr);
+  // the market's day: its times are the exchange's clock read as GMT
+  const std::time_t now = static_cast<std::time_t>(quotes.Market().Now());
+  std::tm fields{};
+  gmtime_r(&now, &fields);
+  CString want;
+  want.Format(u"%d-%d-%d", fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday);
+  EXPECT_EQ(side->EconomicCalendarDay(), want);
+  // and the poll asks the calendar's address
+  ASSERT_TRUE(side->StartEconomicCalendarPoll());
+  EXPECT_TRUE(WaitRequests("/calendar/tip", 1));
+  EXPECT_TRUE(::KillTimer(m_frame->m_hWnd, 10027));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "CalchubHarness.h"
@@ -783,6 +784,53 @@ INSTANTIATE_TEST_SUITE_P(Moments, PriceBeforeOpenTest, testing::Values(9 * 3600u
                          [](const testing::TestParamInfo<uint32_t>& i) {
                            return i.param < 9 * 3600 + 15 * 60 ? std::string("At0900") : std::string("At0920");
                          });
+
+// A Hong Kong share's panel and a commodity future's (layouts of their own) as a user reads them:
+// the share's turnover as served, and a book ratio and difference below zero with their minus
+// (drawn without it, a falling book read as a rising one).
+TEST_F(PriceMarketTest, TheHongKongAndFuturesPanelsShowTheirTurnoverAndBookFiguresSigned) {
+  qtest::TextRecording recording;
+  peers::QuoteMarket& market = m_pServer->Market();
+  struct T_Case {
+    uint16_t market;
+    std::vector<const char*> labels;  // of 委比, 委差, 换手: those the layout shows
+  };
+  const T_Case kCases[] = {{2002, {"委比", "换手"}}, {kFutures, {"委比", "委差"}}};
+  for (const T_Case& c : kCases) {
+    SCOPED_TRACE(c.market);
+    Trade(Code(c.market, 0).c_str(), c.market, 12);
+    // a merch whose five best bids hold less than its five best asks
+    const peers::SimMerch* merch = nullptr;
+    for (int step = 0; step < 400 && !merch; ++step) {
+      for (const peers::SimMerch* m : market.MerchsOf(c.market)) {
+        const truth::Panel t = truth::PanelOf(market, m->index);
+        if (t.traded && market.Listed(*m) && t.bidAskRatio < -1 && (c.market != 2002 || t.turnover > 0)) merch = m;
+        if (merch) break;
+      }
+      if (!merch) m_pServer->StepMarket();
+    }
+    ASSERT_NE(merch, nullptr);
+    CMerch* m = Find(c.market, merch->code);
+    ASSERT_NE(m, nullptr);
+    CIoViewPrice& p = Panel(300, 540);
+    p.OnVDataMerchChanged(c.market, m->m_StrMerchCode, m);
+    p.RequestViewData();
+    const peers::SimQuote q = market.Quote(merch->index);
+    ASSERT_TRUE(PumpUntil([&] { return m->m_pRealtimePrice && m->m_pRealtimePrice->m_fVolumeTotal == q.volumeTotal; }));
+    p.OnVDataRealtimePriceUpdate(m);
+    m_Top.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump();
+    const qtest::ScreenText shown = qtest::ReadScreenText(m_Top.m_hWnd);
+    const truth::Panel t = truth::PanelOf(market, merch->index);
+    const std::map<std::string, double> truths = {{"委比", t.bidAskRatio}, {"委差", t.bidAskDiff}, {"换手", t.turnover}};
+    for (const char* label : c.labels) {
+      const auto text = shown.RightOf(label);
+      ASSERT_TRUE(text) << label << "\n" << shown.Dump();
+      EXPECT_TRUE(qtest::FigureAgrees(*text, truths.at(label))) << label << " " << *text << " against " << truths.at(label);
+    }
+    p.DestroyWindow();
+  }
+}
 
 // The default page gives the panel a narrow, short pane: every figure keeps
 // its sign, every label its text and every row its place.

@@ -358,9 +358,10 @@ void CIoViewFenJiaBiao::RestoreFocus(const CCellID& Focus) {
 
 namespace {
 
-// The rows shown whole: a row cut by the bottom edge holds no level (its texts
-// would be cut off and its bar would reach over the view's border, and the
-// level would not be read anywhere).
+// The rows shown whole: a row cut by the bottom edge, by a pixel or more, holds
+// no level (its texts would be cut off and its bar would reach over the view's
+// border, and the level would not be read anywhere). A cell's rectangle holds
+// its last pixel row, the client's bottom is past its own.
 CCellRange WholeRows(CGridCtrl& g) {
   const CCellRange vis = g.GetVisibleNonFixedCellRange();
   if (!vis.IsValid()) return vis;
@@ -368,7 +369,7 @@ CCellRange WholeRows(CGridCtrl& g) {
   g.GetClientRect(&client);
   int last = vis.GetMaxRow();
   CRect rc;
-  while (last > vis.GetMinRow() && g.GetCellRect(last, vis.GetMinCol(), &rc) && rc.bottom > client.bottom) --last;
+  while (last > vis.GetMinRow() && g.GetCellRect(last, vis.GetMinCol(), &rc) && rc.bottom >= client.bottom) --last;
   return CCellRange(vis.GetMinRow(), vis.GetMinCol(), last, vis.GetMaxCol());
 }
 

@@ -303,10 +303,11 @@ int CIoViewTimeSaleStatistic::UpdateHScrollBar() {
   const int nonFixed = m_Grid.GetColumnCount() - m_Grid.GetFixedColumnCount();
   bool all = true;
   if (vis.IsValid()) {
-    // a column cut at the right edge is not covered
+    // a column cut at the right edge, by a pixel too, is not covered (a cell's
+    // rectangle holds its last pixel column, the client's right is past its own)
     CRect client, cell;
     m_Grid.GetClientRect(&client);
-    const bool lastWhole = m_Grid.GetCellRect(vis.GetMinRow(), vis.GetMaxCol(), &cell) && cell.right <= client.right;
+    const bool lastWhole = m_Grid.GetCellRect(vis.GetMinRow(), vis.GetMaxCol(), &cell) && cell.right < client.right;
     const int covered = vis.GetMaxCol() - vis.GetMinCol() + (lastWhole ? 1 : 0);
     all = vis.GetMinCol() == m_Grid.GetFixedColumnCount() && covered >= nonFixed;
   } else {

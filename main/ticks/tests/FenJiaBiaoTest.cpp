@@ -2,7 +2,10 @@
 // quote server: the price levels of the day's ticks against a hand
 // computation, the groups and their reading order, one group without strip
 // and header, and the workspace element.
+#include <algorithm>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "CalchubHarness.h"
 #include "FloatFormat.h"
@@ -10,6 +13,7 @@
 #include "IoViewFenJiaBiao.h"
 #include "Merch.h"
 #include "MerchTimeSales.h"
+#include "ScreenTextWindow.h"
 #include "TicksTestSupport.h"
 
 using namespace tickstest;
@@ -150,6 +154,59 @@ TEST_F(FenJiaBiao, GroupsReadDownEachGroupOfThePageAndOneGroupHasNoStripOrHeader
   EXPECT_TRUE(v->GetTitleRect().IsRectEmpty());
   EXPECT_EQ(v->GetGrid().GetFixedRowCount(), 0);
   EXPECT_EQ(v->GetGrid().GetRowCount(), levels.GetSize());
+}
+
+// Read down the groups, the prices a user sees are the levels highest first
+// with none left out, at every height: a row cut by the bottom edge, even by
+// one pixel, shows no level (its bar would stand at the edge without its
+// figures and the next group would start a price lower).
+TEST_F(FenJiaBiao, EveryHeightShowsTheLevelsInOrderWithNoneLeftOutAtTheBottom) {
+  CIoViewFenJiaBiao* v = Show(900, 400, 3200);
+  ASSERT_NE(v, nullptr);
+  int gw = 0;
+  ASSERT_TRUE(v->GetGroupWidth(gw));
+  const int width = 2 * gw + gw / 2;
+  m_pHost->MoveWindow(0, 0, width, 400);
+  Pump();
+  ASSERT_EQ(v->GetGroupCount(), 2);
+  CGridCtrlNormalSys& grid = v->GetGrid();
+  const int rowH = grid.GetRowHeight(1), headH = grid.GetFixedRowHeight();
+  ASSERT_GT(rowH, 0);
+  const CArray<CIoViewFenJiaBiao::T_TickStatistic>& levels = v->GetLevels();
+  const int n = static_cast<int>(levels.GetSize());
+  // heights from ten rows a group through one row more, a pixel at a time
+  const int first = v->GetTitleRect().Height() + headH + 10 * rowH;
+  ASSERT_GT(n, 2 * 11) << "more levels than two groups of eleven rows show";
+  qtest::TextRecording recording;
+  for (int h = first; h <= first + rowH; ++h) {
+    SCOPED_TRACE("height " + std::to_string(h));
+    m_pHost->MoveWindow(0, 0, width, h);
+    Pump();
+    v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump();
+    CRect gc;
+    grid.GetClientRect(&gc);
+    const int whole = (gc.Height() - headH) / rowH;  // data rows wholly inside the grid
+    const qtest::ScreenText shown = qtest::ReadScreenText(v->m_hWnd);
+    std::vector<std::string> read;
+    for (int g = 0; g < 2; ++g) {
+      CRect col;
+      ASSERT_TRUE(grid.GetCellRect(0, 4 * g, &col));
+      grid.ClientToScreen(&col);
+      v->ScreenToClient(&col);
+      std::vector<const qtest::T_ScreenItem*> items;
+      for (const qtest::T_ScreenItem& it : shown.Items())
+        if (it.CentreX() >= col.left && it.CentreX() <= col.right && it.top > col.bottom && qtest::ParseFigure(it.text))
+          items.push_back(&it);
+      std::sort(items.begin(), items.end(), [](auto* a, auto* b) { return a->top < b->top; });
+      for (auto* it : items) read.push_back(it->text);
+    }
+    std::vector<std::string> want;
+    for (int i = 0; i < std::min(n, 2 * whole); ++i)
+      want.push_back(qtstr::ToUtf8(Float2String(levels[i].m_fPrice, m_pMerch->m_iSaveDec, 0, 0, 0)));
+    EXPECT_EQ(read, want) << shown.Dump();
+  }
+  ASSERT_TRUE(SavePicture("ticks_fen_jia_biao_heights"));
 }
 
 TEST_F(FenJiaBiao, AnElementOfAnotherTypeIsRefusedAndTheOwnReadsTheMerch) {

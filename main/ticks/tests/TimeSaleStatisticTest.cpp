@@ -98,6 +98,29 @@ TEST_F(TimeSaleStatistic, TheFirstBlockIsRankedByTheExtraLargeNetAmountAndItsRow
   EXPECT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return IsOrderedBy(v, 119, false); }, 30000));
 }
 
+// The horizontal bar shows exactly when the columns are wider than the grid:
+// a last column cut by a single pixel is cut (a cell's rectangle holds its last
+// pixel column).
+TEST_F(TimeSaleStatistic, TheHorizontalBarShowsWhenALastColumnIsCutEvenByOnePixel) {
+  CIoViewTimeSaleStatistic* v = ShowSorted(900, 400);
+  ASSERT_NE(v, nullptr);
+  CGridCtrlNormalSys& grid = v->GetGrid();
+  int columns = 0;
+  for (int c = 0; c < grid.GetColumnCount(); ++c) columns += grid.GetColumnWidth(c);
+  CRect view, gc;
+  v->GetClientRect(&view);
+  grid.GetClientRect(&gc);
+  const int beside = view.Width() - gc.Width();  // what the grid's client leaves of the view's width
+  for (int width = columns - 3; width <= columns + 3; ++width) {
+    SCOPED_TRACE("grid " + std::to_string(width) + " px for " + std::to_string(columns) + " px of columns");
+    m_pHost->MoveWindow(0, 0, width + beside, 400);
+    Pump();
+    grid.GetClientRect(&gc);
+    ASSERT_EQ(gc.Width(), width);
+    EXPECT_EQ(v->UpdateHScrollBar(), columns > width ? 1 : 0);
+  }
+}
+
 TEST_F(TimeSaleStatistic, TheCodeHeaderRestoresTheBlockOrderAndTheGridSortsByCode) {
   CIoViewTimeSaleStatistic* v = ShowSorted(1400, 600);
   ASSERT_NE(v, nullptr);

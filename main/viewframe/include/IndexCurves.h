@@ -25,6 +25,10 @@ class CIndexCurveHost {
   virtual CChartRegion* GetMainRegion() = 0;
   // The indicator's current curves: by default the curve of each output entry.
   virtual void GetIndexCurves(T_IndexParam* pIndex, CArray<CChartCurve*>& aCurves);
+  // Whether nothing but the builder writes the indicator's node sequences
+  // between its calls, so that a push that moved only the newest bar writes
+  // that bar's nodes and texts in place of building the curves again.
+  virtual bool KeepsIndexNodesAsBuilt() { return false; }
 };
 
 // 1 when the curves were built (also for a formula without output lines), 0

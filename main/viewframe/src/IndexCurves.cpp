@@ -1,6 +1,7 @@
 #include "IndexCurves.h"
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "ChartCurve.h"
@@ -73,6 +74,116 @@ float ParamValue(const CFormularContent& c, int i) {
 
 }  // namespace
 
+namespace {
+
+// What every line of one build shares.
+struct T_LineContext {
+  const CArray<CKLine>* pBars = nullptr;
+  int iStart = 0, iEnd = 0, iBars = 0;
+  int iDecimals = 2;
+  bool bHK = false, bVolume = false, bTickColours = false, bSkipHold = false;
+};
+
+// The node of bar k of a line, as the build makes it.
+CNodeData MakeNode(const T_LineContext& c, const T_IndexOut& out, int k) {
+  const CKLine& bar = (*c.pBars)[k];
+  CNodeData n;
+  KLine2NodeData(bar, n);
+  const float v = out.pPoint[k];
+  if (c.bTickColours) {
+    n.m_iClrMode = 1;
+    n.m_clrNode = bar.m_usExtra2 == 1 ? 0xFF000003u : bar.m_usExtra2 == 2 ? 0xFF000001u : 0xFF000002u;
+  }
+  SetNodeValues(n, out, k, v);
+  if (!BeValidFloat(v)) n.m_iFlag |= CHART_NODE_INVALID;
+  if (v == kFloatEpsilon) n.m_iFlag |= CHART_NODE_EPSILON;
+  return n;
+}
+
+// The bars a line shows: [first, end) of the node's bars.
+void ShownBars(const T_LineContext& c, const T_IndexOut& out, int& first, int& end) {
+  first = std::max(0, c.iStart);
+  end = out.iPointNum > 0 && out.pPoint ? std::min({out.iPointNum, c.iBars, c.iEnd}) : first;
+  end = std::max(first, end);
+}
+
+bool HasValue(const CNodeData& n) { return !IsTooSmall(n.m_fClose) && !IsTooBig(n.m_fClose); }
+
+// A figure of a line as its title writes it.
+CString FigureOf(bool bHK, bool bVolume, int iDecimals, float fValue) {
+  const float a = std::fabs(fValue);
+  if (bHK && (a >= 1000.f || bVolume)) {
+    // a Hong Kong merch's big figures in K/M/B; below 1000 with its price decimals, as any merch's
+    CViewFrameHost* h = CViewFrameHost::Get();
+    return Float2MorvaneString(h ? h->GetDocNumberStyle() : 0, fValue, 0, 1);
+  }
+  // volumes and other big figures as the sub-region's axis shows them:
+  // whole below 10^5, in 万 above
+  return Float2String(fValue, a >= 1e5f ? 2 : a >= 1000.f || bVolume ? 0 : iDecimals, 1, 1, 0);
+}
+
+// The figure after a line's name: its last shown value.
+CString PostfixOf(const T_LineContext& c, float fLast) { return u":" + FigureOf(c.bHK, c.bVolume, c.iDecimals, fLast); }
+
+bool SkipsLine(const T_LineContext& c, const T_IndexOut& out) {
+  if (!c.bSkipHold) return false;
+  CString StrUpper = out.StrName;
+  StrUpper.MakeUpper();
+  return StrUpper.Left(4) == u"HOLD";
+}
+
+// A push that moved only the newest bar: its node of each line and the
+// lines' figures written in place. False (nothing written) when the curves
+// are not those the last build made over the same range.
+bool UpdateNewestInPlace(const T_LineContext& c, const T_IndexOutArray& result, const T_IndexParam::T_CurvesBuilt& built,
+                         T_IndexParam& index, const CArray<CChartCurve*>& aCurves, CChartRegion* pRegion) {
+  if (built.iBars != c.iBars || built.iStart != c.iStart || built.iEnd != c.iEnd || built.pRegion != pRegion)
+    return false;
+  const int iCount = std::clamp(static_cast<int>(result.iIndexNum), 0, KMaxIndexOut);
+  const INT_PTR lines = index.aIndexLines.GetSize();
+  if (aCurves.GetSize() != lines) return false;
+  // first every line checked, then written: a refusal leaves the curves whole
+  INT_PTR j = 0;
+  for (int i = 0; i < iCount; ++i) {
+    const T_IndexOut& out = result.index[i];
+    if (SkipsLine(c, out)) continue;
+    if (j >= lines) return false;
+    const CIndexNodeList* e = index.aIndexLines[j];
+    CChartCurve* curve = aCurves[j++];
+    if (!e || !e->m_pNodes || !curve || curve->GetNodes() != e->m_pNodes || &curve->GetChartRegion() != pRegion)
+      return false;
+    int first = 0, end = 0;
+    ShownBars(c, out, first, end);
+    if (e->m_pNodes->GetNodes().GetSize() != end - first) return false;
+  }
+  if (j != lines) return false;
+  const int newest = c.iBars - 1;
+  j = 0;
+  for (int i = 0; i < iCount; ++i) {
+    const T_IndexOut& out = result.index[i];
+    if (SkipsLine(c, out)) continue;
+    CNodeSequence* pNodes = index.aIndexLines[j++]->m_pNodes;
+    int first = 0, end = 0;
+    ShownBars(c, out, first, end);
+    if (newest < first || newest >= end) continue;  // the newest bar is not shown: nothing shown moved
+    CArray<CNodeData>& shown = pNodes->GetNodes();
+    const auto lastValue = [&shown] {
+      for (INT_PTR k = shown.GetSize() - 1; k >= 0; --k)
+        if (HasValue(shown[k])) return shown[k].m_fClose;
+      return 0.f;
+    };
+    const float fWas = lastValue();
+    shown[newest - first] = MakeNode(c, out, newest);
+    if (out.eIndexDrawType == EIDSNoTitle) continue;
+    // the figure is written from the last value alone: the same bits, the same text
+    const float fLast = lastValue();
+    if (std::memcmp(&fWas, &fLast, sizeof fLast) != 0) pNodes->SetNamePostfix(PostfixOf(c, fLast));
+  }
+  return true;
+}
+
+}  // namespace
+
 int CreateIndexCurves(CIndexCurveHost* pView, CChartRegionViewParam* pViewParam, CChartRegion* pRegion,
                       T_MerchNodeUserData* pNode, T_IndexParam* pIndex, int iStart, int iEnd) {
   if (!pView || !pViewParam || !pRegion || !pNode || !pIndex) return 0;
@@ -81,29 +192,40 @@ int CreateIndexCurves(CIndexCurveHost* pView, CChartRegionViewParam* pViewParam,
   const CArray<CKLine>& aBars = pNode->m_aKLinesCompare;
   if (pIndex->dwRight == 0 || iEnd < iStart || aBars.GetSize() == 0) return 0;
 
-  // the old curves go first
   CArray<CChartCurve*> old;
   pView->GetIndexCurves(pIndex, old);
-  for (INT_PTR i = 0; i < old.GetSize(); ++i)
-    if (CChartCurve* c = old[i]) c->GetChartRegion().RemoveCurve(c);
-  for (INT_PTR i = 0; i < pIndex->aIndexLines.GetSize(); ++i) delete pIndex->aIndexLines[i];
-  pIndex->aIndexLines.RemoveAll();
+  const T_IndexParam::T_CurvesBuilt built = pIndex->CurvesBuilt;
+  pIndex->CurvesBuilt = T_IndexParam::T_CurvesBuilt{};
+  // the old curves go, and the node sequences no curve draws any more
+  auto dropOld = [&] {
+    for (INT_PTR i = 0; i < old.GetSize(); ++i)
+      if (CChartCurve* c = old[i]) c->GetChartRegion().RemoveCurve(c);
+    old.RemoveAll();
+    for (INT_PTR i = 0; i < pIndex->aIndexLines.GetSize(); ++i) {
+      CIndexNodeList* e = pIndex->aIndexLines[i];
+      if (e && e->m_pNodes && e->m_pNodes->GetAttatchedCurveNum() == 0) pViewParam->RemoveNodes(e->m_pNodes);
+      delete e;
+    }
+    pIndex->aIndexLines.RemoveAll();
+  };
+  auto refuse = [&] {
+    dropOld();
+    return 0;
+  };
 
   CMerch* pMerch = pNode->m_pMerchNode;
-  if (!pMerch) return 0;
-  const int iDecimals = pMerch->m_iSaveDec;
-  const bool bHK = CReportScheme::IsHKMerch(pMerch);
+  if (!pMerch) return refuse();
   CFormularContent* pContent = pIndex->pContent;
-  if (!pContent) return 0;
+  if (!pContent) return refuse();
 
   ClampMaParams(*pContent);
   CFormulaLib* lib = CFormulaLib::Existing();
   const bool bSpecial = lib && lib->BeSpecialSysIndex(pContent);
-  const CString StrParams = pContent->DefaultParamToString();
 
   CFormularContent* pLibFormula = GetFormulaByName(pIndex->GetName());
-  if (!pLibFormula) return 0;
-  if (!CheckFlag(pLibFormula->m_dwFlag, NodeIntervalToFlag(static_cast<int>(pNode->m_eTimeIntervalFull)))) return 0;
+  if (!pLibFormula) return refuse();
+  if (!CheckFlag(pLibFormula->m_dwFlag, NodeIntervalToFlag(static_cast<int>(pNode->m_eTimeIntervalFull))))
+    return refuse();
 
   MerchExtraInfo extra;
   extra.lShowNum = pNode->m_iShowCountInFullList;
@@ -116,29 +238,53 @@ int CreateIndexCurves(CIndexCurveHost* pView, CChartRegionViewParam* pViewParam,
   extra.pNode = nullptr;  // the builder's node is a merch node, not a chart node
   // kept computed: a push that moved only the newest bar computes that bar and
   // writes only its figures into the kept result
-  const T_IndexOutArray* result =
-      pIndex->Computation().ComputeKept(pMerch, pContent, aBars, &extra, &pNode->m_CompareChanges);
-  if (!result) return 0;
+  CIndexComputation& computation = pIndex->Computation();
+  const T_IndexOutArray* result = computation.ComputeKept(pMerch, pContent, aBars, &extra, &pNode->m_CompareChanges);
+  if (!result) return refuse();
 
-  CString StrGroupTitle = pIndex->GetName() + StrParams;
-  const bool bVolfs = pIndex->GetName().CompareNoCase(u"VOLFS") == 0 || StrGroupTitle.CompareNoCase(u"VOLFS") == 0;
-  const bool bSkipHold = bVolfs && !CReportScheme::IsFuture(pMerch);
+  // "VOLFS" by name, or by name and parameters written together (only a name that begins it can be)
+  const CString StrName = pIndex->GetName();
+  const bool bVolfsName = StrName.CompareNoCase(u"VOLFS") == 0;
+  const bool bVolfsPrefix = !StrName.IsEmpty() && StrName.GetLength() < 5 && CString(u"VOLFS").Left(StrName.GetLength()).CompareNoCase(StrName) == 0;
   IIoViewBase* pIoView = pView->GetIndexCurveView();
-  const bool bTickColours = pIoView && pIoView->GetIoViewKind() == 2 && bVolfs;
+  T_LineContext ctx;
+  ctx.pBars = &aBars;
+  ctx.iStart = iStart;
+  ctx.iEnd = iEnd;
+  ctx.iBars = static_cast<int>(aBars.GetSize());
+  ctx.iDecimals = pMerch->m_iSaveDec;
+  ctx.bHK = CReportScheme::IsHKMerch(pMerch);
+  const int iCount = std::clamp(static_cast<int>(result->iIndexNum), 0, KMaxIndexOut);
+  // a volume indicator's figures (the sticks and their averages) are whole numbers
+  for (int i = 0; i < iCount; ++i) ctx.bVolume = ctx.bVolume || result->index[i].eIndexDrawType == EIDSVolStick;
+
+  // only the newest bar moved: its nodes written in place
+  if (computation.LastKeptOnlyNewest() && pView->KeepsIndexNodesAsBuilt()) {
+    const bool bVolfs =
+        bVolfsName || (bVolfsPrefix && (StrName + pContent->DefaultParamToString()).CompareNoCase(u"VOLFS") == 0);
+    ctx.bSkipHold = bVolfs && !CReportScheme::IsFuture(pMerch);
+    ctx.bTickColours = pIoView && pIoView->GetIoViewKind() == 2 && bVolfs;
+    if (UpdateNewestInPlace(ctx, *result, built, *pIndex, old, pRegion)) {
+      pIndex->CurvesBuilt = built;
+      return 1;
+    }
+  }
+  dropOld();
+
+  const CString StrParams = pContent->DefaultParamToString();
+  CString StrGroupTitle = pIndex->GetName() + StrParams;
+  const bool bVolfs = bVolfsName || StrGroupTitle.CompareNoCase(u"VOLFS") == 0;
+  ctx.bSkipHold = bVolfs && !CReportScheme::IsFuture(pMerch);
+  ctx.bTickColours = pIoView && pIoView->GetIoViewKind() == 2 && bVolfs;
   if (bSpecial) StrGroupTitle = lib->GetSpecialSysIndexGroupName(pContent);
 
   pIndex->bScreenAccording = FALSE;
   int iMaCounter = 0;
-  const int iBars = static_cast<int>(aBars.GetSize());
-  const int iCount = std::clamp(static_cast<int>(result->iIndexNum), 0, KMaxIndexOut);
-  // a volume indicator's figures (the sticks and their averages) are whole numbers
-  bool bVolume = false;
-  for (int i = 0; i < iCount; ++i) bVolume = bVolume || result->index[i].eIndexDrawType == EIDSVolStick;
   for (int i = 0; i < iCount; ++i) {
     const T_IndexOut& out = result->index[i];
+    if (SkipsLine(ctx, out)) continue;
     CString StrUpper = out.StrName;
     StrUpper.MakeUpper();
-    if (bSkipHold && StrUpper.Left(4) == u"HOLD") continue;
 
     uint32_t flags = 0x20280;
     if (!pIndex->bMainIndex) flags |= 0x4000;
@@ -162,6 +308,8 @@ int CreateIndexCurves(CIndexCurveHost* pView, CChartRegionViewParam* pViewParam,
     pIndex->aIndexLines.Add(pEntry);
 
     float fLast = 0.f;
+    int first = 0, end = 0;
+    ShownBars(ctx, out, first, end);
     if (out.iPointNum > 0 && out.pPoint) {
       CArray<CNodeData>& shown = pNodes->GetNodes();
       shown.RemoveAll();
@@ -172,20 +320,10 @@ int CreateIndexCurves(CIndexCurveHost* pView, CChartRegionViewParam* pViewParam,
         pCurve->RemoveFlag(0x20000);
         pCurve->AddFlag(0x10000);
       }
-      for (int k = std::max(0, iStart); k < out.iPointNum && k < iBars && k < iEnd; ++k) {
-        const CKLine& bar = aBars[k];
-        CNodeData n;
-        KLine2NodeData(bar, n);
-        const float v = out.pPoint[k];
-        if (bTickColours) {
-          n.m_iClrMode = 1;
-          n.m_clrNode = bar.m_usExtra2 == 1 ? 0xFF000003u : bar.m_usExtra2 == 2 ? 0xFF000001u : 0xFF000002u;
-        }
-        SetNodeValues(n, out, k, v);
-        if (!BeValidFloat(v)) n.m_iFlag |= CHART_NODE_INVALID;
-        if (v == kFloatEpsilon) n.m_iFlag |= CHART_NODE_EPSILON;
+      for (int k = first; k < end; ++k) {
+        const CNodeData n = MakeNode(ctx, out, k);
         shown.Add(n);
-        if (!IsTooSmall(n.m_fClose) && !IsTooBig(n.m_fClose)) fLast = n.m_fClose;
+        if (HasValue(n)) fLast = n.m_fClose;
       }
     }
 
@@ -200,28 +338,22 @@ int CreateIndexCurves(CIndexCurveHost* pView, CChartRegionViewParam* pViewParam,
       continue;
     }
     pNodes->SetName(StrUpper);
-    CString StrValue;
-    const float a = std::fabs(fLast);
-    if (bHK && (a >= 1000.f || bVolume)) {
-      // a Hong Kong merch's big figures in K/M/B; below 1000 with its price decimals, as any merch's
-      CViewFrameHost* h = CViewFrameHost::Get();
-      StrValue = Float2MorvaneString(h ? h->GetDocNumberStyle() : 0, fLast, 0, 1);
-    } else {
-      // volumes and other big figures as the sub-region's axis shows them:
-      // whole below 10^5, in 万 above
-      StrValue = Float2String(fLast, a >= 1e5f ? 2 : a >= 1000.f || bVolume ? 0 : iDecimals, 1, 1, 0);
-    }
-    pNodes->SetNamePostfix(u":" + StrValue);
+    // the title's figures, after the newest bar and at the cross alike
+    pNodes->SetFigureText([bHK = ctx.bHK, bVolume = ctx.bVolume, iDecimals = ctx.iDecimals](float fValue) {
+      return FigureOf(bHK, bVolume, iDecimals, fValue);
+    });
+    const CString StrPostfix = PostfixOf(ctx, fLast);
+    pNodes->SetNamePostfix(StrPostfix);
     if (bSpecial && out.eIndexDrawType == EIDSLine) {
       if (iMaCounter < pContent->m_iParamNum) {
         CString StrName;
         StrName.Format(u"MA%.0f", ParamValue(*pContent, iMaCounter));
         StrName.MakeUpper();
         pNodes->SetName(StrName);
-        pNodes->SetNamePostfix(u":" + StrValue);
       }
       ++iMaCounter;
     }
   }
+  pIndex->CurvesBuilt = T_IndexParam::T_CurvesBuilt{iStart, iEnd, ctx.iBars, pRegion};
   return 1;
 }

@@ -35,6 +35,8 @@ class CHost : public CIndexCurveHost {
   CChartRegion* m_pMain = nullptr;
   IIoViewBase* GetIndexCurveView() override { return &m_View; }
   CChartRegion* GetMainRegion() override { return m_pMain; }
+  bool KeepsIndexNodesAsBuilt() override { return m_bKeepsNodes; }
+  bool m_bKeepsNodes = false;  // true as the K-line view
 };
 
 class IndexCurves : public ::testing::Test {
@@ -172,17 +174,18 @@ TEST_F(IndexCurves, HoldingLinesOnlyForFutures) {
   EXPECT_EQ(n.m_clrNode, 0xFF000002u);
 }
 
-// The values of a region's curves, node by node.
-std::vector<std::vector<float>> CurveValues(CChartRegion& region) {
-  std::vector<std::vector<float>> all;
+// The values of a region's curves, node by node, every field of a node.
+std::vector<std::vector<double>> CurveValues(CChartRegion& region) {
+  std::vector<std::vector<double>> all;
   for (int i = 0; i < region.GetCurveNum(); ++i) {
-    std::vector<float> v;
+    std::vector<double> v;
     CNodeSequence* nodes = region.GetCurve(i)->GetNodes();
     for (int k = 0; k < nodes->GetSize(); ++k) {
       CNodeData n;
       nodes->GetAt(k, n);
-      for (float f : {n.m_fOpen, n.m_fHigh, n.m_fLow, n.m_fClose}) v.push_back(f);
-      v.push_back(static_cast<float>(n.m_iFlag));
+      for (float f : {n.m_fOpen, n.m_fHigh, n.m_fLow, n.m_fClose, n.m_fAvg, n.m_fVolume, n.m_fAmount, n.m_fHold})
+        v.push_back(f);
+      for (uint32_t u : {n.m_iID, n.m_iFlag, static_cast<uint32_t>(n.m_iClrMode), n.m_clrNode}) v.push_back(u);
     }
     all.push_back(std::move(v));
   }
@@ -191,8 +194,13 @@ std::vector<std::vector<float>> CurveValues(CChartRegion& region) {
 
 // A push that moves the newest bar, or appends one, computes that bar only, and
 // the curves equal those built over the same bars from nothing; a change of an
-// older bar computes the whole series.
+// older bar computes the whole series. The same with a host that leaves the
+// nodes to the builder (the K-line view), where a push of the newest bar writes
+// its nodes in place, and the curves of a whole build leave no sequence behind.
 TEST_F(IndexCurves, APushComputesTheNewestBarAsARecomputeWould) {
+  for (const bool bKeeps : {false, true}) {
+  SCOPED_TRACE(bKeeps ? "nodes kept as built" : "curves built again");
+  m_Host.m_bKeepsNodes = bKeeps;
   m_Node.m_aKLinesCompare.RemoveAll();
   uint32_t r = 99u;
   double c = 15;
@@ -240,9 +248,17 @@ TEST_F(IndexCurves, APushComputesTheNewestBarAsARecomputeWould) {
     EXPECT_FALSE(kept.Computation().LastWasIncremental());
     for (int step = 0; step < 4; ++step) {
       SCOPED_TRACE(step);
+      std::vector<CNodeSequence*> before;
+      for (CIndexNodeList* e : kept.aIndexLines) before.push_back(e->m_pNodes);
       pushes(step);
       ASSERT_EQ(build(kept, region), 1);
       EXPECT_EQ(kept.Computation().LastWasIncremental(), step < 3);
+      // the sequences of curves built again are gone from the view's (a push no longer leaves 200 nodes a line)
+      std::vector<CNodeSequence*> after;
+      for (CIndexNodeList* e : kept.aIndexLines) after.push_back(e->m_pNodes);
+      if (bKeeps && step != 1 && kept.Computation().LastKeptOnlyNewest()) EXPECT_EQ(after, before);
+      for (CNodeSequence* gone : before)
+        if (std::find(after.begin(), after.end(), gone) == after.end()) EXPECT_FALSE(m_Param.RemoveNodes(gone));
       T_IndexParam fresh;
       fresh.SetName(name);
       fresh.pContent = CFormulaLib::instance()->AllocContent(0, name);
@@ -258,6 +274,7 @@ TEST_F(IndexCurves, APushComputesTheNewestBarAsARecomputeWould) {
     CFormulaLib::instance()->RemoveAlloc(0, kept.pContent);
     kept.pContent = nullptr;
     m_Node.m_aKLinesCompare.Copy(original);
+  }
   }
 }
 

@@ -2,6 +2,8 @@
 // belongs to and the curves that draw it.
 #pragma once
 
+#include <functional>
+
 #include "Containers.h"
 #include "NodeData.h"
 #include "AfxString.h"
@@ -44,6 +46,11 @@ class CNodeSequence {
   const CString& GetNamePostfix() const { return m_StrPostfix; }
   void SetWeightName(const CString& Str) { m_StrWeightName = Str; }
   const CString& GetWeightName() const { return m_StrWeightName; }
+  // How its title writes a figure of the series, at the cross as after the
+  // newest node (none: the chart's value text).
+  using FigureText = std::function<CString(float)>;
+  void SetFigureText(FigureText fn) { m_fnFigureText = std::move(fn); }
+  const FigureText& GetFigureText() const { return m_fnFigureText; }
 
   // Curves drawing this series are told when it goes.
   void AttatchCurve(CChartCurve* pCurve);
@@ -59,5 +66,6 @@ class CNodeSequence {
   CString m_StrPrefix;
   CString m_StrPostfix;
   CString m_StrWeightName;
+  FigureText m_fnFigureText;
   CArray<CChartCurve*> m_aCurves;
 };

@@ -669,7 +669,9 @@ void CChartRegion::DrawTitle(CDC* pDC) {
       } else {
         have = c->GetValidBackNode(0, node);
       }
-      if (have && std::isfinite(node.m_fClose) && node.m_fClose != KIndexValueEmpty) {
+      if (have && std::isfinite(node.m_fClose) && node.m_fClose != KIndexValueEmpty && seq->GetFigureText()) {
+        text += u":" + seq->GetFigureText()(node.m_fClose);
+      } else if (have && std::isfinite(node.m_fClose) && node.m_fClose != KIndexValueEmpty) {
         int decimals = 2;
         if (user && user->m_pMerchNode && !index) decimals = user->m_pMerchNode->m_iSaveDec;
         if (index && std::find(volumeGroups.begin(), volumeGroups.end(), c->GetGroupTitle()) != volumeGroups.end())

@@ -160,6 +160,9 @@ class CIndexComputation {
                                      MerchExtraInfo* pExtra, const CKLineChanges* pChanges = nullptr);
   // Whether the last Compute took the newest-bar update.
   bool LastWasIncremental() const { return m_bIncremental; }
+  // Whether the last ComputeKept wrote only the newest figure of each line
+  // into the result it kept (no other figure, size or text of it changed).
+  bool LastKeptOnlyNewest() const { return m_bKeptOnlyNewest; }
   // The next Compute computes the whole series.
   void Reset();
 
@@ -177,8 +180,10 @@ class CIndexComputation {
 
   std::unique_ptr<CFormulaEngine> m_pEngine;
   std::u16string m_StrKey;  // formula, parameters and context of the computed series
+  std::u16string m_StrScratchKey;  // the key of the call under way
   std::vector<Kline> m_aBars;
   bool m_bIncremental = false;
+  bool m_bKeptOnlyNewest = false;
   std::unique_ptr<T_IndexOutArray> m_pKept;  // in step with the engine, or null
   std::vector<int> m_aKeptRoom;              // points allocated for each kept line
   uint64_t m_uSeenSeries = 0;                // the change stamp of the computed bars and its revision

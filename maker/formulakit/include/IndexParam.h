@@ -41,6 +41,12 @@ struct T_IndexParam {
   DWORD dwRight = 1;                   // 0 when the user lacks the right
   BOOL bScreenAccording = FALSE;       // needs the bars on screen
   CArray<CIndexNodeList*> aIndexLines;  // owned
+  // What the lines' curves were last built over: the shown range [iStart,
+  // iEnd) of iBars bars in pRegion (iBars -1: not built whole).
+  struct T_CurvesBuilt {
+    int iStart = 0, iEnd = 0, iBars = -1;
+    CChartRegion* pRegion = nullptr;
+  } CurvesBuilt;
   // The formula kept computed over the shown series, made on first use.
   CIndexComputation& Computation();
 

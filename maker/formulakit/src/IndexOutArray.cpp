@@ -243,21 +243,26 @@ T_IndexOutArray* formula_index(CMerch* pMerch, CFormularContent* pContent, const
 
 namespace {
 
+// The bytes as they lie, two a unit (an odd last one with a zero byte).
 void AppendBits(std::u16string& s, const void* p, size_t n) {
-  const auto* b = static_cast<const unsigned char*>(p);
-  for (size_t i = 0; i < n; ++i) s += static_cast<char16_t>(b[i] + 1);
+  const size_t at = s.size();
+  s.resize(at + (n + 1) / 2);
+  std::memcpy(&s[at], p, n);
 }
+
+void AppendText(std::u16string& s, const CString& Str) { s.append(Str.GetString(), static_cast<size_t>(Str.GetLength())); }
 
 // What decides a computation besides its bars: the formula text, name and
 // parameter values, the merch and the extra information.
-std::u16string ComputationKey(CMerch* pMerch, const CFormularContent& c, const MerchExtraInfo* x) {
-  std::u16string s(c.m_StrName.GetString());
+void ComputationKey(CMerch* pMerch, const CFormularContent& c, const MerchExtraInfo* x, std::u16string& s) {
+  s.clear();
+  AppendText(s, c.m_StrName);
   s += u'\n';
-  s += c.m_StrFormular.GetString();
+  AppendText(s, c.m_StrFormular);
   s += u'\n';
   for (int i = 0; i < c.m_iParamNum && i < KMaxFormularParams; ++i) {
     const float v = i < c.m_aDefaultVals.GetSize() ? c.m_aDefaultVals[i] : c.m_aParams[i].m_fDefault;
-    s += c.m_aParams[i].m_StrName.GetString();
+    AppendText(s, c.m_aParams[i].m_StrName);
     s += u'=';
     AppendBits(s, &v, sizeof v);
   }
@@ -268,9 +273,12 @@ std::u16string ComputationKey(CMerch* pMerch, const CFormularContent& c, const M
     AppendBits(s, v, sizeof v);
     AppendBits(s, &x->pMerch, sizeof x->pMerch);
     AppendBits(s, &x->pNode, sizeof x->pNode);
-    s += x->StrRefIndexCode.GetString();
+    AppendText(s, x->StrRefIndexCode);
   }
-  return s;
+}
+
+bool SameKey(const std::u16string& a, const std::u16string& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
 }
 
 
@@ -302,6 +310,7 @@ void CIndexComputation::Reset() {
   m_StrKey.clear();
   m_aBars.clear();
   m_pKept.reset();
+  m_bKeptOnlyNewest = false;
   m_uSeenSeries = m_uSeenRevision = 0;
 }
 
@@ -310,10 +319,12 @@ bool CIndexComputation::Advance(CMerch* pMerch, CFormularContent* pContent, cons
   m_bIncremental = false;
   const uint64_t seenSeries = pChanges ? pChanges->Series() : 0, seenRevision = pChanges ? pChanges->Revision() : 0;
   if (!pContent) return false;
-  std::u16string key = ComputationKey(pMerch, *pContent, pExtra);
+  // written into a kept buffer: a push allocates nothing for it
+  std::u16string& key = m_StrScratchKey;
+  ComputationKey(pMerch, *pContent, pExtra, key);
   const size_t n = static_cast<size_t>(aKLines.GetSize()), had = m_aBars.size();
   // only the newest bar may be new: every one before it is the one computed
-  bool update = m_pEngine && key == m_StrKey && had >= 2 && (n == had || n == had + 1) &&
+  bool update = m_pEngine && SameKey(key, m_StrKey) && had >= 2 && (n == had || n == had + 1) &&
                 SameHead(aKLines, std::min(FirstToCompare(pChanges), n - 1), n - 1);
   m_uSeenSeries = m_uSeenRevision = 0;
   if (update) {
@@ -332,7 +343,7 @@ bool CIndexComputation::Advance(CMerch* pMerch, CFormularContent* pContent, cons
     for (size_t i = 0; i < n; ++i) m_aBars[i] = CCenterIndexDataSource::ToBar(aKLines[static_cast<INT_PTR>(i)]);
     m_pEngine->SetContext(pMerch, pExtra);
     if (!m_pEngine->Compute(m_aBars.data(), static_cast<int>(n))) return false;
-    m_StrKey = std::move(key);
+    m_StrKey.swap(key);
   }
   m_uSeenSeries = seenSeries;
   m_uSeenRevision = seenRevision;
@@ -342,6 +353,7 @@ bool CIndexComputation::Advance(CMerch* pMerch, CFormularContent* pContent, cons
 T_IndexOutArray* CIndexComputation::Compute(CMerch* pMerch, CFormularContent* pContent, const CArray<CKLine>& aKLines,
                                             MerchExtraInfo* pExtra, const CKLineChanges* pChanges) {
   m_pKept.reset();  // the engine moves on without it
+  m_bKeptOnlyNewest = false;
   if (!Advance(pMerch, pContent, aKLines, pExtra, pChanges)) return nullptr;
   auto* out = new T_IndexOutArray;
   FillIndexOutArray(*m_pEngine, pContent, *out);
@@ -382,11 +394,16 @@ const T_IndexOutArray* CIndexComputation::ComputeKept(CMerch* pMerch, CFormularC
                                                       const CArray<CKLine>& aKLines, MerchExtraInfo* pExtra,
                                                       const CKLineChanges* pChanges) {
   const bool inStep = m_pKept != nullptr;
+  const int had = inStep ? m_pEngine->GetBarCount() : -1;
+  m_bKeptOnlyNewest = false;
   if (!Advance(pMerch, pContent, aKLines, pExtra, pChanges)) {
     m_pKept.reset();
     return nullptr;
   }
-  if (inStep && m_bIncremental && RefreshKept()) return m_pKept.get();
+  if (inStep && m_bIncremental && RefreshKept()) {
+    m_bKeptOnlyNewest = m_pEngine->GetBarCount() == had;
+    return m_pKept.get();
+  }
   m_pKept = std::make_unique<T_IndexOutArray>();
   FillIndexOutArray(*m_pEngine, pContent, *m_pKept);
   m_aKeptRoom.assign(static_cast<size_t>(m_pKept->iIndexNum), 0);

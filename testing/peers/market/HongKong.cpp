@@ -81,8 +81,8 @@ void QuoteMarket::FollowAShare(size_t h, std::vector<SimBar>& bars) const {
   for (const SimAHPair& q : ahPairs_)
     if (q.h == h) p = &q;
   if (!p || rate_ >= merchs_.size()) return;
-  const std::vector<SimBar>& a = History(p->a);
-  const std::vector<SimBar>& rate = History(rate_);
+  const std::vector<SimBar>& a = Days(p->a).bars;
+  const std::vector<SimBar>& rate = Days(rate_).bars;
   for (size_t i = 0; i < bars.size() && i < a.size() && i < rate.size(); ++i) FollowBar(h, p->discount, bars[i], a[i], rate[i]);
 }
 

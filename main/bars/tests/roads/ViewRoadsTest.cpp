@@ -2,10 +2,12 @@
 // of the registry has a row; each row's menu path, insert list entry, typed
 // text, key or tool-bar button is there and ends in the row's command; and
 // the view rows' roads, taken in the frame, show a view of the row's type.
+#include <functional>
 #include <filesystem>
 #include <map>
 #include <set>
 
+#include "Arbitrage.h"
 #include "BarsTestSupport.h"
 #include "BlockManager.h"
 #include "FaceScheme.h"
@@ -395,40 +397,82 @@ TEST_F(ViewRoads, TheChipDistributionInsertedBesideTheQuotePagesKLineLeavesItSho
   qtest::SaveWindowPicture(m_pFrame->m_hWnd, m_pFrame->m_hWnd, "quote-page-chips");
 }
 
-// The drawing-line bar shows without taking the keys: Escape in the chart
-// closes it and leaves the page; with the bar closed Escape goes back.
+// The drawing-line bar shows without taking the keys: Escape in a chart closes
+// it first; with the bar closed Escape leaves the chart (the K-line for the
+// page before, the arbitrage K-line for its models' report).
 TEST_F(ViewRoads, EscapeInAChartClosesTheDrawingBarBeforeItLeavesThePage) {
-  ASSERT_NE(m_pFrame->OpenPage(u"K线分析"), nullptr);
-  Pump();
-  CIoViewBase* kline = ViewOfTypeOnActivePage(33352);
-  ASSERT_NE(kline, nullptr);
-  kline->ActivateIoView(CString());
-  Pump();
-  CMPIChildFrame* page = m_pFrame->GetActiveChildFrame();
-  // the tool bar's drawing-line button, as the user presses it
-  CNewTBWnd* tools = CFrameBars::Get().GetMainToolBar();
-  ASSERT_NE(tools, nullptr);
-  tools->SendMessage(WM_COMMAND, 11020, 0);
-  Pump();
-  CDlgSDBar* bar = CDlgSDBar::GetInstance();
-  ASSERT_NE(bar, nullptr);
-  ASSERT_TRUE(bar->IsWindowVisible());
-  MSG m{};
-  m.hwnd = kline->m_hWnd;
-  m.message = WM_KEYDOWN;
-  m.wParam = VK_ESCAPE;
-  m.lParam = 1;
-  EXPECT_TRUE(AfxPreTranslateMessage(&m));
-  Pump();
-  EXPECT_FALSE(bar->IsWindowVisible());
-  EXPECT_EQ(m_pFrame->GetActiveChildFrame(), page);
-  EXPECT_EQ(m_pFrame->GetActiveIoView(), kline);
-  // the next Escape leaves the page
-  EXPECT_TRUE(AfxPreTranslateMessage(&m));
-  Pump();
-  EXPECT_FALSE(bar->IsWindowVisible());
-  EXPECT_NE(m_pFrame->GetActiveChildFrame(), page);
-  bar->DestroyWindow();
+  // the K-line of its page; the arbitrage K-line of the models' report (F5 there), whose Escape goes back to it
+  const struct {
+    const char* name;
+    std::function<CIoViewBase*()> open;
+    int backTo;  // the view type the second Escape shows, 0 the page before
+  } charts[] = {
+      {"K线分析",
+       [&]() -> CIoViewBase* {
+         if (!m_pFrame->OpenPage(u"K线分析")) return nullptr;
+         Pump();
+         return ViewOfTypeOnActivePage(33352);
+       },
+       0},
+      {"套利K线图",
+       [&]() -> CIoViewBase* {
+         // the shipped models, as the document reads them at the start
+         CArbitrageManage::Instance()->Initialize(m_pFrame->GetCenterManager(), nullptr);
+         m_pFrame->PostMessage(WM_COMMAND, 2302, 0);  // 特色功能 > 套利
+         Pump();
+         CIoViewBase* report = ViewOfTypeOnActivePage(33399);
+         if (!report) return nullptr;
+         report->ActivateIoView(CString());
+         Pump();
+         MSG f5{};
+         f5.hwnd = report->m_hWnd;
+         f5.message = WM_KEYDOWN;
+         f5.wParam = VK_F5;
+         f5.lParam = 1;
+         AfxPreTranslateMessage(&f5);
+         Pump();
+         return ViewOfTypeOnActivePage(33377);
+       },
+       33399},
+  };
+  for (const auto& c : charts) {
+    SCOPED_TRACE(c.name);
+    CIoViewBase* chart = c.open();
+    ASSERT_NE(chart, nullptr);
+    chart->ActivateIoView(CString());
+    Pump();
+    CMPIChildFrame* page = m_pFrame->GetActiveChildFrame();
+    // the tool bar's drawing-line button, as the user presses it
+    CNewTBWnd* tools = CFrameBars::Get().GetMainToolBar();
+    ASSERT_NE(tools, nullptr);
+    tools->SendMessage(WM_COMMAND, 11020, 0);
+    Pump();
+    CDlgSDBar* bar = CDlgSDBar::GetInstance();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->IsWindowVisible());
+    MSG m{};
+    m.hwnd = chart->m_hWnd;
+    m.message = WM_KEYDOWN;
+    m.wParam = VK_ESCAPE;
+    m.lParam = 1;
+    EXPECT_TRUE(AfxPreTranslateMessage(&m));
+    Pump();
+    EXPECT_FALSE(bar->IsWindowVisible());
+    EXPECT_EQ(m_pFrame->GetActiveChildFrame(), page);
+    EXPECT_EQ(m_pFrame->GetActiveIoView(), chart);
+    // the next Escape leaves the chart
+    EXPECT_TRUE(AfxPreTranslateMessage(&m));
+    Pump();
+    EXPECT_FALSE(bar->IsWindowVisible());
+    if (c.backTo) {
+      ASSERT_NE(m_pFrame->GetActiveIoView(), nullptr);
+      EXPECT_EQ(m_pFrame->GetActiveIoView(), ViewOfTypeOnActivePage(c.backTo));
+    } else {
+      EXPECT_NE(m_pFrame->GetActiveChildFrame(), page);
+    }
+    bar->DestroyWindow();
+  }
+  CArbitrageManage::DelInstance();
 }
 
 // The pop-up menus a right click brings up, whatever their owner or flags:
@@ -736,30 +780,39 @@ TEST(ViewRoadsDocs, TheArchitectureNotesListEveryRoadOfTheTable) {
 
 }  // namespace
 
+namespace {
+
+// The installation's languages, as the program's start reads them, for a
+// test's life; simplified again at the end.
+struct InstalledLanguages {
+  InstalledLanguages() {
+    CLanguage& l = CLanguage::GetInistance();
+    l.m_uiLastMenuId = CLanguage::KFirstLanguageMenuId;
+    l.Initialize(nullptr);
+    l.InitLanguageList();
+    l.List(nullptr);
+  }
+  ~InstalledLanguages() {
+    CLanguage& l = CLanguage::GetInistance();
+    l.Clear();
+    l.m_xmlSetup.Clear();
+    l.m_iLanguageId = -1;
+    l.m_StrLanguageFile.Empty();
+    l.m_aMenuEntry.clear();
+    l.m_aLanguageList.clear();
+    l.m_uiLastMenuId = CLanguage::KFirstLanguageMenuId;
+    SetLanguageType(true);
+    ApplyIoViewLanguage(true);
+  }
+};
+
+}  // namespace
+
 // The price panel's header (name, code, price, change) reads the same under
 // 繁体 and back: the language switch writes it as a quote does, never blank,
 // the price without a sign; the labels take the language's characters.
 TEST_F(ViewRoads, ThePricePanelsHeaderReadsAlikeAcrossALanguageSwitch) {
-  // the installation's languages, as the program's start reads them; simplified again at the end
-  CLanguage& l = CLanguage::GetInistance();
-  struct Restore {
-    CLanguage& l;
-    ~Restore() {
-      l.Clear();
-      l.m_xmlSetup.Clear();
-      l.m_iLanguageId = -1;
-      l.m_StrLanguageFile.Empty();
-      l.m_aMenuEntry.clear();
-      l.m_aLanguageList.clear();
-      l.m_uiLastMenuId = CLanguage::KFirstLanguageMenuId;
-      SetLanguageType(true);
-      ApplyIoViewLanguage(true);
-    }
-  } restore{l};
-  l.m_uiLastMenuId = CLanguage::KFirstLanguageMenuId;
-  l.Initialize(nullptr);
-  l.InitLanguageList();
-  l.List(nullptr);
+  InstalledLanguages languages;
   qtest::TextRecording recording;
   ASSERT_NE(m_pFrame->OpenPage(u"行情"), nullptr);
   Pump();
@@ -805,3 +858,39 @@ TEST_F(ViewRoads, ThePricePanelsHeaderReadsAlikeAcrossALanguageSwitch) {
     EXPECT_NE(shown.Find(c.latest), nullptr) << shown.Dump();
   }
 }
+
+// The report's column headers take the language's characters: 代碼, 名稱,
+// 漲幅% under 繁体 and 代码, 名称, 涨幅% back in simplified.
+TEST_F(ViewRoads, TheReportsColumnHeadersTakeTheLanguagesCharacters) {
+  InstalledLanguages languages;
+  qtest::TextRecording recording;
+  m_pFrame->SendMessage(WM_COMMAND, 2101, 0);  // 行情 > 报价列表
+  Pump();
+  CIoViewBase* report = ViewOfTypeOnActivePage(33358);
+  ASSERT_NE(report, nullptr);
+  auto shownHeaders = [&] {
+    report->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump();
+    return qtest::ReadScreenText(report->m_hWnd);
+  };
+  const struct {
+    UINT command;
+    std::vector<std::string> shown, gone;
+  } switches[] = {
+      {2520u, {"代碼", "名稱", "漲幅%", "總量"}, {"代码", "名称", "涨幅%", "总量"}},
+      {2521u, {"代码", "名称", "涨幅%", "总量"}, {"代碼", "名稱", "漲幅%", "總量"}},
+  };
+  for (const auto& c : switches) {
+    SCOPED_TRACE(c.command);
+    m_pFrame->SendMessage(WM_COMMAND, c.command, 0);
+    Pump();
+    const qtest::ScreenText shown = shownHeaders();
+    auto drawn = [&](const std::string& text) {
+      return std::any_of(shown.Items().begin(), shown.Items().end(),
+                         [&](const qtest::T_ScreenItem& it) { return it.text == text; });
+    };
+    for (const std::string& h : c.shown) EXPECT_TRUE(drawn(h)) << h << "\n" << shown.Dump();
+    for (const std::string& h : c.gone) EXPECT_FALSE(drawn(h)) << h << "\n" << shown.Dump();
+  }
+}
+
