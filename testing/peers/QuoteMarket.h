@@ -315,7 +315,11 @@ class QuoteMarket {
   // the quote following them (an index from its members, a contract from its index).
   // A clock that has fallen far behind the exchange's catches up so.
   void RunTo(uint32_t time);
-  SimQuote Quote(size_t merch) const;  // with its minute figures (volume ratio, five-minute rise)
+  // A merch's quote with its minute figures (volume ratio, five-minute rise). Before its market's
+  // open its book is none until the call auction begins (an A share's at 09:15, a Hong Kong
+  // share's pre-open session at 09:00), then the auction's latest indicative price on both sides
+  // with the volume it matches; a contract, a derived warrant and an index have none till the open.
+  SimQuote Quote(size_t merch) const;
   // A merch's quote and its day bars (oldest first, before today) as a test wants them, in place of the walk's.
   void SetQuote(size_t merch, const SimQuote& quote);
   void SetDayBars(size_t merch, std::vector<SimBar> bars);
@@ -442,6 +446,12 @@ class QuoteMarket {
   };
   std::vector<SimAHPair> AHPairs() const { return ahPairs_; }
   const SimMerch* RateMerch() const;
+  // The yuan one unit of a trading currency is worth at the market's rate: a Hong Kong dollar one
+  // over CNYHKD's last (its close before it trades; none in the small layout: 1/1.1), a US dollar
+  // kYuanPerDollar, the yuan (an empty currency) 1. The exchange layout's B shares trade in dollars
+  // (东湾B股, market 2) and in Hong Kong dollars (南岸B股, 1002); their merchs name the currency.
+  static constexpr double kYuanPerDollar = 7.1;
+  double YuanPer(const std::string& currency) const;
 
   // The members of an index (empty for other merchs): its price follows their prices weighted by
   // their market value at the previous close, its volume and amount are theirs summed.
@@ -501,6 +511,11 @@ class QuoteMarket {
   // a stock's P/E and a stock's or a Hong Kong share's turnover (%) from its quote (after each trade)
   void StockFigures(size_t i);
   std::vector<SimQueueItem> Level2Locked(size_t merch, int side) const;
+  std::vector<SimAuction> OpeningAuctionLocked(size_t merch) const;
+  // the time of today the merch's call auction begins
+  uint32_t AuctionStart(const SimMerch& m, const SimMarket& mk) const;
+  // the book of a quote before its market's open, as the auction stands (the lock held)
+  void BookBeforeOpenLocked(size_t merch, SimQuote& q) const;
   void Build();
   void BuildExchange();
   // the steps both layouts build with

@@ -605,7 +605,8 @@ class PriceMarketTest : public PriceTest {
  protected:
   void SetUp() override {
     PriceTest::SetUp();
-    m_pServer = std::make_unique<peers::QuoteServer>();
+    m_pServer = std::make_unique<peers::QuoteServer>(peers::QuoteMarket::kDefaultSeed,
+                                                     peers::QuoteMarket::Layout::Exchange, StartAt());
     ASSERT_TRUE(m_pServer->Start());
     m_pFrame = std::make_unique<calchubtest::CFrameStandIn>(m_pHarness->Center());
     ASSERT_TRUE(calchubtest::LogInToQuoteServers(m_pHarness->Center(), {m_pServer.get()}, *m_pFrame));
@@ -618,6 +619,7 @@ class PriceMarketTest : public PriceTest {
     PriceTest::TearDown();
     m_pServer.reset();
   }
+  virtual peers::QuoteMarket::Moment StartAt() const { return peers::QuoteMarket::kTestMoment; }
   CMerch* Find(int iMarket, const std::string& code) {
     CMerch* p = nullptr;
     return m_pHarness->Center().GetMerchManager().FindMerch(qtstr::FromUtf8(code), iMarket, p) ? p : nullptr;
@@ -740,6 +742,58 @@ TEST_F(PriceMarketTest, ThePanelShowsTheMarketsFiguresAndAWrongOneIsSeen) {
   EXPECT_EQ(wrong.RightOf("现价").value_or(""), "99.99") << wrong.Dump();
   EXPECT_FALSE(PanelDifferences(wrong, m_pServer->Market(), index).empty());
 }
+
+// Before the open the panel shows the book the market has: none before the call auction (every
+// level and 委比/委差 "-" or blank), during it the indicative price on both first levels.
+class PriceBeforeOpenTest : public PriceMarketTest, public testing::WithParamInterface<uint32_t> {
+ protected:
+  peers::QuoteMarket::Moment StartAt() const override { return {peers::QuoteMarket::kToday, GetParam()}; }
+};
+
+TEST_P(PriceBeforeOpenTest, TheLevelsAreTheAuctionsOrNone) {
+  qtest::TextRecording recording;
+  const std::string code = Code(kShares, 3);
+  CMerch* m = Find(kShares, code);
+  ASSERT_NE(m, nullptr);
+  CIoViewPrice& p = Panel(300, 540);
+  p.OnVDataMerchChanged(kShares, m->m_StrMerchCode, m);
+  p.RequestViewData();
+  const size_t index = m_pServer->Market().Find(kShares, code)->index;
+  const peers::SimQuote q = m_pServer->Market().Quote(index);
+  ASSERT_TRUE(PumpUntil([&] { return m->m_pRealtimePrice && m->m_pRealtimePrice->m_fPricePrevClose == q.prevClose; }));
+  p.OnVDataRealtimePriceUpdate(m);
+  m_Top.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Pump();
+  const qtest::ScreenText shown = qtest::ReadScreenText(m_Top.m_hWnd);
+  const std::vector<peers::SimAuction> auction = m_pServer->Market().OpeningAuction(index);
+  const bool auctioning = GetParam() >= 9 * 3600 + 15 * 60;
+  ASSERT_EQ(q.bid[0].price > 0, auctioning);
+  static const char* const kAsks[] = {"卖一", "卖二", "卖三", "卖四", "卖五"};
+  static const char* const kBids[] = {"买一", "买二", "买三", "买四", "买五"};
+  for (int k = 0; k < 5; ++k)
+    for (const char* label : {kAsks[k], kBids[k]}) {
+      const std::optional<std::string> text = shown.RightOf(label);
+      const std::optional<double> figure = text ? qtest::ParseFigure(*text) : std::nullopt;
+      if (k == 0 && auctioning) {
+        ASSERT_TRUE(figure) << label << "\n" << shown.Dump();
+        EXPECT_TRUE(qtest::FigureAgrees(*text, auction.back().price)) << label << " " << *text;
+      } else {
+        EXPECT_FALSE(figure && *figure != 0) << label << " " << text.value_or("") << "\n" << shown.Dump();
+      }
+    }
+  // no book: no ratio and no difference; the auction's even sides: none either way
+  for (const char* label : {"委比", "委差"}) {
+    const std::optional<std::string> text = shown.RightOf(label);
+    const std::optional<double> figure = text ? qtest::ParseFigure(*text) : std::nullopt;
+    EXPECT_FALSE(figure && *figure != 0) << label << " " << text.value_or("") << "\n" << shown.Dump();
+  }
+  if (!auctioning) Save("price-before-auction");
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, PriceBeforeOpenTest, testing::Values(9 * 3600u, 9 * 3600u + 20 * 60u),
+                         [](const testing::TestParamInfo<uint32_t>& i) {
+                           return i.param < 9 * 3600 + 15 * 60 ? std::string("At0900") : std::string("At0920");
+                         });
 
 // A Hong Kong share's panel and a commodity future's (layouts of their own) as a user reads them:
 // the share's turnover as served, and a book ratio and difference below zero with their minus

@@ -67,6 +67,15 @@ void QuoteMarket::LinkAHPairs() {
 
 const SimMerch* QuoteMarket::RateMerch() const { return rate_ < merchs_.size() ? &merchs_[rate_] : nullptr; }
 
+double QuoteMarket::YuanPer(const std::string& currency) const {
+  if (currency == "USD") return kYuanPerDollar;
+  if (currency != "HKD") return 1.0;
+  const SimMerch* rate = RateMerch();
+  const SimQuote q = rate ? Quote(rate->index) : SimQuote();
+  const double hkd = q.last > 0 ? q.last : q.prevClose > 0 ? q.prevClose : 1.1;
+  return 1.0 / hkd;
+}
+
 void QuoteMarket::FollowAShare(size_t h, std::vector<SimBar>& bars) const {
   const SimAHPair* p = nullptr;
   for (const SimAHPair& q : ahPairs_)

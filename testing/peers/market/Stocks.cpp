@@ -1116,6 +1116,7 @@ SimQuote QuoteMarket::Quote(size_t merch) const {
   std::lock_guard<std::mutex> g(lock_);
   SimQuote q = live_.at(merch).quote;
   MinuteFigures(merch, past, q);
+  BookBeforeOpenLocked(merch, q);
   return q;
 }
 
