@@ -405,7 +405,7 @@ class QuoteMarket {
   SimVcm Vcm(size_t merch) const;
   void SetCas(size_t merch, const SimCas& cas);
   void SetVcm(size_t merch, const SimVcm& vcm);
-  // Merchs whose auction or window was set since the last call.
+  // Merchs whose auction or window was set, or an option re-priced without a trade, since the last call.
   std::vector<size_t> TakeChangedExtras();
   // The day's opening call auction of a stock-like merch up to the market clock: a record a minute
   // from 09:00 to the 09:30 open and one a second after it, its indicative price converging from

@@ -436,7 +436,8 @@ std::vector<size_t> QuoteServer::StepMarket() {
     moved = market_->Step();
   }
   const bool newDay = market_->Today() != day;
-  // a merch whose auction or window changed goes with them, with both
+  // a merch whose auction or window changed goes with them, with both (an option re-priced without
+  // a trade: its quote alone)
   const std::vector<size_t> extras = market_->TakeChangedExtras();
   std::vector<size_t> pushed = moved;
   pushed.insert(pushed.end(), extras.begin(), extras.end());

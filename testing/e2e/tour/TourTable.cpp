@@ -209,11 +209,6 @@ const T_TourKnown kKnown[] = {
 const T_TourKnown kKnownTruth[] = {
   // clang-format off
   {"", ""},  // (no row: the list is never empty in C++)
-  {"期权", "taken first in its part (the terminal a minute old, 10:00-10:01) some strikes' last, best bid and ask "
-           "(price and size) are not the replayed market's at any moment of the look (22200 put 成交 1335.73 against "
-           "1335.12, 22600 call 买入 2588.51 against 2589.41: the calls lower and the puts higher, as at a lower index), "
-           "in 3 of 3 runs, the same figures each time; taken after other rows it agrees (152/152, 8 runs, the whole "
-           "tour's too): the options' quotes served in the market's first minute or their replay, not known yet"},
   {"四度空间", "the view counts the day from its first tick at the quote's open price (its opening match), but the "
                "market's open is its first minute's planned open, not a trade: 00001 opens at 22.740 and first trades "
                "27900 at 22.730 (09:30:33), a trade the ladder leaves out (22.730 shows 74700 against the day's "

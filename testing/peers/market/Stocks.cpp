@@ -854,13 +854,20 @@ std::vector<size_t> QuoteMarket::Step() {
   // (a warrant its share, which traded among the moved)
   std::vector<size_t> derived;
   // (a future trades every step of its sessions)
-  for (const auto& [option, under] : underlying_)
-    if (merchs_[option].kind == SimKind::Future
-            ? TradeFuture(option)
-            : (std::binary_search(indices.begin(), indices.end(), under) ||
-               std::binary_search(moved.begin(), moved.end(), under)) &&
-                  PriceOption(option, merchs_[option].kind == SimKind::Warrant || Hash(0x4F53, option, now_) % 4 == 0))
+  for (const auto& [option, under] : underlying_) {
+    if (merchs_[option].kind == SimKind::Future) {
+      if (TradeFuture(option)) derived.push_back(option);
+      continue;
+    }
+    if (!std::binary_search(indices.begin(), indices.end(), under) && !std::binary_search(moved.begin(), moved.end(), under))
+      continue;
+    const SimQuote was = live_[option].quote;
+    if (PriceOption(option, merchs_[option].kind == SimKind::Warrant || Hash(0x4F53, option, now_) % 4 == 0))
       derived.push_back(option);
+    else if (const SimQuote& q = live_[option].quote; q.last != was.last || q.bid[0].price != was.bid[0].price ||
+                                                      q.bid[0].volume != was.bid[0].volume || q.ask[0].volume != was.ask[0].volume)
+      live_[option].extrasChanged = true;  // re-priced without a trade: its quote goes out, no tick
+  }
   moved.insert(moved.end(), indices.begin(), indices.end());
   moved.insert(moved.end(), derived.begin(), derived.end());
   std::sort(moved.begin(), moved.end());
