@@ -796,8 +796,9 @@ INSTANTIATE_TEST_SUITE_P(Moments, PriceBeforeOpenTest, testing::Values(9 * 3600u
                          });
 
 // A Hong Kong share's panel and a commodity future's (layouts of their own) as a user reads them:
-// the share's turnover as served, and a book ratio and difference below zero with their minus
-// (drawn without it, a falling book read as a rising one).
+// the share's turnover as served, a book ratio and difference below zero with their minus (drawn
+// without it, a falling book read as a rising one), and the future's volumes at the ask and the bid
+// and its average price as its trades give them.
 TEST_F(PriceMarketTest, TheHongKongAndFuturesPanelsShowTheirTurnoverAndBookFiguresSigned) {
   qtest::TextRecording recording;
   peers::QuoteMarket& market = m_pServer->Market();
@@ -805,7 +806,7 @@ TEST_F(PriceMarketTest, TheHongKongAndFuturesPanelsShowTheirTurnoverAndBookFigur
     uint16_t market;
     std::vector<const char*> labels;  // of 委比, 委差, 换手: those the layout shows
   };
-  const T_Case kCases[] = {{2002, {"委比", "换手"}}, {kFutures, {"委比", "委差"}}};
+  const T_Case kCases[] = {{2002, {"委比", "换手"}}, {kFutures, {"委比", "委差", "外盘", "内盘", "均价"}}};
   for (const T_Case& c : kCases) {
     SCOPED_TRACE(c.market);
     Trade(Code(c.market, 0).c_str(), c.market, 12);
@@ -832,7 +833,8 @@ TEST_F(PriceMarketTest, TheHongKongAndFuturesPanelsShowTheirTurnoverAndBookFigur
     Pump();
     const qtest::ScreenText shown = qtest::ReadScreenText(m_Top.m_hWnd);
     const truth::Panel t = truth::PanelOf(market, merch->index);
-    const std::map<std::string, double> truths = {{"委比", t.bidAskRatio}, {"委差", t.bidAskDiff}, {"换手", t.turnover}};
+    const std::map<std::string, double> truths = {{"委比", t.bidAskRatio}, {"委差", t.bidAskDiff}, {"换手", t.turnover},
+                                                  {"外盘", t.outer},       {"内盘", t.inner},      {"均价", t.average}};
     for (const char* label : c.labels) {
       const auto text = shown.RightOf(label);
       ASSERT_TRUE(text) << label << "\n" << shown.Dump();

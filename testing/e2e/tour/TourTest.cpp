@@ -1053,11 +1053,12 @@ struct T_MomentChain {
 const T_MomentChain kMomentChains[] = {{0, 1, "At0900"}, {1, 1, "At0931"}, {4, 2, "At1458ThenTheNextDay"},
                                        {2, 1, "At1013"}, {3, 1, "At1158"}, {6, 1, "At1558"}};
 
-// The financial futures' contract a user looks at: the first listed month of the class on 东南三百.
-std::string FrontFuture(const peers::QuoteMarket& market) {
+// The futures' contract a user looks at: the first listed month of a class (IF on 东南三百 of the
+// financial futures, CU of the commodity futures).
+std::string FrontFuture(const peers::QuoteMarket& market, uint16_t exchange, const char* product) {
   const peers::SimMerch* front = nullptr;
-  for (const peers::SimMerch* m : market.MerchsOf(4000))
-    if (m->kind == peers::SimKind::Future && m->classCode == "IF" && market.Listed(*m) &&
+  for (const peers::SimMerch* m : market.MerchsOf(exchange))
+    if (m->kind == peers::SimKind::Future && m->classCode == product && market.Listed(*m) &&
         (!front || m->expiry < front->expiry))
       front = m;
   return front ? front->code : "";
@@ -1068,8 +1069,8 @@ class TourMomentsTest : public TourTest {};
 TEST_P(TourMomentsTest, TheFiguresAreTrueAtEveryMomentOfTheDay) {
   const T_MomentChain& chain = kMomentChains[GetParam()];
   // the roads: 报价列表, 分时走势 (with its quote panel), 61 涨幅排行, K线分析, a Hong Kong share's
-  // trend on its page (with the page's panel) and the front financial future's trend on the trend
-  // page (its code typed into the keyboard spirit there)
+  // trend on its page (with the page's panel) and the front financial and commodity futures' trends
+  // on the trend page (their codes typed into the keyboard spirit there)
   struct T_Road {
     const char* name;
     int command;
@@ -1143,13 +1144,14 @@ TEST_P(TourMomentsTest, TheFiguresAreTrueAtEveryMomentOfTheDay) {
     e2e::TourMarket market(day, h * 3600 + m * 60);
     lastMinutesHome = home, lastMinutesDay = market.Market().Today();
     lines << "== " << moment.name << " (" << (dayText.empty() ? "" : dayText + " ") << moment.at << ")\n";
-    const std::string future = FrontFuture(market.Market());
+    const std::string future = FrontFuture(market.Market(), 4000, "IF");
+    const std::string commodity = FrontFuture(market.Market(), 4001, "CU");
     std::vector<T_Road> roads = {{"报价列表", 2101, "", 33358},
                                  {"分时走势", 2102, "", 33351},
                                  {"61 涨幅排行", 0, "spirit:61", 33358},
                                  {"K线分析", 2103, "", 33352},
                                  {"港股分时", 2105, "spirit:00001", 33351},
-                                 {"期货分时", 2102, "spirit:" + future, 33351}};
+                                 {"期货分时", 2102, "spirit:" + future, 33351}, {"商品期货分时", 2102, "spirit:" + commodity, 33351}};
     // the road left open goes last
     std::stable_partition(roads.begin(), roads.end(), [&](const T_Road& r) { return moment.leftOpen != r.name; });
     for (size_t k = 0; k < roads.size(); ++k) {

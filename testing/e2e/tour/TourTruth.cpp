@@ -264,7 +264,11 @@ T_TruthVerdict JudgePanel(const ScreenText& shown, const peers::SimMerch& m, Tou
     T_Look look{at, {}};
     const truth::Panel p = truth::PanelOf(mk, m.index, at);
     for (const Row& r : rows)
-      if (auto s = shown.RightOf(r.label)) look.checks.push_back(Compare(r.label, *s, r.truth(p)));
+      if (auto s = shown.RightOf(r.label)) {
+        // a price of whole units (a commodity future's) is written truncated: its average 9496.64 reads 9496
+        const double v = r.truth(p);
+        look.checks.push_back(Compare(r.label, *s, m.decimals == 0 && std::string(r.label) == "均价" ? std::trunc(v) : v));
+      }
     peers::SimQuote book;
     if (market.BookAt(m.index, at, &book)) {
       double diff = 0;

@@ -84,6 +84,29 @@ TEST_F(TourTruthTest, APanelAgreesAndAFigureDrawnWrongIsNamed) {
   EXPECT_NE(hands.detail.find("总量 shown " + Fixed(volume / 100, 0)), std::string::npos) << hands.detail;
 }
 
+// A commodity future's prices are whole units: its panel writes the average price truncated (an
+// average of 9496.64 reads 9496), so the rounded figure is the one drawn wrong.
+TEST_F(TourTruthTest, AWholeUnitFuturesAverageReadsTruncated) {
+  const peers::SimMerch* future = nullptr;
+  double average = 0;
+  for (const peers::SimMerch* m : m_market.Market().MerchsOf(4001)) {
+    const truth::Panel p = truth::PanelOf(m_market.Market(), m->index, m_at);
+    if (m->kind == peers::SimKind::Future && m->decimals == 0 && m_market.Market().Listed(*m) && p.traded &&
+        p.average - std::floor(p.average) >= 0.5) {
+      future = m, average = p.average;
+      break;
+    }
+  }
+  ASSERT_NE(future, nullptr);
+  auto panel = [&](double shown) {
+    return View(33354, "CIoViewPrice", {{"(" + future->code + ")", ""}, {"均价", Fixed(shown, 0)}});
+  };
+  const auto truncated = e2e::JudgeTruth("期货分时", 33354, panel(std::trunc(average)), m_tree, m_market);
+  EXPECT_EQ(truncated.state, E_Truth::Agrees) << truncated.detail;
+  const auto rounded = e2e::JudgeTruth("期货分时", 33354, panel(std::ceil(average)), m_tree, m_market);
+  EXPECT_EQ(rounded.state, E_Truth::Differs) << rounded.detail;
+}
+
 TEST_F(TourTruthTest, ARankingInCodeOrderIsOutOfOrder) {
   // the first rows of a report by code, as 61 opened before it sorted
   WindowTree::T_View v{33358, "CIoViewReport", true, true, e2e::T_Box{0, 0, 800, 600}, {}, {}};

@@ -458,7 +458,7 @@ void QuoteMarket::CatchUpFuture(size_t i, uint32_t time) {
   if (l.todayMinutes.empty() && l.ticks.empty()) {  // the day opens at its first trade
     q.open = q.high = q.low = q.avg = 0;
     q.last = q.prevClose;
-    q.volumeTotal = q.amount = 0;
+    q.volumeTotal = q.amount = q.innerVolume = q.outerVolume = 0;
   }
   const uint32_t lot = LotOf(m, mk);
   for (const SimSession& s : mk.sessions) {
@@ -488,6 +488,8 @@ void QuoteMarket::CatchUpFuture(size_t i, uint32_t time) {
         const float volume = static_cast<float>((lots + waiting) * lot), amount = std::round(volume * price);
         waiting = 0;
         const int move = price > q.last ? 1 : price < q.last ? -1 : 0;
+        // at the bid when it falls, at the ask when it rises or stays
+        (move >= 0 ? q.outerVolume : q.innerVolume) += volume;
         q.last = price;
         b.high = std::max(b.high, price);
         b.low = std::min(b.low, price);
@@ -555,6 +557,7 @@ bool QuoteMarket::TradeFuture(size_t i) {
   q.volumeTotal += volume;
   q.amount += amount;
   q.avg = q.amount / q.volumeTotal;
+  (move >= 0 ? q.outerVolume : q.innerVolume) += volume;
   q.hold = std::max(0.f, q.hold + std::round(static_cast<float>(static_cast<int>((h >> 8) % 21) - 10) / 10.f * volume));
   q.time = now_;
   AddToMinute(i, now_, value, volume, amount);

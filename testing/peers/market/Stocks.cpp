@@ -1061,6 +1061,7 @@ void QuoteMarket::TradeStep(size_t i, uint32_t step) {
     (move >= 0 ? q.outerVolume : q.innerVolume) += trade.volume;
     q.fundFlow += (move >= 0 ? 1.f : -1.f) * trade.amount;
   }
+  if (m.kind == SimKind::Future) (move >= 0 ? q.outerVolume : q.innerVolume) += trade.volume;
   if (m.kind == SimKind::Stock) {
     (move >= 0 ? q.outerVolume : q.innerVolume) += trade.volume;
     if (move >= 0) q.outerAmount += trade.amount;
