@@ -4,10 +4,16 @@
 // 2,000, 20,000 and 200,000 candles and lines into a chart 1,500 pixels wide, beside
 // 1,500 candles (one a column, the baseline); and the full repaint (the
 // axis and the curves' nodes filled from the bars, the Y range, the drawing)
-// at 20,000 and 200,000 bars beside the same repaint at 2,000.
+// at 20,000 and 200,000 bars beside the same repaint at 2,000, as the K-line
+// view repaints (its nodes stay as its rebuild wrote them; each region's
+// preparation builds the X axis from the shown bars' times) and with the
+// nodes filled again as well.
+#include "AfxTime.h"
 #include "ChartDrawer.h"
 #include "ChartRegion.h"
+#include "ChartRegionData.h"
 #include "GoldenImage.h"
+#include "LocalDateCursor.h"
 #include "NodeSequence.h"
 #include "RegionViewParam.h"
 
@@ -29,12 +35,102 @@ constexpr int kBars = 2000;
 class FixedViewParam : public CChartRegionViewParam {
  public:
   CRect GetViewRegionRect() override { return CRect(0, 0, 1600, 900); }
+  // With a main region and its shown bars set, each region's preparation
+  // takes its X axis as the K-line view gives it: the main region's built from
+  // the bars (every bar's place and time, a division where the local day
+  // changes, its text measured and placed in a free stretch), the others'
+  // copied from the main region's.
+  CChartRegion* m_pAxisMain = nullptr;
+  const CNodeSequence* m_pShown = nullptr;
+  CDC* m_pMeasureDC = nullptr;
+  // the view's chart data: its own Y range stands, the preparation leaves it
+  IChartRegionData m_Data;
+  _IChartBrige GetChartBrige() override {
+    _IChartBrige b;
+    if (m_pAxisMain) b.pChartRegionData = &m_Data;
+    return b;
+  }
+  void GetXAxisDivide(CChartRegion* pRegion, CArray<CAxisNode>& aNodes, CArray<CAxisDivide>& aDivides) override {
+    if (!m_pAxisMain || !m_pShown) return;
+    if (pRegion != m_pAxisMain) {
+      aNodes.Copy(m_pAxisMain->GetAxisNodes());
+      aDivides.Copy(m_pAxisMain->GetAxisXDivides());
+      return;
+    }
+    aNodes.RemoveAll();
+    aDivides.RemoveAll();
+    CRect rc = pRegion->GetRectCurves();
+    rc.DeflateRect(2, 1, 1, 1);
+    const CArray<CNodeData>& nodes = m_pShown->GetNodes();
+    const int n = std::max(1, int(nodes.GetSize()));
+    double q = double(rc.Width() - 2) / n;
+    if (q >= 3.0) q = std::floor(q);
+    int prevRight = rc.left - 1;
+    CLocalDateCursor dates;
+    CLocalDateCursor::T_Date prev;
+    const int shown = int(nodes.GetSize());
+    aNodes.SetSize(n);
+    CAxisNode* placed = aNodes.GetData();
+    for (int i = 0; i < n; ++i) {
+      CAxisNode& a = placed[i];
+      a.m_iStartPixel = (i == 0) ? rc.left : prevRight + 1;
+      a.m_iEndPixel = rc.left + int(std::floor((i + 1) * q + 0.5)) - 1;
+      if (a.m_iStartPixel > a.m_iEndPixel) a.m_iStartPixel = a.m_iEndPixel;
+      a.m_iCenterPixel = (a.m_iStartPixel + a.m_iEndPixel) / 2;
+      int w = std::max(1, int(q * 0.7));
+      if (w > 2 && w % 2 == 0) --w;
+      a.m_iWidth = w;
+      prevRight = a.m_iEndPixel;
+      if (i >= shown) continue;
+      a.m_iTimeId = nodes[i].m_iID;
+      const CLocalDateCursor::T_Date local = dates.At(int64_t(nodes[i].m_iID));
+      const bool major = i == 0 || local.iYear != prev.iYear, minor = !major && local.iDay != prev.iDay;
+      prev = local;
+      if (!major && !minor) continue;
+      CAxisDivide d;
+      d.m_iPosPixel = pRegion->ClientXToRegion(a.m_iCenterPixel);
+      d.m_eLineStyle = EADLineNone;
+      d.m_DivideText1.m_uiTextAlign = d.m_DivideText2.m_uiTextAlign = DT_SINGLELINE | DT_VCENTER;
+      static const char16_t* const kDays[] = {u"日", u"一", u"二", u"三", u"四", u"五", u"六"};
+      d.m_eLevelLine = major ? EADLOne : EADLThree;
+      if (major)
+        d.m_DivideText1.m_StrText.Format(u"%04d/%02d/%02d(%s)", local.iYear, local.iMonth, local.iDay,
+                                         kDays[CTime(int64_t(nodes[i].m_iID)).GetDayOfWeek() - 1]);
+      else
+        d.m_DivideText1.m_StrText.Format(u"%02d", local.iDay);
+      aDivides.Add(d);
+    }
+    std::vector<INT_PTR> order;
+    for (INT_PTR i = 0; i < aDivides.GetSize(); ++i) order.push_back(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](INT_PTR a, INT_PTR b) { return aDivides[a].m_eLevelLine < aDivides[b].m_eLevelLine; });
+    std::vector<std::pair<int, int>> free{
+        {int(pRegion->GetRectRegion().left) - 5, int(pRegion->GetRectRegion().right) + 5}};
+    for (INT_PTR k : order) {
+      CAxisDivide& d = aDivides[k];
+      const int x = pRegion->RegionXToClient(d.m_iPosPixel);
+      const int w = int(m_pMeasureDC->GetTextExtent(d.m_DivideText1.m_StrText).cx) + 10;
+      const int left = x - 5, right = left + w;
+      bool placed = false;
+      for (size_t f = 0; f < free.size() && !placed; ++f) {
+        if (free[f].first > left || free[f].second < right) continue;
+        const std::pair<int, int> was = free[f];
+        free.erase(free.begin() + long(f));
+        if (right + 1 < was.second && was.second - right > 10)
+          free.insert(free.begin() + long(f), {right + 1, was.second});
+        if (left - 1 > was.first && left - was.first > 10) free.insert(free.begin() + long(f), {was.first, left - 1});
+        placed = true;
+      }
+      d.m_bShowText = placed ? 1 : 0;
+    }
+  }
 };
 
-// The formula series of curve c, n bars.
+// The formula series of curve c, n bars: minute bars of 240 a day, from
+// 2026-01-05 09:30 local time (a day is 86,400 seconds on).
 CNodeData Node(int c, int i) {
   CNodeData n;
-  n.m_iID = uint32_t(i * 60);
+  n.m_iID = uint32_t(1767605400 + int64_t(i / 240) * 86400 + (i % 240) * 60);
   n.m_fLow = 10.f + std::sin(i * 0.01f + c) * 3.f;
   n.m_fHigh = n.m_fLow + 0.5f;
   n.m_fOpen = n.m_fLow + 0.1f + 0.3f * float(i % 2);
@@ -48,6 +144,8 @@ struct Chart {
   // candles, two lines, and sticks of the first line's values
   CNodeSequence nodes[4];
   CChartCurve* curves[4] = {};
+  // the sub-region below the main one, with no curves (its axis is the main one's)
+  CChartRegion* sub = nullptr;
   // bars spread evenly over the main region's width
   // (with bSticks a fourth curve: sticks of the first line's values)
   explicit Chart(int bars = kBars, bool bSticks = false) {
@@ -106,7 +204,7 @@ struct Chart {
   void Layout() {
     new CChartRegion(&vp, &main, u"Main", 0);
     main->SetRectRegion(vp.GetViewRegionRect());
-    CChartRegion *x = nullptr, *corner = nullptr, *y = nullptr, *sub = nullptr, *suby = nullptr;
+    CChartRegion *x = nullptr, *corner = nullptr, *y = nullptr, *suby = nullptr;
     new CChartRegion(&vp, &x, u"X", 0);
     auto* sep = new CRegion(&vp, u"Sep", 0);
     new CChartRegion(&vp, &corner, u"Corner", 0);
@@ -288,9 +386,71 @@ void BM_DrawCandles(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawCandles)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The chart's full repaint: the X axis and each curve's nodes filled again
-// from the bars by Add, as the view fills them on every repaint, the Y range,
-// then candles, two lines and sticks drawn.
+// The K-line view's full repaint: its nodes stay as its rebuild wrote them;
+// the Y range of its curves, then each region prepared for drawing (the main
+// region's X axis built from the shown bars, the sub-region's copied from it,
+// the Y axes' divisions), then candles, two lines and sticks drawn.
+struct ViewRepaint {
+  Chart chart;
+  CFont font;  // the view's axis font
+  Canvas canvas;
+  explicit ViewRepaint(int n) : chart(n, true) {
+    font.CreatePointFont(90, u"宋体");
+    canvas.dc.SelectObject(&font);
+    chart.vp.m_pAxisMain = chart.main;
+    chart.vp.m_pShown = &chart.nodes[0];
+    chart.vp.m_pMeasureDC = &canvas.dc;
+  }
+  // the seconds of the last repaint's parts: the Y range, the regions' preparation, drawing
+  double parts[3] = {};
+  double Seconds() {
+    const auto t0 = std::chrono::steady_clock::now();
+    chart.main->CalcYRange();
+    const auto t1 = std::chrono::steady_clock::now();
+    chart.main->PrepareDraw(&canvas.dc);
+    chart.sub->PrepareDraw(&canvas.dc);
+    const auto t2 = std::chrono::steady_clock::now();
+    CChartDrawer candles(nullptr, CChartDrawer::EKDSNormal), lines(nullptr, CChartDrawer::EKDSClose);
+    CIndexDrawer sticks(nullptr, EIDSColorStick, 0, -1, 0, 0);
+    candles.DrawNodes(&canvas.dc, *chart.curves[0]);
+    lines.DrawNodes(&canvas.dc, *chart.curves[1]);
+    lines.DrawNodes(&canvas.dc, *chart.curves[2]);
+    sticks.DrawNodes(&canvas.dc, *chart.curves[3]);
+    const auto t3 = std::chrono::steady_clock::now();
+    parts[0] = std::chrono::duration<double>(t1 - t0).count();
+    parts[1] = std::chrono::duration<double>(t2 - t1).count();
+    parts[2] = std::chrono::duration<double>(t3 - t2).count();
+    return std::chrono::duration<double>(t3 - t0).count();
+  }
+};
+
+// "vs_2000" is the view's full repaint's time over the same repaint at 2,000
+// bars, the two in turns (the goal: within 1.3 at 20,000 and 2 at 200,000);
+// each part's ratio to the same part at 2,000 bars: the Y range, the regions'
+// preparation (the X axis), drawing.
+void BM_FullRepaint(benchmark::State& state) {
+  ViewRepaint base(kBars), chart(int(state.range(0)));
+  double seconds = 0, baseSeconds = 0, parts[3] = {}, baseParts[3] = {};
+  for (auto _ : state) {
+    baseSeconds += base.Seconds();
+    seconds += chart.Seconds();
+    for (int p = 0; p < 3; ++p) parts[p] += chart.parts[p], baseParts[p] += base.parts[p];
+  }
+  state.counters["ms"] = 1000 * seconds / double(state.iterations());
+  state.counters["base_ms"] = 1000 * baseSeconds / double(state.iterations());
+  state.counters["vs_2000"] = seconds / baseSeconds;
+  state.counters["yrange"] = parts[0] / baseParts[0];
+  state.counters["prepare"] = parts[1] / baseParts[1];
+  state.counters["draw"] = parts[2] / baseParts[2];
+  state.counters["prepare_share"] = parts[1] / seconds;
+  const char* names[] = {"yrange_ms", "prepare_ms", "draw_ms"};
+  for (int p = 0; p < 3; ++p) state.counters[names[p]] = 1000 * parts[p] / double(state.iterations());
+}
+BENCHMARK(BM_FullRepaint)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A repaint that fills the X axis and each curve's nodes again from the bars
+// by Add (what the view does not do on a repaint: its rebuild writes the
+// nodes), the Y range, then candles, two lines and sticks drawn.
 struct Repaint {
   Chart chart;
   std::vector<CNodeData> bars[4];
@@ -335,9 +495,9 @@ struct Repaint {
   }
 };
 
-// "vs_2000" is the full repaint's time over the same repaint at 2,000 bars,
-// the two in turns (the goal: within 1.3 at 20,000 and 2 at 200,000).
-void BM_FullRepaint(benchmark::State& state) {
+// "vs_2000" is the refilling repaint's time over the same repaint at 2,000
+// bars, the two in turns.
+void BM_RepaintRefillingNodes(benchmark::State& state) {
   Repaint base(kBars), chart(int(state.range(0)));
   double seconds = 0, baseSeconds = 0, parts[3] = {}, baseParts[3] = {};
   for (auto _ : state) {
@@ -354,6 +514,6 @@ void BM_FullRepaint(benchmark::State& state) {
   state.counters["draw"] = parts[2] / baseParts[2];
   state.counters["fill_share"] = parts[0] / seconds;
 }
-BENCHMARK(BM_FullRepaint)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_RepaintRefillingNodes)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

@@ -187,6 +187,7 @@ void QuoteMarket::BuildExchange() {
   named(0, "000300", "东南三百", SimKind::Index, 3600.f);
   run(1, "%06d", 600000, 60, SimKind::Stock, 2, 4.f, 40.f, 0);
   run(2, "%06d", 900901, 12, SimKind::Stock, 3, 0.3f, 1.5f, 13, "B");
+  for (size_t k = merchs_.size() - 12; k < merchs_.size(); ++k) merchs_[k].currency = "USD";
   run(3, "%06d", 688001, 16, SimKind::Stock, 2, 20.f, 120.f, 29);
   run(4, "%06d", 510050, 10, SimKind::Stock, 3, 0.8f, 4.f, 41, "基金");
   run(5, "%06d", 10107, 10, SimKind::Stock, 3, 95.f, 10.f, 53, "债");
@@ -196,6 +197,7 @@ void QuoteMarket::BuildExchange() {
   named(1000, "399102", "南岸创综", SimKind::Index, 2200.f);
   run(1001, "%06d", 1, 60, SimKind::Stock, 2, 3.f, 30.f, 37);
   run(1002, "%06d", 200011, 12, SimKind::Stock, 2, 2.f, 10.f, 63, "B");
+  for (size_t k = merchs_.size() - 12; k < merchs_.size(); ++k) merchs_[k].currency = "HKD";
   run(1004, "%06d", 2001, 20, SimKind::Stock, 2, 5.f, 40.f, 71);
   run(1006, "%06d", 100213, 10, SimKind::Stock, 3, 95.f, 10.f, 83, "债");
   run(1008, "%06d", 300001, 20, SimKind::Stock, 2, 8.f, 60.f, 91);
@@ -347,8 +349,17 @@ std::vector<const SimMerch*> QuoteMarket::Ranked(std::vector<const SimMerch*> v,
       case 3: return q.last;
       case 4: return q.avg;
       case 6: return q.volumeCur;
-      case 7: return q.bid[0].price;
-      case 8: return q.ask[0].price;
+      case 7:
+      case 8:
+      case 17: {
+        SimQuote book = q;
+        BookBeforeOpenLocked(m->index, book);
+        if (sortType != 17) return (sortType == 7 ? book.bid : book.ask)[0].price;
+        // the order imbalance of the five best levels
+        double b = 0, a = 0;
+        for (int i = 0; i < 5; ++i) b += book.bid[i].volume, a += book.ask[i].volume;
+        return b + a > 0 ? (b - a) / (b + a) : 0.0;
+      }
       case 9: return q.volumeTotal;
       case 10: return q.open;
       case 11: return q.prevClose;
@@ -356,12 +367,6 @@ std::vector<const SimMerch*> QuoteMarket::Ranked(std::vector<const SimMerch*> v,
       case 13: return q.low;
       case 14: return q.amount;
       case 15: return q.prevClose > 0 && q.high > 0 && q.low > 0 ? (q.high - q.low) / q.prevClose : 0.0;
-      case 17: {
-        // the order imbalance of the five best levels
-        double b = 0, a = 0;
-        for (int i = 0; i < 5; ++i) b += q.bid[i].volume, a += q.ask[i].volume;
-        return b + a > 0 ? (b - a) / (b + a) : 0.0;
-      }
       case 24: return q.prevSettle;
       case 25: return q.hold;
       case 29: return q.pe;

@@ -315,7 +315,11 @@ class QuoteMarket {
   // the quote following them (an index from its members, a contract from its index).
   // A clock that has fallen far behind the exchange's catches up so.
   void RunTo(uint32_t time);
-  SimQuote Quote(size_t merch) const;  // with its minute figures (volume ratio, five-minute rise)
+  // A merch's quote with its minute figures (volume ratio, five-minute rise). Before its market's
+  // open its book is none until the call auction begins (an A share's at 09:15, a Hong Kong
+  // share's pre-open session at 09:00), then the auction's latest indicative price on both sides
+  // with the volume it matches; a contract, a derived warrant and an index have none till the open.
+  SimQuote Quote(size_t merch) const;
   // A merch's quote and its day bars (oldest first, before today) as a test wants them, in place of the walk's.
   void SetQuote(size_t merch, const SimQuote& quote);
   void SetDayBars(size_t merch, std::vector<SimBar> bars);
@@ -401,7 +405,7 @@ class QuoteMarket {
   SimVcm Vcm(size_t merch) const;
   void SetCas(size_t merch, const SimCas& cas);
   void SetVcm(size_t merch, const SimVcm& vcm);
-  // Merchs whose auction or window was set since the last call.
+  // Merchs whose auction or window was set, or an option re-priced without a trade, since the last call.
   std::vector<size_t> TakeChangedExtras();
   // The day's opening call auction of a stock-like merch up to the market clock: a record a minute
   // from 09:00 to the 09:30 open and one a second after it, its indicative price converging from
@@ -442,6 +446,12 @@ class QuoteMarket {
   };
   std::vector<SimAHPair> AHPairs() const { return ahPairs_; }
   const SimMerch* RateMerch() const;
+  // The yuan one unit of a trading currency is worth at the market's rate: a Hong Kong dollar one
+  // over CNYHKD's last (its close before it trades; none in the small layout: 1/1.1), a US dollar
+  // kYuanPerDollar, the yuan (an empty currency) 1. The exchange layout's B shares trade in dollars
+  // (东湾B股, market 2) and in Hong Kong dollars (南岸B股, 1002); their merchs name the currency.
+  static constexpr double kYuanPerDollar = 7.1;
+  double YuanPer(const std::string& currency) const;
 
   // The members of an index (empty for other merchs): its price follows their prices weighted by
   // their market value at the previous close, its volume and amount are theirs summed.
@@ -501,6 +511,11 @@ class QuoteMarket {
   // a stock's P/E and a stock's or a Hong Kong share's turnover (%) from its quote (after each trade)
   void StockFigures(size_t i);
   std::vector<SimQueueItem> Level2Locked(size_t merch, int side) const;
+  std::vector<SimAuction> OpeningAuctionLocked(size_t merch) const;
+  // the time of today the merch's call auction begins
+  uint32_t AuctionStart(const SimMerch& m, const SimMarket& mk) const;
+  // the book of a quote before its market's open, as the auction stands (the lock held)
+  void BookBeforeOpenLocked(size_t merch, SimQuote& q) const;
   void Build();
   void BuildExchange();
   // the steps both layouts build with
@@ -578,8 +593,8 @@ class QuoteMarket {
   // merch one lot a step at least where the day has them), stamped with their start; a traded
   // merch's amounts are its trades' (an index's share out the day's)
   std::vector<SimBar> DayMinutes(size_t merch, const SimBar& day, bool amounts = true) const;
-  // DayMinutes of a past day bar as MinuteBars serves it, kept once made (the same bar's the same
-  // minutes; making them trades every step of the day)
+  // DayMinutes of a past day bar as MinuteBars serves it, kept for the process once made (the same
+  // bar's the same minutes; making them trades every step of the day)
   std::vector<SimBar> PastDayMinutes(size_t merch, const SimBar& day) const;
   // the amount a day bar's trades come to (an index's as the bar has it)
   float TradedAmount(size_t merch, const SimBar& day) const;
@@ -615,14 +630,26 @@ class QuoteMarket {
   // a contract's quote and book from its value at the market clock (a trade when `trade`)
   bool PriceOption(size_t i, bool trade);
   void CatchUpOption(size_t i, uint32_t time);
+  // a merch's days before today: the walk's (or those its pair, underlying or model close make of
+  // it) and the days traded since the start, all but their amounts as History has them (the last
+  // walked ten's are their trades' in History, an index's its members'); the first `walked` walked
+  struct WalkedDays {
+    std::vector<SimBar> bars;
+    size_t walked = 0;
+  };
+  const WalkedDays& Days(size_t merch) const;
+  // Days with their amounts
   const std::vector<SimBar>& History(size_t merch) const;
+  // MinuteBars, with the amounts of the days before today only when `amounts` (their volumes the same)
+  std::vector<SimBar> Minutes(size_t merch, uint32_t time, uint32_t count, bool amounts) const;
   // the average minute volume of the five trading days before today (0 for an index), kept once asked
   float PastMinuteVolume(size_t merch) const;
   // the quote's minute figures from today's minute bars, the lock held
   void MinuteFigures(size_t merch, float pastMinuteVolume, SimQuote& q) const;
-  // Every day bar of a merch's walk before `end`, oldest first, to onBar.
+  // Every day bar of a merch's walk before `end`, oldest first, to onBar(bar, weekdays walked with
+  // it); from a kept place of the walk on or before `from` (its first day by default) on.
   template <class OnBar>
-  void WalkDays(size_t merch, uint32_t end, OnBar&& onBar) const;
+  void WalkDays(size_t merch, uint32_t end, OnBar&& onBar, uint32_t from = 0) const;
   // a paired H share's bar from its A share's and the rate's of the same day, its volume kept
   void FollowBar(size_t h, float discount, SimBar& b, const SimBar& a, const SimBar& rate) const;
   // The time, close and open interest of the walk's last day, and in its volume the average of
@@ -647,6 +674,7 @@ class QuoteMarket {
   std::vector<SimMerch> merchs_;
   mutable std::mutex lock_;
   mutable std::map<size_t, std::vector<SimBar>> history_;
+  mutable std::map<size_t, WalkedDays> days_;
   std::vector<Live> live_;
   Moment moment_;
   uint32_t today_ = 0;
@@ -664,9 +692,6 @@ class QuoteMarket {
   std::map<size_t, uint32_t> listedOn_;  // a contract month listed on a day after the start: that day
   mutable std::map<size_t, float> pastMinuteVolume_;
   mutable std::map<std::pair<size_t, int>, SimOrderFlow> pastOrderFlow_;  // days before today, kept once made
-  // PastDayMinutes' store, by merch and day: the bar they were made from and its minutes (a leaf lock)
-  mutable std::mutex pastMinutesLock_;
-  mutable std::map<std::pair<size_t, uint32_t>, std::pair<SimBar, std::vector<SimBar>>> pastMinutes_;
   std::vector<SimAHPair> ahPairs_;
   size_t rate_ = SIZE_MAX;  // the exchange rate merch
   size_t warrantsFrom_ = 0;  // the first Eastbay warrant (0: none), the end of the main walk's draw

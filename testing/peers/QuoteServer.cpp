@@ -301,7 +301,7 @@ std::string QuoteServer::MerchInfoBody(const std::vector<uint16_t>& ids) const {
       if (listing) f.Field(m->currency, 8).Field(m->spreadKey, 8).U32(m->lotSize);
       if (terms) f.F32(m->strike).Field(m->optionKind, 16);
       if (listing) f.U8(m->financeKind);
-      f.U32(m->kind == SimKind::Future ? 7 : 0).U16(m->kind == SimKind::Future ? 1 : 0);
+      f.U32(m->kind == SimKind::Future ? TradeTimeIdOf(m->market) : 0).U16(m->kind == SimKind::Future ? 1 : 0);
       QuoteBody rec;
       rec.U16(static_cast<uint16_t>(30 + f.Size())).U16(30).U16(m->market).Field(m->code, 16).U32(mask).U32(0);
       b.Bytes(rec.Str()).Bytes(f.Str());
@@ -436,7 +436,8 @@ std::vector<size_t> QuoteServer::StepMarket() {
     moved = market_->Step();
   }
   const bool newDay = market_->Today() != day;
-  // a merch whose auction or window changed goes with them, with both
+  // a merch whose auction or window changed goes with them, with both (an option re-priced without
+  // a trade: its quote alone)
   const std::vector<size_t> extras = market_->TakeChangedExtras();
   std::vector<size_t> pushed = moved;
   pushed.insert(pushed.end(), extras.begin(), extras.end());

@@ -129,6 +129,8 @@ class QuoteServer : public LoopbackServer {
   // The market list's calendar: the market's last twelve trading days moved on by the coming ones
   // (midnights, ascending).
   std::vector<uint32_t> Calendar() const;
+  // The trading-time table a futures market's merchs name (answer 57): one a market, by its id.
+  static uint32_t TradeTimeIdOf(uint16_t market) { return 100u + market; }
   // The ticks a time-and-sales request (151) is answered with, as the market stands now.
   std::vector<SimTick> TicksAnswered(const QuoteRequest& r) const;
   // Bodies served from the market.

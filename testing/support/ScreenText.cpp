@@ -89,14 +89,25 @@ std::optional<std::string> ScreenText::RightOf(std::string_view label) const {
   for (const T_ScreenItem& l : m_items) {
     if (auto own = AfterLabel(Trim(l.text), label); own && !IsLabel(l.text, label)) return own;
     if (!IsLabel(l.text, label)) continue;
-    const T_ScreenItem* best = nullptr;
-    for (const T_ScreenItem& i : m_items) {
-      if (&i == &l || i.left < l.right - 2 || !SameLine(l, i) || Trim(i.text).empty()) continue;
-      if (!best || i.left < best->left) best = &i;
-    }
-    if (best) return std::string(Trim(best->text));
+    if (const T_ScreenItem* best = NearestRightOf(l)) return std::string(Trim(best->text));
   }
   return std::nullopt;
+}
+
+const T_ScreenItem* ScreenText::ItemRightOf(std::string_view label) const {
+  for (const T_ScreenItem& l : m_items)
+    if (IsLabel(l.text, label))
+      if (const T_ScreenItem* best = NearestRightOf(l)) return best;
+  return nullptr;
+}
+
+const T_ScreenItem* ScreenText::NearestRightOf(const T_ScreenItem& l) const {
+  const T_ScreenItem* best = nullptr;
+  for (const T_ScreenItem& i : m_items) {
+    if (&i == &l || i.left < l.right - 2 || !SameLine(l, i) || Trim(i.text).empty()) continue;
+    if (!best || i.left < best->left) best = &i;
+  }
+  return best;
 }
 
 std::optional<std::string> ScreenText::Below(std::string_view label) const {

@@ -6,6 +6,7 @@
 // pairs, and parse the terminal's number forms.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@ struct T_ScreenItem {
   std::string text;  // UTF-8
   int left = 0, top = 0, right = 0, bottom = 0;
   int height = 0;  // the font's cell height
+  uint32_t color = 0;  // the text colour (0x00bbggrr)
   int CentreX() const { return (left + right) / 2; }
   int CentreY() const { return (top + bottom) / 2; }
 };
@@ -48,6 +50,8 @@ class ScreenText {
   // The figure beside a label as a user pairs them: the nearest text right of
   // it on its line, or the label's own text after it ("最新 2.55", "最新:2.55").
   std::optional<std::string> RightOf(std::string_view label) const;
+  // The text drawn apart right of the label on its line (its colour too).
+  const T_ScreenItem* ItemRightOf(std::string_view label) const;
   // The nearest text below the label that shares its columns.
   std::optional<std::string> Below(std::string_view label) const;
 
@@ -67,6 +71,7 @@ class ScreenText {
   std::string Dump() const;
 
  private:
+  const T_ScreenItem* NearestRightOf(const T_ScreenItem& label) const;
   std::vector<T_ScreenItem> m_items;
 };
 

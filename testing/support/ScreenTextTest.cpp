@@ -72,13 +72,17 @@ void OutRight(HDC dc, int right, int y, const char16_t* s) {
   DrawTextW(dc, s, -1, &r, DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX);
 }
 
+constexpr COLORREF kRiseColour = RGB(255, 60, 60);
+
 // A quote panel, a two-column grid and a chart title, as the terminal lays them out.
 void PaintPanel(HDC dc, const char16_t* last) {
   Out(dc, 10, 10, u"MA5:2.55");
   Out(dc, 90, 10, u"MA10:");
   Out(dc, 132, 10, u"2.60");
   Out(dc, 10, 40, u"最新");
+  const COLORREF was = SetTextColor(dc, kRiseColour);  // a price above the previous close
   OutRight(dc, 150, 40, last);
+  SetTextColor(dc, was);
   Out(dc, 170, 40, u"涨幅");
   OutRight(dc, 310, 40, u"+1.20%");
   Out(dc, 10, 64, u"总量:3.4万");
@@ -115,6 +119,13 @@ TEST(ScreenText, APanelIsReadAsAUserReadsIt) {
   EXPECT_EQ(shown.RightOf("涨幅").value_or("?"), "+1.20%");
   EXPECT_EQ(shown.RightOf("总量").value_or("?"), "3.4万");
   EXPECT_EQ(shown.Below("成交量").value_or("?"), "1.2亿");
+  // the figure drawn apart, with its colour; a label's own text has none apart
+  const qtest::T_ScreenItem* lastItem = shown.ItemRightOf("最新");
+  ASSERT_NE(lastItem, nullptr);
+  EXPECT_EQ(lastItem->text, "2.55");
+  EXPECT_EQ(lastItem->color, kRiseColour);
+  EXPECT_NE(shown.ItemRightOf("涨幅")->color, kRiseColour);
+  EXPECT_EQ(shown.ItemRightOf("总量"), nullptr);
   auto pairs = shown.TitlePairs();
   EXPECT_EQ(pairs["MA5"], "2.55");
   EXPECT_EQ(pairs["MA10"], "2.60");

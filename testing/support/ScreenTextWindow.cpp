@@ -20,6 +20,7 @@ ScreenText ReadScreenText(HWND hWnd) {
     i.right = t.client.right;
     i.bottom = t.client.bottom;
     i.height = t.height;
+    i.color = t.color;
     items.push_back(std::move(i));
   }
   return ScreenText(std::move(items));

@@ -180,8 +180,8 @@ class CSocketClient {
   bool ProxyTextsUsable();
   bool ConnectToProxy();
   void SetConnectedIfStillWanted();
-  void WakeMain();   // bytes arrived for the owner
-  void PauseMain();  // the main thread's pause between looks
+  void WakeMain();   // something for the main thread to act on
+  void PauseMain();  // the main thread's wait between looks
 
  protected:
   void StopMainThread() { StopThread(m_MainThread, m_uiMainStop); }
@@ -204,7 +204,7 @@ class CSocketClient {
   long m_iRecvBufferSize;
   signed char* m_pRecvBuffer = nullptr;
   int m_iWakeFd = -1;  // eventfd: a request waits in the send stream
-  // The main thread's pause between looks, cut short when bytes arrive.
+  // The main thread's wait between looks, cut short by WakeMain.
   std::mutex m_MainWakeLock;
   std::condition_variable m_MainWake;
   bool m_bMainWoken = false;  // under m_MainWakeLock

@@ -130,8 +130,13 @@ void CSocketClient::WakeMain() {
 }
 
 void CSocketClient::PauseMain() {
+  // Every change the main thread acts on wakes it (bytes, an error, the
+  // connection up, a thread's end, the stop); bytes the owner left in the
+  // receive stream (a packet not whole yet) are offered again soon, so that
+  // the owner's own limits on the layer clock are looked at.
+  const auto limit = std::chrono::milliseconds(m_RecvStream.GetValidDataLength() > 0 ? 5 : 100);
   std::unique_lock<std::mutex> g(m_MainWakeLock);
-  m_MainWake.wait_for(g, std::chrono::milliseconds(1), [this] { return m_bMainWoken; });
+  m_MainWake.wait_for(g, limit, [this] { return m_bMainWoken; });
   m_bMainWoken = false;
 }
 
@@ -162,19 +167,26 @@ CString CSocketClient::GetReportString() const {
 
 void CSocketClient::SetSocketState(E_SocketState state) {
   m_eState = state;
-  if (state == ESSConnected) m_uiTimeConnected = Now();
+  if (state == ESSConnected) {
+    m_uiTimeConnected = Now();
+    WakeMain();
+  }
 }
 
 void CSocketClient::SetSocketError(E_SocketError error) {
   int none = ESENone;
   if (!m_eError.compare_exchange_strong(none, error)) return;  // the first error wins
   if (error != ESENone) TryToDisConnect();
+  WakeMain();
 }
 
 void CSocketClient::SetConnectedIfStillWanted() {
   if (m_uiConnectStop) return;
   int connecting = ESSConnecting;
-  if (m_eState.compare_exchange_strong(connecting, ESSConnected)) m_uiTimeConnected = Now();
+  if (m_eState.compare_exchange_strong(connecting, ESSConnected)) {
+    m_uiTimeConnected = Now();
+    WakeMain();
+  }
 }
 
 // ---- socket ----
@@ -248,6 +260,7 @@ void CSocketClient::StartThread(Worker& w, std::atomic<unsigned long>& stop, voi
   w.thread = std::thread([this, &w, body] {
     (this->*body)();
     w.running = false;
+    WakeMain();  // the main thread restarts or reports what ended
   });
 }
 
@@ -259,6 +272,7 @@ void CSocketClient::StopThread(Worker& w, std::atomic<unsigned long>& stop) {
     return;
   }
   stop = 1;
+  WakeMain();
   w.thread.join();
   stop = 0;
 }

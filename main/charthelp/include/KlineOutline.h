@@ -73,7 +73,8 @@ class CKlineOutline {
 
  private:
   void CalcWindow();
-  void BuildOutline();
+  // The area's points again, from bar iFrom on where the rest still stands.
+  void BuildOutline(INT_PTR iFrom = 0);
   void NotifyRangeChange();
   void NotifyLoadMore();
   CPoint CursorPos() const;
@@ -89,6 +90,12 @@ class CKlineOutline {
   float m_fBarWidth = 0.f;
   std::map<int, uint32_t> m_aColors[2];
   std::vector<Gdiplus::PointF> m_aArea;
+  // the highest high and lowest low of bars 0..i, and what the area's points
+  // were last built with (their rectangle, bar count and range)
+  std::vector<float> m_aHighTo, m_aLowTo;
+  CRect m_RectArea;
+  INT_PTR m_iAreaBars = -1;
+  float m_fAreaLow = 0.f, m_fAreaHigh = 0.f;
   int m_iDragMode = 0;
   CPoint m_PtDragStart;
   CArray<CKLine> m_aShow;

@@ -1,5 +1,6 @@
 #include "KlineOutline.h"
 
+#include "KLineChanges.h"
 #include "Resources.h"
 #include "WindowInput.h"
 
@@ -90,9 +91,17 @@ void CKlineOutline::SetRect(int left, int top, int right, int bottom) {
 
 void CKlineOutline::SetKLineData(const CArray<CKLine>& aShow, const CArray<CKLine>& aAll) {
   m_aShow.Copy(aShow);
-  m_aAll.Copy(aAll);
+  // the bars are written, and the area built, from the first that differs
+  // from those last given (a push moves the newest)
+  const INT_PTR first = CKLineChanges::FirstDifference(m_aAll, aAll);
+  if (first <= 0) {
+    m_aAll.Copy(aAll);
+  } else {
+    m_aAll.SetSize(aAll.GetSize());
+    for (INT_PTR i = first; i < aAll.GetSize(); ++i) m_aAll[i] = aAll[i];
+  }
   CalcWindow();
-  BuildOutline();
+  BuildOutline(first);
 }
 
 CRect CKlineOutline::GetDrawRect() const {
@@ -131,23 +140,50 @@ void CKlineOutline::CalcWindow() {
                        m_RectOutline.bottom);
 }
 
-void CKlineOutline::BuildOutline() {
+void CKlineOutline::BuildOutline(INT_PTR iFrom) {
   const CRect d = GetDrawRect();
-  m_aArea.clear();
-  if (m_aAll.IsEmpty()) return;
-  float hi = 0.f, lo = FLT_MAX;
-  for (const CKLine& k : m_aAll) {
+  const INT_PTR n = m_aAll.GetSize();
+  if (n == 0) {
+    m_aArea.clear();
+    m_aHighTo.clear();
+    m_aLowTo.clear();
+    m_iAreaBars = -1;
+    return;
+  }
+  // the range over all bars, from the kept range of the bars before iFrom
+  iFrom = std::clamp<INT_PTR>(iFrom, 0, std::min<INT_PTR>(n, INT_PTR(m_aHighTo.size())));
+  m_aHighTo.resize(size_t(n));
+  m_aLowTo.resize(size_t(n));
+  float hi = iFrom > 0 ? m_aHighTo[size_t(iFrom - 1)] : 0.f, lo = iFrom > 0 ? m_aLowTo[size_t(iFrom - 1)] : FLT_MAX;
+  for (INT_PTR i = iFrom; i < n; ++i) {
+    const CKLine& k = m_aAll[i];
     hi = std::max(hi, k.m_fPriceHigh);
     lo = std::min(lo, k.m_fPriceLow);
+    m_aHighTo[size_t(i)] = hi;
+    m_aLowTo[size_t(i)] = lo;
   }
-  if (hi - lo == 0.f) return;
-  const float yScale = float(d.Height()) / (hi - lo), xStep = float(d.Width()) / float(m_aAll.GetSize());
-  for (INT_PTR i = 0; i < m_aAll.GetSize(); ++i)
-    m_aArea.emplace_back(float(d.left) + float(i) * xStep, float(d.bottom) - (m_aAll[i].m_fPriceClose - lo) * yScale);
+  if (hi - lo == 0.f) {
+    m_aArea.clear();
+    m_iAreaBars = -1;
+    return;
+  }
+  // points before iFrom stand when the rectangle, the bar count and the range do
+  const bool kept = m_iAreaBars == n && m_RectArea == d && m_fAreaLow == lo && m_fAreaHigh == hi &&
+                    m_aArea.size() == size_t(n) + 3;
+  const INT_PTR from = kept ? iFrom : 0;
+  m_aArea.resize(size_t(n));
+  const float yScale = float(d.Height()) / (hi - lo), xStep = float(d.Width()) / float(n);
+  for (INT_PTR i = from; i < n; ++i)
+    m_aArea[size_t(i)] = Gdiplus::PointF(float(d.left) + float(i) * xStep,
+                                         float(d.bottom) - (m_aAll[i].m_fPriceClose - lo) * yScale);
   const Gdiplus::PointF first = m_aArea.front();
   m_aArea.emplace_back(m_aArea.back().X, float(d.bottom));
   m_aArea.emplace_back(float(d.left), float(d.bottom));
   m_aArea.push_back(first);
+  m_RectArea = d;
+  m_iAreaBars = n;
+  m_fAreaLow = lo;
+  m_fAreaHigh = hi;
 }
 
 int CKlineOutline::HitTest(int x, int y) const {

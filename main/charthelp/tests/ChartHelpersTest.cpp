@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <fstream>
 #include <numeric>
@@ -466,4 +468,59 @@ TEST(GraphPainters, BandsDrawTheirPartsAndNothingWithoutData) {
   for (int y = 0; y < 42; ++y)
     for (int x = 0; x < 360; ++x) text += caption.GetCanvas()->GetPixel(x, y) == RGB(249, 249, 148) ? 1 : 0;
   EXPECT_GT(text, 50);
+}
+
+// An outline given bar after bar as the K-line's pushes give them (the newest
+// bar moving, a new bar, a new high or low that moves the range, an older bar
+// corrected, a shorter series, a new strip) holds the very area and window of
+// an outline given the same bars at once.
+TEST(KlineOutline, AnOutlineFedPushByPushHoldsTheAreaOfOneGivenTheBarsAtOnce) {
+  struct Step {
+    const char* what;
+    std::function<void(std::vector<CKLine>&)> change;
+  };
+  const std::vector<Step> steps = {
+      {"the newest bar moves", [](auto& b) { b.back().m_fPriceClose += 0.1f; }},
+      {"a new bar", [](auto& b) { CKLine k = b.back(); k.m_TimeCurrent = CGmtTime(k.m_TimeCurrent.GetTime() + 86400); b.push_back(k); }},
+      {"a new high", [](auto& b) { b.back().m_fPriceHigh = 99.f, b.back().m_fPriceClose = 98.f; }},
+      {"the high falls back", [](auto& b) { b.back().m_fPriceHigh = b.back().m_fPriceLow + 0.7f; }},
+      {"a new low", [](auto& b) { b.back().m_fPriceLow = 1.f; }},
+      {"an older bar corrected", [](auto& b) { b[b.size() / 2].m_fPriceClose -= 0.2f; }},
+      {"the first bar corrected", [](auto& b) { b.front().m_fPriceClose += 0.3f; }},
+      {"nothing changed", [](auto&) {}},
+      {"a shorter series", [](auto& b) { b.resize(b.size() - 5); }},
+      {"one bar", [](auto& b) { b.resize(1); }},
+      {"bars again", [](auto& b) { b = Bars(150, 12.f); }},
+  };
+  klineOutline::CKlineOutline fed;
+  fed.Init(nullptr, true, 0);
+  fed.SetRect(0, 400, 800, 440);
+  std::vector<CKLine> bars = Bars(120);
+  Fill(fed, bars, 100, 20);
+  for (const Step& s : steps) {
+    s.change(bars);
+    const int shown = std::min<int>(20, int(bars.size()));
+    Fill(fed, bars, int(bars.size()) - shown, shown);
+    klineOutline::CKlineOutline fresh;
+    fresh.Init(nullptr, true, 0);
+    fresh.SetRect(0, 400, 800, 440);
+    Fill(fresh, bars, int(bars.size()) - shown, shown);
+    const auto& a = fed.GetAreaPoints();
+    const auto& b = fresh.GetAreaPoints();
+    ASSERT_EQ(a.size(), b.size()) << s.what;
+    for (size_t i = 0; i < a.size(); ++i) {
+      ASSERT_EQ(std::memcmp(&a[i], &b[i], sizeof a[i]), 0) << s.what << " point " << i;
+    }
+    EXPECT_EQ(fed.GetWindowRect(), fresh.GetWindowRect()) << s.what;
+  }
+  // a new strip lays every point out again
+  fed.SetRect(0, 300, 600, 330);
+  klineOutline::CKlineOutline fresh;
+  fresh.Init(nullptr, true, 0);
+  fresh.SetRect(0, 300, 600, 330);
+  Fill(fresh, bars, int(bars.size()) - 20, 20);
+  ASSERT_EQ(fed.GetAreaPoints().size(), fresh.GetAreaPoints().size());
+  EXPECT_EQ(std::memcmp(fed.GetAreaPoints().data(), fresh.GetAreaPoints().data(),
+                        fresh.GetAreaPoints().size() * sizeof(Gdiplus::PointF)),
+            0);
 }

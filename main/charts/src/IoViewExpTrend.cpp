@@ -309,12 +309,13 @@ CIoViewExpTrend::BuildResult CIoViewExpTrend::BuildTrendPoints(T_MerchNodeUserDa
   bool stop = false;
   for (const auto& [open, close] : DaySessions(day)) {
     for (int64_t t = open; t <= close && !stop; t += kMinuteSeconds) {
-      if (t > now) {
+      if (written >= aPoints.GetSize()) break;
+      while (k < iCount && pKLines[k].m_TimeCurrent.GetTime() < t) ++k;
+      // a minute is stamped with its end: the one in progress stands after now, shown once it has a bar
+      if (t > now && !(t <= now + kMinuteSeconds && k < iCount && pKLines[k].m_TimeCurrent.GetTime() == t)) {
         stop = true;
         break;
       }
-      if (written >= aPoints.GetSize()) break;
-      while (k < iCount && pKLines[k].m_TimeCurrent.GetTime() < t) ++k;
       if (k < iCount && pKLines[k].m_TimeCurrent.GetTime() == t) {
         aPoints[written++] = pKLines[k++];
       } else if (written > 0) {

@@ -10,6 +10,7 @@
 #include "IndexParam.h"
 #include "IoViewKLine.h"
 #include "IoViewShare.h"
+#include "LocalDateCursor.h"
 #include "Language.h"
 #include "MemDCEx.h"
 #include "Merch.h"
@@ -228,9 +229,13 @@ void CIoViewKLine::BuildXAxis(CChartRegion* pRegion, CArray<CAxisNode>& aNodes, 
   const int shown = nodes ? static_cast<int>(nodes->GetSize()) : 0;
   const COLORREF text = GetIoViewColor(ESCText);
   int prevRight = rc.left - 1;
-  CGmtTime prev(int64_t(-1));
+  // the bars' local dates, converted once a day met
+  CLocalDateCursor dates;
+  CLocalDateCursor::T_Date prev;
+  aNodes.SetSize(n);
+  CAxisNode* placed = aNodes.GetData();
   for (int i = 0; i < n; ++i) {
-    CAxisNode a;
+    CAxisNode& a = placed[i];
     a.m_iStartPixel = (i == 0) ? rc.left : prevRight + 1;
     a.m_iEndPixel = rc.left + int(std::floor((i + 1) * q + 0.5)) - 1;
     if (a.m_iStartPixel > a.m_iEndPixel) a.m_iStartPixel = a.m_iEndPixel;
@@ -239,31 +244,30 @@ void CIoViewKLine::BuildXAxis(CChartRegion* pRegion, CArray<CAxisNode>& aNodes, 
     if (w > 2 && w % 2 == 0) --w;
     a.m_iWidth = w;
     prevRight = a.m_iEndPixel;
-    if (i < shown) a.m_iTimeId = (*nodes)[i].m_iID;
-    aNodes.Add(a);
     if (i >= shown) continue;
-    const CGmtTime t(int64_t((*nodes)[i].m_iID));
-    const CTime local(t.GetTime());
-    const CTime prevLocal(prev.GetTime());
+    a.m_iTimeId = (*nodes)[i].m_iID;
+    const CLocalDateCursor::T_Date local = dates.At(int64_t((*nodes)[i].m_iID));
     const bool first = i == 0;
-    const bool yearChanged = !first && local.GetYear() != prevLocal.GetYear();
+    const bool yearChanged = !first && local.iYear != prev.iYear;
+    const bool major = first || (group != 3 && yearChanged);
+    const bool minor = !major && ((group == 0 && local.iDay != prev.iDay) || (group == 1 && local.iMonth != prev.iMonth));
+    prev = local;
+    if (!major && !minor) continue;
+    // a division only where the day (the month) or the year changes
     CAxisDivide d;
     d.m_iPosPixel = pRegion->ClientXToRegion(a.m_iCenterPixel);
     d.m_eLineStyle = EADLineNone;
     d.m_DivideText1.m_uiTextAlign = d.m_DivideText2.m_uiTextAlign = DT_SINGLELINE | DT_VCENTER;
     d.m_DivideText1.m_lTextColor = d.m_DivideText2.m_lTextColor = text;
-    if (first || (group != 3 && yearChanged)) {
+    if (major) {
       d.m_eLevelLine = EADLOne;
-      d.m_DivideText1.m_StrText.Format(u"%04d/%02d/%02d(%s)", local.GetYear(), local.GetMonth(), local.GetDay(),
-                                       GetWeekdayText(local).GetString());
-      aDivides.Add(d);
-    } else if ((group == 0 && local.GetDay() != prevLocal.GetDay()) ||
-               (group == 1 && local.GetMonth() != prevLocal.GetMonth())) {
+      d.m_DivideText1.m_StrText.Format(u"%04d/%02d/%02d(%s)", local.iYear, local.iMonth, local.iDay,
+                                       GetWeekdayText(CTime(int64_t((*nodes)[i].m_iID))).GetString());
+    } else {
       d.m_eLevelLine = EADLThree;
-      d.m_DivideText1.m_StrText.Format(u"%02d", group == 0 ? local.GetDay() : local.GetMonth());
-      aDivides.Add(d);
+      d.m_DivideText1.m_StrText.Format(u"%02d", group == 0 ? local.iDay : local.iMonth);
     }
-    prev = t;
+    aDivides.Add(d);
   }
   // major labels first, each into a free stretch of the axis; what fits
   // nowhere keeps its tick but shows no text

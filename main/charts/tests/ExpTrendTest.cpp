@@ -137,6 +137,12 @@ TEST_F(ExpTrend, PointsRepeatAMissingMinuteAndStartAtTheReferencePrice) {
   EXPECT_EQ(points[2].m_TimeCurrent.GetTime(), open + 120);
   EXPECT_EQ(points[3].m_fPriceClose, 3180.f);
   EXPECT_EQ(points[4].m_fVolume, 0.f);
+  // inside the fourth minute its bar (stamped with the minute's end) is the newest point, as it trades
+  ASSERT_EQ(CIoViewExpTrend::BuildTrendPoints(&node, CGmtTime(open + 150), bars.GetData(), 2, points),
+            CIoViewExpTrend::BuildResult::Done);
+  ASSERT_EQ(points.GetSize(), 4);
+  EXPECT_EQ(points[3].m_fPriceClose, 3180.f);
+  EXPECT_EQ(points[3].m_TimeCurrent.GetTime(), open + 180);
   // after the close the day is whole: one point per session minute
   ASSERT_EQ(CIoViewExpTrend::BuildTrendPoints(&node, CGmtTime(info.m_TimeEnd.m_time.GetTime()), bars.GetData(), 2,
                                               points),

@@ -19,7 +19,6 @@
 #include "Merch.h"
 #include "MerchManager.h"
 #include "MessageBoxFront.h"
-#include "MmiReqPlugIn.h"
 #include "MPIChildFrame.h"
 #include "NewMenu.h"
 #include "ViewMenuParts.h"
@@ -331,27 +330,7 @@ void CIoViewMainWarrantsReport::RequestRealtimeData() {
     }
   }
   DoRequestViewData(&req, false, true);
-  if (a.GetSize() > 0 && ColumnsNeedIndexData()) {
-    CMmiReqMerchIndex index;
-    CMmiReqPushPlugInMerchData push;
-    for (INT_PTR i = 0; i < a.GetSize(); ++i) {
-      CMerch* m = a[i].m_pMerch;
-      if (i == 0) {
-        index.m_iMarketId = push.m_iMarketId = m->m_iMarketId;
-        index.m_StrMerchCode = push.m_StrMerchCode = m->m_StrMerchCode;
-        push.m_wPushKind = 1;
-      } else {
-        index.m_aAttachMerchs.Add(CMerchKey(m->m_iMarketId, m->m_StrMerchCode));
-        T_ReqPushMerchData d;
-        d.m_iMarketId = m->m_iMarketId;
-        d.m_StrMerchCode = m->m_StrMerchCode;
-        d.m_wPushKind = 1;
-        push.m_aPushMerchs.Add(d);
-      }
-    }
-    DoRequestViewData(&index, false, true);
-    DoRequestViewData(&push, false, true);
-  }
+  if (ColumnsNeedIndexData()) RequestAttendMerchIndex();
   for (INT_PTR i = 0; i < a.GetSize(); ++i)
     if (a[i].m_uiDataKinds & 1) {
       CMmiReqPublicFile f;

@@ -4,6 +4,7 @@
 #include "IoViewSyncExcel.h"
 
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "DlgSyncExcel.h"
@@ -106,8 +107,15 @@ class SyncExcelView : public ExcelTest {
     m_main = std::make_unique<CWnd>();
     ASSERT_TRUE(m_main->CreateEx(0, u"STATIC", u"主窗口", WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0));
     m_app->m_pMainWnd = m_main.get();
+    // logged in to the market's quote server
+    m_pQuotes = std::make_unique<peers::QuoteServer>();
+    ASSERT_TRUE(m_pQuotes->Start());
+    m_pFrame = std::make_unique<calchubtest::CFrameStandIn>(m_harness->Center());
+    ASSERT_TRUE(calchubtest::LogInToQuoteServers(m_harness->Center(), {m_pQuotes.get()}, *m_pFrame));
   }
   void TearDown() override {
+    m_pFrame.reset();
+    m_pQuotes.reset();
     CIoViewSyncExcel::StopSyncThread();
     CIoViewSyncExcel::DestroyInstance();
     m_app->m_pMainWnd = nullptr;
@@ -115,46 +123,39 @@ class SyncExcelView : public ExcelTest {
     m_main.reset();
     ExcelTest::TearDown();
   }
+  // Runs on the worker with a cell of a sheet of its workbook; false without the sheet.
+  static bool OnCell(const CString& sheet, int row, int col, const std::function<void(excel::Range&&)>& fn) {
+    CSyncExcelThread* t = CSyncExcelThread::PeekSyncThread();
+    bool found = false;
+    if (t) t->RunOnWorker([&] {
+        bool created = false;
+        SCODE code = 0;
+        excel::_Worksheet s;
+        CString address;
+        GetSheetCellName(row, col, address);
+        if ((found = t->FindOrCreateSheet(sheet, s, false, created, code))) fn(s.GetRange(COleVariant(address)));
+      });
+    return found;
+  }
   // The text of a cell of a sheet in the worker's workbook; "?" without the sheet.
   std::string Cell(const CString& sheet, int row, int col) {
     std::string out = "?";
-    CSyncExcelThread* t = CSyncExcelThread::PeekSyncThread();
-    if (!t) return out;
-    t->RunOnWorker([&] {
-      bool created = false;
-      SCODE code = 0;
-      excel::_Worksheet s;
-      CString address;
-      GetSheetCellName(row, col, address);
-      if (t->FindOrCreateSheet(sheet, s, false, created, code))
-        out = exceltest::U8(s.GetRange(COleVariant(address)).GetText().ToText());
-    });
+    OnCell(sheet, row, col, [&](excel::Range&& r) { out = exceltest::U8(r.GetText().ToText()); });
     return out;
   }
   // The value of a cell: its kind (VT_R8 a number) and its text.
   COleVariant Value(const CString& sheet, int row, int col) {
     COleVariant out;
-    CSyncExcelThread* t = CSyncExcelThread::PeekSyncThread();
-    if (!t) return out;
-    t->RunOnWorker([&] {
-      bool created = false;
-      SCODE code = 0;
-      excel::_Worksheet s;
-      CString address;
-      GetSheetCellName(row, col, address);
-      if (t->FindOrCreateSheet(sheet, s, false, created, code)) out = s.GetRange(COleVariant(address)).GetValue2();
-    });
+    OnCell(sheet, row, col, [&](excel::Range&& r) { out = r.GetValue2(); });
     return out;
   }
   std::unique_ptr<CWnd> m_main;
+  std::unique_ptr<peers::QuoteServer> m_pQuotes;
+  std::unique_ptr<calchubtest::CFrameStandIn> m_pFrame;
 };
 
 TEST_F(SyncExcelView, ABlockFollowsItsQuotesUntilTheProgramIsClosed) {
-  peers::QuoteServer quotes;
-  ASSERT_TRUE(quotes.Start());
   CCenterManager& c = m_harness->Center();
-  calchubtest::CFrameStandIn frame(c);
-  ASSERT_TRUE(calchubtest::LogInToQuoteServers(c, {&quotes}, frame));
   CMerch* a = Merch(1, u"600000");
   CMerch* b = Merch(1, u"600001");
   CMerch* d = Merch(1, u"600002");
@@ -211,7 +212,7 @@ TEST_F(SyncExcelView, ABlockFollowsItsQuotesUntilTheProgramIsClosed) {
   int steps = 0;
   ASSERT_TRUE(CCalchubHarness::PumpUntil(
       [&] {
-        if (++steps % 20 == 0) quotes.StepMarket();
+        if (++steps % 20 == 0) m_pQuotes->StepMarket();
         return a->m_pRealtimePrice && a->m_pRealtimePrice->m_fPriceNew != before &&
                Cell(u"两次", 4, priceColumn) != "typed";
       },
@@ -331,11 +332,7 @@ LRESULT CALLBACK NoteTitleAfterClick(int code, WPARAM wParam, LPARAM lParam) {
 }
 
 TEST_F(SyncExcelView, TheFramesCommandShowsTheBlocksAndARightClickRemovesAMerchOrABlock) {
-  peers::QuoteServer quotes;
-  ASSERT_TRUE(quotes.Start());
   CCenterManager& c = m_harness->Center();
-  calchubtest::CFrameStandIn frame(c);
-  ASSERT_TRUE(calchubtest::LogInToQuoteServers(c, {&quotes}, frame));
   CMerch* a = Merch(1, u"600000");
   CMerch* b = Merch(1, u"600001");
   ASSERT_TRUE(a && b);
@@ -489,11 +486,7 @@ LRESULT CALLBACK TakeMenuPicture(int code, WPARAM wParam, LPARAM lParam) {
 }
 
 TEST_F(SyncExcelView, TheTreesMenuDrawsInTheSkinsColours) {
-  peers::QuoteServer quotes;
-  ASSERT_TRUE(quotes.Start());
   CCenterManager& c = m_harness->Center();
-  calchubtest::CFrameStandIn frame(c);
-  ASSERT_TRUE(calchubtest::LogInToQuoteServers(c, {&quotes}, frame));
   CMerch* a = Merch(1, u"600000");
   ASSERT_NE(a, nullptr);
   CIoViewSyncExcel* view = CIoViewSyncExcel::GetInstance();

@@ -8,6 +8,7 @@
 #include "Merch.h"
 #include "MerchManager.h"
 #include "QintorDoc.h"
+#include "TextStandIn.h"
 #include "UtilTool.h"
 
 BEGIN_MESSAGE_MAP(CDlgShowDetailInfo, CDialog)
@@ -23,38 +24,24 @@ namespace {
 // Stands in for a detail view whose registry row has no data view yet (the
 // minute price lookup and the volume-by-price views): it follows its merch
 // and draws the mode's name with it.
-class CDetailStandIn : public CIoViewBase {
+class CDetailStandIn : public CTextStandInView {
  public:
   explicit CDetailStandIn(int iMode) : m_iMode(iMode) {}
   void OnVDataMerchChanged(int iMarketId, const CString& StrCode, CMerch* pMerch) override {
     m_pMerchXml = pMerch, m_iMarketIdXml = iMarketId, m_StrMerchCodeXml = StrCode;
     if (m_hWnd) Invalidate();
   }
-  bool FromXml(TiXmlElement*) override { return false; }
-  CString ToXml() override { return CString(); }
-  CString GetDefaultXml() override { return CString(); }
-  void UpdateFrameTitle() override {}
 
  protected:
-  afx_msg void OnPaint() {
-    CPaintDC dc(this);
-    CRect rc;
-    GetClientRect(&rc);
-    dc.FillSolidRect(&rc, GetIoViewColor(ESCBackground));
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(GetIoViewColor(ESCText));
+  CString StandInText() override {
     CString text = CDlgShowDetailInfo::ModeText(m_iMode);
     if (m_pMerchXml) text += u" " + m_pMerchXml->m_StrMerchName;
-    dc.DrawText(text, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    return text;
   }
-  DECLARE_MESSAGE_MAP()
 
  private:
   int m_iMode;
 };
-BEGIN_MESSAGE_MAP(CDetailStandIn, CIoViewBase)
-ON_WM_PAINT()
-END_MESSAGE_MAP()
 
 // the three views by their registry rows: ticks, minute price, volume by price
 constexpr int kDetailCommands[3] = {33355, 33362, 33373};

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "AbsCenterManager.h"
+#include "DefaultElement.h"
 #include "GuiTabSkin.h"
 #include "IoViewTypes.h"
 #include "Language.h"
@@ -149,16 +150,7 @@ CString CIoViewDaDanPaiHang::ToXml() {
   return FinishXml(e) + u"\n";
 }
 
-CString CIoViewDaDanPaiHang::GetDefaultXml() {
-  TiXmlElement e(GetXmlElementValue());
-  e.SetAttribute(GetXmlElmAttrIoViewType(), "IoViewDaDanPaiHang");
-  e.SetAttribute(GetXmlElmAttrMerchCode(), "");
-  e.SetAttribute(GetXmlElmAttrMarketId(), -1);
-  TiXmlPrinter printer;
-  printer.SetIndent("");
-  e.Accept(&printer);
-  return qtstr::FromUtf8(printer.CStr());
-}
+CString CIoViewDaDanPaiHang::GetDefaultXml() { return DefaultElementOf("IoViewDaDanPaiHang"); }
 
 void CIoViewDaDanPaiHang::UpdateFrameTitle() {
   m_StrTitle = u"大单组合";

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "AbsCenterManager.h"
 #include "AbsDataManager.h"
@@ -66,6 +67,20 @@ void WriteIntKey(const char16_t* key, int v) {
   s.Format(u"%d", v);
   WriteKey(key, s);
 }
+
+// The parameters kept as figures under their keys, read and written in this order.
+const std::pair<const char16_t*, float T_MarketRadarCalcParam::*> kFloatKeys[] = {
+    {u"WhatIsBigVol", &T_MarketRadarCalcParam::m_fBigVolRatio},
+    {u"RiseOverValue", &T_MarketRadarCalcParam::m_fRiseOverValue},
+    {u"FallBelowValue", &T_MarketRadarCalcParam::m_fFallBelowValue},
+    {u"SingleTradeRiseFallValue", &T_MarketRadarCalcParam::m_fSingleTradeRiseFallValue},
+    {u"HugeAmountValue", &T_MarketRadarCalcParam::m_fHugeAmountValue},
+};
+const std::pair<const char16_t*, int32_t T_MarketRadarCalcParam::*> kIntKeys[] = {
+    {u"BigVolTimeRange", &T_MarketRadarCalcParam::m_iBigVolTimeRange},
+    {u"BigVolOverCount", &T_MarketRadarCalcParam::m_iBigVolOverCount},
+    {u"VoiceType", &T_MarketRadarCalcParam::m_iVoiceType},
+};
 
 bool SameDecision(const T_MarketRadarCalcParam& a, const T_MarketRadarCalcParam& b) {
   if (a.m_uiConditions != b.m_uiConditions || a.m_fBigVolRatio != b.m_fBigVolRatio ||
@@ -149,14 +164,8 @@ void CMarketRadarCalc::LoadParameter() {
   T_MarketRadarCalcParam p = GetParameter();
   CString s;
   if (ReadKey(u"Conditions", s)) p.m_uiConditions = static_cast<uint32_t>(strtoul(RadarUtf8(s).c_str(), nullptr, 10));
-  ReadFloatKey(u"WhatIsBigVol", p.m_fBigVolRatio);
-  ReadFloatKey(u"RiseOverValue", p.m_fRiseOverValue);
-  ReadFloatKey(u"FallBelowValue", p.m_fFallBelowValue);
-  ReadFloatKey(u"SingleTradeRiseFallValue", p.m_fSingleTradeRiseFallValue);
-  ReadFloatKey(u"HugeAmountValue", p.m_fHugeAmountValue);
-  ReadIntKey(u"BigVolTimeRange", p.m_iBigVolTimeRange);
-  ReadIntKey(u"BigVolOverCount", p.m_iBigVolOverCount);
-  ReadIntKey(u"VoiceType", p.m_iVoiceType);
+  for (const auto& [key, field] : kFloatKeys) ReadFloatKey(key, p.*field);
+  for (const auto& [key, field] : kIntKeys) ReadIntKey(key, p.*field);
   if (ReadKey(u"VoiceFilePath", s)) p.m_StrVoiceFilePath = s;
   int32_t show = p.m_bShowDlgListAlarm;
   ReadIntKey(u"ShowDlgListAlarm", show);
@@ -175,14 +184,8 @@ void CMarketRadarCalc::LoadParameter() {
 void CMarketRadarCalc::SaveParameter() {
   const T_MarketRadarCalcParam p = GetParameter();
   WriteIntKey(u"Conditions", static_cast<int>(p.m_uiConditions));
-  WriteFloatKey(u"WhatIsBigVol", p.m_fBigVolRatio);
-  WriteFloatKey(u"RiseOverValue", p.m_fRiseOverValue);
-  WriteFloatKey(u"FallBelowValue", p.m_fFallBelowValue);
-  WriteFloatKey(u"SingleTradeRiseFallValue", p.m_fSingleTradeRiseFallValue);
-  WriteFloatKey(u"HugeAmountValue", p.m_fHugeAmountValue);
-  WriteIntKey(u"BigVolTimeRange", p.m_iBigVolTimeRange);
-  WriteIntKey(u"BigVolOverCount", p.m_iBigVolOverCount);
-  WriteIntKey(u"VoiceType", p.m_iVoiceType);
+  for (const auto& [key, field] : kFloatKeys) WriteFloatKey(key, p.*field);
+  for (const auto& [key, field] : kIntKeys) WriteIntKey(key, p.*field);
   WriteKey(u"VoiceFilePath", p.m_StrVoiceFilePath);
   WriteIntKey(u"ShowDlgListAlarm", p.m_bShowDlgListAlarm ? 1 : 0);
   WriteIntKey(u"MerchRange", p.m_iMerchRange);

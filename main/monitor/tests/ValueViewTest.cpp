@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "BlockConfig.h"
 #include "CalchubHarness.h"
@@ -16,6 +17,8 @@
 #include "MerchManager.h"
 #include "MonitorFrameTest.h"
 #include "RealtimePrice.h"
+#include "ScreenText.h"
+#include "ScreenTextWindow.h"
 #include "WindowPaint.h"
 
 namespace {
@@ -128,9 +131,22 @@ TEST_F(ValueView, TheViewCommandOpensItAndTheDayBarsFillThePivots) {
       << "no day bar reached the view";
   const CIoViewValue::T_Pivots p = CIoViewValue::CalcPivots(bar.m_fPriceHigh, bar.m_fPriceLow, bar.m_fPriceClose);
   const float prev = m->m_pRealtimePrice->m_fPricePrevClose;
-  EXPECT_EQ(Cell(v, 3, 3), Float2SymbolString(p.cdp, prev, m->m_iSaveDec, 0, 1, 0, 0));
-  EXPECT_EQ(Cell(v, 4, 1), Float2SymbolString(p.ah, prev, m->m_iSaveDec, 0, 1, 0, 0));
-  EXPECT_EQ(Cell(v, 5, 3), Float2SymbolString(p.al, prev, m->m_iSaveDec, 0, 1, 0, 0));
+  {
+    // the pivots as the view draws them, beside their labels
+    qtest::TextRecording recording;
+    v->GetGrid().RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    const qtest::ScreenText shown = qtest::ReadScreenText(v->GetGrid().m_hWnd);
+    const std::pair<const char*, float> pivots[] = {{"ＣＤＰ", p.cdp}, {"ＡＨ", p.ah}, {"ＡＬ", p.al}};
+    for (const auto& [label, value] : pivots) {
+      // the figure's mark against the previous close is drawn as its colour
+      const CString marked = Float2SymbolString(value, prev, m->m_iSaveDec, 0, 1, 0, 0);
+      const qtest::T_ScreenItem* item = shown.ItemRightOf(label);
+      ASSERT_NE(item, nullptr) << label << "\n" << shown.Dump();
+      EXPECT_EQ(item->text, qtstr::ToUtf8(marked.Mid(1))) << label << "\n" << shown.Dump();
+      EXPECT_EQ(item->color, v->GetIoViewColor(marked[0] == u'+' ? ESCRise : marked[0] == u'-' ? ESCFall : ESCKeep))
+          << label;
+    }
+  }
   EXPECT_EQ(Cell(v, 0, 0), CString(u"涨停价"));
   EXPECT_TRUE(Cell(v, 7, 0) == u"多头获利" ? Cell(v, 8, 0) == u"多头停损" : Cell(v, 8, 0) == u"空头停损") << Cell(v, 8, 0);
   EXPECT_FALSE(v->IsFinanceTimerOn());

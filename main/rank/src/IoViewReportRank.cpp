@@ -7,6 +7,7 @@
 #include "AbsCenterManager.h"
 #include "BlockManager.h"
 #include "BoardOrder.h"
+#include "DefaultElement.h"
 #include "FloatFormat.h"
 #include "GridQuoteCells.h"
 #include "IoViewTypes.h"
@@ -542,16 +543,7 @@ CString CIoViewReportRank::ToXml() {
   return FinishXml(e) + u"\n";
 }
 
-CString CIoViewReportRank::GetDefaultXml() {
-  TiXmlElement e(GetXmlElementValue());
-  e.SetAttribute(GetXmlElmAttrIoViewType(), "IoViewReportRank");
-  e.SetAttribute(GetXmlElmAttrMerchCode(), "");
-  e.SetAttribute(GetXmlElmAttrMarketId(), -1);
-  TiXmlPrinter printer;
-  printer.SetIndent("");
-  e.Accept(&printer);
-  return qtstr::FromUtf8(printer.CStr());
-}
+CString CIoViewReportRank::GetDefaultXml() { return DefaultElementOf("IoViewReportRank"); }
 
 // a right click on the grid inside: the view's menu
 void CIoViewReportRank::OnContextMenu(CWnd* pWnd, CPoint pt) { OnChildContextMenu(pWnd, pt); }

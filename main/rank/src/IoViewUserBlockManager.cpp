@@ -4,11 +4,13 @@
 #include <cstring>
 
 #include "AbsCenterManager.h"
+#include "DefaultElement.h"
 #include "IoViewTypes.h"
 #include "MainFrm.h"
 #include "Merch.h"
 #include "QintorDoc.h"
 #include "ReportBlockDesc.h"
+#include "TextStandIn.h"
 
 IMPLEMENT_DYNCREATE(CIoViewUserBlockManager, CIoViewBase)
 
@@ -24,29 +26,10 @@ namespace {
 const bool s_bUserBlockViewRegistered = SetIoViewTypeClass(33416, RUNTIME_CLASS(CIoViewUserBlockManager));
 
 // Stands in for the add-stocks panel until it is built: it says how to add.
-class CAddUserBlockStandIn : public CIoViewBase {
- public:
-  void OnVDataMerchChanged(int, const CString&, CMerch*) override {}
-  bool FromXml(TiXmlElement*) override { return false; }
-  CString ToXml() override { return CString(); }
-  CString GetDefaultXml() override { return CString(); }
-  void UpdateFrameTitle() override {}
-
+class CAddUserBlockStandIn : public CTextStandInView {
  protected:
-  afx_msg void OnPaint() {
-    CPaintDC dc(this);
-    CRect rc;
-    GetClientRect(&rc);
-    dc.FillSolidRect(&rc, GetIoViewColor(ESCBackground));
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(GetIoViewColor(ESCText));
-    dc.DrawText(CString(u"自选股为空，请添加自选股"), &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-  }
-  DECLARE_MESSAGE_MAP()
+  CString StandInText() override { return u"自选股为空，请添加自选股"; }
 };
-BEGIN_MESSAGE_MAP(CAddUserBlockStandIn, CIoViewBase)
-ON_WM_PAINT()
-END_MESSAGE_MAP()
 
 }  // namespace
 
@@ -232,13 +215,4 @@ CString CIoViewUserBlockManager::ToXml() {
   return FinishXml(e) + u"\n";
 }
 
-CString CIoViewUserBlockManager::GetDefaultXml() {
-  TiXmlElement e(GetXmlElementValue());
-  e.SetAttribute(GetXmlElmAttrIoViewType(), "IoViewUserBlockManager");
-  e.SetAttribute(GetXmlElmAttrMerchCode(), "");
-  e.SetAttribute(GetXmlElmAttrMarketId(), -1);
-  TiXmlPrinter printer;
-  printer.SetIndent("");
-  e.Accept(&printer);
-  return qtstr::FromUtf8(printer.CStr());
-}
+CString CIoViewUserBlockManager::GetDefaultXml() { return DefaultElementOf("IoViewUserBlockManager"); }

@@ -307,7 +307,8 @@ void CIoViewPrice::WriteStockFigures(T_FigureWriter& w) {
         b += static_cast<float>(static_cast<int>(q.m_astBuyLevels[k].m_fVolume)),
             a += static_cast<float>(static_cast<int>(q.m_astSellLevels[k].m_fVolume));
       const float v = b + a == 0 ? 0.f : (b - a) / (b + a) * 100.f;
-      w.Sym(0, 1, Sym(v, 0, 2, 0, 1, 1), 0, v);
+      // a ratio below zero keeps its minus, as the stock's does (the colour alone read as a rise)
+      w.Sym(0, 1, Sym(v, 0, 2, 0, 1, 1), 4, v);
     }
   }
   if (!stock && w.full) w.Sym(0, 3, u"-", 0, 0);
@@ -341,10 +342,15 @@ void CIoViewPrice::WriteStockFigures(T_FigureWriter& w) {
       w.Plain(18, 1, Lim(item, 3), kColourText, item);
     }
     w.Borders({0, 5, 10, 18});
-  } else if (w.full) {
+  } else {
+    // the Hong Kong markets' turnover as served ("-" where none is)
+    if (w.Pushed({24}))
+      w.Plain(17, 1, turnover > 0 ? Num(turnover, 2, 1, 1, 0) + u"%" : CString(u"-"), kColourText, turnover);
+  }
+  if (!stock && w.full) {
     // no limit price reaches the panel: both limits read "-"
     w.Sym(16, 1, u"-", 4, 0);
-    for (auto [r, c] : {std::pair{17, 1}, {19, 1}, {20, 1}, {16, 3}, {17, 3}, {18, 3}})
+    for (auto [r, c] : {std::pair{19, 1}, {20, 1}, {16, 3}, {17, 3}, {18, 3}})
       w.Plain(r, c, u"-", kColourText, 0);
     w.Sym(19, 3, u"-", 0, 0);
     w.Sym(20, 3, u"-", 0, 0);
@@ -381,8 +387,9 @@ void CIoViewPrice::WriteFuturesFigures(T_FigureWriter& w) {
   if (futures) {
     if (w.bidAsk) {
       const float v = w.B5 + w.A5 == 0 ? 0.f : (w.B5 - w.A5) * 100.f / (w.B5 + w.A5);
-      w.Sym(0, 1, Sym(v, 0, 2, 0, 0, 1), 0, v);
-      w.Sym(0, 3, Sym(w.B5 - w.A5, 0, 0, 0, 0, 0), 0, w.B5 - w.A5);
+      // below zero with their minus, as the stock's
+      w.Sym(0, 1, Sym(v, 0, 2, 0, 0, 1), 4, v);
+      w.Sym(0, 3, Sym(w.B5 - w.A5, 0, 0, 0, 0, 0), 4, w.B5 - w.A5);
     }
     row = 1;
     if (m_bShowBuySellMarket) {

@@ -173,28 +173,7 @@ void CIoViewReport::RequestMerchIndexData() {
     const int k = CReportScheme::Instance()->GetReportHeaderEType(m_aHeadInfo[i].m_StrHeadName);
     wanted = k == 73 || k == 74 || k == 127 || k == 175;
   }
-  const auto& a = GetAttendMerchs();
-  if (!wanted || a.GetSize() == 0) return;
-  CMmiReqMerchIndex index;
-  CMmiReqPushPlugInMerchData push;
-  for (INT_PTR i = 0; i < a.GetSize(); ++i) {
-    CMerch* m = a[i].m_pMerch;
-    if (!m) continue;
-    if (i == 0) {
-      index.m_iMarketId = push.m_iMarketId = m->m_iMarketId;
-      index.m_StrMerchCode = push.m_StrMerchCode = m->m_StrMerchCode;
-      push.m_wPushKind = 1;
-    } else {
-      index.m_aAttachMerchs.Add(CMerchKey(m->m_iMarketId, m->m_StrMerchCode));
-      T_ReqPushMerchData d;
-      d.m_iMarketId = m->m_iMarketId;
-      d.m_StrMerchCode = m->m_StrMerchCode;
-      d.m_wPushKind = 1;
-      push.m_aPushMerchs.Add(d);
-    }
-  }
-  DoRequestViewData(&index, false, true);
-  DoRequestViewData(&push, false, true);
+  if (wanted) RequestAttendMerchIndex();
 }
 
 void CIoViewReport::OnVDataPlugInUpdate(const CMmiCommBase* pResp) {

@@ -333,25 +333,7 @@ bool CIoViewReportSelect::HasMainForceColumn(const CHeadInfoArray& aHeads) {
 
 bool CIoViewReportSelect::BuildMainForceRequests(const CArray<CSmartAttendMerch, CSmartAttendMerch&>& aAttends,
                                                  CMmiReqMainMasukura& MainForce, CMmiReqPushPlugInMerchData& Push) {
-  bool first = true;
-  for (INT_PTR i = 0; i < aAttends.GetSize(); ++i) {
-    const CMerch* m = aAttends[i].m_pMerch;
-    if (!m) continue;
-    if (first) {
-      MainForce.m_iMarketId = Push.m_iMarketId = m->m_iMarketId;
-      MainForce.m_StrMerchCode = Push.m_StrMerchCode = m->m_StrMerchCode;
-      Push.m_wPushKind = 0;
-      first = false;
-      continue;
-    }
-    MainForce.m_aAttachMerchs.Add(CMerchKey(m->m_iMarketId, m->m_StrMerchCode));
-    T_ReqPushMerchData entry;
-    entry.m_iMarketId = m->m_iMarketId;
-    entry.m_StrMerchCode = m->m_StrMerchCode;
-    entry.m_wPushKind = 0;
-    Push.m_aPushMerchs.Add(entry);
-  }
-  return !first;
+  return BuildAttendRequests(aAttends, MainForce, Push, 0);
 }
 
 bool CIoViewReportSelect::FilterSortResult(int iSortKind) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "CalchubHarness.h"
@@ -604,7 +605,8 @@ class PriceMarketTest : public PriceTest {
  protected:
   void SetUp() override {
     PriceTest::SetUp();
-    m_pServer = std::make_unique<peers::QuoteServer>();
+    m_pServer = std::make_unique<peers::QuoteServer>(peers::QuoteMarket::kDefaultSeed,
+                                                     peers::QuoteMarket::Layout::Exchange, StartAt());
     ASSERT_TRUE(m_pServer->Start());
     m_pFrame = std::make_unique<calchubtest::CFrameStandIn>(m_pHarness->Center());
     ASSERT_TRUE(calchubtest::LogInToQuoteServers(m_pHarness->Center(), {m_pServer.get()}, *m_pFrame));
@@ -617,6 +619,7 @@ class PriceMarketTest : public PriceTest {
     PriceTest::TearDown();
     m_pServer.reset();
   }
+  virtual peers::QuoteMarket::Moment StartAt() const { return peers::QuoteMarket::kTestMoment; }
   CMerch* Find(int iMarket, const std::string& code) {
     CMerch* p = nullptr;
     return m_pHarness->Center().GetMerchManager().FindMerch(qtstr::FromUtf8(code), iMarket, p) ? p : nullptr;
@@ -641,6 +644,24 @@ class PriceMarketTest : public PriceTest {
     ASSERT_NE(m, nullptr);
     for (int i = 0; i < 5000 && m_pServer->Market().Ticks(m->index).size() < n; ++i) m_pServer->StepMarket();
   }
+  // The market's fourth share, traded 12 times, in a panel of iWidth x iHeight once its quote
+  // (and with bFinance its finance) has arrived; m_iShare is its place in the market.
+  CIoViewPrice* ShowTradedShare(int iWidth, int iHeight, bool bFinance) {
+    const std::string code = Code(kShares, 3);
+    Trade(code.c_str(), kShares, 12);
+    CMerch* m = Find(kShares, code);
+    if (!m) return nullptr;
+    CIoViewPrice& p = Panel(iWidth, iHeight);
+    p.OnVDataMerchChanged(kShares, m->m_StrMerchCode, m);
+    p.RequestViewData();
+    m_iShare = m_pServer->Market().Find(kShares, code)->index;
+    const peers::SimQuote q = m_pServer->Market().Quote(m_iShare);
+    if (!PumpUntil([&] { return m->m_pRealtimePrice && m->m_pRealtimePrice->m_fVolumeTotal == q.volumeTotal; }))
+      return nullptr;
+    if (bFinance && !PumpUntil([&] { return m->m_pFinanceDataNew != nullptr; })) return nullptr;
+    p.OnVDataRealtimePriceUpdate(m);
+    return &p;
+  }
   void Save(const char* name) {
     Pump();
     m_pPanel->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -655,24 +676,25 @@ class PriceMarketTest : public PriceTest {
 
   std::unique_ptr<peers::QuoteServer> m_pServer;
   std::unique_ptr<calchubtest::CFrameStandIn> m_pFrame;
+  size_t m_iShare = 0;
 };
 
 TEST_F(PriceMarketTest, AStockPanelFromTheSimulatedMarket) {
-  const std::string code = Code(kShares, 3);
-  Trade(code.c_str(), kShares, 12);
-  CMerch* m = Find(kShares, code);
-  ASSERT_NE(m, nullptr);
-  CIoViewPrice& p = Panel(300, 540);
-  p.OnVDataMerchChanged(kShares, m->m_StrMerchCode, m);
-  p.RequestViewData();
-  const peers::SimQuote q = m_pServer->Market().Quote(m_pServer->Market().Find(kShares, code)->index);
-  ASSERT_TRUE(PumpUntil([&] { return m->m_pRealtimePrice && m->m_pRealtimePrice->m_fVolumeTotal == q.volumeTotal; }));
-  ASSERT_TRUE(PumpUntil([&] { return m->m_pFinanceDataNew != nullptr; }));
-  p.OnVDataRealtimePriceUpdate(m);
-  EXPECT_EQ(p.GetGrid().GetRowCount(), 19);
-  EXPECT_EQ(Cell(p, 11, 1), Float2SymbolString(q.last, q.prevClose, 2, 0, 1));
-  EXPECT_EQ(Cell(p, 14, 1), Float2String(q.volumeTotal, 0, 1, 1));
+  qtest::TextRecording recording;
+  CIoViewPrice* panel = ShowTradedShare(300, 540, true);
+  ASSERT_NE(panel, nullptr);
+  const peers::SimQuote q = m_pServer->Market().Quote(m_iShare);
+  EXPECT_EQ(panel->GetGrid().GetRowCount(), 19);
   Save("price-stock");
+  // as the panel draws them, read from its window: the last price's mark against the previous
+  // close drawn as its colour
+  const qtest::ScreenText shown = qtest::ReadScreenText(m_Top.m_hWnd);
+  const qtest::T_ScreenItem* last = shown.ItemRightOf("现价");
+  ASSERT_NE(last, nullptr) << shown.Dump();
+  const CString marked = Float2SymbolString(q.last, q.prevClose, 2, 0, 1);
+  EXPECT_EQ(last->text, qtstr::ToUtf8(marked.Mid(1))) << shown.Dump();
+  EXPECT_EQ(last->color, panel->GetIoViewColor(marked[0] == u'+' ? ESCRise : marked[0] == u'-' ? ESCFall : ESCKeep));
+  EXPECT_EQ(shown.RightOf("总量").value_or(""), qtstr::ToUtf8(Float2String(q.volumeTotal, 0, 1, 1))) << shown.Dump();
 }
 
 // What the panel shows, read from its window as a user reads it, against the market's own
@@ -695,17 +717,8 @@ std::vector<std::string> PanelDifferences(const qtest::ScreenText& shown, const 
 
 TEST_F(PriceMarketTest, ThePanelShowsTheMarketsFiguresAndAWrongOneIsSeen) {
   qtest::TextRecording recording;
-  const std::string code = Code(kShares, 3);
-  Trade(code.c_str(), kShares, 12);
-  CMerch* m = Find(kShares, code);
-  ASSERT_NE(m, nullptr);
-  CIoViewPrice& p = Panel(300, 540);
-  p.OnVDataMerchChanged(kShares, m->m_StrMerchCode, m);
-  p.RequestViewData();
-  const size_t index = m_pServer->Market().Find(kShares, code)->index;
-  const peers::SimQuote q = m_pServer->Market().Quote(index);
-  ASSERT_TRUE(PumpUntil([&] { return m->m_pRealtimePrice && m->m_pRealtimePrice->m_fVolumeTotal == q.volumeTotal; }));
-  p.OnVDataRealtimePriceUpdate(m);
+  ASSERT_NE(ShowTradedShare(300, 540, false), nullptr);
+  const size_t index = m_iShare;
   m_Top.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   Pump();
   const qtest::ScreenText shown = qtest::ReadScreenText(m_Top.m_hWnd);
@@ -730,20 +743,113 @@ TEST_F(PriceMarketTest, ThePanelShowsTheMarketsFiguresAndAWrongOneIsSeen) {
   EXPECT_FALSE(PanelDifferences(wrong, m_pServer->Market(), index).empty());
 }
 
+// Before the open the panel shows the book the market has: none before the call auction (every
+// level and 委比/委差 "-" or blank), during it the indicative price on both first levels.
+class PriceBeforeOpenTest : public PriceMarketTest, public testing::WithParamInterface<uint32_t> {
+ protected:
+  peers::QuoteMarket::Moment StartAt() const override { return {peers::QuoteMarket::kToday, GetParam()}; }
+};
+
+TEST_P(PriceBeforeOpenTest, TheLevelsAreTheAuctionsOrNone) {
+  qtest::TextRecording recording;
+  const std::string code = Code(kShares, 3);
+  CMerch* m = Find(kShares, code);
+  ASSERT_NE(m, nullptr);
+  CIoViewPrice& p = Panel(300, 540);
+  p.OnVDataMerchChanged(kShares, m->m_StrMerchCode, m);
+  p.RequestViewData();
+  const size_t index = m_pServer->Market().Find(kShares, code)->index;
+  const peers::SimQuote q = m_pServer->Market().Quote(index);
+  ASSERT_TRUE(PumpUntil([&] { return m->m_pRealtimePrice && m->m_pRealtimePrice->m_fPricePrevClose == q.prevClose; }));
+  p.OnVDataRealtimePriceUpdate(m);
+  m_Top.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Pump();
+  const qtest::ScreenText shown = qtest::ReadScreenText(m_Top.m_hWnd);
+  const std::vector<peers::SimAuction> auction = m_pServer->Market().OpeningAuction(index);
+  const bool auctioning = GetParam() >= 9 * 3600 + 15 * 60;
+  ASSERT_EQ(q.bid[0].price > 0, auctioning);
+  static const char* const kAsks[] = {"卖一", "卖二", "卖三", "卖四", "卖五"};
+  static const char* const kBids[] = {"买一", "买二", "买三", "买四", "买五"};
+  for (int k = 0; k < 5; ++k)
+    for (const char* label : {kAsks[k], kBids[k]}) {
+      const std::optional<std::string> text = shown.RightOf(label);
+      const std::optional<double> figure = text ? qtest::ParseFigure(*text) : std::nullopt;
+      if (k == 0 && auctioning) {
+        ASSERT_TRUE(figure) << label << "\n" << shown.Dump();
+        EXPECT_TRUE(qtest::FigureAgrees(*text, auction.back().price)) << label << " " << *text;
+      } else {
+        EXPECT_FALSE(figure && *figure != 0) << label << " " << text.value_or("") << "\n" << shown.Dump();
+      }
+    }
+  // no book: no ratio and no difference; the auction's even sides: none either way
+  for (const char* label : {"委比", "委差"}) {
+    const std::optional<std::string> text = shown.RightOf(label);
+    const std::optional<double> figure = text ? qtest::ParseFigure(*text) : std::nullopt;
+    EXPECT_FALSE(figure && *figure != 0) << label << " " << text.value_or("") << "\n" << shown.Dump();
+  }
+  if (!auctioning) Save("price-before-auction");
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, PriceBeforeOpenTest, testing::Values(9 * 3600u, 9 * 3600u + 20 * 60u),
+                         [](const testing::TestParamInfo<uint32_t>& i) {
+                           return i.param < 9 * 3600 + 15 * 60 ? std::string("At0900") : std::string("At0920");
+                         });
+
+// A Hong Kong share's panel and a commodity future's (layouts of their own) as a user reads them:
+// the share's turnover as served, a book ratio and difference below zero with their minus (drawn
+// without it, a falling book read as a rising one), and the future's volumes at the ask and the bid
+// and its average price as its trades give them.
+TEST_F(PriceMarketTest, TheHongKongAndFuturesPanelsShowTheirTurnoverAndBookFiguresSigned) {
+  qtest::TextRecording recording;
+  peers::QuoteMarket& market = m_pServer->Market();
+  struct T_Case {
+    uint16_t market;
+    std::vector<const char*> labels;  // of 委比, 委差, 换手: those the layout shows
+  };
+  const T_Case kCases[] = {{2002, {"委比", "换手"}}, {kFutures, {"委比", "委差", "外盘", "内盘", "均价"}}};
+  for (const T_Case& c : kCases) {
+    SCOPED_TRACE(c.market);
+    Trade(Code(c.market, 0).c_str(), c.market, 12);
+    // a merch whose five best bids hold less than its five best asks
+    const peers::SimMerch* merch = nullptr;
+    for (int step = 0; step < 400 && !merch; ++step) {
+      for (const peers::SimMerch* m : market.MerchsOf(c.market)) {
+        const truth::Panel t = truth::PanelOf(market, m->index);
+        if (t.traded && market.Listed(*m) && t.bidAskRatio < -1 && (c.market != 2002 || t.turnover > 0)) merch = m;
+        if (merch) break;
+      }
+      if (!merch) m_pServer->StepMarket();
+    }
+    ASSERT_NE(merch, nullptr);
+    CMerch* m = Find(c.market, merch->code);
+    ASSERT_NE(m, nullptr);
+    CIoViewPrice& p = Panel(300, 540);
+    p.OnVDataMerchChanged(c.market, m->m_StrMerchCode, m);
+    p.RequestViewData();
+    const peers::SimQuote q = market.Quote(merch->index);
+    ASSERT_TRUE(PumpUntil([&] { return m->m_pRealtimePrice && m->m_pRealtimePrice->m_fVolumeTotal == q.volumeTotal; }));
+    p.OnVDataRealtimePriceUpdate(m);
+    m_Top.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump();
+    const qtest::ScreenText shown = qtest::ReadScreenText(m_Top.m_hWnd);
+    const truth::Panel t = truth::PanelOf(market, merch->index);
+    const std::map<std::string, double> truths = {{"委比", t.bidAskRatio}, {"委差", t.bidAskDiff}, {"换手", t.turnover},
+                                                  {"外盘", t.outer},       {"内盘", t.inner},      {"均价", t.average}};
+    for (const char* label : c.labels) {
+      const auto text = shown.RightOf(label);
+      ASSERT_TRUE(text) << label << "\n" << shown.Dump();
+      EXPECT_TRUE(qtest::FigureAgrees(*text, truths.at(label))) << label << " " << *text << " against " << truths.at(label);
+    }
+    p.DestroyWindow();
+  }
+}
+
 // The default page gives the panel a narrow, short pane: every figure keeps
 // its sign, every label its text and every row its place.
 TEST_F(PriceMarketTest, ANarrowShortPaneShowsTheWholePanel) {
-  const std::string code = Code(kShares, 3);
-  Trade(code.c_str(), kShares, 12);
-  CMerch* m = Find(kShares, code);
-  ASSERT_NE(m, nullptr);
-  CIoViewPrice& p = Panel(215, 400);
-  p.OnVDataMerchChanged(kShares, m->m_StrMerchCode, m);
-  p.RequestViewData();
-  const peers::SimQuote q = m_pServer->Market().Quote(m_pServer->Market().Find(kShares, code)->index);
-  ASSERT_TRUE(PumpUntil([&] { return m->m_pRealtimePrice && m->m_pRealtimePrice->m_fVolumeTotal == q.volumeTotal; }));
-  ASSERT_TRUE(PumpUntil([&] { return m->m_pFinanceDataNew != nullptr; }));
-  p.OnVDataRealtimePriceUpdate(m);
+  CIoViewPrice* shown = ShowTradedShare(215, 400, true);
+  ASSERT_NE(shown, nullptr);
+  CIoViewPrice& p = *shown;
   CGridCtrl& g = p.GetGrid();
   CRect client, grid;
   p.GetClientRect(&client);

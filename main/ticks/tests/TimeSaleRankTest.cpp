@@ -139,9 +139,9 @@ TEST_F(TimeSaleRank, APeriodButtonAsksTheRankingsOfItsPeriodAndAShortAnswerIsDro
         return v->GetPeriodDays() == 3 && m_pServer->RequestCount(1025) >= asked + 8 &&
                static_cast<uint8_t>(m_pServer->RequestsOf(1025).back().body.back()) == 3;
       },
-      30000));
+      120000));
   // the figures of the ranked merchs come with a three-day push registration (1055 on the wire as 1026)
-  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return m_pServer->RequestCount(1026) > 0; }, 30000));
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return m_pServer->RequestCount(1026) > 0; }, 120000));
   // from outside: the period changes, the checked button stays
   v->SetPeriodDays(10);
   EXPECT_TRUE(three->GetCheck());

@@ -18,14 +18,7 @@ class TradeClosePage : public PanelOnThePeerTest {
  protected:
   void SetUp() override {
     PanelOnThePeerTest::SetUp();
-    CEtcXmlConfig::Instance().SetUserName(u"平仓测试员");
-    // the settings are the process's: each test starts without the pages' options
-    for (const char16_t* section : {u"TradeOpen", u"TradeClose"})
-      for (const char16_t* key : {u"point", u"check"}) CEtcXmlConfig::Instance().WriteEtcConfig(section, key, u"");
-  }
-  void TearDown() override {
-    PanelOnThePeerTest::TearDown();
-    CEtcXmlConfig::Instance().SetUserName(CString());
+    StartAs(u"平仓测试员", {u"point", u"check"});
   }
   // Logged in with a position of 3 lots bought, the close page shown from the tree.
   CDlgTradeClose& ClosePage() {

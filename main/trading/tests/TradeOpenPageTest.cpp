@@ -18,14 +18,7 @@ class TradeOpenPage : public PanelOnThePeerTest {
  protected:
   void SetUp() override {
     PanelOnThePeerTest::SetUp();
-    CEtcXmlConfig::Instance().SetUserName(u"建仓测试员");
-    // the settings are the process's: each test starts without the pages' options
-    for (const char16_t* section : {u"TradeOpen", u"TradeClose"})
-      for (const char16_t* key : {u"point", u"check"}) CEtcXmlConfig::Instance().WriteEtcConfig(section, key, u"");
-  }
-  void TearDown() override {
-    PanelOnThePeerTest::TearDown();
-    CEtcXmlConfig::Instance().SetUserName(CString());
+    StartAs(u"建仓测试员", {u"point", u"check"});
   }
   // Logged in, the open page shown from the tree with the quotes on it.
   CDlgTradeOpen& OpenPage() {

@@ -76,6 +76,22 @@ class TradePanelFrame : public MainFrameTest {
     m_pFrame->SendMessage(WM_COMMAND, id, 0);
     Pump(50);
   }
+  // Ctrl+F12 pressed in the view, as the frame's key filter sees it: whether it took the key.
+  BOOL CtrlF12(CTestView* pView) {
+    BYTE saved[256] = {};
+    GetKeyboardState(saved);
+    BYTE state[256] = {0};
+    state[VK_CONTROL] = 0x80;
+    SetKeyboardState(state);
+    MSG m{};
+    m.hwnd = pView->m_hWnd;
+    m.message = WM_KEYDOWN;
+    m.wParam = VK_F12;
+    const BOOL taken = m_pFrame->PreTranslateMessage(&m);
+    SetKeyboardState(saved);
+    Pump(50);
+    return taken;
+  }
 
   peers::HttpServicePeer m_signon;
   peers::QuoteServer m_quotes;  // (outlives the trade server, which reads its market)
@@ -339,24 +355,9 @@ TEST_F(TradePanelFrame, CtrlF12OpensTheQuickOrderForTheActiveViewsMerch) {
   ASSERT_NE(view, nullptr);
   Pump(30);
   ASSERT_EQ(m_pFrame->GetActiveIoView(), view);
-  BYTE saved[256] = {};
-  GetKeyboardState(saved);
-  auto ctrlF12 = [&] {
-    BYTE state[256] = {0};
-    state[VK_CONTROL] = 0x80;
-    SetKeyboardState(state);
-    MSG m{};
-    m.hwnd = view->m_hWnd;
-    m.message = WM_KEYDOWN;
-    m.wParam = VK_F12;
-    const BOOL taken = m_pFrame->PreTranslateMessage(&m);
-    SetKeyboardState(saved);
-    Pump(50);
-    return taken;
-  };
 
   // no panel yet: the simulated one comes up for its log-in, no order window
-  ASSERT_TRUE(ctrlF12());
+  ASSERT_TRUE(CtrlF12(view));
   CTradeContainerWnd* panel = m_pFrame->GetTradeContainer(1);
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(m_pFrame->GetTradeContainer(0), nullptr);
@@ -369,7 +370,7 @@ TEST_F(TradePanelFrame, CtrlF12OpensTheQuickOrderForTheActiveViewsMerch) {
 
   // a view without a merch: the panel's first commodity, priced from its quote and spreads
   CDlgQuickOrder& quick = bids->GetQuickOrder();
-  ASSERT_TRUE(ctrlF12());
+  ASSERT_TRUE(CtrlF12(view));
   ASSERT_TRUE(bids->IsQuickOrderVisible());
   EXPECT_EQ(quick.GetTradeCode(), u"AGX");
   EXPECT_EQ(quick.GetControlText(IDC_QUICK_NAME), u"Argent Fenwick");
@@ -377,7 +378,7 @@ TEST_F(TradePanelFrame, CtrlF12OpensTheQuickOrderForTheActiveViewsMerch) {
   EXPECT_EQ(quick.GetButton(IDC_QUICK_BUY)->GetSubCaption(), u"5.22");
   EXPECT_EQ(quick.GetButton(IDC_QUICK_SELL)->GetSubCaption(), u"5.18");
   // pressed again it stays open: the key opens, the window's own button closes
-  ASSERT_TRUE(ctrlF12());
+  ASSERT_TRUE(CtrlF12(view));
   EXPECT_TRUE(bids->IsQuickOrderVisible());
 
   // a merch the trade server does not list: said in the window, nothing to buy or sell,
@@ -385,7 +386,7 @@ TEST_F(TradePanelFrame, CtrlF12OpensTheQuickOrderForTheActiveViewsMerch) {
   calchubtest::T_LooseMerch stock;
   stock.merch.m_StrMerchCode = stock.merch.m_StrTradeCode = u"600968";
   view->m_pMerchXml = &stock.merch;
-  ASSERT_TRUE(ctrlF12());
+  ASSERT_TRUE(CtrlF12(view));
   EXPECT_TRUE(bids->IsQuickOrderVisible());
   EXPECT_TRUE(quick.GetTradeCode().IsEmpty());
   EXPECT_EQ(quick.GetControlText(IDC_QUICK_NAME), u"不可交易");
@@ -419,22 +420,7 @@ TEST_F(TradePanelOnTheMarket, CtrlF12QuickOrdersTheShareOnTheChartAtTheMarketsPr
   view->m_pMerchXml = share;
   Pump(30);
   ASSERT_EQ(m_pFrame->GetActiveIoView(), view);
-  BYTE saved[256] = {};
-  GetKeyboardState(saved);
-  auto ctrlF12 = [&] {
-    BYTE state[256] = {0};
-    state[VK_CONTROL] = 0x80;
-    SetKeyboardState(state);
-    MSG m{};
-    m.hwnd = view->m_hWnd;
-    m.message = WM_KEYDOWN;
-    m.wParam = VK_F12;
-    const BOOL taken = m_pFrame->PreTranslateMessage(&m);
-    SetKeyboardState(saved);
-    Pump(50);
-    return taken;
-  };
-  ASSERT_TRUE(ctrlF12());  // the panel comes up for its log-in
+  ASSERT_TRUE(CtrlF12(view));  // the panel comes up for its log-in
   CTradeContainerWnd* panel = m_pFrame->GetTradeContainer(1);
   ASSERT_NE(panel, nullptr);
   ASSERT_TRUE(tradetest::PumpUntil([&] { return panel->GetLoginState() == kTradeLoggedIn; }));
@@ -447,7 +433,7 @@ TEST_F(TradePanelOnTheMarket, CtrlF12QuickOrdersTheShareOnTheChartAtTheMarketsPr
 
   CDlgTradeBidContainer* bids = panel->GetBidContainer();
   CDlgQuickOrder& quick = bids->GetQuickOrder();
-  ASSERT_TRUE(ctrlF12());
+  ASSERT_TRUE(CtrlF12(view));
   ASSERT_TRUE(bids->IsQuickOrderVisible());
   EXPECT_EQ(quick.GetTradeCode(), u"600007");
   EXPECT_EQ(quick.GetControlText(IDC_QUICK_NAME), qtstr::FromUtf8(truth->shortName));

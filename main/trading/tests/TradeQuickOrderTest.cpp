@@ -17,13 +17,7 @@ class TradeQuickOrder : public PanelOnThePeerTest {
  protected:
   void SetUp() override {
     PanelOnThePeerTest::SetUp();
-    CEtcXmlConfig::Instance().SetUserName(u"闪电测试员");
-    for (const char16_t* section : {u"TradeOpen", u"TradeClose"})
-      CEtcXmlConfig::Instance().WriteEtcConfig(section, u"quickcheck", u"");
-  }
-  void TearDown() override {
-    PanelOnThePeerTest::TearDown();
-    CEtcXmlConfig::Instance().SetUserName(CString());
+    StartAs(u"闪电测试员", {u"quickcheck"});
   }
   CDlgQuickOrder& Quick() {
     CTradeContainerWnd& c = Make(kTradeModeSimulated);

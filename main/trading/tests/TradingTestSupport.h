@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "AfxWin.h"
 #include "DlgTip.h"
 #include "DlgTradeBidContainer.h"
+#include "EtcXmlConfig.h"
 #include "TradeContainerWnd.h"
 #include "MessageBoxFront.h"
 #include "TempInstall.h"
@@ -135,6 +137,14 @@ class PanelOnThePeerTest : public TradingTest {
     m_pContainer.reset();
     if (::IsWindow(m_parent.m_hWnd)) m_parent.DestroyWindow();
     TradingTest::TearDown();
+    CEtcXmlConfig::Instance().SetUserName(CString());
+  }
+  // The pages' settings are the process's: a case runs as its own user with
+  // these options of both pages cleared.
+  void StartAs(const char16_t* pszUser, std::initializer_list<const char16_t*> aKeys) {
+    CEtcXmlConfig::Instance().SetUserName(pszUser);
+    for (const char16_t* section : {u"TradeOpen", u"TradeClose"})
+      for (const char16_t* key : aKeys) CEtcXmlConfig::Instance().WriteEtcConfig(section, key, u"");
   }
   CTradeContainerWnd& Make(int iMode) {
     m_pContainer = std::make_unique<CTradeContainerWnd>(iMode);

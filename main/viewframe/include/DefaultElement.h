@@ -7,3 +7,4 @@
 class CIoViewBase;
 
 CString DefaultElementOf(CIoViewBase& View);
+CString DefaultElementOf(const char* pszXmlType);

@@ -24,6 +24,8 @@ class CAbsCenterManager;
 class CIoViewManager;
 class CKeyRepeatLimiter;
 class CMmiCommBase;
+class CMmiReqMerchIndex;
+class CMmiReqPushPlugInMerchData;
 class CFormularContent;
 class CMmiRespChooseStock;
 class CMPIChildFrame;
@@ -173,6 +175,13 @@ class CIoViewBase : public CControlBase, public CIoViewListner, public IIoViewBa
   // Sends when forced or ready (and there is a data centre); otherwise marks
   // a refresh when asked, which timer 4625 carries out once ready.
   bool DoRequestViewData(CMmiCommBase* pReq, bool bForce = false, bool bMarkPending = true);
+  // The plug-in's index data of every attended merch and their push (kind 1);
+  // nothing without one.
+  void RequestAttendMerchIndex();
+  // The attended merchs that have a merch as one request (the first its own,
+  // the rest attached) and their push of a kind; false without one.
+  static bool BuildAttendRequests(const CArray<CSmartAttendMerch, CSmartAttendMerch&>& aAttends, CMmiReqMerchIndex& Req,
+                                  CMmiReqPushPlugInMerchData& Push, uint16_t wPushKind);
   void SetRefreshPending(int bPending) { m_bRefreshPending = bPending; }
   int IsRefreshPending() const { return m_bRefreshPending; }
   void StartRequestTimer(bool bRestart);

@@ -4,9 +4,11 @@
 #include "StringHelper.h"
 #include "tinyxml.h"
 
-CString DefaultElementOf(CIoViewBase& View) {
+CString DefaultElementOf(CIoViewBase& View) { return DefaultElementOf(qtstr::ToUtf8(View.GetXmlTypeName()).c_str()); }
+
+CString DefaultElementOf(const char* pszXmlType) {
   TiXmlElement e(CIoViewBase::GetXmlElementValue());
-  e.SetAttribute(CIoViewBase::GetXmlElmAttrIoViewType(), qtstr::ToUtf8(View.GetXmlTypeName()).c_str());
+  e.SetAttribute(CIoViewBase::GetXmlElmAttrIoViewType(), pszXmlType);
   e.SetAttribute(CIoViewBase::GetXmlElmAttrMerchCode(), "");
   e.SetAttribute(CIoViewBase::GetXmlElmAttrMarketId(), -1);
   TiXmlPrinter printer;

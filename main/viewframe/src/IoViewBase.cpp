@@ -13,6 +13,7 @@
 #include "MPIChildFrame.h"
 #include "Merch.h"
 #include "MerchManager.h"
+#include "MmiReqPlugIn.h"
 #include "QintorView.h"
 #include "TabSplitWnd.h"
 #include "ViewFrameHost.h"
@@ -172,6 +173,37 @@ bool CIoViewBase::DoRequestViewData(CMmiCommBase* pReq, bool bForce, bool bMarkP
   }
   if (bMarkPending) m_bRefreshPending = 1;
   return false;
+}
+
+void CIoViewBase::RequestAttendMerchIndex() {
+  CMmiReqMerchIndex index;
+  CMmiReqPushPlugInMerchData push;
+  if (!BuildAttendRequests(m_aSmartAttendMerchs, index, push, 1)) return;
+  DoRequestViewData(&index, false, true);
+  DoRequestViewData(&push, false, true);
+}
+
+bool CIoViewBase::BuildAttendRequests(const CArray<CSmartAttendMerch, CSmartAttendMerch&>& aAttends,
+                                      CMmiReqMerchIndex& Req, CMmiReqPushPlugInMerchData& Push, uint16_t wPushKind) {
+  bool first = true;
+  for (INT_PTR i = 0; i < aAttends.GetSize(); ++i) {
+    const CMerch* m = aAttends[i].m_pMerch;
+    if (!m) continue;
+    if (first) {
+      Req.m_iMarketId = Push.m_iMarketId = m->m_iMarketId;
+      Req.m_StrMerchCode = Push.m_StrMerchCode = m->m_StrMerchCode;
+      Push.m_wPushKind = wPushKind;
+      first = false;
+      continue;
+    }
+    Req.m_aAttachMerchs.Add(CMerchKey(m->m_iMarketId, m->m_StrMerchCode));
+    T_ReqPushMerchData entry;
+    entry.m_iMarketId = m->m_iMarketId;
+    entry.m_StrMerchCode = m->m_StrMerchCode;
+    entry.m_wPushKind = wPushKind;
+    Push.m_aPushMerchs.Add(entry);
+  }
+  return !first;
 }
 
 void CIoViewBase::StartRequestTimer(bool bRestart) {

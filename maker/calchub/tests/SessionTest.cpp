@@ -178,8 +178,26 @@ TEST_F(SessionTest, AFullLogInReportsEachStepAndBuildsTheSimulatedMarket) {
       EXPECT_EQ(weights.GetSize(), stock->m_aWeightDatas.GetSize());
     }
   }
-  // trade times: the futures merchs name the server's timetable 7
-  EXPECT_NE(CMerchClientTradeTimeInfo::FindTradeTimeInfo(7), nullptr);
+  // trade times: each futures merch names its market's timetable, whose sessions are the market's
+  int futures = 0;
+  for (const peers::SimMerch& s : sim.Merchs()) {
+    if (s.kind != peers::SimKind::Future || !sim.Listed(s)) continue;
+    ++futures;
+    CMerch* merch = nullptr;
+    ASSERT_TRUE(tree.FindMerch(FromUtf8(s.code), s.market, merch)) << s.code;
+    const T_TradeTimeInfo* table = CMerchClientTradeTimeInfo::FindTradeTimeInfo(merch->m_iTradeTimeId);
+    ASSERT_NE(table, nullptr) << s.code;
+    ASSERT_EQ(table->m_aTradeDays.GetSize(), 1) << s.code;
+    const CArray<T_OpenCloseTime>& shown = table->m_aTradeDays[0].m_aOCTimes;
+    const std::vector<peers::SimSession>& sessions = sim.FindMarket(s.market)->sessions;
+    ASSERT_EQ(shown.GetSize(), static_cast<INT_PTR>(sessions.size())) << s.code;
+    // (a night session from the evening before)
+    for (size_t k = 0; k < sessions.size(); ++k)
+      EXPECT_EQ(shown[static_cast<INT_PTR>(k)].m_iTimeOpen,
+                (static_cast<int32_t>(sessions[k].open) - (sessions[k].close < sessions[k].open ? 86400 : 0)) / 60)
+          << s.code;
+  }
+  EXPECT_GT(futures, 0);
   // each synchronisation request went once; the server clock came with a quote
   for (uint16_t command : {2, 50, 51, 57, 54}) EXPECT_EQ(server.RequestCount(command), 1) << command;
   EXPECT_GT(server.RequestCount(53), 0);

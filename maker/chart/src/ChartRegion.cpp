@@ -398,7 +398,12 @@ void CChartRegion::PrepareDraw(CDC* pDC) {
   CArray<CAxisNode> nodes;
   CArray<CAxisDivide> xdiv;
   vp->OnCalcXAxis(this, nodes, xdiv);
-  if (nodes.GetSize() > 0 || xdiv.GetSize() > 0) SetAxisX(nodes, xdiv);
+  if (nodes.GetSize() > 0 || xdiv.GetSize() > 0) {
+    // the view's new axis taken over, not copied (a node a shown bar)
+    m_aAxisNodes = std::move(nodes);
+    m_aAxisXDivides = std::move(xdiv);
+    m_bOwnAxisX = true;
+  }
   CArray<CAxisDivide> ydiv;
   vp->OnCalcYAxis(this, pDC, ydiv);
   if (ydiv.GetSize() == 0) CalcDefaultAxisY(ydiv);

@@ -3,6 +3,7 @@
 #include "AxisNode.h"
 #include "Breed.h"
 #include "IIoViewBase.h"
+#include "LocalDateCursor.h"
 #include "Market.h"
 #include "MemDCEx.h"
 #include "Merch.h"
@@ -13,6 +14,10 @@
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
 
 namespace {
 
@@ -232,4 +237,35 @@ TEST(IoViewBase, FontIndexesOutsideTheFourGiveFontZeroAndObjectsFollowTheFont) {
   LOGFONT lf{};
   g->GetLogFont(&lf);
   EXPECT_EQ(lf.lfHeight, -20);
+}
+
+// The axis's dates, converted once a day, are the C library's dates of every
+// time, in a zone of one offset and in one whose clocks change (at 02:00, and
+// at midnight, where a date is met twice), for minute bars over days and the
+// days around the changes.
+TEST(LocalDateCursor, GivesEveryTimesLocalDateAcrossDaysAndClockChanges) {
+  const char* was = std::getenv("TZ");
+  const std::string saved = was ? was : "";
+  for (const char* zone : {"XST-8", "XST5XDT,M3.2.0/2,M11.1.0/2", "XST3XDT,M10.1.0/0,M2.3.0/0"}) {
+    setenv("TZ", zone, 1);
+    tzset();
+    CLocalDateCursor cursor;
+    // minute bars from 2026-01-01 over the year, with a step of 7 minutes and
+    // some gaps back in time (a cursor may be asked out of order)
+    for (int64_t t = 1767225600 - 86400 * 2; t < 1767225600 + int64_t(86400) * 366; t += 7 * 60 + (t % 5)) {
+      const int64_t at = (t / 60) % 97 == 0 ? t - 86400 * 3 : t;
+      const time_t tt = time_t(at);
+      struct tm lt;
+      ASSERT_TRUE(localtime_r(&tt, &lt));
+      const CLocalDateCursor::T_Date d = cursor.At(at);
+      ASSERT_EQ(d.iYear, lt.tm_year + 1900) << zone << " " << at;
+      ASSERT_EQ(d.iMonth, lt.tm_mon + 1) << zone << " " << at;
+      ASSERT_EQ(d.iDay, lt.tm_mday) << zone << " " << at;
+    }
+  }
+  if (was)
+    setenv("TZ", saved.c_str(), 1);
+  else
+    unsetenv("TZ");
+  tzset();
 }

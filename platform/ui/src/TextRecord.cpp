@@ -74,10 +74,54 @@ bool Covers(const QRegion& area, const QRect& r) {
   return 2 * AreaOf(area.intersected(r)) >= (long long)r.width() * r.height();
 }
 
+// Whether two records stand in one place: each covers half or more of the
+// other (a figure drawn again where the old one stood, a shadow).
+bool SamePlace(const QRect& a, const QRect& b) {
+  const QRect i = a & b;
+  if (i.isEmpty()) return a == b;
+  const long long both = (long long)i.width() * i.height();
+  return 2 * both >= (long long)a.width() * a.height() && 2 * both >= (long long)b.width() * b.height();
+}
+
+// At the bound: the records a newer one covers by half or more go first (they
+// were drawn over), then, if the surface still holds more than half the bound,
+// the oldest. Texts drawn once and never covered stay.
+void Compact(std::vector<Rec>& v) {
+  constexpr int kCell = 64;
+  auto cellsOf = [](const QRect& r, auto&& each) {
+    for (int cy = r.top() / kCell; cy <= r.bottom() / kCell; ++cy)
+      for (int cx = r.left() / kCell; cx <= r.right() / kCell; ++cx) each((long long)cy << 32 | unsigned(cx));
+  };
+  std::unordered_map<long long, std::vector<size_t>> kept;  // cell -> newer records kept
+  std::vector<bool> drop(v.size(), false);
+  for (size_t k = v.size(); k-- > 0;) {
+    const QRect& r = v[k].rect;
+    bool covered = false;
+    if (!r.isEmpty())
+      cellsOf(r, [&](long long c) {
+        if (covered) return;
+        if (auto it = kept.find(c); it != kept.end())
+          for (size_t j : it->second)
+            if (Covers(QRegion(v[j].rect), r)) {
+              covered = true;
+              break;
+            }
+      });
+    if (covered) {
+      drop[k] = true;
+      continue;
+    }
+    if (!r.isEmpty()) cellsOf(r, [&](long long c) { kept[c].push_back(k); });
+  }
+  size_t k = 0;
+  std::erase_if(v, [&](const Rec&) { return drop[k++]; });
+  if (v.size() > kMaxPerSurface / 2) v.erase(v.begin(), v.end() - ptrdiff_t(kMaxPerSurface / 2));
+}
+
 void Append(std::vector<Rec>& v, Rec rec) {
-  // the same run drawn again (a shadow, a repeated paint) is one text
-  std::erase_if(v, [&](const Rec& o) { return o.rect == rec.rect && o.text == rec.text; });
-  if (v.size() >= kMaxPerSurface) v.erase(v.begin(), v.begin() + ptrdiff_t(v.size() / 2));
+  // a text drawn where another stands replaces it, as its pixels do
+  std::erase_if(v, [&](const Rec& o) { return SamePlace(o.rect, rec.rect); });
+  if (v.size() >= kMaxPerSurface) Compact(v);
   v.push_back(std::move(rec));
 }
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QRegion>
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <map>
@@ -92,6 +93,7 @@ struct WinState {
   BYTE layerAlpha = 255;
   DWORD layerFlags = 0;
   SurfacePtr surface;           // top-level windows once shown
+  std::atomic<bool> gone{false};  // taken out of the registry (the window is being destroyed)
 };
 using WinPtr = std::shared_ptr<WinState>;
 

@@ -8,6 +8,7 @@
 #include "Menu.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <unordered_map>
 
@@ -163,10 +164,27 @@ const bool g_layerReady = (EnsureWindowLayer(), true);
 
 WinPtr State(HWND h) {
   if (!h) return nullptr;
-  QTUI_LOCK;
-  auto& s = Reg().states;
-  auto it = s.find(h);
-  return it == s.end() ? nullptr : it->second;
+  // The windows a thread looked up last, without the layer's lock: a window has one state from
+  // its creation until it goes, and its handle is never given to another window.
+  struct Kept {
+    HWND h = nullptr;
+    std::weak_ptr<WinState> st;
+  };
+  thread_local std::array<Kept, 64> kept;
+  Kept& k = kept[(reinterpret_cast<uintptr_t>(h) >> 1) % kept.size()];
+  if (k.h == h)
+    if (WinPtr st = k.st.lock(); st && !st->gone.load(std::memory_order_acquire)) return st;
+  WinPtr st;
+  {
+    QTUI_LOCK;
+    auto& s = Reg().states;
+    auto it = s.find(h);
+    if (it == s.end()) return nullptr;
+    st = it->second;
+  }
+  k.h = h;
+  k.st = st;
+  return st;
 }
 
 DWORD Style(HWND h) {
@@ -365,6 +383,7 @@ void Unlink(const WinPtr& st) {
       DestroyMenu(st->sysMenu);
       st->sysMenu = nullptr;
     }
+    st->gone.store(true, std::memory_order_release);
     r.states.erase(h);
     UpdatePaintRootLocked(h);
   }

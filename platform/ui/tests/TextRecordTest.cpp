@@ -4,6 +4,8 @@
 #include "TextRecord.h"
 #include "WindowTestSupport.h"
 
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -155,4 +157,47 @@ TEST_F(TextRecord, ARepaintReplacesWhatWasShown) {
   // switched off, nothing is read back
   QtRecordDrawnText(false);
   EXPECT_TRUE(QtDrawnTexts(top).empty());
+}
+
+TEST_F(TextRecord, AFigureDrawnAgainInPlaceReplacesTheOldOneAndTextsDrawnOnceStay) {
+  HWND top = guard_(MakeTop(40, 30, 400, 300));
+  PaintWith(top, [](HWND, HDC dc) { TextOutW(dc, 30, 120, u"昨收", 2); });
+  Pump();
+  // a figure drawn over and over outside a paint, transparent and without a
+  // fill, as a pushed quote is: more times than the record's bound
+  HDC dc = GetDC(top);
+  SetBkMode(dc, TRANSPARENT);
+  std::u16string last;
+  for (int i = 0; i < 60000; ++i) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%d.%02d", 10 + i % 7, i % 100);
+    last.assign(buf, buf + std::strlen(buf));
+    TextOutW(dc, 30, 30, last.data(), int(last.size()));
+  }
+  ReleaseDC(top, dc);
+  std::vector<std::u16string> at30;
+  for (auto& t : QtDrawnTexts(top))
+    if (Inside(t.client, 34, 34)) at30.push_back(t.text);
+  EXPECT_EQ(at30, std::vector<std::u16string>{last});
+  EXPECT_EQ(Find(top, u"昨收").size(), 1u);
+}
+
+TEST_F(TextRecord, ASurfaceDrawnWithoutEndStaysBoundedAndKeepsItsNewestTexts) {
+  HWND top = guard_(MakeTop(40, 30, 320, 240));
+  PaintWith(top, [](HWND, HDC) {});
+  Pump();
+  // texts at ever new places, each clipped to one pixel: none covers another
+  HDC dc = GetDC(top);
+  SetBkMode(dc, TRANSPARENT);
+  const int n = 55000;
+  for (int i = 0; i < n; ++i) {
+    SelectClipRgn(dc, nullptr);
+    IntersectClipRect(dc, i % 300, i / 300, i % 300 + 1, i / 300 + 1);
+    TextOutW(dc, i % 300, i / 300, i + 1 == n ? u"末" : u"8", 1);
+  }
+  ReleaseDC(top, dc);
+  auto all = QtDrawnTexts(top);
+  EXPECT_LE(all.size(), 50000u);
+  EXPECT_GE(all.size(), 1000u);
+  EXPECT_EQ(Find(top, u"末").size(), 1u);
 }

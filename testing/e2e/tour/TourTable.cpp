@@ -212,28 +212,10 @@ const T_TourKnown kKnown[] = {
 const T_TourKnown kKnownTruth[] = {
   // clang-format off
   {"", ""},  // (no row: the list is never empty in C++)
-  {"阶段排行", "its rows are figured once, when it is asked: 收盘 and 涨跌幅度 lag the live price by a step or "
-               "two, 成交量 and 总金额 today's trades since (a snapshot, or a fault: the lead decides)"},
-  {"指数分时: 价格 均价 成交量", "agreeing in five runs, but in one under load (load 18, at 10:00) the newest minute's "
-                                 "VOLUME was 23.63万 against the market's 213700 (MAVOL1 and MAVOL2 above by a fifth and "
-                                 "a tenth of the same 22600): the minute just begun holds volume of the one before (the "
-                                 "index's minute made from its volume's growth?), not known yet"},
-  {"综合排名", "the 今日总金额排名 box's largest 金额 can be a hundredth of 万 off its trades' sum: the market's quote "
-               "keeps its amount as a float running sum (688009 served 77334184 against its trades' 77334260 at "
-               "10:02), which the view shows as served; the other figures and every box's order agree"},
-  {"81 综合排名", "as 综合排名 (a float running amount); and once, at 10:01 under load, the 东湾A股 委比 and 5分钟跌速 "
-                  "boxes held rows that were no ranking's first in the 48 s looked at (their figures right, the "
-                  "class's top two missing): a late re-ranking or the judge's window, not known yet"},
-  {"多排名同列", "as 81 综合排名: the largest 金额 can be a hundredth of 万 off (the market's float running amount), and "
-                 "in one run under load (at 10:01) its 委比 boxes held rows that were no ranking's first in the 48 s "
-                 "looked at (委比前 down to -17.76 while the class's first twelve were above 27), 跌幅 and 涨速 one "
-                 "row each: the boxes' re-ranking fell behind, not known yet why"},
-  {"指数走势", "the index's 均线 in the title off the truth's (3526.40 shown at 10:00, printed 3526 by the judge then): "
-               "judged as 指数分时, whose entry says what is not known yet"},
-  {"期权", "the chain's last prices, changes and volumes agree, but some strikes' best bid and ask (price and size) "
-           "are not the replayed market's book at any moment of the look (22200 put 买入 1329.74 / 36 against "
-           "1329 / 31 at 10:01, in two loaded runs; alone the row agrees): the served book or its replay, not known "
-           "yet"},
+  {"四度空间", "the view counts the day from its first tick at the quote's open price (its opening match), but the "
+               "market's open is its first minute's planned open, not a trade: 00001 opens at 22.740 and first trades "
+               "27900 at 22.730 (09:30:33), a trade the ladder leaves out (22.730 shows 74700 against the day's "
+               "102600; every other price agrees); the market should open with a trade at its open"},
   // clang-format on
 };
 

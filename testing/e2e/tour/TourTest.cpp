@@ -649,6 +649,8 @@ class TourTest : public ::testing::TestWithParam<int> {
       if (const std::string table = TableRoad(row.view); !table.empty()) failed += " taken (the roads table: " + table + ")";
       taken = false;
     }
+    // the moment its road ended: a view figured once when it is asked is judged from then on
+    market.NoteAsk(market.ClockOf(Tree()));
     // what it shows, and where
     T_Box box;
     bool isThere = false;
@@ -1009,9 +1011,12 @@ TEST_P(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
 INSTANTIATE_TEST_SUITE_P(Parts, TourTest, ::testing::Range(0, kTourParts));
 
 // The truth at the moments a user meets: the servers started at each (a new home each), the
-// report, trend and quote panel, K-line and ranking roads taken, and every judged view of each page
-// compared with the market (moments.txt in test-pictures/e2e/TourMoments/<case>); the views open at
-// the last minutes are judged again after the close, and the next trading day before its open is met
+// report, trend and quote panel, K-line and ranking roads taken, a Hong Kong share's trend with its
+// panel and a financial future's trend with its panel, and every judged view of each page compared
+// with the market (moments.txt in test-pictures/e2e/TourMoments/<case>). At some moments a road is
+// taken last and left open across a time that matters for its market, then judged again: the
+// K-line across the A shares' close, the Hong Kong trend across its lunch break and its close, the
+// future's trend across the end of its first session. The next trading day before its open is met
 // in the home of the last minutes (their day bars in its offline store): the K-line's newest bar is
 // yesterday's as traded (a duplicate, a missing or an early bar of today moves its indicators).
 // Each case is a chain of moments, run side by side with the others: a moment alone, or the last
@@ -1019,16 +1024,23 @@ INSTANTIATE_TEST_SUITE_P(Parts, TourTest, ::testing::Range(0, kTourParts));
 struct T_Moment {
   const char* name;
   const char* at;
-  bool acrossTheClose;
-  bool nextDay;  // the next trading day, in the home of the last minutes (its cached bars meeting the day's)
+  const char* leftOpen;  // the road taken last and left open across `across` ("" none)
+  const char* across;    // HH:MM
+  bool nextDay;          // the next trading day, in the home of the moment before it (its cached bars meeting the day's)
 };
 // clang-format off
 const T_Moment kMoments[] = {
-  {"before the open", "09:00", false, false}, {"just after the open", "09:31", false, false},
-  {"mid-morning", "10:30", false, false}, {"the lunch break", "12:00", false, false},
-  {"the last minutes", "14:58", true, false},
-  {"the next trading day before the open, same home", "09:10", false, true},
-  {"after the close", "15:30", false, false},
+  // (Hong Kong in its pre-opening auction, the financial futures at their open)
+  {"before the open", "09:00", "", "", false},
+  {"just after the open", "09:31", "", "", false},
+  // (the financial futures' first session ends at 10:15)
+  {"mid-morning", "10:13", "期货分时", "10:15", false},
+  // (the A shares at lunch, Hong Kong's morning ends at 12:00)
+  {"the lunch break", "11:58", "港股分时", "12:00", false},
+  {"the last minutes", "14:58", "K线分析", "15:00", false},
+  {"the next trading day before the open, same home", "09:10", "", "", true},
+  // (the A shares closed, Hong Kong's day ends at 16:00)
+  {"after the close", "15:58", "港股分时", "16:00", false},
 };
 // clang-format on
 // A case's moments: kMoments from `first`, `count` of them, and its name.
@@ -1039,22 +1051,32 @@ struct T_MomentChain {
 // (in this order the gtest shards of the tour, each case of the program dealt to them in turn, take
 // about as long: the long chain goes with the shortest part of the tour)
 const T_MomentChain kMomentChains[] = {{0, 1, "At0900"}, {1, 1, "At0931"}, {4, 2, "At1458ThenTheNextDay"},
-                                       {2, 1, "At1030"}, {3, 1, "At1200"}, {6, 1, "At1530"}};
+                                       {2, 1, "At1013"}, {3, 1, "At1158"}, {6, 1, "At1558"}};
+
+// The futures' contract a user looks at: the first listed month of a class (IF on 东南三百 of the
+// financial futures, CU of the commodity futures).
+std::string FrontFuture(const peers::QuoteMarket& market, uint16_t exchange, const char* product) {
+  const peers::SimMerch* front = nullptr;
+  for (const peers::SimMerch* m : market.MerchsOf(exchange))
+    if (m->kind == peers::SimKind::Future && m->classCode == product && market.Listed(*m) &&
+        (!front || m->expiry < front->expiry))
+      front = m;
+  return front ? front->code : "";
+}
 
 class TourMomentsTest : public TourTest {};
 
 TEST_P(TourMomentsTest, TheFiguresAreTrueAtEveryMomentOfTheDay) {
   const T_MomentChain& chain = kMomentChains[GetParam()];
-  // clang-format off
-  // the roads: 报价列表, 分时走势 (with its quote panel), 61 涨幅排行, K线分析 last (left open across the close)
+  // the roads: 报价列表, 分时走势 (with its quote panel), 61 涨幅排行, K线分析, a Hong Kong share's
+  // trend on its page (with the page's panel) and the front financial and commodity futures' trends
+  // on the trend page (their codes typed into the keyboard spirit there)
   struct T_Road {
+    const char* name;
     int command;
-    const char* keys;
+    std::string keys;
     int view;  // the view the road shows
   };
-  const T_Road roads[] = {{2101, "", 33358}, {2102, "", 33351}, {0, "spirit:61", 33358}, {2103, "", 33352}};
-  const char* const names[] = {"报价列表", "分时走势", "61 涨幅排行", "K线分析"};
-  // clang-format on
   const fs::path base = m_pictures;
   std::ofstream lines(base / "moments.txt");
   // QTERM_TOUR_MOMENTS picks moments by their time ("," between them; "next" the next day's, with
@@ -1084,7 +1106,7 @@ TEST_P(TourMomentsTest, TheFiguresAreTrueAtEveryMomentOfTheDay) {
     uint32_t day = peers::QuoteMarket::ExchangeNow().day;
     std::string dayText;
     if (moment.nextDay) {
-      ASSERT_FALSE(lastMinutesHome.empty()) << "the next day follows the last minutes";
+      ASSERT_FALSE(lastMinutesHome.empty()) << "the next day follows a moment in its home";
       day = lastMinutesDay + 86400;
       while ((day / 86400 + 4) % 7 == 0 || (day / 86400 + 4) % 7 == 6) day += 86400;
       const std::time_t t = day;
@@ -1120,30 +1142,47 @@ TEST_P(TourMomentsTest, TheFiguresAreTrueAtEveryMomentOfTheDay) {
     unsigned h = 0, m = 0;
     std::sscanf(moment.at, "%2u:%2u", &h, &m);
     e2e::TourMarket market(day, h * 3600 + m * 60);
-    if (moment.acrossTheClose) lastMinutesHome = home, lastMinutesDay = market.Market().Today();
+    lastMinutesHome = home, lastMinutesDay = market.Market().Today();
     lines << "== " << moment.name << " (" << (dayText.empty() ? "" : dayText + " ") << moment.at << ")\n";
-    for (size_t k = 0; k < std::size(roads); ++k) {
+    const std::string future = FrontFuture(market.Market(), 4000, "IF");
+    const std::string commodity = FrontFuture(market.Market(), 4001, "CU");
+    std::vector<T_Road> roads = {{"报价列表", 2101, "", 33358},
+                                 {"分时走势", 2102, "", 33351},
+                                 {"61 涨幅排行", 0, "spirit:61", 33358},
+                                 {"K线分析", 2103, "", 33352},
+                                 {"港股分时", 2105, "spirit:00001", 33351},
+                                 {"期货分时", 2102, "spirit:" + future, 33351}, {"商品期货分时", 2102, "spirit:" + commodity, 33351}};
+    // the road left open goes last
+    std::stable_partition(roads.begin(), roads.end(), [&](const T_Road& r) { return moment.leftOpen != r.name; });
+    for (size_t k = 0; k < roads.size(); ++k) {
       Clear();
       std::string road, failed;
       if (roads[k].command) TakeMenu(roads[k].command, &road, &failed);
-      if (*roads[k].keys) TakeKeys(roads[k].keys);
+      if (!roads[k].keys.empty()) TakeKeys(roads[k].keys);
       if (!WaitUntil([&] { return !NoFrontView(roads[k].view); }, 40)) {
-        lines << "DIFFERS " << names[k] << ": its view " << roads[k].view << " did not show " << failed << '\n';
+        lines << "DIFFERS " << roads[k].name << ": its view " << roads[k].view << " did not show " << failed << '\n';
         ++differing;
         continue;
       }
       std::this_thread::sleep_for(std::chrono::seconds(1));
-      for (const std::string& l : JudgeFront(names[k], moment.at, market, 8, &differing))
+      for (const std::string& l : JudgeFront(roads[k].name, moment.at, market, 8, &differing))
         lines << l << '\n' << std::flush;
       qtest::WritePng(m_pictures / (std::to_string(k + 1) + ".png"), Screen());
     }
-    if (moment.acrossTheClose) {
-      // the K-line left open: the clock past 15:00, its day bar the whole day's
-      const bool closed = WaitUntil([&] { return market.ClockOf(Tree()) >= market.Market().Today() + 15 * 3600 + 20; }, 240);
-      lines << "-- the K-line left open across the close" << (closed ? "" : " (the clock did not pass 15:00)") << '\n';
-      for (const std::string& l : JudgeFront("K线分析 across the close", moment.at, market, 8, &differing))
-        lines << l << '\n';
-      qtest::WritePng(m_pictures / "after-close.png", Screen());
+    if (*moment.leftOpen) {
+      // the last road's view left open: the clock past the time, its figures those after it
+      unsigned ah = 0, am = 0;
+      std::sscanf(moment.across, "%2u:%2u", &ah, &am);
+      const uint32_t across = market.Market().Today() + ah * 3600 + am * 60;
+      const uint32_t opened = market.ClockOf(Tree());
+      const bool passed = WaitUntil([&] { return market.ClockOf(Tree()) >= across + 20; }, 240);
+      const std::string name = std::string(moment.leftOpen) + " across " + moment.across;
+      lines << "-- " << moment.leftOpen << " left open across " << moment.across
+            << (opened >= across ? " (opened after it: not left open across)" : "")
+            << (passed ? "" : " (the clock did not pass it)") << '\n';
+      differing += opened >= across || !passed;
+      for (const std::string& l : JudgeFront(name, moment.at, market, 8, &differing)) lines << l << '\n';
+      qtest::WritePng(m_pictures / "after-across.png", Screen());
     }
 
     if (std::getenv("QTERM_TOUR_TREES")) {

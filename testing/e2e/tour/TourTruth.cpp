@@ -178,6 +178,19 @@ std::vector<uint32_t> Moments(TourMarket& market, const WindowTree& tree) {
   return out;
 }
 
+std::vector<uint32_t> MomentsSinceAsk(TourMarket& market, const std::vector<uint32_t>& moments) {
+  QuoteMarket& mk = market.Market();
+  std::vector<uint32_t> at;
+  // (the terminal's quotes at the ask may be a few seconds behind its clock)
+  if (const uint32_t asked = market.AskedAt(); asked && !moments.empty() && asked <= moments.front()) {
+    for (uint32_t t = mk.Now(); t + kLookAhead >= asked && t > mk.Today(); t -= QuoteMarket::kStepSeconds)
+      at.push_back(t == mk.Now() ? t : t + 1);
+  } else if (!moments.empty()) {
+    at.push_back(moments.front());
+  }
+  return at;
+}
+
 }  // namespace truthkit
 
 namespace {
@@ -251,7 +264,11 @@ T_TruthVerdict JudgePanel(const ScreenText& shown, const peers::SimMerch& m, Tou
     T_Look look{at, {}};
     const truth::Panel p = truth::PanelOf(mk, m.index, at);
     for (const Row& r : rows)
-      if (auto s = shown.RightOf(r.label)) look.checks.push_back(Compare(r.label, *s, r.truth(p)));
+      if (auto s = shown.RightOf(r.label)) {
+        // a price of whole units (a commodity future's) is written truncated: its average 9496.64 reads 9496
+        const double v = r.truth(p);
+        look.checks.push_back(Compare(r.label, *s, m.decimals == 0 && std::string(r.label) == "均价" ? std::trunc(v) : v));
+      }
     peers::SimQuote book;
     if (market.BookAt(m.index, at, &book)) {
       double diff = 0;
@@ -656,34 +673,46 @@ T_TruthVerdict JudgePhase(const ScreenText& shown, TourMarket& market, const std
     }
     return "";
   };
-  T_Look rows{moments.empty() ? 0 : moments.front(), {}};
-  int taken = 0;
+  // its rows, by code
+  std::vector<std::pair<const qtest::T_ScreenItem*, const peers::SimMerch*>> rows;
   for (const auto& code : shown.Items()) {
-    if (taken >= 8 || code.top <= head->bottom || CodeIn(code.text).empty() || column(code.CentreX()) != "代码")
+    if (rows.size() >= 8 || code.top <= head->bottom || CodeIn(code.text).empty() || column(code.CentreX()) != "代码")
       continue;
     const peers::SimMerch* m = nullptr;
     for (const peers::SimMerch& s : mk.Merchs())
       if (s.code == Trimmed(code.text) && s.kind == peers::SimKind::Stock && !m) m = &s;
-    if (!m) continue;
-    ++taken;
-    const truth::Phase p =
-        truth::PhaseOf(mk, m->index, from, to, truth::Adjust::None, moments.empty() ? 0 : moments.front());
-    // a row's cells: the texts whose span meets the code's (a two-line cell sits astride it)
-    for (const auto& cell : shown.Items()) {
-      if (&cell == &code || cell.bottom <= code.top || cell.top >= code.bottom) continue;
-      const std::string h = column(cell.CentreX()), name = m->code + " " + h;
-      const std::string text = Trimmed(cell.text);
-      if (h == "前收盘") rows.checks.push_back(Compare(name, text, p.preClose));
-      if (h == "最高") rows.checks.push_back(Compare(name, text, p.high));
-      if (h == "最低") rows.checks.push_back(Compare(name, text, p.low));
-      if (h == "收盘") rows.checks.push_back(Compare(name, text, p.close));
-      if (h == "涨跌幅度" && text.find('%') != std::string::npos) rows.checks.push_back(Compare(name, text, p.rise));
-      if (h == "成交量") rows.checks.push_back(Compare(name, text, p.volume));
-      if (h == "总金额") rows.checks.push_back(Compare(name, text, p.amount));
-      if (h == "换手率%") rows.checks.push_back(Compare(name, text, p.turnover));
-    }
+    if (m) rows.emplace_back(&code, m);
   }
-  return Verdict({rows}, "first " + std::to_string(taken) + " rows over " + *range);
+  // figured once, when it was asked: each row at one moment from the ask on (the terminal's quotes of its
+  // merchs then each as its last push left it)
+  const std::vector<uint32_t> at = MomentsSinceAsk(market, moments);
+  T_Look all{at.empty() ? 0 : at.front(), {}};
+  for (const auto& [code, m] : rows) {
+    T_Look best;
+    for (uint32_t t : at) {
+      T_Look look{t, {}};
+      const truth::Phase p = truth::PhaseOf(mk, m->index, from, to, truth::Adjust::None, t);
+      // a row's cells: the texts whose span meets the code's (a two-line cell sits astride it)
+      for (const auto& cell : shown.Items()) {
+        if (&cell == code || cell.bottom <= code->top || cell.top >= code->bottom) continue;
+        const std::string h = column(cell.CentreX()), name = m->code + " " + h;
+        const std::string text = Trimmed(cell.text);
+        if (h == "前收盘") look.checks.push_back(Compare(name, text, p.preClose));
+        if (h == "最高") look.checks.push_back(Compare(name, text, p.high));
+        if (h == "最低") look.checks.push_back(Compare(name, text, p.low));
+        if (h == "收盘") look.checks.push_back(Compare(name, text, p.close));
+        if (h == "涨跌幅度" && text.find('%') != std::string::npos) look.checks.push_back(Compare(name, text, p.rise));
+        if (h == "成交量") look.checks.push_back(Compare(name, text, p.volume));
+        if (h == "总金额") look.checks.push_back(Compare(name, text, p.amount));
+        if (h == "换手率%") look.checks.push_back(Compare(name, text, p.turnover));
+      }
+      if (best.checks.empty() || look.Agreeing() > best.Agreeing()) best = std::move(look);
+    }
+    all.checks.insert(all.checks.end(), best.checks.begin(), best.checks.end());
+  }
+  const std::vector<T_Look> looks{all};
+  return Verdict(looks, "first " + std::to_string(rows.size()) + " rows over " + *range +
+                            (market.AskedAt() ? " as asked at " + truth::TimeText(market.AskedAt()) : ""));
 }
 
 // ---- the price table (分价表, 量价图): each price's volume and 竞买率% (the share bought at the ask) ----
@@ -1799,7 +1828,16 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     case 33399: return JudgeArbitrageReport(shown, market, moments);
     case 33377: return JudgeArbitrageChart(shown, market, moments, false);
     case 33400: return JudgeArbitrageChart(shown, market, moments, true);
-    case 33398: return JudgeMultiMerchTrend(shown, market, moments);
+    case 33398:
+    // 大吉大利: its cells are trends of the page's merch and its successors
+    case 33420: return JudgeMultiMerchTrend(shown, market, moments);
+    case 33408: return JudgeLongShortMoney(shown, tree, market, moments);
+    case 33409: return JudgeMainCost(shown, tree, market, moments);
+    case 33385: return JudgeMarketStatistics(shown, market);
+    case 33367: return JudgeBlockReport(shown, market, moments);
+    case 33357: return JudgeSignalRows(shown, market, moments);
+    case 33403: return JudgePositionGauge(shown, tree, market, moments);
+    case 33372: return JudgeRelatedValues(shown, tree, market, moments);
     case 33397:
       // the index the title names (the page's panel shows another merch)
       if (const peers::SimMerch* m = ChartTitleMerch(market.Market(), shown, peers::SimKind::Index))
@@ -1811,6 +1849,10 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     case 33366:
     case 33379:
     case 33380:
+    case 33361:
+    case 33359:
+    case 33384:
+    case 33360:
     case 33373:
     case 33355:
     case 33351:
@@ -1819,7 +1861,9 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     case 33365:
     case 33362:
     case 33418: {
-      const peers::SimMerch* m = ShownMerch(market.Market(), shown, tree, viewType == 33379 || viewType == 33380);
+      const peers::SimMerch* m =
+          ShownMerch(market.Market(), shown, tree, viewType == 33379 || viewType == 33380 || viewType == 33361 ||
+                                                  viewType == 33359 || viewType == 33384 || viewType == 33360);
       if (!m && viewType == 33355) return JudgeUnnamedTimeSales(shown, market, moments);
       if (!m) {
         v.detail = "no merch code shown";
@@ -1828,6 +1872,10 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
       if (viewType == 33354) return JudgePanel(shown, *m, market, moments);
       if (viewType == 33366) return JudgePanel(shown, *m, market, moments, &kHongKongPanel);
       if (viewType == 33379 || viewType == 33380) return JudgePanel(shown, *m, market, moments, &kLuckyPanel);
+      if (viewType == 33361) return JudgeWideLucky(shown, *m, market, moments);
+      if (viewType == 33359) return JudgeHourGlass(shown, *m, market, moments);
+      if (viewType == 33384) return JudgeMarketProfile(shown, *m, market, moments);
+      if (viewType == 33360) return JudgeFinancePanel(shown, *m, market, moments);
       if (viewType == 33373) return JudgePriceTable(shown, *m, market, moments);
       // 分时查价: the day's trades in groups of 类型, (时间), 价格, 单量, as the tool bar's 分笔明细
       if (viewType == 33362) return JudgeMinuteTrades(shown, *m, market, moments);
@@ -1853,6 +1901,10 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     {33410, "a picture of a position: no figure drawn as text"},
     {33402, "its four K-lines' titles name the merch and period only (no figure); the axes' marks are round steps "
             "and of the last-price boxes, its only market figures, the record holds one of four"},
+    {33411, "a web page draws its figures (the day's flows go to the page as data): no figure reaches the text record"},
+    {33375, "the chips' figures (平均成本, 获利比例, the 70%/90% cost ranges, N日前成本) come from the chip "
+            "distribution's walk over the K-line's last 600 bars (each bar's volume spread over its range, the stock "
+            "held decayed by its turnover): no truth of that walk apart yet"},
     {33405, "the new issues' calendar (dates, quotas, prices of issue): figures of a file, not of the market's trades"},
   };
   // clang-format on

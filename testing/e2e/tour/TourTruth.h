@@ -42,6 +42,10 @@ class TourMarket {
   // A merch's ten-level book as it stood at `time` (the latest step at or before it; false: not kept).
   bool BookAt(size_t merch, uint32_t time, peers::SimQuote* quote);
   void Watch(size_t merch);
+  // The terminal's moment when the user asked for a computation (the road's last key: the phase
+  // sort's 确定), 0 none yet; a view figured once at the ask is judged from that moment on.
+  void NoteAsk(uint32_t at) { m_askedAt = at; }
+  uint32_t AskedAt() const { return m_askedAt; }
   // A Hong Kong merch's broker queues (bid side 0, ask side 1) and its brokers' day as they stood at
   // `time` (false: not kept; the Hong Kong shares are kept from the start).
   bool HongKongAt(size_t merch, uint32_t time, std::vector<peers::SimQueueItem> queues[2],
@@ -56,6 +60,7 @@ class TourMarket {
   void Keep();
   std::unique_ptr<peers::QuoteMarket> m_market;
   std::vector<size_t> m_watched;
+  uint32_t m_askedAt = 0;
   // per merch: (step time, quote), the last few minutes
   std::map<size_t, std::deque<std::pair<uint32_t, peers::SimQuote>>> m_books;
   std::map<size_t, std::deque<T_HongKong>> m_hongKong;  // the Hong Kong shares', the same minutes

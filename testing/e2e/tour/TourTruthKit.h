@@ -47,6 +47,9 @@ T_Check Compare(const std::string& name, const std::string& shown, double truth,
 T_TruthVerdict Verdict(const std::vector<T_Look>& looks, const std::string& what);
 // The moments to look at around the terminal's clock, latest first (the market stepped to them).
 std::vector<uint32_t> Moments(TourMarket& market, const WindowTree& tree);
+// For a view figured once, when it was asked (TourMarket::NoteAsk): the moments from the ask (less the
+// clock's lead) to the latest of `moments`, latest first; `moments`' latest alone without an ask.
+std::vector<uint32_t> MomentsSinceAsk(TourMarket& market, const std::vector<uint32_t>& moments);
 
 }  // namespace e2e::truthkit
 
@@ -88,6 +91,31 @@ T_TruthVerdict JudgeArbitrageChart(const qtest::ScreenText& shown, TourMarket& m
 // its name shows and the index it is on) and the calls' and puts' volume totals of its chain.
 T_TruthVerdict JudgeOptionsAnalysis(const qtest::ScreenText& shown, TourMarket& market,
                                     const std::vector<uint32_t>& moments);
+// The panels beside a chart page (TourTruthPanels.cpp): 多空资金 (33408) and 主力成本 (33409) for the
+// merch of their page, 新大利市 (33361) for its Hong Kong share, 港股成交统计 (33385) by its days.
+T_TruthVerdict JudgeLongShortMoney(const qtest::ScreenText& shown, const WindowTree& tree, TourMarket& market,
+                                   const std::vector<uint32_t>& moments);
+T_TruthVerdict JudgeMainCost(const qtest::ScreenText& shown, const WindowTree& tree, TourMarket& market,
+                             const std::vector<uint32_t>& moments);
+T_TruthVerdict JudgeWideLucky(const qtest::ScreenText& shown, const peers::SimMerch& m, TourMarket& market,
+                              const std::vector<uint32_t>& moments);
+T_TruthVerdict JudgeMarketStatistics(const qtest::ScreenText& shown, TourMarket& market);
+// 板块列表 (33367) by the blocks of the servers' block file; 市场轮廓 (33359) and 四度空间 (33384) for
+// the Hong Kong share they show.
+T_TruthVerdict JudgeBlockReport(const qtest::ScreenText& shown, TourMarket& market, const std::vector<uint32_t>& moments);
+T_TruthVerdict JudgeHourGlass(const qtest::ScreenText& shown, const peers::SimMerch& m, TourMarket& market,
+                              const std::vector<uint32_t>& moments);
+// 相关数值 (33372) and 基本数据 (33360) for the merch they show, 财富追踪 (33357) by its rows' bars.
+T_TruthVerdict JudgeRelatedValues(const qtest::ScreenText& shown, const WindowTree& tree, TourMarket& market,
+                                  const std::vector<uint32_t>& moments);
+T_TruthVerdict JudgeFinancePanel(const qtest::ScreenText& shown, const peers::SimMerch& m, TourMarket& market,
+                                 const std::vector<uint32_t>& moments);
+// 持仓仓位 (33403) for the merch of its page.
+T_TruthVerdict JudgePositionGauge(const qtest::ScreenText& shown, const WindowTree& tree, TourMarket& market,
+                                  const std::vector<uint32_t>& moments);
+T_TruthVerdict JudgeSignalRows(const qtest::ScreenText& shown, TourMarket& market, const std::vector<uint32_t>& moments);
+T_TruthVerdict JudgeMarketProfile(const qtest::ScreenText& shown, const peers::SimMerch& m, TourMarket& market,
+                                  const std::vector<uint32_t>& moments);
 // 今日vcm关注: the watched merchs' volatility-control windows of today (the system's HSICC and
 // HHICC; a new user adds none), each row's window and prices.
 T_TruthVerdict JudgeVcmWatch(const qtest::ScreenText& shown, TourMarket& market);

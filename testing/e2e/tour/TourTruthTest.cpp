@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <functional>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -79,6 +82,29 @@ TEST_F(TourTruthTest, APanelAgreesAndAFigureDrawnWrongIsNamed) {
   const auto hands = e2e::JudgeTruth("买卖盘", 33354, Panel(Fixed(last, 2), 100), m_tree, m_market);
   EXPECT_EQ(hands.state, E_Truth::Differs) << hands.detail;
   EXPECT_NE(hands.detail.find("总量 shown " + Fixed(volume / 100, 0)), std::string::npos) << hands.detail;
+}
+
+// A commodity future's prices are whole units: its panel writes the average price truncated (an
+// average of 9496.64 reads 9496), so the rounded figure is the one drawn wrong.
+TEST_F(TourTruthTest, AWholeUnitFuturesAverageReadsTruncated) {
+  const peers::SimMerch* future = nullptr;
+  double average = 0;
+  for (const peers::SimMerch* m : m_market.Market().MerchsOf(4001)) {
+    const truth::Panel p = truth::PanelOf(m_market.Market(), m->index, m_at);
+    if (m->kind == peers::SimKind::Future && m->decimals == 0 && m_market.Market().Listed(*m) && p.traded &&
+        p.average - std::floor(p.average) >= 0.5) {
+      future = m, average = p.average;
+      break;
+    }
+  }
+  ASSERT_NE(future, nullptr);
+  auto panel = [&](double shown) {
+    return View(33354, "CIoViewPrice", {{"(" + future->code + ")", ""}, {"均价", Fixed(shown, 0)}});
+  };
+  const auto truncated = e2e::JudgeTruth("期货分时", 33354, panel(std::trunc(average)), m_tree, m_market);
+  EXPECT_EQ(truncated.state, E_Truth::Agrees) << truncated.detail;
+  const auto rounded = e2e::JudgeTruth("期货分时", 33354, panel(std::ceil(average)), m_tree, m_market);
+  EXPECT_EQ(rounded.state, E_Truth::Differs) << rounded.detail;
 }
 
 TEST_F(TourTruthTest, ARankingInCodeOrderIsOutOfOrder) {
@@ -970,6 +996,372 @@ TEST_F(TourTruthTest, APriceCheckViewsRowsAreTradesAndASideDrawnWrongIsNamed) {
   EXPECT_EQ(side.state, E_Truth::Differs) << side.detail;
   EXPECT_NE(side.detail.find(" A " + Fixed(trades[bid].price, 2) + "x" + Fixed(trades[bid].volume, 0)), std::string::npos)
       << side.detail;
+}
+
+// 阶段排行 as the terminal draws it: its title's 区间, a row a share, figured once when the user
+// pressed 确定. Rows figured at that moment agree; rows figured a minute before the ask (a stale
+// computation) or with a close drawn wrong are named.
+TEST_F(TourTruthTest, APhaseSortAgreesAtTheMomentItWasAskedAndAStaleOrWrongRowIsNamed) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  const std::vector<truth::Bar> days = truth::Bars(mk, m_merch->index, truth::Period::Day, m_at);
+  ASSERT_GE(days.size(), 6u);
+  const uint32_t from = days[days.size() - 6].time, to = days.back().time;
+  auto date = [](uint32_t t) {
+    const time_t tt = t;
+    std::tm tm{};
+    gmtime_r(&tt, &tm);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d(周)", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+    return std::string(text);
+  };
+  std::vector<const peers::SimMerch*> shares;
+  for (const peers::SimMerch* m : mk.MerchsOf(1))
+    if (m->kind == peers::SimKind::Stock && shares.size() < 3) shares.push_back(m);
+  ASSERT_EQ(shares.size(), 3u);
+  m_market.NoteAsk(m_at);
+  // (figured at `at`; the second row's close off by `wrongClose`)
+  auto view = [&](uint32_t at, double wrongClose) {
+    WindowTree::T_View v{33376, "CIoViewPhaseSort", true, true, e2e::T_Box{0, 0, 900, 400}, {}, {}};
+    auto put = [&](int x, int y, const std::string& t) { v.texts.push_back({e2e::T_Box{x, y, x + 60, y + 16}, 16, t}); };
+    put(300, 4, "区间: "), put(370, 4, date(from) + "," + date(to) + " ");
+    const char* heads[] = {"代码", "名称", "前收盘", "最高", "最低", "收盘", "涨跌幅度", "成交量", "总金额"};
+    for (int c = 0; c < 9; ++c) put(10 + 90 * c, 30, heads[c]);
+    int y = 50;
+    for (size_t r = 0; r < shares.size(); ++r, y += 20) {
+      const truth::Phase p = truth::PhaseOf(mk, shares[r]->index, from, to, truth::Adjust::None, at);
+      const std::string cells[] = {shares[r]->code,
+                                   shares[r]->shortName.empty() ? shares[r]->name : shares[r]->shortName,
+                                   Fixed(p.preClose, 2),
+                                   Fixed(p.high, 2),
+                                   Fixed(p.low, 2),
+                                   Fixed(p.close + (r == 1 ? wrongClose : 0), 2),
+                                   Fixed(p.rise, 2) + "%",
+                                   Fixed(p.volume, 0),
+                                   Fixed(p.amount, 0)};
+      for (int c = 0; c < 9; ++c) put(10 + 90 * c, y, cells[c]);
+    }
+    return v;
+  };
+  const auto asked = e2e::JudgeTruth("阶段排行", 33376, view(m_at, 0), m_tree, m_market);
+  EXPECT_EQ(asked.state, E_Truth::Agrees) << asked.detail;
+  EXPECT_NE(asked.detail.find("first 3 rows"), std::string::npos) << asked.detail;
+  const auto stale = e2e::JudgeTruth("阶段排行", 33376, view(m_at - 57, 0), m_tree, m_market);
+  EXPECT_EQ(stale.state, E_Truth::Differs) << stale.detail;
+  EXPECT_NE(stale.detail.find(shares[0]->code + " 成交量 shown"), std::string::npos) << stale.detail;
+  const auto wrong = e2e::JudgeTruth("阶段排行", 33376, view(m_at, 0.37), m_tree, m_market);
+  EXPECT_EQ(wrong.state, E_Truth::Differs) << wrong.detail;
+  EXPECT_NE(wrong.detail.find(shares[1]->code + " 收盘 shown"), std::string::npos) << wrong.detail;
+}
+
+
+// A text of a dump at (x, y).
+void Put(WindowTree::T_View& v, int x, int y, const std::string& t, int width = 60) {
+  v.texts.push_back({e2e::T_Box{x, y, x + width, y + 16}, 16, t});
+}
+
+// A figure in the thousands/millions/billions form as the terminal writes it: its digits cut after
+// the last it shows (a one-decimal figure rounded to two decimals first).
+std::string Kmb(double value) {
+  const double m = std::fabs(value);
+  char text[64];
+  auto one = [&](double k, char unit) {
+    if (long(k * 10) % 10 == 0) {
+      std::snprintf(text, sizeof text, "%ld%c", long(k), unit);
+    } else {
+      std::snprintf(text, sizeof text, "%.2f", k);
+      std::string t(text);
+      t.resize(t.find('.') + 2);
+      std::snprintf(text, sizeof text, "%s%c", t.c_str(), unit);
+    }
+  };
+  if (m < 1000) std::snprintf(text, sizeof text, "%ld", long(m));
+  else if (m < 1e4) one(m / 1e3, 'K');
+  else if (m < 1e6) std::snprintf(text, sizeof text, "%ldK", long(m / 1e3));
+  else if (m < 1e7) one(m / 1e6, 'M');
+  else if (m < 1e9) std::snprintf(text, sizeof text, "%ldM", long(m / 1e6));
+  else if (m < 1e10) one(m / 1e9, 'B');
+  else std::snprintf(text, sizeof text, "%ldB", long(m / 1e9));
+  return (value < 0 ? "-" : "") + std::string(text);
+}
+
+std::string MonthDay(uint32_t day) {
+  char text[16];
+  const time_t t = day;
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  std::snprintf(text, sizeof text, "%02d-%02d", tm.tm_mon + 1, tm.tm_mday);
+  return text;
+}
+
+// The panels beside a chart page, for the page's merch (its quote panel names it): 多空资金's shares of the
+// day's amount, 主力成本's cost levels, 持仓仓位's gauge and 相关数值's pivots, limits and float value, each
+// agreeing as the truth has them and naming the one figure drawn wrong.
+TEST_F(TourTruthTest, ThePagesPanelsAgreeAndAFigureDrawnWrongIsNamed) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  const size_t idx = m_merch->index;
+  const truth::Panel p = truth::PanelOf(mk, idx, m_at);
+  const std::vector<truth::Bar> days = truth::Bars(mk, idx, truth::Period::Day, m_at);
+  const std::optional<truth::Bar> today = truth::DayBar(mk, idx, m_at);
+  ASSERT_TRUE(today);
+  WindowTree tree = m_tree;
+  tree.views.push_back(Panel(Fixed(p.last, 2), 1));
+  struct Case {
+    int type;
+    const char* cls;
+    std::function<void(WindowTree::T_View&, bool)> draw;
+    std::string wrongName;
+  };
+  const truth::OrderFlow flow = truth::OrderFlowOf(mk, idx, m_at);
+  const double all = flow.BuyAmount() + flow.SellAmount();
+  ASSERT_GT(all, 0);
+  const truth::Pivots pivots = truth::PivotsOf(*today);
+  const double limit = std::floor(p.prevClose * 0.1 * 100 + 0.5) / 100;
+  // clang-format off
+  const Case cases[] = {
+    {33408, "CIoViewDKMoney", [&](WindowTree::T_View& v, bool wrong) {
+       Put(v, 360, 326, Fixed(flow.BuyAmount() / all * 100 + (wrong ? 1.5 : 0), 2) + "%");
+       Put(v, 854, 675, Fixed(flow.SellAmount() / all * 100, 2) + "%");
+       Put(v, 453, 910, "多方", 26), Put(v, 798, 910, "空方", 26);
+     }, "多方 shown"},
+    {33409, "CIoViewMainCost", [&](WindowTree::T_View& v, bool wrong) {
+       Put(v, 52, 113, "主力成本");
+       Put(v, 51, 527, Fixed(p.last, 2), 32), Put(v, 83, 527, " 最新价", 43);
+       const std::pair<const char*, size_t> levels[] = {{"超短期", 5}, {"短期", 10}, {"中期", 30}, {"长期", 60}};
+       for (int k = 0; k < 4; ++k) {
+         const int x = k % 2 ? 734 : 140, y = k < 2 ? 912 : 936;
+         Put(v, x, y, levels[k].first, 40);
+         Put(v, x + 234, y, Fixed(truth::CostLevel(days, levels[k].second) + (wrong && k == 2 ? 0.37 : 0), 2), 40);
+       }
+     }, "中期 shown"},
+    {33403, "CIoViewPositions", [&](WindowTree::T_View& v, bool wrong) {
+       for (int k = 0; k <= 100; k += 10) Put(v, 300 + 5 * k, 500, std::to_string(k), 30);
+       Put(v, 554, 802, Fixed(truth::RangePlace(days) + (wrong ? 7 : 0), 0) + "%");
+     }, "工作线 shown"},
+    {33372, "CIoViewValue", [&](WindowTree::T_View& v, bool wrong) {
+       Put(v, 57, 121, "提示:以下数据仅供参考", 160);
+       Put(v, 59, 167, "涨停价"), Put(v, 620, 167, Fixed(p.prevClose + limit, 2));
+       Put(v, 633, 167, "跌停价"), Put(v, 1193, 167, Fixed(p.prevClose - limit, 2));
+       Put(v, 59, 227, "流通市值"), Put(v, 1145, 227, Fixed(mk.Finance(idx).circulatingShares * p.last / 1e8, 2) + "亿");
+       Put(v, 59, 257, "ＣＤＰ"), Put(v, 1159, 257, Fixed(pivots.cdp, 2));
+       Put(v, 59, 287, "ＡＨ"), Put(v, 586, 287, Fixed(pivots.ah, 2));
+       Put(v, 633, 287, "ＮＨ"), Put(v, 1159, 287, Fixed(pivots.nh + (wrong ? 0.05 : 0), 2));
+       Put(v, 59, 317, "ＮＬ"), Put(v, 586, 317, Fixed(pivots.nl, 2));
+       Put(v, 633, 317, "ＡＬ"), Put(v, 1159, 317, Fixed(pivots.al, 2));
+     }, "ＮＨ shown"},
+  };
+  // clang-format on
+  // (多空资金 is figured when it is asked: inserted at the moment the views show)
+  m_market.NoteAsk(m_at);
+  for (const Case& c : cases) {
+    for (bool wrong : {false, true}) {
+      WindowTree::T_View v{c.type, c.cls, true, true, e2e::T_Box{42, 98, 1219, 954}, {}, {}};
+      c.draw(v, wrong);
+      const auto verdict = e2e::JudgeTruth("row", c.type, v, tree, m_market);
+      EXPECT_EQ(verdict.state, wrong ? E_Truth::Differs : E_Truth::Agrees) << c.type << ": " << verdict.detail;
+      EXPECT_NE(verdict.detail.find(m_merch->code), std::string::npos) << verdict.detail;
+      if (wrong) EXPECT_NE(verdict.detail.find(c.wrongName), std::string::npos) << c.type << ": " << verdict.detail;
+    }
+  }
+  // a quote panel whose title the record lost names its merch by its figures (the one share they fit)
+  WindowTree untitled = m_tree;
+  untitled.views.push_back(View(33354, "CIoViewPrice",
+                                {{"昨收", Fixed(p.prevClose, 2)}, {"今开", Fixed(p.open, 2)}, {"最高", Fixed(p.high, 2)},
+                                 {"最低", Fixed(p.low, 2)}}));
+  WindowTree::T_View cost{33409, "CIoViewMainCost", true, true, e2e::T_Box{42, 98, 1219, 954}, {}, {}};
+  cases[1].draw(cost, false);
+  const auto byFigures = e2e::JudgeTruth("row", 33409, cost, untitled, m_market);
+  EXPECT_EQ(byFigures.state, E_Truth::Agrees) << byFigures.detail;
+  EXPECT_NE(byFigures.detail.find(m_merch->code), std::string::npos) << byFigures.detail;
+}
+
+// The Hong Kong panels of 00001 (named by its full name): 新大利市's labelled figures and best prices,
+// 基本数据's latest price and change, 市场轮廓's days (high, low, volume) and 四度空间's ladder of today's
+// volume at each price, each naming the one figure drawn wrong.
+TEST_F(TourTruthTest, TheHongKongPanelsAgreeAndAFigureDrawnWrongIsNamed) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  const peers::SimMerch* share = mk.Find(2002, "00001");
+  ASSERT_NE(share, nullptr);
+  const truth::Panel p = truth::PanelOf(mk, share->index, m_at);
+  peers::SimQuote book;
+  ASSERT_TRUE(m_market.BookAt(share->index, m_at, &book));
+  const std::vector<truth::Bar> days = truth::Bars(mk, share->index, truth::Period::Day, m_at);
+  ASSERT_GE(days.size(), 3u);
+  const std::vector<truth::PriceRow> table = truth::PriceTable(mk, share->index, m_at);
+  ASSERT_GE(table.size(), 3u);
+  auto hk = [](double v) { return Fixed(v, 3); };
+  struct Case {
+    int type;
+    const char* cls;
+    std::function<void(WindowTree::T_View&, bool)> draw;
+    std::string wrongName;
+  };
+  // clang-format off
+  const Case cases[] = {
+    {33361, "CIoViewSingleReportEx", [&](WindowTree::T_View& v, bool wrong) {
+       Put(v, 121, 111, "1", 11), Put(v, 386, 111, share->name, 84);
+       const std::pair<const char*, std::string> labels[] = {
+         {"今日最高/最低", hk(p.high) + "/" + hk(p.low)}, {"今日开市", hk(p.open)}, {"上日收市", hk(p.prevClose)},
+         {"收盘价", hk(p.last)}, {"成交股数", Fixed(p.volume, 0)}, {"成交金额", Fixed(p.amount + (wrong ? 5000 : 0), 0)},
+         {"均价", hk(p.average)}};
+       int y = 149;
+       for (const auto& [label, figure] : labels) Put(v, 45, y, label, 88), Put(v, 430, y, figure), y += 21;
+       Put(v, 618, 149, "涨跌", 28), Put(v, 776, 149, hk(p.change));
+       Put(v, 604, 170, "涨跌幅", 42), Put(v, 776, 170, Fixed(p.changePercent, 3) + "%");
+       Put(v, 608, 193, "买入", 38), Put(v, 591, 224, hk(book.bid[0].price), 55);
+       Put(v, 718, 193, "卖出", 48), Put(v, 714, 224, hk(book.ask[0].price), 55);
+     }, "成交金额 shown"},
+    {33360, "CIoViewFinanceData", [&](WindowTree::T_View& v, bool wrong) {
+       Put(v, 386, 300, share->name, 84);
+       Put(v, 472, 337, "最新股价", 56), Put(v, 565, 337, hk(p.last) + "[" + hk(p.change + (wrong ? 0.01 : 0)) + "]", 100);
+       Put(v, 444, 379, "每股盈利增长", 90), Put(v, 614, 379, "44.880");
+     }, "最新股价 涨跌 shown"},
+    {33359, "CIoViewHourGlass", [&](WindowTree::T_View& v, bool wrong) {
+       Put(v, 730, 204, share->name, 60);
+       Put(v, 365, 282, "日期"), Put(v, 358, 304, "最高价"), Put(v, 358, 326, "最低价");
+       for (size_t k = 0; k < 3; ++k) {
+         const truth::Bar& d = days[days.size() - 3 + k];
+         const int x = 411 + 100 * int(k);
+         Put(v, x, 282, "[" + MonthDay(d.time) + "] " + Kmb(d.volume), 80);
+         Put(v, x + 22, 304, hk(d.high + (wrong && k == 1 ? 0.05 : 0))), Put(v, x + 22, 326, hk(d.low));
+       }
+     }, "最高价 shown"},
+    {33384, "CIoViewMarketProfile", [&](WindowTree::T_View& v, bool wrong) {
+       Put(v, 730, 204, share->name, 60);
+       int y = 296;
+       for (size_t k = 0; k < table.size(); ++k, y += 21) {
+         const bool open = std::fabs(table[k].price - p.open) < 5e-4;
+         Put(v, 413, y, (open ? "★" : "") + hk(table[k].price), 50);
+         Put(v, 509, y, Fixed(table[k].volume + (wrong && k == 1 ? 900 : 0), 0), 50), Put(v, 587, y, "A", 20);
+       }
+     }, hk(table[1].price) + " 成交量 shown"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    for (bool wrong : {false, true}) {
+      WindowTree::T_View v{c.type, c.cls, true, true, e2e::T_Box{42, 98, 1593, 954}, {}, {}};
+      c.draw(v, wrong);
+      const auto verdict = e2e::JudgeTruth("row", c.type, v, m_tree, m_market);
+      EXPECT_EQ(verdict.state, wrong ? E_Truth::Differs : E_Truth::Agrees) << c.type << ": " << verdict.detail;
+      EXPECT_NE(verdict.detail.find("00001"), std::string::npos) << verdict.detail;
+      if (wrong) EXPECT_NE(verdict.detail.find(c.wrongName), std::string::npos) << c.type << ": " << verdict.detail;
+    }
+  }
+}
+
+// 板块列表's blocks of the servers' block file (their members' day so far) and 港股成交统计's Hong Kong blocks
+// over two past days (members up, down and even, the rising and falling ones' amounts in the K/M/B form);
+// a count drawn one off is named.
+TEST_F(TourTruthTest, TheBlocksFiguresAgreeAndACountDrawnOneOffIsNamed) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  // 板块列表: the first three blocks
+  const peers::QuoteServer server;
+  std::vector<std::pair<int, std::vector<const peers::SimMerch*>>> blocks;
+  for (const auto& b : server.LogicBlocks()) {
+    if (blocks.size() == 3) break;
+    blocks.push_back({b.id, {}});
+    for (const peers::SimMerch* m : b.members)
+      if (const peers::SimMerch* here = mk.Find(m->market, m->code)) blocks.back().second.push_back(here);
+  }
+  ASSERT_EQ(blocks.size(), 3u);
+  auto report = [&](bool wrong) {
+    WindowTree::T_View v{33367, "CIoViewBlockReport", true, true, e2e::T_Box{42, 98, 1219, 954}, {}, {}};
+    const char* heads[] = {"代码", "板块名称", "涨幅%", "领涨股", "领涨涨幅%", "上涨家数", "下跌家数", "涨跌比", "总成交额", "总成交量", "3日涨幅%"};
+    for (int c = 0; c < 11; ++c) Put(v, 60 + 100 * c, 110, heads[c], 50);
+    int y = 145;
+    for (size_t r = 0; r < blocks.size(); ++r, y += 28) {
+      const truth::BlockDay b = truth::BlockDayOf(mk, blocks[r].second, m_at);
+      const std::string cells[] = {std::to_string(blocks[r].first), "板块" + std::to_string(r), Fixed(b.rise, 2),
+                                   b.leader->name, Fixed(b.leaderRise, 2),
+                                   std::to_string(b.up + (wrong && r == 1 ? 1 : 0)), std::to_string(b.down),
+                                   std::to_string(b.up) + "/" + std::to_string(b.members),
+                                   Fixed(b.amount / 1e4, 1) + "万", Fixed(b.volume / 1e4, 1) + "万", Fixed(b.rise3, 2)};
+      for (int c = 0; c < 11; ++c) Put(v, 60 + 100 * c, y, cells[c], 50);
+    }
+    return v;
+  };
+  const auto right = e2e::JudgeTruth("板块列表", 33367, report(false), m_tree, m_market);
+  EXPECT_NE(right.detail.find("first 3 blocks"), std::string::npos) << right.detail;
+  EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
+  const auto off = e2e::JudgeTruth("板块列表", 33367, report(true), m_tree, m_market);
+  EXPECT_EQ(off.state, E_Truth::Differs) << off.detail;
+  EXPECT_NE(off.detail.find(std::to_string(blocks[1].first) + " 上涨家数 shown"), std::string::npos) << off.detail;
+
+  // 港股成交统计: the two trading days before today
+  const std::vector<truth::Bar> days = truth::Bars(mk, mk.Find(2002, "00001")->index, truth::Period::Day);
+  ASSERT_GE(days.size(), 3u);
+  const uint32_t shownDays[] = {days[days.size() - 3].time, days[days.size() - 2].time};
+  const auto hongKong = mk.HongKongBlocks();
+  auto statistics = [&](bool wrong) {
+    WindowTree::T_View v{33385, "CIoViewMarketData", true, true, e2e::T_Box{42, 98, 1593, 954}, {}, {}};
+    Put(v, 64, 107, "香港市场成交统计", 120), Put(v, 204, 107, "时间", 30);
+    for (int d = 0; d < 2; ++d) Put(v, 280 + 61 * d, 107, MonthDay(shownDays[d]), 40);
+    const char* rows[] = {"上涨", "下跌", "持平", "资金流入", "资金流出", "资金净值"};
+    int top = 140;
+    for (size_t b = 0; b < hongKong.size(); ++b, top += 198) {
+      Put(v, 120, top + 82, hongKong[b].name, 70);
+      for (int r = 0; r < 6; ++r) {
+        Put(v, 190, top + 33 * r, rows[r], 56);
+        for (int d = 0; d < 2; ++d) {
+          const truth::BlockMoves mv = truth::BlockMovesOf(mk, hongKong[b].members, shownDays[d]);
+          const double values[] = {double(mv.up), double(mv.down + (wrong && b == 0 && d == 1 ? 1 : 0)), double(mv.even),
+                                   mv.inflow, mv.outflow, mv.inflow - mv.outflow};
+          Put(v, 285 + 61 * d, top + 33 * r, r < 3 ? Fixed(values[r], 0) : Kmb(values[r]), 36);
+        }
+      }
+    }
+    return v;
+  };
+  const auto agrees = e2e::JudgeTruth("港股成交统计", 33385, statistics(false), m_tree, m_market);
+  EXPECT_EQ(agrees.state, E_Truth::Agrees) << agrees.detail;
+  EXPECT_NE(agrees.detail.find(std::to_string(hongKong.size()) + " blocks over 2 days"), std::string::npos)
+      << agrees.detail;
+  const auto down = e2e::JudgeTruth("港股成交统计", 33385, statistics(true), m_tree, m_market);
+  EXPECT_EQ(down.state, E_Truth::Differs) << down.detail;
+  EXPECT_NE(down.detail.find(hongKong[0].name + " 下跌 " + MonthDay(shownDays[1]) + " shown"), std::string::npos)
+      << down.detail;
+}
+
+// 财富追踪's signal rows (newest first, a day's oldest row naming its day): each its 5-minute bar's close; a
+// close drawn wrong is named, and a row of no bar is one.
+TEST_F(TourTruthTest, TheSignalRowsAreTheirBarsClosesAndAWrongCloseIsNamed) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  const peers::SimMerch* index = mk.Find(0, "000001");
+  ASSERT_NE(index, nullptr);
+  const std::vector<truth::Bar> bars = truth::Bars(mk, index->index, truth::Period::Min5, m_at);
+  // two bars of today and two of the day before
+  std::vector<truth::Bar> picked;
+  for (auto it = bars.rbegin(); it != bars.rend() && picked.size() < 2; ++it)
+    if (it->time >= mk.Today() && it->time <= m_at) picked.push_back(*it);
+  for (auto it = bars.rbegin(); it != bars.rend() && picked.size() < 4; ++it)
+    if (it->time < mk.Today() - 7200) picked.push_back(*it);
+  ASSERT_EQ(picked.size(), 4u);
+  auto view = [&](double wrong) {
+    WindowTree::T_View v{33357, "CIoViewDetail", true, true, e2e::T_Box{42, 98, 1219, 954}, {}, {}};
+    Put(v, 577, 103, index->name, 56), Put(v, 633, 103, "(" + index->code + ")", 56);
+    Put(v, 70, 129, "5分钟"), Put(v, 70, 155, "60分钟"), Put(v, 70, 181, "日线");
+    int y = 257;
+    for (size_t k = 0; k < picked.size(); ++k, y += 21) {
+      const time_t t = picked[k].time;
+      std::tm tm{};
+      gmtime_r(&t, &tm);
+      char when[32];
+      // a day's oldest row (the next row is of another day) names it
+      const bool oldest = k + 1 == picked.size() || truth::TradingDayOf(picked[k + 1].time) != truth::TradingDayOf(picked[k].time);
+      if (oldest)
+        std::snprintf(when, sizeof when, "%02d:%02d %02d/%02d", tm.tm_hour, tm.tm_min, tm.tm_mday, tm.tm_mon + 1);
+      else
+        std::snprintf(when, sizeof when, "%02d:%02d", tm.tm_hour, tm.tm_min);
+      Put(v, 44, y, when, 70), Put(v, 616, y, k % 2 ? "卖出" : "买入", 30);
+      Put(v, 1166, y, Fixed(picked[k].close + (k == 2 ? wrong : 0), 2), 50);
+    }
+    return v;
+  };
+  const auto right = e2e::JudgeTruth("财富追踪", 33357, view(0), m_tree, m_market);
+  EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
+  EXPECT_NE(right.detail.find("000001"), std::string::npos) << right.detail;
+  const auto wrong = e2e::JudgeTruth("财富追踪", 33357, view(0.5), m_tree, m_market);
+  EXPECT_EQ(wrong.state, E_Truth::Differs) << wrong.detail;
+  EXPECT_NE(wrong.detail.find(truth::TimeText(picked[2].time) + " close shown"), std::string::npos) << wrong.detail;
 }
 
 }  // namespace

@@ -85,6 +85,34 @@ void QuoteMarket::ExtrasDue(size_t i) {
 
 std::vector<SimAuction> QuoteMarket::OpeningAuction(size_t merch) const {
   std::lock_guard<std::mutex> g(lock_);
+  return OpeningAuctionLocked(merch);
+}
+
+uint32_t QuoteMarket::AuctionStart(const SimMerch& m, const SimMarket& mk) const {
+  const uint32_t open = today_ + (mk.sessions.empty() ? 34200 : mk.sessions.front().open);
+  // Hong Kong's pre-open session takes orders from half an hour before the open, the A shares'
+  // call auction from a quarter of an hour before it
+  return m.kind == SimKind::HongKong ? open - 1800 : open - 900;
+}
+
+void QuoteMarket::BookBeforeOpenLocked(size_t merch, SimQuote& q) const {
+  const SimMerch& m = merchs_.at(merch);
+  const SimMarket& mk = *FindMarket(m.market);
+  if (Opened(mk, now_)) return;
+  q.bid = q.ask = {};
+  // during the call auction: the indicative price on both sides with the volume it would match
+  const bool auctioned = (m.kind == SimKind::Stock || m.kind == SimKind::HongKong || m.kind == SimKind::Warrant) &&
+                         !underlying_.count(merch);
+  if (!auctioned || now_ < AuctionStart(m, mk)) return;
+  const std::vector<SimAuction> records = OpeningAuctionLocked(merch);
+  if (records.empty()) return;
+  const SimAuction& a = records.back();
+  const uint16_t orders = static_cast<uint16_t>(1 + Hash(0x4142, merch, a.time) % 50);
+  q.bid[0] = {a.price, a.volume, orders};
+  q.ask[0] = {a.price, a.volume, orders};
+}
+
+std::vector<SimAuction> QuoteMarket::OpeningAuctionLocked(size_t merch) const {
   std::vector<SimAuction> v;
   if (merch >= merchs_.size()) return v;
   const SimMerch& m = merchs_[merch];

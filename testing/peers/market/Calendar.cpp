@@ -97,6 +97,9 @@ void QuoteMarket::NewDayLocked(uint32_t day) {
     tradedDays_[i].push_back(bar);
     if (auto it = history_.find(i); it != history_.end() && (it->second.empty() || it->second.back().time < bar.time))
       it->second.push_back(bar);
+    if (auto it = days_.find(i);
+        it != days_.end() && (it->second.bars.empty() || it->second.bars.back().time < bar.time))
+      it->second.bars.push_back(bar);
     std::vector<SimBar>& minutes = tradedMinutes_[i];
     minutes.insert(minutes.end(), l.todayMinutes.begin(), l.todayMinutes.end());
   }

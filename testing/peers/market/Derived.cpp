@@ -8,6 +8,7 @@
 #include <ctime>
 #include <limits>
 #include <tuple>
+#include <unordered_map>
 
 #include "market/SimCommon.h"
 
@@ -225,6 +226,7 @@ void QuoteMarket::DeriveFutures() {
       underlying_[i] = under;
       // its days from now on its underlying's (FollowUnderlying)
       history_.erase(i);
+      days_.erase(i);
       pastMinuteVolume_.erase(i);
       derived.push_back(i);
     }
@@ -456,7 +458,7 @@ void QuoteMarket::CatchUpFuture(size_t i, uint32_t time) {
   if (l.todayMinutes.empty() && l.ticks.empty()) {  // the day opens at its first trade
     q.open = q.high = q.low = q.avg = 0;
     q.last = q.prevClose;
-    q.volumeTotal = q.amount = 0;
+    q.volumeTotal = q.amount = q.innerVolume = q.outerVolume = 0;
   }
   const uint32_t lot = LotOf(m, mk);
   for (const SimSession& s : mk.sessions) {
@@ -486,6 +488,8 @@ void QuoteMarket::CatchUpFuture(size_t i, uint32_t time) {
         const float volume = static_cast<float>((lots + waiting) * lot), amount = std::round(volume * price);
         waiting = 0;
         const int move = price > q.last ? 1 : price < q.last ? -1 : 0;
+        // at the bid when it falls, at the ask when it rises or stays
+        (move >= 0 ? q.outerVolume : q.innerVolume) += volume;
         q.last = price;
         b.high = std::max(b.high, price);
         b.low = std::min(b.low, price);
@@ -553,6 +557,7 @@ bool QuoteMarket::TradeFuture(size_t i) {
   q.volumeTotal += volume;
   q.amount += amount;
   q.avg = q.amount / q.volumeTotal;
+  (move >= 0 ? q.outerVolume : q.innerVolume) += volume;
   q.hold = std::max(0.f, q.hold + std::round(static_cast<float>(static_cast<int>((h >> 8) % 21) - 10) / 10.f * volume));
   q.time = now_;
   AddToMinute(i, now_, value, volume, amount);
@@ -587,22 +592,64 @@ float QuoteMarket::ForwardValue(float spot, uint32_t expiry, uint32_t time) {
   return static_cast<float>(spot * std::exp(kOptionRate * t));
 }
 
+namespace {
+
+// A valuation follows from its inputs alone (the time by its day): the values a thread has made,
+// by kind, spot, strike, expiry and day, and the tree's powers by its years to expiry. A market
+// prices every option again each step at prices it has mostly seen before.
+struct OptionInputs {
+  bool call;
+  uint32_t spot, strike, expiry, day;
+  bool operator==(const OptionInputs&) const = default;
+};
+struct OptionInputsHash {
+  size_t operator()(const OptionInputs& v) const {
+    uint64_t h = (static_cast<uint64_t>(v.spot) << 32 | v.strike) * 0x9E3779B97F4A7C15ull;
+    h ^= (static_cast<uint64_t>(v.expiry) << 32 | v.day) + (v.call ? 0x51ull : 0) + (h << 6) + (h >> 2);
+    return static_cast<size_t>(h * 0xBF58476D1CE4E5B9ull);
+  }
+};
+struct TreePowers {
+  double up[QuoteMarket::kOptionSteps + 1], down[QuoteMarket::kOptionSteps + 1];
+};
+
+uint32_t FloatBitsOf(float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+
+}  // namespace
+
 float QuoteMarket::OptionValue(bool call, float spot, float strike, uint32_t expiry, uint32_t time) {
   const double s = spot, k = strike, t = YearsToExpiry(expiry, time);
   auto payoff = [&](double price) { return std::max(0.0, call ? price - k : k - price); };
   if (DateOf(time - time % kDay) > expiry || t <= 0 || s <= 0 || k <= 0) return static_cast<float>(payoff(s));
+  thread_local std::unordered_map<OptionInputs, float, OptionInputsHash> values;
+  const OptionInputs inputs{call, FloatBitsOf(spot), FloatBitsOf(strike), expiry, time - time % kDay};
+  if (auto it = values.find(inputs); it != values.end()) return it->second;
   // a Cox-Ross-Rubinstein tree, exercised early where that pays more
   const int n = kOptionSteps;
   const double dt = t / n, u = std::exp(kOptionVolatility * std::sqrt(dt)), d = 1 / u;
   const double disc = std::exp(-kOptionRate * dt), pu = (std::exp(kOptionRate * dt) - d) / (u - d);
   // the powers once (the same operands in the same order as a node's own: the same figures)
-  double up[kOptionSteps + 1], down[kOptionSteps + 1];
-  for (int j = 0; j <= n; ++j) up[j] = std::pow(u, j), down[j] = std::pow(d, j);
+  thread_local std::unordered_map<double, TreePowers> powers;
+  auto kept = powers.find(t);
+  if (kept == powers.end()) {
+    if (powers.size() >= 4096) powers.clear();
+    TreePowers p;
+    for (int j = 0; j <= n; ++j) p.up[j] = std::pow(u, j), p.down[j] = std::pow(d, j);
+    kept = powers.emplace(t, p).first;
+  }
+  const double* up = kept->second.up;
+  const double* down = kept->second.down;
   double value[kOptionSteps + 1];
   for (int j = 0; j <= n; ++j) value[j] = payoff(s * up[n - j] * down[j]);
   for (int step = n - 1; step >= 0; --step)
     for (int j = 0; j <= step; ++j)
       value[j] = std::max(disc * (pu * value[j] + (1 - pu) * value[j + 1]), payoff(s * up[step - j] * down[j]));
+  if (values.size() >= 1000000) values.clear();  // (some 40 MB)
+  values.emplace(inputs, static_cast<float>(value[0]));
   return static_cast<float>(value[0]);
 }
 
@@ -640,6 +687,7 @@ void QuoteMarket::DeriveHongKongWarrants() {
     const float value = std::max(0.001f, OptionValue(call, spot, w.strike, w.expiry, today_ - kDay + 57600) / ratio);
     closeAt_[w.index] = value;
     history_.erase(w.index);
+    days_.erase(w.index);
     live_[w.index] = Live{};  // the day its own walk caught up is traded again from its share
     InitLive(w.index);
     underlying_[w.index] = u->index;

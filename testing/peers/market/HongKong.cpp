@@ -67,13 +67,22 @@ void QuoteMarket::LinkAHPairs() {
 
 const SimMerch* QuoteMarket::RateMerch() const { return rate_ < merchs_.size() ? &merchs_[rate_] : nullptr; }
 
+double QuoteMarket::YuanPer(const std::string& currency) const {
+  if (currency == "USD") return kYuanPerDollar;
+  if (currency != "HKD") return 1.0;
+  const SimMerch* rate = RateMerch();
+  const SimQuote q = rate ? Quote(rate->index) : SimQuote();
+  const double hkd = q.last > 0 ? q.last : q.prevClose > 0 ? q.prevClose : 1.1;
+  return 1.0 / hkd;
+}
+
 void QuoteMarket::FollowAShare(size_t h, std::vector<SimBar>& bars) const {
   const SimAHPair* p = nullptr;
   for (const SimAHPair& q : ahPairs_)
     if (q.h == h) p = &q;
   if (!p || rate_ >= merchs_.size()) return;
-  const std::vector<SimBar>& a = History(p->a);
-  const std::vector<SimBar>& rate = History(rate_);
+  const std::vector<SimBar>& a = Days(p->a).bars;
+  const std::vector<SimBar>& rate = Days(rate_).bars;
   for (size_t i = 0; i < bars.size() && i < a.size() && i < rate.size(); ++i) FollowBar(h, p->discount, bars[i], a[i], rate[i]);
 }
 

@@ -77,13 +77,22 @@ float QuoteMarket::PastMinuteVolume(size_t merch) const {
     if (members_.count(merch)) return 0.f;  // an index's volume is its members'
     if (auto it = pastMinuteVolume_.find(merch); it != pastMinuteVolume_.end()) return it->second;
   }
-  const std::vector<SimBar> days = DayBars(merch, today_ - 1, 5);
+  uint32_t first = 0;
+  {
+    // the first of the five days before today
+    std::lock_guard<std::mutex> g(lock_);
+    const std::vector<SimBar>& all = Days(merch).bars;
+    auto end =
+        std::upper_bound(all.begin(), all.end(), today_ - 1, [](uint32_t t, const SimBar& b) { return t < b.time; });
+    if (end != all.begin()) first = std::prev(end, std::min<long>(5, end - all.begin()))->time;
+  }
   double volume = 0;
   size_t minutes = 0;
-  if (!days.empty()) {
-    // from the evening before the first of the days (a night session belongs to the day after it)
-    const uint32_t from = days.front().time - 6 * 3600;
-    for (const SimBar& b : MinuteBars(merch, today_, 100000))
+  if (first) {
+    // from the evening before the first of the days (a night session belongs to the day after it);
+    // volumes only, which need no trades of the days before
+    const uint32_t from = first - 6 * 3600;
+    for (const SimBar& b : Minutes(merch, today_, 100000, false))
       if (b.time > from) volume += b.volume, ++minutes;
   }
   const float average = minutes ? static_cast<float>(volume / static_cast<double>(minutes)) : 0.f;

@@ -27,10 +27,24 @@ bool QuoteServer::AnswerCalendar(Answering& rq) {
   const uint16_t c = rq.r.command;
   switch (c) {
     case 57: {
+      // a timetable for each market of futures, named by the market's id (the futures' merch field
+      // 20): every day (kind 9) its start, its last close and its sessions, as the market trades them
+      // (a night session, and a day that starts with it, from the evening before: negative seconds)
       QuoteBody b;
-      b.U32(7).Zero(8).U8(2);
-      b.U8(1).U32(73800).U32(55800).U8(2).Zero(8).U32(75600).U32(9000).U32(32400).U32(36900);
-      b.U8(9).U32(32400).U32(55800).U8(1).Zero(8).U32(34200).U32(41400);
+      for (const SimMarket& mk : market_->Markets()) {
+        const std::vector<const SimMerch*> merchs = market_->MerchsOf(mk.id);
+        if (mk.sessions.empty() || std::none_of(merchs.begin(), merchs.end(), [](const SimMerch* m) {
+              return m->kind == SimKind::Future;
+            }))
+          continue;
+        b.U32(TradeTimeIdOf(mk.id)).Zero(8).U8(1);
+        const uint32_t close = mk.sessions.back().close;
+        auto evening = [](uint32_t second) { return static_cast<uint32_t>(static_cast<int32_t>(second) - 86400); };
+        b.U8(9).U32(mk.dayStart > close ? evening(mk.dayStart) : mk.dayStart).U32(close);
+        b.U8(static_cast<uint8_t>(mk.sessions.size())).Zero(8);
+        for (const SimSession& session : mk.sessions)
+          b.U32(session.close < session.open ? evening(session.open) : session.open).U32(session.close);
+      }
       rq.Reply(57, b.Str());
       return true;
     }

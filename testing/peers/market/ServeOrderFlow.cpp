@@ -134,20 +134,27 @@ std::array<float, 7> QuoteServer::IndexFinanceOf(uint16_t market) const {
   std::array<float, 7> v{};
   const SimMerch* general = market == 0 ? mk.Find(0, "000001") : market == 1000 ? mk.Find(1000, "399001") : nullptr;
   if (!general) return v;
-  double shares = 0, floating = 0, value = 0, floatValue = 0, earnings = 0, assets = 0;
+  // the shares and values of the A and B shares (a B share's value in yuan at the market's rate);
+  // the averages are the A shares' (a B share's figures are in its own currency)
+  double shares = 0, floating = 0, value = 0, floatValue = 0, aValue = 0, earnings = 0, assets = 0;
+  const double dollar = mk.YuanPer("USD"), hkd = mk.YuanPer("HKD");
   for (size_t m : mk.Members(general->index)) {
+    const SimMerch& s = mk.Merchs()[m];
     const SimFinance f = mk.Finance(m);
     const SimQuote q = mk.Quote(m);
-    const double price = q.last > 0 ? q.last : q.prevClose;
-    const auto eps = f.slots.find(15);
+    const double yuan = s.currency == "USD" ? dollar : s.currency == "HKD" ? hkd : 1.0;
+    const double price = (q.last > 0 ? q.last : q.prevClose) * yuan;
     shares += f.totalShares, floating += f.circulatingShares;
     value += f.totalShares * price, floatValue += f.circulatingShares * price;
+    if (!s.currency.empty()) continue;
+    const auto eps = f.slots.find(15);
+    aValue += f.totalShares * price;
     earnings += (eps != f.slots.end() ? eps->second : 0.f) * f.totalShares;
     assets += f.netAssetsPerShare * f.totalShares;
   }
   v = {static_cast<float>(shares), static_cast<float>(floating), static_cast<float>(value),
-       static_cast<float>(floatValue), earnings > 0 ? static_cast<float>(value / earnings) : 0.f,
-       assets > 0 ? static_cast<float>(value / assets) : 0.f,
+       static_cast<float>(floatValue), earnings > 0 ? static_cast<float>(aValue / earnings) : 0.f,
+       assets > 0 ? static_cast<float>(aValue / assets) : 0.f,
        assets > 0 ? static_cast<float>(earnings / assets * 100) : 0.f};
   return v;
 }

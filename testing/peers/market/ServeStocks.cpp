@@ -112,6 +112,9 @@ std::string QuoteServer::PriceRecord(size_t merch, bool full, bool extras) const
   // a share's volume ratio, inner and outer volume, P/E and turnover move with its trades
   if (m.kind == SimKind::Stock)
     for (int b : {15, 16, 17, 23, 24, 113}) set(b);
+  // a future's volumes at the ask and the bid as its trades give them
+  if (m.kind == SimKind::Future)
+    for (int b : {16, 17}) set(b);
   if (hk) {
     for (int b : {16, 17, 23, 24, 29}) set(b);
     if (full)

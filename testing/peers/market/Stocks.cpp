@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <map>
@@ -181,8 +182,43 @@ float QuoteMarket::DayVolume(size_t merch, uint32_t draw) const {
   return DayVolumeOf(seconds, LotOf(m, mk), draw);
 }
 
+namespace {
+
+// Where a merch's walk stood before a day: its draws, close and weekdays walked so far. A walk
+// follows from its inputs alone (the seed, the merch's place, price, kind, lot, its market's tick
+// and sessions), so the places it passes are kept for the process under them: a walk to a later
+// day starts at the last kept place before it instead of in 2015, and every market a program
+// starts on the same seed (one a case) walks its merchs' years once.
+struct WalkPlace {
+  uint32_t day = 0;
+  uint64_t draws = 0;
+  double close = 0;
+  uint32_t weekdays = 0;
+};
+// a place is kept every this many weekdays
+constexpr uint32_t kWalkPlaceEvery = 64;
+using WalkKey = std::tuple<uint64_t, size_t, uint32_t, uint32_t, int, uint32_t, uint32_t, bool>;
+
+struct WalkPlaces {
+  std::mutex lock;
+  std::map<WalkKey, std::vector<WalkPlace>> places;  // a walk's places, the n-th after n·kWalkPlaceEvery weekdays
+};
+
+WalkPlaces& KeptWalkPlaces() {
+  static WalkPlaces& kept = *new WalkPlaces;  // (never destroyed: a server thread may still ask while the program ends)
+  return kept;
+}
+
+uint32_t FloatBits(float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+
+}  // namespace
+
 template <class OnBar>
-void QuoteMarket::WalkDays(size_t merch, uint32_t end, OnBar&& onBar) const {
+void QuoteMarket::WalkDays(size_t merch, uint32_t end, OnBar&& onBar, uint32_t from) const {
   const SimMerch& m = merchs_[merch];
   const float tick = FindMarket(m.market)->tick;
   // the day volume of a draw, the sessions counted once
@@ -193,10 +229,30 @@ void QuoteMarket::WalkDays(size_t merch, uint32_t end, OnBar&& onBar) const {
   auto volumeOf = [&](uint32_t draw) {
     return m.kind == SimKind::Index ? static_cast<float>(100000 + draw) : DayVolumeOf(seconds, lot, draw);
   };
-  Rng rng{Hash(0x4B4C, merch)};
-  double close = m.basePrice;
-  for (uint32_t d = kHistoryStart; d < end; d += kDay) {
+  // every input of the walk
+  const WalkKey key{seed_,   merch, FloatBits(m.basePrice), FloatBits(tick), static_cast<int>(m.kind),
+                    seconds, lot,   merch == rate_};
+  WalkPlace at{kHistoryStart, Hash(0x4B4C, merch), m.basePrice, 0};
+  size_t kept = 0;
+  WalkPlaces& places = KeptWalkPlaces();
+  {
+    std::lock_guard<std::mutex> g(places.lock);
+    if (auto it = places.places.find(key); it != places.places.end()) {
+      const std::vector<WalkPlace>& v = it->second;
+      kept = v.size();
+      auto after = std::upper_bound(v.begin(), v.end(), from, [](uint32_t d, const WalkPlace& p) { return d < p.day; });
+      if (after != v.begin()) at = *std::prev(after);
+    }
+  }
+  std::vector<WalkPlace> passed;
+  Rng rng{at.draws};
+  double close = at.close;
+  uint32_t weekdays = at.weekdays;
+  for (uint32_t d = at.day; d < end; d += kDay) {
     if (!IsWeekday(d)) continue;
+    if (weekdays && weekdays % kWalkPlaceEvery == 0 && weekdays / kWalkPlaceEvery > kept)
+      passed.push_back({d, rng.s, close, weekdays});
+    ++weekdays;
     SimBar b;
     b.time = d;
     const double open = close * (1.0 + (rng.Unit() - 0.5) * (merch == rate_ ? 0.0005 : 0.01));
@@ -222,32 +278,39 @@ void QuoteMarket::WalkDays(size_t merch, uint32_t end, OnBar&& onBar) const {
     b.hold = m.kind == SimKind::Future || m.kind == SimKind::Option ? static_cast<float>(20000 + rng.Below(5000)) : 0.f;
     b.count1 = static_cast<uint16_t>(rng.Below(5000));
     b.count2 = 0;
-    onBar(b);
+    onBar(b, weekdays);
     close = b.close;
   }
+  if (passed.empty()) return;
+  std::lock_guard<std::mutex> g(places.lock);
+  if (places.places.size() >= 100000) places.places.clear();  // (a few layouts and seeds hold a few thousand)
+  std::vector<WalkPlace>& v = places.places[key];
+  for (const WalkPlace& p : passed)  // (another thread may have kept some meanwhile)
+    if (p.weekdays / kWalkPlaceEvery == v.size() + 1) v.push_back(p);
 }
 
 void QuoteMarket::WalkDaysTo(size_t merch, const std::function<void(const SimBar&)>& onBar) const {
-  WalkDays(merch, walkEnd_, onBar);
+  WalkDays(merch, walkEnd_, [&](const SimBar& b, uint32_t) { onBar(b); });
 }
 
-const std::vector<SimBar>& QuoteMarket::History(size_t merch) const {
+const QuoteMarket::WalkedDays& QuoteMarket::Days(size_t merch) const {
   // built on the first question about a merch's days, never for every merch up front
-  auto it = history_.find(merch);
-  if (it != history_.end()) return it->second;
+  auto it = days_.find(merch);
+  if (it != days_.end()) return it->second;
   std::vector<SimBar> bars;
   if (!listedOn_.count(merch)) {  // a month listed since the start has no day before it
     bars.reserve((today_ - kHistoryStart) / kDay * 5 / 7 + 1);
-    WalkDays(merch, walkEnd_, [&](const SimBar& b) { bars.push_back(b); });
+    WalkDays(merch, walkEnd_, [&](const SimBar& b, uint32_t) { bars.push_back(b); });
   }
   FollowAShare(merch, bars);
   FollowUnderlying(merch, bars);
   ScaleToClose(merch, bars);
   if (auto it = members_.find(merch); it != members_.end()) {
-    // an index trades what its members trade: each day their volumes in hundreds and their amounts
+    // an index trades what its members trade: each day their volumes in hundreds (and their amounts,
+    // which History takes from its members' History)
     std::vector<double> volume(bars.size()), amount(bars.size());
     for (size_t member : it->second) {
-      const std::vector<SimBar>& days = History(member);
+      const std::vector<SimBar>& days = Days(member).bars;
       size_t k = 0;
       for (const SimBar& d : days) {
         while (k < bars.size() && bars[k].time < d.time) ++k;
@@ -262,20 +325,46 @@ const std::vector<SimBar>& QuoteMarket::History(size_t merch) const {
       bars[k].amount = static_cast<float>(amount[k]);
     }
   }
-  // the days whose minutes are kept are worth what their trades came to (older days about
-  // their volume at their average)
-  if (!members_.count(merch))
-    for (size_t k = bars.size() > 10 ? bars.size() - 10 : 0; k < bars.size(); ++k) bars[k].amount = TradedAmount(merch, bars[k]);
+  const size_t walked = bars.size();
   // and the days traded since the start as they were traded
   if (auto it = tradedDays_.find(merch); it != tradedDays_.end())
     for (const SimBar& b : it->second)
       if (bars.empty() || bars.back().time < b.time) bars.push_back(b);
+  return days_.emplace(merch, WalkedDays{std::move(bars), walked}).first->second;
+}
+
+const std::vector<SimBar>& QuoteMarket::History(size_t merch) const {
+  auto it = history_.find(merch);
+  if (it != history_.end()) return it->second;
+  const WalkedDays& days = Days(merch);
+  std::vector<SimBar> bars = days.bars;
+  if (auto it = members_.find(merch); it != members_.end()) {
+    // an index's amounts are its members' as they traded
+    std::vector<double> amount(days.walked);
+    for (size_t member : it->second) {
+      const std::vector<SimBar>& memberDays = History(member);
+      size_t k = 0;
+      for (const SimBar& d : memberDays) {
+        while (k < days.walked && bars[k].time < d.time) ++k;
+        if (k == days.walked) break;
+        if (bars[k].time != d.time) continue;
+        amount[k] += d.amount;
+      }
+    }
+    for (size_t k = 0; k < days.walked; ++k) bars[k].amount = static_cast<float>(amount[k]);
+  } else {
+    // the days whose minutes are kept are worth what their trades came to (older days about
+    // their volume at their average)
+    for (size_t k = days.walked > 10 ? days.walked - 10 : 0; k < days.walked; ++k)
+      bars[k].amount = TradedAmount(merch, bars[k]);
+  }
   return history_.emplace(merch, std::move(bars)).first->second;
 }
 
 SimBar QuoteMarket::WalkBar(size_t merch, uint32_t day) const {
   SimBar bar;
-  WalkDays(merch, day + 1, [&](const SimBar& b) { bar = b; });
+  WalkDays(
+      merch, day + 1, [&](const SimBar& b, uint32_t) { bar = b; }, day);
   for (const SimAHPair& p : ahPairs_)
     if (p.h == merch && rate_ < merchs_.size()) FollowBar(merch, p.discount, bar, WalkBar(p.a, day), WalkBar(rate_, day));
   return bar;
@@ -283,14 +372,14 @@ SimBar QuoteMarket::WalkBar(size_t merch, uint32_t day) const {
 
 SimBar QuoteMarket::LastDay(size_t merch) const {
   if (listedOn_.count(merch)) return SimBar();  // listed since the start: no day before it
-  // the walk's draws in its order, the close and open interest only (the start of every server needs them)
+  // the walk's last days, the close and open interest only (the start of every server needs them)
   for (const SimAHPair& p : ahPairs_)
     if (p.h == merch) {
-      const std::vector<SimBar>& days = History(merch);
+      const std::vector<SimBar>& days = Days(merch).bars;
       return days.empty() ? SimBar() : days.back();
     }
   if (FollowsDays(merch)) {
-    const std::vector<SimBar>& days = History(merch);
+    const std::vector<SimBar>& days = Days(merch).bars;
     if (days.empty()) return SimBar();
     SimBar last = days.back();
     const size_t n = std::min<size_t>(days.size(), 5);
@@ -298,37 +387,21 @@ SimBar QuoteMarket::LastDay(size_t merch) const {
     for (size_t k = days.size() - n; k < days.size(); ++k) last.volume += days[k].volume / static_cast<float>(n);
     return last;
   }
-  const SimMerch& m = merchs_[merch];
-  const float tick = FindMarket(m.market)->tick;
-  // the day volume of a draw, the sessions counted once
-  const SimMarket& vmk = *FindMarket(m.market);
-  uint32_t seconds = 0;
-  for (const SimSession& s : vmk.sessions) seconds += s.close > s.open ? s.close - s.open : s.close + kDay - s.open;
-  const uint32_t lot = LotOf(m, vmk);
-  auto volumeOf = [&](uint32_t draw) {
-    return m.kind == SimKind::Index ? static_cast<float>(100000 + draw) : DayVolumeOf(seconds, lot, draw);
-  };
-  Rng rng{Hash(0x4B4C, merch)};
-  double close = m.basePrice;
+  const float tick = FindMarket(merchs_[merch].market)->tick;
   SimBar last;
   float volumes[5] = {};
   int days = 0;
-  for (uint32_t d = kHistoryStart; d < walkEnd_; d += kDay) {
-    if (!IsWeekday(d)) continue;
-    rng.Next();  // open
-    double next = close * (1.0 + (rng.Unit() - 0.5) * DayMove(merch));
-    if (next < m.basePrice * 0.2) next = m.basePrice * 0.2;
-    if (next > m.basePrice * 5.0) next = m.basePrice * 5.0;
-    last.time = d;
-    last.close = RoundTo(next, tick);
-    rng.Next();  // high
-    rng.Next();  // low
-    const float volume = volumeOf(rng.Below(1000000));
-    volumes[days++ % 5] = volume;
-    last.hold = m.kind == SimKind::Future || m.kind == SimKind::Option ? static_cast<float>(20000 + rng.Below(5000)) : 0.f;
-    rng.Next();  // trade count
-    close = last.close;
-  }
+  // (seven days before the end hold five weekdays)
+  WalkDays(
+      merch, walkEnd_,
+      [&](const SimBar& b, uint32_t weekdays) {
+        last.time = b.time;
+        last.close = b.close;
+        last.hold = b.hold;
+        days = static_cast<int>(weekdays);
+        volumes[(weekdays - 1) % 5] = b.volume;
+      },
+      walkEnd_ >= kHistoryStart + 7 * kDay ? walkEnd_ - 7 * kDay : kHistoryStart);
   if (auto it = closeAt_.find(merch); it != closeAt_.end() && last.time) last.close = RoundTo(it->second, tick);
   // then the days traded since the start
   if (auto it = tradedDays_.find(merch); it != tradedDays_.end())
@@ -527,65 +600,108 @@ std::vector<SimBar> QuoteMarket::DayMinutes(size_t merch, const SimBar& day, boo
   return bars;
 }
 
+namespace {
+
+// A past day's minutes and trades follow from the seed, the merch's place, kind and lot, its
+// market's tick and sessions and the day bar alone (a traded merch's not its amount, which its
+// trades make): kept for the process, as every market a test program starts (one a case) makes
+// the last ten days of the merchs it is asked about again.
+struct MadeDay {
+  uint16_t market;
+  SimKind kind;
+  uint32_t lot;
+  float tick;
+  std::vector<SimSession> sessions;
+  SimBar day;
+  std::vector<SimBar> minutes;
+};
+struct MadeDays {
+  std::mutex lock;
+  std::map<std::tuple<uint64_t, size_t, uint32_t>, MadeDay> days;
+  // the amount of each day's trades alone, for many more days
+  std::map<std::tuple<uint64_t, size_t, uint32_t>, MadeDay> amounts;
+};
+
+MadeDays& KeptMadeDays() {
+  static MadeDays& kept = *new MadeDays;  // (never destroyed: a server thread may still ask while the program ends)
+  return kept;
+}
+
+}  // namespace
+
 std::vector<SimBar> QuoteMarket::PastDayMinutes(size_t merch, const SimBar& day) const {
-  const std::pair<size_t, uint32_t> key{merch, day.time};
+  const SimMerch& m = merchs_[merch];
+  const SimMarket& mk = *FindMarket(m.market);
+  SimBar bar = day;
+  if (m.kind != SimKind::Index) bar.amount = 0;  // (its minutes' amounts are its trades')
+  const auto same = [&](const MadeDay& x) {
+    return x.market == m.market && x.kind == m.kind && x.lot == LotOf(m, mk) && x.tick == mk.tick && x.day == bar &&
+           x.sessions.size() == mk.sessions.size() &&
+           std::equal(x.sessions.begin(), x.sessions.end(), mk.sessions.begin(),
+                      [](const SimSession& a, const SimSession& b) { return a.open == b.open && a.close == b.close; });
+  };
+  const auto key = std::make_tuple(seed_, merch, day.time);
+  MadeDays& made = KeptMadeDays();
   {
-    std::lock_guard<std::mutex> g(pastMinutesLock_);
-    if (auto it = pastMinutes_.find(key); it != pastMinutes_.end() && it->second.first == day) return it->second.second;
+    std::lock_guard<std::mutex> g(made.lock);
+    if (auto it = made.days.find(key); it != made.days.end() && same(it->second)) return it->second.minutes;
   }
   std::vector<SimBar> minutes = DayMinutes(merch, day);
-  std::lock_guard<std::mutex> g(pastMinutesLock_);
+  std::lock_guard<std::mutex> g(made.lock);
   // some ten days of a few hundred merchs (about 10 kB each); past that the store starts again
-  if (pastMinutes_.size() >= 4096) pastMinutes_.clear();
-  pastMinutes_[key] = {day, minutes};
+  if (made.days.size() >= 4096) made.days.clear();
+  made.days[key] = MadeDay{m.market, m.kind, LotOf(m, mk), mk.tick, mk.sessions, bar, minutes};
   return minutes;
 }
 
 float QuoteMarket::TradedAmount(size_t merch, const SimBar& day) const {
   const SimMerch& m = merchs_[merch];
   if (m.kind == SimKind::Index) return day.amount;
-  // A day's trades follow from the seed, the merch's place, kind and lot, its market's tick and
-  // sessions and the day bar alone: kept for the process, as every market a test program starts
-  // (one a case) makes the last ten days of its merchs again.
-  struct Made {
-    uint16_t market;
-    SimKind kind;
-    uint32_t lot;
-    float tick;
-    std::vector<SimSession> sessions;
-    SimBar day;
-    float amount;
-  };
-  // (never destroyed: a server thread may still ask while the program ends)
-  static std::mutex& madeLock = *new std::mutex;
-  static std::map<std::tuple<uint64_t, size_t, uint32_t>, Made>& made =
-      *new std::map<std::tuple<uint64_t, size_t, uint32_t>, Made>;
   const SimMarket& mk = *FindMarket(m.market);
-  const auto same = [&](const Made& x) {
-    return x.market == m.market && x.kind == m.kind && x.lot == LotOf(m, mk) && x.tick == mk.tick &&
-           x.day == day && x.sessions.size() == mk.sessions.size() &&
+  SimBar bar = day;
+  bar.amount = 0;
+  const auto same = [&](const MadeDay& x) {
+    return x.market == m.market && x.kind == m.kind && x.lot == LotOf(m, mk) && x.tick == mk.tick && x.day == bar &&
+           x.sessions.size() == mk.sessions.size() &&
            std::equal(x.sessions.begin(), x.sessions.end(), mk.sessions.begin(),
                       [](const SimSession& a, const SimSession& b) { return a.open == b.open && a.close == b.close; });
   };
   const auto key = std::make_tuple(seed_, merch, day.time);
+  MadeDays& made = KeptMadeDays();
   {
-    std::lock_guard<std::mutex> g(madeLock);
-    if (auto it = made.find(key); it != made.end() && same(it->second)) return it->second.amount;
+    std::lock_guard<std::mutex> g(made.lock);
+    if (auto it = made.amounts.find(key); it != made.amounts.end() && same(it->second)) return it->second.day.amount;
   }
   double amount = 0;
-  for (const SimBar& b : DayMinutes(merch, day)) amount += b.amount;
-  std::lock_guard<std::mutex> g(madeLock);
-  if (made.size() >= 1000000) made.clear();  // (some 100 MB; a program of a few layouts holds a few ten thousand)
-  made[key] = Made{m.market, m.kind, LotOf(m, mk), mk.tick, mk.sessions, day, static_cast<float>(amount)};
+  for (const SimBar& b : PastDayMinutes(merch, day)) amount += b.amount;
+  std::lock_guard<std::mutex> g(made.lock);
+  if (made.amounts.size() >= 1000000)
+    made.amounts.clear();  // (some 100 MB; a program of a few layouts holds a few ten thousand)
+  bar.amount = static_cast<float>(amount);
+  made.amounts[key] = MadeDay{m.market, m.kind, LotOf(m, mk), mk.tick, mk.sessions, bar, {}};
   return static_cast<float>(amount);
 }
 
 std::vector<SimBar> QuoteMarket::MinuteBars(size_t merch, uint32_t time, uint32_t count) const {
-  std::vector<SimBar> days = DayBars(merch, today_ - 1, 10);
+  return Minutes(merch, time, count, true);
+}
+
+std::vector<SimBar> QuoteMarket::Minutes(size_t merch, uint32_t time, uint32_t count, bool amounts) const {
+  std::vector<SimBar> days;
+  if (amounts) {
+    days = DayBars(merch, today_ - 1, 10);
+  } else {
+    // (the days' volumes are History's, and so are their minutes')
+    std::lock_guard<std::mutex> g(lock_);
+    const std::vector<SimBar>& all = Days(merch).bars;
+    auto end =
+        std::upper_bound(all.begin(), all.end(), today_ - 1, [](uint32_t t, const SimBar& b) { return t < b.time; });
+    days.assign(end - std::min<long>(10, end - all.begin()), end);
+  }
   std::vector<SimBar> bars;
   for (const SimBar& day : days) {
     if (day.time >= walkEnd_) continue;  // a day traded since the start keeps its own minutes
-    const std::vector<SimBar> minutes = PastDayMinutes(merch, day);
+    const std::vector<SimBar> minutes = amounts ? PastDayMinutes(merch, day) : DayMinutes(merch, day, false);
     bars.insert(bars.end(), minutes.begin(), minutes.end());
   }
   {
@@ -738,13 +854,20 @@ std::vector<size_t> QuoteMarket::Step() {
   // (a warrant its share, which traded among the moved)
   std::vector<size_t> derived;
   // (a future trades every step of its sessions)
-  for (const auto& [option, under] : underlying_)
-    if (merchs_[option].kind == SimKind::Future
-            ? TradeFuture(option)
-            : (std::binary_search(indices.begin(), indices.end(), under) ||
-               std::binary_search(moved.begin(), moved.end(), under)) &&
-                  PriceOption(option, merchs_[option].kind == SimKind::Warrant || Hash(0x4F53, option, now_) % 4 == 0))
+  for (const auto& [option, under] : underlying_) {
+    if (merchs_[option].kind == SimKind::Future) {
+      if (TradeFuture(option)) derived.push_back(option);
+      continue;
+    }
+    if (!std::binary_search(indices.begin(), indices.end(), under) && !std::binary_search(moved.begin(), moved.end(), under))
+      continue;
+    const SimQuote was = live_[option].quote;
+    if (PriceOption(option, merchs_[option].kind == SimKind::Warrant || Hash(0x4F53, option, now_) % 4 == 0))
       derived.push_back(option);
+    else if (const SimQuote& q = live_[option].quote; q.last != was.last || q.bid[0].price != was.bid[0].price ||
+                                                      q.bid[0].volume != was.bid[0].volume || q.ask[0].volume != was.ask[0].volume)
+      live_[option].extrasChanged = true;  // re-priced without a trade: its quote goes out, no tick
+  }
   moved.insert(moved.end(), indices.begin(), indices.end());
   moved.insert(moved.end(), derived.begin(), derived.end());
   std::sort(moved.begin(), moved.end());
@@ -938,6 +1061,7 @@ void QuoteMarket::TradeStep(size_t i, uint32_t step) {
     (move >= 0 ? q.outerVolume : q.innerVolume) += trade.volume;
     q.fundFlow += (move >= 0 ? 1.f : -1.f) * trade.amount;
   }
+  if (m.kind == SimKind::Future) (move >= 0 ? q.outerVolume : q.innerVolume) += trade.volume;
   if (m.kind == SimKind::Stock) {
     (move >= 0 ? q.outerVolume : q.innerVolume) += trade.volume;
     if (move >= 0) q.outerAmount += trade.amount;
@@ -1000,6 +1124,7 @@ SimQuote QuoteMarket::Quote(size_t merch) const {
   std::lock_guard<std::mutex> g(lock_);
   SimQuote q = live_.at(merch).quote;
   MinuteFigures(merch, past, q);
+  BookBeforeOpenLocked(merch, q);
   return q;
 }
 
@@ -1010,6 +1135,7 @@ void QuoteMarket::SetQuote(size_t merch, const SimQuote& quote) {
 
 void QuoteMarket::SetDayBars(size_t merch, std::vector<SimBar> bars) {
   std::lock_guard<std::mutex> g(lock_);
+  days_[merch] = WalkedDays{bars, bars.size()};
   history_[merch] = std::move(bars);
 }
 

@@ -144,4 +144,68 @@ TEST(ClosingAuction, EveryMerchOfItHasOneAnnounced) {
   EXPECT_GT(checked, 10);
 }
 
+// No order stands before the call auction: the book is empty until it begins (09:15 for an A
+// share, Hong Kong's pre-open session at 09:00; a contract and an index until their session opens),
+// during it both sides stand at the auction's indicative price with the volume it matches, and after
+// the open the live book is back, ten levels a side about the price. The same the next day, the
+// market having crossed to it.
+TEST(OpeningAuction, TheBookIsEmptyBeforeTheAuctionAndTheAuctionsDuringIt) {
+  enum Book { kNone, kAuction, kLive };
+  struct Case {
+    uint32_t day, hour, minute;
+    Book aShare, hongKong, contract;
+  };
+  const uint32_t next = QuoteMarket::kToday + 86400;  // a Tuesday
+  const Case cases[] = {
+      {QuoteMarket::kToday, 8, 50, kNone, kNone, kNone},   {QuoteMarket::kToday, 9, 0, kNone, kAuction, kNone},
+      {QuoteMarket::kToday, 9, 10, kNone, kAuction, kNone}, {QuoteMarket::kToday, 9, 20, kAuction, kAuction, kNone},
+      {QuoteMarket::kToday, 9, 32, kLive, kLive, kLive},    {next, 9, 10, kNone, kAuction, kNone},
+      {next, 9, 20, kAuction, kAuction, kNone},             {next, 9, 32, kLive, kLive, kLive},
+  };
+  for (const Case& c : cases) {
+    const uint32_t time = c.day + c.hour * 3600 + c.minute * 60;
+    SCOPED_TRACE(testing::Message() << (c.day == next ? "next day " : "") << c.hour << ":" << c.minute);
+    QuoteServer server(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange,
+                       c.day == next ? At(15, 30) : QuoteMarket::Moment{c.day, time - c.day});
+    QuoteMarket& market = server.Market();
+    market.AddOptionMarkets();
+    if (c.day == next) market.RunTo(time);
+    ASSERT_EQ(market.Today(), c.day);
+    auto check = [&](const peers::SimMerch& m, Book book) {
+      SCOPED_TRACE(m.code);
+      const peers::SimQuote q = market.Quote(m.index);
+      if (book == kNone) {
+        for (int k = 0; k < 10; ++k) {
+          EXPECT_EQ(q.bid[k].price, 0.f) << k;
+          EXPECT_EQ(q.bid[k].volume, 0.f) << k;
+          EXPECT_EQ(q.ask[k].price, 0.f) << k;
+          EXPECT_EQ(q.ask[k].volume, 0.f) << k;
+        }
+      } else if (book == kAuction) {
+        const std::vector<peers::SimAuction> records = market.OpeningAuction(m.index);
+        ASSERT_FALSE(records.empty());
+        EXPECT_EQ(q.bid[0].price, records.back().price);
+        EXPECT_EQ(q.ask[0].price, records.back().price);
+        EXPECT_EQ(q.bid[0].volume, records.back().volume);
+        EXPECT_EQ(q.ask[0].volume, records.back().volume);
+        EXPECT_GT(q.bid[0].volume, 0.f);
+        EXPECT_EQ(q.bid[1].price, 0.f);
+        EXPECT_EQ(q.ask[1].price, 0.f);
+      } else {
+        EXPECT_GT(q.bid[0].price, 0.f);
+        EXPECT_GT(q.ask[0].price, q.bid[0].price);
+        EXPECT_GT(q.ask[9].price, q.ask[8].price);
+        EXPECT_GT(q.bid[0].volume, 0.f);
+      }
+    };
+    const std::vector<const peers::SimMerch*> a = market.MerchsOf(1), hk = market.MerchsOf(2002);
+    const std::vector<const peers::SimMerch*> futures = market.MerchsOf(2009), indices = market.MerchsOf(0);
+    for (size_t k = 0; k < 5; ++k) check(*a[k * 7], c.aShare);
+    for (size_t k = 0; k < 5; ++k) check(*hk[k * 5], c.hongKong);
+    for (const peers::SimMerch* f : futures)
+      if (market.Listed(*f)) check(*f, c.contract);
+    check(*indices[0], kNone);
+  }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // at the index's forward.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <map>
@@ -320,3 +321,33 @@ TEST(DerivedMarket, EastbayWarrantsArePricedFromTheirShareOnTheMarketsDay) {
 }
 
 }  // namespace
+
+// Each step re-prices every option about its index, traded or not: each one whose quote moved goes
+// out, a trade among the step's moved merchs and a price alone among the changed extras.
+TEST(DerivedMarket, AnOptionRepricedWithoutATradeGoesOut) {
+  QuoteMarket m(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {1798675200u /* 2026-12-31 */, 36000});
+  m.AddOptionMarkets();
+  m.TakeChangedExtras();
+  const std::vector<const SimMerch*> options = m.MerchsOf(2008);
+  ASSERT_FALSE(options.empty());
+  std::map<size_t, SimQuote> was;
+  for (const SimMerch* o : options) was[o->index] = m.Quote(o->index);
+  size_t untraded = 0;
+  for (int k = 0; k < 20; ++k) {
+    const std::vector<size_t> moved = m.Step();
+    const std::vector<size_t> extras = m.TakeChangedExtras();
+    for (const SimMerch* o : options) {
+      const SimQuote q = m.Quote(o->index);
+      const bool traded = std::binary_search(moved.begin(), moved.end(), o->index);
+      const bool changed = q.last != was[o->index].last || q.bid[0].price != was[o->index].bid[0].price ||
+                           q.bid[0].volume != was[o->index].bid[0].volume;
+      if (changed && !traded) {
+        ++untraded;
+        EXPECT_NE(std::find(extras.begin(), extras.end(), o->index), extras.end())
+            << o->code << " re-priced at " << m.Now() % 86400 << " and not pushed";
+      }
+      was[o->index] = q;
+    }
+  }
+  EXPECT_GT(untraded, options.size());  // most steps re-price without a trade
+}

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "QuoteMarket.h"
@@ -365,22 +366,41 @@ TEST(OrderFlow, TheMinutesIndicatorsAreTheirTradesAndBooksAndTheIndexFinanceItsM
     EXPECT_FLOAT_EQ(F32(buySell, 20 + 12 * k), bs[k].buy);
   }
 
-  // an index market's finance (2001): its general index's members
-  const std::string finance = client.Ask(2001, U16(0));
-  ASSERT_EQ(finance.size(), 32u);
-  double shares = 0, floatValue = 0, earnings = 0;
-  for (size_t member : m.Members(m.Find(0, "000001")->index)) {
-    const peers::SimFinance f = m.Finance(member);
-    shares += f.totalShares;
-    floatValue += f.circulatingShares * m.Quote(member).last;
-    earnings += f.slots.at(15) * f.totalShares;
+  // an index market's finance (2001): its general index's members, the A and B shares' values in
+  // yuan (东湾's B shares trade in dollars, 南岸's in Hong Kong dollars at CNYHKD), the averages the
+  // A shares' alone
+  const double hkd = m.Quote(m.Find(2006, "CNYHKD")->index).last;
+  ASSERT_GT(hkd, 1.0);
+  for (const auto& [market, general, rate] :
+       {std::tuple<uint16_t, const char*, double>{0, "000001", QuoteMarket::kYuanPerDollar}, {1000, "399001", 1 / hkd}}) {
+    SCOPED_TRACE(general);
+    const std::string finance = client.Ask(2001, U16(market));
+    ASSERT_EQ(finance.size(), 32u);
+    double shares = 0, value = 0, floatValue = 0, aValue = 0, earnings = 0;
+    size_t bShares = 0;
+    for (size_t member : m.Members(m.Find(market, general)->index)) {
+      const peers::SimFinance f = m.Finance(member);
+      const bool b = m.Merchs()[member].market % 1000 == 2;
+      const double yuan = m.Quote(member).last * (b ? rate : 1.0);
+      shares += f.totalShares;
+      value += f.totalShares * yuan;
+      floatValue += f.circulatingShares * yuan;
+      if (b) {
+        ++bShares;
+        continue;
+      }
+      aValue += f.totalShares * yuan;
+      earnings += f.slots.at(15) * f.totalShares;
+    }
+    ASSERT_GT(shares, 0);
+    ASSERT_GT(bShares, 0u);
+    EXPECT_NEAR(F32(finance, 4), shares, shares * 1e-6);
+    EXPECT_NEAR(F32(finance, 12), value, value * 1e-5);
+    EXPECT_NEAR(F32(finance, 16), floatValue, floatValue * 1e-5);
+    EXPECT_NEAR(F32(finance, 20), aValue / earnings, 1e-3) << "the average P/E: the A shares' value over their earnings";
+    EXPECT_GT(F32(finance, 20), 5.f);
+    EXPECT_LT(F32(finance, 20), 30.f);
   }
-  ASSERT_GT(shares, 0);
-  EXPECT_NEAR(F32(finance, 4), shares, shares * 1e-6);
-  EXPECT_NEAR(F32(finance, 16), floatValue, floatValue * 1e-6);
-  EXPECT_NEAR(F32(finance, 20), F32(finance, 12) / earnings, 1e-3) << "the average P/E: value over earnings";
-  EXPECT_GT(F32(finance, 20), 5.f);
-  EXPECT_LT(F32(finance, 20), 30.f);
 }
 
 }  // namespace

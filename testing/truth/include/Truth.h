@@ -271,6 +271,39 @@ struct ShortTermEvent {
   double change = 0;  // kind 2: the move, %
 };
 std::vector<ShortTermEvent> ShortTermEventsOf(const QuoteMarket& market, size_t merch, uint32_t at = 0);
+// ---- the panels' figures of the day bars (today's as it stands) ----
+// 主力成本: the closes of the last n bars weighted by their volumes (NaN without volume).
+double CostLevel(const std::vector<Bar>& days, size_t n);
+// 持仓仓位: the close's place in the range of the last n bars' highs and lows, % (NaN for an empty range),
+// averaged over the last m bars (MA's rule: NaN with fewer valid places).
+double RangePlace(const std::vector<Bar>& days, int n = 20, int m = 3);
+// 相关数值: the pivots of a bar: CDP = (H + L + C) / 3, AH = CDP + (H - L), NH = 2 CDP - L, NL = 2 CDP - H,
+// AL = CDP - (H - L).
+struct Pivots {
+  double cdp = 0, ah = 0, nh = 0, nl = 0, al = 0;
+};
+Pivots PivotsOf(const Bar& bar);
+
+// ---- blocks ----
+// 板块列表: a block's members today at `at`: their mean change (%, a member without a trade today at 0),
+// the one that rose most (the first of equals) and its rise, the rising and falling ones, their amount and
+// volume, and their mean rise over 3 days (the price now, or the previous close without a trade, against
+// the close of the third trading day before today).
+struct BlockDay {
+  size_t members = 0;
+  double rise = 0, leaderRise = 0, rise3 = 0, amount = 0, volume = 0;
+  const peers::SimMerch* leader = nullptr;
+  int up = 0, down = 0;
+};
+BlockDay BlockDayOf(const QuoteMarket& market, const std::vector<const peers::SimMerch*>& members, uint32_t at = 0);
+// 港股成交统计: a block's members on a trading day (midnight) against the close before it: rising, falling
+// and unchanged (within half a tenth of a cent), and the amounts of the rising (inflow) and falling (outflow)
+// ones that day. A member without a bar that day or before it is not counted.
+struct BlockMoves {
+  int up = 0, down = 0, even = 0;
+  double inflow = 0, outflow = 0;
+};
+BlockMoves BlockMovesOf(const QuoteMarket& market, const std::vector<const peers::SimMerch*>& members, uint32_t day);
 
 // ---- comparing what is shown with the truth ----
 // Whether a shown figure agrees with the truth to the shown decimals (half a unit of the last
