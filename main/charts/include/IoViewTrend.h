@@ -175,6 +175,18 @@ class CIoViewTrend : public CIoViewChart, public CChartRegionViewParam, public C
   void OnRegionDraw(CDC* pDC, CRegion* pRegion, int iKind) override;
   void DrawLatestPriceLine(CDC* pDC, CChartRegion* pRegion);
   void DrawLatestPriceAxisBoxes(CDC* pDC, CChartRegion* pRegion);
+  // The latest price's point and its two boxes (price, percentage) in client coordinates: at the
+  // main region's right edge, or on the right axis when the point comes near them.
+  struct T_PriceBoxes {
+    CPoint point;
+    COLORREF color = 0;
+    CString StrPrice, StrRate;
+    bool bOnAxis = false;
+    bool bBoxes = false;  // boxes placed (not when the region is too low for them)
+    CRect price, rate;
+  };
+  bool LatestPriceBoxes(CDC* pDC, T_PriceBoxes& out);
+  void DrawPriceBoxes(CDC* pDC, const T_PriceBoxes& boxes);
 
   // ---- the trend's own operations ----
   static bool IsInTradingSession(CMerch* pMerch, const CGmtTime& Now);

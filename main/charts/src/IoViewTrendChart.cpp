@@ -949,6 +949,12 @@ void CIoViewTrend::DrawYAxisLabels(CDC* pDC, CChartRegion* pAxis, const CArray<C
   CRect A = pAxis->GetRectCurves();
   A.DeflateRect(3, 3);
   const int h = pDC->GetTextExtent(CString(u"123")).cy;
+  // the main region's right labels give way to the latest price's boxes, which would cover a part of them
+  T_PriceBoxes boxes;
+  const bool covered = !bLeft && !bSub && pAxis == m_pRegionYRight && LatestPriceBoxes(pDC, boxes) && boxes.bBoxes;
+  auto Overlaps = [](const CRect& a, const CRect& b) {
+    return a.top < b.bottom && b.top < a.bottom && a.left < b.right && b.left < a.right;
+  };
   pDC->SetBkMode(TRANSPARENT);
   for (INT_PTR i = bSkipFirst ? 1 : 0; i < aDivides.GetSize(); ++i) {
     const CAxisDivide& d = aDivides[i];
@@ -962,6 +968,7 @@ void CIoViewTrend::DrawYAxisLabels(CDC* pDC, CChartRegion* pAxis, const CArray<C
       rc.left += 10;
     PlaceAxisLabelRows(rc, y, h, vflags);
     if (rc.bottom > A.bottom + 4 || t.m_StrText.IsEmpty()) continue;
+    if (covered && (Overlaps(rc, boxes.price) || Overlaps(rc, boxes.rate))) continue;
     pDC->SetTextColor(t.m_lTextColor);
     CString s = t.m_StrText;
     pDC->DrawText(s, &rc, t.m_uiTextAlign | DT_SINGLELINE | DT_VCENTER);
@@ -1063,56 +1070,62 @@ void CIoViewTrend::OnRegionDraw(CDC* pDC, CRegion* pRegion, int iKind) {
   if (oldFont) pDC->SelectObject(oldFont);
 }
 
-void CIoViewTrend::DrawLatestPriceLine(CDC* pDC, CChartRegion* pRegion) {
-  m_bPriceBoxesOnAxis = 0;
+bool CIoViewTrend::LatestPriceBoxes(CDC* pDC, T_PriceBoxes& out) {
+  out = T_PriceBoxes();
   CMerch* m = m_pMerchXml;
   T_MerchNodeUserData* p = GetMainNode();
+  CChartRegion* pRegion = m_pRegionMain;
   CChartCurve* dep = pRegion ? pRegion->GetDependentCurve() : nullptr;
-  if (!pDC || !m || !m->m_pRealtimePrice || !(m->m_pRealtimePrice->m_fPriceNew > 0.f) || !dep || !p) return;
+  if (!pDC || !m || !m->m_pRealtimePrice || !(m->m_pRealtimePrice->m_fPriceNew > 0.f) || !dep || !p) return false;
   // the last node that has a point on the time axis
   const int pos =
       std::min(dep->GetNodes() ? dep->GetNodes()->GetSize() : 0, int(pRegion->GetAxisNodes().GetSize())) - 1;
   CNodeData last;
-  if (pos < 0 || !dep->GetNodes()->GetAt(pos, last) || !last.IsValid()) return;
+  if (pos < 0 || !dep->GetNodes()->GetAt(pos, last) || !last.IsValid()) return false;
   int rx = 0, ry = 0;
-  if (!pRegion->NodePosToRegionX(pos, rx) || !dep->PriceYToRegionY(last.m_fClose, ry)) return;
+  if (!pRegion->NodePosToRegionX(pos, rx) || !dep->PriceYToRegionY(last.m_fClose, ry)) return false;
   const float b = GetReferPrice();
   const float v = last.m_fClose;
-  const COLORREF c = b == v ? GetIoViewColor(ESCKeep) : b > v ? GetIoViewColor(ESCFall) : GetIoViewColor(ESCRise);
-  const int x = pRegion->RegionXToClient(rx), y = pRegion->RegionYToClient(ry);
-  const CRect R = pRegion->GetRectCurves();
-  CPen pen(PS_DASH, 1, kLatestLineColor);
-  CPen* oldPen = pDC->SelectObject(&pen);
-  pDC->SetBkMode(TRANSPARENT);
-  pDC->MoveTo(R.left, y);
-  pDC->LineTo(R.right, y);
-  CBrush brush(c);
-  CBrush* oldBrush = pDC->SelectObject(&brush);
-  pDC->Ellipse(x - 3, y - 3, x + 3, y + 3);
-  pDC->SelectObject(oldBrush);
-  pDC->SelectObject(oldPen);
-  const CString s1 = OnGetValueText(v, m->m_iSaveDec, 0);
-  CString s2;
+  out.color = b == v ? GetIoViewColor(ESCKeep) : b > v ? GetIoViewColor(ESCFall) : GetIoViewColor(ESCRise);
+  out.point = CPoint(pRegion->RegionXToClient(rx), pRegion->RegionYToClient(ry));
+  out.StrPrice = OnGetValueText(v, m->m_iSaveDec, 0);
   if (b != 0.f)
-    Float2StringLimitMaxLength(s2, (v - b) * 100.f / b, 2, std::max(1, GetValueTextMaxLength(0) - 1), 1, 0, 0, 1);
-  const int W = int(std::max(pDC->GetTextExtent(s1).cx, pDC->GetTextExtent(s2).cx)) + 5;
+    Float2StringLimitMaxLength(out.StrRate, (v - b) * 100.f / b, 2, std::max(1, GetValueTextMaxLength(0) - 1), 1, 0,
+                               0, 1);
+  const int y = out.point.y;
+  const CRect R = pRegion->GetRectCurves();
+  const int W = int(std::max(pDC->GetTextExtent(out.StrPrice).cx, pDC->GetTextExtent(out.StrRate).cx)) + 5;
   const int th = pDC->GetTextExtent(CString(u"123")).cy + 2;
-  if (x + 10 >= R.right - W) {
-    m_bPriceBoxesOnAxis = 1;
-    return;
+  if (out.point.x + 10 >= R.right - W) {
+    // on the right axis, its full width
+    out.bOnAxis = true;
+    if (!m_pRegionYRight) return true;
+    const CRect& A = m_pRegionYRight->GetRectRegion();
+    out.price = CRect(A.left, y - th, A.right, y);
+    out.rate = CRect(A.left, y, A.right, y + th);
+    if (out.price.top < A.top) out.price = CRect(A.left, y, A.right, y + th), out.rate = CRect(A.left, y + th, A.right, y + 2 * th);
+    out.bBoxes = true;
+    return true;
   }
-  if (2 * th >= R.Height()) return;
-  CRect b1(R.right - W, y - th, R.right, y), b2(R.right - W, y, R.right, y + th);
-  if (b1.top < R.top) {
-    b1 = CRect(R.right - W, y, R.right, y + th);
-    b2 = CRect(R.right - W, y + th, R.right, y + 2 * th);
-  } else if (b2.bottom > R.bottom) {
-    b2 = CRect(R.right - W, y - th, R.right, y);
-    b1 = CRect(R.right - W, y - 2 * th, R.right, y - th);
+  if (2 * th >= R.Height()) return true;
+  out.price = CRect(R.right - W, y - th, R.right, y);
+  out.rate = CRect(R.right - W, y, R.right, y + th);
+  if (out.price.top < R.top) {
+    out.price = CRect(R.right - W, y, R.right, y + th);
+    out.rate = CRect(R.right - W, y + th, R.right, y + 2 * th);
+  } else if (out.rate.bottom > R.bottom) {
+    out.rate = CRect(R.right - W, y - th, R.right, y);
+    out.price = CRect(R.right - W, y - 2 * th, R.right, y - th);
   }
-  for (const auto& [box, text] : {std::pair{b1, s1}, std::pair{b2, s2}}) {
+  out.bBoxes = true;
+  return true;
+}
+
+void CIoViewTrend::DrawPriceBoxes(CDC* pDC, const T_PriceBoxes& boxes) {
+  if (!boxes.bBoxes) return;
+  for (const auto& [box, text] : {std::pair{boxes.price, boxes.StrPrice}, std::pair{boxes.rate, boxes.StrRate}}) {
     pDC->FillSolidRect(&box, GetIoViewColor(ESCBackground));
-    pDC->SetTextColor(c);
+    pDC->SetTextColor(boxes.color);
     CRect rc = box;
     CString t = text;
     pDC->DrawText(t, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
@@ -1121,34 +1134,31 @@ void CIoViewTrend::DrawLatestPriceLine(CDC* pDC, CChartRegion* pRegion) {
   }
 }
 
-void CIoViewTrend::DrawLatestPriceAxisBoxes(CDC* pDC, CChartRegion* pRegion) {
-  if (!m_bPriceBoxesOnAxis || !pDC || !pRegion || !m_pRegionMain || !m_pMerchXml) return;
-  CChartCurve* dep = m_pRegionMain->GetDependentCurve();
-  const int pos =
-      std::min(dep && dep->GetNodes() ? dep->GetNodes()->GetSize() : 0, int(m_pRegionMain->GetAxisNodes().GetSize())) -
-      1;
-  CNodeData last;
-  if (pos < 0 || !dep->GetNodes()->GetAt(pos, last) || !last.IsValid()) return;
-  int ry = 0;
-  if (!dep->PriceYToRegionY(last.m_fClose, ry)) return;
-  const int y = m_pRegionMain->RegionYToClient(ry);
-  const float b = GetReferPrice(), v = last.m_fClose;
-  const COLORREF c = b == v ? GetIoViewColor(ESCKeep) : b > v ? GetIoViewColor(ESCFall) : GetIoViewColor(ESCRise);
-  const CString s1 = OnGetValueText(v, m_pMerchXml->m_iSaveDec, 0);
-  CString s2;
-  if (b != 0.f)
-    Float2StringLimitMaxLength(s2, (v - b) * 100.f / b, 2, std::max(1, GetValueTextMaxLength(0) - 1), 1, 0, 0, 1);
-  const CRect& A = pRegion->GetRectRegion();
-  const int th = pDC->GetTextExtent(CString(u"123")).cy + 2;
-  CRect b1(A.left, y - th, A.right, y), b2(A.left, y, A.right, y + th);
-  if (b1.top < A.top) b1 = CRect(A.left, y, A.right, y + th), b2 = CRect(A.left, y + th, A.right, y + 2 * th);
-  for (const auto& [box, text] : {std::pair{b1, s1}, std::pair{b2, s2}}) {
-    pDC->FillSolidRect(&box, GetIoViewColor(ESCBackground));
-    pDC->SetTextColor(c);
-    CRect rc = box;
-    CString t = text;
-    pDC->DrawText(t, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    CBrush frame(kLatestLineColor);
-    pDC->FrameRect(&box, &frame);
+void CIoViewTrend::DrawLatestPriceLine(CDC* pDC, CChartRegion* pRegion) {
+  m_bPriceBoxesOnAxis = 0;
+  T_PriceBoxes boxes;
+  if (pRegion != m_pRegionMain || !LatestPriceBoxes(pDC, boxes)) return;
+  const CRect R = pRegion->GetRectCurves();
+  const int x = boxes.point.x, y = boxes.point.y;
+  CPen pen(PS_DASH, 1, kLatestLineColor);
+  CPen* oldPen = pDC->SelectObject(&pen);
+  pDC->SetBkMode(TRANSPARENT);
+  pDC->MoveTo(R.left, y);
+  pDC->LineTo(R.right, y);
+  CBrush brush(boxes.color);
+  CBrush* oldBrush = pDC->SelectObject(&brush);
+  pDC->Ellipse(x - 3, y - 3, x + 3, y + 3);
+  pDC->SelectObject(oldBrush);
+  pDC->SelectObject(oldPen);
+  if (boxes.bOnAxis) {
+    m_bPriceBoxesOnAxis = 1;
+    return;
   }
+  DrawPriceBoxes(pDC, boxes);
+}
+
+void CIoViewTrend::DrawLatestPriceAxisBoxes(CDC* pDC, CChartRegion* pRegion) {
+  if (!m_bPriceBoxesOnAxis || !pDC || pRegion != m_pRegionYRight) return;
+  T_PriceBoxes boxes;
+  if (LatestPriceBoxes(pDC, boxes) && boxes.bOnAxis) DrawPriceBoxes(pDC, boxes);
 }

@@ -2,18 +2,19 @@
 // small marks above the price curves at the minute of each item, their tips
 // and the double click that opens the note pad.
 //
-// The merch's items are keyed by their publication time written in UTC+8
-// (GmtTime2LandMineString); every key the view compares with them is made by
-// the same function, so the marks stand at the minute of publication.
+// The merch's items are keyed by their publication time on the exchange's
+// clock (UTC+8, the form GmtTime2LandMineString writes an instant in). The
+// chart's times are already that clock read as GMT, so every key the view
+// compares with them is written from their GMT fields, without the 8 hours,
+// and a day is the market's: the marks stand at the minute of publication
+// whatever the machine's zone.
 #include <algorithm>
 #include <set>
 
 #include "AbsMainFrame.h"
 #include "ChartRegion.h"
-#include "EtcXmlConfig.h"
 #include "FaceScheme.h"
 #include "IoViewTrend.h"
-#include "LandMineTime.h"
 #include "Language.h"
 #include "MerchKLineNode.h"
 #include "WebHooks.h"
@@ -21,6 +22,17 @@
 namespace {
 
 constexpr COLORREF kMineColor = 0xFF00FF;
+
+// A market time (the exchange's clock read as GMT) in the items' key form.
+CString MarketKey(int64_t t) {
+  const CGmtTime g(t);
+  CString text;
+  text.Format(u"%04d-%02d-%02d %02d:%02d:%02d", g.GetYear(), g.GetMonth(), g.GetDay(), g.GetHour(), g.GetMinute(),
+              g.GetSecond());
+  return text;
+}
+
+int64_t MarketDayStart(int64_t t) { return t - ((t % 86400) + 86400) % 86400; }
 
 }  // namespace
 
@@ -61,22 +73,18 @@ void CIoViewTrend::DrawLandMineMarks(CDC* pDC) {
     while (at >= 0 && entries[size_t(at)].first >= StrBound) --at;
   };
   const int64_t last = int64_t(axis[axis.GetSize() - 1].m_iTimeId) + 59;
-  // items of a later day than the chart
+  // items of a later day than the chart: from the day of the first bar after
+  // it, never the chart's own day (its close minute's bar, stamped with the
+  // minute's end, lies past the last point)
   const long later =
       CMerchKLineNode::QuickFindKLineWithBigOrEqualReferTime(main->m_aKLinesShow, CGmtTime(last));
-  if (later >= 0) {
-    CGmtTime s, e;
-    GetLocalDayGmtRange(main->m_aKLinesShow[later].m_TimeCurrent, s, e);
-    skipFrom(GmtTime2LandMineString(s));
-  }
+  if (later >= 0)
+    skipFrom(MarketKey(std::max(MarketDayStart(main->m_aKLinesShow[later].m_TimeCurrent.GetTime()),
+                                MarketDayStart(last) + 86400)));
   CString StrDay;
-  if (main->m_TrendTradingDayInfo.IsInit()) {
-    const int64_t init = main->m_TrendTradingDayInfo.m_MarketIOCTime.m_TimeInit.m_time.GetTime();
-    CGmtTime s, e;
-    GetLocalDayGmtRange(CGmtTime(init - init % 86400), s, e);
-    StrDay = GmtTime2LandMineString(s);
-  }
-  skipFrom(GmtTime2LandMineString(CGmtTime(last)));
+  if (main->m_TrendTradingDayInfo.IsInit())
+    StrDay = MarketKey(MarketDayStart(main->m_TrendTradingDayInfo.m_MarketIOCTime.m_TimeInit.m_time.GetTime()));
+  skipFrom(MarketKey(last));
   const int saved = pDC->SaveDC();
   pDC->SetTextColor(kMineColor);
   pDC->SetBkMode(TRANSPARENT);
@@ -88,10 +96,10 @@ void CIoViewTrend::DrawLandMineMarks(CDC* pDC) {
       if (!StrDay.IsEmpty()) {
         K = StrDay;
       } else {
-        K = GmtTime2LandMineString(CGmtTime(int64_t(axis[0].m_iTimeId))).Left(10);
+        K = MarketKey(int64_t(axis[0].m_iTimeId)).Left(10);
       }
     } else {
-      K = GmtTime2LandMineString(CGmtTime(int64_t(axis[p].m_iTimeId)));
+      K = MarketKey(int64_t(axis[p].m_iTimeId));
       if (!StrDay.IsEmpty() && K < StrDay) K = StrDay;
     }
     const int x = m_pRegionMain->RegionXToClient(axis[p].m_iCenterPixel);

@@ -9,17 +9,36 @@
 #include "ChartRegion.h"
 #include "FloatFormat.h"
 #include "IndexParam.h"
-#include "LandMineTime.h"
+#include "CalchubHarness.h"
 #include "Language.h"
+#include "MachineZone.h"
 #include "MmiRespIndex.h"
+#include "NewsServerPeer.h"
 #include "NewMenu.h"
 #include "NodeSequence.h"
+#include "ScreenTextWindow.h"
 #include "TrendTestSupport.h"
 #include "WindowPaint.h"
 
 using namespace trendtest;
 
 namespace {
+
+// A market time (the exchange's clock read as GMT) as the news server writes an
+// item's time: that clock's own fields.
+CString ExchangeClockKey(uint32_t t) {
+  const CGmtTime g{int64_t(t)};
+  CString s;
+  s.Format(u"%04d-%02d-%02d %02d:%02d:%02d", g.GetYear(), g.GetMonth(), g.GetDay(), g.GetHour(), g.GetMinute(),
+           g.GetSecond());
+  return s;
+}
+
+std::string Utf8Figure(double v, int decimals) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*f", decimals, v);
+  return text;
+}
 
 class TrendButtons : public TrendTest {
  protected:
@@ -199,7 +218,7 @@ TEST_F(TrendButtons, LandminesOfOneMinuteShareAMarkAndTheLaterTitleComesFirst) {
     CLandMineTitle x;
     x.m_iInfoIndex = 4;
     x.m_StrContent = title;
-    x.m_StrUpdateTime = GmtTime2LandMineString(CGmtTime(int64_t(t)));
+    x.m_StrUpdateTime = ExchangeClockKey(t);
     m->m_mapLandMine.emplace(x.m_StrUpdateTime, x);
   };
   m->m_mapLandMine.clear();
@@ -216,7 +235,7 @@ TEST_F(TrendButtons, LandminesOfOneMinuteShareAMarkAndTheLaterTitleComesFirst) {
   ASSERT_GT(axis.GetSize(), 21);
   EXPECT_EQ(v->m_aLandMineMarks[0].CenterPoint().x,
             v->m_pRegionMain->RegionXToClient(axis[20].m_iCenterPixel));
-  auto [first, last] = v->m_mapLandMineRects.equal_range(GmtTime2LandMineString(CGmtTime(int64_t(kOpen + 605))));
+  auto [first, last] = v->m_mapLandMineRects.equal_range(ExchangeClockKey(kOpen + 605));
   ASSERT_NE(first, last);
   CString body, title;
   ASSERT_TRUE(v->GetTips(first->second.CenterPoint(), body, title));
@@ -224,6 +243,122 @@ TEST_F(TrendButtons, LandminesOfOneMinuteShareAMarkAndTheLaterTitleComesFirst) {
   EXPECT_EQ(body, CString(u"青岚科技股东大会\r\n青岚科技季度预告\r\n"));
   // an unchanged list draws nothing new; the merch's keys and the view's are on one clock
   EXPECT_TRUE(CIoViewTrend::SameLandMines(v->m_mapLandMineCopy, m->m_mapLandMine));
+}
+
+// The news server's mines of a day on the history trend of that day, on a
+// machine far west of the market: each stands at the minute of the exchange's
+// clock it was published at, as drawn in the window, with its own tip.
+TEST_F(TrendButtons, TheNewsServersMinesStandAtTheirMinutesOfTheMarketsDay) {
+  qtest::MachineZone zone(qtest::MachineZone::kFarWest);
+  const uint32_t now = kOpen + 3600;
+  peers::NewsServerPeer news(std::time_t(now) - 8 * 3600);  // the instant the exchange's clock reads `now`
+  ASSERT_TRUE(news.Start());
+  LogInAt(m_Server, now);
+  CArray<_ServerInfo, _ServerInfo&> servers;
+  _ServerInfo e = calchubtest::QuoteServerEntry(news.Port(), u"资讯");
+  servers.Add(e);
+  ASSERT_TRUE(m_pHarness->Center().ConnectNewsServers(servers));
+  ASSERT_TRUE(WaitFor([&] { return calchubtest::NewsEngineConnected(m_pHarness->Center()); }));
+  // the desk dates its mines on the trading day before the market's
+  const std::vector<uint32_t> days = m_Server.Market().RecentTradingDays();
+  ASSERT_GE(days.size(), 2u);
+  const uint32_t day = days[days.size() - 2];
+  ASSERT_EQ(peers::NewsServerPeer::MarketDate(peers::NewsServerPeer::LandMineDayStart(news.Newest())),
+            qtstr::ToUtf8(ExchangeClockKey(day).Left(10)));
+
+  CIoViewTrend* v = MakeTrend(800, 500);
+  ASSERT_NE(v, nullptr);
+  CMerch* m = Stock(6);
+  m->m_mapLandMine.clear();
+  v->SetHistoryDay(CGmtTime(int64_t(day)));
+  ASSERT_TRUE(ShowMerch(v, m, 200));
+  ASSERT_TRUE(WaitFor([&] { return v->m_mapLandMineCopy.size() == 2; }));
+  SavePicture(v, "term_charts_trend_news_mines.png");
+  const CArray<CAxisNode>& axis = v->m_pRegionMain->GetAxisNodes();
+  auto xOf = [&](uint32_t t) {
+    for (INT_PTR i = 0; i < axis.GetSize(); ++i)
+      if (axis[i].m_iTimeId == t) return v->m_pRegionMain->RegionXToClient(axis[i].m_iCenterPixel);
+    ADD_FAILURE() << "no axis point at " << qtstr::ToUtf8(ExchangeClockKey(t));
+    return -1;
+  };
+  // the desk's two mines, 10:31 and 13:05 (the marks go from the last point to the first)
+  ASSERT_EQ(v->m_aLandMineMarks.size(), 2u);
+  const CRect late = v->m_aLandMineMarks[0], early = v->m_aLandMineMarks[1];
+  EXPECT_EQ(early.CenterPoint().x, xOf(day + 10 * 3600 + 31 * 60));
+  EXPECT_EQ(late.CenterPoint().x, xOf(day + 13 * 3600 + 5 * 60));
+  HDC dc = ::GetDC(v->m_hWnd);
+  for (const CRect& r : {early, late}) EXPECT_EQ(::GetPixel(dc, r.left, r.top), COLORREF(0xFF00FF));
+  ::ReleaseDC(v->m_hWnd, dc);
+  CString body, title;
+  ASSERT_TRUE(v->GetTips(early.CenterPoint(), body, title));
+  EXPECT_EQ(title, CString(u"实时信息地雷(双击查看)"));
+  EXPECT_NE(body.Find(u"业绩预告"), -1) << qtstr::ToUtf8(body);
+  EXPECT_EQ(body.Find(u"股东大会"), -1) << qtstr::ToUtf8(body);
+  m->m_mapLandMine.clear();
+}
+
+// A whole day's trend puts the latest price's boxes over the right axis: no
+// axis label is drawn where they stand (one half hidden under a box misread
+// as a figure), the boxes show the day's last price and its change, and the
+// labels elsewhere stay.
+TEST_F(TrendButtons, TheRightAxisDrawsNoLabelUnderTheLatestPricesBoxes) {
+  qtest::TextRecording recording;
+  LogInAt(m_Server, kOpen + 3600);
+  const std::vector<uint32_t> days = m_Server.Market().RecentTradingDays();
+  ASSERT_GE(days.size(), 2u);
+  const uint32_t day = days[days.size() - 2];
+  CIoViewTrend* v = MakeTrend(800, 500);
+  ASSERT_NE(v, nullptr);
+  v->SetHistoryDay(CGmtTime(int64_t(day)));
+  // shares whose last price stands at various heights among the labels
+  for (int i = 1; i <= 8; ++i) {
+    SCOPED_TRACE(i);
+    CMerch* m = Stock(i);
+    ASSERT_TRUE(ShowMerch(v, m, 200));
+    // the whole day there, its close minute the last
+    ASSERT_TRUE(WaitFor([&] {
+      T_MerchNodeUserData* p = v->GetMainNode();
+      const INT_PTR n = p ? p->m_aKLinesShow.GetSize() : 0;
+      return n > 0 && p->m_aKLinesShow[n - 1].m_TimeCurrent.GetTime() >= int64_t(day) + 15 * 3600;
+    }));
+    Pump(20);
+    if (i == 1) SavePicture(v, "term_charts_trend_axis_boxes.png");
+    // one whole drawing, read at once (no message between it and the look)
+    v->RedrawAll();
+    v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    CIoViewTrend::T_PriceBoxes boxes;
+    {
+      CClientDC dc(v);
+      CFont* font = v->GetIoViewFontObject(ESFNormal);
+      CFont* old = font ? dc.SelectObject(font) : nullptr;
+      ASSERT_TRUE(v->LatestPriceBoxes(&dc, boxes));
+      if (old) dc.SelectObject(old);
+    }
+    ASSERT_TRUE(boxes.bBoxes);
+    ASSERT_TRUE(boxes.bOnAxis) << "the day's last minute stands at the right edge";
+    const qtest::ScreenText shown = qtest::ReadScreenText(v->m_hWnd);
+    int labels = 0;
+    for (const qtest::T_ScreenItem& t : shown.Items()) {
+      if (t.left < boxes.price.left || t.top >= v->m_pRegionMain->GetRectCurves().bottom) continue;  // the right axis
+      ++labels;
+      for (const CRect& b : {boxes.price, boxes.rate}) {
+        const bool under = t.top < b.bottom && b.top < t.bottom && t.left < b.right && b.left < t.right;
+        if (under)
+          EXPECT_TRUE(t.text == qtstr::ToUtf8(boxes.StrPrice) || t.text == qtstr::ToUtf8(boxes.StrRate))
+              << "a label under the boxes: " << t.text << "\n" << shown.Dump();
+      }
+    }
+    EXPECT_GT(labels, 6) << shown.Dump();
+    // the boxes' figures are the day's last close and its change against the previous close
+    const peers::SimMerch* sim = m_Server.Market().Find(1, qtstr::ToUtf8(m->m_StrMerchCode));
+    ASSERT_NE(sim, nullptr);
+    const auto bars = m_Server.Market().DayBars(sim->index, day, 2);
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_TRUE(shown.Find(Utf8Figure(bars[1].close, 2))) << shown.Dump();
+    CString rate;
+    rate.Format(u"%.2f%%", (bars[1].close - bars[0].close) * 100.0 / bars[0].close);
+    EXPECT_TRUE(shown.Find(qtstr::ToUtf8(rate))) << shown.Dump();
+  }
 }
 
 TEST_F(TrendButtons, CalendarEventsAreGroupedByTenMinutesAndPlacedBetweenLabels) {

@@ -10,6 +10,7 @@
 #include "IoViewHKPrice.h"
 #include "Merch.h"
 #include "QintorView.h"
+#include "ReportScheme.h"
 #include "RealtimePrice.h"
 #include "FloatFormat.h"
 #include "TextCoding.h"
@@ -284,6 +285,57 @@ TEST_F(HKPage, TheHongKongKLinePagesPricePanelShowsTheKLinesMerch) {
   m_pFrame->OnViewMerchChanged(k, hk, nullptr);
   ASSERT_TRUE(Until([&] { return p->GetCurrentMerch() == hk && hk->m_pRealtimePrice; }));
   SavePicture(page, "hk_kline_page.png");
+}
+
+}  // namespace
+
+namespace {
+
+// The menu's 港股K线 opened over a mainland share's K-line: the page shows a
+// Hong Kong share (the group's default), not the mainland share, in its
+// K-line and its panel; a Hong Kong share shown there stays on it.
+TEST_F(HKPage, TheHongKongKLinePageOpenedOverAMainlandShareShowsAHongKongShare) {
+  ASSERT_NE(m_pFrame->StartUserPages(m_pHarness->Center().GetUserName()), nullptr);
+  mftest::Pump(20);
+  CMPIChildFrame* mainland = m_pFrame->OpenPage(u"K线分析");
+  ASSERT_NE(mainland, nullptr);
+  CMerch* a = Merch(u"600000", 1);
+  ASSERT_NE(a, nullptr);
+  auto viewsOf = [&](CMPIChildFrame* page, CIoViewKLine*& k, CIoViewPrice*& p) {
+    k = nullptr;
+    p = nullptr;
+    for (CIoViewBase* v : m_pFrame->GetIoViews()) {
+      if (v->GetParentChildFrame() != page) continue;
+      if (auto* kv = dynamic_cast<CIoViewKLine*>(v)) k = kv;
+      if (auto* pv = dynamic_cast<CIoViewPrice*>(v)) p = pv;
+    }
+    return k != nullptr;
+  };
+  CIoViewKLine* k = nullptr;
+  CIoViewPrice* p = nullptr;
+  ASSERT_TRUE(Until([&] { return viewsOf(mainland, k, p); }));
+  m_pFrame->OnViewMerchChanged(k, a, nullptr);
+  ASSERT_TRUE(Until([&] { return k->GetCurrentMerch() == a; }));
+  k->ActivateIoView(u"");
+  mftest::Pump(10);
+  ASSERT_EQ(m_pFrame->GetActiveIoView()->GetIoViewMerch(), a);
+
+  CMPIChildFrame* page = m_pFrame->OpenPage(u"港股K线");
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(Until([&] { return viewsOf(page, k, p) && p && k->GetCurrentMerch() && p->GetCurrentMerch(); }));
+  CMerch* shown = k->GetCurrentMerch();
+  EXPECT_TRUE(CReportScheme::IsHKMerch(shown)) << qtstr::ToUtf8(shown->m_StrMerchCode);
+  EXPECT_EQ(p->GetCurrentMerch(), shown);
+  SavePicture(page, "hk_kline_page_over_mainland.png");
+  // a Hong Kong share given to the page is kept when the menu opens it again
+  CMerch* other = Merch(u"00005");
+  ASSERT_NE(other, nullptr);
+  m_pFrame->OnViewMerchChanged(k, other, nullptr);
+  ASSERT_TRUE(Until([&] { return k->GetCurrentMerch() == other; }));
+  ASSERT_EQ(m_pFrame->OpenPage(u"K线分析"), mainland);
+  ASSERT_EQ(m_pFrame->OpenPage(u"港股K线"), page);
+  mftest::Pump(10);
+  EXPECT_EQ(k->GetCurrentMerch(), other);
 }
 
 }  // namespace

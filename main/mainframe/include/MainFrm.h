@@ -249,6 +249,8 @@ class CMainFrame : public CNewMDIFrameWnd,
   void OnStartPatcher();
   void OnWindowNew();
   BOOL GetGroupFirstMerch(int iGroupId, CMerch** ppMerch);
+  // The default merch of a link group (a Hong Kong share); null when the data centre lacks it.
+  CMerch* GetDefaultGroupMerch();
   BOOL ShowMerchPage(int iCommandId, const CString& StrCode, int iMarketId);
   void LoadMainMenuImages();
   int GetMenuImageCount() const;

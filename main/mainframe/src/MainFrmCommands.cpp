@@ -124,11 +124,13 @@ const T_CommandRow kCommandRows[] = {
 };
 // clang-format on
 
-CMerch* DefaultMerch(CAbsCenterManager* c) {
+}  // namespace
+
+CMerch* CMainFrame::GetDefaultGroupMerch() {
+  CAbsCenterManager* c = GetCenterManager();
   CMerch* m = nullptr;
   return c && c->GetMerchManager().FindMerch(u"00001", 2002, m) ? m : nullptr;
 }
-}  // namespace
 
 bool CMainFrame::RouteCommand(UINT nId) {
   if (RouteSessionCommand(nId)) return true;
@@ -239,7 +241,7 @@ BOOL CMainFrame::GetGroupFirstMerch(int iGroupId, CMerch** ppMerch) {
         *ppMerch = m;
         return TRUE;
       }
-  *ppMerch = DefaultMerch(c);
+  *ppMerch = GetDefaultGroupMerch();
   return *ppMerch ? TRUE : FALSE;
 }
 

@@ -156,6 +156,16 @@ CMPIChildFrame* CMainFrame::OpenPage(const CString& StrName) {
     if (!m->QueryPgf(StrName, nullptr)) LgMessageBox(u"页面文件缺失，请确认是否已经安装!", u"错误", MB_ICONERROR | MB_OK);
     return nullptr;
   }
+  // a Hong Kong chart page keeps a Hong Kong merch: a mainland one of the active view is not
+  // handed to it (the chart-page maps pair each kind with its own pages); it shows a Hong Kong
+  // merch of its own views, else the link group's default (a Hong Kong share)
+  if (!IsHongKong(merch) && CPageNavigator::ChartPageCommandOf(StrName, true)) {
+    merch = nullptr;
+    for (INT_PTR i = 0; i < m_ioViews.GetSize() && !merch; ++i)
+      if (m_ioViews[i]->GetParentChildFrame() == page && IsHongKong(m_ioViews[i]->GetIoViewMerch()))
+        merch = m_ioViews[i]->GetIoViewMerch();
+    if (!merch) merch = GetDefaultGroupMerch();
+  }
   // without an active merch the page's link group shows the merch it holds (or the default one)
   if (!merch && page->GetGroupId() > 0) GetGroupFirstMerch(page->GetGroupId(), &merch);
   if (merch && page->GetGroupId() > 0) OnGroupMerchChanged(page->GetGroupId(), merch, nullptr);
