@@ -12,12 +12,14 @@
 #include <memory>
 #include <string>
 
-// The process's folder, made and entered on the first call.
+// The process's folder, made and entered on the first call. The path is never
+// destroyed: the removal at exit runs after the statics made later have gone.
 inline const std::filesystem::path& FuzzFolder() {
-  static const std::filesystem::path dir = [] {
-    std::filesystem::path d = std::filesystem::temp_directory_path() / ("qterm_fuzz_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(d / "config");
-    std::filesystem::current_path(d);
+  static const std::filesystem::path* dir = [] {
+    auto* d = new std::filesystem::path(std::filesystem::temp_directory_path() /
+                                        ("qterm_fuzz_" + std::to_string(::getpid())));
+    std::filesystem::create_directories(*d / "config");
+    std::filesystem::current_path(*d);
     // registered before any world's own ending, so it runs after them
     std::atexit([] {
       std::error_code ec;
@@ -25,7 +27,7 @@ inline const std::filesystem::path& FuzzFolder() {
     });
     return d;
   }();
-  return dir;
+  return *dir;
 }
 
 // A file's bytes (empty when it cannot be read).

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "ChouMaParamFile.h"
@@ -48,5 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!LoadChouMaParam(saved, back) || !SameChouMaParam(back, p)) std::abort();
   std::remove(file.c_str());
   std::remove(saved.c_str());
+  // the copies a refusal kept aside
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(FuzzFolder(), ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().filename().string().rfind("chouMaParam.xml.bad", 0) == 0) std::filesystem::remove(it->path(), ec);
   return 0;
 }
