@@ -84,6 +84,8 @@ class CIoViewTrend : public CIoViewChart, public CChartRegionViewParam, public C
   // ---- minute flags of the shown bars ----
   static constexpr uint32_t kMinuteBeforeFirstTrade = 0x1;
   static constexpr uint32_t kMinuteDayEnd = 0x10;
+  // a filled minute after its session's close (no trade of its own)
+  static constexpr uint32_t kMinuteAfterClose = 0x20;
   static constexpr int kMaxTrendDays = 20;
   static constexpr int kMaxKeyTrendDays = 10;
 

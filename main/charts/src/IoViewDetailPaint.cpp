@@ -12,6 +12,7 @@
 #include "NewMenu.h"
 #include "ReportScheme.h"
 #include "ViewFrameHost.h"
+#include "ViewMenuParts.h"
 
 namespace {
 
@@ -358,16 +359,7 @@ void CIoViewDetail::BuildContextMenu(CMenu& Menu) {
   item(Menu, 35146, u"IoViewDetail_101_0", u"加入到自选    ALT+Z");
   item(Menu, 35149, u"IoViewDetail_102_0", u"加入到板块");
   item(Menu, 35148, u"IoViewDetail_103_0", u"从板块中删除  ALT+D");
-  CMenu mark;
-  mark.CreatePopupMenu();
-  item(mark, 46012, u"IoViewDetail_104_0", u"取消标记");
-  mark.AppendMenu(MF_SEPARATOR);
-  item(mark, 46013, u"IoViewDetail_104_1", u"标记文字    CTRL+Q");
-  const char16_t* marks[6] = {u"标记①", u"标记②", u"标记③", u"标记④", u"标记⑤", u"标记⑥"};
-  for (UINT i = 0; i < 6; ++i) mark.AppendMenu(MF_STRING, 46014 + i, marks[i]);
-  mark.AppendMenu(MF_SEPARATOR);
-  item(mark, 46020, u"IoViewDetail_104_2", u"标记管理");
-  Menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(mark.Detach()), T(u"IoViewDetail_104_3", u"标记当前商品"));
+  menuparts::AppendMarkMenu(Menu, {u"IoViewDetail_104_0", u"IoViewDetail_104_1", u"IoViewDetail_104_2", u"IoViewDetail_104_3"});
   Menu.AppendMenu(MF_SEPARATOR);
   CMenu insert;
   insert.CreatePopupMenu();

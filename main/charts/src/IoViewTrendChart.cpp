@@ -554,7 +554,7 @@ bool CIoViewTrend::FillMinuteSeries(T_MerchNodeUserData* pNode, const CGmtTime& 
   int filled = 0, raw = 0;
   bool consumed = false;
   const int64_t now = ServerTime.GetTime();
-  auto put = [&](int64_t t, bool blankAfterDay) {
+  auto put = [&](int64_t t, bool blankAfterDay, bool afterClose) {
     if (filled >= shown.GetSize()) return;
     while (raw < iCount && pKLines[raw].m_TimeCurrent.GetTime() < t) ++raw;
     CKLine bar;
@@ -562,6 +562,7 @@ bool CIoViewTrend::FillMinuteSeries(T_MerchNodeUserData* pNode, const CGmtTime& 
       bar = pKLines[raw++];
       consumed = true;
     } else if (filled > 0) {
+      if (afterClose) flags[size_t(filled)] |= kMinuteAfterClose;
       const CKLine& prev = shown[filled - 1];
       if (blankAfterDay) {
         // flat at the close before it: no zero price enters the value range
@@ -584,7 +585,7 @@ bool CIoViewTrend::FillMinuteSeries(T_MerchNodeUserData* pNode, const CGmtTime& 
   auto walkSession = [&](int64_t from, int64_t close, bool firstOfLaterDay) {
     for (int64_t t = from; t <= close + kMinute && t <= now + kMinute; t += kMinute) {
       const bool blank = firstOfLaterDay && t == from && !(raw < iCount && pKLines[raw].m_TimeCurrent.GetTime() == t);
-      put(t, blank);
+      put(t, blank, t > close);
       firstOfLaterDay = false;
     }
   };
@@ -664,8 +665,14 @@ bool CIoViewTrend::UpdateMainMerchTrend(T_MerchNodeUserData* pNode) {
   if (pNode->m_aKLinesFull.GetSize() == 0) return true;
   FillMinuteSeries(pNode, GetServerTimeNow(), pNode->m_aKLinesFull.GetData(), int(pNode->m_aKLinesFull.GetSize()));
   const int n = int(pNode->m_aKLinesCompare.GetSize());
+  // the indicators end at the last minute traded: a minute filled after the newest session's close
+  // holds no trade (their titles at the lunch break and after the close are that minute's)
+  int traded = n;
+  const std::vector<uint32_t>& minuteFlags = GetMinuteFlags(pNode);
+  while (traded > 1 && size_t(traded) <= minuteFlags.size() && (minuteFlags[size_t(traded - 1)] & kMinuteAfterClose))
+    --traded;
   for (INT_PTR i = 0; i < pNode->aIndexs.GetSize(); ++i)
-    if (T_IndexParam* x = pNode->aIndexs[i]) CreateIndexCurves(this, this, x->pRegion, pNode, x, 0, n);
+    if (T_IndexParam* x = pNode->aIndexs[i]) CreateIndexCurves(this, this, x->pRegion, pNode, x, 0, traded);
   if (!pNode->UpdateShowData(0, n)) return false;
   ApplyMinuteFlags(pNode);
   SyncAverageNodes(pNode);

@@ -67,9 +67,7 @@ TEST_F(KLineTest, TheSaneIndexIsDrawnAndTheNewestNodeComputedOncePerMerchInTheWi
   CTestKLine* k = MakeKLine(900, 520);
   ASSERT_NE(k, nullptr);
   CMerch* m = Stock(14);
-  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
-  k->RequestViewData();
-  ASSERT_TRUE(WaitForKLineBars(k, 300));
+  ASSERT_TRUE(ShowMerchBars(k, m, 300));
   k->m_pRegionPick = k->m_pRegionMain;
   k->SendMessage(WM_COMMAND, 34424, 0);  // the signals entry of the indicator menus
   ASSERT_TRUE(k->GetShowSaneIndexFlag());

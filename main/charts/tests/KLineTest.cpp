@@ -186,9 +186,7 @@ TEST_F(KLineTest, TheFirstPassAsksForSixHundredDayBarsAndTheChartShowsTheLastTwo
   ASSERT_NE(k, nullptr);
   CMerch* m = Stock();
   ASSERT_NE(m, nullptr);
-  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
-  k->RequestViewData();
-  ASSERT_TRUE(WaitForKLineBars(k, 600));
+  ASSERT_TRUE(ShowMerchBars(k, m, 600));
   const auto reqs = KLineRequests();
   ASSERT_FALSE(reqs.empty());
   EXPECT_EQ(reqs[0].first, 600u);
@@ -268,9 +266,7 @@ TEST_F(KLineTest, FuturesGetBarsAndQuotesButNoFilesOrLandMines) {
   CMerch* f = Merch(4000, "IF2403");
   ASSERT_NE(f, nullptr);
   ASSERT_TRUE(CReportScheme::IsFuture(GetMerchReportType(f)));
-  k->OnVDataMerchChanged(f->m_iMarketId, f->m_StrMerchCode, f);
-  k->RequestViewData();
-  ASSERT_TRUE(WaitForKLineBars(k, 300));
+  ASSERT_TRUE(ShowMerchBars(k, f, 300));
   EXPECT_EQ(Sent(k, f, CIoViewKLine::ESKBars).front(), 600);
   EXPECT_FALSE(Sent(k, f, CIoViewKLine::ESKPrice).empty());
   EXPECT_TRUE(Sent(k, f, CIoViewKLine::ESKFinance).empty());
@@ -292,9 +288,7 @@ TEST_F(KLineTest, RebuildsDoNoWorkForUnchangedBarsAndKeepAScrolledStart) {
   CTestKLine* k = MakeKLine();
   ASSERT_NE(k, nullptr);
   CMerch* m = Stock(2);
-  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
-  k->RequestViewData();
-  ASSERT_TRUE(WaitForKLineBars(k, 600));
+  ASSERT_TRUE(ShowMerchBars(k, m, 600));
   T_MerchNodeUserData* p = k->GetMainNode();
   long index = -1;
   CMerchKLineNode* series = nullptr;
@@ -386,9 +380,7 @@ TEST_F(KLineTest, ZoomStepsAndF8CyclesThePeriods) {
   CTestKLine* k = MakeKLine();
   ASSERT_NE(k, nullptr);
   CMerch* m = Stock(5);
-  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
-  k->RequestViewData();
-  ASSERT_TRUE(WaitForKLineBars(k, 600));
+  ASSERT_TRUE(ShowMerchBars(k, m, 600));
   T_MerchNodeUserData* p = k->GetMainNode();
   EXPECT_EQ(k->m_iNodeCountPerScreen, 200);
   ASSERT_TRUE(k->ZoomOut());
@@ -450,9 +442,7 @@ TEST_F(KLineTest, TheDataWindowShowsTheCrossBarAndDashesWhatItCannotCompute) {
   CTestKLine* k = MakeKLine();
   ASSERT_NE(k, nullptr);
   CMerch* m = Stock(7);
-  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
-  k->RequestViewData();
-  ASSERT_TRUE(WaitForKLineBars(k, 600));
+  ASSERT_TRUE(ShowMerchBars(k, m, 600));
   CGridCtrlSys& g = k->GetDataWindow();
   CIoViewKLine::T_DataWindowValues v;
   v.Bar = Bar(1700000000, 10.5f);
@@ -545,9 +535,7 @@ TEST_F(KLineTest, PicturesOfTheEmptyViewAndOfTheCrossWithItsDataWindow) {
   EXPECT_TRUE(qtest::MatchesGolden(empty, "term_charts/kline_empty", {16, 200}));
 
   CMerch* m = Stock(10);
-  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
-  k->RequestViewData();
-  ASSERT_TRUE(WaitForKLineBars(k, 600));
+  ASSERT_TRUE(ShowMerchBars(k, m, 600));
   // the quote too, as the reference has it: today's bar and the latest-price line
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return Pump(5), m->m_pRealtimePrice != nullptr; }));
   Pump();
@@ -580,9 +568,7 @@ TEST_F(KLineTest, TheCrossByMouseIsPaintedWhereTheMouseIsAndTheTitlesFollowIt) {
   CTestKLine* k = MakeKLine();
   ASSERT_NE(k, nullptr);
   CMerch* m = Stock(10);
-  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
-  k->RequestViewData();
-  ASSERT_TRUE(WaitForKLineBars(k, 600));
+  ASSERT_TRUE(ShowMerchBars(k, m, 600));
   if (k->GetSubRegionCount() == 0) {
     ASSERT_EQ(k->AddSubRegionWithDefaultIndex(), 1);
   }
@@ -665,9 +651,7 @@ TEST_F(KLineTest, TheNewestBarFollowsThePushedQuote) {
   CTestKLine* k = MakeKLine();
   ASSERT_NE(k, nullptr);
   CMerch* m = Stock(4);
-  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
-  k->RequestViewData();
-  ASSERT_TRUE(WaitForKLineBars(k, 100));
+  ASSERT_TRUE(ShowMerchBars(k, m, 100));
   T_MerchNodeUserData* p = k->GetMainNode();
   const INT_PTR bars = p->m_aKLinesFull.GetSize();
   const float answered = p->m_aKLinesFull[bars - 1].m_fPriceClose;
@@ -736,9 +720,7 @@ TEST_F(KLineTest, TheOutlineTheTimeRangeAndTheSmallCallbacks) {
   CTestKLine* k = MakeKLine();
   ASSERT_NE(k, nullptr);
   CMerch* m = Stock(11);
-  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
-  k->RequestViewData();
-  ASSERT_TRUE(WaitForKLineBars(k, 600));
+  ASSERT_TRUE(ShowMerchBars(k, m, 600));
   T_MerchNodeUserData* p = k->GetMainNode();
 
   // a selection of two bars changes nothing; three show exactly those
@@ -882,9 +864,7 @@ TEST_F(KLineTest, PriceAdjustmentKeysToggleTheModeAndRetitleTheNodes) {
   CTestKLine* k = MakeKLine();
   ASSERT_NE(k, nullptr);
   CMerch* m = Stock(9);
-  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
-  k->RequestViewData();
-  ASSERT_TRUE(WaitForKLineBars(k, 600));
+  ASSERT_TRUE(ShowMerchBars(k, m, 600));
   T_MerchNodeUserData* p = k->GetMainNode();
   chtest::SetKeyDown(VK_CONTROL, true);
   k->TestKeyDown('V', 1, 0);
@@ -943,9 +923,7 @@ TEST_F(KLineTest, AWholeNumberMerchsSubRegionAxisHasRoundedMarks) {
   CMerch* m = Merch(4001, "CU2403");
   ASSERT_NE(m, nullptr);
   ASSERT_EQ(m->m_iSaveDec, 0);
-  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
-  k->RequestViewData();
-  ASSERT_TRUE(WaitForKLineBars(k, 100));
+  ASSERT_TRUE(ShowMerchBars(k, m, 100));
   // the quote too: it gives today's bar
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return Pump(5), m->m_pRealtimePrice != nullptr; }));
   Pump();
@@ -979,9 +957,7 @@ TEST_F(KLineTest, TheLogarithmicAxisSpacesEqualRatiosEvenly) {
   CTestKLine* k = MakeKLine(800, 600);
   ASSERT_NE(k, nullptr);
   CMerch* m = Stock(10);
-  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
-  k->RequestViewData();
-  ASSERT_TRUE(WaitForKLineBars(k, 100));
+  ASSERT_TRUE(ShowMerchBars(k, m, 100));
   auto marks = [&] {
     k->RedrawAll();
     k->UpdateWindow();
@@ -1044,9 +1020,7 @@ TEST_F(KLineTest, ARestoredKLineShowsTheBarsItWasSavedWith) {
   {
     CTestKLine* k = MakeKLine();
     ASSERT_NE(k, nullptr);
-    k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
-    k->RequestViewData();
-    ASSERT_TRUE(WaitForKLineBars(k, 600));
+    ASSERT_TRUE(ShowMerchBars(k, m, 600));
     // six bars in the chart when the page is saved, as a minute chart just after the open
     T_MerchNodeUserData* p = k->GetMainNode();
     p->m_pKLinesShow->RemoveAll();
@@ -1056,9 +1030,7 @@ TEST_F(KLineTest, ARestoredKLineShowsTheBarsItWasSavedWith) {
   for (int zoom : {-2, 0, 3}) {
     CTestKLine* k = MakeKLine();
     ASSERT_NE(k, nullptr);
-    k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
-    k->RequestViewData();
-    ASSERT_TRUE(WaitForKLineBars(k, 600));
+    ASSERT_TRUE(ShowMerchBars(k, m, 600));
     for (int i = 0; i < zoom; ++i) ASSERT_TRUE(k->ZoomIn());
     for (int i = 0; i > zoom; --i) ASSERT_TRUE(k->ZoomOut());
     const int shown = k->GetMainNode()->m_pKLinesShow->GetSize();
@@ -1157,9 +1129,7 @@ TEST_F(KLineTest, SubRegionAxesAreMarkedAtRoundValues) {
   CTestKLine* k = MakeKLine(800, 600);
   ASSERT_NE(k, nullptr);
   CMerch* m = Stock(10);
-  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
-  k->RequestViewData();
-  ASSERT_TRUE(WaitForKLineBars(k, 600));
+  ASSERT_TRUE(ShowMerchBars(k, m, 600));
   while (k->GetSubRegionCount() < 2) ASSERT_TRUE(k->AddSubRegion(false, false));
   const char16_t* names[] = {u"KDJ", u"VOL"};
   for (int s = 0; s < 2; ++s) {
@@ -1228,9 +1198,7 @@ TEST_F(KLineTest, TheLogarithmicAxisMarksEqualRatiosOnAMonthChart) {
   CTestKLine* k = MakeKLine(800, 600);
   ASSERT_NE(k, nullptr);
   CMerch* m = Stock(1);
-  k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
-  k->RequestViewData();
-  ASSERT_TRUE(WaitForKLineBars(k, 100));
+  ASSERT_TRUE(ShowMerchBars(k, m, 100));
   k->SendMessage(WM_COMMAND, 32799, 0);  // 月线
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] {
     Pump(5);

@@ -126,6 +126,12 @@ class KLineTest : public chtest::ChartTest {
     DestroyChart();
     return shown;
   }
+  // The merch shown and its bars asked for; true once n bars came.
+  bool ShowMerchBars(CIoViewKLine* k, CMerch* m, INT_PTR n) {
+    k->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+    k->RequestViewData();
+    return WaitForKLineBars(k, n);
+  }
   bool WaitForKLineBars(CIoViewKLine* k, INT_PTR n, uint32_t ms = 20000) {
     return calchubtest::CCalchubHarness::PumpUntil(
         [&] {

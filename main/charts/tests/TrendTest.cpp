@@ -829,4 +829,57 @@ TEST_F(TrendTest, TheVolumeAveragesReadAlikeWithAndWithoutTheCross) {
   for (const std::string& t : earlier) EXPECT_EQ(t.find('.'), std::string::npos) << t;
 }
 
+// At the lunch break and after the close the series holds a minute filled after the close (no
+// trade of its own): the volume titles are those of the last minute traded, not of that one.
+TEST_F(TrendTest, AfterASessionsCloseTheVolumeTitlesAreTheLastTradedMinutes) {
+  struct Case {
+    uint32_t now, filled;  // the server's time, the minute filled after the close
+  };
+  const Case kCases[] = {{kOpen + 9000, kOpen + 7260}, {kOpen + 21600, kOpen + 19860}};  // 12:00, 15:30
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(qtstr::ToUtf8(Hm(c.now)));
+    peers::QuoteServer server;
+    ASSERT_TRUE(server.Start());
+    m_pFrame.reset();
+    m_pHarness = std::make_unique<calchubtest::CCalchubHarness>();
+    m_pFrame = std::make_unique<calchubtest::CFrameStandIn>(m_pHarness->Center());
+    qtclock::SetSpeed(0.0001);
+    LogInAt(server, c.now);
+    CIoViewTrend* v = MakeTrend(800, 500);
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(ShowMerch(v, Stock(), 10));
+    ASSERT_TRUE(WaitFor([&] {
+      const CArray<CKLine>& s = v->GetMainNode()->m_aKLinesCompare;
+      return s.GetSize() > 1 && s[s.GetSize() - 1].m_TimeCurrent.GetTime() == c.filled;
+    }));
+    ASSERT_GE(v->m_SubRegions.GetSize(), 1);
+    CChartRegion* sub = v->m_SubRegions[0].m_pSubRegionMain;
+    v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    Pump();
+    // each volume line's value at the last minute traded, against its title
+    const uint32_t traded = uint32_t(c.filled - 60);
+    int read = 0;
+    for (int i = 0; i < sub->GetCurveNum(); ++i) {
+      CNodeSequence* seq = sub->GetCurve(i)->GetNodes();
+      if (!seq || (seq->GetName() != u"VOLUME" && seq->GetName().Find(u"MAVOL") != 0)) continue;
+      const int at = seq->LookupEx(traded);
+      ASSERT_GE(at, 0) << qtstr::ToUtf8(seq->GetName());
+      const float want = seq->GetNodes()[at].m_fClose;
+      for (const CString& t : sub->GetTitleTexts()) {
+        if (t.Find(seq->GetName() + u":") != 0) continue;
+        const std::string shown = qtstr::ToUtf8(t.Mid(seq->GetName().GetLength() + 1));
+        ++read;
+        EXPECT_NEAR(std::atof(shown.c_str()), want, std::max(1.f, want * 1e-3f)) << qtstr::ToUtf8(t);
+      }
+    }
+    EXPECT_EQ(read, 3);
+    DestroyChart();
+    m_pFrame.reset();
+    m_pHarness.reset();
+  }
+  m_pFrame.reset();
+  m_pHarness = std::make_unique<calchubtest::CCalchubHarness>();
+  m_pFrame = std::make_unique<calchubtest::CFrameStandIn>(m_pHarness->Center());
+}
+
 }  // namespace trendtest

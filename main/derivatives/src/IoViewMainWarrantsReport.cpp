@@ -22,10 +22,10 @@
 #include "MmiReqPlugIn.h"
 #include "MPIChildFrame.h"
 #include "NewMenu.h"
+#include "ViewMenuParts.h"
 #include "QintorDoc.h"
 #include "TextCoding.h"
 #include "UtilTool.h"
-#include "ViewContextMenu.h"
 
 IMPLEMENT_DYNCREATE(CIoViewMainWarrantsReport, CIoViewBase)
 
@@ -913,19 +913,8 @@ bool CIoViewMainWarrantsReport::BuildContextMenu(CMenu& Menu) {
   Menu.AppendMenu(MF_STRING, 35149, t(u"IoViewBase_1885_0", u"加入自选板块 CTRL+Z"));
   Menu.AppendMenu(MF_STRING, 35148, t(u"IoViewBase_1886_0", u"从板块删除 ALT +D"));
   sep();
-  CMenu insert;
-  insert.CreatePopupMenu();
-  viewmenu::AppendViewTypeMenu(&insert, IsSplitLocked());
-  Menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(insert.Detach()), t(u"IoViewBase_1907_0", u"插入内容"));
-  Menu.AppendMenu(MF_STRING, 34013, t(u"IoViewBase_1912_0", u"关闭内容"));
-  CMenu split;
-  split.CreatePopupMenu();
-  split.AppendMenu(MF_STRING, 34008, t(u"IoViewBase_1930_0", u"添加上视图"));
-  split.AppendMenu(MF_STRING, 34009, t(u"IoViewBase_1931_0", u"添加下视图"));
-  split.AppendMenu(MF_STRING, 34010, t(u"IoViewBase_1932_0", u"添加左视图"));
-  split.AppendMenu(MF_STRING, 34011, t(u"IoViewBase_1933_0", u"添加右视图"));
-  Menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(split.Detach()), t(u"IoViewBase_1928_0", u"分割窗口"));
-  Menu.AppendMenu(MF_STRING, 34012, t(u"IoViewBase_1838_0", u"关闭窗口"));
+  menuparts::AppendInsertContent(this, Menu);
+  menuparts::AppendSplitWindow(Menu);
   sep();
   Menu.AppendMenu(MF_STRING, 32779, t(u"IoViewBase_1845_0", u"版面布局"));
   sep();

@@ -61,6 +61,57 @@ int RecRecordBox(const CString& text, const CString& caption, UINT, int) {
   return IDOK;
 }
 
+// A PostgreSQL server of the case's own holding the recorder's tables and
+// the K-line tables given, with a connection that opens again after an outage.
+class CRecorderPostgres {
+ public:
+  explicit CRecorderPostgres(const std::string& klineTables) : m_server(Opened(m_dir)) {
+    if (!m_server.Started()) return;
+    const CString socket = CString(qtsys::Utf8ToWide(m_server.Socket()).c_str());
+    if (!m_db.SetConnectInfo(socket.GetString(), nullptr, 5432, u"postgres", u"tester", nullptr) || !m_db.Open(-1)) {
+      m_error = qtsys::WideToUtf8(m_db.m_strError.GetString());
+      return;
+    }
+    const std::string tables = std::string(kRecorderTables) + klineTables;
+    for (size_t at = 0, end; m_error.empty() && (end = tables.find(';', at)) != std::string::npos; at = end + 1)
+      if (!m_db.Execute(qtsys::Utf8ToWide(tables.substr(at, end - at)).c_str()))
+        m_error = qtsys::WideToUtf8(m_db.m_strError.GetString());
+  }
+  // Whether the server's programs are here and it started.
+  bool Started() const { return m_server.Started(); }
+  // The connection opened and the tables made.
+  ::testing::AssertionResult Made() const {
+    if (m_error.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << m_error;
+  }
+  // The recorder's database element for the server.
+  std::string DataBaseElement() const {
+    return "<DataBase provider=\"postgresql\" address=\"" + m_server.Socket() +
+           "\" dbname=\"postgres\" username=\"tester\"/>";
+  }
+  // The column "n" of the query's first row, -1 when it does not run.
+  int Count(const std::u16string& sql) {
+    CRecordSet rs;
+    int n = -1;
+    if (m_db.IsConnectionLost()) m_db.Open(-1);
+    if (m_db.Execute(sql.c_str(), &rs) && rs.GetRecordCount() > 0) rs.GetFieldInt(u"n", n);
+    return n;
+  }
+  CDataBase& Db() { return m_db; }
+  qtest::PostgresServer& Server() { return m_server; }
+
+ private:
+  static std::filesystem::path Opened(const qtest::TempDir& dir) {
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    return dir.path();
+  }
+
+  qtest::TempDir m_dir;
+  qtest::PostgresServer m_server;
+  CDataBase m_db;
+  std::string m_error;
+};
+
 class RecorderTest : public qtest::TempInstallTest {
  protected:
   void SetUp() override {
@@ -79,6 +130,8 @@ class RecorderTest : public qtest::TempInstallTest {
   }
   void TearDown() override {
     m_recorder.reset();
+    m_frame.reset();
+    m_quotes.reset();
     CRecordDataCenter::SetLogSink(nullptr);
     CRecordDataCenter::SetConfigPath(CString());
     SetMessageBoxFront(nullptr);
@@ -167,16 +220,77 @@ class RecorderTest : public qtest::TempInstallTest {
     CMerch* p = nullptr;
     return m_harness->Center().GetMerchManager().FindMerch(code, market, p) ? p : nullptr;
   }
+  // A loopback quote server of the case's own, the data centre logged in to it.
+  ::testing::AssertionResult LogIn() {
+    m_quotes = std::make_unique<peers::QuoteServer>();
+    if (!m_quotes->Start()) return ::testing::AssertionFailure() << "the quote server did not start";
+    m_frame = std::make_unique<calchubtest::CFrameStandIn>(m_harness->Center());
+    if (!calchubtest::LogInToQuoteServers(m_harness->Center(), {m_quotes.get()}, *m_frame))
+      return ::testing::AssertionFailure() << "no log-in";
+    return ::testing::AssertionSuccess();
+  }
+  // The configuration written and the recorder started over it.
+  ::testing::AssertionResult StartRecorder(const std::string& config) {
+    WriteConfig(config);
+    if (HasFatalFailure()) return ::testing::AssertionFailure() << "the configuration was not written";
+    m_recorder = std::make_unique<CRecordDataCenter>(&m_harness->Center());
+    if (m_recorder->Start() == 1) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << (RecBoxes().empty() ? "" : qtsys::WideToUtf8(RecBoxes()[0].text));
+  }
+  // Minutes of the market, the recorder's clock following in half minutes
+  // (the quote connection hears from its server between them: the stock's
+  // quote of each half has come before the clock moves on).
+  void RunMinutes(int iMinutes, CMerch* pStock, const peers::SimMerch& Sim) {
+    for (int m = 0; m < iMinutes; ++m) {
+      for (int half = 0; half < 2; ++half) {
+        for (int k = 0; k < 10; ++k) m_quotes->StepMarket();
+        const int64_t quoted = m_quotes->Market().Quote(Sim.index).time;
+        CCalchubHarness::PumpUntil(
+            [&] {
+              m_recorder->OnTimer(1000);
+              return pStock->m_pRealtimePrice && pStock->m_pRealtimePrice->m_TimeCurrent.m_time.GetTime() >= quoted;
+            },
+            kRecWait);
+        qtclock::Advance(30000);
+      }
+    }
+  }
+  // Every twentieth call, the recorder's timer and (with bMarket) a step of the market.
+  void Drive(bool bMarket = true) {
+    if (++m_iDriven % 20 != 0) return;
+    m_recorder->OnTimer(1000);
+    if (bMarket) m_quotes->StepMarket();
+  }
+  // The database away: the market moves on until the recorder has told the
+  // user and the rows of four more ticks wait.
+  ::testing::AssertionResult RowsWaitWhileAway(CMerch* pStock) {
+    const int before = TicksOf(pStock);
+    if (CCalchubHarness::PumpUntil(
+            [&] {
+              Drive();
+              return !RecBoxes().empty() && TicksOf(pStock) >= before + 4 && !m_recorder->IsIdle();
+            },
+            kRecWait))
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << RecBoxes().size() << " boxes, " << TicksOf(pStock) << " ticks of "
+                                         << before;
+  }
+  static int TicksOf(CMerch* pMerch) {
+    return pMerch->m_pMerchTimeSales ? static_cast<int>(pMerch->m_pMerchTimeSales->m_Ticks.GetSize()) : 0;
+  }
   bool WaitIdle() {
     return CCalchubHarness::PumpUntil([&] { return m_recorder->IsIdle(); }, kRecWait);
   }
 
   std::unique_ptr<CWinApp> m_app;
   std::unique_ptr<calchubtest::CCalchubHarness> m_harness;
+  std::unique_ptr<peers::QuoteServer> m_quotes;
+  std::unique_ptr<calchubtest::CFrameStandIn> m_frame;
   std::unique_ptr<CRecordDataCenter> m_recorder;
   std::mutex m_logLock;
   std::vector<std::string> m_log;
   int m_language = -1;
+  int m_iDriven = 0;
 };
 
 const char* const kTreeConfig =
@@ -420,29 +534,18 @@ TEST_F(RecorderTest, TheFramesHooksMakeARecorderOnlyWithItsFile) {
 
 // The loopback quote server's quotes, ticks and day bars reach the tables.
 TEST_F(RecorderTest, LoggedInRecorderWritesQuotesTicksAndBars) {
-  peers::QuoteServer quotes;
-  ASSERT_TRUE(quotes.Start());
+  ASSERT_TRUE(LogIn());
+  peers::QuoteServer& quotes = *m_quotes;
   CCenterManager& c = m_harness->Center();
-  calchubtest::CFrameStandIn frame(c);
-  ASSERT_TRUE(calchubtest::LogInToQuoteServers(c, {&quotes}, frame));
   const peers::SimMerch* future = quotes.Market().MerchsOf(2000).front();
   MakeDb(KLineTable(1000) + KLineTable(15) + "INSERT INTO KLine1000 (code) VALUES ('stale');");
-  WriteConfig("<sql><DataBase dbname=\"quotes.db\"/><Merchs><m code=\"600000\" id=\"1\"/><m code=\"" + future->code +
-              "\" id=\"2000\"/></Merchs><Circles><c value=\"1000\" reqtime=\"-1\"/><c value=\"15\" reqtime=\"0\"/>"
-              "</Circles><MA><a value=\"5\"/><a value=\"0\"/><a value=\"20\"/></MA></sql>");
-  m_recorder = std::make_unique<CRecordDataCenter>(&c);
-  ASSERT_EQ(m_recorder->Start(), 1);
+  ASSERT_TRUE(StartRecorder("<sql><DataBase dbname=\"quotes.db\"/><Merchs><m code=\"600000\" id=\"1\"/><m code=\"" + future->code +
+                            "\" id=\"2000\"/></Merchs><Circles><c value=\"1000\" reqtime=\"-1\"/><c value=\"15\" reqtime=\"0\"/>"
+                            "</Circles><MA><a value=\"5\"/><a value=\"0\"/><a value=\"20\"/></MA></sql>"));
   EXPECT_EQ(Count("KLine1000"), 0);  // request time -1 empties the table first
-  int calls = 0;
-  auto drive = [&] {
-    if (++calls % 20 == 0) {
-      m_recorder->OnTimer(1000);
-      quotes.StepMarket();
-    }
-  };
   ASSERT_TRUE(CCalchubHarness::PumpUntil(
       [&] {
-        drive();
+        Drive();
         return Count("Report") == 2 && Count("Ticks") >= 4 && Count("KLine1000") > 20 && m_recorder->IsIdle();
       },
       kRecWait))
@@ -487,72 +590,37 @@ TEST_F(RecorderTest, LoggedInRecorderWritesQuotesTicksAndBars) {
 // gap wait, and after the server is back every tick is a row and each merch
 // keeps one Report row.
 TEST_F(RecorderTest, ADatabaseThatGoesAwayLosesNoRowAndDoublesNoReportRow) {
-  qtest::TempDir dir;
-  std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
-  qtest::PostgresServer server(dir.path());
-  if (!server.Started()) GTEST_SKIP() << "no PostgreSQL server programs to start";
-  const CString socket = CString(qtsys::Utf8ToWide(server.Socket()).c_str());
-  CDataBase db;
-  ASSERT_TRUE(db.SetConnectInfo(socket.GetString(), nullptr, 5432, u"postgres", u"tester", nullptr));
-  ASSERT_TRUE(db.Open(-1)) << qtsys::WideToUtf8(db.m_strError.GetString());
-  std::string tables = std::string(kRecorderTables) + KLineTable(1000);
-  for (size_t at = 0, end; (end = tables.find(';', at)) != std::string::npos; at = end + 1)
-    ASSERT_TRUE(db.Execute(qtsys::Utf8ToWide(tables.substr(at, end - at)).c_str()))
-        << qtsys::WideToUtf8(db.m_strError.GetString());
-  auto count = [&](const char16_t* sql) {
-    CRecordSet rs;
-    int n = -1;
-    if (db.IsConnectionLost()) db.Open(-1);
-    if (db.Execute(sql, &rs) && rs.GetRecordCount() > 0) rs.GetFieldInt(u"n", n);
-    return n;
-  };
+  CRecorderPostgres pg(KLineTable(1000));
+  if (!pg.Started()) GTEST_SKIP() << "no PostgreSQL server programs to start";
+  ASSERT_TRUE(pg.Made());
+  auto count = [&](const std::u16string& sql) { return pg.Count(sql); };
 
-  peers::QuoteServer quotes;
-  ASSERT_TRUE(quotes.Start());
+  ASSERT_TRUE(LogIn());
   CCenterManager& c = m_harness->Center();
-  calchubtest::CFrameStandIn frame(c);
-  ASSERT_TRUE(calchubtest::LogInToQuoteServers(c, {&quotes}, frame));
-  WriteConfig("<sql><DataBase provider=\"postgresql\" address=\"" + server.Socket() +
-              "\" dbname=\"postgres\" username=\"tester\"/><Merchs><m code=\"600000\" id=\"1\"/>"
-              "<m code=\"600001\" id=\"1\"/></Merchs><Circles><c value=\"1000\" reqtime=\"0\"/></Circles>"
-              "<MA><a value=\"5\"/></MA></sql>");
-  m_recorder = std::make_unique<CRecordDataCenter>(&c);
-  ASSERT_EQ(m_recorder->Start(), 1) << (RecBoxes().empty() ? "" : qtsys::WideToUtf8(RecBoxes()[0].text));
+  ASSERT_TRUE(StartRecorder("<sql>" + pg.DataBaseElement() + "<Merchs><m code=\"600000\" id=\"1\"/>"
+                            "<m code=\"600001\" id=\"1\"/></Merchs><Circles><c value=\"1000\" reqtime=\"0\"/></Circles>"
+                            "<MA><a value=\"5\"/></MA></sql>"));
   CMerch* stock = nullptr;
   ASSERT_TRUE(c.GetMerchManager().FindMerch(u"600000", 1, stock) && stock);
-  auto ticks = [&] { return stock->m_pMerchTimeSales ? static_cast<int>(stock->m_pMerchTimeSales->m_Ticks.GetSize()) : 0; };
-  int calls = 0;
-  auto drive = [&] {
-    if (++calls % 20 == 0) {
-      m_recorder->OnTimer(1000);
-      quotes.StepMarket();
-    }
-  };
+  auto ticks = [&] { return TicksOf(stock); };
   ASSERT_TRUE(CCalchubHarness::PumpUntil(
       [&] {
-        drive();
+        Drive();
         return count(u"SELECT count(*) AS n FROM Report") == 2 && count(u"SELECT count(*) AS n FROM Ticks") >= 2;
       },
       kRecWait));
   // the server goes; the market moves on until the recorder has told the user and rows wait
-  server.Stop();
-  const int before = ticks();
-  ASSERT_TRUE(CCalchubHarness::PumpUntil(
-      [&] {
-        drive();
-        return !RecBoxes().empty() && ticks() >= before + 4 && !m_recorder->IsIdle();
-      },
-      kRecWait))
-      << RecBoxes().size() << " " << ticks() << " " << before;
+  pg.Server().Stop();
+  ASSERT_TRUE(RowsWaitWhileAway(stock));
   ASSERT_EQ(RecBoxes().size(), 1u);
   EXPECT_NE(qtsys::WideToUtf8(RecBoxes()[0].text).find("数据库连接中断"), std::string::npos);
   for (int i = 0; i < 10; ++i) m_recorder->OnTimer(1000);
   EXPECT_EQ(RecBoxes().size(), 1u) << "told once";
   // back again: every tick of the stock's series is a row, each merch one Report row
-  ASSERT_TRUE(server.Start());
+  ASSERT_TRUE(pg.Server().Start());
   ASSERT_TRUE(CCalchubHarness::PumpUntil(
       [&] {
-        if (++calls % 20 == 0) m_recorder->OnTimer(1000);
+        Drive(false);
         return m_recorder->IsIdle() && count(u"SELECT count(*) AS n FROM Ticks WHERE market = '1' AND code = '600000'") == ticks();
       },
       kRecWait))
@@ -567,28 +635,16 @@ TEST_F(RecorderTest, ADatabaseThatGoesAwayLosesNoRowAndDoublesNoReportRow) {
 // is; the user hears once, the rows wait, and every tick is a row after the lock goes.
 TEST_F(RecorderTest, ALockedSqliteFileLosesNoRow) {
   MakeDb(KLineTable(1000));
-  peers::QuoteServer quotes;
-  ASSERT_TRUE(quotes.Start());
+  ASSERT_TRUE(LogIn());
   CCenterManager& c = m_harness->Center();
-  calchubtest::CFrameStandIn frame(c);
-  ASSERT_TRUE(calchubtest::LogInToQuoteServers(c, {&quotes}, frame));
-  WriteConfig("<sql><DataBase dbname=\"quotes.db\"/><Merchs><m code=\"600000\" id=\"1\"/></Merchs>"
-              "<Circles><c value=\"1000\" reqtime=\"0\"/></Circles><MA><a value=\"5\"/></MA></sql>");
-  m_recorder = std::make_unique<CRecordDataCenter>(&c);
-  ASSERT_EQ(m_recorder->Start(), 1) << (RecBoxes().empty() ? "" : qtsys::WideToUtf8(RecBoxes()[0].text));
+  ASSERT_TRUE(StartRecorder("<sql><DataBase dbname=\"quotes.db\"/><Merchs><m code=\"600000\" id=\"1\"/></Merchs>"
+                            "<Circles><c value=\"1000\" reqtime=\"0\"/></Circles><MA><a value=\"5\"/></MA></sql>"));
   CMerch* stock = nullptr;
   ASSERT_TRUE(c.GetMerchManager().FindMerch(u"600000", 1, stock) && stock);
-  auto ticks = [&] { return stock->m_pMerchTimeSales ? static_cast<int>(stock->m_pMerchTimeSales->m_Ticks.GetSize()) : 0; };
-  int calls = 0;
-  auto drive = [&] {
-    if (++calls % 20 == 0) {
-      m_recorder->OnTimer(1000);
-      quotes.StepMarket();
-    }
-  };
+  auto ticks = [&] { return TicksOf(stock); };
   ASSERT_TRUE(CCalchubHarness::PumpUntil(
       [&] {
-        drive();
+        Drive();
         return Count("Report") == 1 && Count("Ticks") >= 2 && m_recorder->IsIdle();
       },
       kRecWait));
@@ -596,14 +652,7 @@ TEST_F(RecorderTest, ALockedSqliteFileLosesNoRow) {
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open((InstallDir() / "quotes.db").string().c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-  const int before = ticks();
-  ASSERT_TRUE(CCalchubHarness::PumpUntil(
-      [&] {
-        drive();
-        return !RecBoxes().empty() && ticks() >= before + 4 && !m_recorder->IsIdle();
-      },
-      kRecWait))
-      << RecBoxes().size() << " " << ticks() << " " << before;
+  ASSERT_TRUE(RowsWaitWhileAway(stock));
   for (int i = 0; i < 10; ++i) m_recorder->OnTimer(1000);
   ASSERT_EQ(RecBoxes().size(), 1u) << "told once";
   EXPECT_NE(qtsys::WideToUtf8(RecBoxes()[0].text).find("数据库连接中断"), std::string::npos);
@@ -611,7 +660,7 @@ TEST_F(RecorderTest, ALockedSqliteFileLosesNoRow) {
   sqlite3_close(other);
   ASSERT_TRUE(CCalchubHarness::PumpUntil(
       [&] {
-        if (++calls % 20 == 0) m_recorder->OnTimer(1000);
+        Drive(false);
         return m_recorder->IsIdle() && Count("Ticks WHERE market = '1' AND code = '600000'") == ticks();
       },
       kRecWait))
@@ -628,16 +677,11 @@ TEST_F(RecorderTest, ALockedSqliteFileLosesNoRow) {
 // at the start.
 TEST_F(RecorderTest, TheMinuteTablesGrowWithTheMarket) {
   MakeDb(KLineTable(1) + KLineTable(5) + KLineTable(1000));
-  peers::QuoteServer quotes;
-  ASSERT_TRUE(quotes.Start());
-  CCenterManager& c = m_harness->Center();
-  calchubtest::CFrameStandIn frame(c);
-  ASSERT_TRUE(calchubtest::LogInToQuoteServers(c, {&quotes}, frame));
-  WriteConfig("<sql><DataBase dbname=\"quotes.db\"/><Merchs><m code=\"600000\" id=\"1\"/></Merchs>"
-              "<Circles><c value=\"1\" reqtime=\"0\"/><c value=\"5\" reqtime=\"0\"/><c value=\"1000\" reqtime=\"0\"/></Circles>"
-              "<MA><a value=\"5\"/><a value=\"10\"/><a value=\"20\"/></MA></sql>");
-  m_recorder = std::make_unique<CRecordDataCenter>(&c);
-  ASSERT_EQ(m_recorder->Start(), 1) << (RecBoxes().empty() ? "" : qtsys::WideToUtf8(RecBoxes()[0].text));
+  ASSERT_TRUE(LogIn());
+  peers::QuoteServer& quotes = *m_quotes;
+  ASSERT_TRUE(StartRecorder("<sql><DataBase dbname=\"quotes.db\"/><Merchs><m code=\"600000\" id=\"1\"/></Merchs>"
+                            "<Circles><c value=\"1\" reqtime=\"0\"/><c value=\"5\" reqtime=\"0\"/><c value=\"1000\" reqtime=\"0\"/></Circles>"
+                            "<MA><a value=\"5\"/><a value=\"10\"/><a value=\"20\"/></MA></sql>"));
   CMerch* stock = Merch(1, u"600000");
   const peers::SimMerch* sim = quotes.Market().Find(1, "600000");
   ASSERT_TRUE(stock && sim);
@@ -667,20 +711,7 @@ TEST_F(RecorderTest, TheMinuteTablesGrowWithTheMarket) {
       },
       kRecWait));
   const size_t firstMinutes = written(1).size();
-  // minutes of the market, the recorder's clock following in half minutes
-  for (int m = 0; m < 12; ++m) {
-    for (int half = 0; half < 2; ++half) {
-      for (int k = 0; k < 10; ++k) quotes.StepMarket();
-      const int64_t quoted = quotes.Market().Quote(sim->index).time;
-      CCalchubHarness::PumpUntil(
-          [&] {
-            m_recorder->OnTimer(1000);
-            return stock->m_pRealtimePrice && stock->m_pRealtimePrice->m_TimeCurrent.m_time.GetTime() >= quoted;
-          },
-          kRecWait);
-      qtclock::Advance(30000);
-    }
-  }
+  RunMinutes(12, stock, *sim);
   // every bar since the first one written, in its table with its close
   std::string missing;
   auto whole = [&](const Period& p) {
@@ -721,22 +752,14 @@ TEST_F(RecorderTest, TheMinuteTablesGrowWithTheMarket) {
 // makes in the gap are written after the reconnect, each with its final
 // values and its average, not only the newest bar.
 TEST_F(RecorderTest, TheBarsOfTheMinutesTheDatabaseWasAwayAreWrittenAfterTheReconnect) {
-  qtest::TempDir dir;
-  std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
-  qtest::PostgresServer server(dir.path());
-  if (!server.Started()) GTEST_SKIP() << "no PostgreSQL server programs to start";
-  const CString socket = CString(qtsys::Utf8ToWide(server.Socket()).c_str());
-  CDataBase db;
-  ASSERT_TRUE(db.SetConnectInfo(socket.GetString(), nullptr, 5432, u"postgres", u"tester", nullptr));
-  ASSERT_TRUE(db.Open(-1)) << qtsys::WideToUtf8(db.m_strError.GetString());
-  std::string tables = std::string(kRecorderTables) + KLineTable(5);
-  for (size_t at = 0, end; (end = tables.find(';', at)) != std::string::npos; at = end + 1)
-    ASSERT_TRUE(db.Execute(qtsys::Utf8ToWide(tables.substr(at, end - at)).c_str()))
-        << qtsys::WideToUtf8(db.m_strError.GetString());
+  CRecorderPostgres pg(KLineTable(5));
+  if (!pg.Started()) GTEST_SKIP() << "no PostgreSQL server programs to start";
+  ASSERT_TRUE(pg.Made());
   // the table's bars of the stock: time -> close and average
   auto written = [&] {
     std::map<std::u16string, std::pair<double, double>> out;
     CRecordSet rs;
+    CDataBase& db = pg.Db();
     if (db.IsConnectionLost()) db.Open(-1);
     if (!db.Execute(u"SELECT time, priceclose, ma1 FROM KLine5 WHERE market = '1' AND code = '600000'", &rs)) return out;
     for (; !rs.IsEOF(); rs.MoveNext()) {
@@ -749,16 +772,10 @@ TEST_F(RecorderTest, TheBarsOfTheMinutesTheDatabaseWasAwayAreWrittenAfterTheReco
     return out;
   };
 
-  peers::QuoteServer quotes;
-  ASSERT_TRUE(quotes.Start());
-  CCenterManager& c = m_harness->Center();
-  calchubtest::CFrameStandIn frame(c);
-  ASSERT_TRUE(calchubtest::LogInToQuoteServers(c, {&quotes}, frame));
-  WriteConfig("<sql><DataBase provider=\"postgresql\" address=\"" + server.Socket() +
-              "\" dbname=\"postgres\" username=\"tester\"/><Merchs><m code=\"600000\" id=\"1\"/></Merchs>"
-              "<Circles><c value=\"5\" reqtime=\"0\"/></Circles><MA><a value=\"2\"/></MA></sql>");
-  m_recorder = std::make_unique<CRecordDataCenter>(&c);
-  ASSERT_EQ(m_recorder->Start(), 1) << (RecBoxes().empty() ? "" : qtsys::WideToUtf8(RecBoxes()[0].text));
+  ASSERT_TRUE(LogIn());
+  peers::QuoteServer& quotes = *m_quotes;
+  ASSERT_TRUE(StartRecorder("<sql>" + pg.DataBaseElement() + "<Merchs><m code=\"600000\" id=\"1\"/></Merchs>"
+                            "<Circles><c value=\"5\" reqtime=\"0\"/></Circles><MA><a value=\"2\"/></MA></sql>"));
   CMerch* stock = Merch(1, u"600000");
   const peers::SimMerch* sim = quotes.Market().Find(1, "600000");
   ASSERT_TRUE(stock && sim);
@@ -773,29 +790,12 @@ TEST_F(RecorderTest, TheBarsOfTheMinutesTheDatabaseWasAwayAreWrittenAfterTheReco
         return node() && !written().empty() && m_recorder->IsIdle();
       },
       kRecWait));
-  // minutes of the market, the recorder's clock following in half minutes
-  // (the quote connection hears from its server between them)
-  auto runMinutes = [&](int minutes) {
-    for (int m = 0; m < minutes; ++m) {
-      for (int half = 0; half < 2; ++half) {
-        for (int k = 0; k < 10; ++k) quotes.StepMarket();
-        // the stock's quote has come
-        const int64_t quoted = quotes.Market().Quote(sim->index).time;
-        CCalchubHarness::PumpUntil(
-            [&] {
-              m_recorder->OnTimer(1000);
-              return stock->m_pRealtimePrice && stock->m_pRealtimePrice->m_TimeCurrent.m_time.GetTime() >= quoted;
-            },
-            kRecWait);
-        qtclock::Advance(30000);
-      }
-    }
-  };
+  auto runMinutes = [&](int minutes) { RunMinutes(minutes, stock, *sim); };
   runMinutes(6);
-  server.Stop();
+  pg.Server().Stop();
   runMinutes(21);  // four bars end while the database is away
   ASSERT_FALSE(RecBoxes().empty()) << "the timed pass met the lost connection";
-  ASSERT_TRUE(server.Start());
+  ASSERT_TRUE(pg.Server().Start());
   // every bar of the data centre's series since the first one written, with its close and average
   std::string missing;
   auto whole = [&] {
@@ -838,31 +838,13 @@ TEST_F(RecorderTest, TheBarsOfTheMinutesTheDatabaseWasAwayAreWrittenAfterTheReco
 // going as fast as the answers come: every merch gets both series whole,
 // also when the server goes away while they are being answered.
 TEST_F(RecorderTest, EveryMerchsHistoriesAreWrittenWhateverTheDatabasesPace) {
-  qtest::TempDir dir;
-  std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
-  qtest::PostgresServer server(dir.path());
-  if (!server.Started()) GTEST_SKIP() << "no PostgreSQL server programs to start";
-  const CString socket = CString(qtsys::Utf8ToWide(server.Socket()).c_str());
-  CDataBase db;
-  ASSERT_TRUE(db.SetConnectInfo(socket.GetString(), nullptr, 5432, u"postgres", u"tester", nullptr));
-  ASSERT_TRUE(db.Open(-1)) << qtsys::WideToUtf8(db.m_strError.GetString());
-  std::string tables = std::string(kRecorderTables) + KLineTable(5) + KLineTable(1000);
-  for (size_t at = 0, end; (end = tables.find(';', at)) != std::string::npos; at = end + 1)
-    ASSERT_TRUE(db.Execute(qtsys::Utf8ToWide(tables.substr(at, end - at)).c_str()))
-        << qtsys::WideToUtf8(db.m_strError.GetString());
-  auto count = [&](const std::u16string& sql) {
-    CRecordSet rs;
-    int n = -1;
-    if (db.IsConnectionLost()) db.Open(-1);
-    if (db.Execute(sql.c_str(), &rs) && rs.GetRecordCount() > 0) rs.GetFieldInt(u"n", n);
-    return n;
-  };
+  CRecorderPostgres pg(KLineTable(5) + KLineTable(1000));
+  if (!pg.Started()) GTEST_SKIP() << "no PostgreSQL server programs to start";
+  ASSERT_TRUE(pg.Made());
+  auto count = [&](const std::u16string& sql) { return pg.Count(sql); };
 
-  peers::QuoteServer quotes;
-  ASSERT_TRUE(quotes.Start());
+  ASSERT_TRUE(LogIn());
   CCenterManager& c = m_harness->Center();
-  calchubtest::CFrameStandIn frame(c);
-  ASSERT_TRUE(calchubtest::LogInToQuoteServers(c, {&quotes}, frame));
   const std::vector<std::u16string> codes{u"600000", u"600001", u"600002", u"600003", u"600004", u"600005"};
   std::string merchs;
   for (const auto& code : codes) {
@@ -870,12 +852,9 @@ TEST_F(RecorderTest, EveryMerchsHistoriesAreWrittenWhateverTheDatabasesPace) {
     ASSERT_TRUE(c.GetMerchManager().FindMerch(code.c_str(), 1, m) && m);
     merchs += "<m code=\"" + qtsys::WideToUtf8(code) + "\" id=\"1\"/>";
   }
-  WriteConfig("<sql><DataBase provider=\"postgresql\" address=\"" + server.Socket() +
-              "\" dbname=\"postgres\" username=\"tester\"/><Merchs>" + merchs +
-              "</Merchs><Circles><c value=\"5\" reqtime=\"0\"/><c value=\"1000\" reqtime=\"0\"/></Circles>"
-              "<MA><a value=\"5\"/></MA></sql>");
-  m_recorder = std::make_unique<CRecordDataCenter>(&c);
-  ASSERT_EQ(m_recorder->Start(), 1) << (RecBoxes().empty() ? "" : qtsys::WideToUtf8(RecBoxes()[0].text));
+  ASSERT_TRUE(StartRecorder("<sql>" + pg.DataBaseElement() + "<Merchs>" + merchs +
+                            "</Merchs><Circles><c value=\"5\" reqtime=\"0\"/><c value=\"1000\" reqtime=\"0\"/></Circles>"
+                            "<MA><a value=\"5\"/></MA></sql>"));
   auto bars = [&](int table, const std::u16string& code) {
     return count(u"SELECT count(*) AS n FROM KLine" + qtsys::Utf8ToWide(std::to_string(table)) +
                  u" WHERE market = '1' AND code = '" + code + u"'");
@@ -887,7 +866,7 @@ TEST_F(RecorderTest, EveryMerchsHistoriesAreWrittenWhateverTheDatabasesPace) {
         return m_recorder->GetPendingRequestCount() <= 2 * codes.size() - 3;
       },
       kRecWait));
-  server.Stop();
+  pg.Server().Stop();
   ASSERT_TRUE(CCalchubHarness::PumpUntil(
       [&] {
         m_recorder->OnTimer(1000);
@@ -895,7 +874,7 @@ TEST_F(RecorderTest, EveryMerchsHistoriesAreWrittenWhateverTheDatabasesPace) {
         return m_recorder->GetPendingRequestCount() == 0 && (m_recorder->IsIdle() || !RecBoxes().empty());
       },
       kRecWait));
-  ASSERT_TRUE(server.Start());
+  ASSERT_TRUE(pg.Server().Start());
   ASSERT_TRUE(CCalchubHarness::PumpUntil(
       [&] {
         m_recorder->OnTimer(1000);

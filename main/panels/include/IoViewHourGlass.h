@@ -10,11 +10,8 @@
 // or repaints itself.
 #pragma once
 
-#include <atomic>
-#include <condition_variable>
 #include <map>
-#include <mutex>
-#include <thread>
+#include <memory>
 #include <vector>
 
 #include "GridCtrlSys.h"
@@ -54,7 +51,7 @@ enum E_HourGlassCalcState {
   EHGPeriodChanged = 6, EHGStepChanged = 7, EHGWaitStep = 8, EHGStepKnown = 9, EHGNoData = 10
 };
 
-class CIoViewHourGlass : public CIoViewBase, public CDlgMarketProfileNotify {
+class CIoViewHourGlass : public CIoViewProfileBase {
   DECLARE_DYNCREATE(CIoViewHourGlass)
 
  public:
@@ -69,8 +66,6 @@ class CIoViewHourGlass : public CIoViewBase, public CDlgMarketProfileNotify {
   CIoViewHourGlass();
   ~CIoViewHourGlass() override;
 
-  void OnDlgMarketProfileDestroyed() override { m_Header.OnPanelDestroyed(); }
-  float GetMinPriceStep() override;
   void OnPriceStepChanged(float fStep) override;
   void OnPeriodChanged(int iMinutes) override;
   void OnVolumeRangeChanged(int iPercent) override;
@@ -80,47 +75,33 @@ class CIoViewHourGlass : public CIoViewBase, public CDlgMarketProfileNotify {
   void OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) override;
   bool FromXml(TiXmlElement* pElement) override;
   CString ToXml() override;
-  CString GetDefaultXml() override { return CString(); }
-  void UpdateFrameTitle() override {}
   void RequestViewData() override;
   void OnVDataMerchKLineUpdate(CMerch* pMerch, int iFlag) override;
   void OnVDataForceUpdate() override;
-  void OnVDataRealtimePriceUpdate(CMerch* pMerch) override;
-  void OnVDataSpreatTableUpdate(int iMarketId) override;
-  bool OnUiUpdateMsg() override;
   void OnSkinUpdateMsg(int iKind) override;
-  void EnsurePriceStep();
 
   // ---- for hosts and tests ----
-  int GetCalcState() const { return m_iCalcState.load(); }
   int GetRequestCount() const { return m_iRequests; }
   int GetDays() const { return m_iDays; }
   int GetMergeDays() const { return m_iMergeDays; }
-  float GetPriceStep();
   // the columns as last built (days or merged groups)
   std::vector<T_HourGlassColumn> GetColumns();
-  bool IsPanelEnabled() const { return m_Header.IsEnabled(); }
-  const CString& GetStatusText() const { return m_StrStatus; }
   bool HasRight() const { return m_bHasRight != 0; }
-  CDlgMarketProfile* GetPanel() const { return m_Header.m_pPanel; }
-  CSpecialCEdit& GetSearchEdit() { return m_Header.m_Edit; }
   CGridCtrlSys& GetGrid() { return m_Grid; }
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnContextMenu(CWnd* pWnd, CPoint pt);
-  afx_msg void OnDestroy();
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
   afx_msg LRESULT OnMsgUpdate(WPARAM w, LPARAM l);
-  afx_msg LRESULT OnMsgPanel(WPARAM w, LPARAM l);
   afx_msg LRESULT OnMsgRequest(WPARAM w, LPARAM l);
-  afx_msg void OnSearchChanged();
-  afx_msg LRESULT OnSearchButton(WPARAM w, LPARAM l);
-  afx_msg LRESULT OnSpiritChosen(WPARAM w, LPARAM l);
-  afx_msg LRESULT OnSpiritClosed(WPARAM w, LPARAM l);
   DECLARE_MESSAGE_MAP()
+
+  bool CalculatePass() override;
+  void OnPassFailed() override { LeaveCalculating(EHGIdle); }
+  bool WakesPass(int iState) const override;
 
  private:
   bool NeedRequest(CMmiReqMerchKLine& Req);
@@ -128,10 +109,7 @@ class CIoViewHourGlass : public CIoViewBase, public CDlgMarketProfileNotify {
   E_KLineTypeBase PeriodBaseType() const;
   bool LeaveCalculating(int iNext);
   bool CopyBarsLocked();
-  void ThreadMain();
-  bool CalculatePass();
   void RebuildColumnsLocked();
-  void Post(UINT msg, WPARAM w, LPARAM l);
   void PaintAll(CDC& dc, const CRect& rc);
   // the grid: made after the first complete pass, filled from the columns
   void CreateGrid();
@@ -139,35 +117,20 @@ class CIoViewHourGlass : public CIoViewBase, public CDlgMarketProfileNotify {
   void FillGrid();
   void LayoutGrid();
 
-  CProfileHeader m_Header;
   CGridCtrlSys m_Grid;
   CXScrollBar m_XSBVert, m_XSBHorz;
   std::unique_ptr<LOGFONTW> m_pCellFont;
   int m_bHasRight = 1;
-  std::vector<CString> m_aLetters;
-  int m_iValueArea = 0;
   int m_iDays = 5;
   int m_iMergeDays = 1;
   int m_iRequests = 0;
   int m_iAskedType = -1;  // the bar type of the last request
-  CString m_StrStatus;
-  int m_iDecimals = 2;
 
-  std::mutex m_Lock;
-  std::condition_variable m_Wake;
+  // ---- both threads, under m_Lock ----
   std::vector<CKLine> m_aDayBars;     // the days shown, oldest first
   std::vector<CKLine> m_aPeriodBars;  // their intraday bars
   std::map<int, T_HourGlassLevels> m_mapDays;
   std::vector<T_HourGlassColumn> m_aColumns;
-  float m_fStep = -1.f;
-  int m_iPeriod = 15;
-  unsigned m_uGeneration = 0;
-
-  std::atomic<int> m_iCalcState{EHGIdle};
-  std::atomic<int> m_bStop{0};
-  std::atomic<int> m_bAbort{0};
-  std::atomic<HWND> m_hWndPost{nullptr};
-  std::thread m_Thread;
 };
 
 }  // namespace hourclass

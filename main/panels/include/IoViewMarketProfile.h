@@ -12,16 +12,11 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 #include <vector>
 
-#include "DlgMarketProfileNotify.h"
-#include "IoViewBase.h"
+#include "IoViewProfileBase.h"
 #include "MarketIOCTimeInfo.h"
 #include "MarketProfileCalc.h"
-#include "ProfileHeader.h"
 
 
 enum E_ProfileCalcState {
@@ -60,14 +55,11 @@ bool ReadProfileElement(CIoViewBase* pView, TiXmlElement* pElement, const char* 
 // The element with the settings, printed.
 CString WriteProfileElement(CIoViewBase* pView, int iPeriod, float fStep, int iValueArea);
 
-class CIoViewMarketProfile : public CIoViewBase, public CDlgMarketProfileNotify {
+class CIoViewMarketProfile : public CIoViewProfileBase {
   DECLARE_DYNCREATE(CIoViewMarketProfile)
 
  public:
   static constexpr int kCommandId = 33384;
-  static constexpr UINT kMsgUpdate = 0x700;  // wParam 1: progress only; lParam: force the layout
-  static constexpr UINT kMsgPanel = 0x701;   // wParam: enable the settings panel
-  static constexpr UINT kMsgPassEnded = 0x702;
   static constexpr int kMaxHistoryRequests = 100;
   static constexpr int kTicksPerRequest = 5000;
   static constexpr int kEditId = 4710;
@@ -76,8 +68,6 @@ class CIoViewMarketProfile : public CIoViewBase, public CDlgMarketProfileNotify 
   ~CIoViewMarketProfile() override;
 
   // ---- the settings ----
-  void OnDlgMarketProfileDestroyed() override { m_Header.OnPanelDestroyed(); }
-  float GetMinPriceStep() override;
   void OnPriceStepChanged(float fStep) override;
   void OnPeriodChanged(int iMinutes) override;
   void OnVolumeRangeChanged(int iPercent) override;
@@ -86,39 +76,26 @@ class CIoViewMarketProfile : public CIoViewBase, public CDlgMarketProfileNotify 
   void OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) override;
   bool FromXml(TiXmlElement* pElement) override;
   CString ToXml() override;
-  CString GetDefaultXml() override { return CString(); }
-  void UpdateFrameTitle() override {}
   void RequestViewData() override;
-  void OnVDataRealtimePriceUpdate(CMerch* pMerch) override;
   void OnVDataMerchTimeSalesUpdate(CMerch* pMerch, int iPushed) override;
-  void OnVDataSpreatTableUpdate(int iMarketId) override;
   void OnVDataForceUpdate() override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
-  bool OnUiUpdateMsg() override;
   void OnSkinUpdateMsg(int iKind) override;
 
-  void EnsurePriceStep();
   // the spread table's steps at the best bid (up) and ask (down)
   bool SpreadSteps(float& fUp, float& fDown);
   static float DefaultPriceStep(CMerch* pMerch);
   void SetCalcState(int iState) { m_iCalcState.store(iState); }
-  int GetCalcState() const { return m_iCalcState.load(); }
 
   // ---- for hosts and tests ----
-  float GetPriceStep();
   int GetPeriod();
   int GetValueAreaPercent() const { return m_iValueArea; }
   T_ProfileLevels GetLevels();
   int GetHistoryRequests() const { return m_iHistoryRequests; }
-  bool IsPanelEnabled() const { return m_Header.IsEnabled(); }
-  // the status text last painted ("" when the levels were drawn)
-  const CString& GetStatusText() const { return m_StrStatus; }
   // the value area's share of the volume last painted, 0 without one
   float GetPaintedShare() const { return m_fPaintedShare; }
   // how a pass reports progress: (done, total) seen by the UI thread
   std::vector<std::pair<int, int>> TakeProgressSeen();
-  CDlgMarketProfile* GetPanel() const { return m_Header.m_pPanel; }
-  CSpecialCEdit& GetSearchEdit() { return m_Header.m_Edit; }
   // the rows: one down or up, as the wheel does
   void OnWheelScroll(bool bDown);
   int GetFirstVisibleRow() const { return m_iFirstRow; }
@@ -126,69 +103,47 @@ class CIoViewMarketProfile : public CIoViewBase, public CDlgMarketProfileNotify 
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
-  afx_msg void OnDestroy();
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC*) { return FALSE; }
   afx_msg LRESULT OnMsgUpdate(WPARAM w, LPARAM l);
-  afx_msg LRESULT OnMsgPanel(WPARAM w, LPARAM l);
   afx_msg LRESULT OnMsgPassEnded(WPARAM w, LPARAM l);
-  afx_msg void OnSearchChanged();
-  afx_msg LRESULT OnSearchButton(WPARAM w, LPARAM l);
-  afx_msg LRESULT OnSpiritChosen(WPARAM w, LPARAM l);
-  afx_msg LRESULT OnSpiritClosed(WPARAM w, LPARAM l);
   DECLARE_MESSAGE_MAP()
 
+  bool CalculatePass() override;
+  void OnPassFailed() override { SetCalcState(EPCSIdle); }
+  bool WakesPass(int iState) const override;
+
  private:
-  void StartCalcThread();
-  void StopCalcThread();
-  void ThreadMain();
-  bool CalculateProfile();
   // under m_Lock, on the UI thread: the merch's ticks into the day ticks
   bool CopyDayTicksLocked(int iState);
   void ClearProfileLocked();
-  void Wake();
-  void Post(UINT msg, WPARAM w, LPARAM l);
   void PaintAll(CDC& dc, const CRect& rc);
   void SendHistoryRequest(const CGmtTime& Time, bool bForce);
 
   // ---- UI thread only ----
-  CProfileHeader m_Header;
   int m_iFirstRow = 0;
   int m_bCanScrollDown = 0;
   CMarketIOCTimeInfo m_TimeInfo;
-  std::vector<CString> m_aLetters;
-  int m_iValueArea = 0;
   CGmtTime m_TimeEarliest{-1};
   int m_iHistoryRequests = 0;
   long m_lFirstAnswered = -1;  // the first tick held after the last answer
-  CString m_StrStatus;
   float m_fPaintedShare = 0.f;
-  int m_iDecimals = 2;
   int m_iUnit = 0;
   long m_lHeldAtCopy = -1;  // the merch's ticks at the last copy
 
+  std::vector<std::pair<int, int>> m_aProgressSeen;
+
   // ---- both threads, under m_Lock ----
-  std::mutex m_Lock;
-  std::condition_variable m_Wake;
   T_ProfileLevels m_mapLevels;
   std::vector<CTick> m_aDayTicks;
   CMsTime m_FirstCopied;
   long m_lResumeTime = -1;  // time of the last calculated tick, -1: a full pass next
-  float m_fStep = -1.f;
-  int m_iPeriod = 15;
   float m_fBase = 0.f;
-  unsigned m_uGeneration = 0;
-  std::vector<std::pair<int, int>> m_aProgressSeen;
 
   // ---- single values both threads read and write whole ----
-  std::atomic<int> m_iCalcState{EPCSIdle};
-  std::atomic<int> m_bStop{0};
-  std::atomic<int> m_bAbort{0};
   std::atomic<int> m_bPendingPush{0};
   std::atomic<int> m_bPendingAnswer{0};
   std::atomic<int> m_iProgressDone{0};
   std::atomic<int> m_iProgressTotal{0};
-  std::atomic<HWND> m_hWndPost{nullptr};
-  std::thread m_Thread;
 };

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "AbsCenterManager.h"
+#include "DefaultElement.h"
 #include "ExcelExchange.h"
 #include "GridCellSys.h"
 #include "GuiTabSkin.h"
@@ -19,11 +20,11 @@
 #include "MerchManager.h"
 #include "MerchPanel.h"
 #include "NewMenu.h"
+#include "ViewMenuParts.h"
 #include "PgfManager.h"
 #include "ReportBlockDesc.h"
 #include "SkinManager.h"
 #include "StringHelper.h"
-#include "ViewFrameHost.h"
 #include "WindowInput.h"
 #include "tinyxml.h"
 
@@ -478,21 +479,10 @@ void CIoViewBlockReport::ShowBlockMenu(int x, int y) {
                                         : TrBlock(u"IoViewBlockReport_2001_1", u"显示网格线"));
   menu.AppendMenu(MF_STRING, kCmdExport, TrBlock(u"IoViewReport_1538_0", u"导出到Excel"));
   menu.AppendMenu(MF_SEPARATOR, 0, u"");
-  CMenu insert;
-  insert.CreatePopupMenu();
-  if (CViewFrameHost* host = CViewFrameHost::Get()) host->AppendViewTypeMenu(&insert, IsSplitLocked());
-  menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(insert.Detach()), TrBlock(u"IoViewBase_1907_0", u"插入内容"));
-  menu.AppendMenu(MF_STRING, 34013, TrBlock(u"IoViewBase_1912_0", u"关闭内容"));
+  menuparts::AppendInsertContent(this, menu);
   menu.AppendMenu(MF_STRING, 34003, TrBlock(u"IoViewBase_1918_0", u"内容切换 F5"));
   menu.AppendMenu(MF_SEPARATOR, 0, u"");
-  CMenu split;
-  split.CreatePopupMenu();
-  split.AppendMenu(MF_STRING, 34008, TrBlock(u"IoViewBase_1930_0", u"添加上视图"));
-  split.AppendMenu(MF_STRING, 34009, TrBlock(u"IoViewBase_1931_0", u"添加下视图"));
-  split.AppendMenu(MF_STRING, 34010, TrBlock(u"IoViewBase_1932_0", u"添加左视图"));
-  split.AppendMenu(MF_STRING, 34011, TrBlock(u"IoViewBase_1933_0", u"添加右视图"));
-  menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(split.Detach()), TrBlock(u"IoViewBase_1928_0", u"分割窗口"));
-  menu.AppendMenu(MF_STRING, 34012, TrBlock(u"IoViewBase_1838_0", u"关闭窗口"));
+  menuparts::AppendSplitWindow(menu);
   menu.AppendMenu(MF_SEPARATOR, 0, u"");
   menu.AppendMenu(MF_STRING, 32779, TrBlock(u"IoViewBase_1945_0", u"版面布局"));
   menu.AppendMenu(MF_SEPARATOR, 0, u"");
@@ -585,13 +575,4 @@ CString CIoViewBlockReport::ToXml() {
   return FinishXml(e) + u"\n";
 }
 
-CString CIoViewBlockReport::GetDefaultXml() {
-  TiXmlElement e(GetXmlElementValue());
-  e.SetAttribute(GetXmlElmAttrIoViewType(), qtstr::ToUtf8(GetXmlTypeName()).c_str());
-  e.SetAttribute(GetXmlElmAttrMerchCode(), "");
-  e.SetAttribute(GetXmlElmAttrMarketId(), -1);
-  TiXmlPrinter printer;
-  printer.SetIndent("");
-  e.Accept(&printer);
-  return qtstr::FromUtf8(printer.CStr());
-}
+CString CIoViewBlockReport::GetDefaultXml() { return DefaultElementOf(*this); }

@@ -3,14 +3,12 @@
 #include "IoViewHourGlass.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "AbsCenterManager.h"
 #include "IoViewTypeLookup.h"
-#include "KeySpiritLink.h"
 #include "PluginFuncRight.h"
 #include "IoViewTypes.h"
 #include "Market.h"
@@ -24,22 +22,17 @@
 
 namespace hourclass {
 
-IMPLEMENT_DYNCREATE(CIoViewHourGlass, CIoViewBase)
+IMPLEMENT_DYNCREATE(CIoViewHourGlass, CIoViewProfileBase)
 
-BEGIN_MESSAGE_MAP(CIoViewHourGlass, CIoViewBase)
+BEGIN_MESSAGE_MAP(CIoViewHourGlass, CIoViewProfileBase)
 ON_WM_CONTEXTMENU()
 ON_WM_CREATE()
-ON_WM_DESTROY()
 ON_WM_SIZE()
 ON_WM_PAINT()
 ON_WM_ERASEBKGND()
-ON_MESSAGE(CIoViewMarketProfile::kMsgUpdate, OnMsgUpdate)
-ON_MESSAGE(CIoViewMarketProfile::kMsgPanel, OnMsgPanel)
-ON_MESSAGE(CIoViewMarketProfile::kMsgPassEnded, OnMsgRequest)
+ON_MESSAGE(CIoViewHourGlass::kMsgUpdate, OnMsgUpdate)
+ON_MESSAGE(CIoViewHourGlass::kMsgPassEnded, OnMsgRequest)
 ON_EN_CHANGE(CIoViewHourGlass::kEditId, OnSearchChanged)
-ON_MESSAGE(CProfileHeader::kSearchButton, OnSearchButton)
-ON_MESSAGE(WM_KEYSPIRIT_CHOSEN, OnSpiritChosen)
-ON_MESSAGE(WM_KEYSPIRIT_CLOSED, OnSpiritClosed)
 END_MESSAGE_MAP()
 
 namespace {
@@ -70,15 +63,9 @@ void T_HourGlassLevel::AddLetter(const CString& StrLetter) {
   for (const CString& s : m_aLetters) m_StrLetters += s + u" ";
 }
 
-CIoViewHourGlass::CIoViewHourGlass() : m_aLetters(ProfilePeriodLetters()) {}
+CIoViewHourGlass::CIoViewHourGlass() : CIoViewProfileBase(EHGWaitStep, EHGStepKnown) {}
 
-CIoViewHourGlass::~CIoViewHourGlass() {
-  if (m_Thread.joinable()) {
-    m_bStop.store(1);
-    m_Wake.notify_all();
-    m_Thread.join();
-  }
-}
+CIoViewHourGlass::~CIoViewHourGlass() { StopCalcThread(); }
 
 COLORREF CIoViewHourGlass::DayColour(size_t n) {
   static const COLORREF colours[5] = {RGB(0, 0, 0), RGB(234, 15, 15), RGB(0, 0, 255), RGB(23, 160, 93),
@@ -87,44 +74,21 @@ COLORREF CIoViewHourGlass::DayColour(size_t n) {
 }
 
 int CIoViewHourGlass::OnCreate(LPCREATESTRUCT lpcs) {
-  if (CIoViewBase::OnCreate(lpcs) == -1) return -1;
+  if (CIoViewProfileBase::OnCreate(lpcs) == -1) return -1;
   LoadFaceFromScheme(this);
   // without the right the view stays empty: no strip, no edit, no thread
   m_bHasRight = CPluginFuncRight::Instance().IsUserHasRight(kRight, true) ? 1 : 0;
   if (!m_bHasRight) return 0;
-  m_Header.Create(this, this, 1, kEditId);
-  m_hWndPost.store(m_hWnd);
-  m_bStop.store(0);
-  m_Thread = std::thread([this] { ThreadMain(); });
+  StartHeaderAndThread(1, kEditId);
   return 0;
 }
 
 void CIoViewHourGlass::OnSize(UINT nType, int cx, int cy) {
-  CIoViewBase::OnSize(nType, cx, cy);
+  CIoViewProfileBase::OnSize(nType, cx, cy);
   CRect rc;
   GetClientRect(&rc);
   m_Header.Layout(rc);
   LayoutGrid();
-}
-
-void CIoViewHourGlass::OnDestroy() {
-  m_Header.Detach();
-  SetKeySpiritOwner(false, 6);
-  m_hWndPost.store(nullptr);
-  if (m_Thread.joinable()) {
-    {
-      std::lock_guard<std::mutex> lk(m_Lock);
-      m_bStop.store(1);
-      m_bAbort.store(1);
-    }
-    m_Wake.notify_all();
-    m_Thread.join();
-  }
-  CIoViewBase::OnDestroy();
-}
-
-void CIoViewHourGlass::Post(UINT msg, WPARAM w, LPARAM l) {
-  if (HWND h = m_hWndPost.load()) ::PostMessageW(h, msg, w, l);
 }
 
 // ---- the data ----
@@ -222,7 +186,7 @@ void CIoViewHourGlass::RequestViewData() {
       std::lock_guard<std::mutex> lk(m_Lock);
       copied = CopyBarsLocked();
     }
-    if (copied) m_Wake.notify_all();
+    if (copied) Wake();
     return;
   }
   if (m_iRequests >= kMaxRequests) {
@@ -274,16 +238,7 @@ bool CIoViewHourGlass::CopyBarsLocked() {
 
 // ---- the calculation thread ----
 
-void CIoViewHourGlass::ThreadMain() {
-  while (!m_bStop.load()) {
-    if (!CalculatePass()) LeaveCalculating(EHGIdle);
-    std::unique_lock<std::mutex> lk(m_Lock);
-    m_Wake.wait_for(lk, std::chrono::milliseconds(100), [&] {
-      const int s = m_iCalcState.load();
-      return m_bStop.load() || s == EHGCopied || s == EHGStepChanged || s == EHGStepKnown;
-    });
-  }
-}
+bool CIoViewHourGlass::WakesPass(int s) const { return s == EHGCopied || s == EHGStepChanged || s == EHGStepKnown; }
 
 bool CIoViewHourGlass::CalculatePass() {
   std::vector<CKLine> days, bars;
@@ -302,10 +257,10 @@ bool CIoViewHourGlass::CalculatePass() {
     m_bAbort.store(0);
     m_iCalcState.store(EHGCalculating);
   }
-  Post(CIoViewMarketProfile::kMsgPanel, 0, 0);
+  Post(kMsgPanel, 0, 0);
   struct Reenable {
     CIoViewHourGlass* p;
-    ~Reenable() { p->Post(CIoViewMarketProfile::kMsgPanel, 1, 0); }
+    ~Reenable() { p->Post(kMsgPanel, 1, 0); }
   } reenable{this};
   if (days.empty()) return false;
   if (step <= 0.f) {
@@ -365,7 +320,7 @@ bool CIoViewHourGlass::CalculatePass() {
   if (generation != m_uGeneration || !LeaveCalculating(EHGComplete)) return true;  // changed during the pass
   m_mapDays.swap(profiles);
   RebuildColumnsLocked();
-  Post(CIoViewMarketProfile::kMsgUpdate, 0, 1);
+  Post(kMsgUpdate, 0, 1);
   return true;
 }
 
@@ -436,7 +391,7 @@ void CIoViewHourGlass::OnPriceStepChanged(float fStep) {
     m_bAbort.store(1);
     m_iCalcState.store(EHGStepChanged);
   }
-  m_Wake.notify_all();
+  Wake();
 }
 
 void CIoViewHourGlass::OnPeriodChanged(int iMinutes) {
@@ -490,11 +445,6 @@ void CIoViewHourGlass::OnMergeDaysChanged(int iDays) {
   if (m_hWnd) Invalidate();
 }
 
-float CIoViewHourGlass::GetPriceStep() {
-  std::lock_guard<std::mutex> lk(m_Lock);
-  return m_fStep;
-}
-
 std::vector<T_HourGlassColumn> CIoViewHourGlass::GetColumns() {
   std::lock_guard<std::mutex> lk(m_Lock);
   return m_aColumns;
@@ -523,64 +473,10 @@ bool CIoViewHourGlass::FromXml(TiXmlElement* pElement) {
 
 CString CIoViewHourGlass::ToXml() { return WriteProfileElement(this, m_iPeriod, GetPriceStep(), m_iValueArea); }
 
-// ---- the price step ----
-
-void CIoViewHourGlass::EnsurePriceStep() {
-  CMerch* m = m_pMerchXml;
-  if (!m || !m->m_pRealtimePrice) return;
-  {
-    std::lock_guard<std::mutex> lk(m_Lock);
-    if (m_fStep > 0.f) return;
-  }
-  const float step = ProfileFirstStep(this, m);
-  if (step <= 0.f) return;
-  bool known = false;
-  {
-    std::lock_guard<std::mutex> lk(m_Lock);
-    if (m_fStep > 0.f) return;
-    m_fStep = step;
-    if (m_iCalcState.load() == EHGWaitStep) {
-      m_iCalcState.store(EHGStepKnown);
-      known = true;
-    }
-  }
-  m_Header.ShowStep(step);
-  if (known) m_Wake.notify_all();
-}
-
-float CIoViewHourGlass::GetMinPriceStep() { return ProfileMinPriceStep(this, m_pMerchXml); }
-
-void CIoViewHourGlass::OnVDataRealtimePriceUpdate(CMerch* pMerch) {
-  if (pMerch && pMerch == m_pMerchXml && pMerch->m_pRealtimePrice) EnsurePriceStep();
-}
-
-void CIoViewHourGlass::OnVDataSpreatTableUpdate(int iMarketId) {
-  if (m_pMerchXml && m_pMerchXml->m_iMarketId == iMarketId && m_pMerchXml->m_pRealtimePrice) EnsurePriceStep();
-}
-
-// ---- the header ----
-
-void CIoViewHourGlass::OnSearchChanged() { m_Header.OnSearch(this); }
-
-LRESULT CIoViewHourGlass::OnSearchButton(WPARAM, LPARAM) {
-  m_Header.OnSearch(this);
-  return 0;
-}
-
-LRESULT CIoViewHourGlass::OnSpiritChosen(WPARAM w, LPARAM) { return m_Header.ChooseMerch(this, w); }
-
-LRESULT CIoViewHourGlass::OnSpiritClosed(WPARAM, LPARAM) {
-  CProfileHeader::OnSpiritClosed(this);
-  return 0;
-}
-
-bool CIoViewHourGlass::OnUiUpdateMsg() {
-  m_Header.UpdateTexts(m_pMerchXml);
-  return true;
-}
+// ---- the skin ----
 
 void CIoViewHourGlass::OnSkinUpdateMsg(int iKind) {
-  CIoViewBase::OnSkinUpdateMsg(iKind);
+  CIoViewProfileBase::OnSkinUpdateMsg(iKind);
   if (iKind != 0 && iKind != 2) return;
   UpdateCellFont();
   FillGrid();

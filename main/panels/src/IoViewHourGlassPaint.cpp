@@ -42,8 +42,6 @@ LRESULT CIoViewHourGlass::OnMsgUpdate(WPARAM w, LPARAM l) {
   return 1;
 }
 
-LRESULT CIoViewHourGlass::OnMsgPanel(WPARAM w, LPARAM) { return m_Header.OnPanelMessage(w); }
-
 void CIoViewHourGlass::CreateGrid() {
   if (m_Grid.m_hWnd || !m_bHasRight) return;
   const CRect empty(0, 0, 0, 0);

@@ -6,6 +6,7 @@
 
 #include "AbsCenterManager.h"
 #include "BlockManager.h"
+#include "DefaultElement.h"
 #include "DlgMainTimeSale.h"
 #include "FaceScheme.h"
 #include "IoViewTypes.h"
@@ -634,14 +635,5 @@ CString CIoViewMainTimeSale::ToXml() {
   return FinishXml(e) + u"\n";
 }
 
-CString CIoViewMainTimeSale::GetDefaultXml() {
-  TiXmlElement e(GetXmlElementValue());
-  e.SetAttribute(GetXmlElmAttrIoViewType(), qtstr::ToUtf8(GetXmlTypeName()).c_str());
-  e.SetAttribute(GetXmlElmAttrMerchCode(), "");
-  e.SetAttribute(GetXmlElmAttrMarketId(), -1);
-  TiXmlPrinter printer;
-  printer.SetIndent("");
-  e.Accept(&printer);
-  return qtstr::FromUtf8(printer.CStr());
-}
+CString CIoViewMainTimeSale::GetDefaultXml() { return DefaultElementOf(*this); }
 

@@ -12,8 +12,8 @@
 #include "Language.h"
 #include "MPIChildFrame.h"
 #include "NewMenu.h"
+#include "ViewMenuParts.h"
 #include "StringHelper.h"
-#include "ViewFrameHost.h"
 #include "tinyxml.h"
 
 IMPLEMENT_DYNCREATE(CIoViewMarketData, CIoViewBase)
@@ -366,14 +366,8 @@ void CIoViewMarketData::OnSkinUpdateMsg(int iKind) {
 void CIoViewMarketData::ShowMenu(CPoint pt) {
   CNewMenu menu;  // drawn in the skin's menu style
   menu.CreatePopupMenu();
-  CMenu split, mode, months, insert;
-  split.CreatePopupMenu();
-  split.AppendMenu(MF_STRING, 34008, TrStats(u"IoViewBase_1930_0", u"添加上视图"));
-  split.AppendMenu(MF_STRING, 34009, TrStats(u"IoViewBase_1931_0", u"添加下视图"));
-  split.AppendMenu(MF_STRING, 34010, TrStats(u"IoViewBase_1932_0", u"添加左视图"));
-  split.AppendMenu(MF_STRING, 34011, TrStats(u"IoViewBase_1933_0", u"添加右视图"));
-  menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(split.Detach()), TrStats(u"IoViewBase_1928_0", u"分割窗口"));
-  menu.AppendMenu(MF_STRING, 34012, TrStats(u"IoViewBase_1838_0", u"关闭窗口"));
+  CMenu mode, months;
+  menuparts::AppendSplitWindow(menu);
   menu.AppendMenu(MF_SEPARATOR, 0, u"");
   mode.CreatePopupMenu();
   mode.AppendMenu(MF_STRING | (m_iShowMode == 0 ? MF_CHECKED : 0), kCmdTable, u"表格");
@@ -404,10 +398,7 @@ void CIoViewMarketData::ShowMenu(CPoint pt) {
   menu.AppendMenu(MF_STRING, 34006, TrStats(u"IoViewReport_1929_0", u"字体放大"));
   menu.AppendMenu(MF_STRING, 34007, TrStats(u"IoViewReport_1932_0", u"字体缩小"));
   menu.AppendMenu(MF_SEPARATOR, 0, u"");
-  insert.CreatePopupMenu();
-  if (CViewFrameHost* host = CViewFrameHost::Get()) host->AppendViewTypeMenu(&insert, IsSplitLocked());
-  menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(insert.Detach()), TrStats(u"IoViewTimeSale_710_0", u"插入内容"));
-  menu.AppendMenu(MF_STRING, 34013, TrStats(u"IoViewBase_1912_0", u"关闭内容"));
+  menuparts::AppendInsertContent(this, menu, u"IoViewTimeSale_710_0");
   menu.AppendMenu(MF_STRING, 32779, TrStats(u"IoViewBase_1945_0", u"版面布局"));
   if (m_iShowMode == 1) {
     menu.AppendMenu(MF_SEPARATOR, 0, u"");

@@ -3,14 +3,12 @@
 #include "IoViewMarketProfile.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "AbsCenterManager.h"
 #include "IoViewTypeLookup.h"
-#include "KeySpiritLink.h"
 #include "MerchKLineNode.h"
 #include "IoViewTypes.h"
 #include "Market.h"
@@ -22,21 +20,16 @@
 #include "StringHelper.h"
 #include "tinyxml.h"
 
-IMPLEMENT_DYNCREATE(CIoViewMarketProfile, CIoViewBase)
+IMPLEMENT_DYNCREATE(CIoViewMarketProfile, CIoViewProfileBase)
 
-BEGIN_MESSAGE_MAP(CIoViewMarketProfile, CIoViewBase)
+BEGIN_MESSAGE_MAP(CIoViewMarketProfile, CIoViewProfileBase)
 ON_WM_CREATE()
-ON_WM_DESTROY()
 ON_WM_SIZE()
 ON_WM_PAINT()
 ON_WM_ERASEBKGND()
 ON_MESSAGE(CIoViewMarketProfile::kMsgUpdate, OnMsgUpdate)
-ON_MESSAGE(CIoViewMarketProfile::kMsgPanel, OnMsgPanel)
 ON_MESSAGE(CIoViewMarketProfile::kMsgPassEnded, OnMsgPassEnded)
 ON_EN_CHANGE(CIoViewMarketProfile::kEditId, OnSearchChanged)
-ON_MESSAGE(CProfileHeader::kSearchButton, OnSearchButton)
-ON_MESSAGE(WM_KEYSPIRIT_CHOSEN, OnSpiritChosen)
-ON_MESSAGE(WM_KEYSPIRIT_CLOSED, OnSpiritClosed)
 END_MESSAGE_MAP()
 
 namespace {
@@ -45,73 +38,32 @@ const bool s_bProfileRegistered = SetIoViewTypeClass(CIoViewMarketProfile::kComm
 bool ProfileMarket(int iMarketId) { return iMarketId == 2015 || (iMarketId >= 2002 && iMarketId <= 2010); }
 }  // namespace
 
-CIoViewMarketProfile::CIoViewMarketProfile() : m_aLetters(ProfilePeriodLetters()) {}
+CIoViewMarketProfile::CIoViewMarketProfile() : CIoViewProfileBase(EPCSWaitStep, EPCSStepKnown) {}
 
 CIoViewMarketProfile::~CIoViewMarketProfile() { StopCalcThread(); }
 
 int CIoViewMarketProfile::OnCreate(LPCREATESTRUCT lpcs) {
-  if (CIoViewBase::OnCreate(lpcs) == -1) return -1;
+  if (CIoViewProfileBase::OnCreate(lpcs) == -1) return -1;
   LoadFaceFromScheme(this);
-  m_Header.Create(this, this, 0, kEditId);
+  StartHeaderAndThread(0, kEditId);
   SetBoldFonts(true);
-  m_hWndPost.store(m_hWnd);
-  StartCalcThread();
   return 0;
 }
 
 void CIoViewMarketProfile::OnSize(UINT nType, int cx, int cy) {
-  CIoViewBase::OnSize(nType, cx, cy);
+  CIoViewProfileBase::OnSize(nType, cx, cy);
   CRect rc;
   GetClientRect(&rc);
   m_Header.Layout(rc);
 }
 
-void CIoViewMarketProfile::OnDestroy() {
-  m_Header.Detach();
-  SetKeySpiritOwner(false, 6);
-  m_hWndPost.store(nullptr);
-  StopCalcThread();
-  CIoViewBase::OnDestroy();
-}
-
 // ---- the calculation thread ----
 
-void CIoViewMarketProfile::StartCalcThread() {
-  StopCalcThread();
-  m_bStop.store(0);
-  m_Thread = std::thread([this] { ThreadMain(); });
+bool CIoViewMarketProfile::WakesPass(int s) const {
+  return s == EPCSCopied || s == EPCSPeriodChanged || s == EPCSStepChanged || s == EPCSStepKnown;
 }
 
-void CIoViewMarketProfile::StopCalcThread() {
-  if (!m_Thread.joinable()) return;
-  {
-    std::lock_guard<std::mutex> lk(m_Lock);
-    m_bStop.store(1);
-    m_bAbort.store(1);
-  }
-  m_Wake.notify_all();
-  m_Thread.join();
-}
-
-void CIoViewMarketProfile::Wake() { m_Wake.notify_all(); }
-
-void CIoViewMarketProfile::Post(UINT msg, WPARAM w, LPARAM l) {
-  if (HWND h = m_hWndPost.load()) ::PostMessageW(h, msg, w, l);
-}
-
-void CIoViewMarketProfile::ThreadMain() {
-  while (!m_bStop.load()) {
-    if (!CalculateProfile()) SetCalcState(EPCSIdle);
-    std::unique_lock<std::mutex> lk(m_Lock);
-    m_Wake.wait_for(lk, std::chrono::milliseconds(100), [&] {
-      const int s = m_iCalcState.load();
-      return m_bStop.load() || s == EPCSCopied || s == EPCSPeriodChanged || s == EPCSStepChanged ||
-             s == EPCSStepKnown;
-    });
-  }
-}
-
-bool CIoViewMarketProfile::CalculateProfile() {
+bool CIoViewMarketProfile::CalculatePass() {
   T_ProfilePassInput in;
   std::vector<CTick> ticks;
   T_ProfileLevels levels;
@@ -386,39 +338,6 @@ LRESULT CIoViewMarketProfile::OnMsgPassEnded(WPARAM, LPARAM) {
   return 0;
 }
 
-void CIoViewMarketProfile::OnVDataRealtimePriceUpdate(CMerch* pMerch) {
-  if (pMerch && pMerch == m_pMerchXml && pMerch->m_pRealtimePrice) EnsurePriceStep();
-}
-
-void CIoViewMarketProfile::OnVDataSpreatTableUpdate(int iMarketId) {
-  if (m_pMerchXml && m_pMerchXml->m_iMarketId == iMarketId && m_pMerchXml->m_pRealtimePrice) EnsurePriceStep();
-}
-
-// The spread table's step at the best prices, else a twentieth of the
-// previous day's range rounded up to 5 or 10 (10 for an index).
-void CIoViewMarketProfile::EnsurePriceStep() {
-  CMerch* m = m_pMerchXml;
-  if (!m || !m->m_pRealtimePrice) return;
-  {
-    std::lock_guard<std::mutex> lk(m_Lock);
-    if (m_fStep > 0.f) return;
-  }
-  const float step = ProfileFirstStep(this, m);
-  if (step <= 0.f) return;
-  bool known = false;
-  {
-    std::lock_guard<std::mutex> lk(m_Lock);
-    if (m_fStep > 0.f) return;
-    m_fStep = step;
-    if (GetCalcState() == EPCSWaitStep) {
-      SetCalcState(EPCSStepKnown);
-      known = true;
-    }
-  }
-  m_Header.ShowStep(step);
-  if (known) Wake();
-}
-
 bool CIoViewMarketProfile::SpreadSteps(float& fUp, float& fDown) {
   return ProfileSpreadSteps(this, m_pMerchXml, fUp, fDown);
 }
@@ -477,8 +396,6 @@ float ProfileDefaultStepOf(CMerch* m) {
 
 float CIoViewMarketProfile::DefaultPriceStep(CMerch* m) { return ProfileDefaultStepOf(m); }
 
-float CIoViewMarketProfile::GetMinPriceStep() { return ProfileMinPriceStep(this, m_pMerchXml); }
-
 // ---- the settings: the one lock first, then the hand-off ----
 
 void CIoViewMarketProfile::OnPriceStepChanged(float fStep) {
@@ -504,11 +421,6 @@ void CIoViewMarketProfile::OnPeriodChanged(int iMinutes) {
 }
 
 void CIoViewMarketProfile::OnVolumeRangeChanged(int iPercent) { m_iValueArea = iPercent; }
-
-float CIoViewMarketProfile::GetPriceStep() {
-  std::lock_guard<std::mutex> lk(m_Lock);
-  return m_fStep;
-}
 
 int CIoViewMarketProfile::GetPeriod() {
   std::lock_guard<std::mutex> lk(m_Lock);
@@ -579,28 +491,14 @@ CString CIoViewMarketProfile::ToXml() {
   return WriteProfileElement(this, period, step, m_iValueArea);
 }
 
-// ---- the header: search, keyboard spirit, wheel, language and skin ----
-
-void CIoViewMarketProfile::OnSearchChanged() { m_Header.OnSearch(this); }
-
-LRESULT CIoViewMarketProfile::OnSearchButton(WPARAM, LPARAM) {
-  m_Header.OnSearch(this);
-  return 0;
-}
-
-LRESULT CIoViewMarketProfile::OnSpiritChosen(WPARAM w, LPARAM) { return m_Header.ChooseMerch(this, w); }
-
-LRESULT CIoViewMarketProfile::OnSpiritClosed(WPARAM, LPARAM) {
-  CProfileHeader::OnSpiritClosed(this);
-  return 0;
-}
+// ---- the wheel and the skin ----
 
 BOOL CIoViewMarketProfile::PreTranslateMessage(MSG* pMsg) {
   if (pMsg && pMsg->message == WM_MOUSEWHEEL && (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd))) {
     OnWheelScroll((HIWORD(pMsg->wParam) & 0x8000) != 0);
     return TRUE;
   }
-  return CIoViewBase::PreTranslateMessage(pMsg);
+  return CIoViewProfileBase::PreTranslateMessage(pMsg);
 }
 
 void CIoViewMarketProfile::OnWheelScroll(bool bDown) {
@@ -609,13 +507,8 @@ void CIoViewMarketProfile::OnWheelScroll(bool bDown) {
   if (m_hWnd) RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
-bool CIoViewMarketProfile::OnUiUpdateMsg() {
-  m_Header.UpdateTexts(m_pMerchXml);
-  return true;
-}
-
 void CIoViewMarketProfile::OnSkinUpdateMsg(int iKind) {
-  CIoViewBase::OnSkinUpdateMsg(iKind);
+  CIoViewProfileBase::OnSkinUpdateMsg(iKind);
   if (iKind == 0 || iKind == 2) {
     m_Header.RebuildFont(this);
     if (m_hWnd) Invalidate();

@@ -25,8 +25,6 @@ LRESULT CIoViewMarketProfile::OnMsgUpdate(WPARAM w, LPARAM) {
   return 0;
 }
 
-LRESULT CIoViewMarketProfile::OnMsgPanel(WPARAM w, LPARAM) { return m_Header.OnPanelMessage(w); }
-
 void CIoViewMarketProfile::OnPaint() {
   CPaintDC dc(this);
   CRect rc;

@@ -5,6 +5,7 @@
 
 #include "AbsCenterManager.h"
 #include "NewMenu.h"
+#include "ViewMenuParts.h"
 #include "FaceScheme.h"
 #include "GridQuoteCells.h"
 #include "HotKey.h"
@@ -22,7 +23,6 @@
 #include "ReportScheme.h"
 #include "SkinManager.h"
 #include "UtilTool.h"
-#include "ViewContextMenu.h"
 
 BEGIN_MESSAGE_MAP(CIoViewWarrantsReport, CIoViewBase)
 ON_WM_CREATE()
@@ -565,19 +565,8 @@ bool CIoViewWarrantsReport::BuildContextMenu(CMenu& Menu) {
                      LgTranslateText(CString(u"IoViewWarrantsReport_kind_") + kKindCaptions[i], CNCButton::GetLanguageStatus() ? kKindCaptions[i] : kKindCaptionsTc[i]));
   Menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(kinds.Detach()), t(u"IoViewWarrantsReport_755_0", u"显示种类"));
   sep();
-  CMenu insert;
-  insert.CreatePopupMenu();
-  viewmenu::AppendViewTypeMenu(&insert, IsSplitLocked());
-  Menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(insert.Detach()), t(u"IoViewTimeSale_710_0", u"插入内容"));
-  Menu.AppendMenu(MF_STRING, 34013, t(u"IoViewBase_1912_0", u"关闭内容"));
-  CMenu split;
-  split.CreatePopupMenu();
-  split.AppendMenu(MF_STRING, 34008, t(u"IoViewBase_1930_0", u"添加上视图"));
-  split.AppendMenu(MF_STRING, 34009, t(u"IoViewBase_1931_0", u"添加下视图"));
-  split.AppendMenu(MF_STRING, 34010, t(u"IoViewBase_1932_0", u"添加左视图"));
-  split.AppendMenu(MF_STRING, 34011, t(u"IoViewBase_1933_0", u"添加右视图"));
-  Menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(split.Detach()), t(u"IoViewBase_1928_0", u"分割窗口"));
-  Menu.AppendMenu(MF_STRING, 34012, t(u"IoViewBase_1838_0", u"关闭窗口"));
+  menuparts::AppendInsertContent(this, Menu, u"IoViewTimeSale_710_0");
+  menuparts::AppendSplitWindow(Menu);
   sep();
   Menu.AppendMenu(MF_STRING, 35146, t(u"IoViewBase_2005_0", u"加入到自选 ALT+Z"));
   Menu.AppendMenu(MF_STRING, 35149, t(u"IoViewBase_1885_0", u"加入自选板块 CTRL+Z"));

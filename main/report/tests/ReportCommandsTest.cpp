@@ -71,18 +71,28 @@ class ReportCommands : public ReportTest {
     d.m_StrBlockName = name;
     return r->ShowBlock(d, -1);
   }
-  CIoViewReport* LoggedInReport(peers::QuoteServer& server) {
-    LogIn(server);
+  // The case's own quote server started and the data centre logged in to it.
+  ::testing::AssertionResult LogInToOwnServer() {
+    m_pServer = std::make_unique<peers::QuoteServer>();
+    if (!m_pServer->Start()) return ::testing::AssertionFailure() << "the quote server did not start";
+    LogIn(*m_pServer);
+    if (HasFatalFailure()) return ::testing::AssertionFailure() << "no log-in";
+    return ::testing::AssertionSuccess();
+  }
+  // Logged in, a report of 900 x 600 that writes its own cells (null on a failure).
+  CIoViewReport* LoggedInReport() {
+    if (!LogInToOwnServer()) return nullptr;
     CIoViewReport* r = MakeReport(900, 600);
     if (r) r->m_iForceGrid = 0;
     return r;
   }
+
+  // outlives the data centre, which the fixture's tear-down deletes
+  std::unique_ptr<peers::QuoteServer> m_pServer;
 };
 
 TEST_F(ReportCommands, TheMenuOfAUserBlockTabDiffersFromThatOfAMarketTab) {
-  peers::QuoteServer server;
-  ASSERT_TRUE(server.Start());
-  CIoViewReport* r = LoggedInReport(server);
+  CIoViewReport* r = LoggedInReport();
   ASSERT_NE(r, nullptr);
   LoadBlocks(3);
   ASSERT_TRUE(ShowMarket(r, kShares));
@@ -118,9 +128,7 @@ TEST_F(ReportCommands, TheMenuOfAUserBlockTabDiffersFromThatOfAMarketTab) {
 // right click on the price panel) and a sub-menu of each: every open window
 // draws on the skin's menu ground, with its texts.
 TEST_F(ReportCommands, EachMenuOfTheReportAndThePricePanelDrawsInTheSkinsColours) {
-  peers::QuoteServer server;
-  ASSERT_TRUE(server.Start());
-  LogIn(server);
+  ASSERT_TRUE(LogInToOwnServer());
   // the report as a page shows it, with its tab bar
   CIoViewReport* r = MakeReport(900, 600, "<IoView IoViewType=\"IoViewReport\" SHOWTAB=\"1\"/>");
   ASSERT_NE(r, nullptr);
@@ -214,9 +222,7 @@ TEST_F(ReportCommands, EachMenuOfTheReportAndThePricePanelDrawsInTheSkinsColours
 }
 
 TEST_F(ReportCommands, ARenamedUserBlockKeepsItsTabUnderTheNewName) {
-  peers::QuoteServer server;
-  ASSERT_TRUE(server.Start());
-  CIoViewReport* r = LoggedInReport(server);
+  CIoViewReport* r = LoggedInReport();
   ASSERT_NE(r, nullptr);
   LoadBlocks(3);
   CUserBlockManager* ub = CUserBlockManager::Instance();
@@ -244,9 +250,7 @@ TEST_F(ReportCommands, ARenamedUserBlockKeepsItsTabUnderTheNewName) {
 }
 
 TEST_F(ReportCommands, AFailedDeletionNamesThreeMerchsAndClearingAsksFirst) {
-  peers::QuoteServer server;
-  ASSERT_TRUE(server.Start());
-  CIoViewReport* r = LoggedInReport(server);
+  CIoViewReport* r = LoggedInReport();
   ASSERT_NE(r, nullptr);
   LoadBlocks(2);
   CMarket* m = Market(kShares);
@@ -285,9 +289,7 @@ TEST_F(ReportCommands, AFailedDeletionNamesThreeMerchsAndClearingAsksFirst) {
 }
 
 TEST_F(ReportCommands, ShiftUpMovesTheMerchUpWithoutReopeningTheTab) {
-  peers::QuoteServer server;
-  ASSERT_TRUE(server.Start());
-  CIoViewReport* r = LoggedInReport(server);
+  CIoViewReport* r = LoggedInReport();
   ASSERT_NE(r, nullptr);
   LoadBlocks(6);
   ASSERT_TRUE(ShowUserBlock(r, u"我的自选"));
@@ -328,9 +330,7 @@ TEST_F(ReportCommands, ShiftUpMovesTheMerchUpWithoutReopeningTheTab) {
 
 // Delete in a user block tab removes the selected merch ("删除板块商品 DEL"), not the report.
 TEST_F(ReportCommands, DeleteInAUserBlockTabRemovesTheSelectedMerch) {
-  peers::QuoteServer server;
-  ASSERT_TRUE(server.Start());
-  CIoViewReport* r = LoggedInReport(server);
+  CIoViewReport* r = LoggedInReport();
   ASSERT_NE(r, nullptr);
   LoadBlocks(4);
   ASSERT_TRUE(ShowUserBlock(r, u"我的自选"));
@@ -424,9 +424,7 @@ TEST_F(ReportCommands, TheIndexMerchOfAMarket) {
 }
 
 TEST_F(ReportCommands, ASelectedRowShowsItsMarketsIndexBesideTheReportAndTheFrameShowsSetsThroughThePort) {
-  peers::QuoteServer server;
-  ASSERT_TRUE(server.Start());
-  CIoViewReport* r = LoggedInReport(server);
+  CIoViewReport* r = LoggedInReport();
   ASSERT_NE(r, nullptr);
   CMerchManager& mm = m_pHarness->Center().GetMerchManager();
   auto* sz = new CBreed;
@@ -558,9 +556,7 @@ TEST_F(ReportCommands, ThePagingPeriodIsAskedAndOnlyFourToSixtySecondsAreTaken) 
 // Each click waits for its answer to reach the grid, as a user's clicks do: a click made while an identical
 // request is still pending is covered by it in the data centre and sends nothing of its own.
 TEST_F(ReportCommands, ASelectionTabOnlyTogglesItsSortDirection) {
-  peers::QuoteServer server;
-  ASSERT_TRUE(server.Start());
-  CIoViewReport* r = LoggedInReport(server);
+  CIoViewReport* r = LoggedInReport();
   ASSERT_NE(r, nullptr);
   CMarket* m = Market(kShares);
   T_BlockDesc d;
@@ -573,11 +569,11 @@ TEST_F(ReportCommands, ASelectionTabOnlyTogglesItsSortDirection) {
   ASSERT_GE(col, 0);
   std::vector<int> dirs;
   for (int click = 0; click < 4; ++click) {
-    const int before = server.RequestCount(154);
+    const int before = m_pServer->RequestCount(154);
     CCellID c(0, col);
     r->OnFixedRowClick(&c);
-    ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return server.RequestCount(154) > before; }, 30000));
-    const std::string body = server.RequestsOf(154).back().body;
+    ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return m_pServer->RequestCount(154) > before; }, 30000));
+    const std::string body = m_pServer->RequestsOf(154).back().body;
     const int desc = static_cast<uint8_t>(body[3]);
     dirs.push_back(desc);
     EXPECT_TRUE(r->m_bReportRefresh);
@@ -590,9 +586,7 @@ TEST_F(ReportCommands, ASelectionTabOnlyTogglesItsSortDirection) {
 }
 
 TEST_F(ReportCommands, ADropInTheCustomGridReordersTheBlockItShows) {
-  peers::QuoteServer server;
-  ASSERT_TRUE(server.Start());
-  LogIn(server);
+  ASSERT_TRUE(LogInToOwnServer());
   CMarket* m = Market(kShares);
   std::string body =
       "<?xml version='1.0' encoding='utf-8' ?>\n<XMLDATA version='1.0' app='qintor' data='workspace'>"
@@ -649,9 +643,7 @@ CString MenuText(HMENU h, int pos) {
 }
 
 TEST_F(ReportCommands, TheTopBarBlockMenuListsCollectionsOrUserBlocksAndAKindSevenButtonOpensItsBlock) {
-  peers::QuoteServer server;
-  ASSERT_TRUE(server.Start());
-  LogIn(server);
+  ASSERT_TRUE(LogInToOwnServer());
   LoadBlocks(3);
   CMarket* m = Market(kShares);
   CArray<CMerch*, CMerch*> some;

@@ -32,6 +32,7 @@
 #include "TickViewParts.h"
 #include "TicksGridLook.h"
 #include "ViewFrameHost.h"
+#include "ViewMenuParts.h"
 
 IMPLEMENT_DYNCREATE(CIoViewFenShiChaJia, CIoViewBase)
 
@@ -736,16 +737,7 @@ bool CIoViewFenShiChaJia::BuildContextMenu(CMenu& Menu) {
   Menu.AppendMenu(MF_SEPARATOR);
   item(Menu, 35146, u"IoViewTimeSale_701_1", u"加入到自选    ALT+Z");
   item(Menu, 35148, u"IoViewTimeSale_702_1", u"从板块中删除  ALT+D");
-  CMenu mark;
-  mark.CreatePopupMenu();
-  item(mark, 46012, u"IoViewTimeSale_703_1", u"取消标记");
-  mark.AppendMenu(MF_SEPARATOR);
-  item(mark, 46013, u"IoViewTimeSale_704_1", u"标记文字    CTRL+Q");
-  const char16_t* marks[6] = {u"标记①", u"标记②", u"标记③", u"标记④", u"标记⑤", u"标记⑥"};
-  for (UINT i = 0; i < 6; ++i) mark.AppendMenu(MF_STRING, 46014 + i, marks[i]);
-  mark.AppendMenu(MF_SEPARATOR);
-  item(mark, 46020, u"IoViewTimeSale_705_1", u"标记管理");
-  Menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(mark.Detach()), T(u"IoViewTimeSale_706_1", u"标记当前商品"));
+  menuparts::AppendMarkMenu(Menu, {u"IoViewTimeSale_703_1", u"IoViewTimeSale_704_1", u"IoViewTimeSale_705_1", u"IoViewTimeSale_706_1"});
   Menu.AppendMenu(MF_SEPARATOR);
   CMenu insert;
   insert.CreatePopupMenu();

@@ -33,6 +33,9 @@ using qtstr::FromUtf8;
 namespace {
 
 
+// A table case's name: its row's own.
+constexpr auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+
 std::vector<UINT> LoginRoad(const calchubtest::CRecordingWindow& w) {
   std::vector<UINT> out;
   for (UINT id : w.Ids())
@@ -44,6 +47,14 @@ std::vector<UINT> LoginRoad(const calchubtest::CRecordingWindow& w) {
 
 class SessionTest : public qtest::TempInstallTest {
  protected:
+  // A data centre on the test's thread with the frame stand-in as its main window.
+  struct Centre {
+    CCalchubHarness h;
+    CAbsCenterManager& c = h.Center();
+    CFrameStandIn frame{c};
+    Centre() { c.SetMainWnd(frame.Handle()); }
+  };
+
   // Log-in through the given servers, as the log-in dialog drives it.
   void LogIn(CAbsCenterManager& c, const std::vector<peers::QuoteServer*>& servers) {
     CArray<_ServerInfo, _ServerInfo&> list;
@@ -245,7 +256,7 @@ TEST_P(RefusedAuthentication, GivesTheRetryCodeAndTriesTheNextServer) {
 INSTANTIATE_TEST_SUITE_P(Servers, RefusedAuthentication,
                          ::testing::Values(T_NextServerCase{"NextServerAccepts", true},
                                            T_NextServerCase{"NoOtherServer", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName);
 
 TEST_F(SessionTest, AServerLostAfterSyncFailsOverWithEveryPushRegistrationRestored) {
   peers::QuoteServer first{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Small},
@@ -253,12 +264,10 @@ TEST_F(SessionTest, AServerLostAfterSyncFailsOverWithEveryPushRegistrationRestor
   second.SetAuthWord(EQSKDelayed);  // the second server gives this user delayed quotes
   ASSERT_TRUE(first.Start());
   ASSERT_TRUE(second.Start());
-  CCalchubHarness h;
-  CAbsCenterManager& c = h.Center();
-  CFrameStandIn frame(c);
-  c.SetMainWnd(frame.Handle());
+  Centre centre;
+  CAbsCenterManager& c = centre.c;
   LogIn(c, {&first, &second});
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 1; }, kWait));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return centre.frame.Count(kMsgMarketsReady) == 1; }, kWait));
   EXPECT_EQ(c.GetLoginUserInfo()->m_iServiceType, EQSKRealtime);
 
   // registrations of each push kind, as views make them
@@ -293,7 +302,7 @@ TEST_F(SessionTest, AServerLostAfterSyncFailsOverWithEveryPushRegistrationRestor
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return registered(second); }, kWait));
   EXPECT_EQ(second.RequestCount(2), 1);   // authenticated there
   EXPECT_EQ(second.RequestCount(50), 0);  // the tree stands: no second synchronisation
-  EXPECT_EQ(frame.Count(kMsgMarketsReady), 1u);
+  EXPECT_EQ(centre.frame.Count(kMsgMarketsReady), 1u);
   EXPECT_EQ(c.GetLoginUserInfo()->m_iServiceType, EQSKDelayed);
 }
 
@@ -301,12 +310,10 @@ TEST_F(SessionTest, AServerSilentForAMinuteIsConnectedAgainWithItsPushRegistrati
   peers::QuoteServer server{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Small};
   server.IgnoreCommand(1);  // heartbeats go unanswered: nothing comes while the views ask nothing
   ASSERT_TRUE(server.Start());
-  CCalchubHarness h;
-  CAbsCenterManager& c = h.Center();
-  CFrameStandIn frame(c);
-  c.SetMainWnd(frame.Handle());
+  Centre centre;
+  CAbsCenterManager& c = centre.c;
   LogIn(c, {&server});
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 1; }, kWait));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return centre.frame.Count(kMsgMarketsReady) == 1; }, kWait));
   const auto stocks = server.Market().MerchsOf(0);
   CMmiRegisterPushPrice reg;
   reg.m_iMarketId = 0;
@@ -323,7 +330,7 @@ TEST_F(SessionTest, AServerSilentForAMinuteIsConnectedAgainWithItsPushRegistrati
       [&] { return server.RequestCount(2) == 2 && server.PriceRegistrations(1) == wanted; }, 4 * kWait));
   EXPECT_EQ(server.RequestsOf(2)[1].connection, 1);
   EXPECT_EQ(server.RequestCount(50), 1);  // the tree stands
-  EXPECT_EQ(frame.Count(kMsgMarketsReady), 1u);
+  EXPECT_EQ(centre.frame.Count(kMsgMarketsReady), 1u);
   EXPECT_EQ(c.GetLoginStage(), ELSLoggedIn);
 }
 
@@ -340,13 +347,11 @@ TEST_P(QuoteServiceKind, IsWhatTheAuthenticatingServerSays) {
   peers::QuoteServer server{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Small};
   server.SetAuthWord(GetParam().uiWord);
   ASSERT_TRUE(server.Start());
-  CCalchubHarness h;
-  CAbsCenterManager& c = h.Center();
-  CFrameStandIn frame(c);
-  c.SetMainWnd(frame.Handle());
+  Centre centre;
+  CAbsCenterManager& c = centre.c;
   EXPECT_EQ(c.GetLoginUserInfo(), nullptr);
   LogIn(c, {&server});
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 1; }, kWait));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return centre.frame.Count(kMsgMarketsReady) == 1; }, kWait));
   ASSERT_NE(c.GetLoginUserInfo(), nullptr);
   EXPECT_EQ(c.GetLoginUserInfo()->m_iServiceType, GetParam().iKind);
   c.Logout();
@@ -357,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(Words, QuoteServiceKind,
                          ::testing::Values(T_ServiceCase{"NothingSaidIsRealtime", 0, EQSKRealtime},
                                            T_ServiceCase{"Delayed", 2, EQSKDelayed},
                                            T_ServiceCase{"UnknownIsRealtime", 7, EQSKRealtime}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName);
 
 // Before any server answer the server time is the machine's clock on the market's (zone +8), as
 // every server time the views read.
@@ -374,12 +379,10 @@ TEST_F(SessionTest, TheServerTimeBeforeAnyAnswerIsTheMachinesClockInTheMarketsZo
 TEST_F(SessionTest, ALatePriceDoesNotSetTheServerTimeBack) {
   peers::QuoteServer server{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Small};
   ASSERT_TRUE(server.Start());
-  CCalchubHarness h;
-  CAbsCenterManager& c = h.Center();
-  CFrameStandIn frame(c);
-  c.SetMainWnd(frame.Handle());
+  Centre centre;
+  CAbsCenterManager& c = centre.c;
   LogIn(c, {&server});
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 1; }, kWait));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return centre.frame.Count(kMsgMarketsReady) == 1; }, kWait));
   const int64_t before = c.GetServerTime().GetTime();
   qtclock::Advance(3600ull * 1000);
   ASSERT_GE(c.GetServerTime().GetTime(), before + 3600);
@@ -397,10 +400,8 @@ TEST_F(SessionTest, ALatePriceDoesNotSetTheServerTimeBack) {
 TEST_F(SessionTest, ANewTradingDayOnTheClockSynchronisesAgain) {
   peers::QuoteServer server{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Small};
   ASSERT_TRUE(server.Start());
-  CCalchubHarness h;
-  CAbsCenterManager& c = h.Center();
-  CFrameStandIn frame(c);
-  c.SetMainWnd(frame.Handle());
+  Centre centre;
+  CAbsCenterManager& c = centre.c;
   struct CDayView : CIoViewListner {
     int days = 0, forced = 0;
     std::vector<CMerch*> updated;
@@ -417,7 +418,7 @@ TEST_F(SessionTest, ANewTradingDayOnTheClockSynchronisesAgain) {
   } view;
   c.AddViewListener(&view);
   LogIn(c, {&server});
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 1; }, kWait));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return centre.frame.Count(kMsgMarketsReady) == 1; }, kWait));
   const int64_t before = c.GetServerTime().GetTime();
   CCalchubHarness::PumpUntil([] { return false; }, 200);  // no new day yet: nothing happens
   EXPECT_EQ(server.RequestCount(50), 1);
@@ -429,7 +430,7 @@ TEST_F(SessionTest, ANewTradingDayOnTheClockSynchronisesAgain) {
   server.Market().RenameMerch(renamed.index, "新名称");
   qtclock::Advance(24ull * 3600 * 1000);
   EXPECT_GE(c.GetServerTime().GetTime(), before + 86400);
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 2; }, kWait));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return centre.frame.Count(kMsgMarketsReady) == 2; }, kWait));
   EXPECT_GE(server.RequestCount(50), 2);
   CMarket* market = nullptr;
   ASSERT_TRUE(c.GetMerchManager().FindMarket(0, market));
@@ -440,7 +441,7 @@ TEST_F(SessionTest, ANewTradingDayOnTheClockSynchronisesAgain) {
   ASSERT_TRUE(c.GetMerchManager().FindMerch(FromUtf8(renamed.code), renamed.market, merch));
   EXPECT_EQ(merch->m_StrMerchName, CString(u"新名称"));
   EXPECT_EQ(view.updated, std::vector<CMerch*>{merch});
-  for (DWORD t : view.threads) EXPECT_EQ(t, h.UiThread());
+  for (DWORD t : view.threads) EXPECT_EQ(t, centre.h.UiThread());
   c.RemoveViewListener(&view);
 }
 
@@ -451,16 +452,14 @@ TEST_F(SessionTest, ALogInAfterAnOfflineStartRenamesTheStoredMarkets) {
                                "<Merch code=\"600000\" name=\"松禾\"/></Market></XMLDATA>"));
   peers::QuoteServer server{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Small};
   ASSERT_TRUE(server.Start());
-  CCalchubHarness h;
-  CAbsCenterManager& c = h.Center();
-  CFrameStandIn frame(c);
-  c.SetMainWnd(frame.Handle());
+  Centre centre;
+  CAbsCenterManager& c = centre.c;
   ASSERT_EQ(c.OfflineLogin(u"guest", u"127.0.0.1", CString(), CString()), 1);  // the start-up's preparation
   CMarket* market = nullptr;
   ASSERT_TRUE(c.GetMerchManager().FindMarket(0, market));
   ASSERT_EQ(market->m_MarketInfo.m_StrCnName, CString(u"旧称"));
   LogIn(c, {&server});
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 2; }, kWait));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return centre.frame.Count(kMsgMarketsReady) == 2; }, kWait));
   for (const peers::SimMarket& m : server.Market().Markets()) {
     ASSERT_TRUE(c.GetMerchManager().FindMarket(m.id, market)) << m.code;
     EXPECT_EQ(market->m_MarketInfo.m_StrCnName, FromUtf8(m.name)) << m.code;
@@ -503,7 +502,7 @@ TEST_P(SilentSynchronisation, AStepUnansweredInItsTimeMovesOnOrFailsTheLogIn) {
 INSTANTIATE_TEST_SUITE_P(Servers, SilentSynchronisation,
                          ::testing::Values(T_NextServerCase{"NextServerAnswers", true},
                                            T_NextServerCase{"NoOtherServer", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName);
 
 TEST(SessionThreads, TheTreeOffTheUiThreadIsCaught) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -525,12 +524,10 @@ TEST_F(SessionTest, AnOfflineStartWithoutNetworkServesWhatTheLastSessionStored) 
   {
     peers::QuoteServer server{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Small};
     ASSERT_TRUE(server.Start());
-    CCalchubHarness h;
-    CAbsCenterManager& c = h.Center();
-    CFrameStandIn frame(c);
-    c.SetMainWnd(frame.Handle());
+    Centre centre;
+    CAbsCenterManager& c = centre.c;
     LogIn(c, {&server});
-    ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 1; }, kWait));
+    ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return centre.frame.Count(kMsgMarketsReady) == 1; }, kWait));
     const auto stocks = server.Market().MerchsOf(1000);
     ASSERT_GE(stocks.size(), 3u);
     CMmiReqRealtimePrice req;
@@ -555,10 +552,8 @@ TEST_F(SessionTest, AnOfflineStartWithoutNetworkServesWhatTheLastSessionStored) 
   }  // the session ends; the store writes what it queued
 
   peers::QuoteMarket sim;  // the same seed: the market the first session saw
-  CCalchubHarness h;
-  CAbsCenterManager& c = h.Center();
-  CFrameStandIn frame(c);
-  c.SetMainWnd(frame.Handle());
+  Centre centre;
+  CAbsCenterManager& c = centre.c;
   CString error;
   ASSERT_EQ(c.OfflineLogin(u"zhao.lei", u"pw-7781", error), 1) << qtstr::ToUtf8(error);
   EXPECT_EQ(c.GetLoginStage(), ELSOfflineStart);
@@ -566,7 +561,7 @@ TEST_F(SessionTest, AnOfflineStartWithoutNetworkServesWhatTheLastSessionStored) 
   EXPECT_EQ(c.GetUserName(), CString(u"zhao.lei"));
   ASSERT_NE(c.GetLoginUserInfo(), nullptr);
   EXPECT_EQ(c.GetLoginUserInfo()->m_iServiceType, EQSKNone);  // no quote server said anything
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 1; }, kWait));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return centre.frame.Count(kMsgMarketsReady) == 1; }, kWait));
   for (const peers::SimMarket& m : sim.Markets()) {
     CMarket* market = nullptr;
     ASSERT_TRUE(c.GetMerchManager().FindMarket(m.id, market)) << m.code;
@@ -632,12 +627,10 @@ TEST_F(SessionTest, PingRanksTheServersAndTheEngineMovesToTheBest) {
   CSortNotes notes;
   optimiser->AddNotify(&notes);
 
-  CCalchubHarness h;
-  CAbsCenterManager& c = h.Center();
-  CFrameStandIn frame(c);
-  c.SetMainWnd(frame.Handle());
+  Centre centre;
+  CAbsCenterManager& c = centre.c;
   LogIn(c, {&dead, &slow, &fast});  // the list starts with the one that will not answer pings
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 1; }, kWait));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return centre.frame.Count(kMsgMarketsReady) == 1; }, kWait));
   const auto stocks = dead.Market().MerchsOf(0);
   CMmiRegisterPushPrice reg;
   reg.m_iMarketId = 0;

@@ -724,8 +724,17 @@ LRESULT DefDlgProcW(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
       RestoreFocus(hDlg);
       return 0;
     case WM_ACTIVATE:
-      if (LOWORD(wParam) == WA_INACTIVE) SaveFocus(hDlg);
-      else RestoreFocus(hDlg);
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        SaveFocus(hDlg);
+      } else {
+        RestoreFocus(hDlg);
+        // no control to take it: the dialog keeps the keys itself, unless minimised or activated
+        // by a SetFocus to one of its windows
+        const HWND f = GetFocus(), asked = qtui::FocusBeingSet();
+        if (!HIWORD(wParam) && IsWindow(hDlg) && f != hDlg && !IsChild(hDlg, f) && asked != hDlg &&
+            !IsChild(hDlg, asked))
+          SetFocus(hDlg);
+      }
       return 0;
     case WM_SHOWWINDOW:
       if (!wParam) SaveFocus(hDlg);

@@ -1132,6 +1132,12 @@ int GetKeyNameTextW(LONG lParam, LPWSTR lpString, int cchSize) {
 
 // ---- focus and activation ---------------------------------------------------------------------------------------
 
+namespace {
+thread_local HWND t_focusBeingSet = nullptr;
+}  // namespace
+
+HWND qtui::FocusBeingSet() { return t_focusBeingSet; }
+
 HWND SetFocus(HWND hWnd) {
   if (hWnd && !IsWindow(hWnd)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -1152,7 +1158,10 @@ HWND SetFocus(HWND hWnd) {
   if (hWnd) {
     HWND top = TopLevelOf(hWnd);
     if (top && GetActiveWindow() != top) {
+      const HWND outer = t_focusBeingSet;
+      t_focusBeingSet = hWnd;
       ActivateWindow(top, false);
+      t_focusBeingSet = outer;
       QTUI_LOCK;
       if (Mine().focus == hWnd) return Mine().focus;
     }

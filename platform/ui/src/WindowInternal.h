@@ -250,6 +250,9 @@ void NoteAsyncKey(UINT vk, bool down);
 void SurfaceActivated(HWND top);
 // Activation (click: WA_CLICKACTIVE); returns the previous active window.
 HWND ActivateWindow(HWND h, bool click);
+// The window SetFocus is giving the focus to while it activates that window's
+// top-level window (null otherwise): that activation does not place the focus itself.
+HWND FocusBeingSet();
 // Asks the window system to activate a surface's Qt window.
 void RequestSurfaceActivation(HWND top);
 

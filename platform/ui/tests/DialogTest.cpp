@@ -1,5 +1,6 @@
 // Dialogs from templates: layout in dialog units, the keyboard navigation of
 // the dialog manager, the modal loop with its owner, and creation failures.
+#include "AfxWin.h"
 #include "DialogTestSupport.h"
 #include "Gdi.h"
 #include "Menu.h"
@@ -334,4 +335,158 @@ TEST_F(DialogTest, TemplateMenuBecomesTheMenuBarAboveTheClientArea) {
   GetClientRect(d, &c);
   EXPECT_EQ(c.right, 180);
   EXPECT_EQ(c.bottom, 90);  // the menu bar does not take from the template's height
+}
+
+namespace {
+
+// Keys the dialog procedure was handed, and the focus it lost.
+thread_local std::vector<WPARAM> t_dialogKeys;
+thread_local int t_dialogKillFocus = 0;
+
+INT_PTR CALLBACK KeyRecordingDlgProc(HWND, UINT m, WPARAM w, LPARAM) {
+  if (m == WM_INITDIALOG) return TRUE;
+  if (m == WM_KEYDOWN) t_dialogKeys.push_back(w);
+  if (m == WM_KILLFOCUS) ++t_dialogKillFocus;
+  return FALSE;
+}
+
+// A dialog whose one child is a view that takes no tab stop.
+class CViewOnlyDlg : public CDialog {
+ public:
+  std::vector<UINT> m_keys;
+
+ protected:
+  afx_msg void OnKeyDown(UINT nChar, UINT, UINT) { m_keys.push_back(nChar); }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CViewOnlyDlg, CDialog)
+  ON_WM_KEYDOWN()
+END_MESSAGE_MAP()
+
+QtDialogItem Item(LPCWSTR cls, int id, DWORD style) {
+  QtDialogItem it;
+  it.className = cls;
+  it.id = static_cast<DWORD>(id);
+  it.style = WS_CHILD | WS_VISIBLE | style;
+  it.x = 5;
+  it.y = 5;
+  it.cx = 60;
+  it.cy = 14;
+  return it;
+}
+
+}  // namespace
+
+// A top-level window with no control that can take the focus takes it itself
+// when activated, so the keys typed into it reach it rather than nowhere.
+TEST_F(DialogTest, AWindowWithoutAFocusableControlTakesTheFocusAndItsKeysWhenActivated) {
+  struct Case {
+    const char* what;
+    std::vector<QtDialogItem> items;
+  } cases[] = {
+      {"no control", {}},
+      {"a label only", {Item(u"QtDlgLabel", IDC_LABEL, 0)}},
+      {"a disabled tab stop", {Item(u"QtDlgEdit", IDC_NAME, WS_TABSTOP | WS_DISABLED)}},
+      {"a hidden tab stop", {Item(u"QtDlgEdit", IDC_NAME, WS_TABSTOP)}},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QtDialogTemplate t;
+    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    t.cx = 120;
+    t.cy = 60;
+    t.items = c.items;
+    std::vector<BYTE> bytes = QtBuildDialogTemplate(t);
+    HWND d = guard(CreateDialogIndirectParamW(nullptr, reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data()), owner,
+                                              KeyRecordingDlgProc, 0));
+    ASSERT_NE(d, nullptr);
+    if (HWND e = GetDlgItem(d, IDC_NAME); e && IsWindowEnabled(e)) ShowWindow(e, SW_HIDE);
+    SetActiveWindow(owner);
+    ShowWindow(d, SW_SHOW);
+    Pump(d);
+    ASSERT_EQ(GetActiveWindow(), d);
+    EXPECT_EQ(GetFocus(), d);
+    t_dialogKeys.clear();
+    DlgKey(d, 'K');
+    Pump(d);
+    EXPECT_EQ(t_dialogKeys, std::vector<WPARAM>{'K'});
+    // away and back: the focus comes back to it
+    SetActiveWindow(owner);
+    EXPECT_EQ(GetFocus(), owner);
+    SetActiveWindow(d);
+    EXPECT_EQ(GetFocus(), d);
+    // a minimised dialog takes no focus
+    ShowWindow(d, SW_MINIMIZE);
+    SetActiveWindow(owner);
+    SetActiveWindow(d);
+    EXPECT_EQ(GetFocus(), nullptr);
+    DestroyWindow(d);
+  }
+
+  // activated by a SetFocus to a child that is no tab stop, it never holds the focus itself on the way (a
+  // dialog that closes when it loses the focus closed as it opened)
+  {
+    QtDialogTemplate t;
+    t.style = WS_POPUP | WS_CAPTION;
+    t.cx = 120;
+    t.cy = 60;
+    t.items = {Item(u"QtDlgEdit", IDC_NAME, 0)};
+    std::vector<BYTE> bytes = QtBuildDialogTemplate(t);
+    HWND d = guard(CreateDialogIndirectParamW(nullptr, reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data()), owner,
+                                              KeyRecordingDlgProc, 0));
+    ASSERT_NE(d, nullptr);
+    SetActiveWindow(owner);
+    t_dialogKillFocus = 0;
+    SetFocus(GetDlgItem(d, IDC_NAME));
+    EXPECT_EQ(GetActiveWindow(), d);
+    EXPECT_EQ(GetFocus(), GetDlgItem(d, IDC_NAME));
+    EXPECT_EQ(t_dialogKillFocus, 0);
+    ShowWindow(d, SW_SHOW);
+    Pump(d);
+    EXPECT_EQ(GetFocus(), GetDlgItem(d, IDC_NAME));
+    DestroyWindow(d);
+  }
+
+  // a plain top-level window without children: the default procedure gives it the focus
+  HWND plain = guard(wintest::MakeTop(200, 100, 160, 120));
+  Pump(plain);
+  ASSERT_EQ(GetActiveWindow(), plain);
+  EXPECT_EQ(GetFocus(), plain);
+  wintest::Recorder::Get().Clear();
+  DlgKey(plain, 'J');
+  Pump(plain);
+  auto downs = wintest::Recorder::Get().Of(plain, WM_KEYDOWN);
+  ASSERT_EQ(downs.size(), 1u);
+  EXPECT_EQ(downs[0].wParam, WPARAM('J'));
+  DestroyWindow(plain);
+
+  // a dialog that has a control for it still gives it the focus, and gets it back after a round away
+  HWND order = Order();
+  ASSERT_NE(order, nullptr);
+  EXPECT_EQ(FocusId(), IDC_NAME);
+  SendMessageW(order, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(order, IDC_QTY)), TRUE);
+  SetActiveWindow(owner);
+  SetActiveWindow(order);
+  EXPECT_EQ(FocusId(), IDC_QTY);
+
+  // the same through a CDialog whose only child is a view without a tab stop: its message map has the keys
+  QtDialogTemplate t;
+  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+  t.cx = 150;
+  t.cy = 80;
+  std::vector<BYTE> bytes = QtBuildDialogTemplate(t);
+  CViewOnlyDlg dlg;
+  ASSERT_TRUE(dlg.CreateIndirect(reinterpret_cast<LPCDLGTEMPLATE>(bytes.data()), CWnd::FromHandle(owner)));
+  guard(dlg.m_hWnd);
+  HWND view = wintest::MakeChild(dlg.m_hWnd, 7, 0, 0, 100, 60);
+  ASSERT_NE(view, nullptr);
+  SetActiveWindow(owner);
+  dlg.ShowWindow(SW_SHOW);
+  Pump(dlg.m_hWnd);
+  EXPECT_EQ(GetFocus(), dlg.m_hWnd);
+  DlgKey(dlg.m_hWnd, VK_F5);
+  Pump(dlg.m_hWnd);
+  EXPECT_EQ(dlg.m_keys, std::vector<UINT>{VK_F5});
+  dlg.DestroyWindow();
 }

@@ -13,6 +13,7 @@
 #include "DlgPushMessage.h"
 #include "FaceScheme.h"
 #include "IoViewTypes.h"
+#include "FrameTest.h"
 #include "MainFrameTestSupport.h"
 #include "PgfManager.h"
 #include "QuoteServer.h"
@@ -22,47 +23,19 @@
 namespace {
 namespace fs = std::filesystem;
 
-class FrameAlarms : public mftest::MainFrameTest {
+class FrameAlarms : public e2eframe::CFrameTest {
  protected:
   void SetUp() override {
-    MainFrameTest::SetUp();
-    CPgfManager::DestroyInstance();
-    fs::create_directories(InstallDir() / "workspace");
-    for (const auto& e : fs::directory_iterator(qtest::SourceDir() / "resources/workspace"))
-      if (e.path().extension() == ".pgf")
-        fs::copy_file(e.path(), InstallDir() / "workspace" / e.path().filename(), fs::copy_options::overwrite_existing);
-    CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
-    m_Quotes.Market().RunTo(peers::QuoteMarket::kToday + 34200 + 3600);
-    ASSERT_TRUE(m_Quotes.Start());
-    ASSERT_TRUE(CreateLoggedInFrame(m_Quotes));
-    ASSERT_NE(m_pFrame->StartUserPages(m_pHarness->Center().GetUserName()), nullptr);
+    CFrameTest::SetUp();
+    if (HasFatalFailure()) return;
     m_pFrame->SendMessage(0x62B, 0, 0);
     mftest::Pump();
   }
   void TearDown() override {
     CDlgAlarmModify::s_fnRunner = nullptr;
-    if (m_pFrame && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
-    mftest::Pump();
-    m_pFrame = nullptr;
-    CPgfManager::DestroyInstance();
-    MainFrameTest::TearDown();
+    CFrameTest::TearDown();
     CArbitrageManage::DelInstance();
   }
-  bool WaitFor(const std::function<bool()>& f) {
-    return calchubtest::CCalchubHarness::PumpUntil(
-        [&] {
-          mftest::Pump(5);
-          return f();
-        },
-        30000);
-  }
-  static fs::path Picture(const char* pszName) {
-    const fs::path pictures = qtest::ProgramDir().parent_path() / "test-pictures";
-    fs::create_directories(pictures);
-    return pictures / pszName;
-  }
-
-  peers::QuoteServer m_Quotes{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange};
 };
 
 TEST_F(FrameAlarms, AClickOnTheStatusBarsAlarmEntryTogglesThePopup) {

@@ -18,6 +18,7 @@
 #include "IoViewReport.h"
 #include "IoViewTrend.h"
 #include "IoViewTypes.h"
+#include "FrameTest.h"
 #include "MainFrameTestSupport.h"
 #include "Merch.h"
 #include "MerchManager.h"
@@ -44,61 +45,27 @@ int NoteBarBox(const CString& StrText, const CString&, UINT, int) {
   return IDOK;
 }
 
-class FrameBars : public mftest::MainFrameTest {
+class FrameBars : public e2eframe::CFrameTest {
  protected:
-  void SetUp() override {
-    MainFrameTest::SetUp();
-    CPgfManager::DestroyInstance();
+  FrameBars() : CFrameTest({.bShippedPages = false, .bFreshFormulas = true}) {}
+  void OnInstalled() override {
     CSysConfig::Instance()->LoadToolBarItems(CString());
     CSysConfig::Instance()->LoadOldToolBarItems();
-    CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
-    CFormulaLib::DelInstance();
-    CFormulaLib::instance();
-    m_Quotes.Market().RunTo(peers::QuoteMarket::kToday + 34200 + 3600);
-    ASSERT_TRUE(m_Quotes.Start());
-    ASSERT_TRUE(CreateLoggedInFrame(m_Quotes));
-    ASSERT_NE(m_pFrame->StartUserPages(m_pHarness->Center().GetUserName()), nullptr);
-    mftest::Pump();
-    CMerch* m = nullptr;
-    ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"600003", 1, m) && m);
-    m_pMerch = m;
+  }
+  void SetUp() override {
+    CFrameTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_NE(m_pMerch = FindMerch(u"600003", 1), nullptr);
   }
   void TearDown() override {
     if (CDlgSDBar* bar = CDlgSDBar::GetInstance(); bar && bar->GetSafeHwnd()) bar->DestroyWindow();
-    if (m_pFrame && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
-    mftest::Pump();
-    m_pFrame = nullptr;
+    CFrameTest::TearDown();
+  }
+  void OnFrameGone() override {
     CSysConfig::Instance()->m_aToolBarItems.clear();
     CSysConfig::Instance()->m_aOldToolBarItems.clear();
-    CPgfManager::DestroyInstance();
-    CFormulaLib::DelInstance();
-    MainFrameTest::TearDown();
   }
-  bool WaitFor(const std::function<bool()>& f) {
-    return calchubtest::CCalchubHarness::PumpUntil(
-        [&] {
-          mftest::Pump(5);
-          return f();
-        },
-        30000);
-  }
-  template <class T>
-  T* Find() {
-    const CArray<CIoViewBase*>& views = m_pFrame->GetIoViews();
-    for (INT_PTR i = views.GetSize() - 1; i >= 0; --i)
-      if (auto* v = dynamic_cast<T*>(views[i]); v && v->GetParentChildFrame() == m_pFrame->GetActiveChildFrame())
-        return v;
-    return nullptr;
-  }
-  void ChooseInReport() {
-    CIoViewBase* report = m_pFrame->FindReportView(true);
-    ASSERT_NE(report, nullptr);
-    WaitFor([&] { return report->GetIoViewMerch() != nullptr; });
-    report->ActivateIoView(CString());
-    if (auto* r = dynamic_cast<CIoViewReport*>(report)) r->SelectMerchRow(m_pMerch);
-    m_pFrame->OnViewMerchChanged(report, m_pMerch, nullptr);
-    mftest::Pump();
-  }
+  void ChooseInReport() { ASSERT_NE(CFrameTest::ChooseInReport(m_pMerch), nullptr); }
   // A press and release at the centre of a rectangle of a window.
   static void Press(CWnd* pWnd, const CRect& rc) {
     const LPARAM at = MAKELPARAM(rc.CenterPoint().x, rc.CenterPoint().y);
@@ -112,16 +79,7 @@ class FrameBars : public mftest::MainFrameTest {
       if (b.GetControlId() == nId) return b.GetRect();
     return CRect(0, 0, 0, 0);
   }
-  CString ActivePage() {
-    CMPIChildFrame* f = m_pFrame->GetActiveChildFrame();
-    return f ? f->GetPgfName() : CString(u"-");
-  }
-  static bool Shows(CIoViewChart* pChart, const CString& StrCode) {
-    T_MerchNodeUserData* p = pChart ? pChart->GetMainNode() : nullptr;
-    return p && p->m_pMerchNode && p->m_pMerchNode->m_StrMerchCode == StrCode;
-  }
 
-  peers::QuoteServer m_Quotes{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange};
   CMerch* m_pMerch = nullptr;
 };
 
@@ -134,19 +92,15 @@ TEST_F(FrameBars, TheMainToolBarsButtonsOpenTheirPagesWithTheChosenMerch) {
   CNewTBChildWnd* row = bar->GetRow();
   Press(row, RectOf(bar->GetRowButtons(), 8001));
   EXPECT_EQ(ActivePage(), CString(u"分时走势"));
-  EXPECT_TRUE(WaitFor([&] { return Shows(Find<CIoViewTrend>(), u"600003"); }));
+  EXPECT_TRUE(WaitFor([&] { return Shows(OnActivePage<CIoViewTrend>(), u"600003"); }));
   // the idle pass checks the page's button by the page's name
   bar->UpdateButtonStates();
   for (CNCButton& b : bar->GetRowButtons()) EXPECT_EQ(b.GetCheck() != FALSE, b.GetControlId() == 8001u);
   // the group's K-line button
   Press(bar, RectOf(bar->GetGroupButtons(), 11005));
   EXPECT_EQ(ActivePage(), CString(u"K线分析"));
-  EXPECT_TRUE(WaitFor([&] { return Shows(Find<CIoViewKLine>(), u"600003"); }));
-  m_pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  mftest::Pump();
-  const fs::path pictures = qtest::ProgramDir().parent_path() / "test-pictures";
-  fs::create_directories(pictures);
-  EXPECT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, (pictures / "e2e_frame_bars.png").u16string().c_str()));
+  EXPECT_TRUE(WaitFor([&] { return Shows(OnActivePage<CIoViewKLine>(), u"600003"); }));
+  EXPECT_TRUE(SaveFramePicture("e2e_frame_bars.png"));
 }
 
 TEST_F(FrameBars, TheShortcutBarsPeriodsSwitchTheKLineView) {
@@ -185,7 +139,7 @@ TEST_F(FrameBars, TheSaveChartButtonSavesThePagesKLineOrSaysWhyNot) {
   ChooseInReport();
   Press(bar, RectOf(bar->GetGroupButtons(), 11005));  // the K-line page
   ASSERT_EQ(ActivePage(), CString(u"K线分析"));
-  ASSERT_TRUE(WaitFor([&] { return Shows(Find<CIoViewKLine>(), u"600003"); }));
+  ASSERT_TRUE(WaitFor([&] { return Shows(OnActivePage<CIoViewKLine>(), u"600003"); }));
   Press(bar, RectOf(bar->GetGroupButtons(), 11019));
   std::map<CString, CString> charts;
   ASSERT_TRUE(m_pFrame->ListKLineChartFiles(charts));
@@ -272,7 +226,7 @@ TEST_F(FrameBars, TheWebPageButtonsShowTheirPages) {
     SCOPED_TRACE(qtstr::ToUtf8(c.page));
     Press(bar->GetRow(), RectOf(bar->GetRowButtons(), c.id));
     EXPECT_EQ(ActivePage(), CString(c.page));
-    auto* web = Find<CIoViewNews>();
+    auto* web = OnActivePage<CIoViewNews>();
     ASSERT_NE(web, nullptr);
     EXPECT_TRUE(web->IsWindowVisible());
     EXPECT_NE(web->GetPageUrl().GetUrl().Find(c.path), -1) << qtstr::ToUtf8(web->GetPageUrl().GetUrl());

@@ -8,6 +8,7 @@
 #include "IoViewBigLucky.h"
 #include "IoViewSingleReportEx.h"
 #include "IoViewTypes.h"
+#include "FrameTest.h"
 #include "MainFrameTestSupport.h"
 #include "Merch.h"
 #include "MerchManager.h"
@@ -20,44 +21,11 @@
 namespace {
 namespace fs = std::filesystem;
 
-class FrameHongKongPanel : public mftest::MainFrameTest {
- protected:
-  void SetUp() override {
-    MainFrameTest::SetUp();
-    CPgfManager::DestroyInstance();
-    fs::create_directories(InstallDir() / "workspace");
-    for (const auto& e : fs::directory_iterator(qtest::SourceDir() / "resources/workspace"))
-      if (e.path().extension() == ".pgf")
-        fs::copy_file(e.path(), InstallDir() / "workspace" / e.path().filename(), fs::copy_options::overwrite_existing);
-    CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
-    m_Quotes.Market().RunTo(peers::QuoteMarket::kToday + 34200 + 3600);  // 10:30
-    ASSERT_TRUE(m_Quotes.Start());
-    ASSERT_TRUE(CreateLoggedInFrame(m_Quotes));
-    ASSERT_NE(m_pFrame->StartUserPages(m_pHarness->Center().GetUserName()), nullptr);
-    mftest::Pump();
-  }
-  void TearDown() override {
-    if (m_pFrame && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
-    mftest::Pump();
-    m_pFrame = nullptr;
-    CPgfManager::DestroyInstance();
-    MainFrameTest::TearDown();
-  }
-  bool WaitFor(const std::function<bool()>& f) {
-    return calchubtest::CCalchubHarness::PumpUntil(
-        [&] {
-          mftest::Pump(5);
-          return f();
-        },
-        30000);
-  }
-
-  peers::QuoteServer m_Quotes{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange};
-};
+class FrameHongKongPanel : public e2eframe::CFrameTest {};
 
 TEST_F(FrameHongKongPanel, TheViewCommandOpensThePanelOnAHongKongStock) {
-  CMerch* m = nullptr;
-  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"00005", 2002, m) && m);
+  CMerch* m = FindMerch(u"00005", 2002);
+  ASSERT_NE(m, nullptr);
   auto* v = dynamic_cast<CIoViewBigLucky*>(m_pFrame->OpenViewPage(33379, m, true));
   ASSERT_NE(v, nullptr);
   EXPECT_TRUE(WaitFor([&] {
@@ -67,16 +35,12 @@ TEST_F(FrameHongKongPanel, TheViewCommandOpensThePanelOnAHongKongStock) {
   EXPECT_TRUE(v->GetPageGrid().IsWindowVisible());
   EXPECT_EQ(v->GetPageGrid().GetItemText(0, 0), u"5");
   EXPECT_EQ(v->GetPageGrid().GetItemText(2, 0), u"最高");
-  m_pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  mftest::Pump();
-  const fs::path pictures = qtest::ProgramDir().parent_path() / "test-pictures";
-  fs::create_directories(pictures);
-  EXPECT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, (pictures / "e2e_frame_big_lucky.png").u16string().c_str()));
+  EXPECT_TRUE(SaveFramePicture("e2e_frame_big_lucky.png"));
 }
 
 TEST_F(FrameHongKongPanel, ASavedPageBringsThePanelBackWithItsMerchAndNameSwitch) {
-  CMerch* m = nullptr;
-  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"00005", 2002, m) && m);
+  CMerch* m = FindMerch(u"00005", 2002);
+  ASSERT_NE(m, nullptr);
   auto* v = dynamic_cast<CIoViewBigLucky*>(m_pFrame->OpenViewPage(33379, m, true));
   ASSERT_NE(v, nullptr);
   ASSERT_TRUE(WaitFor([&] { return v->GetCurrentMerch() == m; }));
@@ -100,8 +64,8 @@ TEST_F(FrameHongKongPanel, ASavedPageBringsThePanelBackWithItsMerchAndNameSwitch
 }
 
 TEST_F(FrameHongKongPanel, TheDetailReportOpensOnAWarrantWithItsWarrantLayout) {
-  CMerch* w = nullptr;
-  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"10001", 2004, w) && w);
+  CMerch* w = FindMerch(u"10001", 2004);
+  ASSERT_NE(w, nullptr);
   w->m_uiMerchFlags |= 256;  // shown by the Hong Kong views
   auto* v = dynamic_cast<CIoViewSingleReportEx*>(m_pFrame->OpenViewPage(33361, w, true));
   ASSERT_NE(v, nullptr);
@@ -109,11 +73,7 @@ TEST_F(FrameHongKongPanel, TheDetailReportOpensOnAWarrantWithItsWarrantLayout) {
     return v->GetCurrentMerch() == w && w->m_pRealtimePrice && v->GetPageGrid().GetItemText(5, 2) != u"";
   }));
   EXPECT_EQ(v->GetPageGrid().GetItemText(19, 0), u"认股证页:");
-  m_pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  mftest::Pump();
-  const fs::path pictures = qtest::ProgramDir().parent_path() / "test-pictures";
-  fs::create_directories(pictures);
-  EXPECT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, (pictures / "e2e_frame_single_report_ex.png").u16string().c_str()));
+  EXPECT_TRUE(SaveFramePicture("e2e_frame_single_report_ex.png"));
   w->m_uiMerchFlags &= ~256u;
 }
 

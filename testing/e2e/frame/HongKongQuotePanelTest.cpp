@@ -7,6 +7,7 @@
 #include "FaceScheme.h"
 #include "IoViewHKPrice.h"
 #include "IoViewTypes.h"
+#include "FrameTest.h"
 #include "MainFrameTestSupport.h"
 #include "Merch.h"
 #include "MerchManager.h"
@@ -18,39 +19,14 @@
 namespace {
 namespace fs = std::filesystem;
 
-class FrameHongKongQuotePanel : public mftest::MainFrameTest {
+class FrameHongKongQuotePanel : public e2eframe::CFrameTest {
  protected:
-  void SetUp() override {
-    MainFrameTest::SetUp();
-    CPgfManager::DestroyInstance();
-    CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
-    m_Quotes.Market().RunTo(peers::QuoteMarket::kToday + 34200 + 3600);  // 10:30
-    ASSERT_TRUE(m_Quotes.Start());
-    ASSERT_TRUE(CreateLoggedInFrame(m_Quotes));
-    mftest::Pump();
-  }
-  void TearDown() override {
-    if (m_pFrame && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
-    mftest::Pump();
-    m_pFrame = nullptr;
-    CPgfManager::DestroyInstance();
-    MainFrameTest::TearDown();
-  }
-  bool WaitFor(const std::function<bool()>& f) {
-    return calchubtest::CCalchubHarness::PumpUntil(
-        [&] {
-          mftest::Pump(5);
-          return f();
-        },
-        30000);
-  }
-
-  peers::QuoteServer m_Quotes{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange};
+  FrameHongKongQuotePanel() : CFrameTest({.bShippedPages = false, .bUserPages = false}) {}
 };
 
 TEST_F(FrameHongKongQuotePanel, TheViewCommandOpensThePanelAndItsButtonExpandsIt) {
-  CMerch* m = nullptr;
-  ASSERT_TRUE(m_pHarness->Center().GetMerchManager().FindMerch(u"00005", 2002, m) && m);
+  CMerch* m = FindMerch(u"00005", 2002);
+  ASSERT_NE(m, nullptr);
   auto* v = dynamic_cast<CIoViewHKPrice*>(m_pFrame->OpenViewPage(33366, m, true));
   ASSERT_NE(v, nullptr);
   EXPECT_TRUE(WaitFor([&] {
@@ -65,11 +41,7 @@ TEST_F(FrameHongKongQuotePanel, TheViewCommandOpensThePanelAndItsButtonExpandsIt
   v->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(centre.x, centre.y));
   v->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(centre.x, centre.y));
   EXPECT_TRUE(WaitFor([&] { return v->IsExpanded(); }));
-  m_pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  mftest::Pump();
-  const fs::path pictures = qtest::ProgramDir().parent_path() / "test-pictures";
-  fs::create_directories(pictures);
-  EXPECT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, (pictures / "e2e_frame_hk_price.png").u16string().c_str()));
+  EXPECT_TRUE(SaveFramePicture("e2e_frame_hk_price.png"));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "IoViewHKBuySellData.h"
 #include "IoViewHKBuySellInfo.h"
 #include "IoViewTypes.h"
+#include "FrameTest.h"
 #include "MainFrameTestSupport.h"
 #include "MPIChildFrame.h"
 #include "PgfManager.h"
@@ -24,52 +25,9 @@
 namespace {
 namespace fs = std::filesystem;
 
-class FrameHongKongRestart : public mftest::MainFrameTest {
+class FrameHongKongRestart : public e2eframe::CFrameTest {
  protected:
-  void SetUp() override {
-    MainFrameTest::SetUp();
-    CPgfManager::DestroyInstance();
-    fs::create_directories(InstallDir() / "workspace");
-    for (const auto& e : fs::directory_iterator(qtest::SourceDir() / "resources/workspace"))
-      if (e.path().extension() == ".pgf" || e.path().extension() == ".wsp")
-        fs::copy_file(e.path(), InstallDir() / "workspace" / e.path().filename(), fs::copy_options::overwrite_existing);
-    CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
-    m_Quotes.Market().RunTo(peers::QuoteMarket::kToday + 34200 + 3600);  // 10:30
-    ASSERT_TRUE(m_Quotes.Start());
-    ASSERT_TRUE(CreateLoggedInFrame(m_Quotes));
-    ASSERT_NE(m_pFrame->StartUserPages(m_pHarness->Center().GetUserName()), nullptr);
-    mftest::Pump();
-  }
-  void TearDown() override {
-    if (m_pFrame && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
-    mftest::Pump();
-    m_pFrame = nullptr;
-    CPgfManager::DestroyInstance();
-    MainFrameTest::TearDown();
-  }
-  bool WaitFor(const std::function<bool()>& f) {
-    return calchubtest::CCalchubHarness::PumpUntil(
-        [&] {
-          mftest::Pump(5);
-          return f();
-        },
-        30000);
-  }
-  // The exit's saving, the frame gone, and a new frame opening the user's pages again.
-  void Restart() {
-    const CString user = m_pHarness->Center().GetUserName();
-    m_pFrame->SetOfflineOffer([] { return false; });
-    m_pFrame->PrepareExit();
-    mftest::Pump();
-    m_pFrame->DestroyWindow();
-    mftest::Pump();
-    m_pFrame = nullptr;
-    CPgfManager::DestroyInstance();
-    ASSERT_TRUE(CreateFrame());
-    m_pHarness->Center().SetMainWnd(m_pFrame->m_hWnd);
-    ASSERT_NE(m_pFrame->StartUserPages(user), nullptr);
-    mftest::Pump();
-  }
+  FrameHongKongRestart() : CFrameTest({.bShippedWorkspace = true}) {}
   CQintorView* BigLuckyPane() {
     CMPIChildFrame* page = m_pFrame->OpenPage(u"大利市");
     mftest::Pump();
@@ -82,8 +40,6 @@ class FrameHongKongRestart : public mftest::MainFrameTest {
     for (int i = 0; i < m.GetViewCount(); ++i) out.push_back(m.GetView(i)->GetXmlTypeName());
     return out;
   }
-
-  peers::QuoteServer m_Quotes{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange};
 };
 
 TEST_F(FrameHongKongRestart, TheBigLuckyPanesContentsAndTheQueuePanelsCaptionsComeBack) {
@@ -126,11 +82,7 @@ TEST_F(FrameHongKongRestart, TheBigLuckyPanesContentsAndTheQueuePanelsCaptionsCo
     qtclock::Advance(1000);
     mftest::Pump(20);
   }
-  m_pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  mftest::Pump();
-  const fs::path pictures = qtest::ProgramDir().parent_path() / "test-pictures";
-  fs::create_directories(pictures);
-  EXPECT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, (pictures / "e2e_frame_big_lucky_restart.png").u16string().c_str()));
+  EXPECT_TRUE(SaveFramePicture("e2e_frame_big_lucky_restart.png"));
 }
 
 }  // namespace

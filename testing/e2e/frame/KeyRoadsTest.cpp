@@ -7,6 +7,7 @@
 
 #include "FaceScheme.h"
 #include "IoViewTypes.h"
+#include "FrameTest.h"
 #include "MainFrameTestSupport.h"
 #include "MyControlBar.h"
 #include "PgfManager.h"
@@ -33,29 +34,8 @@ void CALLBACK PressEscapeInTheBox(HWND, UINT, UINT_PTR id, DWORD) {
   if (g_hKeyTarget) ::PostMessageW(g_hKeyTarget, WM_KEYDOWN, VK_ESCAPE, 0);
 }
 
-class FrameKeyRoads : public mftest::MainFrameTest {
+class FrameKeyRoads : public e2eframe::CFrameTest {
  protected:
-  void SetUp() override {
-    MainFrameTest::SetUp();
-    CPgfManager::DestroyInstance();
-    fs::create_directories(InstallDir() / "workspace");
-    for (const auto& e : fs::directory_iterator(qtest::SourceDir() / "resources/workspace"))
-      if (e.path().extension() == ".pgf")
-        fs::copy_file(e.path(), InstallDir() / "workspace" / e.path().filename(), fs::copy_options::overwrite_existing);
-    CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
-    m_Quotes.Market().RunTo(peers::QuoteMarket::kToday + 34200 + 3600);  // 10:30
-    ASSERT_TRUE(m_Quotes.Start());
-    ASSERT_TRUE(CreateLoggedInFrame(m_Quotes));
-    ASSERT_NE(m_pFrame->StartUserPages(m_pHarness->Center().GetUserName()), nullptr);
-    mftest::Pump();
-  }
-  void TearDown() override {
-    if (m_pFrame && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
-    mftest::Pump();
-    m_pFrame = nullptr;
-    CPgfManager::DestroyInstance();
-    MainFrameTest::TearDown();
-  }
   // A key pressed in a window, delivered as the frame's pump delivers it.
   static void Press(HWND hWnd, int vk) {
     MSG m{};
@@ -69,8 +49,6 @@ class FrameKeyRoads : public mftest::MainFrameTest {
     mftest::Pump();
   }
   static bool Shown(CWnd* w) { return w && ::IsWindow(w->m_hWnd) && w->IsWindowVisible(); }
-
-  peers::QuoteServer m_Quotes{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange};
 };
 
 // Escape closes the market-watch window, wherever its focus is.

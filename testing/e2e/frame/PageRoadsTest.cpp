@@ -10,6 +10,7 @@
 #include "IoViewTimeSaleStatistic.h"
 #include "Installation.h"
 #include "IoViewTypes.h"
+#include "FrameTest.h"
 #include "MainFrameTestSupport.h"
 #include "MessageBoxFront.h"
 #include "NodeSequence.h"
@@ -28,48 +29,7 @@ int NoteBox(const CString& StrText, const CString&, UINT, int) {
   return IDOK;
 }
 
-class FramePageRoads : public mftest::MainFrameTest {
- protected:
-  void SetUp() override {
-    MainFrameTest::SetUp();
-    CPgfManager::DestroyInstance();
-    fs::create_directories(InstallDir() / "workspace");
-    for (const auto& e : fs::directory_iterator(qtest::SourceDir() / "resources/workspace"))
-      if (e.path().extension() == ".pgf")
-        fs::copy_file(e.path(), InstallDir() / "workspace" / e.path().filename(), fs::copy_options::overwrite_existing);
-    CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
-    m_Quotes.Market().RunTo(peers::QuoteMarket::kToday + 34200 + 3600);  // 10:30
-    ASSERT_TRUE(m_Quotes.Start());
-    ASSERT_TRUE(CreateLoggedInFrame(m_Quotes));
-    ASSERT_NE(m_pFrame->StartUserPages(m_pHarness->Center().GetUserName()), nullptr);
-    mftest::Pump();
-  }
-  void TearDown() override {
-    if (m_pFrame && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
-    mftest::Pump();
-    m_pFrame = nullptr;
-    CPgfManager::DestroyInstance();
-    MainFrameTest::TearDown();
-  }
-  bool WaitFor(const std::function<bool()>& f) {
-    return calchubtest::CCalchubHarness::PumpUntil(
-        [&] {
-          mftest::Pump(5);
-          return f();
-        },
-        30000);
-  }
-  template <class T>
-  T* OnActivePage() {
-    const CArray<CIoViewBase*>& views = m_pFrame->GetIoViews();
-    for (INT_PTR i = views.GetSize() - 1; i >= 0; --i)
-      if (auto* v = dynamic_cast<T*>(views[i]); v && v->GetParentChildFrame() == m_pFrame->GetActiveChildFrame())
-        return v;
-    return nullptr;
-  }
-
-  peers::QuoteServer m_Quotes{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange};
-};
+class FramePageRoads : public e2eframe::CFrameTest {};
 
 // 资金排名 opened, closed (its page saved) and opened again shows its boards, filled, both times.
 TEST_F(FramePageRoads, TheCapitalRankingFillsItsBoardsEachTimeItOpens) {

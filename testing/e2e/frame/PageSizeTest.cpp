@@ -6,6 +6,7 @@
 #include "FaceScheme.h"
 #include "IoViewReport.h"
 #include "IoViewTypes.h"
+#include "FrameTest.h"
 #include "MainFrameTestSupport.h"
 #include "PgfManager.h"
 #include "QuoteServer.h"
@@ -14,43 +15,15 @@
 namespace {
 namespace fs = std::filesystem;
 
-class FramePageSizes : public mftest::MainFrameTest {
+class FramePageSizes : public e2eframe::CFrameTest {
  protected:
-  void SetUp() override {
-    MainFrameTest::SetUp();
-    CPgfManager::DestroyInstance();
-    fs::create_directories(InstallDir() / "workspace");
-    for (const auto& e : fs::directory_iterator(qtest::SourceDir() / "resources/workspace"))
-      if (e.path().extension() == ".pgf")
-        fs::copy_file(e.path(), InstallDir() / "workspace" / e.path().filename(), fs::copy_options::overwrite_existing);
-    CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
-    m_Quotes.Market().RunTo(peers::QuoteMarket::kToday + 34200 + 1800);  // 10:00
-    ASSERT_TRUE(m_Quotes.Start());
-    ASSERT_TRUE(CreateLoggedInFrame(m_Quotes));
-    ASSERT_NE(m_pFrame->StartUserPages(m_pHarness->Center().GetUserName()), nullptr);
-    mftest::Pump();
-  }
-  void TearDown() override {
-    if (m_pFrame && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
-    mftest::Pump();
-    m_pFrame = nullptr;
-    CPgfManager::DestroyInstance();
-    MainFrameTest::TearDown();
-  }
+  FramePageSizes() : CFrameTest({.iSecondsAfterOpen = 1800}) {}  // 10:00
   // The frame restored (its caption's □) and given a size, as a person drags it.
   void Resize(int cx, int cy) {
     if (m_pFrame->IsZoomed()) m_pFrame->SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
     m_pFrame->SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOZORDER | SWP_NOMOVE);
     m_pFrame->RecalcLayout();
     mftest::Pump();
-  }
-  bool WaitFor(const std::function<bool()>& f) {
-    return calchubtest::CCalchubHarness::PumpUntil(
-        [&] {
-          mftest::Pump(5);
-          return f();
-        },
-        30000);
   }
   // The first column of the report whose shown text is wider than the column (-1: none), with the text.
   static int ColumnTooNarrow(CIoViewReport* pReport, CString& StrText) {
@@ -75,16 +48,6 @@ class FramePageSizes : public mftest::MainFrameTest {
         return true;
     return false;
   }
-  // A tool-bar button clicked on the bar itself.
-  void Click(UINT nId) {
-    CToolBar& bar = m_pFrame->GetTopToolBar();
-    CRect rc;
-    bar.GetItemRect(bar.CommandToIndex(nId), &rc);
-    const LPARAM at = MAKELPARAM(rc.CenterPoint().x, rc.CenterPoint().y);
-    bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
-    bar.SendMessage(WM_LBUTTONUP, 0, at);
-    mftest::Pump();
-  }
   // The active page's client area and its 4-pixel ring against the frame's page area, the MDI client's.
   ::testing::AssertionResult ActivePageFills() {
     CMPIChildFrame* page = m_pFrame->GetActiveChildFrame();
@@ -99,8 +62,6 @@ class FramePageSizes : public mftest::MainFrameTest {
                                          << at.Height() << " at " << at.left << "," << at.top << " in "
                                          << area.Width() << "x" << area.Height();
   }
-
-  peers::QuoteServer m_Quotes{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange};
 };
 
 // A page shown after the frame changed its size takes the frame's page area: one built
@@ -144,17 +105,8 @@ TEST_F(FramePageSizes, TheReportsColumnsFitAnEnlargedFontAfterARestart) {
   ASSERT_TRUE(WaitFor([&] { return HasFigures(report) && ColumnTooNarrow(report, text) < 0; })) << qtstr::ToUtf8(text);
   const LONG enlarged = report->GetIoViewFont(2)->lfHeight;
   ASSERT_NE(enlarged, plain);
-  m_pFrame->SetExitQuestion([] { return 1; });
-  m_pFrame->SetOfflineOffer([] { return false; });
-  const CString user = m_pHarness->Center().GetUserName();
-  m_pFrame->PrepareExit();
-  m_pFrame->DestroyWindow();
-  mftest::Pump();
-  m_pFrame = nullptr;
-  CPgfManager::DestroyInstance();
-  ASSERT_TRUE(CreateFrame());
-  ASSERT_NE(m_pFrame->StartUserPages(user), nullptr);
-  mftest::Pump();
+  Restart();
+  if (HasFatalFailure()) return;
   report = dynamic_cast<CIoViewReport*>(m_pFrame->FindReportView(true));
   ASSERT_NE(report, nullptr);
   EXPECT_EQ(report->GetIoViewFont(2)->lfHeight, enlarged);  // the font is kept
@@ -163,11 +115,7 @@ TEST_F(FramePageSizes, TheReportsColumnsFitAnEnlargedFontAfterARestart) {
   const int column = ColumnTooNarrow(report, text);
   EXPECT_EQ(column, -1) << qtstr::ToUtf8(text);
   // the page as the restart shows it, for a person to look at
-  m_pFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  mftest::Pump();
-  const fs::path pictures = qtest::ProgramDir().parent_path() / "test-pictures";
-  fs::create_directories(pictures);
-  EXPECT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, (pictures / "e2e_frame_enlarged_report_restarted.png").u16string().c_str()));
+  EXPECT_TRUE(SaveFramePicture("e2e_frame_enlarged_report_restarted.png"));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "FormulaLib.h"
 #include "IoViewReport.h"
 #include "IoViewTypes.h"
+#include "FrameTest.h"
 #include "MainFrameTestSupport.h"
 #include "Merch.h"
 #include "MerchManager.h"
@@ -31,44 +32,16 @@
 namespace {
 namespace fs = std::filesystem;
 
-class FrameScreening : public mftest::MainFrameTest {
+class FrameScreening : public e2eframe::CFrameTest {
  protected:
-  void SetUp() override {
-    MainFrameTest::SetUp();
-    CPgfManager::DestroyInstance();
-    fs::create_directories(InstallDir() / "workspace");
-    for (const auto& e : fs::directory_iterator(qtest::SourceDir() / "resources/workspace"))
-      if (e.path().extension() == ".pgf")
-        fs::copy_file(e.path(), InstallDir() / "workspace" / e.path().filename(), fs::copy_options::overwrite_existing);
-    CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
-    CFormulaLib::DelInstance();
-    CFormulaLib::instance();
-    m_Quotes.Market().RunTo(peers::QuoteMarket::kToday + 34200 + 3600);
-    ASSERT_TRUE(m_Quotes.Start());
-    ASSERT_TRUE(CreateLoggedInFrame(m_Quotes));
-    ASSERT_NE(m_pFrame->StartUserPages(m_pHarness->Center().GetUserName()), nullptr);
-    mftest::Pump();
-  }
+  FrameScreening() : CFrameTest({.bFreshFormulas = true}) {}
   void TearDown() override {
     SetSelectionDialogRunner(nullptr);
     for (CDlgBelongBlock* w : Membership()) w->SendMessage(WM_CLOSE);
     mftest::Pump(20);
-    if (m_pFrame && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
-    mftest::Pump();
-    m_pFrame = nullptr;
-    CPgfManager::DestroyInstance();
-    CFormulaLib::DelInstance();
-    CReportScheme::Instance()->ResetToDefaults();
-    MainFrameTest::TearDown();
+    CFrameTest::TearDown();
   }
-  bool WaitFor(const std::function<bool()>& f) {
-    return calchubtest::CCalchubHarness::PumpUntil(
-        [&] {
-          mftest::Pump(5);
-          return f();
-        },
-        30000);
-  }
+  void OnFrameGone() override { CReportScheme::Instance()->ResetToDefaults(); }
   static std::vector<CDlgBelongBlock*> Membership() {
     std::vector<CDlgBelongBlock*> out;
     ::EnumWindows(
@@ -80,13 +53,6 @@ class FrameScreening : public mftest::MainFrameTest {
         reinterpret_cast<LPARAM>(&out));
     return out;
   }
-  static fs::path Picture(const char* pszName) {
-    const fs::path pictures = qtest::ProgramDir().parent_path() / "test-pictures";
-    fs::create_directories(pictures);
-    return pictures / pszName;
-  }
-
-  peers::QuoteServer m_Quotes{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange};
 };
 
 TEST_F(FrameScreening, TheMenuCommandsOpenTheScreeningDialog) {

@@ -52,7 +52,7 @@ class FrameDisplayTest : public e2e::DisplayFixture {
           T_Geometry g;
           w = m_display->MainWindow(kClass);
           return w && m_display->Geometry(w, &g) && g.width >= m_display->Width() &&
-                 g.height >= m_display->Height() && CaptionAtTheTop(Screen());
+                 g.height >= m_display->Height() && e2e::CaptionAtTheTop(Screen());
         },
         120));
     EXPECT_TRUE(RowsStill()) << "the report's rows are not drawn";
@@ -65,17 +65,6 @@ class FrameDisplayTest : public e2e::DisplayFixture {
       RowsStill();
     }
     return w;
-  }
-  // Maximised, the frame lays its borders out beyond the screen's edges, so
-  // its caption reaches the screen's top (no rows of black there).
-  static bool CaptionAtTheTop(const qtest::RgbaImage& image) {
-    if (image.width < 1000 || image.height < 4) return false;
-    for (int y = 1; y < 4; ++y)
-      for (int x = 300; x < 1000; ++x) {
-        const uint8_t* p = image.At(x, y);
-        if (p[0] + p[1] + p[2] <= 60) return false;
-      }
-    return true;
   }
   // The report's numbers and codes drawn and the same in two looks a moment apart.
   bool RowsStill() {
@@ -390,13 +379,7 @@ TEST_F(FrameDisplayTest, AViewsCodeBoxOpensTheWholeSpiritOnce) {
 // stock and the market report opens again.
 TEST_F(FrameDisplayTest, DeleteInTheWatchListRemovesTheStockAndTheReportStays) {
   const fs::path home = m_dir / "home";
-  auto savedLists = [&] {
-    std::string all;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(home, ec); it != fs::recursive_directory_iterator(); ++it)
-      if (it->path().filename() == "user_blocks.xml") all += qtest::ReadFile(it->path());
-    return all;
-  };
+  auto savedLists = [&] { return e2e::FilesNamed(home, "user_blocks.xml"); };
   for (int pass = 0; pass < 2; ++pass) {
     SCOPED_TRACE(pass == 0 ? "first run" : "after the restart");
     TerminalRun run(*m_display, home, m_dir / ("run" + std::to_string(pass) + ".log"));

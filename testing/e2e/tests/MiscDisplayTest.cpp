@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "QuoteMarket.h"
+#include "CaptionRoad.h"
 #include "RealDisplay.h"
 #include "TempInstall.h"
 #include "TradeServer.h"
@@ -92,6 +93,17 @@ int ColouredPixels(const qtest::RgbaImage& image, int left, int top, int right, 
 
 class MiscDisplayTest : public e2e::DisplayFixture {
  protected:
+  // A shown dialog: where it is, its caption and its labels ("caption | labels").
+  struct T_Shown {
+    e2e::T_Box box;
+    std::string text;
+  };
+  static std::vector<T_Shown> ShownDialogs(const fs::path& tree) {
+    std::vector<T_Shown> out;
+    const WindowTree t = e2e::ReadTree(tree);
+    for (const WindowTree::T_Top* d : t.Dialogs()) out.push_back({d->box, d->text + " | " + t.Labels(d->hwnd)});
+    return out;
+  }
   // Mapped windows of the program other than the main frame, larger than a tip.
   std::vector<unsigned long> Boxes(unsigned long frame) const {
     std::vector<unsigned long> out;
@@ -112,40 +124,6 @@ class MiscDisplayTest : public e2e::DisplayFixture {
     return out;
   }
 
-  // Clicks the caption button, then the pull-down items in turn (a sub-menu
-  // opens under the pointer, else on a click); false when an item does not show.
-  bool TakeCaptionMenu(const fs::path& tree, int caption, const std::vector<int>& items) {
-    auto Tree = [&] {
-      WindowTree t;
-      t.Read(tree);
-      return t;
-    };
-    const WindowTree::T_Caption* c = nullptr;
-    WindowTree t;
-    if (!WaitUntil([&] { return (t = Tree(), c = t.Caption(caption)) != nullptr && c->box.Width() > 0; }, 60))
-      return false;
-    const e2e::T_Box title = c->box;
-    for (size_t k = 0; k < items.size(); ++k) {
-      const WindowTree::T_Item* item = nullptr;
-      for (int tries = 0; tries < 3 && !item; ++tries) {
-        if (k == 0) m_display->Click(title.CentreX(), title.CentreY());
-        WaitUntil([&] { return (t = Tree(), item = t.Item(items[k])) != nullptr; }, 10);
-      }
-      if (!item) return false;
-      const e2e::T_Box at = item->box;
-      WaitUntil([&] { return e2e::DrawnPixels(Shot("menu"), at.left, at.top, at.right, at.bottom) > 20; }, 5);
-      if (k + 1 < items.size()) {
-        m_display->Run("xdotool mousemove --sync " + std::to_string(at.CentreX()) + " " + std::to_string(at.CentreY()));
-        if (!WaitUntil([&] { return Tree().Item(items[k + 1]) != nullptr; }, 3)) m_display->Click(at.CentreX(), at.CentreY());
-      } else {
-        for (int click = 0; click < 3; ++click) {
-          m_display->Click(at.CentreX(), at.CentreY());
-          if (WaitUntil([&] { return Tree().Item(items[k]) == nullptr; }, 3)) break;
-        }
-      }
-    }
-    return true;
-  }
 };
 
 // A marks file of 100,000 nested elements in the user's folder: the terminal
@@ -331,7 +309,7 @@ TEST_F(MiscDisplayTest, SimulatedTradingLogsInAndShowsTheAccount) {
   TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log", {"QTERM_WINDOW_TREE=" + tree.string()});
   ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
   const qtest::RgbaImage before = Shot("before");
-  ASSERT_TRUE(TakeCaptionMenu(tree, 2002, {2326, 2343})) << qtest::ReadFile(tree);
+  ASSERT_TRUE(e2e::TakeCaptionMenu(*m_display, tree, 2002, {2326, 2343})) << qtest::ReadFile(tree);
   // the panel fills the lower part of the frame
   const int w = m_display->Width(), h = m_display->Height();
   EXPECT_TRUE(WaitUntil([&] { return e2e::ChangedPixels(before, Shot("panel"), 0, h / 2, w, h - 30) > 20000; }, 60))
@@ -350,7 +328,7 @@ TEST_F(MiscDisplayTest, CtrlF12BringsUpTheQuickOrderOfTheLoggedInPanel) {
   const fs::path tree = m_dir / "window-tree.txt";
   TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log", {"QTERM_WINDOW_TREE=" + tree.string()});
   ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
-  ASSERT_TRUE(TakeCaptionMenu(tree, 2002, {2326, 2343})) << qtest::ReadFile(tree);
+  ASSERT_TRUE(e2e::TakeCaptionMenu(*m_display, tree, 2002, {2326, 2343})) << qtest::ReadFile(tree);
   ASSERT_TRUE(WaitUntil([&] { return e2e::DrawnPixels(Shot("logged-in"), kRows.left, kRows.top, kRows.right, kRows.bottom) > 400; }, 60))
       << "no positions";
   auto Quick = [&](WindowTree& t) -> const WindowTree::T_Top* {
@@ -397,17 +375,7 @@ TEST_F(MiscDisplayTest, TheSimulatedPanelTradesAndOutlivesATradeServerOutage) {
   TerminalRun run(*m_display, home, m_dir / "run.log", {"QTERM_WINDOW_TREE=" + tree.string()});
   ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
   // the dialogs shown, with their texts
-  struct T_Shown {
-    e2e::T_Box box;
-    std::string text;
-  };
-  auto Shown = [&] {
-    std::vector<T_Shown> out;
-    WindowTree t;
-    t.Read(tree);
-    for (const WindowTree::T_Top* d : t.Dialogs()) out.push_back({d->box, d->text + " | " + t.Labels(d->hwnd)});
-    return out;
-  };
+  auto Shown = [&] { return ShownDialogs(tree); };
   // answers each question and notice as a user does: the button under its text
   auto Answer = [&](const std::string& shot) {
     std::vector<std::string> seen;
@@ -443,7 +411,7 @@ TEST_F(MiscDisplayTest, TheSimulatedPanelTradesAndOutlivesATradeServerOutage) {
   auto LimitRows = [&](const std::string& shot) { return Rows(Page(kTreeCancelY, shot), kCancelLeft, kCancelRight, kCancelFirstY); };
   auto PositionRows = [&](const std::string& shot) { return Rows(Page(kTreeOpenY, shot), kPositionLeft, kPositionRight, kPositionFirstY); };
 
-  ASSERT_TRUE(TakeCaptionMenu(tree, 2002, {2326, 2343})) << qtest::ReadFile(tree);
+  ASSERT_TRUE(e2e::TakeCaptionMenu(*m_display, tree, 2002, {2326, 2343})) << qtest::ReadFile(tree);
   ASSERT_TRUE(WaitUntil([&] { return e2e::DrawnPixels(Shot("logged-in"), kRows.left, kRows.top, kRows.right, kRows.bottom) > 400; }, 60))
       << "no positions";
   // the demo account: two positions, one pending limit order
@@ -496,7 +464,7 @@ TEST_F(MiscDisplayTest, TheSimulatedPanelTradesAndOutlivesATradeServerOutage) {
   const std::vector<std::string> after = Answer("relogin");  // none when the log-in went through
   Shot("relogin");
   if (!WaitUntil([&] { return e2e::DrawnPixels(Shot("relogged"), kRows.left, kRows.top, kRows.right, kRows.bottom) > 400; }, 30)) {
-    ASSERT_TRUE(TakeCaptionMenu(tree, 2002, {2326, 2343})) << ::testing::PrintToString(after) << qtest::ReadFile(tree);
+    ASSERT_TRUE(e2e::TakeCaptionMenu(*m_display, tree, 2002, {2326, 2343})) << ::testing::PrintToString(after) << qtest::ReadFile(tree);
   }
   EXPECT_TRUE(WaitUntil([&] { return (positions = PositionRows("positions-3")) == 3; }, 60)) << positions;
   EXPECT_TRUE(WaitUntil([&] { return (limits = LimitRows("limits-3")) == 1; }, 30)) << limits;
@@ -510,14 +478,8 @@ TEST_F(MiscDisplayTest, ALimitPriceRetypedOverTheWholeFieldIsThePriceOrdered) {
   const fs::path tree = m_dir / "window-tree.txt";
   TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log", {"QTERM_WINDOW_TREE=" + tree.string()});
   ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
-  auto Dialog = [&] {
-    WindowTree t;
-    t.Read(tree);
-    std::vector<std::pair<e2e::T_Box, std::string>> out;
-    for (const WindowTree::T_Top* d : t.Dialogs()) out.push_back({d->box, d->text + " | " + t.Labels(d->hwnd)});
-    return out;
-  };
-  ASSERT_TRUE(TakeCaptionMenu(tree, 2002, {2326, 2343})) << qtest::ReadFile(tree);
+  auto Dialog = [&] { return ShownDialogs(tree); };
+  ASSERT_TRUE(e2e::TakeCaptionMenu(*m_display, tree, 2002, {2326, 2343})) << qtest::ReadFile(tree);
   ASSERT_TRUE(WaitUntil(
       [&] { return e2e::DrawnPixels(Shot("logged-in"), kRows.left, kRows.top, kRows.right, kRows.bottom) > 400; }, 60))
       << "no positions";
@@ -540,12 +502,12 @@ TEST_F(MiscDisplayTest, ALimitPriceRetypedOverTheWholeFieldIsThePriceOrdered) {
     WaitUntil([&] { return false; }, 1);
     Shot(name + "-typed");
     m_display->Click(kPlaceX, kPlaceY);
-    std::vector<std::pair<e2e::T_Box, std::string>> d;
+    std::vector<T_Shown> d;
     ASSERT_TRUE(WaitUntil([&] { return !(d = Dialog()).empty(); }, 60)) << name << ": no question";
     Shot(name + "-question");
-    EXPECT_NE(d[0].second.find(k.asked), std::string::npos) << name << ": " << d[0].second;
+    EXPECT_NE(d[0].text.find(k.asked), std::string::npos) << name << ": " << d[0].text;
     // declined: nothing ordered
-    m_display->Click(d[0].first.right - 20, d[0].first.top + 17);
+    m_display->Click(d[0].box.right - 20, d[0].box.top + 17);
     ASSERT_TRUE(WaitUntil([&] { return Dialog().empty(); }, 20)) << name;
     ++n;
   }
@@ -561,17 +523,7 @@ TEST_F(MiscDisplayTest, ALimitPriceRetypedOverTheWholeFieldIsThePriceOrdered) {
 TEST_F(MiscDisplayTest, TheProfitLossBookTakesATradeAndKeepsItsFiguresAcrossARestart) {
   const fs::path tree = m_dir / "window-tree.txt";
   const fs::path home = m_dir / "home";
-  struct T_Shown {
-    e2e::T_Box box;
-    std::string text;
-  };
-  auto Shown = [&] {
-    std::vector<T_Shown> out;
-    WindowTree t;
-    t.Read(tree);
-    for (const WindowTree::T_Top* d : t.Dialogs()) out.push_back({d->box, d->text + " | " + t.Labels(d->hwnd)});
-    return out;
-  };
+  auto Shown = [&] { return ShownDialogs(tree); };
   auto Find = [&](const std::string& what, T_Shown* out) {
     for (const T_Shown& d : Shown())
       if (d.text.find(what) != std::string::npos) return *out = d, true;
@@ -594,7 +546,7 @@ TEST_F(MiscDisplayTest, TheProfitLossBookTakesATradeAndKeepsItsFiguresAcrossARes
     const std::string p = std::to_string(pass);
     TerminalRun run(*m_display, home, m_dir / ("run" + p + ".log"), {"QTERM_WINDOW_TREE=" + tree.string()});
     ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
-    ASSERT_TRUE(TakeCaptionMenu(tree, 2002, {2319})) << qtest::ReadFile(tree);
+    ASSERT_TRUE(e2e::TakeCaptionMenu(*m_display, tree, 2002, {2319})) << qtest::ReadFile(tree);
     T_Shown book;
     ASSERT_TRUE(WaitUntil([&] { return Find(kBook, &book); }, 30)) << qtest::ReadFile(tree);
     WaitUntil([&] { return false; }, 2);
@@ -654,7 +606,7 @@ TEST_F(MiscDisplayTest, ANewArbitrageModelItsViewsAndTheExitEndCleanly) {
     t.Read(tree);
     return !t.FrontViews(type).empty();
   };
-  ASSERT_TRUE(TakeCaptionMenu(tree, 2002, {2302})) << qtest::ReadFile(tree);
+  ASSERT_TRUE(e2e::TakeCaptionMenu(*m_display, tree, 2002, {2302})) << qtest::ReadFile(tree);
   ASSERT_TRUE(WaitUntil([&] { return Shown(33399); }, 30)) << qtest::ReadFile(tree);
   WaitUntil([&] { return false; }, 2);
   Shot("report");
@@ -776,7 +728,7 @@ TEST_F(MiscDisplayTest, ADiaryNoteIsThereAfterARestart) {
         << "no candles";
     m_display->Click(cx, cy);
     const qtest::RgbaImage before = Shot("before-" + n);
-    ASSERT_TRUE(TakeCaptionMenu(tree, 2004, {2409})) << qtest::ReadFile(tree);
+    ASSERT_TRUE(e2e::TakeCaptionMenu(*m_display, tree, 2004, {2409})) << qtest::ReadFile(tree);
     ASSERT_TRUE(WaitUntil([&] { return e2e::ChangedPixels(before, Shot("pad-" + n), 40, 660, 1560, 960) > 20000; }, 30))
         << "no note pad";
     if (pass == 0) {
@@ -871,7 +823,7 @@ TEST_F(MiscDisplayTest, TheSpiritTheStarryAndTheMultiPeriodViewsOpen) {
   EXPECT_TRUE(WaitUntil([&] { return ColouredPixels(Shot("stars"), sb.left + 100, sb.top + 30, sb.right - 300, sb.bottom - 60) > 300; }, 60))
       << "no stars";
   // 特色功能 > 多周期同列
-  ASSERT_TRUE(TakeCaptionMenu(tree, 2002, {2309})) << qtest::ReadFile(tree);
+  ASSERT_TRUE(e2e::TakeCaptionMenu(*m_display, tree, 2002, {2309})) << qtest::ReadFile(tree);
   std::vector<const WindowTree::T_View*> cycles;
   ASSERT_TRUE(WaitUntil([&] { return (t = Tree(), cycles = t.FrontViews(33402)).size() >= 1; }, 30)) << qtest::ReadFile(tree);
   // its four periods of the link group's merch, candles in each quarter

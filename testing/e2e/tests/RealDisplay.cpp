@@ -270,6 +270,25 @@ int ChangedPixels(const qtest::RgbaImage& a, const qtest::RgbaImage& b, int left
   return n;
 }
 
+bool CaptionAtTheTop(const qtest::RgbaImage& image) {
+  if (image.width < 1000 || image.height < 4) return false;
+  for (int y = 1; y < 4; ++y)
+    for (int x = 300; x < 1000; ++x) {
+      const uint8_t* p = image.At(x, y);
+      if (p[0] + p[1] + p[2] <= 60) return false;
+    }
+  return true;
+}
+
+std::string FilesNamed(const std::filesystem::path& folder, const std::string& name) {
+  std::string all;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+       it != std::filesystem::recursive_directory_iterator(); ++it)
+    if (it->path().filename() == name) all += qtest::ReadFile(it->path());
+  return all;
+}
+
 int DrawnPixels(const qtest::RgbaImage& image, int left, int top, int right, int bottom) {
   if (left < 0 || top < 0 || left >= image.width || top >= image.height) return 0;
   const uint8_t* base = image.At(left, top);

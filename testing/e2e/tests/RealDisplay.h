@@ -120,6 +120,14 @@ int ChangedPixels(const qtest::RgbaImage& a, const qtest::RgbaImage& b, int left
 int DrawnPixels(const qtest::RgbaImage& image, int left, int top, int right, int bottom);
 // The part of a picture.
 qtest::RgbaImage Crop(const qtest::RgbaImage& image, int left, int top, int right, int bottom);
+// Maximised, the frame lays its borders out beyond the screen's edges, so its
+// caption reaches the screen's top: no rows of black along it (on a loaded
+// machine the window manager's maximised window can show the frame a while
+// longer with its borders on the screen).
+bool CaptionAtTheTop(const qtest::RgbaImage& image);
+// Every file of that name below the folder (a home's saved settings), read
+// and joined; "" when there is none.
+std::string FilesNamed(const std::filesystem::path& folder, const std::string& name);
 // Where a picture holds ink (unlike its most common colour), in cells of 16
 // pixels (white: ink), for a comparison with a reference that prices moving
 // since do not upset.

@@ -53,24 +53,11 @@ class RealDisplayTest : public e2e::DisplayFixture {
         [&] {
           w = m_display->MainWindow(kClass);
           T_Geometry g;
-          return w && m_display->Geometry(w, &g) && Covers(g) && CaptionAtTheTop(Screen());
+          return w && m_display->Geometry(w, &g) && Covers(g) && e2e::CaptionAtTheTop(Screen());
         },
         120))
         << m_display->Run("xdotool search --class quoteterm getwindowgeometry %@");
     return w;
-  }
-  // A maximised frame lays its borders out beyond the screen's edges, so its
-  // caption reaches the screen's top; on a loaded machine the window manager's
-  // maximised window can show the frame a while longer with its borders on
-  // the screen (rows of black along the top)
-  static bool CaptionAtTheTop(const qtest::RgbaImage& image) {
-    if (image.width < 1000 || image.height < 4) return false;
-    for (int y = 1; y < 4; ++y)
-      for (int x = 300; x < 1000; ++x) {
-        const uint8_t* p = image.At(x, y);
-        if (p[0] + p[1] + p[2] <= 60) return false;
-      }
-    return true;
   }
   // maximised: it covers the screen
   bool Covers(const T_Geometry& g) const {
@@ -234,7 +221,7 @@ TEST_F(RealDisplayTest, TheWindowSystemMinimisesRestoresAndResizesTheFrame) {
         const qtest::RgbaImage earlier = maximised;
         maximised = Screen();
         const T_Rect c = full.CaptionButtons(), b = full.StatusBar();
-        return CaptionAtTheTop(maximised) && e2e::DrawnPixels(maximised, c.left, c.top, c.right, c.bottom) > 50 &&
+        return e2e::CaptionAtTheTop(maximised) && e2e::DrawnPixels(maximised, c.left, c.top, c.right, c.bottom) > 50 &&
                e2e::DrawnPixels(maximised, b.left, b.top, b.right, b.bottom) > 50 &&
                e2e::ChangedPixels(earlier, maximised, c.left, c.top, c.right, c.bottom) == 0 &&
                e2e::ChangedPixels(earlier, maximised, b.left, b.top, b.right, b.bottom) == 0;
@@ -372,10 +359,7 @@ TEST_F(RealDisplayTest, AMaximisedFrameKeepsItsRestoreSizeAcrossARestart) {
     ExitThroughTheQuestions(run, w, "placement");
     ASSERT_TRUE(WaitUntil([&] { return run.Exited(); }, 90)) << "the terminal did not exit\n" << run.Trace();
     // the saved place: the normal rectangle and the maximised flag
-    std::string saved;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(home, ec); it != fs::recursive_directory_iterator(); ++it)
-      if (it->path().filename() == "frame_placement.xml") saved += qtest::ReadFile(it->path());
+    const std::string saved = e2e::FilesNamed(home, "frame_placement.xml");
     EXPECT_NE(saved.find("maximised=\"1\""), std::string::npos) << saved;
     EXPECT_NE(saved.find("left=\"60\" top=\"40\" right=\"1460\" bottom=\"860\""), std::string::npos) << saved;
   }
@@ -612,13 +596,7 @@ TEST_F(RealDisplayTest, ReportTabsStayAndPageDownMovesByTheRowsShown) {
 // (through its questions, each legible) and still after the next run.
 TEST_F(RealDisplayTest, TheWatchListIsKeptAcrossARestartAndTheExitQuestionsAreLegible) {
   const fs::path home = m_dir / "home";
-  auto savedLists = [&] {
-    std::string all;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(home, ec); it != fs::recursive_directory_iterator(); ++it)
-      if (it->path().filename() == "user_blocks.xml") all += qtest::ReadFile(it->path());
-    return all;
-  };
+  auto savedLists = [&] { return e2e::FilesNamed(home, "user_blocks.xml"); };
   for (int pass = 0; pass < 2; ++pass) {
     SCOPED_TRACE(pass == 0 ? "first run" : "after the restart");
     TerminalRun run(*m_display, home, m_dir / ("run" + std::to_string(pass) + ".log"));

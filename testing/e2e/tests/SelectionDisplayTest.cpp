@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CaptionRoad.h"
 #include "RealDisplay.h"
 #include "TempInstall.h"
 #include "WindowTree.h"
@@ -28,45 +29,7 @@ constexpr int kSaveSchemeX = 215, kSaveSchemeY = 362;
 
 class SelectionDisplayTest : public e2e::DisplayFixture {
  protected:
-  WindowTree Tree() const {
-    WindowTree t;
-    t.Read(m_tree);
-    return t;
-  }
-  // The shown top-level window of that caption (null: none).
-  const WindowTree::T_Top* Dialog(const WindowTree& t, const std::string& caption) const {
-    for (const WindowTree::T_Top* top : t.Dialogs())
-      if (top->text == caption) return top;
-    return nullptr;
-  }
-  // Clicks the caption button, then the pull-down items in turn.
-  bool TakeCaptionMenu(int caption, const std::vector<int>& items) {
-    const WindowTree::T_Caption* c = nullptr;
-    WindowTree t;
-    if (!WaitUntil([&] { return (t = Tree(), c = t.Caption(caption)) != nullptr && c->box.Width() > 0; }, 60))
-      return false;
-    const e2e::T_Box title = c->box;
-    for (size_t k = 0; k < items.size(); ++k) {
-      const WindowTree::T_Item* item = nullptr;
-      for (int tries = 0; tries < 3 && !item; ++tries) {
-        if (k == 0) m_display->Click(title.CentreX(), title.CentreY());
-        WaitUntil([&] { return (t = Tree(), item = t.Item(items[k])) != nullptr; }, 10);
-      }
-      if (!item) return false;
-      const e2e::T_Box at = item->box;
-      WaitUntil([&] { return e2e::DrawnPixels(Shot("menu"), at.left, at.top, at.right, at.bottom) > 20; }, 5);
-      if (k + 1 < items.size()) {
-        m_display->Run("xdotool mousemove --sync " + std::to_string(at.CentreX()) + " " + std::to_string(at.CentreY()));
-        if (!WaitUntil([&] { return Tree().Item(items[k + 1]) != nullptr; }, 3)) m_display->Click(at.CentreX(), at.CentreY());
-      } else {
-        for (int click = 0; click < 3; ++click) {
-          m_display->Click(at.CentreX(), at.CentreY());
-          if (WaitUntil([&] { return Tree().Item(items[k]) == nullptr; }, 3)) break;
-        }
-      }
-    }
-    return true;
-  }
+  WindowTree Tree() const { return e2e::ReadTree(m_tree); }
 
   fs::path m_tree = m_dir / "window-tree.txt";
 };
@@ -76,12 +39,12 @@ class SelectionDisplayTest : public e2e::DisplayFixture {
 TEST_F(SelectionDisplayTest, TheRefusedSchemeSaveIsShownOverTheScreeningWindow) {
   TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log", {"QTERM_WINDOW_TREE=" + m_tree.string()});
   ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
-  ASSERT_TRUE(TakeCaptionMenu(2002, {2305, 2306})) << qtest::ReadFile(m_tree);
+  ASSERT_TRUE(e2e::TakeCaptionMenu(*m_display, m_tree, 2002, {2305, 2306})) << qtest::ReadFile(m_tree);
   e2e::T_Box screening;
   ASSERT_TRUE(WaitUntil(
       [&] {
         const WindowTree t = Tree();
-        const WindowTree::T_Top* d = Dialog(t, "条件选股");
+        const WindowTree::T_Top* d = e2e::DialogTitled(t, "条件选股");
         if (d) screening = d->box;
         return d != nullptr && screening.Width() > 300;
       },
@@ -153,7 +116,7 @@ TEST_F(SelectionDisplayTest, TheRefusedSchemeSaveIsShownOverTheScreeningWindow) 
         const WindowTree now = Tree();
         for (const WindowTree::T_Top* top : now.Dialogs())
           if (top->cls == "#32770" && top->hwnd != nameBox && top->text != "条件选股") return false;
-        return Dialog(now, "条件选股") != nullptr;
+        return e2e::DialogTitled(now, "条件选股") != nullptr;
       },
       30));
   EXPECT_FALSE(run.Exited()) << run.Output() << run.Trace();

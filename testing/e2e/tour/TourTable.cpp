@@ -233,8 +233,6 @@ const T_TourKnown kKnownTruth[] = {
            "are not the replayed market's book at any moment of the look (22200 put 买入 1329.74 / 36 against "
            "1329 / 31 at 10:01, in two loaded runs; alone the row agrees): the served book or its replay, not known "
            "yet"},
-  {"分时走势@12:00", "the trend's title at the lunch break: VOLUME \"-\", MAVOL1/2 unlike the morning's last minute's"},
-  {"分时走势@15:30", "the trend's title after the close: VOLUME \"-\", MAVOL1/2 unlike the day's last minute's"},
   // clang-format on
 };
 
