@@ -1,6 +1,7 @@
 // User drawings read back from workspace XML: any element either gives a node
-// within its ranges or leaves the node as it was; a region's drawings text
-// gives at most the limit of drawings, each within its ranges.
+// within its ranges or leaves the node as it was, and a node read is written,
+// read and written again as the same text; a region's drawings text gives at
+// most the limit of drawings, each within its ranges.
 #include "FuzzReach.h"
 #include "SelfDrawCurve.h"
 
@@ -35,6 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     node._ToXml(&out);
     CSelfDrawNode back;
     if (!back._FromXml(&out) || back.m_eType != node.m_eType || back.m_iTime1 != node.m_iTime1) std::abort();
+    // what was read is written, read and written again as the same text
+    TiXmlElement again("SelfDraw");
+    back._ToXml(&again);
+    TiXmlPrinter first, second;
+    out.Accept(&first);
+    again.Accept(&second);
+    if (std::string(first.CStr()) != second.CStr()) std::abort();
   }
   // a whole element's drawings: never more than the limit
   std::vector<CSelfDrawNode> nodes;

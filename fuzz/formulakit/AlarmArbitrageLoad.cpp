@@ -7,32 +7,17 @@
 #include "Arbitrage.h"
 #include "CodePage.h"
 #include "FuzzInput.h"
-
-#include <unistd.h>
+#include "FuzzWorld.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-namespace {
-
-std::string FileBytes(const std::string& path) {
-  std::string out;
-  if (FILE* f = std::fopen(path.c_str(), "rb")) {
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
-    std::fclose(f);
-  }
-  return out;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = "/tmp/fuzz_alarm_arbitrage_" + std::to_string(getpid()) + ".xml";
-  static const std::string again = "/tmp/fuzz_alarm_arbitrage_" + std::to_string(getpid()) + "_again.xml";
-  static const std::string third = "/tmp/fuzz_alarm_arbitrage_" + std::to_string(getpid()) + "_third.xml";
+  static const std::string path = (FuzzFolder() / "input.xml").string();
+  static const std::string again = (FuzzFolder() / "again.xml").string();
+  static const std::string third = (FuzzFolder() / "third.xml").string();
   if (!WriteInputFile(path, data, size)) return 0;
   const CString file = qtstr::FromUtf8(path), fileAgain = qtstr::FromUtf8(again);
 
@@ -53,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         back.GetAlarmFlag() != centre.GetAlarmFlag() || back.GetAlarmtType() != centre.GetAlarmtType() ||
         back.GetPromptFlag() != centre.GetPromptFlag())
       std::abort();
-    if (!back.ToXml(qtstr::FromUtf8(third)) || FileBytes(third) != FileBytes(again)) std::abort();
+    if (!back.ToXml(qtstr::FromUtf8(third)) || FuzzFileBytes(third) != FuzzFileBytes(again)) std::abort();
     std::remove(again.c_str());
     std::remove(third.c_str());
   } else if (!centre.GetFormularMap().empty() || centre.GetAlarmFlag() != 0) {

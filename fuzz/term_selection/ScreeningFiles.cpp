@@ -1,6 +1,7 @@
 // The screening files of any bytes: a custom condition scheme (".cus") and a
 // file of screening schemes. A refused file leaves nothing; what is read is
-// written and read back to the same rows and schemes.
+// written and read back to the same rows and schemes (the same names), which
+// write the same text again.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -17,7 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (customscheme::Read(bytes, cells, &rejected)) {
     FuzzReached();
     CArray<T_BSSCell> back;
-    if (!customscheme::Read(qtstr::ToUtf8(customscheme::Write(cells)), back) || back.GetSize() != cells.GetSize())
+    const CString written = customscheme::Write(cells);
+    if (!customscheme::Read(qtstr::ToUtf8(written), back) || back.GetSize() != cells.GetSize() ||
+        customscheme::Write(back) != written)
       std::abort();
   } else if (!cells.IsEmpty()) {
     std::abort();
@@ -28,9 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (schemes.size() > size_t(selstock::kMaxSchemes)) std::abort();
     CSelStockSchemeMap back;
     const CString current = schemes.empty() ? CString() : schemes.begin()->first;
-    if (!selstock::ReadSchemes(qtstr::ToUtf8(selstock::WriteSchemes(schemes, current)), back, nullptr, nullptr) ||
-        back.size() != schemes.size())
+    const CString written = selstock::WriteSchemes(schemes, current);
+    if (!selstock::ReadSchemes(qtstr::ToUtf8(written), back, nullptr, nullptr) || back.size() != schemes.size())
       std::abort();
+    // the same names, written again as the same text
+    for (auto a = schemes.begin(), b = back.begin(); a != schemes.end(); ++a, ++b)
+      if (a->first != b->first) std::abort();
+    if (selstock::WriteSchemes(back, current) != written) std::abort();
     selstock::FreeSchemes(back);
   } else if (!schemes.empty()) {
     std::abort();

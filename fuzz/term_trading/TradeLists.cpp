@@ -1,12 +1,14 @@
 // The user's trade programs list and the installation's trust list of any
-// bytes: every program the list keeps passes the safety rule, and a trusted
-// digest has 64 characters or is none.
+// bytes: every program the list keeps passes the safety rule, what it keeps of
+// the installed programs is saved and read back as the same records (saved
+// again to the same bytes), and a trusted digest has 64 characters or is none.
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "FileSystem.h"
 #include "FuzzInput.h"
@@ -33,6 +35,18 @@ bool InInstallation() {
   return in;
 }
 
+bool SameTradeApp(const T_TradeAppInfo& a, const T_TradeAppInfo& b) {
+  return a.brokerName == b.brokerName && a.appName == b.appName && a.shortcut == b.shortcut && a.type == b.type &&
+         a.isDefault == b.isDefault && a.run == b.run && a.url == b.url && a.logo == b.logo &&
+         a.isDownload == b.isDownload;
+}
+
+std::string TradeListBytes(const std::string& file) {
+  std::string bytes;
+  qtsys::ReadWholeFile(file, &bytes);
+  return bytes;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -44,6 +58,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (list.Read()) FuzzReached();
   for (const T_TradeAppInfo& a : list.Apps())
     if (!IsSafeTradeApp(a)) std::abort();
+  if (!list.Apps().empty()) {
+    std::vector<T_TradeAppInfo> installed;
+    for (const T_TradeAppInfo& a : list.Apps())
+      if (a.isDownload) installed.push_back(a);
+    if (!list.Save()) std::abort();
+    const std::string saved = TradeListBytes(file);
+    CTradeAppList back(u"fuzz");
+    if (!back.Read() || back.Apps().size() != installed.size()) std::abort();
+    for (size_t i = 0; i < installed.size(); ++i)
+      if (!SameTradeApp(back.Apps()[i], installed[i])) std::abort();
+    if (!back.Save() || TradeListBytes(file) != saved) std::abort();
+  }
 
   const std::string trust = qtsys::NativePath((CPathFactory::GetPublicConfigPath() + u"tradeTrust.xml").GetString());
   if (!WriteInputFile(trust, data, size)) return 0;

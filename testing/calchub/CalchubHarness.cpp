@@ -151,7 +151,7 @@ _ServerInfo QuoteServerEntry(uint16_t port, const char16_t* name) {
 }
 
 bool LogInToQuoteServers(CAbsCenterManager& center, const std::vector<peers::QuoteServer*>& servers,
-                         CFrameStandIn& frame) {
+                         CFrameStandIn& frame, const CProxyInfo& via) {
   CArray<_ServerInfo, _ServerInfo&> list;
   for (peers::QuoteServer* s : servers) {
     _ServerInfo e = QuoteServerEntry(s->Port());
@@ -161,7 +161,7 @@ bool LogInToQuoteServers(CAbsCenterManager& center, const std::vector<peers::Quo
   center.SetQuoteServers(list);
   center.SetQuoteLogin(u"du.lan", u"pw-4410", u"channel-3");
   center.BeginQuoteConnect();
-  if (!center.ConnectQuoteServers(CProxyInfo())) return false;
+  if (!center.ConnectQuoteServers(via)) return false;
   return CCalchubHarness::PumpUntil([&] { return frame.Count(kMsgMarketsReady) == 1; }, 30000);
 }
 

@@ -99,9 +99,10 @@ _ServerInfo QuoteServerEntry(uint16_t port, const char16_t* name = u"peer");
 bool NewsEngineConnected(CAbsCenterManager& center, int count = 1);
 
 // Logs the data centre in through the quote servers, in that order, with the
-// frame as its main window; true once all markets are synchronised (0x62B).
+// frame as its main window (through the proxy `via`, none by default); true
+// once all markets are synchronised (0x62B).
 bool LogInToQuoteServers(CAbsCenterManager& center, const std::vector<peers::QuoteServer*>& servers,
-                         CFrameStandIn& frame);
+                         CFrameStandIn& frame, const CProxyInfo& via = CProxyInfo());
 
 class CCalchubHarness {
  public:

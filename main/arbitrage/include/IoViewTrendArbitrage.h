@@ -107,6 +107,9 @@ class CIoViewTrendArbitrage : public CArbitrageView<CIoViewTrendArbitrage, CIoVi
   DECLARE_MESSAGE_MAP()
 
  private:
+  // The sub-regions' heights read from the page (the trend's TrendRegions)
+  // put into the chart base's stored layout before it is restored.
+  void ApplySavedRegionHeights();
   void ClearRegionIndexes(CRegion* pRegion);
   void PutIndexInRegion(const CString& StrName, CRegion* pRegion);
   void AddSubRegionWithIndex();

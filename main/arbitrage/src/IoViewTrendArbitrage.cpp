@@ -568,8 +568,10 @@ void CIoViewTrendArbitrage::RestoreRegionLayout() {
   const bool bHasTopButtons = m_pIoViewManager && m_pIoViewManager->HasTopBarButtons();
   SetViewToolBarHeight(bHasTopButtons ? 23 : 0);
   BShowViewToolBar(bHasTopButtons, false);
+  if (m_bRestoreLayout) ApplySavedRegionHeights();
   CIoViewChart::RestoreRegionLayout();
   m_bRestoreLayout = false;
+  m_aRegionHeightRatios.RemoveAll();
   GetSpreadNode(true);
   if (!first) return;
   CRegion* sub = GetSubRegionCount() > 0 ? m_SubRegions[0].m_pSubRegionMain : nullptr;
@@ -593,6 +595,33 @@ void CIoViewTrendArbitrage::RestoreRegionLayout() {
     m_pPendingIndexRegion = sub;
     m_iPendingIndexMark = 0;
   }
+}
+
+void CIoViewTrendArbitrage::ApplySavedRegionHeights() {
+  // the sub-regions come back at the heights their page keeps (as rounded
+  // heights of the client, as the minute trend takes them): each region the
+  // page names takes its saved share, whether or not an indicator stands there
+  AdjustRegionLayout(false);
+  const int h = GetClientHeightForLayout();
+  for (INT_PTR i = 0; i < m_aRegionHeightRatios.GetSize(); ++i) {
+    const long region = static_cast<long>(i + 1);
+    const long height = std::lround(m_aRegionHeightRatios[i] * h);
+    bool named = false;
+    for (INT_PTR k = 0; k < m_aStoredIndexRegions.GetSize(); ++k) {
+      if (m_aStoredIndexRegions[k] != region) continue;
+      if (k < m_aStoredRegionHeights.GetSize()) m_aStoredRegionHeights[k] = height;
+      if (k < m_aStoredRegionRatios.GetSize()) m_aStoredRegionRatios[k] = 0.0;
+      named = true;
+    }
+    if (named) continue;
+    // past the indicators' entries: a height without a name adds no indicator
+    while (m_aStoredRegionHeights.GetSize() < m_aStoredIndexRegions.GetSize()) m_aStoredRegionHeights.Add(0);
+    while (m_aStoredRegionRatios.GetSize() < m_aStoredIndexRegions.GetSize()) m_aStoredRegionRatios.Add(0.0);
+    m_aStoredIndexRegions.Add(region);
+    m_aStoredRegionHeights.Add(height);
+    m_aStoredRegionRatios.Add(0.0);
+  }
+  m_iStoredSubRegionCount = std::max(m_iStoredSubRegionCount, static_cast<int>(m_aRegionHeightRatios.GetSize()));
 }
 
 void CIoViewTrendArbitrage::OnRegionDraw(CDC* pDC, CRegion* pRegion, int iKind) {
@@ -696,6 +725,8 @@ void CIoViewTrendArbitrage::OnCalcYAxis(CChartRegion* pRegion, CDC* pDC, CArray<
 
 bool CIoViewTrendArbitrage::FromXmlExtra(TiXmlElement* pElement) {
   if (!pElement) return true;
+  // the trend's children (the sub-regions' heights among them), then the model
+  if (!FromXmlChildren(pElement)) return false;
   ReadArbitrageElement(pElement, m_pCenterManager, m_Arbitrage);
   return true;
 }

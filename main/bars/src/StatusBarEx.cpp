@@ -43,8 +43,9 @@ CStatusBarEx::BalloonSink& SbBalloonSlot() {
   return sink;
 }
 
-// The data centre's connections: a connection counts as connected once it
-// has been up for a second or has received bytes.
+// The data centre's connections: a quote connection as its engine holds it, a
+// news connection as connected once it has been up for a second or has
+// received bytes.
 bool SbDefaultConnections(CAbsCenterManager* pCenter, CArray<CServerState, CServerState&>& aQuotes,
                           std::vector<T_NewsConnState>& aNews) {
   if (!pCenter) return false;
@@ -53,9 +54,12 @@ bool SbDefaultConnections(CAbsCenterManager* pCenter, CArray<CServerState, CServ
   for (const T_ConnectionCounters& c : all) {
     const bool up = c.uiSeconds > 0 || c.uiReceived > 0;
     if (c.iKind == 1) {
+      // the engine's own state: a connection that only moved bytes (a server
+      // talking nonsense) is not an authenticated one
       CServerState s;
-      s.m_bConnected = up ? 1 : 0;
-      s.m_iAuthState = up ? 0 : 2;
+      s.m_bConnected = c.iConnected;
+      s.m_iAuthState = c.iAuthState;
+      s.m_iFailedSessions = c.iFailedSessions;
       s.m_uiSecondsConnected = c.uiSeconds;
       s.m_StrAddr = c.StrAddress;
       s.m_iPort = c.iPort;

@@ -5,6 +5,7 @@
 #include "Arbitrage.h"
 #include "BarsTestSupport.h"
 #include "Merch.h"
+#include "ProxyPeer.h"
 #include "StatusBarEx.h"
 #include "SysConfig.h"
 
@@ -267,5 +268,90 @@ TEST_F(ConnectionState, HoverOverTheNetworkIconShowsTheConnectionText) {
   EXPECT_EQ(balloons.size(), 1u);
   m_pFrame->ShowWindow(SW_RESTORE);
 }
+
+}  // namespace
+
+namespace {
+
+// A quote server that talks nonsense after the log-in, through a proxy between
+// the data centre and the server: every byte random, or a packet's length
+// flipped so that its answer never completes. The real connection counters
+// tell it as an outage within seconds (the text, the balloon), as a server gone
+// is told; the icon stayed green while the engine closed and tried again.
+struct T_Nonsense {
+  const char* what;
+  peers::ProxyPeer::Damage damage;
+  size_t first;
+};
+
+void PrintTo(const T_Nonsense& c, std::ostream* os) { *os << c.what; }
+
+class NonsenseServer : public ConnectionState, public ::testing::WithParamInterface<T_Nonsense> {
+ protected:
+  peers::ProxyPeer m_Proxy{peers::ProxyPeer::Kind::Socks5};
+};
+
+TEST_P(NonsenseServer, IsToldAsAnOutageInTheStatusBar) {
+  ASSERT_TRUE(m_Proxy.Start());
+  m_pQuotes = std::make_unique<peers::QuoteServer>();
+  ASSERT_TRUE(m_pQuotes->Start());
+  CProxyInfo via;
+  via.m_iProxyType = CProxyInfo::EPTSock5;
+  via.m_StrProxyHost = u"127.0.0.1";
+  via.m_iProxyPort = m_Proxy.Port();
+  ASSERT_TRUE(CreateLoggedInFrame(*m_pQuotes, via));
+  auto* bar = dynamic_cast<CStatusBarEx*>(&m_pFrame->GetStatusBar());
+  ASSERT_NE(bar, nullptr);
+  bar->OnStart();
+  bar->KillTimer(CStatusBarEx::kRepaintTimer);
+  bar->KillTimer(CStatusBarEx::kRotateTimer);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        bar->BuildConnectionText();
+        return bar->IsQuoteConnected() == 1;
+      },
+      kWait));
+  balloons.clear();
+  m_Proxy.SetDamage(GetParam().damage, GetParam().first);
+  // the market goes on and the clock with it (heartbeats, the engine's deadlines and pauses)
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        m_pQuotes->StepMarket();
+        qtclock::Advance(1000);
+        bar->BuildConnectionText();
+        return bar->IsQuoteConnected() == 0 && !balloons.empty();
+      },
+      kWait));
+  EXPECT_EQ(balloons[0].title, u"行情连接中断") << U8(balloons[0].title);
+  EXPECT_NE(balloons[0].text.Find(u"所有行情服务器连接"), -1) << U8(balloons[0].text);
+  EXPECT_EQ(bar->GetConnectionText(), balloons[0].text) << U8(bar->GetConnectionText());
+  // while it goes on, the engine's new connections to it (which answer no better) are no server up
+  int up = 0;
+  for (int i = 0; i < 30; ++i) {
+    m_pQuotes->StepMarket();
+    qtclock::Advance(1000);
+    mftest::Pump(20);
+    bar->BuildConnectionText();
+    up += bar->IsQuoteConnected();
+  }
+  EXPECT_EQ(up, 0);
+  // a server that talks sense again is up again: the engine went on trying
+  m_Proxy.SetDamage(peers::ProxyPeer::Damage::None);
+  EXPECT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        qtclock::Advance(1000);
+        bar->BuildConnectionText();
+        return bar->IsQuoteConnected() == 1;
+      },
+      kWait));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, NonsenseServer,
+                         ::testing::Values(T_Nonsense{"random bytes", peers::ProxyPeer::Damage::Garbage, 0},
+                                           T_Nonsense{"a length flipped", peers::ProxyPeer::Damage::FlipEvery64, 5}),
+                         [](const ::testing::TestParamInfo<T_Nonsense>& i) {
+                           return i.param.damage == peers::ProxyPeer::Damage::Garbage ? std::string("RandomBytes")
+                                                                                      : std::string("LengthFlipped");
+                         });
 
 }  // namespace

@@ -112,7 +112,9 @@ void CIoViewTick::UpdateSavedViewState() {
   T_MerchNodeUserData* main = GetMainNode();
   if (!main) return;
   m_aSavedViewState[0] = 0;
-  m_aSavedViewState[2] = main->m_pKLinesShow ? main->m_pKLinesShow->GetSize() : 0;
+  // slot 2 is the page's sane-index flag (DrawSaneIndex), which the tick chart
+  // never shows: it stays 0 (the count of shown nodes written there moved with
+  // every trade, so a page saved twice differed)
   CChartCurve* dep = m_pRegionMain ? m_pRegionMain->GetDependentCurve() : nullptr;
   if (dep && dep->GetDrawer()) m_aSavedViewState[1] = dep->GetDrawer()->GetDrawStyle();
 }

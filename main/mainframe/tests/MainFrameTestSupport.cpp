@@ -184,10 +184,10 @@ bool MainFrameTest::CreateFrame() {
   return true;
 }
 
-bool MainFrameTest::CreateLoggedInFrame(peers::QuoteServer& Quotes) {
+bool MainFrameTest::CreateLoggedInFrame(peers::QuoteServer& Quotes, const CProxyInfo& via) {
   CCenterManager& c = m_pHarness->Center();
   m_pLogInStandIn = std::make_unique<calchubtest::CFrameStandIn>(c);
-  if (!calchubtest::LogInToQuoteServers(c, {&Quotes}, *m_pLogInStandIn) || !CreateFrame()) return false;
+  if (!calchubtest::LogInToQuoteServers(c, {&Quotes}, *m_pLogInStandIn, via) || !CreateFrame()) return false;
   c.SetMainWnd(m_pFrame->m_hWnd);
   return true;
 }

@@ -96,9 +96,10 @@ class MainFrameTest : public qtest::TempInstallTest {
 
   // The frame created as the program creates it; false when creation failed.
   bool CreateFrame();
-  // The frame over the data centre logged in to a loopback quote server, as
-  // the program's log-in leaves it; false on a failure.
-  bool CreateLoggedInFrame(peers::QuoteServer& Quotes);
+  // The frame over the data centre logged in to a loopback quote server (through
+  // the proxy `via`, none by default), as the program's log-in leaves it; false
+  // on a failure.
+  bool CreateLoggedInFrame(peers::QuoteServer& Quotes, const CProxyInfo& via = CProxyInfo());
   // A page (child frame) with one pane of the given link group.
   CMPIChildFrame* OpenPage(int iGroupId = 1);
   CQintorView* PaneOf(CMPIChildFrame* pFrame);

@@ -29,10 +29,13 @@ CString Number(int64_t v) {
   return s;
 }
 
+// A text as the file's writer gives it back (characters XML cannot hold
+// dropped), so two names that differ only by them are one name at the read,
+// not two that a save and a read make one.
 CString Utf8Attr(const TiXmlElement* e, const char* pszName) {
   CString out;
   if (const char* v = e->Attribute(pszName)) Utf8ToUnicode(v, out);
-  return out;
+  return XmlHoldableText(out);
 }
 
 void IntAttr(const TiXmlElement* e, const char* pszName, int& out) {

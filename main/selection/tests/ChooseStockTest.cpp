@@ -456,6 +456,37 @@ TEST_F(ChooseStock, TheSchemeFileIsWrittenExactlyAndReadBack) {
   SavePicture(next, "choose-stock-scheme.png");
 }
 
+// A scheme file whose names differ only by characters XML cannot hold (control
+// bytes) reads as the file its save writes:
+// saved and read again, the same schemes under the same names, written again
+// to the same text (two names the writer made one lost a scheme at the next read).
+TEST_F(ChooseStock, SchemeNamesReadAsTheirSaveGivesThemBack) {
+  const std::string file =
+      "<?xml version =\"1.0\" encoding=\"utf-8\" ?> \n"
+      "<XMLDATA version=\"1.0.1.0\" app = \"qintor\" data = \"selstock\" >\n"
+      "<project prjname = \"早盘\" prjsel = \"1\" >\n<flags signalnums = \"3\"/>\n</project>\n"
+      "<project prjname = \"早盘\x0f\" prjsel = \"0\" >\n<flags signalnums = \"4\"/>\n</project>\n"
+      "<project prjname = \"尾盘\" prjsel = \"0\" >\n<flags signalnums = \"5\"/>\n</project>\n"
+      "<project prjname = \"\x01尾盘\x1f\" prjsel = \"0\" >\n<flags signalnums = \"6\"/>\n</project>\n"
+      "</XMLDATA>";
+  CMerchManager& merchs = m_pHarness->Center().GetMerchManager();
+  CSelStockSchemeMap read, back;
+  ASSERT_TRUE(selstock::ReadSchemes(file, read, CFormulaLib::instance(), &merchs));
+  const std::string saved = qtstr::ToUtf8(selstock::WriteSchemes(read, u"早盘"));
+  ASSERT_TRUE(selstock::ReadSchemes(saved, back, CFormulaLib::instance(), &merchs));
+  ASSERT_EQ(back.size(), read.size());
+  for (auto r = read.begin(), b = back.begin(); r != read.end(); ++r, ++b) {
+    EXPECT_EQ(b->first, r->first) << qtstr::ToUtf8(r->first);
+    EXPECT_EQ(b->second.m_iSignalCount, r->second.m_iSignalCount) << qtstr::ToUtf8(r->first);
+  }
+  EXPECT_EQ(qtstr::ToUtf8(selstock::WriteSchemes(back, u"早盘")), saved);
+  // the later of two such names is the one kept, as for two equal names
+  ASSERT_EQ(read.count(u"早盘"), 1u);
+  EXPECT_EQ(read[u"早盘"].m_iSignalCount, 4);
+  selstock::FreeSchemes(read);
+  selstock::FreeSchemes(back);
+}
+
 TEST_F(ChooseStock, TheFramesCommandsOpenTheDialog) {
   for (UINT command : {33539u, 2306u}) {
     SCOPED_TRACE(command);

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "FaceScheme.h"
+#include "IoViewTick.h"
 #include "IoViewTimeSaleRank.h"
 #include "IoViewTimeSaleStatistic.h"
 #include "Installation.h"
@@ -12,6 +13,7 @@
 #include "FrameTest.h"
 #include "MainFrameTestSupport.h"
 #include "MessageBoxFront.h"
+#include "NodeSequence.h"
 #include "PathFactory.h"
 #include "PgfManager.h"
 #include "QuoteServer.h"
@@ -76,18 +78,15 @@ namespace {
 // Every shipped page with the program's own views, saved as the user's copy and
 // opened again, saves the same text: no view changes what it keeps across a save
 // (the K-line's indicator tabs were written under their captions, which the read
-// does not know in the traditional language, and the trend's volume region lost
-// a pixel at each opening).
+// does not know in the traditional language, the trend's volume region lost
+// a pixel at each opening, and the arbitrage trend took no saved region height).
 TEST_F(FramePageRoads, EveryShippedPageSavedAndOpenedAgainSavesTheSameText) {
   CPgfManager* m = CPgfManager::Instance();
   const CString user = m_pHarness->Center().GetUserName();
   const fs::path own = InstallDir() / qtstr::ToUtf8(CPathFactory::GetPrivateWorkspacePath(user)).substr(2);
   int pages = 0;
   for (const auto& e : fs::directory_iterator(InstallDir() / "workspace")) {
-    // (left out: the arbitrage trend does not apply the region heights its page keeps, so its volume
-    // region comes back at another height after each opening; the tick chart keeps a figure of its
-    // state at the save, which moves with the ticks that came)
-    if (e.path().extension() != ".pgf" || e.path().stem() == "套利分时" || e.path().stem() == "港股闪电图") continue;
+    if (e.path().extension() != ".pgf") continue;
     SCOPED_TRACE(e.path().filename().string());
     T_PgfFileInfo info;
     ASSERT_TRUE(CPgfManager::ReadPgfFileInfo(qtstr::FromUtf8(e.path().string()), info, true));
@@ -105,6 +104,42 @@ TEST_F(FramePageRoads, EveryShippedPageSavedAndOpenedAgainSavesTheSameText) {
     ++pages;
   }
   EXPECT_GT(pages, 5);
+}
+
+}  // namespace
+
+namespace {
+
+// The tick chart's page saved, trades come, and the page opened again saves the
+// same text: nothing it keeps follows the trades (it wrote its count of shown
+// nodes as the page's sane-index flag).
+TEST_F(FramePageRoads, TheTickChartsPageKeepsNothingThatMovesWithTheTrades) {
+  CPgfManager* m = CPgfManager::Instance();
+  const CString user = m_pHarness->Center().GetUserName();
+  const fs::path saved = InstallDir() / qtstr::ToUtf8(CPathFactory::GetPrivateWorkspacePath(user)).substr(2) /
+                         "港股闪电图.pgf";
+  auto shownNodes = [&] {
+    CIoViewTick* t = OnActivePage<CIoViewTick>();
+    T_MerchNodeUserData* n = t ? t->GetMainNode() : nullptr;
+    return n && n->m_pKLinesShow ? n->m_pKLinesShow->GetSize() : 0;
+  };
+  CMPIChildFrame* f = m->OpenPgf(u"港股闪电图", 0, 0, u"", 0);
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return shownNodes() > 0; }));
+  ASSERT_TRUE(m->SavePgf(u"港股闪电图", f));
+  const std::string first = qtest::ReadFile(saved);
+  ASSERT_FALSE(first.empty());
+  // a few minutes of the market's trades reach the chart
+  const int before = shownNodes();
+  ASSERT_TRUE(WaitFor([&] {
+    m_Quotes.StepMarket();
+    return shownNodes() > before;
+  }));
+  CMPIChildFrame* g = m->OpenPgf(u"港股闪电图", 1, 0, u"", 0);
+  ASSERT_NE(g, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return shownNodes() > before; }));
+  ASSERT_TRUE(m->SavePgf(u"港股闪电图", g));
+  EXPECT_EQ(qtest::ReadFile(saved), first);
 }
 
 }  // namespace
