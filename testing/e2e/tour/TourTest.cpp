@@ -1149,10 +1149,11 @@ TEST_P(TourMomentsTest, TheFiguresAreTrueAtEveryMomentOfTheDay) {
     std::vector<T_Road> roads = {{"报价列表", 2101, "", 33358},
                                  {"分时走势", 2102, "", 33351},
                                  {"61 涨幅排行", 0, "spirit:61", 33358},
-                                 {"K线分析", 2103, "", 33352},
+                                 {"K线分析", 2103, "spirit:600000", 33352},
                                  {"港股分时", 2105, "spirit:00001", 33351},
                                  {"期货分时", 2102, "spirit:" + future, 33351}, {"商品期货分时", 2102, "spirit:" + commodity, 33351}};
-    // the road left open goes last
+    // the road left open goes last (the K-line names its share: taken after a future's road it would
+    // open on that future)
     std::stable_partition(roads.begin(), roads.end(), [&](const T_Road& r) { return moment.leftOpen != r.name; });
     for (size_t k = 0; k < roads.size(); ++k) {
       Clear();
