@@ -85,11 +85,7 @@ TEST_F(TrendTest, TheSeriesEndsAMinuteAfterTheServerTimeOrAfterTheClose) {
     SCOPED_TRACE(qtstr::ToUtf8(Hm(c.now)));
     peers::QuoteServer server;
     ASSERT_TRUE(server.Start());
-    m_pFrame.reset();
-    m_pHarness = std::make_unique<calchubtest::CCalchubHarness>();
-    m_pFrame = std::make_unique<calchubtest::CFrameStandIn>(m_pHarness->Center());
-    qtclock::SetSpeed(0.0001);
-    LogInAt(server, c.now);
+    LogInAfreshAt(server, c.now);
     CIoViewTrend* v = MakeTrend(800, 500);
     ASSERT_NE(v, nullptr);
     CMerch* m = Stock();
@@ -105,13 +101,8 @@ TEST_F(TrendTest, TheSeriesEndsAMinuteAfterTheServerTimeOrAfterTheClose) {
       const int64_t step = s[i].m_TimeCurrent.GetTime() - s[i - 1].m_TimeCurrent.GetTime();
       EXPECT_TRUE(step == 60 || (s[i - 1].m_TimeCurrent.GetTime() == kOpen + 7260 && step == 5400)) << i;
     }
-    DestroyChart();
-    m_pFrame.reset();
-    m_pHarness.reset();
+    EndOwnLogIn();
   }
-  m_pFrame.reset();
-  m_pHarness = std::make_unique<calchubtest::CCalchubHarness>();
-  m_pFrame = std::make_unique<calchubtest::CFrameStandIn>(m_pHarness->Center());
 }
 
 TEST_F(TrendTest, ThePriceRangeIsSymmetricAboutThePreviousCloseAndAtLeastOneTickPerRow) {
@@ -840,11 +831,7 @@ TEST_F(TrendTest, AfterASessionsCloseTheVolumeTitlesAreTheLastTradedMinutes) {
     SCOPED_TRACE(qtstr::ToUtf8(Hm(c.now)));
     peers::QuoteServer server;
     ASSERT_TRUE(server.Start());
-    m_pFrame.reset();
-    m_pHarness = std::make_unique<calchubtest::CCalchubHarness>();
-    m_pFrame = std::make_unique<calchubtest::CFrameStandIn>(m_pHarness->Center());
-    qtclock::SetSpeed(0.0001);
-    LogInAt(server, c.now);
+    LogInAfreshAt(server, c.now);
     CIoViewTrend* v = MakeTrend(800, 500);
     ASSERT_NE(v, nullptr);
     ASSERT_TRUE(ShowMerch(v, Stock(), 10));
@@ -873,13 +860,8 @@ TEST_F(TrendTest, AfterASessionsCloseTheVolumeTitlesAreTheLastTradedMinutes) {
       }
     }
     EXPECT_EQ(read, 3);
-    DestroyChart();
-    m_pFrame.reset();
-    m_pHarness.reset();
+    EndOwnLogIn();
   }
-  m_pFrame.reset();
-  m_pHarness = std::make_unique<calchubtest::CCalchubHarness>();
-  m_pFrame = std::make_unique<calchubtest::CFrameStandIn>(m_pHarness->Center());
 }
 
 }  // namespace trendtest

@@ -78,6 +78,21 @@ class TrendTest : public ChartTest {
     LogIn(server);
     SyncServerTime(server, t);
   }
+  // A data centre of its own logged in to `server` at `t` (a case that starts the market at
+  // several moments); EndOwnLogIn gives the fixture its own back.
+  void LogInAfreshAt(peers::QuoteServer& server, uint32_t t) {
+    m_pFrame.reset();
+    m_pHarness = std::make_unique<calchubtest::CCalchubHarness>();
+    m_pFrame = std::make_unique<calchubtest::CFrameStandIn>(m_pHarness->Center());
+    qtclock::SetSpeed(0.0001);
+    LogInAt(server, t);
+  }
+  void EndOwnLogIn() {
+    DestroyChart();
+    m_pFrame.reset();
+    m_pHarness = std::make_unique<calchubtest::CCalchubHarness>();
+    m_pFrame = std::make_unique<calchubtest::CFrameStandIn>(m_pHarness->Center());
+  }
   void SyncServerTime(peers::QuoteServer& server, uint32_t t) {
     CMmiReqRealtimePrice req;
     req.m_iMarketId = 0;
