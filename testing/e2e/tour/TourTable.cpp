@@ -22,6 +22,9 @@ constexpr T_Evidence kSignals{E_Evidence::Values, 0, 18, 100, 40};
 constexpr T_Evidence kCosts{E_Evidence::Values, 0, 5, 100, 100};
 // a picture drawn at its own size in the middle of the pane (a gauge, a state's sign)
 constexpr T_Evidence kCentredPicture{E_Evidence::Values, 25, 25, 75, 75};
+// the note pad's head: its title and buttons (a new user's diary holds no note, and the pad stands as
+// wide as the frame's bar, so its whole box is nearly blank)
+constexpr T_Evidence kNotePadHead{E_Evidence::Values, 0, 0, 100, 20};
 // the related values' column of values, right of their captions
 constexpr T_Evidence kRelatedValues{E_Evidence::Values, 80, 5, 100, 45};
 // the spread's curve over the arbitrage trend's plot, between its scales
@@ -130,7 +133,7 @@ const T_TourRow kRows[] = {
   {"06 自选", 0, "spirit:06", S::View, 33416},
   {"61 涨幅排行", 0, "spirit:61", S::View, 33358},
   {"81 综合排名", 0, "spirit:81", S::Window, 0},
-  {"18 投资日记", 0, "spirit:18", S::Window, 0},
+  {"18 投资日记", 0, "spirit:18", S::Window, 0, 0, "", "", kNotePadHead},
   // ---- windows of the caption menus ----
   {"公式管理", 2300, "", S::Window, 0},
   {"市场雷达", 2303, "", S::Window, 0},
@@ -168,7 +171,7 @@ const T_TourRow kRows[] = {
   {"交易设置", 2341, "", S::Window, 0},
   {"实盘交易", 2342, "", S::Window, 0},
   {"模拟交易", 2343, "", S::Window, 0},
-  {"投资日记", 2409, "", S::Window, 0},
+  {"投资日记", 2409, "", S::Window, 0, 0, "", "", kNotePadHead},
   {"信息地雷", 2410, "", S::Window, 0},
   {"F12 实盘交易", 0, "spirit:600000;key:F12", S::Window, 0},
   // ---- the main tool bar (its buttons' places on the maximised frame of a 1600 x 1000 screen) ----
