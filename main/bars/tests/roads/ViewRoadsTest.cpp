@@ -418,7 +418,11 @@ TEST_F(ViewRoads, EscapeInAChartClosesTheDrawingBarBeforeItLeavesThePage) {
        [&]() -> CIoViewBase* {
          // the shipped models, as the document reads them at the start
          CArbitrageManage::Instance()->Initialize(m_pFrame->GetCenterManager(), nullptr);
-         m_pFrame->PostMessage(WM_COMMAND, 2302, 0);  // 特色功能 > 套利
+         // the caption menu's 特色功能 > 套利, as its item sends it
+         const T_ViewRoad arbitrage{0, u"", u"套利", ERKCaption, u"特色功能>套利", 0, nullptr, nullptr};
+         const int command = CaptionCommand(arbitrage);
+         if (!command) return nullptr;
+         m_pFrame->PostMessage(WM_COMMAND, static_cast<WPARAM>(command), 0);
          Pump();
          CIoViewBase* report = ViewOfTypeOnActivePage(33399);
          if (!report) return nullptr;
