@@ -16,6 +16,7 @@
 #include "FeatureNameTable.h"
 #include "FloatFormat.h"
 #include "GoldenImage.h"
+#include "InstalledLanguages.h"
 #include "IoViewTypes.h"
 #include "Language.h"
 #include "MainFrameTestSupport.h"
@@ -621,10 +622,9 @@ TEST_F(Caption, ALanguageSwitchRewritesTheViewTypeTexts) {
   const int count = GetIoViewTypeCount();
   const T_IoViewObject* table = GetIoViewTypeTable();
   SetIoViewTypeTable(KIoViewTypeCount, g_aIoViewTypes);
+  // the frame made after lists the language commands in its menu
+  qtest::InstalledLanguages languages(qtest::InstalledLanguages::Commands::ListedByTheFrame);
   CLanguage& l = CLanguage::GetInistance();
-  l.m_uiLastMenuId = CLanguage::KFirstLanguageMenuId;  // the list numbers its commands from the first id
-  l.Initialize(nullptr);
-  l.InitLanguageList();
   ASSERT_TRUE(CreateFrame());
   auto insertText = [&](UINT nId) {
     CMenu menu;
@@ -647,15 +647,6 @@ TEST_F(Caption, ALanguageSwitchRewritesTheViewTypeTexts) {
   EXPECT_TRUE(l.IsChinese());
   EXPECT_EQ(insertText(33351), CString(u"分时走势"));
   EXPECT_EQ(registryText(33364), CString(u"国际期货"));
-  l.Clear();
-  l.m_xmlSetup.Clear();
-  l.m_iLanguageId = -1;
-  l.m_StrLanguageFile.Empty();
-  l.m_aMenuEntry.clear();
-  l.m_aLanguageList.clear();
-  l.m_uiLastMenuId = CLanguage::KFirstLanguageMenuId;
-  SetLanguageType(true);
-  ApplyIoViewLanguage(true);
   SetIoViewTypeTable(count, table);
 }
 
