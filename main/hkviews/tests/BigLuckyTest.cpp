@@ -23,31 +23,11 @@
 #include "PluginFuncRight.h"
 #include "RealtimeLevel2.h"
 #include "RealtimePrice.h"
-#include "RightsTable.h"
+#include "RefusingRights.h"
 #include "ScreenTextWindow.h"
 #include "WindowPaint.h"
 
 namespace {
-
-// A rights table that refuses one right and holds every other.
-class RefusingTable : public auth::IRightsTable {
- public:
-  explicit RefusingTable(std::u16string refused) : m_refused(std::move(refused)) {}
-  bool IsCodeRightAllowed(const std::u16string& c) override { return c != m_refused; }
-  bool IsMarketRightAllowed(int32_t) override { return true; }
-  bool IsOtherMarketRightAllowed(int32_t) override { return true; }
-  int32_t GetCodeRightState(const std::u16string& c) override { return c == m_refused ? 1 : 0; }
-  int32_t GetMarketRightState(int32_t) override { return 0; }
-  int32_t GetOtherMarketRightState(int32_t) override { return 0; }
-  void GetFunRightList(std::vector<auth::T_RightItem>&) override {}
-  void GetZxRightList(std::vector<auth::T_RightItem>&) override {}
-  void GetMarketRightList(std::vector<auth::T_RightItem>&) override {}
-  void GetOtherMarketRightList(std::vector<auth::T_RightItem>&) override {}
-  void ClearSubscriptions() override {}
-
- private:
-  std::u16string m_refused;
-};
 
 class BigLucky : public hktest::HKFrame {
  protected:
@@ -411,7 +391,7 @@ TEST_F(BigLucky, AnOpenVcmWindowNeedsRight321AsTheClosingAuctionDoes) {
   v->SetAfterClose(0);
   const int h = v->GetRowHeight();
 
-  RefusingTable table(u"321");
+  qtest::RefusingRights table({u"321"});
   CPluginFuncRight::Instance().SetRightsTable(&table);
   v->OnMerchDataUpdate(m, 0);
   EXPECT_EQ(v->IsVcmOn(), 0);
