@@ -66,6 +66,18 @@ class Caption : public MainFrameTest {
     return CPoint(wr.left + ptWindow.x, wr.top + ptWindow.y);
   }
   LPARAM At(CPoint ptScreen) { return MAKELPARAM(ptScreen.x, ptScreen.y); }
+  // A K-line view on a new page named as the K-line analysis page, showing `merch` as 600517 of market 7001.
+  CTestView* KLinePageShowing(calchubtest::T_LooseMerch& merch) {
+    CMPIChildFrame* page = OpenPage(1);
+    if (!page) return nullptr;
+    page->SetPgfName(CPageNavigator::SysPageNameOfCommand(33352));
+    CTestView* kline = AddView(PaneOf(page), RUNTIME_CLASS(CIoViewKLine));
+    if (!kline) return nullptr;
+    merch.merch.m_StrMerchCode = u"600517";
+    merch.merch.m_iMarketId = 7001;
+    kline->OnVDataMerchChanged(7001, u"600517", &merch.merch);
+    return kline;
+  }
   // A click on a caption button where the caption painted it.
   void ClickCaption(UINT nId) {
     m_pFrame->DrawCaption();
@@ -771,15 +783,9 @@ struct FakeIndicators : CMainFrame::IKLineIndicatorPort {
 
 TEST_F(Caption, AnIndicatorItemReplacesAShownIndicatorAndAddsItBack) {
   ASSERT_TRUE(CreateFrame());
-  CMPIChildFrame* page = OpenPage(1);
-  ASSERT_NE(page, nullptr);
-  page->SetPgfName(CPageNavigator::SysPageNameOfCommand(33352));
-  CTestView* kline = AddView(PaneOf(page), RUNTIME_CLASS(CIoViewKLine));
-  ASSERT_NE(kline, nullptr);
   calchubtest::T_LooseMerch merch;
-  merch.merch.m_StrMerchCode = u"600517";
-  merch.merch.m_iMarketId = 7001;
-  kline->OnVDataMerchChanged(7001, u"600517", &merch.merch);
+  CTestView* kline = KLinePageShowing(merch);
+  ASSERT_NE(kline, nullptr);
   FakeIndicators port;
   CMainFrame::SetKLineIndicatorPort(&port);
   std::map<UINT, CString> savedNames;
@@ -804,15 +810,9 @@ TEST_F(Caption, AnIndicatorItemReplacesAShownIndicatorAndAddsItBack) {
 // shows it, a selection item while the selection has one of its types.
 TEST_F(Caption, TheFeatureMenuChecksTheShownIndicatorsAndTheChosenSelection) {
   ASSERT_TRUE(CreateFrame());
-  CMPIChildFrame* page = OpenPage(1);
-  ASSERT_NE(page, nullptr);
-  page->SetPgfName(CPageNavigator::SysPageNameOfCommand(33352));
-  CTestView* kline = AddView(PaneOf(page), RUNTIME_CLASS(CIoViewKLine));
-  ASSERT_NE(kline, nullptr);
   calchubtest::T_LooseMerch merch;
-  merch.merch.m_StrMerchCode = u"600517";
-  merch.merch.m_iMarketId = 7001;
-  kline->OnVDataMerchChanged(7001, u"600517", &merch.merch);
+  CTestView* kline = KLinePageShowing(merch);
+  ASSERT_NE(kline, nullptr);
   FakeIndicators port;
   port.shown[kline] = {u"KDJ"};
   CMainFrame::SetKLineIndicatorPort(&port);
