@@ -345,17 +345,17 @@ void BM_WeightStepFloor(benchmark::State& state) {
   }
   floorSeconds /= double(state.iterations());
   weightSeconds /= double(state.iterations());
-  // one chain: a value through every record, again and again
-  float chained = in[0].m_fPriceClose;
+  // one chain: a value through every record, again and again (each round
+  // starts from the bar's price again, x - x keeping the chain)
+  const float start = in[0].m_fPriceClose;
   const int rounds = 20000;
   const double chainSeconds = SecondsPerCall([&] {
-    float x = chained;
-    for (int k = 0; k < rounds; ++k)
-      for (const T_FloorStep& s : steps) {
-        x = (float)(((double)x * s.mul + s.bc - s.d) * s.scale);
-        benchmark::DoNotOptimize(x);
-      }
-    chained = x > 1.f && x < 1e6f ? x : in[0].m_fPriceClose;
+    float x = start;
+    for (int k = 0; k < rounds; ++k) {
+      for (const T_FloorStep& s : steps) x = (float)(((double)x * s.mul + s.bc - s.d) * s.scale);
+      x = start + (x - x);
+    }
+    benchmark::DoNotOptimize(x);
   });
   const double chainStepsPerNs = double(rounds) * double(steps.size()) / chainSeconds * 1e-9;
   const double stepsPerBar = stepCount / double(KDayBars);
