@@ -3,6 +3,7 @@
 // the main chart and of the sub-regions, and the draw notification.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "ChartCurve.h"
 #include "ChartRegion.h"
@@ -225,7 +226,7 @@ void CIoViewKLine::BuildXAxis(CChartRegion* pRegion, CArray<CAxisNode>& aNodes, 
   const int n = std::max(1, m_iNodeCountPerScreen);
   double q = double(rc.Width() - 2) / n;
   if (q >= 3.0) q = std::floor(q);
-  const CArray<CNodeData>* nodes = p->m_pKLinesShow ? &p->m_pKLinesShow->GetNodes() : nullptr;
+  const CArray<CNodeData>* nodes = p->m_pKLinesShow ? &std::as_const(*p->m_pKLinesShow).GetNodes() : nullptr;
   const int shown = nodes ? static_cast<int>(nodes->GetSize()) : 0;
   const COLORREF text = GetIoViewColor(ESCText);
   int prevRight = rc.left - 1;
@@ -542,7 +543,7 @@ void CIoViewKLine::DrawVolumeProfile(CDC* pDC) {
   if (!GetParentChildFrame()) return;
   std::vector<double> rows(size_t(c.Height()), 0.0);
   const double perPixel = double(hi - lo) / c.Height();
-  for (const CNodeData& n : p->m_pKLinesShow->GetNodes()) {
+  for (const CNodeData& n : std::as_const(*p->m_pKLinesShow).GetNodes()) {
     int yl = 0, yh = 0;
     if (!dep->PriceYToRegionY(n.m_fLow, yl, true) || !dep->PriceYToRegionY(n.m_fHigh, yh, true)) continue;
     const int top = std::clamp(std::min(yl, yh) - (c.top - m_pRegionMain->GetRectRegion().top), 0, c.Height() - 1);

@@ -4,6 +4,8 @@
 #include "KLine.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 void KLine2NodeData(const CKLine& kline, CNodeData& node) {
   node = CNodeData();
@@ -27,6 +29,27 @@ void KLine2NodeData(const CKLine& kline, CNodeData& node) {
 void KLine2NodeData(const CArray<CKLine>& klines, CArray<CNodeData>& nodes) {
   nodes.SetSize(klines.GetSize());
   for (INT_PTR i = 0; i < klines.GetSize(); ++i) KLine2NodeData(klines[i], nodes[i]);
+}
+
+bool CNodeSequence::LowHigh(float& fLow, float& fHigh) const {
+  if (m_LowHigh.uAt != m_uChanges) {
+    // the comparisons of taking each node in turn, without a branch a node
+    const CNodeData* p = m_aNodes.GetData();
+    const CNodeData* const end = p + m_aNodes.GetSize();
+    float lo = std::numeric_limits<float>::infinity(), hi = -lo;
+    bool any = false;
+    for (; p != end; ++p) {
+      const float l = std::min(p->m_fLow, p->m_fHigh), h = std::max(p->m_fLow, p->m_fHigh);
+      const bool ok = p->IsValid() & std::isfinite(l) & std::isfinite(h);
+      lo = ok && l < lo ? l : lo;
+      hi = ok && hi < h ? h : hi;
+      any |= ok;
+    }
+    m_LowHigh = T_LowHigh{m_uChanges, any, lo, hi};
+  }
+  fLow = m_LowHigh.fLow;
+  fHigh = m_LowHigh.fHigh;
+  return m_LowHigh.bAny;
 }
 
 CNodeSequence::~CNodeSequence() { DumpAttatchedCurves(); }
