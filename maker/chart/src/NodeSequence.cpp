@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 void KLine2NodeData(const CKLine& kline, CNodeData& node) {
   node = CNodeData();
@@ -33,19 +32,17 @@ void KLine2NodeData(const CArray<CKLine>& klines, CArray<CNodeData>& nodes) {
 
 bool CNodeSequence::LowHigh(float& fLow, float& fHigh) const {
   if (m_LowHigh.uAt != m_uChanges) {
-    // the comparisons of taking each node in turn, without a branch a node
-    const CNodeData* p = m_aNodes.GetData();
-    const CNodeData* const end = p + m_aNodes.GetSize();
-    float lo = std::numeric_limits<float>::infinity(), hi = -lo;
-    bool any = false;
-    for (; p != end; ++p) {
-      const float l = std::min(p->m_fLow, p->m_fHigh), h = std::max(p->m_fLow, p->m_fHigh);
-      const bool ok = p->IsValid() & std::isfinite(l) & std::isfinite(h);
-      lo = ok && l < lo ? l : lo;
-      hi = ok && hi < h ? h : hi;
-      any |= ok;
+    T_LowHigh r;
+    r.uAt = m_uChanges;
+    for (const CNodeData& n : m_aNodes) {
+      if (!n.IsValid()) continue;
+      const float l = std::min(n.m_fLow, n.m_fHigh), h = std::max(n.m_fLow, n.m_fHigh);
+      if (!std::isfinite(l) || !std::isfinite(h)) continue;
+      r.fLow = r.bAny ? std::min(r.fLow, l) : l;
+      r.fHigh = r.bAny ? std::max(r.fHigh, h) : h;
+      r.bAny = true;
     }
-    m_LowHigh = T_LowHigh{m_uChanges, any, lo, hi};
+    m_LowHigh = r;
   }
   fLow = m_LowHigh.fLow;
   fHigh = m_LowHigh.fHigh;
