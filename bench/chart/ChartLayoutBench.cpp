@@ -72,18 +72,19 @@ class FixedViewParam : public CChartRegionViewParam {
     const int shown = int(nodes.GetSize());
     aNodes.SetSize(n);
     CAxisNode* placed = aNodes.GetData();
+    int w = std::max(1, int(q * 0.7));
+    if (w > 2 && w % 2 == 0) --w;
     for (int i = 0; i < n; ++i) {
       CAxisNode& a = placed[i];
       a.m_iStartPixel = (i == 0) ? rc.left : prevRight + 1;
       a.m_iEndPixel = rc.left + int(std::floor((i + 1) * q + 0.5)) - 1;
       if (a.m_iStartPixel > a.m_iEndPixel) a.m_iStartPixel = a.m_iEndPixel;
       a.m_iCenterPixel = (a.m_iStartPixel + a.m_iEndPixel) / 2;
-      int w = std::max(1, int(q * 0.7));
-      if (w > 2 && w % 2 == 0) --w;
       a.m_iWidth = w;
       prevRight = a.m_iEndPixel;
       if (i >= shown) continue;
       a.m_iTimeId = nodes[i].m_iID;
+      if (i > 0 && dates.SameDay(int64_t(a.m_iTimeId))) continue;
       const CLocalDateCursor::T_Date local = dates.At(int64_t(nodes[i].m_iID));
       const bool major = i == 0 || local.iYear != prev.iYear, minor = !major && local.iDay != prev.iDay;
       prev = local;

@@ -13,7 +13,9 @@ class CLocalDateCursor {
   };
   // The local date of t (seconds since 1970), as CTime(t) gives it; a time
   // the library cannot convert gives 1900/01/00, as CTime does.
-  T_Date At(int64_t t) { return t >= m_iDayStart && t < m_iDayEnd ? m_date : NewDay(t); }
+  T_Date At(int64_t t) { return SameDay(t) ? m_date : NewDay(t); }
+  // True when t falls in the local day of the last answer (its bounds known).
+  bool SameDay(int64_t t) const { return t >= m_iDayStart && t < m_iDayEnd; }
 
  private:
   // converts t and notes its day's bounds
