@@ -109,22 +109,22 @@ class CKeyBoardDlg : public CDialogEx, public IUiNotifyMsg, public IKeySpirit {
     uint32_t uKey = 0, uPinyin = 0, uName = 0;  // where each starts in the pool
     uint32_t uKeyLen = 0, uPinyinLen = 0, uNameLen = 0;
     int32_t iShowId = 0;
+    int32_t iCandidate = 0;
+    uint32_t uGroup = 0;  // rank of its show order and key (equal ones share it)
     bool bMerch = false;
     bool bShortCut = false;
     bool bSlowKey = false;
   };
   // A merch that matches not exactly, with what orders it.
   struct T_SearchHit {
-    uint64_t keyHigh;
-    uint64_t keyLow;
     int pos;
-    int showId;
+    uint32_t group;
     int seq;  // place in the scan: ties keep it
-    int index;
-    bool slowKey;
+    int place;
   };
-  // The candidates, their search index and the kept results of one and two
-  // characters: one spirit's, or shared (UI thread).
+  // The candidates, their search index (in the order of show order, key and
+  // candidate) and the kept results of one and two characters (places in the
+  // index): one spirit's, or shared (UI thread).
   struct T_Index {
     CArray<CHotKey, CHotKey&> aCandidates;
     std::map<std::u16string, std::vector<int>> cache;
@@ -137,8 +137,8 @@ class CKeyBoardDlg : public CDialogEx, public IUiNotifyMsg, public IKeySpirit {
   // (typed: the upper-cased text up to its first nul; whole: all of it)
   bool MatchEntry(const T_SearchEntry& e, std::u16string_view typed, std::u16string_view whole, DWORD& bExact) const;
   std::u16string_view PoolText(uint32_t uAt, uint32_t uLen) const { return {m_pIdx->pool.data() + uAt, uLen}; }
-  // The candidates' order of CHotKey::CompareNoCase.
-  int CompareKeys(int a, int b) const;
+  // The entries' order of CHotKey::CompareNoCase.
+  int CompareKeys(const T_SearchEntry& x, const T_SearchEntry& y) const;
 
   void RunSearch(const CString& StrText);
   void PlaceWindow();
@@ -153,6 +153,7 @@ class CKeyBoardDlg : public CDialogEx, public IUiNotifyMsg, public IKeySpirit {
   std::shared_ptr<T_Index> m_pIdx = std::make_shared<T_Index>();
   bool m_bShared = false;
   std::vector<T_SearchHit> m_scratch;  // kept between searches
+  std::vector<uint64_t> m_keys, m_keysSorted;
   CEdit m_Edit;
   CListBoxEx m_List;
   CString m_StrText;

@@ -47,6 +47,34 @@ void KbdTakeKind(const CArray<CHotKey, CHotKey&>& source, int iKind, CArray<CHot
     if (wanted(source[i])) out[at++] = source[i];
 }
 
+// Sorts search numbers that were made in the order of their low 24 bits (the
+// place in the scan) by the bits above them, keeping that order among equals:
+// so the whole numbers come out sorted. A stable radix sort, 10 bits a pass.
+void SortPacked(std::vector<uint64_t>& keys, std::vector<uint64_t>& spare) {
+  if (keys.size() < 512) {
+    std::sort(keys.begin(), keys.end());
+    return;
+  }
+  constexpr int kPasses = 3, kShift = 24, kBits = 10;
+  constexpr size_t kBuckets = size_t{1} << kBits;
+  std::vector<size_t> counts(kPasses * kBuckets, 0);
+  for (const uint64_t k : keys)
+    for (int p = 0; p < kPasses; ++p) ++counts[p * kBuckets + ((k >> (kShift + p * kBits)) & (kBuckets - 1))];
+  spare.resize(keys.size());
+  for (int p = 0; p < kPasses; ++p) {
+    size_t* c = &counts[p * kBuckets];
+    if (c[(keys[0] >> (kShift + p * kBits)) & (kBuckets - 1)] == keys.size()) continue;  // one digit for all
+    size_t at = 0;
+    for (size_t b = 0; b < kBuckets; ++b) {
+      const size_t n = c[b];
+      c[b] = at;
+      at += n;
+    }
+    for (const uint64_t k : keys) spare[c[(k >> (kShift + p * kBits)) & (kBuckets - 1)]++] = k;
+    keys.swap(spare);
+  }
+}
+
 }  // namespace
 
 bool T_HotKeyMatch::operator<(const T_HotKeyMatch& o) const {
@@ -276,25 +304,31 @@ void CKeyBoardDlg::RunSearch(const CString& StrText) {
 }
 
 void CKeyBoardDlg::BuildSearchIndex() {
-  const INT_PTR count = m_pIdx->aCandidates.GetSize();
-  m_pIdx->index.assign(static_cast<size_t>(count), T_SearchEntry{});
-  m_pIdx->pool.clear();
+  const CArray<CHotKey, CHotKey&>& candidates = m_pIdx->aCandidates;
+  const size_t count = static_cast<size_t>(candidates.GetSize());
+  std::vector<T_SearchEntry> entries(count);
   size_t chars = 0;
-  for (INT_PTR i = 0; i < count; ++i)
-    chars += static_cast<size_t>(m_pIdx->aCandidates[i].m_StrKey.GetLength() +
-                                 m_pIdx->aCandidates[i].m_StrPinyin.GetLength() +
-                                 m_pIdx->aCandidates[i].m_StrName.GetLength());
-  m_pIdx->pool.reserve(chars);
-  auto put = [this](const CString& s, bool upper, uint32_t& at) {
-    at = static_cast<uint32_t>(m_pIdx->pool.size());
-    CString text = s;
-    if (upper) text.MakeUpper();
-    m_pIdx->pool.append(KbdView(text));
-    return static_cast<uint32_t>(text.GetLength());
+  for (size_t i = 0; i < count; ++i) {
+    const CHotKey& entry = candidates[static_cast<INT_PTR>(i)];
+    chars += static_cast<size_t>(entry.m_StrKey.GetLength() + entry.m_StrPinyin.GetLength() +
+                                 entry.m_StrName.GetLength());
+  }
+  // the texts in candidate order first (the candidates read once, forwards): key and initials
+  // upper-cased as MakeUpper does (a-z), one entry's texts side by side
+  std::u16string texts;
+  texts.reserve(chars);
+  auto put = [&texts](const CString& s, bool upper, uint32_t& at) {
+    at = static_cast<uint32_t>(texts.size());
+    texts.append(s.GetString(), static_cast<size_t>(s.GetLength()));
+    if (upper)
+      for (size_t k = at; k < texts.size(); ++k)
+        if (texts[k] >= u'a' && texts[k] <= u'z') texts[k] = static_cast<char16_t>(texts[k] - 32);
+    return static_cast<uint32_t>(s.GetLength());
   };
-  for (INT_PTR i = 0; i < count; ++i) {
-    const CHotKey& entry = m_pIdx->aCandidates[i];
-    T_SearchEntry& e = m_pIdx->index[static_cast<size_t>(i)];
+  for (size_t i = 0; i < count; ++i) {
+    const CHotKey& entry = candidates[static_cast<INT_PTR>(i)];
+    T_SearchEntry& e = entries[i];
+    e.iCandidate = static_cast<int32_t>(i);
     e.bMerch = entry.m_eHotKeyType == EHKTMerch;
     e.bShortCut = entry.m_eHotKeyType == EHKTShortCut;
     e.iShowId = entry.m_iShowId;
@@ -314,6 +348,55 @@ void CKeyBoardDlg::BuildSearchIndex() {
     e.uKeyHigh = (static_cast<uint64_t>(len) << 48) | (units[0] << 32) | (units[1] << 16) | units[2];
     e.uKeyLow = (units[3] << 48) | (units[4] << 32) | (units[5] << 16) | units[6];
   }
+  // the entries stand in the order the search ranks merchs by (show order, key, candidate), their
+  // texts too, so that a kept list, mostly runs of that order, is read forwards
+  struct T_Rank {
+    uint64_t high, low;
+    int32_t showId, candidate;
+    bool slow;
+  };
+  std::vector<T_Rank> order(count);
+  for (size_t i = 0; i < count; ++i) {
+    const T_SearchEntry& e = entries[i];
+    order[i] = {e.uKeyHigh, e.uKeyLow, e.iShowId, e.iCandidate, e.bSlowKey};
+  }
+  // -1, 0, 1: show order, then key as CompareKeys orders it
+  auto compare = [&candidates](const T_Rank& x, const T_Rank& y) -> int {
+    if (x.showId != y.showId) return x.showId < y.showId ? -1 : 1;
+    if (x.slow || y.slow) {
+      const LONG c = candidates[x.candidate].CompareNoCase(candidates[y.candidate]);
+      return c < 0 ? -1 : c > 0 ? 1 : 0;
+    }
+    if (x.high != y.high) return x.high < y.high ? -1 : 1;
+    if (x.low != y.low) return x.low < y.low ? -1 : 1;
+    return 0;
+  };
+  std::sort(order.begin(), order.end(), [&](const T_Rank& x, const T_Rank& y) {
+    const int c = compare(x, y);
+    return c != 0 ? c < 0 : x.candidate < y.candidate;
+  });
+  std::vector<T_SearchEntry> ranked(count);
+  std::u16string& pool = m_pIdx->pool;
+  pool.clear();
+  pool.reserve(texts.size());
+  uint32_t group = 0;
+  for (size_t r = 0; r < count; ++r) {
+    constexpr size_t kAhead = 16;
+    if (r + kAhead < count) __builtin_prefetch(&entries[static_cast<size_t>(order[r + kAhead].candidate)]);
+    if (r + kAhead / 2 < count)
+      __builtin_prefetch(texts.data() + entries[static_cast<size_t>(order[r + kAhead / 2].candidate)].uKey);
+    T_SearchEntry& e = ranked[r];
+    e = entries[static_cast<size_t>(order[r].candidate)];
+    if (r > 0 && compare(order[r - 1], order[r]) != 0) ++group;
+    e.uGroup = group;
+    // the entry's texts stand side by side: moved as one
+    const uint32_t at = static_cast<uint32_t>(pool.size());
+    pool.append(texts, e.uKey, static_cast<size_t>(e.uKeyLen) + e.uPinyinLen + e.uNameLen);
+    e.uName = at + (e.uName - e.uKey);
+    if (e.bMerch) e.uPinyin = at + (e.uPinyin - e.uKey);
+    e.uKey = at;
+  }
+  m_pIdx->index = std::move(ranked);
 }
 
 bool CKeyBoardDlg::MatchEntry(const T_SearchEntry& e, std::u16string_view typed, std::u16string_view whole,
@@ -345,10 +428,9 @@ bool CKeyBoardDlg::MatchEntry(const T_SearchEntry& e, std::u16string_view typed,
   return true;
 }
 
-int CKeyBoardDlg::CompareKeys(int a, int b) const {
-  const T_SearchEntry& x = m_pIdx->index[static_cast<size_t>(a)];
-  const T_SearchEntry& y = m_pIdx->index[static_cast<size_t>(b)];
-  if (x.bSlowKey || y.bSlowKey) return static_cast<int>(m_pIdx->aCandidates[a].CompareNoCase(m_pIdx->aCandidates[b]));
+int CKeyBoardDlg::CompareKeys(const T_SearchEntry& x, const T_SearchEntry& y) const {
+  if (x.bSlowKey || y.bSlowKey)
+    return static_cast<int>(m_pIdx->aCandidates[x.iCandidate].CompareNoCase(m_pIdx->aCandidates[y.iCandidate]));
   if (x.uKeyHigh != y.uKeyHigh) return x.uKeyHigh < y.uKeyHigh ? -1 : 1;
   if (x.uKeyLow != y.uKeyLow) return x.uKeyLow < y.uKeyLow ? -1 : 1;
   return 0;
@@ -358,10 +440,14 @@ std::vector<int> CKeyBoardDlg::FindMatches(const CString& StrText, size_t nLimit
   CString text = StrText;
   text.Trim();
   text.MakeUpper();
-  std::vector<int> result;
-  if (text.IsEmpty()) return result;
-  auto cut = [nLimit](const std::vector<int>& all) {
-    return all.size() <= nLimit ? all : std::vector<int>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(nLimit));
+  if (text.IsEmpty()) return {};
+  if (m_pIdx->index.size() != static_cast<size_t>(m_pIdx->aCandidates.GetSize())) BuildSearchIndex();
+  const std::vector<T_SearchEntry>& entries = m_pIdx->index;
+  // the search and its kept lists work in places of the index; the caller gets candidates
+  auto cut = [&](const std::vector<int>& places) {
+    std::vector<int> out(std::min(places.size(), nLimit));
+    for (size_t i = 0; i < out.size(); ++i) out[i] = entries[static_cast<size_t>(places[i])].iCandidate;
+    return out;
   };
   const std::vector<int>* scan = nullptr;
   if (text.GetLength() > 1) {
@@ -378,9 +464,10 @@ std::vector<int> CKeyBoardDlg::FindMatches(const CString& StrText, size_t nLimit
       scan = &one->second;
     }
   }
-  if (m_pIdx->index.size() != static_cast<size_t>(m_pIdx->aCandidates.GetSize())) BuildSearchIndex();
+  // without a kept list every entry is read in the index's order, which stands for candidate
+  // order: merchs of one group (all that candidate order breaks ties of) are in it
   const bool everything = !scan;
-  const int count = everything ? static_cast<int>(m_pIdx->aCandidates.GetSize()) : static_cast<int>(scan->size());
+  const int count = everything ? static_cast<int>(entries.size()) : static_cast<int>(scan->size());
   const bool digits = KbdAllDigits(text);
   std::vector<int> shortCuts;  // exact short cuts ("06", "61"): before everything
   std::vector<int> front;      // other exact non-merchs, latest first
@@ -391,52 +478,86 @@ std::vector<int> CKeyBoardDlg::FindMatches(const CString& StrText, size_t nLimit
   const std::u16string_view typed = whole.substr(0, std::min(whole.size(), whole.find(u'\0')));
   std::vector<T_SearchHit>& others = m_scratch;
   others.clear();
+  // while it can, each other merch is one number in its order: its place (126 at most, 127 for
+  // none), its group of show order and code, its place in the scan
+  bool packed = entries.size() < (size_t{1} << 23) && count < (1 << 24);
+  std::vector<uint64_t>& keys = m_keys;
+  keys.clear();
+  auto placeAt = [&](int seq) { return everything ? seq : (*scan)[static_cast<size_t>(seq)]; };
+  auto unpack = [&] {
+    for (const uint64_t k : keys) {
+      const int seq = static_cast<int>(k & 0xFFFFFF), pos = static_cast<int>(k >> 47);
+      const int place = placeAt(seq);
+      others.push_back({pos == 127 ? 100000 : pos, entries[static_cast<size_t>(place)].uGroup, seq, place});
+    }
+    keys.clear();
+    packed = false;
+  };
   for (int seq = 0; seq < count; ++seq) {
-    const int index = everything ? seq : (*scan)[static_cast<size_t>(seq)];
-    if (index < 0 || index >= m_pIdx->aCandidates.GetSize()) continue;
-    const T_SearchEntry& e = m_pIdx->index[static_cast<size_t>(index)];
+    const size_t place = static_cast<size_t>(placeAt(seq));
+    if (!everything) {
+      // a kept list comes in runs of the index: fetch its entries and their texts a little ahead
+      constexpr int kAhead = 16;
+      if (seq + kAhead < count) {
+        const size_t ahead = static_cast<size_t>((*scan)[static_cast<size_t>(seq + kAhead)]);
+        if (ahead < entries.size()) __builtin_prefetch(&entries[ahead]);
+      }
+      if (seq + kAhead / 2 < count) {
+        const size_t near = static_cast<size_t>((*scan)[static_cast<size_t>(seq + kAhead / 2)]);
+        if (near < entries.size()) __builtin_prefetch(m_pIdx->pool.data() + entries[near].uKey);
+      }
+    }
+    if (place >= entries.size()) continue;
+    const T_SearchEntry& e = entries[place];
     DWORD exact = 0;
     if (!MatchEntry(e, typed, whole, exact)) continue;
     if (!e.bMerch) {
       if (exact && e.bShortCut)
-        shortCuts.push_back(index);
+        shortCuts.push_back(static_cast<int>(place));
       else if (exact)
-        front.push_back(index);
+        front.push_back(static_cast<int>(place));
       else
-        back.push_back(index);
+        back.push_back(static_cast<int>(place));
       continue;
     }
     if (exact) {
-      exactMerchs.push_back(index);
+      exactMerchs.push_back(static_cast<int>(place));
       continue;
     }
     // the initials are searched upper-cased, as the match itself does
     const int pos = KbdFind(digits ? PoolText(e.uKey, e.uKeyLen) : PoolText(e.uPinyin, e.uPinyinLen), typed);
-    others.push_back({e.uKeyHigh, e.uKeyLow, pos < 0 ? 100000 : pos, e.iShowId, seq, index, e.bSlowKey});
+    if (packed && pos >= 127) unpack();
+    if (packed) {
+      keys.push_back((static_cast<uint64_t>(pos < 0 ? 127 : pos) << 47) | (static_cast<uint64_t>(e.uGroup) << 24) |
+                     static_cast<uint64_t>(seq));
+      continue;
+    }
+    others.push_back({pos < 0 ? 100000 : pos, e.uGroup, seq, static_cast<int>(place)});
+  }
+  auto candidateOrder = [&](int a, int b) {
+    return entries[static_cast<size_t>(a)].iCandidate < entries[static_cast<size_t>(b)].iCandidate;
+  };
+  if (everything) {
+    std::sort(shortCuts.begin(), shortCuts.end(), candidateOrder);
+    std::sort(front.begin(), front.end(), candidateOrder);
+    std::sort(back.begin(), back.end(), candidateOrder);
   }
   std::reverse(front.begin(), front.end());
-  auto otherBefore = [this](const T_SearchHit& a, const T_SearchHit& b) {
+  auto otherBefore = [](const T_SearchHit& a, const T_SearchHit& b) {
     if (a.pos != b.pos) return a.pos < b.pos;
-    if (a.showId != b.showId) return a.showId < b.showId;
-    if (a.slowKey || b.slowKey) {
-      if (const int c = CompareKeys(a.index, b.index); c != 0) return c < 0;
-    } else if (a.keyHigh != b.keyHigh) {
-      return a.keyHigh < b.keyHigh;
-    } else if (a.keyLow != b.keyLow) {
-      return a.keyLow < b.keyLow;
-    }
+    if (a.group != b.group) return a.group < b.group;
     return a.seq < b.seq;
   };
   // exact merchs lead in ascending show order; of one show order a code that is the text itself
   // ("00001" typed) comes before codes the text only fills up with zeros ("000001"), each in
   // candidate order, whatever order the cached prefix scanned them in
   auto exactBefore = [&](int a, int b) {
-    const T_SearchEntry& x = m_pIdx->index[static_cast<size_t>(a)];
-    const T_SearchEntry& y = m_pIdx->index[static_cast<size_t>(b)];
+    const T_SearchEntry& x = entries[static_cast<size_t>(a)];
+    const T_SearchEntry& y = entries[static_cast<size_t>(b)];
     if (x.iShowId != y.iShowId) return x.iShowId < y.iShowId;
     const bool sa = PoolText(x.uKey, x.uKeyLen) == whole, sb = PoolText(y.uKey, y.uKeyLen) == whole;
     if (sa != sb) return sa;
-    return a < b;
+    return x.iCandidate < y.iCandidate;
   };
   // the cached prefixes keep every match in order; otherwise only the rows asked for are ordered
   // (the orders are total: the first rows are those of the whole order)
@@ -450,24 +571,33 @@ std::vector<int> CKeyBoardDlg::FindMatches(const CString& StrText, size_t nLimit
     std::sort(exactMerchs.begin(), exactMerchs.end(), exactBefore);
   }
   const size_t ahead = shortCuts.size() + exactMerchs.size() + front.size() + back.size();
-  const size_t wanted = keep ? others.size() : std::min(others.size(), nLimit > ahead ? nLimit - ahead : 0);
-  if (wanted == others.size()) {
+  const size_t hits = packed ? keys.size() : others.size();
+  const size_t wanted = keep ? hits : std::min(hits, nLimit > ahead ? nLimit - ahead : 0);
+  if (packed) {
+    // the numbers are unique and hold the whole order
+    if (wanted == hits)
+      SortPacked(keys, m_keysSorted);
+    else if (wanted > 0)
+      std::partial_sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(wanted), keys.end());
+  } else if (wanted == hits) {
     std::sort(others.begin(), others.end(), otherBefore);
   } else if (wanted > 0) {
     std::partial_sort(others.begin(), others.begin() + static_cast<std::ptrdiff_t>(wanted), others.end(), otherBefore);
   }
+  std::vector<int> result;
   result.reserve(ahead + wanted);
   result.insert(result.end(), shortCuts.begin(), shortCuts.end());
   result.insert(result.end(), exactMerchs.begin(), exactMerchs.end());
   result.insert(result.end(), front.begin(), front.end());
   result.insert(result.end(), back.begin(), back.end());
-  for (size_t i = 0; i < wanted; ++i) result.push_back(others[i].index);
+  for (size_t i = 0; i < wanted; ++i)
+    result.push_back(packed ? placeAt(static_cast<int>(keys[i] & 0xFFFFFF)) : others[i].place);
   if (keep) {
-    m_pIdx->cache[KbdKey(text)] = result;
-    return cut(result);
+    std::vector<int>& kept = m_pIdx->cache[KbdKey(text)];
+    kept = std::move(result);
+    return cut(kept);
   }
-  if (result.size() > nLimit) result.resize(nLimit);
-  return result;
+  return cut(result);
 }
 
 void CKeyBoardDlg::MoveSelection(BOOL bUp) {
