@@ -17,13 +17,8 @@
 
 namespace {
 
-std::u16string KbdKey(const CString& s) { return std::u16string(s.GetString(), static_cast<size_t>(s.GetLength())); }
-
-bool KbdAllDigits(const CString& s) {
-  for (int i = 0; i < s.GetLength(); ++i)
-    if (s[i] < u'0' || s[i] > u'9') return false;
-  return true;
-}
+// The place of the match of a merch whose code or initials do not hold the text.
+constexpr int kNoPlace = 100000;
 
 CMainFrame* KbdFrame() { return CMainFrame::GetInstance(); }
 
@@ -45,34 +40,6 @@ void KbdTakeKind(const CArray<CHotKey, CHotKey&>& source, int iKind, CArray<CHot
   INT_PTR at = 0;
   for (INT_PTR i = 0; i < source.GetSize(); ++i)
     if (wanted(source[i])) out[at++] = source[i];
-}
-
-// Sorts search numbers that were made in the order of their low 24 bits (the
-// place in the scan) by the bits above them, keeping that order among equals:
-// so the whole numbers come out sorted. A stable radix sort, 10 bits a pass.
-void SortPacked(std::vector<uint64_t>& keys, std::vector<uint64_t>& spare) {
-  if (keys.size() < 512) {
-    std::sort(keys.begin(), keys.end());
-    return;
-  }
-  constexpr int kPasses = 3, kShift = 24, kBits = 10;
-  constexpr size_t kBuckets = size_t{1} << kBits;
-  std::vector<size_t> counts(kPasses * kBuckets, 0);
-  for (const uint64_t k : keys)
-    for (int p = 0; p < kPasses; ++p) ++counts[p * kBuckets + ((k >> (kShift + p * kBits)) & (kBuckets - 1))];
-  spare.resize(keys.size());
-  for (int p = 0; p < kPasses; ++p) {
-    size_t* c = &counts[p * kBuckets];
-    if (c[(keys[0] >> (kShift + p * kBits)) & (kBuckets - 1)] == keys.size()) continue;  // one digit for all
-    size_t at = 0;
-    for (size_t b = 0; b < kBuckets; ++b) {
-      const size_t n = c[b];
-      c[b] = at;
-      at += n;
-    }
-    for (const uint64_t k : keys) spare[c[(k >> (kShift + p * kBits)) & (kBuckets - 1)]++] = k;
-    keys.swap(spare);
-  }
 }
 
 }  // namespace
@@ -306,17 +273,20 @@ void CKeyBoardDlg::RunSearch(const CString& StrText) {
 void CKeyBoardDlg::BuildSearchIndex() {
   const CArray<CHotKey, CHotKey&>& candidates = m_pIdx->aCandidates;
   const size_t count = static_cast<size_t>(candidates.GetSize());
+  // what orders the merchs: show order, then the key's length and up to seven units folded to
+  // lower case as CompareNoCase folds them (slow: a longer key or one holding a nul, compared as
+  // strings), then candidate order
+  struct T_Rank {
+    uint64_t high, low;
+    int32_t showId, candidate;
+    bool slow;
+  };
+  std::vector<T_Rank> order(count);
   std::vector<T_SearchEntry> entries(count);
-  size_t chars = 0;
-  for (size_t i = 0; i < count; ++i) {
-    const CHotKey& entry = candidates[static_cast<INT_PTR>(i)];
-    chars += static_cast<size_t>(entry.m_StrKey.GetLength() + entry.m_StrPinyin.GetLength() +
-                                 entry.m_StrName.GetLength());
-  }
   // the texts in candidate order first (the candidates read once, forwards): key and initials
   // upper-cased as MakeUpper does (a-z), one entry's texts side by side
   std::u16string texts;
-  texts.reserve(chars);
+  texts.reserve(count * 16);
   auto put = [&texts](const CString& s, bool upper, uint32_t& at) {
     at = static_cast<uint32_t>(texts.size());
     texts.append(s.GetString(), static_cast<size_t>(s.GetLength()));
@@ -335,32 +305,22 @@ void CKeyBoardDlg::BuildSearchIndex() {
     e.uKeyLen = put(entry.m_StrKey, true, e.uKey);
     if (e.bMerch) e.uPinyinLen = put(entry.m_StrPinyin, true, e.uPinyin);
     e.uNameLen = put(entry.m_StrName, false, e.uName);
-    // the length, then up to seven units folded to lower case as CompareNoCase folds them
+    T_Rank& r = order[i];
     const int len = entry.m_StrKey.GetLength();
     uint64_t units[7] = {};
+    r.slow = len > 7;
     for (int k = 0; k < len && k < 7; ++k) {
       char16_t c = entry.m_StrKey[k];
-      if (c == 0) e.bSlowKey = true;
+      if (c == 0) r.slow = true;
       if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
       units[k] = c;
     }
-    if (len > 7) e.bSlowKey = true;
-    e.uKeyHigh = (static_cast<uint64_t>(len) << 48) | (units[0] << 32) | (units[1] << 16) | units[2];
-    e.uKeyLow = (units[3] << 48) | (units[4] << 32) | (units[5] << 16) | units[6];
+    r.high = (static_cast<uint64_t>(len) << 48) | (units[0] << 32) | (units[1] << 16) | units[2];
+    r.low = (units[3] << 48) | (units[4] << 32) | (units[5] << 16) | units[6];
+    r.showId = entry.m_iShowId;
+    r.candidate = static_cast<int32_t>(i);
   }
-  // the entries stand in the order the search ranks merchs by (show order, key, candidate), their
-  // texts too, so that a kept list, mostly runs of that order, is read forwards
-  struct T_Rank {
-    uint64_t high, low;
-    int32_t showId, candidate;
-    bool slow;
-  };
-  std::vector<T_Rank> order(count);
-  for (size_t i = 0; i < count; ++i) {
-    const T_SearchEntry& e = entries[i];
-    order[i] = {e.uKeyHigh, e.uKeyLow, e.iShowId, e.iCandidate, e.bSlowKey};
-  }
-  // -1, 0, 1: show order, then key as CompareKeys orders it
+  // -1, 0, 1: show order, then key as CHotKey::CompareNoCase orders them
   auto compare = [&candidates](const T_Rank& x, const T_Rank& y) -> int {
     if (x.showId != y.showId) return x.showId < y.showId ? -1 : 1;
     if (x.slow || y.slow) {
@@ -375,6 +335,8 @@ void CKeyBoardDlg::BuildSearchIndex() {
     const int c = compare(x, y);
     return c != 0 ? c < 0 : x.candidate < y.candidate;
   });
+  // the entries stand in that order, their texts too, so that a kept list, mostly runs of that
+  // order, is read forwards
   std::vector<T_SearchEntry> ranked(count);
   std::u16string& pool = m_pIdx->pool;
   pool.clear();
@@ -410,8 +372,7 @@ bool CKeyBoardDlg::MatchEntry(const T_SearchEntry& e, std::u16string_view typed,
     if (!e.bMerch) return true;
     // a code typed without its leading zeros
     const size_t len = key.size(), n = whole.size();
-    if (len <= 6 && len > n && key[0] == u'0' && key.find_first_not_of(u'0') >= len - n &&
-        key.substr(len - n) == whole)
+    if (len <= 6 && len > n && key[0] == u'0' && key.find_first_not_of(u'0') >= len - n && key.substr(len - n) == whole)
       bExact = 1;
     return true;
   }
@@ -428,12 +389,39 @@ bool CKeyBoardDlg::MatchEntry(const T_SearchEntry& e, std::u16string_view typed,
   return true;
 }
 
-int CKeyBoardDlg::CompareKeys(const T_SearchEntry& x, const T_SearchEntry& y) const {
-  if (x.bSlowKey || y.bSlowKey)
-    return static_cast<int>(m_pIdx->aCandidates[x.iCandidate].CompareNoCase(m_pIdx->aCandidates[y.iCandidate]));
-  if (x.uKeyHigh != y.uKeyHigh) return x.uKeyHigh < y.uKeyHigh ? -1 : 1;
-  if (x.uKeyLow != y.uKeyLow) return x.uKeyLow < y.uKeyLow ? -1 : 1;
-  return 0;
+bool CKeyBoardDlg::T_Rank::operator<(const T_Rank& o) const {
+  return std::lexicographical_compare(part, part + count, o.part, o.part + o.count);
+}
+
+void CKeyBoardDlg::AppendRank(const T_SearchEntry& e, const std::vector<T_Level>& levels, size_t level, int sign,
+                              T_Rank& rank) const {
+  auto put = [&](int64_t v) {
+    if (rank.count < static_cast<int>(std::size(rank.part))) rank.part[rank.count++] = sign * v;
+  };
+  // below every kept prefix the order is the candidates'
+  if (level == levels.size()) return put(e.iCandidate);
+  const T_Level& at = levels[level];
+  DWORD exact = 0;
+  MatchEntry(e, at.typed, at.whole, exact);  // it matches: it matches a longer text
+  if (!e.bMerch) {
+    // exact short cuts, exact others latest first, the rest
+    const int kind = exact && e.bShortCut ? 0 : exact ? 2 : 3;
+    put(kind);
+    if (kind == 2) sign = -sign;
+    return AppendRank(e, levels, level + 1, sign, rank);
+  }
+  if (exact) {
+    put(1);
+    put(e.iShowId);
+    put(PoolText(e.uKey, e.uKeyLen) == at.whole ? 0 : 1);
+    return put(e.iCandidate);
+  }
+  int pos = KbdFind(at.digits ? PoolText(e.uKey, e.uKeyLen) : PoolText(e.uPinyin, e.uPinyinLen), at.typed);
+  if (pos < 0) pos = kNoPlace;
+  put(4);
+  put(pos);
+  put(e.uGroup);
+  AppendRank(e, levels, level + 1, sign, rank);
 }
 
 std::vector<int> CKeyBoardDlg::FindMatches(const CString& StrText, size_t nLimit) {
@@ -443,81 +431,64 @@ std::vector<int> CKeyBoardDlg::FindMatches(const CString& StrText, size_t nLimit
   if (text.IsEmpty()) return {};
   if (m_pIdx->index.size() != static_cast<size_t>(m_pIdx->aCandidates.GetSize())) BuildSearchIndex();
   const std::vector<T_SearchEntry>& entries = m_pIdx->index;
-  // the search and its kept lists work in places of the index; the caller gets candidates
-  auto cut = [&](const std::vector<int>& places) {
-    std::vector<int> out(std::min(places.size(), nLimit));
-    for (size_t i = 0; i < out.size(); ++i) out[i] = entries[static_cast<size_t>(places[i])].iCandidate;
-    return out;
+  std::map<std::u16string, int>& cache = m_pIdx->cache;
+  const std::u16string_view whole = KbdView(text);
+  // A text of one or two characters is kept with the kept prefix it followed (two characters,
+  // else one, else none): a later text follows the order of its kept prefix, ties of the text's
+  // own order in that order, and so on down to candidate order. The levels: the text, then
+  // each prefix it follows.
+  std::vector<T_Level> levels;
+  auto level = [](std::u16string_view w) {
+    T_Level l;
+    l.whole = w;
+    l.typed = w.substr(0, std::min(w.size(), w.find(u'\0')));
+    l.digits = std::all_of(w.begin(), w.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+    return l;
   };
-  const std::vector<int>* scan = nullptr;
-  if (text.GetLength() > 1) {
-    auto two = m_pIdx->cache.find(KbdKey(text.Left(2)));
-    if (two != m_pIdx->cache.end()) {
-      if (text.GetLength() == 2) return cut(two->second);
-      scan = &two->second;
-    }
+  auto keptFollows = [&](size_t n) -> int {
+    auto it = cache.find(std::u16string(whole.substr(0, n)));
+    return it == cache.end() ? -1 : it->second;
+  };
+  const bool keep = whole.size() <= 2;
+  int follows = keep ? keptFollows(whole.size()) : -1;
+  const bool known = follows >= 0;
+  if (!known) {
+    follows = 0;
+    if (whole.size() > 2 && keptFollows(2) >= 0)
+      follows = 2;
+    else if (whole.size() > 1 && keptFollows(1) >= 0)
+      follows = 1;
   }
-  if (!scan) {
-    auto one = m_pIdx->cache.find(KbdKey(text.Left(1)));
-    if (one != m_pIdx->cache.end()) {
-      if (text.GetLength() == 1) return cut(one->second);
-      scan = &one->second;
-    }
-  }
-  // without a kept list every entry is read in the index's order, which stands for candidate
-  // order: merchs of one group (all that candidate order breaks ties of) are in it
-  const bool everything = !scan;
-  const int count = everything ? static_cast<int>(entries.size()) : static_cast<int>(scan->size());
-  const bool digits = KbdAllDigits(text);
+  levels.push_back(level(whole));
+  for (int n = follows; n > 0; n = std::max(keptFollows(static_cast<size_t>(n)), 0))
+    levels.push_back(level(whole.substr(0, static_cast<size_t>(n))));
+  if (keep && !known) cache[std::u16string(whole)] = follows;
+  if (nLimit == 0) return {};
+  const std::u16string_view typed = levels[0].typed;
+  const bool digits = levels[0].digits;
+
   std::vector<int> shortCuts;  // exact short cuts ("06", "61"): before everything
   std::vector<int> front;      // other exact non-merchs, latest first
-  std::vector<int> back;       // other non-merchs, in scan order
+  std::vector<int> back;       // other non-merchs
   std::vector<int> exactMerchs;
-  // other merchs by place of the match, then show order and code (ties in scan order)
-  const std::u16string_view whole = KbdView(text);
-  const std::u16string_view typed = whole.substr(0, std::min(whole.size(), whole.find(u'\0')));
-  std::vector<T_SearchHit>& others = m_scratch;
-  others.clear();
-  // while it can, each other merch is one number in its order: its place (126 at most, 127 for
-  // none), its group of show order and code, its place in the scan
-  bool packed = entries.size() < (size_t{1} << 23) && count < (1 << 24);
-  std::vector<uint64_t>& keys = m_keys;
-  keys.clear();
-  auto placeAt = [&](int seq) { return everything ? seq : (*scan)[static_cast<size_t>(seq)]; };
-  auto unpack = [&] {
-    for (const uint64_t k : keys) {
-      const int seq = static_cast<int>(k & 0xFFFFFF), pos = static_cast<int>(k >> 47);
-      const int place = placeAt(seq);
-      others.push_back({pos == 127 ? 100000 : pos, entries[static_cast<size_t>(place)].uGroup, seq, place});
-    }
-    keys.clear();
-    packed = false;
+  // other merchs by place of the match (one bucket each, the last for none and places past its
+  // range beyond the overflow), then show order and code: the index's order, so each bucket
+  // fills in order and keeps only the rows the list can show (and the whole last group)
+  constexpr size_t kBuckets = 128;
+  std::vector<std::vector<int>>& buckets = m_buckets;
+  buckets.resize(kBuckets + 1);
+  for (std::vector<int>& b : buckets) b.clear();
+  std::map<int, std::vector<int>> farther;  // places of the match past the buckets
+  auto add = [&](std::vector<int>& b, size_t place) {
+    if (b.size() < nLimit || entries[static_cast<size_t>(b.back())].uGroup == entries[place].uGroup)
+      b.push_back(static_cast<int>(place));
   };
-  for (int seq = 0; seq < count; ++seq) {
-    const size_t place = static_cast<size_t>(placeAt(seq));
-    if (!everything) {
-      // a kept list comes in runs of the index: fetch its entries and their texts a little ahead
-      constexpr int kAhead = 16;
-      if (seq + kAhead < count) {
-        const size_t ahead = static_cast<size_t>((*scan)[static_cast<size_t>(seq + kAhead)]);
-        if (ahead < entries.size()) __builtin_prefetch(&entries[ahead]);
-      }
-      if (seq + kAhead / 2 < count) {
-        const size_t near = static_cast<size_t>((*scan)[static_cast<size_t>(seq + kAhead / 2)]);
-        if (near < entries.size()) __builtin_prefetch(m_pIdx->pool.data() + entries[near].uKey);
-      }
-    }
-    if (place >= entries.size()) continue;
+  for (size_t place = 0; place < entries.size(); ++place) {
     const T_SearchEntry& e = entries[place];
     DWORD exact = 0;
     if (!MatchEntry(e, typed, whole, exact)) continue;
     if (!e.bMerch) {
-      if (exact && e.bShortCut)
-        shortCuts.push_back(static_cast<int>(place));
-      else if (exact)
-        front.push_back(static_cast<int>(place));
-      else
-        back.push_back(static_cast<int>(place));
+      (exact && e.bShortCut ? shortCuts : exact ? front : back).push_back(static_cast<int>(place));
       continue;
     }
     if (exact) {
@@ -526,31 +497,40 @@ std::vector<int> CKeyBoardDlg::FindMatches(const CString& StrText, size_t nLimit
     }
     // the initials are searched upper-cased, as the match itself does
     const int pos = KbdFind(digits ? PoolText(e.uKey, e.uKeyLen) : PoolText(e.uPinyin, e.uPinyinLen), typed);
-    if (packed && pos >= 127) unpack();
-    if (packed) {
-      keys.push_back((static_cast<uint64_t>(pos < 0 ? 127 : pos) << 47) | (static_cast<uint64_t>(e.uGroup) << 24) |
-                     static_cast<uint64_t>(seq));
-      continue;
+    if (pos >= 0 && static_cast<size_t>(pos) < kBuckets)
+      add(buckets[static_cast<size_t>(pos)], place);
+    else if (pos >= 0 && pos < kNoPlace)
+      add(farther[pos], place);
+    else
+      add(buckets[kBuckets], place);
+  }
+  // ties of the text's own order go by the order of the prefix it follows
+  const bool follow = levels.size() > 1;
+  auto rankOf = [&](int place) {
+    T_Rank r;
+    AppendRank(entries[static_cast<size_t>(place)], levels, 1, 1, r);
+    return r;
+  };
+  auto byRank = [&](std::vector<int>& places, bool descending) {
+    if (!follow) {
+      std::sort(places.begin(), places.end(), [&](int a, int b) {
+        return entries[static_cast<size_t>(a)].iCandidate < entries[static_cast<size_t>(b)].iCandidate;
+      });
+    } else {
+      std::vector<std::pair<T_Rank, int>> ranked;
+      ranked.reserve(places.size());
+      for (int p : places) ranked.emplace_back(rankOf(p), p);
+      std::sort(ranked.begin(), ranked.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+      for (size_t i = 0; i < places.size(); ++i) places[i] = ranked[i].second;
     }
-    others.push_back({pos < 0 ? 100000 : pos, e.uGroup, seq, static_cast<int>(place)});
-  }
-  auto candidateOrder = [&](int a, int b) {
-    return entries[static_cast<size_t>(a)].iCandidate < entries[static_cast<size_t>(b)].iCandidate;
+    if (descending) std::reverse(places.begin(), places.end());
   };
-  if (everything) {
-    std::sort(shortCuts.begin(), shortCuts.end(), candidateOrder);
-    std::sort(front.begin(), front.end(), candidateOrder);
-    std::sort(back.begin(), back.end(), candidateOrder);
-  }
-  std::reverse(front.begin(), front.end());
-  auto otherBefore = [](const T_SearchHit& a, const T_SearchHit& b) {
-    if (a.pos != b.pos) return a.pos < b.pos;
-    if (a.group != b.group) return a.group < b.group;
-    return a.seq < b.seq;
-  };
+  byRank(shortCuts, false);
+  byRank(front, true);
+  byRank(back, false);
   // exact merchs lead in ascending show order; of one show order a code that is the text itself
   // ("00001" typed) comes before codes the text only fills up with zeros ("000001"), each in
-  // candidate order, whatever order the cached prefix scanned them in
+  // candidate order, whatever order a kept prefix had them in
   auto exactBefore = [&](int a, int b) {
     const T_SearchEntry& x = entries[static_cast<size_t>(a)];
     const T_SearchEntry& y = entries[static_cast<size_t>(b)];
@@ -559,45 +539,60 @@ std::vector<int> CKeyBoardDlg::FindMatches(const CString& StrText, size_t nLimit
     if (sa != sb) return sa;
     return x.iCandidate < y.iCandidate;
   };
-  // the cached prefixes keep every match in order; otherwise only the rows asked for are ordered
-  // (the orders are total: the first rows are those of the whole order)
-  const bool keep = text.GetLength() <= 2;
   const size_t exactRows = shortCuts.size() < nLimit ? nLimit - shortCuts.size() : 0;
-  if (!keep && exactMerchs.size() > exactRows) {
+  if (exactMerchs.size() > exactRows) {
     std::partial_sort(exactMerchs.begin(), exactMerchs.begin() + static_cast<std::ptrdiff_t>(exactRows),
                       exactMerchs.end(), exactBefore);
     exactMerchs.resize(exactRows);
   } else {
     std::sort(exactMerchs.begin(), exactMerchs.end(), exactBefore);
   }
-  const size_t ahead = shortCuts.size() + exactMerchs.size() + front.size() + back.size();
-  const size_t hits = packed ? keys.size() : others.size();
-  const size_t wanted = keep ? hits : std::min(hits, nLimit > ahead ? nLimit - ahead : 0);
-  if (packed) {
-    // the numbers are unique and hold the whole order
-    if (wanted == hits)
-      SortPacked(keys, m_keysSorted);
-    else if (wanted > 0)
-      std::partial_sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(wanted), keys.end());
-  } else if (wanted == hits) {
-    std::sort(others.begin(), others.end(), otherBefore);
-  } else if (wanted > 0) {
-    std::partial_sort(others.begin(), others.begin() + static_cast<std::ptrdiff_t>(wanted), others.end(), otherBefore);
-  }
   std::vector<int> result;
-  result.reserve(ahead + wanted);
-  result.insert(result.end(), shortCuts.begin(), shortCuts.end());
-  result.insert(result.end(), exactMerchs.begin(), exactMerchs.end());
-  result.insert(result.end(), front.begin(), front.end());
-  result.insert(result.end(), back.begin(), back.end());
-  for (size_t i = 0; i < wanted; ++i)
-    result.push_back(packed ? placeAt(static_cast<int>(keys[i] & 0xFFFFFF)) : others[i].place);
-  if (keep) {
-    std::vector<int>& kept = m_pIdx->cache[KbdKey(text)];
-    kept = std::move(result);
-    return cut(kept);
+  auto take = [&](const std::vector<int>& places) {
+    for (int p : places) {
+      if (result.size() >= nLimit) return;
+      result.push_back(p);
+    }
+  };
+  take(shortCuts);
+  take(exactMerchs);
+  take(front);
+  take(back);
+  // a bucket in order: the members of a group (side by side) by the prefix's order
+  auto takeBucket = [&](std::vector<int>& b) {
+    if (result.size() >= nLimit || b.empty()) return;
+    if (follow) {
+      for (size_t i = 0; i < b.size() && i < nLimit - result.size();) {
+        size_t j = i + 1;
+        const uint32_t group = entries[static_cast<size_t>(b[i])].uGroup;
+        while (j < b.size() && entries[static_cast<size_t>(b[j])].uGroup == group) ++j;
+        if (j - i > 1) {
+          std::vector<int> run(b.begin() + static_cast<std::ptrdiff_t>(i), b.begin() + static_cast<std::ptrdiff_t>(j));
+          byRank(run, false);
+          std::copy(run.begin(), run.end(), b.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        i = j;
+      }
+    }
+    take(b);
+  };
+  for (size_t k = 0; k < kBuckets; ++k) takeBucket(buckets[k]);
+  // none ranks as a place past every key, beside a real one as far (never met)
+  auto same = farther.find(kNoPlace);
+  if (same != farther.end()) {
+    std::vector<int> both;
+    std::merge(same->second.begin(), same->second.end(), buckets[kBuckets].begin(), buckets[kBuckets].end(),
+               std::back_inserter(both));
+    buckets[kBuckets].swap(both);
+    farther.erase(same);
   }
-  return cut(result);
+  for (auto& [pos, b] : farther)
+    if (pos < kNoPlace) takeBucket(b);
+  takeBucket(buckets[kBuckets]);
+  for (auto& [pos, b] : farther)
+    if (pos > kNoPlace) takeBucket(b);
+  for (int& p : result) p = entries[static_cast<size_t>(p)].iCandidate;
+  return result;
 }
 
 void CKeyBoardDlg::MoveSelection(BOOL bUp) {
