@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <set>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <string_view>
 
 #include "AbsCenterManager.h"
@@ -19,6 +22,25 @@ namespace {
 
 // The place of the match of a merch whose code or initials do not hold the text.
 constexpr int kNoPlace = 100000;
+
+// The first place in [from, end) where the unit c stands in p, or end. It reads whole steps of
+// kPoolStep units: p + end is followed by at least a step more of the pool.
+constexpr size_t kPoolStep = 8;
+size_t KbdNext(const char16_t* p, size_t from, size_t end, char16_t c) {
+#if defined(__SSE2__)
+  const __m128i unit = _mm_set1_epi16(static_cast<short>(c));
+  for (size_t k = from; k < end; k += kPoolStep) {
+    const __m128i step = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(step, unit)));
+    if (mask) return std::min(end, k + static_cast<size_t>(__builtin_ctz(mask)) / 2);
+  }
+  return end;
+#else
+  for (size_t k = from; k < end; ++k)
+    if (p[k] == c) return k;
+  return end;
+#endif
+}
 
 CMainFrame* KbdFrame() { return CMainFrame::GetInstance(); }
 
@@ -340,7 +362,7 @@ void CKeyBoardDlg::BuildSearchIndex() {
   std::vector<T_SearchEntry> ranked(count);
   std::u16string& pool = m_pIdx->pool;
   pool.clear();
-  pool.reserve(texts.size());
+  pool.reserve(texts.size() + kPoolStep);
   uint32_t group = 0;
   for (size_t r = 0; r < count; ++r) {
     constexpr size_t kAhead = 16;
@@ -358,13 +380,27 @@ void CKeyBoardDlg::BuildSearchIndex() {
     if (e.bMerch) e.uPinyin = at + (e.uPinyin - e.uKey);
     e.uKey = at;
   }
+  pool.append(kPoolStep, u'\0');  // room for a whole step of KbdNext past the last text
   m_pIdx->index = std::move(ranked);
 }
 
 bool CKeyBoardDlg::MatchEntry(const T_SearchEntry& e, std::u16string_view typed, std::u16string_view whole,
                               DWORD& bExact) const {
-  const std::u16string_view key = PoolText(e.uKey, e.uKeyLen);
-  if (key.find(typed) != std::u16string_view::npos) {
+  // the key, the initials (merchs) and the name stand side by side in the pool, in the order
+  // they are tried: the first place of the text within one of them tells which holds it first
+  const char16_t* texts = m_pIdx->pool.data() + e.uKey;
+  const size_t keyEnd = e.uKeyLen, pinyinEnd = keyEnd + e.uPinyinLen, end = pinyinEnd + e.uNameLen;
+  size_t at = 0;
+  if (!typed.empty()) {
+    for (at = KbdNext(texts, 0, end, typed[0]); at < end; at = KbdNext(texts, at + 1, end, typed[0])) {
+      const size_t fieldEnd = at < keyEnd ? keyEnd : at < pinyinEnd ? pinyinEnd : end;
+      if (at + typed.size() <= fieldEnd && std::u16string_view(texts + at + 1, typed.size() - 1) == typed.substr(1))
+        break;
+    }
+    if (at >= end) return false;
+  }
+  if (at < keyEnd || typed.empty()) {
+    const std::u16string_view key = PoolText(e.uKey, e.uKeyLen);
     if (key == whole) {
       bExact = 1;
       return true;
@@ -376,16 +412,11 @@ bool CKeyBoardDlg::MatchEntry(const T_SearchEntry& e, std::u16string_view typed,
       bExact = 1;
     return true;
   }
-  if (e.bMerch) {
-    const std::u16string_view pinyin = PoolText(e.uPinyin, e.uPinyinLen);
-    if (pinyin.find(typed) != std::u16string_view::npos) {
-      if (pinyin == whole) bExact = 1;
-      return true;
-    }
+  if (at < pinyinEnd) {
+    if (PoolText(e.uPinyin, e.uPinyinLen) == whole) bExact = 1;
+    return true;
   }
-  const std::u16string_view name = PoolText(e.uName, e.uNameLen);
-  if (name.find(typed) == std::u16string_view::npos) return false;
-  if (name == whole) bExact = 1;
+  if (PoolText(e.uName, e.uNameLen) == whole) bExact = 1;
   return true;
 }
 
