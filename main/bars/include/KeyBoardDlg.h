@@ -114,13 +114,19 @@ class CKeyBoardDlg : public CDialogEx, public IUiNotifyMsg, public IKeySpirit {
     bool bMerch = false;
     bool bShortCut = false;
   };
+  // A text of one or two characters searched: the length of the kept prefix
+  // its order followed (0: none) and its first rows as asked (candidates),
+  // all of them when fewer than asked.
+  struct T_Kept {
+    int iFollows = 0;
+    size_t nAsked = 0;
+    std::vector<int> rows;
+  };
   // The candidates, their search index (in the order of show order, key and
-  // candidate) and the texts of one and two characters searched so far, each
-  // with the length of the kept prefix its order followed (0: none): one
-  // spirit's, or shared (UI thread).
+  // candidate) and the texts kept: one spirit's, or shared (UI thread).
   struct T_Index {
     CArray<CHotKey, CHotKey&> aCandidates;
-    std::map<std::u16string, int> cache;
+    std::map<std::u16string, T_Kept> cache;
     std::vector<T_SearchEntry> index;
     std::u16string pool;
   };

@@ -462,7 +462,7 @@ std::vector<int> CKeyBoardDlg::FindMatches(const CString& StrText, size_t nLimit
   if (text.IsEmpty()) return {};
   if (m_pIdx->index.size() != static_cast<size_t>(m_pIdx->aCandidates.GetSize())) BuildSearchIndex();
   const std::vector<T_SearchEntry>& entries = m_pIdx->index;
-  std::map<std::u16string, int>& cache = m_pIdx->cache;
+  std::map<std::u16string, T_Kept>& cache = m_pIdx->cache;
   const std::u16string_view whole = KbdView(text);
   // A text of one or two characters is kept with the kept prefix it followed (two characters,
   // else one, else none): a later text follows the order of its kept prefix, ties of the text's
@@ -478,11 +478,18 @@ std::vector<int> CKeyBoardDlg::FindMatches(const CString& StrText, size_t nLimit
   };
   auto keptFollows = [&](size_t n) -> int {
     auto it = cache.find(std::u16string(whole.substr(0, n)));
-    return it == cache.end() ? -1 : it->second;
+    return it == cache.end() ? -1 : it->second.iFollows;
   };
   const bool keep = whole.size() <= 2;
   int follows = keep ? keptFollows(whole.size()) : -1;
   const bool known = follows >= 0;
+  if (known) {
+    // asked before for as many rows, or it had fewer
+    const T_Kept& kept = cache.find(std::u16string(whole))->second;
+    if (nLimit <= kept.nAsked || kept.rows.size() < kept.nAsked)
+      return std::vector<int>(kept.rows.begin(),
+                              kept.rows.begin() + static_cast<std::ptrdiff_t>(std::min(nLimit, kept.rows.size())));
+  }
   if (!known) {
     follows = 0;
     if (whole.size() > 2 && keptFollows(2) >= 0)
@@ -493,7 +500,7 @@ std::vector<int> CKeyBoardDlg::FindMatches(const CString& StrText, size_t nLimit
   levels.push_back(level(whole));
   for (int n = follows; n > 0; n = std::max(keptFollows(static_cast<size_t>(n)), 0))
     levels.push_back(level(whole.substr(0, static_cast<size_t>(n))));
-  if (keep && !known) cache[std::u16string(whole)] = follows;
+  if (keep && !known) cache[std::u16string(whole)].iFollows = follows;
   if (nLimit == 0) return {};
   const std::u16string_view typed = levels[0].typed;
   const bool digits = levels[0].digits;
@@ -502,9 +509,9 @@ std::vector<int> CKeyBoardDlg::FindMatches(const CString& StrText, size_t nLimit
   std::vector<int> front;      // other exact non-merchs, latest first
   std::vector<int> back;       // other non-merchs
   std::vector<int> exactMerchs;
-  // other merchs by place of the match (one bucket each, the last for none and places past its
-  // range beyond the overflow), then show order and code: the index's order, so each bucket
-  // fills in order and keeps only the rows the list can show (and the whole last group)
+  // other merchs by place of the match (a bucket for each of the first places, a map for the
+  // farther ones, the last bucket for none), then show order and code: the index's order, so
+  // each bucket fills in order and keeps only the rows the list can show (and its last group whole)
   constexpr size_t kBuckets = 128;
   std::vector<std::vector<int>>& buckets = m_buckets;
   buckets.resize(kBuckets + 1);
@@ -623,6 +630,11 @@ std::vector<int> CKeyBoardDlg::FindMatches(const CString& StrText, size_t nLimit
   for (auto& [pos, b] : farther)
     if (pos > kNoPlace) takeBucket(b);
   for (int& p : result) p = entries[static_cast<size_t>(p)].iCandidate;
+  if (keep) {
+    T_Kept& kept = cache[std::u16string(whole)];
+    kept.nAsked = nLimit;
+    kept.rows = result;
+  }
   return result;
 }
 
