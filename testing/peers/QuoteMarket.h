@@ -483,6 +483,7 @@ class QuoteMarket {
     uint32_t steps = 0;
     std::vector<SimBar> todayMinutes;  // closed minutes and the current one
     float dayOpen = 0;                 // the price the day opens at
+    float openingMatch = 0;            // the shares the opening auction matches (OpeningMatch)
     // today's minutes as the day's bar shares them out (stamped with their start), which the
     // day's trades follow step by step; the last step traded and the trades of its minute
     std::vector<SimBar> plan;
@@ -602,8 +603,15 @@ class QuoteMarket {
   SimBar WalkBar(size_t merch, uint32_t day) const;
   // the trades of a planned minute, one a step (the steps of the day before its first trade,
   // at `first`, left to that trade): its open, high, low and close met, its volume shared out,
-  // each trade's amount its price times its volume
-  MinuteTrades TradesOfMinute(size_t i, const SimBar& minute, uint32_t first) const;
+  // each trade's amount its price times its volume. The day's first minute of a merch with an
+  // opening auction opens with its match (`match` shares, at the minute's open, its first step);
+  // the minute's other trades share out the rest.
+  MinuteTrades TradesOfMinute(size_t i, const SimBar& minute, uint32_t first, float match = 0) const;
+  // The shares the opening auction of a day bar's day matches (none for a merch without one, or a
+  // day too thin to carry it): the day's first trade, at its open, in its first minute's volume.
+  float OpeningMatch(size_t i, const SimBar& day) const;
+  // the start of a day's first session of the day (a night session aside)
+  uint32_t DayOpenOn(size_t i, uint32_t day) const;
   // merch i trades each step of today's sessions up to `time` it has not traded yet; the number
   // of trades made
   int TradeThrough(size_t i, uint32_t time);

@@ -567,7 +567,10 @@ std::vector<SimBar> QuoteMarket::DayMinutes(size_t merch, const SimBar& day, boo
   const double step = m.kind == SimKind::Index ? 1.0 : unit;
   const double each = m.kind == SimKind::Index ? 0.0 : unit * (60.0 / kStepSeconds);
   const double base = day.volume >= each * static_cast<double>(bars.size()) ? each : 0.0;
-  const double shared = day.volume - base * static_cast<double>(bars.size());
+  // the opening auction's match comes first, in the day's first minute
+  const float match = OpeningMatch(merch, day);
+  const uint32_t openMinute = DayOpenOn(merch, day.time);
+  const double shared = day.volume - base * static_cast<double>(bars.size()) - match;
   double rawVolume = 0, rawAmount = 0;
   for (const SimBar& b : bars) rawVolume += b.volume, rawAmount += b.amount;
   double sumVolume = 0, sumAmount = 0, givenVolume = 0, givenAmount = 0;
@@ -581,13 +584,16 @@ std::vector<SimBar> QuoteMarket::DayMinutes(size_t merch, const SimBar& day, boo
     b.amount = static_cast<float>(amount - givenAmount);
     givenVolume = volume;
     givenAmount = amount;
+    if (b.time == openMinute) b.volume += match;
   }
   if (traded && amounts) {
     // a traded merch's minutes are worth what their trades are, as the day trades them
     const uint32_t first = FirstTradeOn(merch, day.time);
     for (SimBar& b : bars) {
       float worth = 0;
-      for (const PlannedTrade& t : TradesOfMinute(merch, b, b.time < first - first % 60 ? 0 : first)) worth += t.amount;
+      for (const PlannedTrade& t :
+           TradesOfMinute(merch, b, b.time < first - first % 60 ? 0 : first, b.time == openMinute ? match : 0.f))
+        worth += t.amount;
       b.amount = worth;
     }
   }
@@ -733,7 +739,9 @@ void QuoteMarket::InitLive(size_t i) {
   Rng rng{today_ == walkEnd_ ? Hash(0x4F50, i) : Hash(0x4F50, i, today_)};
   rng.Next();
   // the day trades its bar of the walk, which the market started on a later day serves as its past
-  l.plan = DayMinutes(i, WalkBar(i, today_), false);
+  const SimBar walk = WalkBar(i, today_);
+  l.plan = DayMinutes(i, walk, false);
+  l.openingMatch = OpeningMatch(i, walk);
   // (the night session's minutes, on the evening before, stay out of today's trades)
   auto day = std::find_if(l.plan.begin(), l.plan.end(), [&](const SimBar& b) { return SessionAt(mk, b.time) != nullptr; });
   l.dayOpen = day == l.plan.end() ? q.prevClose : day->open;
@@ -923,7 +931,31 @@ void QuoteMarket::AddToMinute(size_t i, uint32_t time, float price, float volume
   b.hold = q.hold;
 }
 
-QuoteMarket::MinuteTrades QuoteMarket::TradesOfMinute(size_t i, const SimBar& minute, uint32_t first) const {
+float QuoteMarket::OpeningMatch(size_t i, const SimBar& day) const {
+  const SimMerch& m = merchs_[i];
+  if ((m.kind != SimKind::Stock && m.kind != SimKind::HongKong && m.kind != SimKind::Warrant) || underlying_.count(i))
+    return 0.f;
+  const SimMarket& mk = *FindMarket(m.market);
+  const uint32_t lot = LotOf(m, mk);
+  // 0.4 % to 1.6 % of the day's lots, one to four minutes' worth
+  Rng rng{Hash(0x4155, i, day.time)};
+  const double part = 0.004 + 0.012 * rng.Below(800) / 800.0;
+  const float match = static_cast<float>(lot * std::max(1.0, std::round(day.volume / lot * part)));
+  // the day's minutes still take a lot a step each
+  uint32_t seconds = 0;
+  for (const SimSession& s : mk.sessions) seconds += s.close > s.open ? s.close - s.open : s.close + kDay - s.open;
+  const double each = static_cast<double>(lot) * (60.0 / kStepSeconds) * (seconds / 60);
+  return day.volume >= match + each ? match : 0.f;
+}
+
+uint32_t QuoteMarket::DayOpenOn(size_t i, uint32_t day) const {
+  for (const SimSession& s : FindMarket(merchs_[i].market)->sessions)
+    if (s.close > s.open) return day + s.open;
+  return day;
+}
+
+QuoteMarket::MinuteTrades QuoteMarket::TradesOfMinute(size_t i, const SimBar& minute, uint32_t first,
+                                                      float match) const {
   const SimMerch& m = merchs_[i];
   const SimMarket& mk = *FindMarket(m.market);
   MinuteTrades trades{};
@@ -932,9 +964,17 @@ QuoteMarket::MinuteTrades QuoteMarket::TradesOfMinute(size_t i, const SimBar& mi
   int from = 0;
   while (from < kTradeSteps && minute.time + static_cast<uint32_t>(from) * kStepSeconds < first) ++from;
   if (from == kTradeSteps) return trades;
+  // the opening auction's match trades the first step alone, at the open
+  if (match > 0) {
+    from = std::max(from, 1);
+    PlannedTrade& t = trades[0];
+    t.price = minute.open;
+    t.volume = match;
+    t.amount = std::round(t.volume * t.price);
+  }
   // the minute's lots, a lot a step and the rest by draws, in carried sums
   const double lot = LotOf(m, mk);
-  const double lots = std::round(minute.volume / lot);
+  const double lots = std::round((minute.volume - match) / lot);
   std::array<double, kTradeSteps> weight{};
   double weights = 0;
   for (int k = 0; k < kTradeSteps; ++k) weights += weight[static_cast<size_t>(k)] = rng.Below(4);
@@ -1015,7 +1055,7 @@ void QuoteMarket::TradeStep(size_t i, uint32_t step) {
   if (l.minuteOf != minute) {
     auto it = std::lower_bound(l.plan.begin(), l.plan.end(), minute, [](const SimBar& b, uint32_t t) { return b.time < t; });
     if (it == l.plan.end() || it->time != minute) return;
-    l.minuteTrades = TradesOfMinute(i, *it, FirstTradeAt(i));
+    l.minuteTrades = TradesOfMinute(i, *it, FirstTradeAt(i), minute == DayOpenOn(i, today_) ? l.openingMatch : 0.f);
     l.minuteOf = minute;
   }
   const PlannedTrade& trade = l.minuteTrades[(step % 60) / kStepSeconds];

@@ -87,6 +87,61 @@ TEST(OpeningAuction, ItComesAsFarAsTheClockAndLeadsToTheDaysOpen) {
   }
 }
 
+// The day opens with the opening auction's match: its first trade at the open, at the day's open
+// price and the volume the auction converged to, in the first minute's bar; the same stepped live
+// through the open as caught up, and the next day serves that first minute as it traded.
+TEST(OpeningAuction, TheDaysFirstTradeIsItsMatchAtTheOpen) {
+  const uint32_t open = QuoteMarket::kToday + 34200;
+  const QuoteMarket caught(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, At(10, 0));
+  QuoteMarket live(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, At(9, 29));
+  while (live.Now() < open + 120) live.Step();
+  const QuoteMarket nextDay(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange,
+                            {QuoteMarket::kToday + 86400, 9 * 3600});
+  int checked = 0;
+  for (uint16_t id : {1, 1001, 2002}) {
+    const std::vector<const peers::SimMerch*> merchs = caught.MerchsOf(id);
+    for (size_t k = 0; k < 6 && k < merchs.size(); ++k) {
+      const size_t i = merchs[k]->index;
+      SCOPED_TRACE(merchs[k]->code);
+      const std::vector<peers::SimTick> ticks = caught.Ticks(i);
+      const std::vector<peers::SimAuction> auction = caught.OpeningAuction(i);
+      const peers::SimQuote q = caught.Quote(i);
+      ASSERT_GT(ticks.size(), 2u);
+      ASSERT_EQ(auction.size(), 32u);
+      EXPECT_EQ(ticks[0].time, open);
+      EXPECT_EQ(ticks[0].price, q.open);
+      EXPECT_EQ(ticks[0].price, auction.back().price);
+      EXPECT_EQ(ticks[0].volume, auction.back().volume);
+      EXPECT_GT(ticks[1].time, open) << "continuous trading after the match";
+      const std::vector<peers::SimBar> minutes = caught.TodayMinuteBars(i);
+      ASSERT_FALSE(minutes.empty());
+      float first = 0;
+      for (const peers::SimTick& t : ticks)
+        if (t.time < open + 60) first += t.volume;
+      EXPECT_EQ(minutes[0].open, q.open);
+      EXPECT_EQ(minutes[0].volume, first);
+      // stepped live through the open, the same trades
+      const std::vector<peers::SimTick> stepped = live.Ticks(i);
+      ASSERT_FALSE(stepped.empty());
+      for (size_t t = 0; t < stepped.size() && stepped[t].time < open + 120; ++t) {
+        ASSERT_LT(t, ticks.size());
+        EXPECT_EQ(stepped[t].time, ticks[t].time) << t;
+        EXPECT_EQ(stepped[t].price, ticks[t].price) << t;
+        EXPECT_EQ(stepped[t].volume, ticks[t].volume) << t;
+      }
+      // the next day's minutes of it
+      const std::vector<peers::SimBar> past = nextDay.MinuteBars(i, open + 60, 1);
+      ASSERT_EQ(past.size(), 1u);
+      EXPECT_EQ(past[0].time, open + 60);
+      EXPECT_EQ(past[0].open, q.open);
+      EXPECT_EQ(past[0].volume, first);
+      EXPECT_EQ(past[0].amount, minutes[0].amount);
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 18);
+}
+
 // The windows of today come after the market's start, inside the sessions (none across the lunch
 // break), each pushed as it begins with a band about the price then; from 10:00 some are live within
 // six minutes.

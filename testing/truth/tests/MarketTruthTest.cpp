@@ -255,9 +255,13 @@ TEST(Rankings, TheMarketsOrderIsOneTheTruthAllowsAndASwapIsNot) {
       for (const peers::SimMerch* m : market.Ranked(1001, c.sortType, descending))
         if (codes.size() < 12) codes.push_back(m->code);
       EXPECT_EQ(truth::CheckOrder(market, 1001, codes, c.key, descending), "") << c.sortType;
-      std::swap(codes[2], codes[3]);
+      // two rows from the third on swapped, the first two whose keys differ (a tie swapped is no fault)
+      const std::vector<truth::Ranked> keys = truth::RankOrder(market, market.MerchsOf(1001), c.key, descending);
+      size_t k = 2;
+      while (k + 2 < codes.size() && keys[k].key == keys[k + 1].key) ++k;
+      std::swap(codes[k], codes[k + 1]);
       const std::string wrong = truth::CheckOrder(market, 1001, codes, c.key, descending);
-      EXPECT_EQ(wrong.rfind("row 3 " + codes[2], 0), 0u) << c.sortType << ": " << wrong;
+      EXPECT_EQ(wrong.rfind("row " + std::to_string(k + 1) + " " + codes[k], 0), 0u) << c.sortType << ": " << wrong;
     }
   EXPECT_NE(truth::CheckOrder(market, 1001, {"999999"}, truth::Key::ChangePercent, true), "");
 }
