@@ -579,7 +579,7 @@ class QuoteMarket {
   bool TradeFuture(size_t i);
   // the underlying's price at a time of today (the close of its minute then, its previous close before one)
   float UnderlyingAt(size_t i, uint32_t time) const;
-  // the day's session a time of today falls in (nullptr outside them; night sessions excluded)
+  // the day's session a time falls in (nullptr outside them; a night session on the evening before)
   const SimSession* SessionAt(const SimMarket& mk, uint32_t time) const;
   bool Opened(const SimMarket& mk, uint32_t time) const;
   // the steps after the day's open before a merch's first trade (0 to 14), which takes their lots,

@@ -73,6 +73,13 @@ inline float DayVolumeOf(uint32_t seconds, uint32_t lot, uint32_t draw) {
   return static_cast<float>(units * lot);
 }
 
+// A session's start and end on a trading day: a night session (closing below its open) opens on
+// the evening before the day.
+inline uint32_t SessionOpenOn(const SimSession& s, uint32_t day) {
+  return s.close > s.open ? day + s.open : day + s.open - kDay;
+}
+inline uint32_t SessionCloseOn(const SimSession& s, uint32_t day) { return day + s.close; }
+
 // The unit a merch trades and queues in: its board lot where it has one, its market's unit else.
 inline uint32_t LotOf(const SimMerch& m, const SimMarket& mk) { return m.lotSize ? m.lotSize : mk.volumeUnit; }
 

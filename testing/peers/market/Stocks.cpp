@@ -742,7 +742,7 @@ void QuoteMarket::InitLive(size_t i) {
   const SimBar walk = WalkBar(i, today_);
   l.plan = DayMinutes(i, walk, false);
   l.openingMatch = OpeningMatch(i, walk);
-  // (the night session's minutes, on the evening before, stay out of today's trades)
+  // (a night session's minutes, on the evening before, are the day's first)
   auto day = std::find_if(l.plan.begin(), l.plan.end(), [&](const SimBar& b) { return SessionAt(mk, b.time) != nullptr; });
   l.dayOpen = day == l.plan.end() ? q.prevClose : day->open;
   l.lastStep = l.minuteOf = 0;
@@ -887,9 +887,10 @@ uint32_t QuoteMarket::OpeningDelay(size_t i, uint32_t day) const { return static
 
 uint32_t QuoteMarket::FirstTradeOn(size_t i, uint32_t day) const {
   const SimMarket& mk = *FindMarket(merchs_[i].market);
-  for (const SimSession& s : mk.sessions)
-    if (s.close > s.open) return day + s.open + OpeningDelay(i, day) * kStepSeconds;
-  return day;
+  if (mk.sessions.empty()) return day;
+  uint32_t open = day + kDay;
+  for (const SimSession& s : mk.sessions) open = std::min(open, SessionOpenOn(s, day));
+  return open + OpeningDelay(i, day) * kStepSeconds;
 }
 
 void QuoteMarket::AddToMinute(size_t i, uint32_t time, float price, float volume, float amount) {
@@ -902,8 +903,7 @@ void QuoteMarket::AddToMinute(size_t i, uint32_t time, float price, float volume
     // the session minutes that passed without a trade stand flat at the last price
     const float before = !bars.empty() ? bars.back().close : q.open > 0 ? q.open : l.dayOpen;
     for (const SimSession& s : mk.sessions) {
-      if (s.close <= s.open) continue;
-      for (uint32_t t = today_ + s.open; t < today_ + s.close && t < minute; t += 60) {
+      for (uint32_t t = SessionOpenOn(s, today_); t < SessionCloseOn(s, today_) && t < minute; t += 60) {
         if (!bars.empty() && t <= bars.back().time) continue;
         SimBar flat;
         flat.time = t;
@@ -1023,6 +1023,8 @@ QuoteMarket::MinuteTrades QuoteMarket::TradesOfMinute(size_t i, const SimBar& mi
       const double along = p0 + (p1 - p0) * (k - k0) / (k1 - k0) + noise * mk.tick;
       t.price = RoundTo(std::clamp(along, static_cast<double>(minute.low), static_cast<double>(minute.high)), mk.tick);
     }
+    // the day's first trade (with no opening match before it) is at the day's open
+    if (j == 0 && match == 0 && first >= minute.time && first < minute.time + 60) t.price = minute.open;
     t.volume = static_cast<float>(share[static_cast<size_t>(k)] * lot);
     t.amount = std::round(t.volume * t.price);
     t.ms = static_cast<uint16_t>(rng.Below(1000));
@@ -1037,11 +1039,10 @@ int QuoteMarket::TradeThrough(size_t i, uint32_t time) {
   Live& l = live_[i];
   l.stepVolume = l.stepAmount = 0;
   const size_t before = l.ticks.size();
-  for (const SimSession& s : mk.sessions) {
-    if (s.close <= s.open) continue;  // the night session stays out of today's minutes
-    uint32_t step = today_ + s.open;
+  for (const SimSession& s : mk.sessions) {  // (a night session, on the evening before, first)
+    uint32_t step = SessionOpenOn(s, today_);
     if (l.lastStep >= step) step = l.lastStep + kStepSeconds;
-    for (; step < today_ + s.close && step <= time; step += kStepSeconds) TradeStep(i, step);
+    for (; step < SessionCloseOn(s, today_) && step <= time; step += kStepSeconds) TradeStep(i, step);
   }
   return static_cast<int>(l.ticks.size() - before);
 }

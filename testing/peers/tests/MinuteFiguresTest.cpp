@@ -434,8 +434,9 @@ TEST(MinuteFigures, TodaysQuoteMinutesAndTicksAgreeForEveryKind) {
       const peers::SimMerch& m = market.Merchs()[i];
       const peers::SimQuote q = market.Quote(m.index);
       std::vector<SimBar> today;
+      // (a night session's minutes, from 21:00 the evening before, are the day's first)
       for (const SimBar& b : market.MinuteBars(m.index, market.Today() + 86400, 100000))
-        if (b.time > market.Today() + 6 * 3600) today.push_back(b);
+        if (b.time > market.Today() - 4 * 3600) today.push_back(b);
       if (today.empty() || q.volumeTotal == 0) continue;  // not traded today
       SCOPED_TRACE(std::to_string(m.market) + ":" + m.code);
       const std::vector<peers::SimTick> ticks = market.Ticks(m.index);
