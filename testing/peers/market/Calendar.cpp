@@ -56,10 +56,7 @@ const SimSession* QuoteMarket::SessionAt(const SimMarket& mk, uint32_t time) con
 }
 
 bool QuoteMarket::Opened(const SimMarket& mk, uint32_t time) const {
-  if (time >= today_ + kDay || mk.sessions.empty()) return true;
-  uint32_t open = today_ + kDay;
-  for (const SimSession& s : mk.sessions) open = std::min(open, SessionOpenOn(s, today_));
-  return time >= open;
+  return time >= today_ + kDay || time >= FirstOpenOn(mk, today_);
 }
 
 void QuoteMarket::RunToLocked(uint32_t time) {

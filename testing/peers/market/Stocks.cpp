@@ -570,7 +570,9 @@ std::vector<SimBar> QuoteMarket::DayMinutes(size_t merch, const SimBar& day, boo
   // the opening auction's match comes first, in the day's first minute
   const float match = OpeningMatch(merch, day);
   const uint32_t openMinute = DayOpenOn(merch, day.time);
-  const double shared = day.volume - base * static_cast<double>(bars.size()) - match;
+  // and the closing auction's in its last
+  const float closing = ClosingMatch(merch, day);
+  const double shared = day.volume - base * static_cast<double>(bars.size()) - match - closing;
   double rawVolume = 0, rawAmount = 0;
   for (const SimBar& b : bars) rawVolume += b.volume, rawAmount += b.amount;
   double sumVolume = 0, sumAmount = 0, givenVolume = 0, givenAmount = 0;
@@ -585,14 +587,16 @@ std::vector<SimBar> QuoteMarket::DayMinutes(size_t merch, const SimBar& day, boo
     givenVolume = volume;
     givenAmount = amount;
     if (b.time == openMinute) b.volume += match;
+    if (i + 1 == bars.size()) b.volume += closing;
   }
   if (traded && amounts) {
     // a traded merch's minutes are worth what their trades are, as the day trades them
     const uint32_t first = FirstTradeOn(merch, day.time);
     for (SimBar& b : bars) {
-      float worth = 0;
-      for (const PlannedTrade& t :
-           TradesOfMinute(merch, b, b.time < first - first % 60 ? 0 : first, b.time == openMinute ? match : 0.f))
+      const bool last = &b == &bars.back();
+      float worth = last ? std::round(closing * b.close) : 0.f;
+      for (const PlannedTrade& t : TradesOfMinute(merch, b, b.time < first - first % 60 ? 0 : first,
+                                                  b.time == openMinute ? match : 0.f, last ? closing : 0.f))
         worth += t.amount;
       b.amount = worth;
     }
@@ -742,6 +746,8 @@ void QuoteMarket::InitLive(size_t i) {
   const SimBar walk = WalkBar(i, today_);
   l.plan = DayMinutes(i, walk, false);
   l.openingMatch = OpeningMatch(i, walk);
+  l.closingMatch = ClosingMatch(i, walk);
+  l.closingMatched = false;
   // (a night session's minutes, on the evening before, are the day's first)
   auto day = std::find_if(l.plan.begin(), l.plan.end(), [&](const SimBar& b) { return SessionAt(mk, b.time) != nullptr; });
   l.dayOpen = day == l.plan.end() ? q.prevClose : day->open;
@@ -846,7 +852,8 @@ std::vector<size_t> QuoteMarket::Step() {
     q.volumeCur = volume;
     q.time = now_;
     q.ms = 0;
-    AddToMinute(index, now_, q.last, volume, amount);
+    // (a closing auction's match, after the close, joins the day's last minute)
+    AddToMinute(index, std::min(now_, DayCloseOn(index, today_) - 1), q.last, volume, amount);
     SimTick t;
     t.time = now_;
     t.number = static_cast<uint8_t>(l.ticks.size() % 64);
@@ -869,6 +876,7 @@ std::vector<size_t> QuoteMarket::Step() {
     }
     if (!std::binary_search(indices.begin(), indices.end(), under) && !std::binary_search(moved.begin(), moved.end(), under))
       continue;
+    if (!SessionAt(*FindMarket(merchs_[option].market), now_)) continue;  // (its share's closing match aside)
     const SimQuote was = live_[option].quote;
     if (PriceOption(option, merchs_[option].kind == SimKind::Warrant || Hash(0x4F53, option, now_) % 4 == 0))
       derived.push_back(option);
@@ -888,9 +896,7 @@ uint32_t QuoteMarket::OpeningDelay(size_t i, uint32_t day) const { return static
 uint32_t QuoteMarket::FirstTradeOn(size_t i, uint32_t day) const {
   const SimMarket& mk = *FindMarket(merchs_[i].market);
   if (mk.sessions.empty()) return day;
-  uint32_t open = day + kDay;
-  for (const SimSession& s : mk.sessions) open = std::min(open, SessionOpenOn(s, day));
-  return open + OpeningDelay(i, day) * kStepSeconds;
+  return FirstOpenOn(mk, day) + OpeningDelay(i, day) * kStepSeconds;
 }
 
 void QuoteMarket::AddToMinute(size_t i, uint32_t time, float price, float volume, float amount) {
@@ -954,8 +960,63 @@ uint32_t QuoteMarket::DayOpenOn(size_t i, uint32_t day) const {
   return day;
 }
 
+float QuoteMarket::ClosingMatch(size_t i, const SimBar& day) const {
+  const SimMerch& m = merchs_[i];
+  if (m.kind != SimKind::HongKong || !(m.flags & 1024) || underlying_.count(i)) return 0.f;
+  const SimMarket& mk = *FindMarket(m.market);
+  const uint32_t lot = LotOf(m, mk);
+  // 1 % to 3 % of the day's lots
+  Rng rng{Hash(0x4341, i, day.time)};
+  const double part = 0.01 + 0.02 * rng.Below(800) / 800.0;
+  const float match = static_cast<float>(lot * std::max(1.0, std::round(day.volume / lot * part)));
+  uint32_t seconds = 0;
+  for (const SimSession& s : mk.sessions) seconds += s.close > s.open ? s.close - s.open : s.close + kDay - s.open;
+  const double each = static_cast<double>(lot) * (60.0 / kStepSeconds) * (seconds / 60);
+  return day.volume >= OpeningMatch(i, day) + match + each ? match : 0.f;
+}
+
+uint32_t QuoteMarket::DayCloseOn(size_t i, uint32_t day) const {
+  uint32_t close = day;
+  for (const SimSession& s : FindMarket(merchs_[i].market)->sessions) close = std::max(close, SessionCloseOn(s, day));
+  return close;
+}
+
+void QuoteMarket::MatchClosingAuction(size_t i) {
+  Live& l = live_[i];
+  SimQuote& q = l.quote;
+  l.closingMatched = true;
+  if (l.todayMinutes.empty() || l.closingMatch <= 0) return;
+  // at the close, neither side's: counted with the trades at the ask, as an unchanged trade is
+  const float price = q.last, volume = l.closingMatch, amount = std::round(volume * price);
+  q.volumeCur = volume;
+  q.volumeTotal += volume;
+  if (static_cast<float>(l.amountSum) != q.amount) l.amountSum = q.amount;
+  l.amountSum += amount;
+  q.amount = static_cast<float>(l.amountSum);
+  q.avg = q.amount / q.volumeTotal;
+  q.outerVolume += volume;
+  q.fundFlow += amount;
+  l.stepVolume += volume;
+  l.stepAmount += amount;
+  SimBar& b = l.todayMinutes.back();
+  b.volume += volume;
+  b.amount += amount;
+  b.avg = q.avg;
+  SimTick tick;
+  tick.time = DayCloseOn(i, today_) + kClosingAuction;
+  tick.number = static_cast<uint8_t>(l.ticks.size() % 64);
+  tick.price = price;
+  tick.volume = volume;
+  tick.amount = amount;
+  l.ticks.push_back(tick);
+  // the auction's last indicative price and volume are its match
+  q.iep = price;
+  q.iev = volume;
+  l.extrasChanged = true;
+}
+
 QuoteMarket::MinuteTrades QuoteMarket::TradesOfMinute(size_t i, const SimBar& minute, uint32_t first,
-                                                      float match) const {
+                                                      float match, float closing) const {
   const SimMerch& m = merchs_[i];
   const SimMarket& mk = *FindMarket(m.market);
   MinuteTrades trades{};
@@ -974,7 +1035,7 @@ QuoteMarket::MinuteTrades QuoteMarket::TradesOfMinute(size_t i, const SimBar& mi
   }
   // the minute's lots, a lot a step and the rest by draws, in carried sums
   const double lot = LotOf(m, mk);
-  const double lots = std::round((minute.volume - match) / lot);
+  const double lots = std::round((minute.volume - match - closing) / lot);
   std::array<double, kTradeSteps> weight{};
   double weights = 0;
   for (int k = 0; k < kTradeSteps; ++k) weights += weight[static_cast<size_t>(k)] = rng.Below(4);
@@ -1044,6 +1105,8 @@ int QuoteMarket::TradeThrough(size_t i, uint32_t time) {
     if (l.lastStep >= step) step = l.lastStep + kStepSeconds;
     for (; step < SessionCloseOn(s, today_) && step <= time; step += kStepSeconds) TradeStep(i, step);
   }
+  if (l.closingMatch > 0 && !l.closingMatched && time >= DayCloseOn(i, today_) + kClosingAuction)
+    MatchClosingAuction(i);
   return static_cast<int>(l.ticks.size() - before);
 }
 
@@ -1056,7 +1119,8 @@ void QuoteMarket::TradeStep(size_t i, uint32_t step) {
   if (l.minuteOf != minute) {
     auto it = std::lower_bound(l.plan.begin(), l.plan.end(), minute, [](const SimBar& b, uint32_t t) { return b.time < t; });
     if (it == l.plan.end() || it->time != minute) return;
-    l.minuteTrades = TradesOfMinute(i, *it, FirstTradeAt(i), minute == DayOpenOn(i, today_) ? l.openingMatch : 0.f);
+    l.minuteTrades = TradesOfMinute(i, *it, FirstTradeAt(i), minute == DayOpenOn(i, today_) ? l.openingMatch : 0.f,
+                                    minute + 60 == DayCloseOn(i, today_) ? l.closingMatch : 0.f);
     l.minuteOf = minute;
   }
   const PlannedTrade& trade = l.minuteTrades[(step % 60) / kStepSeconds];

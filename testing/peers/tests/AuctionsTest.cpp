@@ -199,6 +199,76 @@ TEST(ClosingAuction, EveryMerchOfItHasOneAnnounced) {
   EXPECT_GT(checked, 10);
 }
 
+// The closing auction (16:00-16:10) of a Hong Kong merch that has one ends with one match at the
+// close: a trade at 16:10 at the last price, in the day's volume, ticks and last minute, its price
+// and volume the auction's last indicative ones; none before 16:10 and none for a merch without
+// one. Stepped live across 16:10 as caught up by a later start, the index counting it, and the
+// next day serves the day's last minute as it traded.
+TEST(ClosingAuction, ItsMatchAtItsEndIsInTheDaysVolumeTicksAndClose) {
+  const uint32_t close = QuoteMarket::kToday + 57600, end = close + 600;
+  QuoteMarket live(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, At(16, 5));
+  const QuoteMarket later(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, At(16, 30));
+  const QuoteMarket nextDay(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange,
+                            {QuoteMarket::kToday + 86400, 9 * 3600});
+  std::vector<peers::SimQuote> before;
+  for (const peers::SimMerch& m : live.Merchs()) before.push_back(live.Quote(m.index));
+  while (live.Now() < end + 30) live.Step();
+  int matched = 0, without = 0;
+  for (const peers::SimMerch* m : live.MerchsOf(2002)) {
+    SCOPED_TRACE(m->code);
+    const peers::SimQuote was = before[m->index], q = live.Quote(m->index);
+    const std::vector<peers::SimTick> ticks = live.Ticks(m->index);
+    ASSERT_GT(ticks.size(), 1u);
+    const std::vector<peers::SimBar> minutes = live.TodayMinuteBars(m->index);
+    ASSERT_FALSE(minutes.empty());
+    EXPECT_EQ(minutes.back().time, close);
+    double volume = 0;
+    for (const peers::SimTick& t : ticks) volume += t.volume;
+    EXPECT_NEAR(q.volumeTotal, volume, 1e-6 * volume);
+    EXPECT_NEAR(live.TodayBar(m->index).volume, volume, 1e-6 * volume);
+    EXPECT_LT(ticks[ticks.size() - 2].time, close) << "no trade between the close and the match";
+    if (!(m->flags & 1024)) {
+      EXPECT_LT(ticks.back().time, close);
+      EXPECT_EQ(q.volumeTotal, was.volumeTotal);
+      ++without;
+      continue;
+    }
+    const peers::SimTick& match = ticks.back();
+    EXPECT_EQ(match.time, end);
+    EXPECT_EQ(match.price, was.last);
+    EXPECT_EQ(q.last, was.last);
+    EXPECT_FLOAT_EQ(q.volumeTotal, was.volumeTotal + match.volume);
+    EXPECT_GT(match.volume, 0.f);
+    EXPECT_EQ(q.iep, match.price);
+    EXPECT_EQ(q.iev, match.volume);
+    float last = 0;
+    for (const peers::SimTick& t : ticks)
+      if (t.time >= close - 60) last += t.volume;
+    EXPECT_FLOAT_EQ(minutes.back().volume, last);
+    // caught up by a later start: the same trades
+    const std::vector<peers::SimTick> caught = later.Ticks(m->index);
+    ASSERT_EQ(caught.size(), ticks.size());
+    EXPECT_EQ(caught.back().time, match.time);
+    EXPECT_EQ(caught.back().volume, match.volume);
+    // the next day's minutes of it
+    const std::vector<peers::SimBar> past = nextDay.MinuteBars(m->index, close, 1);
+    ASSERT_EQ(past.size(), 1u);
+    EXPECT_EQ(past[0].time, close);
+    EXPECT_FLOAT_EQ(past[0].volume, minutes.back().volume);
+    EXPECT_FLOAT_EQ(past[0].amount, minutes.back().amount);
+    ++matched;
+  }
+  EXPECT_GT(matched, 10);
+  EXPECT_GT(without, 10);
+  // the index counts its members' matches in its day's last minute
+  const peers::SimMerch* hsi = live.Find(2006, "HSI");
+  ASSERT_NE(hsi, nullptr);
+  double members = 0;
+  for (size_t k : live.Members(hsi->index)) members += live.Quote(k).volumeTotal;
+  EXPECT_NEAR(live.Quote(hsi->index).volumeTotal, members, 1e-6 * members);
+  EXPECT_EQ(live.TodayMinuteBars(hsi->index).back().time, close);
+}
+
 // No order stands before the call auction: the book is empty until it begins (09:15 for an A
 // share, Hong Kong's pre-open session at 09:00; a contract and an index until their session opens),
 // during it both sides stand at the auction's indicative price with the volume it matches, and after
