@@ -220,10 +220,6 @@ const T_TourKnown kKnownTruth[] = {
                          "day session's first minute MAVOL1/2 average the filled minutes (16 and 8 for a minute of 80) "
                          "where the day's own minutes are too few for an average: the market's night session, not "
                          "traded yet"},
-  {"四度空间", "the view counts the day from its first tick at the quote's open price (its opening match), but the "
-               "market's open is its first minute's planned open, not a trade: 00001 opens at 22.740 and first trades "
-               "27900 at 22.730 (09:30:33), a trade the ladder leaves out (22.730 shows 74700 against the day's "
-               "102600; every other price agrees); the market should open with a trade at its open"},
   // clang-format on
 };
 
