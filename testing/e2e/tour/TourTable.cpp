@@ -215,11 +215,11 @@ const T_TourKnown kKnown[] = {
 const T_TourKnown kKnownTruth[] = {
   // clang-format off
   {"", ""},  // (no row: the list is never empty in C++)
-  {"商品期货分时@09:00", "the commodity future's trend holds its night session's minutes (21:00 the evening before on), "
-                         "each without a trade (the market keeps its night trades out of the day's minutes), so in the "
-                         "day session's first minute MAVOL1/2 average the filled minutes (16 and 8 for a minute of 80) "
-                         "where the day's own minutes are too few for an average: the market's night session, not "
-                         "traded yet"},
+  {"商品期货分时@09:00", "the trend gives the day session's open (09:00) a node of its own that no minute fills (the "
+                         "market stamps a minute with its end, the session's first 09:01, after the night session's "
+                         "last, 02:30), so in the day session's first minutes MAVOL1/2 average in an empty minute "
+                         "(CU2701 at 09:01:28: MAVOL1 shown 38 = (26 + 58 + 52 + 54 + 0) / 5 against the traded "
+                         "minutes' 49): the trend's nodes of a session's open, not the market"},
   // clang-format on
 };
 
