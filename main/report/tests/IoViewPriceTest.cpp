@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -833,8 +834,10 @@ TEST_F(PriceMarketTest, TheHongKongAndFuturesPanelsShowTheirTurnoverAndBookFigur
     Pump();
     const qtest::ScreenText shown = qtest::ReadScreenText(m_Top.m_hWnd);
     const truth::Panel t = truth::PanelOf(market, merch->index);
+    // (a commodity future's prices are whole units: its panel writes the average truncated, 9496.64 as 9496)
+    const double average = c.market == kFutures ? std::trunc(t.average) : t.average;
     const std::map<std::string, double> truths = {{"委比", t.bidAskRatio}, {"委差", t.bidAskDiff}, {"换手", t.turnover},
-                                                  {"外盘", t.outer},       {"内盘", t.inner},      {"均价", t.average}};
+                                                  {"外盘", t.outer},       {"内盘", t.inner},      {"均价", average}};
     for (const char* label : c.labels) {
       const auto text = shown.RightOf(label);
       ASSERT_TRUE(text) << label << "\n" << shown.Dump();
