@@ -1,13 +1,16 @@
 # Helpers shared by every library folder.
 
 # Unity builds (QTERM_UNITY, on by default, in CI as in the ordinary build):
-# every target compiles its sources QTERM_UNITY_BATCH (8) at a time, in the
-# order of the source list, each batch as one translation unit. Names local to
+# every target compiles its sources QTERM_UNITY_LIBRARY_BATCH (16) at a time, a
+# test program QTERM_UNITY_TEST_BATCH (32), in the order of the source list,
+# each batch as one translation unit. Names local to
 # a file (anonymous namespaces, static functions and constants, macros) then
 # meet the names of the other files of its batch: give such a name a prefix
 # of its file, or move a helper that several files repeat into a header.
 # Opting out, for a target whose code cannot be mended yet:
 #   set_target_properties(<target> PROPERTIES UNITY_BUILD OFF)
+# or keeping its batches smaller (its files' names meet in larger ones):
+#   set_target_properties(<target> PROPERTIES UNITY_BUILD_BATCH_SIZE 8)
 # and for one file (it then compiles alone, beside the batches):
 #   set_source_files_properties(<file> PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 # Reconfigure with -DQTERM_UNITY=OFF to check that each file still compiles
@@ -216,6 +219,7 @@ function(qterm_tests name)
   # in every test program, so the sanitizer builds read its suppressions
   list(APPEND srcs ${CMAKE_SOURCE_DIR}/testing/support/LeakSuppressions.cpp)
   add_executable(${name} ${srcs})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${QTERM_UNITY_TEST_BATCH})
   _qterm_test_program_flags(${name})
   target_link_libraries(${name} PRIVATE ${A_LIBS} testsupport GTest::gmock_main GTest::gmock GTest::gtest Threads::Threads)
   if(QTERM_PCH)
