@@ -142,7 +142,7 @@ function(_qterm_test_program_flags target)
   endif()
 endfunction()
 
-# With QTERM_PCH every library and every test program reuses one of two
+# With QTERM_PCH every library and every test program reuses one of the
 # precompiled headers, built once: the libraries' (position-independent, as
 # shared objects are) and the test programs' (position-independent
 # executables, with the test framework's definitions). A target whose flags
@@ -158,6 +158,62 @@ if(QTERM_PCH)
   _qterm_test_program_flags(qterm_pch_tests)
   target_link_libraries(qterm_pch_tests PRIVATE GTest::gmock GTest::gtest Threads::Threads)
   target_precompile_headers(qterm_pch_tests PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/cmake/pch/Tests.h>")
+  # and the same two with the layer's and the market model's common headers
+  # (cmake/pch/Layer.h), for the targets that link both: the terminal's
+  # folders, the chart library and their tests, whose sources parsed those
+  # headers again in every batch (_qterm_layer_pch_all picks the targets)
+  add_library(qterm_pch_layer OBJECT ${CMAKE_BINARY_DIR}/pch/Empty.cpp)
+  target_link_libraries(qterm_pch_layer PRIVATE marketmodel platform_ui)
+  target_precompile_headers(qterm_pch_layer PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/cmake/pch/Layer.h>")
+  add_library(qterm_pch_layer_tests OBJECT ${CMAKE_BINARY_DIR}/pch/Empty.cpp)
+  set_target_properties(qterm_pch_layer_tests PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_compile_options(qterm_pch_layer_tests PRIVATE -fPIE)
+  _qterm_test_program_flags(qterm_pch_layer_tests)
+  target_link_libraries(qterm_pch_layer_tests PRIVATE marketmodel platform_ui GTest::gmock GTest::gtest Threads::Threads)
+  target_precompile_headers(qterm_pch_layer_tests PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/cmake/pch/LayerTests.h>")
+endif()
+
+# The targets a target links, directly or through the libraries it links.
+function(_qterm_linked_targets target out)
+  set(seen)
+  set(todo ${target})
+  while(todo)
+    list(POP_FRONT todo t)
+    foreach(prop LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(libs ${t} ${prop})
+      foreach(lib IN LISTS libs)
+        if(TARGET ${lib} AND NOT lib IN_LIST seen)
+          list(APPEND seen ${lib})
+          list(APPEND todo ${lib})
+        endif()
+      endforeach()
+    endforeach()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# A target that reuses the standard (or test) precompiled header and links
+# both platform_ui and marketmodel reuses the layer's instead.
+function(_qterm_layer_pch_all)
+  _qterm_unity_targets(${CMAKE_SOURCE_DIR} targets)
+  foreach(target IN LISTS targets)
+    get_target_property(donor ${target} PRECOMPILE_HEADERS_REUSE_FROM)
+    if(NOT donor MATCHES "^qterm_pch_(std|tests)$")
+      continue()
+    endif()
+    _qterm_linked_targets(${target} linked)
+    if("platform_ui" IN_LIST linked AND "marketmodel" IN_LIST linked)
+      if(donor STREQUAL "qterm_pch_std")
+        set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM qterm_pch_layer)
+      else()
+        set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM qterm_pch_layer_tests)
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
+if(QTERM_PCH)
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _qterm_layer_pch_all)
 endif()
 
 # qterm_library(<name> [SHARED|MODULE|STATIC] [PLUGIN]
