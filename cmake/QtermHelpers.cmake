@@ -173,27 +173,26 @@ if(QTERM_PCH)
   target_precompile_headers(qterm_pch_layer_tests PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/cmake/pch/LayerTests.h>")
 endif()
 
-# The targets a target links, directly or through the libraries it links.
+# The targets whose headers a target sees: those it links and those their
+# public links bring (not a library's private ones).
 function(_qterm_linked_targets target out)
+  get_target_property(todo ${target} LINK_LIBRARIES)
   set(seen)
-  set(todo ${target})
   while(todo)
-    list(POP_FRONT todo t)
-    foreach(prop LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
-      get_target_property(libs ${t} ${prop})
-      foreach(lib IN LISTS libs)
-        if(TARGET ${lib} AND NOT lib IN_LIST seen)
-          list(APPEND seen ${lib})
-          list(APPEND todo ${lib})
-        endif()
-      endforeach()
-    endforeach()
+    list(POP_FRONT todo lib)
+    if(TARGET ${lib} AND NOT lib IN_LIST seen)
+      list(APPEND seen ${lib})
+      get_target_property(more ${lib} INTERFACE_LINK_LIBRARIES)
+      if(more)
+        list(APPEND todo ${more})
+      endif()
+    endif()
   endwhile()
   set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
-# A target that reuses the standard (or test) precompiled header and links
-# both platform_ui and marketmodel reuses the layer's instead.
+# A target that reuses the standard (or test) precompiled header and sees
+# both platform_ui's and marketmodel's headers reuses the layer's instead.
 function(_qterm_layer_pch_all)
   _qterm_unity_targets(${CMAKE_SOURCE_DIR} targets)
   foreach(target IN LISTS targets)
