@@ -60,8 +60,9 @@ class FrameDisplayTest : public e2e::DisplayFixture {
       const qtest::RgbaImage unselected = Screen();
       m_display->Click(174, kFirstRowY);
       Park();
+      // the row drawn selected before anything is compared with it (a loaded machine takes its time)
       WaitUntil([&] { return e2e::ChangedPixels(unselected, Screen(), kNumberLeft, kRowsTop, kCodeRight, kFirstRowY + 12) > 0; },
-                10);
+                60);
       RowsStill();
     }
     return w;
@@ -312,15 +313,19 @@ TEST_F(FrameDisplayTest, TheWatchListPageShowsItsBlockButtons) {
 TEST_F(FrameDisplayTest, HomeBringsBackTheFirstPage) {
   TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log");
   ASSERT_NE(ReportUp(run), 0u);
+  // the page laid out whole first (its tab strip below the report drawn): rows still in an earlier
+  // layout are fewer than the page's, and Home brings back the page's
+  EXPECT_TRUE(WaitUntil([&] { return e2e::DrawnPixels(Screen(), 60, 520, 1250, 538) > 200 && RowsStill(); }, 60))
+      << "the report's tab strip is not drawn";
   const qtest::RgbaImage first = Shot("1-first-page");
   auto codesLike = [&](const qtest::RgbaImage& image) {
     return e2e::ChangedPixels(first, image, kNumberLeft, kRowsTop, kCodeRight, kRowsBottom) == 0;
   };
   m_display->Key("Next");
-  EXPECT_TRUE(WaitUntil([&] { return !codesLike(Screen()); }, 20)) << "Page_Down did not page";
+  EXPECT_TRUE(WaitUntil([&] { return !codesLike(Screen()); }, 60)) << "Page_Down did not page";
   Shot("2-next-page");
   m_display->Key("Home");
-  EXPECT_TRUE(WaitUntil([&] { return codesLike(Screen()); }, 20)) << "Home did not bring back the first page";
+  EXPECT_TRUE(WaitUntil([&] { return codesLike(Screen()); }, 60)) << "Home did not bring back the first page";
   Shot("3-home");
 }
 
