@@ -1647,6 +1647,20 @@ T_TruthVerdict JudgeWindowTruth(const std::string& rowName, unsigned long hwnd, 
   }
   if (shown.Find("最新价格") && shown.Find("方向") && shown.Find("代码")) return JudgeMonitor(shown, market, moments);
   if (shown.FindContaining("vcm关注")) return JudgeVcmWatch(shown, market);
+  // a trend's interval statistics: the merch of the front page's trend (its texts, else its panel's)
+  if (shown.Find("区间均价") && shown.Find("分钟数目")) {
+    for (const WindowTree::T_View* trend : tree.FrontViews(33351)) {
+      const ScreenText own = WindowTree::Screen(trend->texts);
+      const peers::SimMerch* m = nullptr;
+      for (peers::SimKind kind : {peers::SimKind::Index, peers::SimKind::Stock, peers::SimKind::HongKong})
+        if (!m) m = ChartTitleMerch(market.Market(), own, kind);
+      if (!m) m = ShownMerch(market.Market(), own, tree);
+      // (figured once, when it opened, a little before the road's end: at one of the moments)
+      if (m) return JudgeTrendInterval(shown, *m, market, moments);
+    }
+    v.detail = "分时区间分析: no trend's merch read on the front page";
+    return v;
+  }
   v.detail = "a window: no judge of its figures yet";
   return v;
 }

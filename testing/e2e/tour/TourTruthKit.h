@@ -119,6 +119,12 @@ T_TruthVerdict JudgeMarketProfile(const qtest::ScreenText& shown, const peers::S
 // 今日vcm关注: the watched merchs' volatility-control windows of today (the system's HSICC and
 // HHICC; a new user adds none), each row's window and prices.
 T_TruthVerdict JudgeVcmWatch(const qtest::ScreenText& shown, TourMarket& market);
+// 分时区间分析 (a trend's interval statistics, the right click's 分时区间统计) of `merch`: the interval its
+// 起始时间 and 终止时间 name, its bars' figures (truth::IntervalOf: 区间均价 a merch's amount over its
+// volume, an index's its own average line) and its trades' (the count, 内盘/外盘, the big trades from the
+// 大单限值 on, each kind's share of the volume), each at its own moment.
+T_TruthVerdict JudgeTrendInterval(const qtest::ScreenText& shown, const peers::SimMerch& merch, TourMarket& market,
+                                  const std::vector<uint32_t>& moments);
 // 闪电图 (33353): its title at the newest trade: the price, the average line and the VOLFS lines.
 T_TruthVerdict JudgeTickChart(const qtest::ScreenText& shown, TourMarket& market, const std::vector<uint32_t>& moments);
 // 短线监控 (33401, TourTruthShortTerm.cpp): each row an event of the day's trades of its merch at its

@@ -1364,4 +1364,101 @@ TEST_F(TourTruthTest, TheSignalRowsAreTheirBarsClosesAndAWrongCloseIsNamed) {
   EXPECT_NE(wrong.detail.find(truth::TimeText(picked[2].time) + " close shown"), std::string::npos) << wrong.detail;
 }
 
+// 分时区间分析 as the terminal draws it over a trend's whole day (its labels and edits, the legend of the
+// shares; its points the opening match and the minutes): a share's and an index's figures agree; an
+// index's 区间均价 drawn as its members' amount over its volume (not its own average line), a share's
+// 区间内盘 drawn wrong and a rise from the open instead of the previous close are named.
+TEST_F(TourTruthTest, ATrendIntervalAgreesAndAnIndexAverageOfItsMembersAmountIsNamed) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  const peers::SimMerch* index = mk.Find(0, "000001");
+  ASSERT_NE(index, nullptr);
+  m_market.NoteAsk(m_at);
+  const unsigned long window = 95;
+  struct T_Wrong {
+    std::string label;
+    double by = 0;
+    bool membersAverage = false;
+  };
+  auto tree = [&](const peers::SimMerch& m, const T_Wrong& wrong) {
+    const std::vector<truth::Bar> minutes = truth::TodayMinutes(mk, m.index, m_at);
+    // (from the trend's first point, the opening match stamped 09:30, to the minute in progress)
+    const uint32_t first = minutes.front().time - 60, last = minutes.back().time;
+    const truth::Interval t = truth::IntervalOf(mk, m.index, first, last, m_at);
+    const int threshold = 500;
+    double big[2] = {}, small[2] = {};
+    int count[2] = {};
+    for (const truth::TradeRow& r : truth::Trades(mk, m.index, m_at))
+      if (r.side) {
+        const int side = r.side > 0 ? 0 : 1;
+        if (r.volume >= threshold)
+          big[side] += r.volume, ++count[side];
+        else
+          small[side] += r.volume;
+      }
+    const double all = t.inner + t.outer + t.neutral;
+    WindowTree w = m_tree;
+    w.views.push_back(WindowTree::T_View{33351, "CIoViewTrend", true, true, e2e::T_Box{0, 0, 900, 600}, {}, {}});
+    w.views.back().texts.push_back(
+        {e2e::T_Box{10, 4, 200, 20}, 16, m.kind == peers::SimKind::Index ? m.name + ":" + Fixed(t.close, 2)
+                                                                          : m.shortName + " " + m.code + ":" + Fixed(t.close, 2)});
+    int y = 0;
+    auto put = [&](const std::string& label, const std::string& figure) {
+      const int x = y % 2 ? 300 : 10, row = y / 2 * 20 + 40;
+      w.drawn.push_back({window, WindowTree::T_Text{e2e::T_Box{x, row, x + 60, row + 16}, 16, label}});
+      w.drawn.push_back({window, WindowTree::T_Text{e2e::T_Box{x + 80, row, x + 160, row + 16}, 16, figure}});
+      ++y;
+    };
+    auto off = [&](const char* label, double v) { return wrong.label == label ? v + wrong.by : v; };
+    auto minute = [&](uint32_t stamp) {
+      char text[16];
+      std::snprintf(text, sizeof text, "12/31 %02u:%02u", stamp % 86400 / 3600, stamp % 3600 / 60);
+      return std::string(text);
+    };
+    const int d = m.decimals;
+    put("大单限值", std::to_string(threshold));
+    put("起始时间", minute(first)), put("终止时间", minute(last));
+    put("分钟数目", std::to_string(t.minutes + 1)), put("分笔数目", std::to_string(t.trades));
+    put("起始价", Fixed(t.open, d)), put("最高价", Fixed(t.high, d));
+    put("最低价", Fixed(t.low, d)), put("收盘价", Fixed(t.close, d));
+    put("总成交量", Fixed(t.volume, 0)), put("每笔均量", Fixed(t.perTrade, 2));
+    put("区间均价", Fixed(wrong.membersAverage ? t.amount / t.volume : off("区间均价", t.average), d));
+    const double rise = wrong.label == "区间涨幅" ? t.close - t.open : t.rise;
+    put("区间涨幅", Fixed(rise, d) + "(" + Fixed(rise / (t.close - t.rise) * 100, 2) + "%)");
+    put("区间振幅", Fixed(t.amplitude, d) + "(" + Fixed(t.amplitudePercent, 2) + "%)");
+    put("区间内盘", Fixed(off("区间内盘", t.inner), 0)), put("区间外盘", Fixed(t.outer, 0));
+    put("大单成交", Fixed(big[0] + big[1], 2) + "[" + std::to_string(count[0] + count[1]) + "个]");
+    put("主买大单", Fixed(big[0], 2) + "[" + std::to_string(count[0]) + "个]");
+    put("主卖大单", Fixed(big[1], 2) + "[" + std::to_string(count[1]) + "个]");
+    const double shares[] = {big[0], small[0], big[1], small[1], t.neutral};
+    const char* legends[] = {"主买大单:", "主买小单:", "主卖大单:", "主卖小单:", "不明成交:"};
+    for (int k = 0; k < 5; ++k) put(legends[k], Fixed(shares[k] / all * 100, 0) + "%");
+    return w;
+  };
+  const struct {
+    const peers::SimMerch* merch;
+    T_Wrong wrong;
+    std::string named;  // "" agrees
+  } cases[] = {
+    {m_merch, {}, ""},
+    {index, {}, ""},
+    {index, {"", 0, true}, "区间均价 shown"},
+    {m_merch, {"区间内盘", 300}, "区间内盘 shown"},
+    {m_merch, {"区间均价", 0.05}, "区间均价 shown"},
+    {index, {"区间涨幅", 0}, "区间涨幅 shown"},
+  };
+  for (const auto& c : cases) {
+    const auto verdict = e2e::JudgeWindowTruth("分时区间统计", window, tree(*c.merch, c.wrong), m_market);
+    if (c.named.empty()) {
+      EXPECT_EQ(verdict.state, E_Truth::Agrees) << c.merch->code << ": " << verdict.detail;
+    } else {
+      EXPECT_EQ(verdict.state, E_Truth::Differs) << c.merch->code << " " << c.named << ": " << verdict.detail;
+      EXPECT_NE(verdict.detail.find(c.named), std::string::npos) << verdict.detail;
+    }
+  }
+  // the members' amount over the index's volume is far from its own line: the case above is a real one
+  const std::vector<truth::Bar> minutes = truth::TodayMinutes(mk, index->index, m_at);
+  const truth::Interval t = truth::IntervalOf(mk, index->index, minutes.front().time, minutes.back().time, m_at);
+  EXPECT_GT(std::fabs(t.amount / t.volume - t.average), 1.0);
+}
+
 }  // namespace
