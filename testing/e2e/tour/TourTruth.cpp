@@ -1851,6 +1851,7 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     case 33367: return JudgeBlockReport(shown, market, moments);
     case 33357: return JudgeSignalRows(shown, market, moments);
     case 33403: return JudgePositionGauge(shown, tree, market, moments);
+    case 33375: return JudgeChips(shown, market, moments);
     case 33372: return JudgeRelatedValues(shown, tree, market, moments);
     case 33397:
       // the index the title names (the page's panel shows another merch)
@@ -1916,9 +1917,6 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     {33402, "its four K-lines' titles name the merch and period only (no figure); the axes' marks are round steps "
             "and of the last-price boxes, its only market figures, the record holds one of four"},
     {33411, "a web page draws its figures (the day's flows go to the page as data): no figure reaches the text record"},
-    {33375, "the chips' figures (平均成本, 获利比例, the 70%/90% cost ranges, N日前成本) come from the chip "
-            "distribution's walk over the K-line's last 600 bars (each bar's volume spread over its range, the stock "
-            "held decayed by its turnover): no truth of that walk apart yet"},
     {33405, "the new issues' calendar (dates, quotas, prices of issue): figures of a file, not of the market's trades"},
   };
   // clang-format on

@@ -110,6 +110,9 @@ T_TruthVerdict JudgeRelatedValues(const qtest::ScreenText& shown, const WindowTr
                                   const std::vector<uint32_t>& moments);
 T_TruthVerdict JudgeFinancePanel(const qtest::ScreenText& shown, const peers::SimMerch& m, TourMarket& market,
                                  const std::vector<uint32_t>& moments);
+// 筹码分布 (33375): the chips of the day bars up to the day its date line names (truth::ChipsOf), its
+// merch by its title ("name code").
+T_TruthVerdict JudgeChips(const qtest::ScreenText& shown, TourMarket& market, const std::vector<uint32_t>& moments);
 // 持仓仓位 (33403) for the merch of its page.
 T_TruthVerdict JudgePositionGauge(const qtest::ScreenText& shown, const WindowTree& tree, TourMarket& market,
                                   const std::vector<uint32_t>& moments);

@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <iterator>
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "QuoteServer.h"
@@ -590,6 +592,152 @@ T_TruthVerdict JudgePositionGauge(const qtest::ScreenText& shown, const WindowTr
     looks.push_back(std::move(look));
   }
   return Verdict(looks, m->code + " " + m->name + " position gauge");
+}
+
+}  // namespace e2e
+
+namespace e2e {
+
+// ---- 筹码分布: the chips of the K-line's bars up to the analysed day (its date line), at most 600;
+// how many the K-line holds is not drawn, so the count whose chips agree best is taken (every count
+// fits each figure only by chance): the 70 % and 90 % cost ranges with their concentration,
+// 平均成本, the share at the cursor's price and 获利比例 at the analysed day's close ----
+T_TruthVerdict JudgeChips(const qtest::ScreenText& shown, TourMarket& market, const std::vector<uint32_t>& moments) {
+  using namespace truthkit;
+  peers::QuoteMarket& mk = market.Market();
+  T_TruthVerdict v;
+  // its title: the merch's name and code
+  const peers::SimMerch* m = nullptr;
+  for (const auto& i : shown.Items())
+    for (const peers::SimMerch& c : mk.Merchs())
+      if (!m && Trimmed(i.text) == c.name + " " + c.code) m = &c;
+  if (!m) {
+    v.detail = "no \"name code\" title read";
+    return v;
+  }
+  unsigned year = 0, month = 0, mday = 0;
+  const qtest::T_ScreenItem* dated = shown.FindContaining("成本分布, 日期:");
+  if (!dated || std::sscanf(dated->text.c_str() + dated->text.find("日期:") + std::strlen("日期:"), " %u/%u/%u", &year,
+                            &month, &mday) != 3) {
+    v.detail = m->code + " chips: no 成本分布, 日期 read";
+    v.bUnsettled = true;
+    return v;
+  }
+  std::tm tm{};
+  tm.tm_year = int(year) - 1900, tm.tm_mon = int(month) - 1, tm.tm_mday = int(mday);
+  const uint32_t day = uint32_t(timegm(&tm));
+  // the texts: "70%成本12.34-13.45 集中4.3%", "平均成本: 12.88", "12.90处获利盘: 45.67%", "获利比例: " and its bar's "45.6%"
+  struct T_Range {
+    int level = 0;
+    std::string lower, upper, concentration;
+  };
+  std::vector<T_Range> ranges;
+  for (int level : {70, 90})
+    if (const qtest::T_ScreenItem* r = shown.FindContaining(std::to_string(level) + "%成本")) {
+      const std::string t = Trimmed(r->text), head = std::to_string(level) + "%成本";
+      const size_t dash = t.find('-', head.size() + 1), space = t.find(" 集中");
+      if (dash == std::string::npos || space == std::string::npos) continue;
+      ranges.push_back({level, t.substr(head.size(), dash - head.size()), t.substr(dash + 1, space - dash - 1),
+                        t.substr(space + std::strlen(" 集中"))});
+    }
+  const std::string median = shown.RightOf("平均成本").value_or("");
+  std::string cursorPrice, cursorShare;
+  if (const qtest::T_ScreenItem* c = shown.FindContaining("处获利盘:")) {
+    const std::string t = Trimmed(c->text);
+    cursorPrice = t.substr(0, t.find("处获利盘:"));
+    cursorShare = Trimmed(t.substr(t.find("处获利盘:") + std::strlen("处获利盘:")));
+  }
+  std::string ratio;
+  if (const qtest::T_ScreenItem* label = shown.FindContaining("获利比例:"))
+    for (const auto& i : shown.Items())
+      if (&i != label && i.left >= label->right - 2 && std::abs(i.CentreY() - label->CentreY()) <= 4 &&
+          Trimmed(i.text).find('%') != std::string::npos)
+        ratio = Trimmed(i.text);
+  // "5日前成本: 90.31%" (far) or "5日内成本: 9.69%" (near)
+  std::vector<std::tuple<std::string, bool, int, std::string>> legend;
+  for (const auto& i : shown.Items()) {
+    const std::string t = Trimmed(i.text);
+    int period = 0;
+    if (std::sscanf(t.c_str(), "%d日", &period) != 1 || period <= 0) continue;
+    const bool within = t.find("日内成本:") != std::string::npos;
+    if (!within && t.find("日前成本:") == std::string::npos) continue;
+    legend.emplace_back(t.substr(0, t.find(':')), within, period, Trimmed(t.substr(t.find(':') + 1)));
+  }
+  const auto look = [&](uint32_t at, const std::vector<truth::Bar>& bars, bool withLegend = true) {
+    T_Look l{at, {}};
+    const std::vector<truth::ChipSlot> chips = truth::ChipsOf(bars, mk.Finance(m->index).circulatingShares);
+    for (const T_Range& r : ranges) {
+      const double share = (1 - r.level / 100.0) / 2;
+      const double lower = truth::ChipPriceFromBottom(chips, share), upper = truth::ChipPriceFromTop(chips, share);
+      const std::string name = std::to_string(r.level) + "%成本";
+      l.checks.push_back(Compare(name + " low", r.lower, lower));
+      l.checks.push_back(Compare(name + " high", r.upper, upper));
+      l.checks.push_back(Compare(name + " 集中", r.concentration, truth::ChipConcentration(lower, upper), false));
+    }
+    l.checks.push_back(Compare("平均成本", median, truth::ChipPriceFromTop(chips, 0.5)));
+    if (const auto price = qtest::ParseFigure(cursorPrice))
+      l.checks.push_back(Compare(cursorPrice + "处获利盘", cursorShare, truth::ChipShareAtOrBelow(chips, *price) * 100, false));
+    l.checks.push_back(Compare("获利比例", ratio, truth::ChipShareAtOrBelow(chips, bars.back().close) * 100, false));
+    // the far and near modes' legend: the share of the chips bought before (前) or within (内) the last N bars
+    const double whole = std::max(1.0, truth::ChipsHeld(chips) + 0.000001);
+    for (const auto& [label, within, period, figure] : withLegend ? legend : decltype(legend){}) {
+      const double older = truth::ChipsHeld(truth::ChipsOf(bars, mk.Finance(m->index).circulatingShares, 600, 1, 0.003,
+                                                           size_t(period))) / whole * 100;
+      l.checks.push_back(Compare(label, figure, within ? 100 - older : older, false));
+    }
+    return l;
+  };
+  // the day bars up to the analysed day at a moment
+  const auto daysAt = [&](uint32_t at) {
+    std::vector<truth::Bar> bars = truth::Bars(mk, m->index, truth::Period::Day, at);
+    while (!bars.empty() && bars.back().time > day) bars.pop_back();
+    return bars;
+  };
+  // the count of bars at a moment: those whose figures but the legend's agree best, then of those the
+  // one whose legend does too
+  const auto countAt = [&](const std::vector<truth::Bar>& days) {
+    const auto last = [&](size_t n) { return std::vector<truth::Bar>(days.end() - ptrdiff_t(n), days.end()); };
+    std::vector<size_t> counts;
+    int best = -1;
+    for (size_t n = std::min<size_t>(600, days.size()); n >= 1; --n) {
+      const int agreeing = look(0, last(n), false).Agreeing();
+      if (agreeing > best) best = agreeing, counts.clear();
+      if (agreeing == best) counts.push_back(n);
+    }
+    size_t count = counts.empty() ? 0 : counts.front();
+    if (!legend.empty() && counts.size() > 1) {
+      best = -1;
+      for (size_t n : counts)
+        if (const int agreeing = look(0, last(n)).Agreeing(); agreeing > best) best = agreeing, count = n;
+    }
+    return count;
+  };
+  const std::vector<truth::Bar> latest = daysAt(moments.empty() ? 0 : moments.front());
+  if (latest.empty() || latest.back().time != day) {
+    v.detail = m->code + " chips: no day bar of " + truth::TimeText(day);
+    return v;
+  }
+  // the count at the latest moment, the moment that agrees best at that count, the count again there
+  size_t count = countAt(latest);
+  const auto looksAt = [&](size_t n) {
+    std::vector<T_Look> looks;
+    for (uint32_t at : moments)
+      if (const std::vector<truth::Bar> bars = daysAt(at); bars.size() >= n && n > 0)
+        looks.push_back(look(at, std::vector<truth::Bar>(bars.end() - ptrdiff_t(n), bars.end())));
+    return looks;
+  };
+  std::vector<T_Look> looks = looksAt(count);
+  const T_Look* best = nullptr;
+  for (const T_Look& l : looks)
+    if (!best || l.Agreeing() > best->Agreeing()) best = &l;
+  if (best && best->Agreeing() < int(best->checks.size())) {
+    const uint32_t at = best->at;
+    const std::vector<truth::Bar> there = daysAt(at);
+    count = countAt(there);
+    looks = {look(at, std::vector<truth::Bar>(there.end() - ptrdiff_t(count), there.end()))};
+  }
+  return Verdict(looks, m->code + " chips of the last " + std::to_string(count) + " day bars (the most that agree) to " +
+                            truth::TimeText(day));
 }
 
 }  // namespace e2e

@@ -1461,4 +1461,61 @@ TEST_F(TourTruthTest, ATrendIntervalAgreesAndAnIndexAverageOfItsMembersAmountIsN
   EXPECT_GT(std::fabs(t.amount / t.volume - t.average), 1.0);
 }
 
+// 筹码分布 as the terminal draws it: its title, the two cost ranges, 平均成本, the cursor's share, 获利比例,
+// the date and the far mode's legend, of the chips of the last 600 day bars a K-line held; they agree,
+// and a median, a profit share or a legend's share drawn wrong is named.
+TEST_F(TourTruthTest, ChipsAgreeAndAMedianOrAProfitShareDrawnWrongIsNamed) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  std::vector<truth::Bar> days = truth::Bars(mk, m_merch->index, truth::Period::Day, m_at);
+  ASSERT_GE(days.size(), 600u);
+  days.erase(days.begin(), days.end() - 600);
+  const std::vector<truth::ChipSlot> chips = truth::ChipsOf(days, mk.Finance(m_merch->index).circulatingShares);
+  const double cursor = days.back().close - 0.3;
+  auto view = [&](double wrongMedian, double wrongRatio, double wrongLegend = 0) {
+    WindowTree::T_View v{33375, "CIoViewChouMa", false, true, e2e::T_Box{0, 0, 300, 600}, {}, {}};
+    int y = 580;
+    auto line = [&](const std::string& t) {
+      v.texts.push_back({e2e::T_Box{3, y - 16, 200, y}, 16, t});
+      y -= 19;
+    };
+    v.texts.push_back({e2e::T_Box{5, 2, 200, 18}, 16, m_merch->name + " " + m_merch->code});
+    for (int level : {70, 90}) {
+      const double share = (1 - level / 100.0) / 2;
+      const double lower = truth::ChipPriceFromBottom(chips, share), upper = truth::ChipPriceFromTop(chips, share);
+      line(std::to_string(level) + "%成本" + Fixed(lower, 2) + "-" + Fixed(upper, 2) + " 集中" +
+           Fixed(truth::ChipConcentration(lower, upper), 1) + "%");
+    }
+    line("平均成本: " + Fixed(truth::ChipPriceFromTop(chips, 0.5) + wrongMedian, 2));
+    line(Fixed(cursor, 2) + "处获利盘: " + Fixed(truth::ChipShareAtOrBelow(chips, cursor) * 100, 2) + "%");
+    v.texts.push_back({e2e::T_Box{3, y - 16, 60, y}, 16, "获利比例: "});
+    v.texts.push_back(
+        {e2e::T_Box{120, y - 16, 160, y}, 16, Fixed(truth::ChipShareAtOrBelow(chips, days.back().close) * 100 + wrongRatio, 1) + "%"});
+    y -= 19;
+    // the far mode's legend, the longest period first
+    for (int period : {100, 60, 30, 20, 10, 5}) {
+      const double older = truth::ChipsHeld(truth::ChipsOf(days, mk.Finance(m_merch->index).circulatingShares, 600, 1,
+                                                           0.003, size_t(period)));
+      line(std::to_string(period) + "日前成本: " + Fixed(older / truth::ChipsHeld(chips) * 100 + wrongLegend, 2) + "%");
+    }
+    const time_t t = days.back().time;
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char date[64];
+    std::snprintf(date, sizeof date, "成本分布, 日期: %04d/%02d/%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+    line(date);
+    return v;
+  };
+  const auto right = e2e::JudgeTruth("筹码分布", 33375, view(0, 0), m_tree, m_market);
+  EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
+  const auto median = e2e::JudgeTruth("筹码分布", 33375, view(0.12, 0), m_tree, m_market);
+  EXPECT_EQ(median.state, E_Truth::Differs) << median.detail;
+  EXPECT_NE(median.detail.find("平均成本 shown"), std::string::npos) << median.detail;
+  const auto ratio = e2e::JudgeTruth("筹码分布", 33375, view(0, 3), m_tree, m_market);
+  EXPECT_EQ(ratio.state, E_Truth::Differs) << ratio.detail;
+  EXPECT_NE(ratio.detail.find("获利比例 shown"), std::string::npos) << ratio.detail;
+  const auto legend = e2e::JudgeTruth("筹码分布", 33375, view(0, 0, 1.5), m_tree, m_market);
+  EXPECT_EQ(legend.state, E_Truth::Differs) << legend.detail;
+  EXPECT_NE(legend.detail.find("100日前成本 shown"), std::string::npos) << legend.detail;
+}
+
 }  // namespace

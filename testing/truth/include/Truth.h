@@ -293,8 +293,12 @@ Pivots PivotsOf(const Bar& bar);
 struct ChipSlot {
   float price = 0, amount = 0;
 };
+// `before` > 0: only the chips bought before the last `before` bars, as much of them as is still held
+// (on the same slots; none when `before` is the bar count or more).
 std::vector<ChipSlot> ChipsOf(const std::vector<Bar>& bars, double circulating, int slots = 600, double decay = 1,
-                              double rate = 0.003);
+                              double rate = 0.003, size_t before = 0);
+// What the chips hold in all.
+double ChipsHeld(const std::vector<ChipSlot>& chips);
 // The figures a user reads of the chips: the price at which the held shares counted from the
 // highest price down (or from the lowest up) first reach a share of the whole (NaN never), the share
 // held at or below a price, and a cost range's concentration.

@@ -6,7 +6,8 @@
 
 namespace truth {
 
-std::vector<ChipSlot> ChipsOf(const std::vector<Bar>& bars, double circulating, int slots, double decay, double rate) {
+std::vector<ChipSlot> ChipsOf(const std::vector<Bar>& bars, double circulating, int slots, double decay, double rate,
+                              size_t before) {
   std::vector<ChipSlot> chips;
   if (bars.empty() || slots <= 0) return chips;
   float low = std::numeric_limits<float>::max(), high = -std::numeric_limits<float>::max();
@@ -25,7 +26,11 @@ std::vector<ChipSlot> ChipsOf(const std::vector<Bar>& bars, double circulating, 
   const float step = (high - low) / float(slots);
   chips.resize(size_t(slots));
   for (int i = 0; i < slots; ++i) chips[size_t(i)].price = low + float(i) * step;
-  for (const Bar& b : bars) {
+  // the chips of the bars before the last `before`, decayed by the later bars
+  std::vector<ChipSlot> older;
+  for (size_t k = 0; k < bars.size(); ++k) {
+    if (before && k == bars.size() - std::min(before, bars.size())) older = chips;
+    const Bar& b = bars[k];
     const float volume = float(b.volume);
     float t = shares > 1 ? volume / shares : float(rate);
     t *= float(decay);
@@ -37,9 +42,22 @@ std::vector<ChipSlot> ChipsOf(const std::vector<Bar>& bars, double circulating, 
     const float each = volume / float(top - bottom + 1);
     if (!(each > 0)) continue;
     for (ChipSlot& c : chips) c.amount *= 1 - t;
+    for (ChipSlot& c : older) c.amount *= 1 - t;
     for (int i = std::max(bottom, 0); i <= top; ++i) chips[size_t(i)].amount += each;
   }
+  if (before) {
+    if (before >= bars.size())
+      for (ChipSlot& c : chips) c.amount = 0;
+    else
+      chips = older;
+  }
   return chips;
+}
+
+double ChipsHeld(const std::vector<ChipSlot>& chips) {
+  double sum = 0;
+  for (const ChipSlot& c : chips) sum += c.amount;
+  return sum;
 }
 
 namespace {

@@ -35,6 +35,16 @@ TEST(Chips, AWalkByHand) {
   EXPECT_NEAR(truth::ChipConcentration(11, 13), 100.0 * 2 / 24, 1e-9);
   EXPECT_NEAR(truth::ChipShareAtOrBelow(chips, 11.5), 88.0 / 316, 1e-6);
   EXPECT_NEAR(truth::ChipShareAtOrBelow(chips, 20), 1.0, 1e-6);
+  // bought before the last bar: 20, 20, 120, 120 decayed by bar 3 (266); before the last two: 25 x 0.8 x 0.95
+  const std::vector<truth::Bar> three = {ChipBar(10, 14, 100), ChipBar(12, 14, 200), ChipBar(10, 11, 50)};
+  const std::vector<truth::ChipSlot> older = truth::ChipsOf(three, 1000, 4, 1, 0.003, 1);
+  ASSERT_EQ(older.size(), 4u);
+  EXPECT_NEAR(older[0].amount, 19, 1e-4);
+  EXPECT_NEAR(older[3].amount, 114, 1e-4);
+  EXPECT_NEAR(truth::ChipsHeld(older), 266, 1e-3);
+  EXPECT_NEAR(truth::ChipsHeld(truth::ChipsOf(three, 1000, 4, 1, 0.003, 2)), 76, 1e-3);
+  EXPECT_EQ(truth::ChipsHeld(truth::ChipsOf(three, 1000, 4, 1, 0.003, 3)), 0);
+  EXPECT_NEAR(truth::ChipsHeld(chips), 316, 1e-3);
   // without circulating shares a bar turns over the fixed rate: bar 1's chips keep 0.997 of bar 2's start
   const std::vector<truth::ChipSlot> fixed = truth::ChipsOf({ChipBar(10, 14, 100), ChipBar(12, 14, 200)}, 0, 4);
   ASSERT_EQ(fixed.size(), 4u);
