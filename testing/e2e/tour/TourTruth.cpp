@@ -136,6 +136,16 @@ T_Check Compare(const std::string& name, const std::string& shown, double truth,
   return c;
 }
 
+T_Check CompareIndicator(const std::string& name, const std::string& shown, double truth, double price) {
+  T_Check c{name, shown, truth, false};
+  if (!qtest::ParseFigure(shown))
+    c.agrees = std::isnan(truth);
+  else
+    c.agrees = std::isfinite(truth) &&
+               qtest::FigureAgrees(shown, truth, std::max(std::fabs(truth) * 2e-6, std::fabs(price) * 1e-6));
+  return c;
+}
+
 // The judgement of the best look: agreeing when all its checks do, else what differs.
 T_TruthVerdict Verdict(const std::vector<T_Look>& looks, const std::string& what) {
   T_TruthVerdict v;
@@ -447,7 +457,7 @@ T_TruthVerdict JudgeKLine(const ScreenText& shown, const peers::SimMerch& m, Tou
       for (const truth::Line& l : lines)
         if (l.name == name && !l.values.empty()) {
           const double t = l.values.back();
-          look.checks.push_back(Compare(name, value, t, false));
+          look.checks.push_back(CompareIndicator(name, value, t, bars.back().close));
         }
     }
     looks.push_back(std::move(look));
@@ -1713,7 +1723,7 @@ T_TruthVerdict JudgeCrossTruth(int viewType, const WindowTree::T_View& view, con
         for (const truth::Line& l : lines)
           if (l.name == name && !l.values.empty()) {
             const double t = l.values.back();
-            look.checks.push_back(Compare(name, value, t, false));
+            look.checks.push_back(CompareIndicator(name, value, t, upTo.back().close));
           }
       }
       looks.push_back(std::move(look));

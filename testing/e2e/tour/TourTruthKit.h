@@ -42,6 +42,11 @@ struct T_Look {
 std::string Figure(double v);
 // A shown figure against a truth: "-" or nothing agrees with a truth of none (zero).
 T_Check Compare(const std::string& name, const std::string& shown, double truth, bool blankWhenZero = true);
+// An indicator's figure, which the formula library computes in single precision from prices of the
+// size of `price`: a line that is a difference of averages (MACD's DIF and DEA) carries their float
+// noise, some tenths of a millionth of the price (a future at 9500 traded in whole units: DEA 38.10
+// for 38.0942), allowed beside the shown decimals.
+T_Check CompareIndicator(const std::string& name, const std::string& shown, double truth, double price);
 // The judgement of the best look: agreeing when all its checks do, else what differs ("order"
 // checks name their shown text alone).
 T_TruthVerdict Verdict(const std::vector<T_Look>& looks, const std::string& what);

@@ -1518,4 +1518,43 @@ TEST_F(TourTruthTest, ChipsAgreeAndAMedianOrAProfitShareDrawnWrongIsNamed) {
   EXPECT_NE(legend.detail.find("100日前成本 shown"), std::string::npos) << legend.detail;
 }
 
+// A commodity future's day K-line (prices in whole units) as the terminal's title writes its MACD: two
+// decimals, computed in single precision, so DEA carries some thousandths of float noise at a price of
+// thousands (38.10 for 38.0942) and agrees; a MACD a bar behind (off by more than a unit) is named.
+TEST_F(TourTruthTest, AWholeUnitFuturesMacdAgreesWithinItsFloatNoiseAndOneOffIsNamed) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  const peers::SimMerch* future = nullptr;
+  for (const peers::SimMerch* m : mk.MerchsOf(4001))
+    if (m->kind == peers::SimKind::Future && m->decimals == 0 && mk.Listed(*m) &&
+        truth::PanelOf(mk, m->index, m_at).traded && (!future || m->expiry < future->expiry))
+      future = m;
+  ASSERT_NE(future, nullptr);
+  const std::vector<truth::Bar> days = truth::Bars(mk, future->index, truth::Period::Day, m_at);
+  ASSERT_GE(days.size(), 60u);
+  double dif = 0, dea = 0, macd = 0;
+  for (const truth::Line& l : truth::Indicator(days, "MACD"))
+    (l.name == "DIF" ? dif : l.name == "DEA" ? dea : macd) = l.values.back();
+  ASSERT_GT(days.back().close, 1000);
+  auto view = [&](double deaOff, double macdOff) {
+    return View(33352, "CIoViewKLine",
+                {{future->code, ""}, {"日线", ""}, {"DIF:" + Fixed(dif, 2), ""}, {"DEA:" + Fixed(dea + deaOff, 2), ""},
+                 {"MACD:" + Fixed(macd + macdOff, 2), ""}});
+  };
+  // (the noise: at most a millionth of the price beside the last shown place)
+  const double noise = days.back().close * 0.6e-6;
+  const struct {
+    double deaOff, macdOff;
+    const char* named;  // null: agrees
+  } cases[] = {{noise, 0, nullptr}, {-noise, 0, nullptr}, {0.05, 0, "DEA shown"}, {0, 1.3, "MACD shown"}};
+  for (const auto& c : cases) {
+    const auto verdict = e2e::JudgeTruth("CU K线", 33352, view(c.deaOff, c.macdOff), m_tree, m_market);
+    if (!c.named) {
+      EXPECT_EQ(verdict.state, E_Truth::Agrees) << verdict.detail;
+    } else {
+      EXPECT_EQ(verdict.state, E_Truth::Differs) << verdict.detail;
+      EXPECT_NE(verdict.detail.find(c.named), std::string::npos) << verdict.detail;
+    }
+  }
+}
+
 }  // namespace
