@@ -1671,6 +1671,17 @@ T_TruthVerdict JudgeWindowTruth(const std::string& rowName, unsigned long hwnd, 
     v.detail = "分时区间分析: no trend's merch read on the front page";
     return v;
   }
+  // a K-line's interval statistics: the merch and the period of the front page's K-line
+  if (shown.Find("加权均价") && shown.Find("分析数目")) {
+    for (const WindowTree::T_View* kline : tree.FrontViews(33352)) {
+      const ScreenText own = WindowTree::Screen(kline->texts);
+      const auto period = PeriodShown(own);
+      const peers::SimMerch* m = ShownMerch(market.Market(), own, tree);
+      if (m && period) return JudgeKLineInterval(shown, *m, *period, market, moments);
+    }
+    v.detail = "区间统计: no K-line's merch and period read on the front page";
+    return v;
+  }
   v.detail = "a window: no judge of its figures yet";
   return v;
 }

@@ -10,6 +10,7 @@
 #include "QuoteMarket.h"
 #include "ScreenText.h"
 #include "TourTruth.h"
+#include "Truth.h"
 
 namespace e2e::truthkit {
 
@@ -131,6 +132,11 @@ T_TruthVerdict JudgeVcmWatch(const qtest::ScreenText& shown, TourMarket& market)
 // 起始时间 and 终止时间 name, its bars' figures (truth::IntervalOf: 区间均价 a merch's amount over its
 // volume, an index's its own average line) and its trades' (the count, 内盘/外盘, the big trades from the
 // 大单限值 on, each kind's share of the volume), each at its own moment.
+// 区间统计 (a K-line's interval statistics, the right click's 区间统计 over the shown bars) of `merch`: the bars
+// of its 起始时间 to its 终止时间 in the K-line's period, their prices, 成交量, 成交额, 加权均价, 区间涨幅 from the
+// close before them, 区间振幅, 区间换手 over the circulating shares and their count.
+T_TruthVerdict JudgeKLineInterval(const qtest::ScreenText& shown, const peers::SimMerch& merch, truth::Period period,
+                                  TourMarket& market, const std::vector<uint32_t>& moments);
 T_TruthVerdict JudgeTrendInterval(const qtest::ScreenText& shown, const peers::SimMerch& merch, TourMarket& market,
                                   const std::vector<uint32_t>& moments);
 // 闪电图 (33353): its title at the newest trade: the price, the average line and the VOLFS lines.

@@ -1557,4 +1557,57 @@ TEST_F(TourTruthTest, AWholeUnitFuturesMacdAgreesWithinItsFloatNoiseAndOneOffIsN
   }
 }
 
+// 区间统计 of a day K-line's last 20 shown bars as the terminal draws it (its date pickers' fields drawn one by
+// one): it agrees; a 区间换手 of the volume in hands and a 成交额 drawn wrong are named.
+TEST_F(TourTruthTest, AKLineIntervalAgreesAndATurnoverInHandsIsNamed) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  const std::vector<truth::Bar> days = truth::Bars(mk, m_merch->index, truth::Period::Day, m_at);
+  ASSERT_GE(days.size(), 21u);
+  const size_t first = days.size() - 20;
+  double high = 0, low = 1e30, volume = 0, amount = 0;
+  for (size_t i = first; i < days.size(); ++i)
+    high = std::max(high, days[i].high), low = std::min(low, days[i].low), volume += days[i].volume,
+    amount += days[i].amount;
+  const double shares = mk.Finance(m_merch->index).circulatingShares, close = days.back().close;
+  const double reference = days[first - 1].close;
+  const unsigned long window = 97;
+  auto tree = [&](double turnoverUnit, double amountOff) {
+    WindowTree w = m_tree;
+    w.views.push_back(View(33352, "CIoViewKLine", {{m_merch->code, ""}, {"日线", ""}}));
+    int row = 0;
+    auto put = [&](const std::string& label, const std::vector<std::string>& parts) {
+      const int y = 20 + 24 * row++;
+      w.drawn.push_back({window, WindowTree::T_Text{e2e::T_Box{10, y, 58, y + 12}, 12, label}});
+      int x = 70;
+      for (const std::string& part : parts) {
+        w.drawn.push_back({window, WindowTree::T_Text{e2e::T_Box{x, y, x + 8 * int(part.size()), y + 12}, 12, part}});
+        x += 8 * int(part.size());
+      }
+    };
+    auto date = [](uint32_t t) {
+      const time_t tt = t;
+      std::tm tm{};
+      gmtime_r(&tt, &tm);
+      return std::vector<std::string>{std::to_string(tm.tm_year + 1900), "/", std::to_string(tm.tm_mon + 1), "/",
+                                      std::to_string(tm.tm_mday)};
+    };
+    put("起始时间", date(days[first].time)), put("终止时间", date(days.back().time));
+    put("开盘价", {Fixed(days[first].open, 2)}), put("最高价", {Fixed(high, 2)}), put("最低价", {Fixed(low, 2)});
+    put("收盘价", {Fixed(close, 2)}), put("成交量", {Fixed(volume, 0)}), put("成交额", {Fixed(amount + amountOff, 0)});
+    put("加权均价", {Fixed(amount / volume, 2)});
+    put("区间涨幅", {Fixed(close - reference, 2) + "(" + Fixed((close - reference) / reference * 100, 2) + "%)"});
+    put("区间振幅", {Fixed(high - low, 2) + "(" + Fixed((high - low) / low * 100, 2) + "%)"});
+    put("区间换手", {Fixed(volume / turnoverUnit / shares * 100, 2) + "%"}), put("分析数目", {"20"});
+    return w;
+  };
+  const auto right = e2e::JudgeWindowTruth("K线区间统计", window, tree(1, 0), m_market);
+  EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
+  const auto hands = e2e::JudgeWindowTruth("K线区间统计", window, tree(100, 0), m_market);
+  EXPECT_EQ(hands.state, E_Truth::Differs) << hands.detail;
+  EXPECT_NE(hands.detail.find("区间换手 shown"), std::string::npos) << hands.detail;
+  const auto off = e2e::JudgeWindowTruth("K线区间统计", window, tree(1, amount * 0.01), m_market);
+  EXPECT_EQ(off.state, E_Truth::Differs) << off.detail;
+  EXPECT_NE(off.detail.find("成交额 shown"), std::string::npos) << off.detail;
+}
+
 }  // namespace

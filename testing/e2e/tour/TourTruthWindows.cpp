@@ -1,11 +1,13 @@
 // Windows judged against the market: 今日vcm关注's list of today's volatility-control windows and
-// 分时区间分析's figures of a trend's interval.
+// 分时区间分析's figures of a trend's interval, 区间统计's of a K-line's shown bars.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "TourTruthKit.h"
 #include "Truth.h"
@@ -202,6 +204,90 @@ T_TruthVerdict JudgeTrendInterval(const qtest::ScreenText& shown, const peers::S
                           truth::TimeText(last).substr(11) + " (its bars at " + clock(barLook->at) + ", its trades at " +
                           clock(tradeLook->at) + ")");
   return v;
+}
+
+}  // namespace e2e
+
+namespace e2e {
+
+namespace {
+
+// "2026/08/12", "2026-08-12", "2026/8/12(三)" and the like -> that day's midnight; 0 when not read.
+uint32_t IntervalDayOf(const std::optional<std::string>& text) {
+  unsigned y = 0, mo = 0, d = 0;
+  char sep1 = 0, sep2 = 0;
+  if (!text || std::sscanf(text->c_str(), "%u%c%u%c%u", &y, &sep1, &mo, &sep2, &d) != 5 || y < 1990 || !mo || !d)
+    return 0;
+  std::tm tm{};
+  tm.tm_year = int(y) - 1900, tm.tm_mon = int(mo) - 1, tm.tm_mday = int(d);
+  return uint32_t(timegm(&tm));
+}
+
+}  // namespace
+
+// The texts right of a label on its line, joined (a date picker draws its fields one by one: "2026", "/", "3").
+std::optional<std::string> JoinedRightOf(const qtest::ScreenText& shown, const std::string& label) {
+  for (const auto& l : shown.Items()) {
+    if (truthkit::Trimmed(l.text) != label) continue;
+    std::vector<const qtest::T_ScreenItem*> right;
+    const int tolerance = std::max(3, (l.bottom - l.top) / 2);
+    for (const auto& i : shown.Items())
+      if (&i != &l && i.left >= l.right - 2 && std::abs(i.CentreY() - l.CentreY()) <= tolerance) right.push_back(&i);
+    std::sort(right.begin(), right.end(), [](auto* a, auto* b) { return a->left < b->left; });
+    std::string joined;
+    for (const auto* i : right) joined += truthkit::Trimmed(i->text);
+    if (!joined.empty()) return joined;
+  }
+  return std::nullopt;
+}
+
+T_TruthVerdict JudgeKLineInterval(const qtest::ScreenText& shown, const peers::SimMerch& m, truth::Period period,
+                                  TourMarket& market, const std::vector<uint32_t>& moments) {
+  using namespace truthkit;
+  peers::QuoteMarket& mk = market.Market();
+  T_TruthVerdict v;
+  const uint32_t from = IntervalDayOf(JoinedRightOf(shown, "起始时间")), to = IntervalDayOf(JoinedRightOf(shown, "终止时间"));
+  if (!from || !to || to < from || truth::PeriodMinutes(period) != 0) {
+    v.detail = "区间统计 of " + m.code + ": no 起始时间/终止时间 of days read";
+    return v;
+  }
+  const auto text = [&](const char* label) { return ExactlyRightOf(shown, label).value_or(""); };
+  std::vector<T_Look> looks;
+  for (uint32_t at : moments) {
+    const std::vector<truth::Bar> bars = truth::Bars(mk, m.index, period, at);
+    size_t first = bars.size(), last = 0;
+    for (size_t i = 0; i < bars.size(); ++i)
+      if (bars[i].time >= from && bars[i].time <= to) first = std::min(first, i), last = i;
+    if (first == bars.size()) continue;
+    double high = bars[first].high, low = bars[first].low, volume = 0, amount = 0;
+    for (size_t i = first; i <= last; ++i) {
+      high = std::max(high, bars[i].high), low = std::min(low, bars[i].low);
+      volume += bars[i].volume, amount += bars[i].amount;
+    }
+    const double close = bars[last].close, reference = first > 0 ? bars[first - 1].close : bars[first].close;
+    const double shares = mk.Finance(m.index).circulatingShares;
+    T_Look l{at, {}};
+    const int count = int(last - first + 1);
+    l.checks.push_back(T_Check{"分析数目", text("分析数目"), double(count), std::atoi(text("分析数目").c_str()) == count});
+    l.checks.push_back(Compare("开盘价", text("开盘价"), bars[first].open));
+    l.checks.push_back(Compare("最高价", text("最高价"), high));
+    l.checks.push_back(Compare("最低价", text("最低价"), low));
+    l.checks.push_back(Compare("收盘价", text("收盘价"), close));
+    l.checks.push_back(Compare("成交量", text("成交量"), volume));
+    l.checks.push_back(Compare("成交额", text("成交额"), amount));
+    l.checks.push_back(Compare("加权均价", text("加权均价"), volume > 0 ? amount / volume : 0));
+    std::string figure, percent;
+    const bool rise = SplitBracket(ExactlyRightOf(shown, "区间涨幅"), &figure, &percent);
+    l.checks.push_back(Compare("区间涨幅", rise ? figure : text("区间涨幅"), close - reference, false));
+    l.checks.push_back(Compare("区间涨幅%", rise ? percent : "", (close - reference) / reference * 100, false));
+    const bool amplitude = SplitBracket(ExactlyRightOf(shown, "区间振幅"), &figure, &percent);
+    l.checks.push_back(Compare("区间振幅", amplitude ? figure : text("区间振幅"), high - low, false));
+    l.checks.push_back(Compare("区间振幅%", amplitude ? percent : "", (high - low) / low * 100, false));
+    if (shares > 0) l.checks.push_back(Compare("区间换手", text("区间换手"), volume / shares * 100, false));
+    looks.push_back(std::move(l));
+  }
+  return Verdict(looks, "区间统计 of " + m.code + " " + truth::PeriodName(period) + " " + truth::TimeText(from) + "-" +
+                            truth::TimeText(to));
 }
 
 }  // namespace e2e
