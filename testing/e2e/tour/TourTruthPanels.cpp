@@ -693,49 +693,36 @@ T_TruthVerdict JudgeChips(const qtest::ScreenText& shown, TourMarket& market, co
     while (!bars.empty() && bars.back().time > day) bars.pop_back();
     return bars;
   };
-  // the count of bars at a moment: those whose figures but the legend's agree best, then of those the
-  // one whose legend does too
-  const auto countAt = [&](const std::vector<truth::Bar>& days) {
-    const auto last = [&](size_t n) { return std::vector<truth::Bar>(days.end() - ptrdiff_t(n), days.end()); };
-    std::vector<size_t> counts;
-    int best = -1;
-    for (size_t n = std::min<size_t>(600, days.size()); n >= 1; --n) {
-      const int agreeing = look(0, last(n), false).Agreeing();
-      if (agreeing > best) best = agreeing, counts.clear();
-      if (agreeing == best) counts.push_back(n);
-    }
-    size_t count = counts.empty() ? 0 : counts.front();
-    if (!legend.empty() && counts.size() > 1) {
-      best = -1;
-      for (size_t n : counts)
-        if (const int agreeing = look(0, last(n)).Agreeing(); agreeing > best) best = agreeing, count = n;
-    }
-    return count;
-  };
+  // the counts of bars whose figures but the legend's agree best at the latest moment (the chips of a few
+  // bars more or less differ little), then of them the count and the moment whose figures agree best
   const std::vector<truth::Bar> latest = daysAt(moments.empty() ? 0 : moments.front());
   if (latest.empty() || latest.back().time != day) {
     v.detail = m->code + " chips: no day bar of " + truth::TimeText(day);
     return v;
   }
-  // the count at the latest moment, the moment that agrees best at that count, the count again there
-  size_t count = countAt(latest);
-  const auto looksAt = [&](size_t n) {
-    std::vector<T_Look> looks;
-    for (uint32_t at : moments)
-      if (const std::vector<truth::Bar> bars = daysAt(at); bars.size() >= n && n > 0)
-        looks.push_back(look(at, std::vector<truth::Bar>(bars.end() - ptrdiff_t(n), bars.end())));
-    return looks;
-  };
-  std::vector<T_Look> looks = looksAt(count);
-  const T_Look* best = nullptr;
-  for (const T_Look& l : looks)
-    if (!best || l.Agreeing() > best->Agreeing()) best = &l;
-  if (best && best->Agreeing() < int(best->checks.size())) {
-    const uint32_t at = best->at;
-    const std::vector<truth::Bar> there = daysAt(at);
-    count = countAt(there);
-    looks = {look(at, std::vector<truth::Bar>(there.end() - ptrdiff_t(count), there.end()))};
+  std::vector<std::pair<size_t, int>> agreeing;  // (count, figures agreeing), the largest count first
+  int most = -1;
+  for (size_t n = std::min<size_t>(600, latest.size()); n >= 1; --n) {
+    agreeing.emplace_back(n, look(0, std::vector<truth::Bar>(latest.end() - ptrdiff_t(n), latest.end()), false).Agreeing());
+    most = std::max(most, agreeing.back().second);
   }
+  // (the shown figures may be of a moment before the latest: a figure's fewer there)
+  std::vector<size_t> counts;
+  for (const auto& [n, a] : agreeing)
+    if (a >= most - 1 && counts.size() < 30) counts.push_back(n);
+  std::vector<T_Look> looks(1);
+  size_t count = 0;
+  for (uint32_t at : moments) {
+    const std::vector<truth::Bar> bars = daysAt(at);
+    for (size_t n : counts) {
+      if (bars.size() < n) continue;
+      T_Look l = look(at, std::vector<truth::Bar>(bars.end() - ptrdiff_t(n), bars.end()));
+      if (!count || l.Agreeing() > looks.front().Agreeing()) looks.front() = std::move(l), count = n;
+      if (looks.front().Agreeing() == int(looks.front().checks.size())) break;
+    }
+    if (count && looks.front().Agreeing() == int(looks.front().checks.size())) break;
+  }
+  if (!count) looks.clear();
   return Verdict(looks, m->code + " chips of the last " + std::to_string(count) + " day bars (the most that agree) to " +
                             truth::TimeText(day));
 }

@@ -1462,13 +1462,16 @@ TEST_F(TourTruthTest, ATrendIntervalAgreesAndAnIndexAverageOfItsMembersAmountIsN
 }
 
 // 筹码分布 as the terminal draws it: its title, the two cost ranges, 平均成本, the cursor's share, 获利比例,
-// the date and the far mode's legend, of the chips of the last 600 day bars a K-line held; they agree,
+// the date and the far mode's legend, of the chips of the last 600 or 300 day bars a K-line held; they agree,
 // and a median, a profit share or a legend's share drawn wrong is named.
-TEST_F(TourTruthTest, ChipsAgreeAndAMedianOrAProfitShareDrawnWrongIsNamed) {
+class TourTruthChipsTest : public TourTruthTest, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(TourTruthChipsTest, ChipsAgreeAndAMedianOrAProfitShareDrawnWrongIsNamed) {
+  const size_t bars = GetParam();  // the K-line's: as many as it asked for (a new one beside the chips 300)
   const peers::QuoteMarket& mk = m_market.Market();
   std::vector<truth::Bar> days = truth::Bars(mk, m_merch->index, truth::Period::Day, m_at);
   ASSERT_GE(days.size(), 600u);
-  days.erase(days.begin(), days.end() - 600);
+  days.erase(days.begin(), days.end() - int(bars));
   const std::vector<truth::ChipSlot> chips = truth::ChipsOf(days, mk.Finance(m_merch->index).circulatingShares);
   const double cursor = days.back().close - 0.3;
   auto view = [&](double wrongMedian, double wrongRatio, double wrongLegend = 0) {
@@ -1517,6 +1520,8 @@ TEST_F(TourTruthTest, ChipsAgreeAndAMedianOrAProfitShareDrawnWrongIsNamed) {
   EXPECT_EQ(legend.state, E_Truth::Differs) << legend.detail;
   EXPECT_NE(legend.detail.find("100日前成本 shown"), std::string::npos) << legend.detail;
 }
+
+INSTANTIATE_TEST_SUITE_P(Bars, TourTruthChipsTest, ::testing::Values(size_t(600), size_t(300)));
 
 // A commodity future's day K-line (prices in whole units) as the terminal's title writes its MACD: two
 // decimals, computed in single precision, so DEA carries some thousandths of float noise at a price of
