@@ -1936,7 +1936,8 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     {33396, "a picture of the market's state: no figure drawn as text"},
     {33410, "a picture of a position: no figure drawn as text"},
     {33402, "its four K-lines' titles name the merch and period only (no figure); the axes' marks are round steps "
-            "and of the last-price boxes, its only market figures, the record holds one of four"},
+            "and each cell's last-price box, its only market figure, is the last trade's price in every period "
+            "(no figure of a period of its own)"},
     {33411, "a web page draws its figures (the day's flows go to the page as data): no figure reaches the text record"},
     {33405, "the new issues' calendar (dates, quotas, prices of issue): figures of a file, not of the market's trades"},
   };
