@@ -1837,12 +1837,40 @@ bool TourMarket::BookAt(size_t merch, uint32_t time, peers::SimQuote* quote) {
   return true;
 }
 
+// Views that show no figure of the market, and why (by the view type).
+// clang-format off
+const std::pair<int, const char*> kViewsWithout[] = {
+  {33356, "news lists: titles and times, no market figure"},
+  {33413, "a web page: no market figure"},
+  {33406, "chart management: names of charts, no market figure"},
+  {33415, "buttons to add to a block: no market figure"},
+  {33417, "a container: each cell's views are judged by the rows of their types"},
+  {33419, "a container: each cell's views are judged by the rows of their types"},
+  {33368, "a scatter of marks: its figures are places, not texts"},
+  {33396, "a picture of the market's state: no figure drawn as text"},
+  {33410, "a picture of a position: no figure drawn as text"},
+  {33402, "its four K-lines' titles name the merch and period only (no figure); the axes' marks are round steps "
+          "and each cell's last-price box, its only market figure, is the last trade's price in every period "
+          "(no figure of a period of its own)"},
+  {33411, "a web page draws its figures (the day's flows go to the page as data): no figure reaches the text record"},
+  {33405, "the new issues' calendar (dates, quotas, prices of issue): figures of a file, not of the market's trades"},
+};
+// clang-format on
+
 T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const WindowTree::T_View& view,
                           const WindowTree& tree, TourMarket& market) {
   T_TruthVerdict v;
   const ScreenText shown = WindowTree::Screen(view.texts);
   if (shown.Empty()) {
+    for (const auto& [type, why] : kViewsWithout)
+      if (type == viewType) {
+        v.detail = why;
+        return v;
+      }
+    // a view just brought forward whose paint has not come yet (a page's paint takes its texts away
+    // before it draws them again): another look
     v.detail = "no drawn text read";
+    v.bUnsettled = true;
     return v;
   }
   const std::vector<uint32_t> moments = Moments(market, tree);
@@ -1924,25 +1952,7 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     }
     default: break;
   }
-  // clang-format off
-  static const std::pair<int, const char*> kWhy[] = {
-    {33356, "news lists: titles and times, no market figure"},
-    {33413, "a web page: no market figure"},
-    {33406, "chart management: names of charts, no market figure"},
-    {33415, "buttons to add to a block: no market figure"},
-    {33417, "a container: each cell's views are judged by the rows of their types"},
-    {33419, "a container: each cell's views are judged by the rows of their types"},
-    {33368, "a scatter of marks: its figures are places, not texts"},
-    {33396, "a picture of the market's state: no figure drawn as text"},
-    {33410, "a picture of a position: no figure drawn as text"},
-    {33402, "its four K-lines' titles name the merch and period only (no figure); the axes' marks are round steps "
-            "and each cell's last-price box, its only market figure, is the last trade's price in every period "
-            "(no figure of a period of its own)"},
-    {33411, "a web page draws its figures (the day's flows go to the page as data): no figure reaches the text record"},
-    {33405, "the new issues' calendar (dates, quotas, prices of issue): figures of a file, not of the market's trades"},
-  };
-  // clang-format on
-  for (const auto& [type, why] : kWhy)
+  for (const auto& [type, why] : kViewsWithout)
     if (type == viewType) {
       v.detail = why;
       return v;
