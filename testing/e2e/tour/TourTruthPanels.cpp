@@ -441,6 +441,28 @@ T_TruthVerdict JudgeRelatedValues(const qtest::ScreenText& shown, const WindowTr
   peers::QuoteMarket& mk = market.Market();
   T_TruthVerdict v;
   const peers::SimMerch* page = PageMerch(mk, tree, moments);
+  std::string whose;
+  // inserted over a page that names its merch nowhere else (the K-line's pane): the one share whose limits a
+  // tenth either side of its previous close and whose ＣＤＰ it shows
+  if (!page && shown.Find("ＣＤＰ") && !moments.empty()) {
+    const std::string up = shown.RightOf("涨停价").value_or(""), down = shown.RightOf("跌停价").value_or(""),
+                      cdp = shown.RightOf("ＣＤＰ").value_or("");
+    int fits = 0;
+    for (const peers::SimMerch& c : mk.Merchs()) {
+      if (c.kind != peers::SimKind::Stock) continue;
+      const truth::Panel p = truth::PanelOf(mk, c.index, moments.front());
+      const double step = std::floor(p.prevClose * 0.1 * 100 + 0.5) / 100;
+      if (!qtest::FigureAgrees(up, p.prevClose + step) || !qtest::FigureAgrees(down, p.prevClose - step)) continue;
+      for (uint32_t at : moments)
+        if (const std::optional<truth::Bar> day = truth::DayBar(mk, c.index, at);
+            day && qtest::FigureAgrees(cdp, truth::PivotsOf(*day).cdp)) {
+          page = &c, ++fits;
+          break;
+        }
+    }
+    if (fits != 1) page = nullptr;
+    whose = " (the one share whose limits and ＣＤＰ it shows: its page names no merch)";
+  }
   if (!page) {
     v.detail = "no merch shown on its page";
     return v;
@@ -478,7 +500,7 @@ T_TruthVerdict JudgeRelatedValues(const qtest::ScreenText& shown, const WindowTr
     }
     looks.push_back(std::move(look));
   }
-  return Verdict(looks, m.code + " " + m.name + " related values");
+  return Verdict(looks, m.code + " " + m.name + " related values" + whose);
 }
 
 // ---- 基本数据 (a Hong Kong company): 最新股价 with its change ("22.640[-0.040]"); its other figures are its

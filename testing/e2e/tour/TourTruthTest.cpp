@@ -1172,6 +1172,16 @@ TEST_F(TourTruthTest, ThePagesPanelsAgreeAndAFigureDrawnWrongIsNamed) {
   const auto byFigures = e2e::JudgeTruth("row", 33409, cost, untitled, m_market);
   EXPECT_EQ(byFigures.state, E_Truth::Agrees) << byFigures.detail;
   EXPECT_NE(byFigures.detail.find(m_merch->code), std::string::npos) << byFigures.detail;
+  // 相关数值 over a page that names no merch (inserted into the K-line's pane): the share of its limits and
+  // ＣＤＰ, and its ＮＨ drawn wrong still named
+  for (bool wrong : {false, true}) {
+    WindowTree::T_View related{33372, "CIoViewValue", true, true, e2e::T_Box{42, 98, 1219, 954}, {}, {}};
+    cases[3].draw(related, wrong);
+    const auto verdict = e2e::JudgeTruth("row", 33372, related, m_tree, m_market);
+    EXPECT_EQ(verdict.state, wrong ? E_Truth::Differs : E_Truth::Agrees) << verdict.detail;
+    EXPECT_NE(verdict.detail.find(m_merch->code + " "), std::string::npos) << verdict.detail;
+    EXPECT_NE(verdict.detail.find("its page names no merch"), std::string::npos) << verdict.detail;
+  }
 }
 
 // The Hong Kong panels of 00001 (named by its full name): 新大利市's labelled figures and best prices,
