@@ -466,18 +466,21 @@ TEST_F(EngineTest, AnAnswerJustBeforeTheServerClosesReachesTheHostBeforeTheClose
   // the race is lost now and then: enough rounds to see it
   for (int round = 0; round < 25; ++round) {
     SCOPED_TRACE(round);
+    // the clock moves only while a restart waits: moved while the log-in is answered, it would
+    // pass the answer's deadline on a slow machine and lose that connection too
     ASSERT_TRUE(WaitFor([&] {
-      if (host.CountType(ECTRespAuth) == round + 1) return true;
-      qtclock::Advance(1000);
+      if (host.CountType(ECTRespAuth) > round) return true;
+      if (!Comm(1)->IsConnected() && !Comm(1)->IsConnecting()) qtclock::Advance(1000);
       return false;
     }));
+    const int closes = host.Count(Event::Disconnected, 1);
     const long serial = 800 + round;
     servers[0]->PushRaw(QuoteServer::Packet(61, static_cast<uint32_t>(serial), 1, peers::QuoteBody().U32(1).Str()));
     servers[0]->CloseClients();
-    ASSERT_TRUE(WaitFor([&] { return host.Count(Event::Disconnected, 1) == round + 1; }));
+    ASSERT_TRUE(WaitFor([&] { return host.Count(Event::Disconnected, 1) > closes; }));
     const long index = host.ResponseIndex(serial);
     ASSERT_GE(index, 0);
-    EXPECT_LT(index, host.EventValue(Event::Disconnected, round));
+    EXPECT_LT(index, host.EventValue(Event::Disconnected, closes));
   }
 }
 

@@ -299,8 +299,10 @@ bool CIoViewPhaseSort::FromXml(TiXmlElement* e) {
 
 CString CIoViewPhaseSort::ToXml() {
   TiXmlElement e = StartXml();
-  e.SetAttribute("TimeStart", static_cast<int>(m_Param.m_TimeStart.GetTime()));
-  e.SetAttribute("TimeEnd", static_cast<int>(m_Param.m_TimeEnd.GetTime()));
+  // the range last run or read, as the other parameters (a view that never ran gives back what it
+  // was read with, not its empty range of the moment it was made)
+  e.SetAttribute("TimeStart", static_cast<int>(m_LastParam.m_TimeStart.GetTime()));
+  e.SetAttribute("TimeEnd", static_cast<int>(m_LastParam.m_TimeEnd.GetTime()));
   e.SetAttribute("SortType", m_LastParam.m_eSortType);
   e.SetAttribute("PreWeight", m_LastParam.m_bDoPreWeight ? 1 : 0);
   e.SetAttribute("BlockId", m_LastParam.m_iBlockId);

@@ -1029,6 +1029,25 @@ TEST_F(PhaseSort, TheResultsShowTheSortTypesColumnsSortedWithTheTitleTabsAndMenu
   EXPECT_GE(v->GetDefaultXml().Find(u"MakretId=\"-1\""), 0);
 }
 
+// A page's view that never ran writes back the range it was read with, whatever the clock does
+// between (it wrote the empty range of the moment it was made: a page saved twice differed).
+TEST_F(PhaseSort, AViewThatNeverRanWritesBackTheRangeItWasRead) {
+  CIoViewPhaseSort* v = Open();
+  ASSERT_NE(v, nullptr);
+  TiXmlDocument doc;
+  doc.Parse(qtstr::ToUtf8(v->ToXml()).c_str());
+  ASSERT_NE(doc.RootElement(), nullptr);
+  doc.RootElement()->SetAttribute("TimeStart", 1709251200);
+  doc.RootElement()->SetAttribute("TimeEnd", 1709856000);
+  qtclock::Advance(5000);
+  CIoViewPhaseSort* other = Open();
+  ASSERT_NE(other, nullptr);
+  ASSERT_TRUE(other->FromXml(doc.RootElement()));
+  const CString xml = other->ToXml();
+  EXPECT_GE(xml.Find(u"TimeStart=\"1709251200\""), 0) << qtstr::ToUtf8(xml);
+  EXPECT_GE(xml.Find(u"TimeEnd=\"1709856000\""), 0) << qtstr::ToUtf8(xml);
+}
+
 // The parameters a user starts with (the last 30 days up to the market's
 // server time, the default market-class block): both wait windows end on
 // their own, and the rows have figures, sorted by the range's change.
