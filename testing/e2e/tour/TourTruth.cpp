@@ -1849,9 +1849,6 @@ const std::pair<int, const char*> kViewsWithout[] = {
   {33368, "a scatter of marks: its figures are places, not texts"},
   {33396, "a picture of the market's state: no figure drawn as text"},
   {33410, "a picture of a position: no figure drawn as text"},
-  {33402, "its four K-lines' titles name the merch and period only (no figure); the axes' marks are round steps "
-          "and each cell's last-price box, its only market figure, is the last trade's price in every period "
-          "(no figure of a period of its own)"},
   {33411, "a web page draws its figures (the day's flows go to the page as data): no figure reaches the text record"},
   {33405, "the new issues' calendar (dates, quotas, prices of issue): figures of a file, not of the market's trades"},
 };
@@ -1894,6 +1891,7 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     case 33398:
     // 大吉大利: its cells are trends of the page's merch and its successors
     case 33420: return JudgeMultiMerchTrend(shown, market, moments);
+    case 33402: return JudgeMultiPeriodKLine(shown, market, moments);
     case 33408: return JudgeLongShortMoney(shown, tree, market, moments);
     case 33409: return JudgeMainCost(shown, tree, market, moments);
     case 33385: return JudgeMarketStatistics(shown, market);

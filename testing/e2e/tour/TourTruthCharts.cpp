@@ -1,6 +1,7 @@
 // Charts judged by their titles at the newest node: the tick chart (a node a trade) and the
-// index trend's merch read from its title.
+// index trend's merch read from its title; the multi-period K-lines by each cell's last-price box.
 #include <cmath>
+#include <map>
 
 #include "TourTruthKit.h"
 #include "Truth.h"
@@ -117,6 +118,94 @@ T_TruthVerdict JudgeMultiMerchTrend(const qtest::ScreenText& shown, TourMarket& 
       if (!bestMerch || rank(t) > rank(best)) best = t, bestMerch = &m;
     }
     ++judged;
+    agreeing += best.state == E_Truth::Agrees;
+    differs = differs || best.state == E_Truth::Differs;
+    details += (details.empty() ? "" : "; ") + best.detail;
+  }
+  v.state = differs ? E_Truth::Differs : agreeing == judged ? E_Truth::Agrees : E_Truth::NotJudged;
+  v.detail = std::to_string(agreeing) + "/" + std::to_string(judged) + " cells agree: " + details;
+  return v;
+}
+
+// ---- 多周期同列: K-lines of one merch side by side, each titled "松禾  5分钟" (the short name and
+// its period, no figure) beside its price axis; the box on the axis at the newest bar's close, the
+// one figure of the market a cell draws, is that period's newest bar's close ----
+T_TruthVerdict JudgeMultiPeriodKLine(const qtest::ScreenText& shown, TourMarket& market,
+                                     const std::vector<uint32_t>& moments) {
+  using namespace truthkit;
+  peers::QuoteMarket& mk = market.Market();
+  T_TruthVerdict v;
+  static const truth::Period kPeriods[] = {truth::Period::Min1,  truth::Period::Min5, truth::Period::Min15,
+                                           truth::Period::Min30, truth::Period::Min60, truth::Period::Day,
+                                           truth::Period::Week,  truth::Period::Month};
+  struct T_Cell {
+    const qtest::T_ScreenItem* title;
+    std::string name;
+    truth::Period period;
+  };
+  std::vector<T_Cell> cells;
+  for (const auto& i : shown.Items()) {
+    const std::string t = Trimmed(i.text);
+    const size_t gap = t.find("  ");
+    if (gap == std::string::npos || gap == 0) continue;
+    const std::string name = t.substr(0, gap), rest = Trimmed(t.substr(gap));
+    for (truth::Period p : kPeriods)
+      if (rest == truth::PeriodName(p)) {
+        bool known = false;
+        for (const peers::SimMerch& m : mk.Merchs()) known = known || m.shortName == name || m.name == name;
+        if (known) cells.push_back({&i, name, p});
+      }
+  }
+  if (cells.empty()) {
+    v.detail = "no cell's title \"name  period\" read";
+    return v;
+  }
+  int judged = 0, agreeing = 0;
+  std::string details;
+  bool differs = false;
+  for (const T_Cell& c : cells) {
+    // the cell: from its title to the next title right of it on its row and below it in its column
+    int right = 1 << 30, bottom = 1 << 30;
+    for (const T_Cell& o : cells) {
+      if (std::abs(o.title->top - c.title->top) < c.title->height && o.title->left > c.title->left)
+        right = std::min(right, o.title->left);
+      if (o.title->top > c.title->bottom && std::abs(o.title->left - c.title->left) < 4 * c.title->height)
+        bottom = std::min(bottom, o.title->top);
+    }
+    const qtest::ScreenText cell = shown.Within(c.title->left - 8, c.title->top, right - 8, bottom);
+    // the price axis: the column of marks sharing a right edge; a price with a point apart from it is the box
+    std::vector<const qtest::T_ScreenItem*> prices;
+    std::map<int, int> edges;
+    for (const auto& i : cell.Items())
+      if (i.text.find('.') != std::string::npos && qtest::ParseFigure(i.text)) prices.push_back(&i), ++edges[i.right];
+    int axis = 0, marks = 0;
+    for (const auto& [edge, n] : edges)
+      if (n > marks) axis = edge, marks = n;
+    std::vector<const qtest::T_ScreenItem*> boxes;
+    for (const qtest::T_ScreenItem* i : prices)
+      if (marks < 2 || std::abs(i->right - axis) > 3) boxes.push_back(i);
+    const std::string what = c.name + " " + truth::PeriodName(c.period);
+    ++judged;
+    if (boxes.size() != 1) {
+      details += (details.empty() ? "" : "; ") + what + ": " +
+                 (boxes.empty() ? "no last-price box beside its axis" : "more than one price beside its axis");
+      continue;
+    }
+    // of the merchs of that name, the one whose newest bars agree best
+    T_TruthVerdict best;
+    bool any = false;
+    for (const peers::SimMerch& m : mk.Merchs()) {
+      if (m.shortName != c.name && m.name != c.name) continue;
+      std::vector<T_Look> looks;
+      for (uint32_t at : moments) {
+        const std::vector<truth::Bar> bars = truth::Bars(mk, m.index, c.period, at);
+        if (bars.empty()) continue;
+        looks.push_back(T_Look{at, {Compare(std::string(truth::PeriodName(c.period)) + " 最新价", boxes.front()->text,
+                                            bars.back().close)}});
+      }
+      T_TruthVerdict t = Verdict(looks, m.code + " " + truth::PeriodName(c.period) + " newest bar");
+      if (!any || (t.state == E_Truth::Agrees && best.state != E_Truth::Agrees)) best = t, any = true;
+    }
     agreeing += best.state == E_Truth::Agrees;
     differs = differs || best.state == E_Truth::Differs;
     details += (details.empty() ? "" : "; ") + best.detail;

@@ -82,6 +82,10 @@ T_TruthVerdict JudgeTrendOf(const qtest::ScreenText& shown, const peers::SimMerc
 // 多股同列 (33398): each cell's trend, its merch by the name its title shows.
 T_TruthVerdict JudgeMultiMerchTrend(const qtest::ScreenText& shown, TourMarket& market,
                                     const std::vector<uint32_t>& moments);
+// 多周期同列 (33402): each cell's K-line, titled by its merch's name and its period, by the last-price box
+// on its axis: that period's newest bar's close.
+T_TruthVerdict JudgeMultiPeriodKLine(const qtest::ScreenText& shown, TourMarket& market,
+                                     const std::vector<uint32_t>& moments);
 // AH行情 (33421): each pair's H and A figures, the pair as the servers' table pairs them, and the H
 // share's discount at the yuan's rate (CNYHKD).
 T_TruthVerdict JudgeAHReport(const qtest::ScreenText& shown, TourMarket& market, const std::vector<uint32_t>& moments);

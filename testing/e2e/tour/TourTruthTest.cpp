@@ -755,6 +755,45 @@ TEST_F(TourTruthTest, AMultiMerchTrendsCellsAgreeAndACellsPriceDrawnWrongIsNamed
   EXPECT_NE(wrong.detail.find(second->shortName + " shown " + Fixed(last + 0.23, 2)), std::string::npos) << wrong.detail;
 }
 
+// 多周期同列 as the terminal draws it: four K-lines of one merch titled by its short name and their
+// periods, each with its price axis and the box at its newest bar's close; they agree, and a weekly
+// cell whose box stands at last week's close (its newest bar not today's) is named.
+TEST_F(TourTruthTest, AMultiPeriodKLinesCellsAgreeAndAWeekStoppedAtLastWeekIsNamed) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  const truth::Period periods[] = {truth::Period::Min5, truth::Period::Min30, truth::Period::Day, truth::Period::Week};
+  auto view = [&](bool lastWeek) {
+    WindowTree::T_View v{33402, "CIoViewMultiCycleKline", true, true, e2e::T_Box{0, 0, 1600, 860}, {}, {}};
+    for (int k = 0; k < 4; ++k) {
+      const int x = k % 2 * 800, y = k / 2 * 430;
+      const std::vector<truth::Bar> bars = truth::Bars(mk, m_merch->index, periods[k], m_at);
+      EXPECT_GE(bars.size(), 2u);
+      if (bars.size() < 2) continue;
+      const double close = lastWeek && periods[k] == truth::Period::Week ? bars[bars.size() - 2].close : bars.back().close;
+      // the period buttons over the title, the title, the axis's round marks, the box, the dates under the plot
+      v.texts.push_back({e2e::T_Box{x + 20, y + 5, x + 44, y + 19}, 13, "日线"});
+      v.texts.push_back({e2e::T_Box{x + 5, y + 26, x + 80, y + 42}, 16,
+                         m_merch->shortName + "  " + truth::PeriodName(periods[k]) + " "});
+      for (int mark = 0; mark < 6; ++mark)
+        v.texts.push_back({e2e::T_Box{x + 740, y + 60 + 50 * mark, x + 775, y + 76 + 50 * mark}, 16,
+                           Fixed(std::floor(close) + 1.5 - 0.3 * mark, 2)});
+      v.texts.push_back({e2e::T_Box{x + 698, y + 200, x + 730, y + 215}, 15, Fixed(close, 2)});
+      v.texts.push_back({e2e::T_Box{x + 5, y + 400, x + 100, y + 416}, 16, "2026/12/24(四)"});
+      v.texts.push_back({e2e::T_Box{x + 150, y + 400, x + 166, y + 416}, 16, "28"});
+    }
+    return v;
+  };
+  const auto right = e2e::JudgeTruth("多周期同列", 33402, view(false), m_tree, m_market);
+  EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
+  EXPECT_NE(right.detail.find("4/4 cells agree"), std::string::npos) << right.detail;
+  const std::vector<truth::Bar> weeks = truth::Bars(mk, m_merch->index, truth::Period::Week, m_at);
+  ASSERT_NE(Fixed(weeks[weeks.size() - 2].close, 2), Fixed(weeks.back().close, 2));
+  const auto stopped = e2e::JudgeTruth("多周期同列", 33402, view(true), m_tree, m_market);
+  EXPECT_EQ(stopped.state, E_Truth::Differs) << stopped.detail;
+  EXPECT_NE(stopped.detail.find("周线 最新价 shown " + Fixed(weeks[weeks.size() - 2].close, 2)), std::string::npos)
+      << stopped.detail;
+  EXPECT_NE(stopped.detail.find("3/4 cells agree"), std::string::npos) << stopped.detail;
+}
+
 // AH行情 as the terminal draws it: a row a pair of the servers' table, the H share's and the A
 // share's figures, none beside an H share without a listed A share; a row paired with another A
 // share, and an A price drawn as the H price, are named.
