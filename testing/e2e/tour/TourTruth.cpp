@@ -552,7 +552,9 @@ T_TruthVerdict JudgeReport(const std::string& rowName, const ScreenText& shown, 
     codes.push_back(code);
   }
   if (merchs.empty()) {
+    // its headers drawn and no row yet (its page's rows come with their answer): another look
     v.detail = "no row of a known code";
+    v.bUnsettled = true;
     return v;
   }
   for (size_t i = 0; i < merchs.size() && i < 8; ++i) market.Watch(merchs[i]->index);
@@ -1927,6 +1929,11 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
           ShownMerch(market.Market(), shown, tree, viewType == 33379 || viewType == 33380 || viewType == 33361 ||
                                                   viewType == 33359 || viewType == 33384 || viewType == 33360);
       if (!m && viewType == 33355) return JudgeUnnamedTimeSales(shown, market, moments);
+      // 买卖信息 names no share, nor needs its page's: the Hong Kong share whose book and queues it shows
+      if (!m && viewType == 33365)
+        for (uint16_t id : {2002, 2003})
+          for (const peers::SimMerch* c : market.Market().MerchsOf(id))
+            if (!m && c->kind == peers::SimKind::HongKong) m = c;
       if (!m) {
         v.detail = "no merch code shown";
         return v;

@@ -130,6 +130,11 @@ TEST_F(TourTruthTest, ARankingInCodeOrderIsOutOfOrder) {
   }
   const auto sorted = e2e::JudgeTruth("61 涨幅排行", 33358, v, m_tree, m_market);
   EXPECT_EQ(sorted.state, E_Truth::Agrees) << sorted.detail;
+  // caught with its headers and no row yet: worth another look
+  v.texts.resize(2);
+  const auto rowless = e2e::JudgeTruth("61 涨幅排行", 33358, v, m_tree, m_market);
+  EXPECT_EQ(rowless.state, E_Truth::NotJudged) << rowless.detail;
+  EXPECT_TRUE(rowless.bUnsettled) << rowless.detail;
 }
 
 // The 综合排名 window as the terminal draws it: a box's title, then a row a line, its name, last
@@ -280,6 +285,17 @@ TEST_F(TourTruthTest, BrokerSeatsAndQueuesAgreeAndASeatOrAQueueDrawnWrongIsNamed
   const auto swapped = e2e::JudgeTruth("买卖经纪", 33418, brokerQueues(true), m_tree, m_market);
   EXPECT_EQ(swapped.state, E_Truth::Differs) << swapped.detail;
   EXPECT_NE(swapped.detail.find("卖盘经纪 order"), std::string::npos) << swapped.detail;
+  // 买卖信息 names no share, and its page's panel may name none either (a page not painted yet): the
+  // share whose queues it shows
+  for (bool swap : {false, true}) {
+    WindowTree::T_View info = brokerQueues(swap);
+    info.id = 33365, info.cls = "CIoViewHKBuySellInfo";
+    info.texts.erase(info.texts.begin());  // no name, no code
+    const auto unnamed = e2e::JudgeTruth("买卖信息", 33365, info, m_tree, m_market);
+    EXPECT_EQ(unnamed.state, swap ? E_Truth::Differs : E_Truth::Agrees) << unnamed.detail;
+    EXPECT_NE(unnamed.detail.find(share->code + " (the share whose book it shows: it names none)"), std::string::npos)
+        << unnamed.detail;
+  }
 }
 
 // The price table (F2) as the terminal draws it: groups of 价格 成交量 比例 竞买率% side by side, the
