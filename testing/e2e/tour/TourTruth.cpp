@@ -1893,7 +1893,14 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     case 33398:
     // 大吉大利: its cells are trends of the page's merch and its successors
     case 33420: return JudgeMultiMerchTrend(shown, market, moments);
-    case 33402: return JudgeMultiPeriodKLine(shown, market, moments);
+    case 33402: {
+      // its cells: the K-lines the tree shows inside it
+      int cells = 0;
+      for (const WindowTree::T_View& k : tree.views)
+        cells += k.id == 33352 && k.box.left >= view.box.left && k.box.right <= view.box.right &&
+                 k.box.top >= view.box.top && k.box.bottom <= view.box.bottom;
+      return JudgeMultiPeriodKLine(shown, market, moments, cells);
+    }
     case 33408: return JudgeLongShortMoney(shown, tree, market, moments);
     case 33409: return JudgeMainCost(shown, tree, market, moments);
     case 33385: return JudgeMarketStatistics(shown, market);

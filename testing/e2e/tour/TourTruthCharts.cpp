@@ -131,7 +131,7 @@ T_TruthVerdict JudgeMultiMerchTrend(const qtest::ScreenText& shown, TourMarket& 
 // its period, no figure) beside its price axis; the box on the axis at the newest bar's close, the
 // one figure of the market a cell draws, is that period's newest bar's close ----
 T_TruthVerdict JudgeMultiPeriodKLine(const qtest::ScreenText& shown, TourMarket& market,
-                                     const std::vector<uint32_t>& moments) {
+                                     const std::vector<uint32_t>& moments, int cellsExpected) {
   using namespace truthkit;
   peers::QuoteMarket& mk = market.Market();
   T_TruthVerdict v;
@@ -212,6 +212,12 @@ T_TruthVerdict JudgeMultiPeriodKLine(const qtest::ScreenText& shown, TourMarket&
   }
   v.state = differs ? E_Truth::Differs : agreeing == judged ? E_Truth::Agrees : E_Truth::NotJudged;
   v.detail = std::to_string(agreeing) + "/" + std::to_string(judged) + " cells agree: " + details;
+  // a cell whose title is not drawn yet (caught between its paints): another look
+  if (judged < cellsExpected) {
+    v.detail += " (" + std::to_string(cellsExpected - judged) + " of its " + std::to_string(cellsExpected) +
+                " cells' titles not read)";
+    v.bUnsettled = true;
+  }
   return v;
 }
 

@@ -83,9 +83,9 @@ T_TruthVerdict JudgeTrendOf(const qtest::ScreenText& shown, const peers::SimMerc
 T_TruthVerdict JudgeMultiMerchTrend(const qtest::ScreenText& shown, TourMarket& market,
                                     const std::vector<uint32_t>& moments);
 // 多周期同列 (33402): each cell's K-line, titled by its merch's name and its period, by the last-price box
-// on its axis: that period's newest bar's close.
+// on its axis: that period's newest bar's close; fewer titles read than `cellsExpected` is worth another look.
 T_TruthVerdict JudgeMultiPeriodKLine(const qtest::ScreenText& shown, TourMarket& market,
-                                     const std::vector<uint32_t>& moments);
+                                     const std::vector<uint32_t>& moments, int cellsExpected);
 // AH行情 (33421): each pair's H and A figures, the pair as the servers' table pairs them, and the H
 // share's discount at the yuan's rate (CNYHKD).
 T_TruthVerdict JudgeAHReport(const qtest::ScreenText& shown, TourMarket& market, const std::vector<uint32_t>& moments);

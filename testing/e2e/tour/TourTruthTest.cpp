@@ -808,6 +808,18 @@ TEST_F(TourTruthTest, AMultiPeriodKLinesCellsAgreeAndAWeekStoppedAtLastWeekIsNam
   EXPECT_NE(stopped.detail.find("周线 最新价 shown " + Fixed(weeks[weeks.size() - 2].close, 2)), std::string::npos)
       << stopped.detail;
   EXPECT_NE(stopped.detail.find("3/4 cells agree"), std::string::npos) << stopped.detail;
+  // a cell's title not drawn yet, of the four K-lines the tree shows in it: another look
+  WindowTree four = m_tree;
+  for (int k = 0; k < 4; ++k)
+    four.views.push_back(WindowTree::T_View{33352, "CIoViewKLine", false, true,
+                                            e2e::T_Box{k % 2 * 800 + 1, k / 2 * 430 + 1, k % 2 * 800 + 799, k / 2 * 430 + 429},
+                                            {}, {}});
+  EXPECT_FALSE(e2e::JudgeTruth("多周期同列", 33402, view(false), four, m_market).bUnsettled);
+  WindowTree::T_View three = view(false);
+  std::erase_if(three.texts, [](const WindowTree::T_Text& t) { return t.text.find("周线") != std::string::npos; });
+  const auto partial = e2e::JudgeTruth("多周期同列", 33402, three, four, m_market);
+  EXPECT_TRUE(partial.bUnsettled) << partial.detail;
+  EXPECT_NE(partial.detail.find("1 of its 4 cells' titles not read"), std::string::npos) << partial.detail;
 }
 
 // AH行情 as the terminal draws it: a row a pair of the servers' table, the H share's and the A
