@@ -70,6 +70,41 @@ T_TruthVerdict JudgeTickChart(const qtest::ScreenText& shown, TourMarket& market
   return Verdict(looks, m->code + " tick chart newest trade");
 }
 
+namespace {
+
+// A cell of a view of cells side by side, each under its title: from its title to the next title right
+// of it on its row and below it in its column.
+qtest::ScreenText CellUnder(const qtest::ScreenText& shown, const qtest::T_ScreenItem& title,
+                            const std::vector<const qtest::T_ScreenItem*>& titles) {
+  int right = 1 << 30, bottom = 1 << 30;
+  for (const qtest::T_ScreenItem* o : titles) {
+    if (std::abs(o->top - title.top) < title.height && o->left > title.left) right = std::min(right, o->left);
+    if (o->top > title.bottom && std::abs(o->left - title.left) < 4 * title.height) bottom = std::min(bottom, o->top);
+  }
+  return shown.Within(title.left - 2, title.top - 2, right - 2, bottom - 2);
+}
+
+// The cells' verdicts as one: differing when one differs, agreeing when all agree.
+struct T_CellVerdicts {
+  int judged = 0, agreeing = 0;
+  bool differs = false;
+  std::string details;
+  void Add(const T_TruthVerdict& t) {
+    ++judged;
+    agreeing += t.state == E_Truth::Agrees;
+    differs = differs || t.state == E_Truth::Differs;
+    details += (details.empty() ? "" : "; ") + t.detail;
+  }
+  T_TruthVerdict Verdict() const {
+    T_TruthVerdict v;
+    v.state = differs ? E_Truth::Differs : agreeing == judged ? E_Truth::Agrees : E_Truth::NotJudged;
+    v.detail = std::to_string(agreeing) + "/" + std::to_string(judged) + " cells agree: " + details;
+    return v;
+  }
+};
+
+}  // namespace
+
 // ---- 多股同列: cells side by side, each a trend titled "松禾:33.14 均线:33.19" over its VOLFS
 // lines; a cell's merch by the short name of its title (of several merchs of that name, the one
 // whose figures it shows best, named) ----
@@ -96,19 +131,11 @@ T_TruthVerdict JudgeMultiMerchTrend(const qtest::ScreenText& shown, TourMarket& 
     v.detail = "no cell's title \"name:price\" read";
     return v;
   }
-  int judged = 0, agreeing = 0;
-  std::string details;
-  bool differs = false;
+  T_CellVerdicts verdicts;
+  std::vector<const qtest::T_ScreenItem*> titles;
+  for (const T_Cell& c : cells) titles.push_back(c.title);
   for (const T_Cell& c : cells) {
-    // the cell: to the next title right of it on its row and below it in its column
-    int right = 1 << 30, bottom = 1 << 30;
-    for (const T_Cell& o : cells) {
-      if (std::abs(o.title->top - c.title->top) < c.title->height && o.title->left > c.title->left)
-        right = std::min(right, o.title->left);
-      if (o.title->top > c.title->bottom && std::abs(o.title->left - c.title->left) < 4 * c.title->height)
-        bottom = std::min(bottom, o.title->top);
-    }
-    const qtest::ScreenText cell = shown.Within(c.title->left - 2, c.title->top - 2, right - 2, bottom - 2);
+    const qtest::ScreenText cell = CellUnder(shown, *c.title, titles);
     T_TruthVerdict best;
     const peers::SimMerch* bestMerch = nullptr;
     auto rank = [](const T_TruthVerdict& t) { return t.state == E_Truth::Agrees ? 2 : t.state == E_Truth::Differs ? 1 : 0; };
@@ -117,14 +144,9 @@ T_TruthVerdict JudgeMultiMerchTrend(const qtest::ScreenText& shown, TourMarket& 
       T_TruthVerdict t = JudgeTrendOf(cell, m, market, moments);
       if (!bestMerch || rank(t) > rank(best)) best = t, bestMerch = &m;
     }
-    ++judged;
-    agreeing += best.state == E_Truth::Agrees;
-    differs = differs || best.state == E_Truth::Differs;
-    details += (details.empty() ? "" : "; ") + best.detail;
+    verdicts.Add(best);
   }
-  v.state = differs ? E_Truth::Differs : agreeing == judged ? E_Truth::Agrees : E_Truth::NotJudged;
-  v.detail = std::to_string(agreeing) + "/" + std::to_string(judged) + " cells agree: " + details;
-  return v;
+  return verdicts.Verdict();
 }
 
 // ---- 多周期同列: K-lines of one merch side by side, each titled "松禾  5分钟" (the short name and
@@ -160,19 +182,11 @@ T_TruthVerdict JudgeMultiPeriodKLine(const qtest::ScreenText& shown, TourMarket&
     v.detail = "no cell's title \"name  period\" read";
     return v;
   }
-  int judged = 0, agreeing = 0;
-  std::string details;
-  bool differs = false;
+  T_CellVerdicts verdicts;
+  std::vector<const qtest::T_ScreenItem*> titles;
+  for (const T_Cell& c : cells) titles.push_back(c.title);
   for (const T_Cell& c : cells) {
-    // the cell: from its title to the next title right of it on its row and below it in its column
-    int right = 1 << 30, bottom = 1 << 30;
-    for (const T_Cell& o : cells) {
-      if (std::abs(o.title->top - c.title->top) < c.title->height && o.title->left > c.title->left)
-        right = std::min(right, o.title->left);
-      if (o.title->top > c.title->bottom && std::abs(o.title->left - c.title->left) < 4 * c.title->height)
-        bottom = std::min(bottom, o.title->top);
-    }
-    const qtest::ScreenText cell = shown.Within(c.title->left - 8, c.title->top, right - 8, bottom);
+    const qtest::ScreenText cell = CellUnder(shown, *c.title, titles);
     // the price axis: the column of marks sharing a right edge; a price with a point apart from it is the box
     std::vector<const qtest::T_ScreenItem*> prices;
     std::map<int, int> edges;
@@ -184,11 +198,11 @@ T_TruthVerdict JudgeMultiPeriodKLine(const qtest::ScreenText& shown, TourMarket&
     std::vector<const qtest::T_ScreenItem*> boxes;
     for (const qtest::T_ScreenItem* i : prices)
       if (marks < 2 || std::abs(i->right - axis) > 3) boxes.push_back(i);
-    const std::string what = c.name + " " + truth::PeriodName(c.period);
-    ++judged;
     if (boxes.size() != 1) {
-      details += (details.empty() ? "" : "; ") + what + ": " +
-                 (boxes.empty() ? "no last-price box beside its axis" : "more than one price beside its axis");
+      T_TruthVerdict none;
+      none.detail = c.name + " " + truth::PeriodName(c.period) + ": " +
+                    (boxes.empty() ? "no last-price box beside its axis" : "more than one price beside its axis");
+      verdicts.Add(none);
       continue;
     }
     // of the merchs of that name, the one whose newest bars agree best
@@ -206,15 +220,12 @@ T_TruthVerdict JudgeMultiPeriodKLine(const qtest::ScreenText& shown, TourMarket&
       T_TruthVerdict t = Verdict(looks, m.code + " " + truth::PeriodName(c.period) + " newest bar");
       if (!any || (t.state == E_Truth::Agrees && best.state != E_Truth::Agrees)) best = t, any = true;
     }
-    agreeing += best.state == E_Truth::Agrees;
-    differs = differs || best.state == E_Truth::Differs;
-    details += (details.empty() ? "" : "; ") + best.detail;
+    verdicts.Add(best);
   }
-  v.state = differs ? E_Truth::Differs : agreeing == judged ? E_Truth::Agrees : E_Truth::NotJudged;
-  v.detail = std::to_string(agreeing) + "/" + std::to_string(judged) + " cells agree: " + details;
+  v = verdicts.Verdict();
   // a cell whose title is not drawn yet (caught between its paints): another look
-  if (judged < cellsExpected) {
-    v.detail += " (" + std::to_string(cellsExpected - judged) + " of its " + std::to_string(cellsExpected) +
+  if (verdicts.judged < cellsExpected) {
+    v.detail += " (" + std::to_string(cellsExpected - verdicts.judged) + " of its " + std::to_string(cellsExpected) +
                 " cells' titles not read)";
     v.bUnsettled = true;
   }
