@@ -1,13 +1,16 @@
 # Helpers shared by every library folder.
 
 # Unity builds (QTERM_UNITY, on by default, in CI as in the ordinary build):
-# every target compiles its sources QTERM_UNITY_BATCH (8) at a time, in the
-# order of the source list, each batch as one translation unit. Names local to
+# every target compiles its sources QTERM_UNITY_LIBRARY_BATCH (16) at a time, a
+# test program QTERM_UNITY_TEST_BATCH (32), in the order of the source list,
+# each batch as one translation unit. Names local to
 # a file (anonymous namespaces, static functions and constants, macros) then
 # meet the names of the other files of its batch: give such a name a prefix
 # of its file, or move a helper that several files repeat into a header.
 # Opting out, for a target whose code cannot be mended yet:
 #   set_target_properties(<target> PROPERTIES UNITY_BUILD OFF)
+# or keeping its batches smaller (its files' names meet in larger ones):
+#   set_target_properties(<target> PROPERTIES UNITY_BUILD_BATCH_SIZE 8)
 # and for one file (it then compiles alone, beside the batches):
 #   set_source_files_properties(<file> PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 # Reconfigure with -DQTERM_UNITY=OFF to check that each file still compiles
@@ -139,7 +142,7 @@ function(_qterm_test_program_flags target)
   endif()
 endfunction()
 
-# With QTERM_PCH every library and every test program reuses one of two
+# With QTERM_PCH every library and every test program reuses one of the
 # precompiled headers, built once: the libraries' (position-independent, as
 # shared objects are) and the test programs' (position-independent
 # executables, with the test framework's definitions). A target whose flags
@@ -155,6 +158,61 @@ if(QTERM_PCH)
   _qterm_test_program_flags(qterm_pch_tests)
   target_link_libraries(qterm_pch_tests PRIVATE GTest::gmock GTest::gtest Threads::Threads)
   target_precompile_headers(qterm_pch_tests PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/cmake/pch/Tests.h>")
+  # and the same two with the layer's and the market model's common headers
+  # (cmake/pch/Layer.h), for the targets that link both: the terminal's
+  # folders, the chart library and their tests, whose sources parsed those
+  # headers again in every batch (_qterm_layer_pch_all picks the targets)
+  add_library(qterm_pch_layer OBJECT ${CMAKE_BINARY_DIR}/pch/Empty.cpp)
+  target_link_libraries(qterm_pch_layer PRIVATE marketmodel platform_ui)
+  target_precompile_headers(qterm_pch_layer PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/cmake/pch/Layer.h>")
+  add_library(qterm_pch_layer_tests OBJECT ${CMAKE_BINARY_DIR}/pch/Empty.cpp)
+  set_target_properties(qterm_pch_layer_tests PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_compile_options(qterm_pch_layer_tests PRIVATE -fPIE)
+  _qterm_test_program_flags(qterm_pch_layer_tests)
+  target_link_libraries(qterm_pch_layer_tests PRIVATE marketmodel platform_ui GTest::gmock GTest::gtest Threads::Threads)
+  target_precompile_headers(qterm_pch_layer_tests PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/cmake/pch/LayerTests.h>")
+endif()
+
+# The targets whose headers a target sees: those it links and those their
+# public links bring (not a library's private ones).
+function(_qterm_linked_targets target out)
+  get_target_property(todo ${target} LINK_LIBRARIES)
+  set(seen)
+  while(todo)
+    list(POP_FRONT todo lib)
+    if(TARGET ${lib} AND NOT lib IN_LIST seen)
+      list(APPEND seen ${lib})
+      get_target_property(more ${lib} INTERFACE_LINK_LIBRARIES)
+      if(more)
+        list(APPEND todo ${more})
+      endif()
+    endif()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# A target that reuses the standard (or test) precompiled header and sees
+# both platform_ui's and marketmodel's headers reuses the layer's instead.
+function(_qterm_layer_pch_all)
+  _qterm_unity_targets(${CMAKE_SOURCE_DIR} targets)
+  foreach(target IN LISTS targets)
+    get_target_property(donor ${target} PRECOMPILE_HEADERS_REUSE_FROM)
+    if(NOT donor MATCHES "^qterm_pch_(std|tests)$")
+      continue()
+    endif()
+    _qterm_linked_targets(${target} linked)
+    if("platform_ui" IN_LIST linked AND "marketmodel" IN_LIST linked)
+      if(donor STREQUAL "qterm_pch_std")
+        set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM qterm_pch_layer)
+      else()
+        set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM qterm_pch_layer_tests)
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
+if(QTERM_PCH)
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _qterm_layer_pch_all)
 endif()
 
 # qterm_library(<name> [SHARED|MODULE|STATIC] [PLUGIN]
@@ -216,6 +274,7 @@ function(qterm_tests name)
   # in every test program, so the sanitizer builds read its suppressions
   list(APPEND srcs ${CMAKE_SOURCE_DIR}/testing/support/LeakSuppressions.cpp)
   add_executable(${name} ${srcs})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${QTERM_UNITY_TEST_BATCH})
   _qterm_test_program_flags(${name})
   target_link_libraries(${name} PRIVATE ${A_LIBS} testsupport GTest::gmock_main GTest::gmock GTest::gtest Threads::Threads)
   if(QTERM_PCH)

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "BenchTiming.h"
@@ -155,6 +156,69 @@ void BM_SpiritKeystrokes(benchmark::State& state) {
   state.counters["hot_keys"] = static_cast<double>(entries.GetSize());
 }
 BENCHMARK(BM_SpiritKeystrokes)->ArgsProduct({{30000, 300000}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
+
+// Each keystroke of a word typed into a spirit's window, as the terminal's
+// first spirit over a new list meets it (the list made anew before each round
+// with its shared index, as the status bar makes it): a code, pinyin initials
+// and a name (its first character is in every bench name). Counters: each
+// keystroke's mean in ms ("code1" the first letter of the code ...), "index"
+// the shared index's making before them, and "pass" the plain IsMatchEx pass
+// of one letter over every entry measured in the same run, the baseline of
+// "worst_x", the slowest keystroke's mean over it.
+void BM_SpiritEachKeystroke(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const CArray<CHotKey, CHotKey&>& entries = Entries(count);
+  const CString letter = u"6";
+  const double pass = SecondsPerCall([&] {
+    int hits = 0;
+    for (INT_PTR i = 0; i < entries.GetSize(); ++i) {
+      DWORD exact = 0;
+      hits += entries[i].IsMatchEx(letter, exact) ? 1 : 0;
+    }
+    benchmark::DoNotOptimize(hits);
+  });
+  struct T_Word {
+    const char* name;
+    CString text;
+    std::vector<double> spent;
+  };
+  std::vector<T_Word> words = {{"code", u"600519", {}}, {"initials", u"DFCF", {}}, {"name", u"松禾1234", {}}};
+  for (T_Word& w : words) w.spent.assign(static_cast<size_t>(w.text.GetLength()), 0.0);
+  double prepared = 0;
+  for (auto _ : state) {
+    const uint64_t revision = NewHotKeysRevision();
+    const auto t0 = std::chrono::steady_clock::now();
+    CKeyBoardDlg::PrepareSharedIndex(entries, 6, revision);
+    prepared += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    for (T_Word& w : words) {
+      auto* dlg = new CKeyBoardDlg(entries, nullptr, 6, revision);
+      if (!dlg->Create(CKeyBoardDlg::kTemplateId, nullptr)) {
+        delete dlg;
+        state.SkipWithError("the spirit's window was not made");
+        return;
+      }
+      for (int n = 1; n <= w.text.GetLength(); ++n) {
+        const auto t0 = std::chrono::steady_clock::now();
+        dlg->SetSearchText(w.text.Left(n));
+        benchmark::DoNotOptimize(dlg->GetList().GetCount());
+        w.spent[static_cast<size_t>(n - 1)] +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      }
+      dlg->DestroyWindow();  // deletes itself
+    }
+  }
+  const double rounds = static_cast<double>(state.iterations());
+  double worst = 0;
+  for (const T_Word& w : words)
+    for (size_t k = 0; k < w.spent.size(); ++k) {
+      state.counters[std::string(w.name) + std::to_string(k + 1)] = w.spent[k] / rounds * 1e3;
+      worst = std::max(worst, w.spent[k] / rounds);
+    }
+  state.counters["pass"] = pass * 1e3;
+  state.counters["index"] = prepared / rounds * 1e3;
+  state.counters["worst_x"] = worst / pass;
+}
+BENCHMARK(BM_SpiritEachKeystroke)->Arg(30000)->Arg(300000)->Unit(benchmark::kMillisecond);
 
 // One whole first keystroke: the spirit built over every hot key, its window
 // made, one letter searched and its rows filled, then closed. Sizes: about the

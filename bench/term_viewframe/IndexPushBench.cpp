@@ -1,14 +1,15 @@
-// One push through a chart's indicators: the curves of MA, MACD, KDJ and BOLL
-// over 100,000 and 1,000,000 bars brought up to date after the newest bar moved
-// and the node told it (the kept computation updates that bar; the host leaves
-// the nodes to the builder, as the K-line view does, so the newest bar's nodes
-// are written in place), beside the same
-// curves built with the computation forgotten (a whole recompute, the
-// baseline); and the push at both sizes in one run ("flatness": the cost at
-// 1,000,000 over the cost at 100,000, 1 when the push does not grow with the
-// bars; "untold": the same at 1,000,000 without the node telling the change,
-// every older bar compared, over the told push; "untold_flatness": the
-// flatness of the untold push, the road taken before nodes told their changes).
+// One push through a chart's indicators: the curves of MA alone, and of MA,
+// MACD, KDJ and BOLL ("indicators" 1 and 4; "per_indicator" the push over
+// them, in seconds), over 100,000 and 1,000,000 bars brought up to date after
+// the newest bar moved and the node told it (the kept computation updates
+// that bar; the host leaves the nodes to the builder, as the K-line view does,
+// so the newest bar's nodes are written in place), beside the same curves
+// built with the computation forgotten (a whole recompute, the baseline); and
+// the push at both sizes in one run ("flatness": the cost at 1,000,000 over
+// the cost at 100,000, 1 when the push does not grow with the bars; "untold":
+// the same at 1,000,000 without the node telling the change, every older bar
+// compared, over the told push; "untold_flatness": the flatness of the untold
+// push, the road taken before nodes told their changes).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -72,7 +73,7 @@ struct T_Chart {
   std::vector<std::unique_ptr<T_IndexParam>> indexs;
   CHost host;
 
-  explicit T_Chart(int bars) {
+  explicit T_Chart(int bars, size_t formulas = std::size(kFormulas)) {
     LoadFormulas();
     market.m_MarketInfo.m_iMarketType = 1;
     merch.m_iSaveDec = 2;
@@ -92,7 +93,8 @@ struct T_Chart {
       k.m_fPriceLow = float(c * 0.99);
       k.m_fVolume = float(1000 + r % 1000);
     }
-    for (const char16_t* name : kFormulas) {
+    for (size_t f = 0; f < formulas && f < std::size(kFormulas); ++f) {
+      const char16_t* name = kFormulas[f];
       auto p = std::make_unique<T_IndexParam>();
       p->SetName(name);
       p->pContent = CFormulaLib::instance()->AllocContent(0, name);
@@ -120,7 +122,7 @@ constexpr const char* kNoFormulas = "the shipped formulas were not found (set QT
 
 void Push(benchmark::State& state, bool bRecompute) {
   if (!LoadFormulas()) return state.SkipWithError(kNoFormulas);
-  T_Chart chart(static_cast<int>(state.range(0)));
+  T_Chart chart(static_cast<int>(state.range(0)), static_cast<size_t>(state.range(1)));
   CKLine& last = chart.node.m_aKLinesCompare[chart.node.m_aKLinesCompare.GetSize() - 1];
   const INT_PTR newest = chart.node.m_aKLinesCompare.GetSize() - 1;
   for (auto _ : state) {
@@ -131,6 +133,9 @@ void Push(benchmark::State& state, bool bRecompute) {
     if (!chart.Build()) return state.SkipWithError("an indicator was not built");
   }
   if (chart.Incremental() == bRecompute) state.SkipWithError("the push did not take the expected path");
+  state.counters["per_indicator"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * static_cast<double>(chart.indexs.size()),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_IndexPushNewestBar(benchmark::State& state) { Push(state, false); }
@@ -170,6 +175,12 @@ void BM_IndexPushFlatness(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_IndexPushNewestBar)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_IndexPushRecompute)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IndexPushNewestBar)
+    ->ArgNames({"bars", "indicators"})
+    ->ArgsProduct({{100000, 1000000}, {1, 4}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IndexPushRecompute)
+    ->ArgNames({"bars", "indicators"})
+    ->ArgsProduct({{100000, 1000000}, {1, 4}})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IndexPushFlatness)->Iterations(3)->Unit(benchmark::kMillisecond);

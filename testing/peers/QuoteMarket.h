@@ -483,6 +483,9 @@ class QuoteMarket {
     uint32_t steps = 0;
     std::vector<SimBar> todayMinutes;  // closed minutes and the current one
     float dayOpen = 0;                 // the price the day opens at
+    float openingMatch = 0;            // the shares the opening auction matches (OpeningMatch)
+    float closingMatch = 0;            // and the closing auction (ClosingMatch), once matched
+    bool closingMatched = false;
     // today's minutes as the day's bar shares them out (stamped with their start), which the
     // day's trades follow step by step; the last step traded and the trades of its minute
     std::vector<SimBar> plan;
@@ -578,7 +581,7 @@ class QuoteMarket {
   bool TradeFuture(size_t i);
   // the underlying's price at a time of today (the close of its minute then, its previous close before one)
   float UnderlyingAt(size_t i, uint32_t time) const;
-  // the day's session a time of today falls in (nullptr outside them; night sessions excluded)
+  // the day's session a time falls in (nullptr outside them; a night session on the evening before)
   const SimSession* SessionAt(const SimMarket& mk, uint32_t time) const;
   bool Opened(const SimMarket& mk, uint32_t time) const;
   // the steps after the day's open before a merch's first trade (0 to 14), which takes their lots,
@@ -602,8 +605,27 @@ class QuoteMarket {
   SimBar WalkBar(size_t merch, uint32_t day) const;
   // the trades of a planned minute, one a step (the steps of the day before its first trade,
   // at `first`, left to that trade): its open, high, low and close met, its volume shared out,
-  // each trade's amount its price times its volume
-  MinuteTrades TradesOfMinute(size_t i, const SimBar& minute, uint32_t first) const;
+  // each trade's amount its price times its volume. The day's first minute of a merch with an
+  // opening auction opens with its match (`match` shares, at the minute's open, its first step);
+  // the minute's other trades share out the rest.
+  // The day's last minute of a merch with a closing auction holds its match too (`closing` shares,
+  // traded at its end, MatchClosingAuction), which its trades leave out.
+  MinuteTrades TradesOfMinute(size_t i, const SimBar& minute, uint32_t first, float match = 0,
+                              float closing = 0) const;
+  // The shares the opening auction of a day bar's day matches (none for a merch without one, or a
+  // day too thin to carry it): the day's first trade, at its open, in its first minute's volume.
+  float OpeningMatch(size_t i, const SimBar& day) const;
+  // the start of a day's first session of the day (a night session aside)
+  uint32_t DayOpenOn(size_t i, uint32_t day) const;
+  // The shares a Hong Kong merch's closing auction (merch flag 1024, kClosingAuction seconds after
+  // the close) matches on a day bar's day (none for another merch, or a day too thin to carry it):
+  // one trade at the end of the auction at the close, in the last minute's volume.
+  static constexpr uint32_t kClosingAuction = 600;
+  float ClosingMatch(size_t i, const SimBar& day) const;
+  // the end of a day's sessions
+  uint32_t DayCloseOn(size_t i, uint32_t day) const;
+  // the closing auction's match of today, once the auction has ended (the lock held)
+  void MatchClosingAuction(size_t i);
   // merch i trades each step of today's sessions up to `time` it has not traded yet; the number
   // of trades made
   int TradeThrough(size_t i, uint32_t time);

@@ -12,9 +12,9 @@
 
 namespace {
 
-CGmtTime At(int h, int m, int s = 0) { return CGmtTime(2024, 3, 1, h, m, s, 0); }
+CGmtTime RespAt(int h, int m, int s = 0) { return CGmtTime(2024, 3, 1, h, m, s, 0); }
 
-CKLine Bar(CGmtTime t) {
+CKLine RespBar(CGmtTime t) {
   CKLine k;
   k.m_TimeCurrent = t;
   return k;
@@ -50,16 +50,16 @@ const Case kCases[] = {
        r.m_MerchKLineNode.m_eKLineTypeBase = EKTBDay;
        r.m_MerchKLineNode.m_iMarketId = 1;
        r.m_MerchKLineNode.m_StrMerchCode = _T("600000");
-       r.m_MerchKLineNode.m_KLines.Add(Bar(At(0, 0)));
+       r.m_MerchKLineNode.m_KLines.Add(RespBar(RespAt(0, 0)));
        return r.GetSummary();
      },
      u"ANS 历史K线 日线 1   {1 & \"600000\"}[2024/03/01 00:00:00]"},
     {"kline three bars", [] {
        CMmiRespMerchKLine r;
        r.m_MerchKLineNode.m_eKLineTypeBase = EKTB5Min;
-       r.m_MerchKLineNode.m_KLines.Add(Bar(At(9, 35)));
-       r.m_MerchKLineNode.m_KLines.Add(Bar(At(9, 40)));
-       r.m_MerchKLineNode.m_KLines.Add(Bar(At(9, 45)));
+       r.m_MerchKLineNode.m_KLines.Add(RespBar(RespAt(9, 35)));
+       r.m_MerchKLineNode.m_KLines.Add(RespBar(RespAt(9, 40)));
+       r.m_MerchKLineNode.m_KLines.Add(RespBar(RespAt(9, 45)));
        return r.GetSummary();
      },
      u"ANS 历史K线 5分钟 3   {-1 & \"\"}[2024/03/01 09:35:00]...[2024/03/01 09:45:00]"},
@@ -67,8 +67,8 @@ const Case kCases[] = {
        CMmiRespMerchKLine r;
        const int32_t type = 9;  // as a server may send it
        std::memcpy(&r.m_MerchKLineNode.m_eKLineTypeBase, &type, sizeof(type));
-       r.m_MerchKLineNode.m_KLines.Add(Bar(At(9, 35)));
-       r.m_MerchKLineNode.m_KLines.Add(Bar(CGmtTime()));
+       r.m_MerchKLineNode.m_KLines.Add(RespBar(RespAt(9, 35)));
+       r.m_MerchKLineNode.m_KLines.Add(RespBar(CGmtTime()));
        return r.GetSummary();
      },
      u"ANS 历史K线 ！错误的K线类型！ 2   {-1 & \"\"}[2024/03/01 09:35:00]错误数据"},
@@ -76,9 +76,9 @@ const Case kCases[] = {
        CMmiRespMerchTimeSales r;
        r.m_MerchTimeSales.m_iMarketId = 1;
        r.m_MerchTimeSales.m_StrMerchCode = _T("600000");
-       r.m_MerchTimeSales.m_Ticks.Add(TickAt(At(9, 30, 1), 5, 2, 10.f, 100.f));
-       r.m_MerchTimeSales.m_Ticks.Add(TickAt(At(9, 30, 2), 0, 0, 10.f, 100.f));
-       r.m_MerchTimeSales.m_Ticks.Add(TickAt(At(9, 30, 3), 120, 1, 10.f, 100.f));
+       r.m_MerchTimeSales.m_Ticks.Add(TickAt(RespAt(9, 30, 1), 5, 2, 10.f, 100.f));
+       r.m_MerchTimeSales.m_Ticks.Add(TickAt(RespAt(9, 30, 2), 0, 0, 10.f, 100.f));
+       r.m_MerchTimeSales.m_Ticks.Add(TickAt(RespAt(9, 30, 3), 120, 1, 10.f, 100.f));
        return r.GetSummary();
      },
      u"ANS 历史分笔 3   {1 & \"600000\"}[2024/03/01 09:30:01:005:2]...[2024/03/01 09:30:03:120:1]"},
@@ -86,21 +86,21 @@ const Case kCases[] = {
        CMmiPushTick r;
        r.m_iMarketId = 1;
        r.m_StrMerchCode = _T("600000");
-       r.m_aTicks.Add(TickAt(At(9, 30), 7, 0, 10.256f, 1500.f));
+       r.m_aTicks.Add(TickAt(RespAt(9, 30), 7, 0, 10.256f, 1500.f));
        return r.GetSummary();
      },
      u"推送 实时Tick 1   {1 & \"600000\"}[2024/03/01 09:30:00:007:0 ** 10.26 ** 1500]"},
     {"realtime prices", [] {
        CMmiRespRealtimePrice r;
-       r.m_aRealtimePrices.Add(Price(1, u"600000", At(9, 30), 5));
-       r.m_aRealtimePrices.Add(Price(1, u"600001", At(9, 31), 0));
-       r.m_aRealtimePrices.Add(Price(0, u"000001", At(9, 32), 250));
+       r.m_aRealtimePrices.Add(Price(1, u"600000", RespAt(9, 30), 5));
+       r.m_aRealtimePrices.Add(Price(1, u"600001", RespAt(9, 31), 0));
+       r.m_aRealtimePrices.Add(Price(0, u"000001", RespAt(9, 32), 250));
        return r.GetSummary();
      },
      u"ANS 实时Price 3   [1, \"600000\", 2024/03/01 09:30:00.5]...[0, \"000001\", 2024/03/01 09:32:00.250]"},
     {"pushed prices", [] {
        CMmiPushPrice r;
-       r.m_aRealtimePrices.Add(Price(1, u"600000", At(9, 30), 0));
+       r.m_aRealtimePrices.Add(Price(1, u"600000", RespAt(9, 30), 0));
        return r.GetSummary();
      },
      u"推送 实时Price 1   [1, \"600000\", 2024/03/01 09:30:00.0]"},

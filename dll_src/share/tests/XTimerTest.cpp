@@ -14,7 +14,7 @@
 
 namespace {
 
-bool Eventually(const std::function<bool()>& cond) {
+bool TimerEventually(const std::function<bool()>& cond) {
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!cond()) {
     if (std::chrono::steady_clock::now() > until) return false;
@@ -64,7 +64,7 @@ TEST_F(StillClock, PeriodicTimerFiresOncePerPeriodUntilStopped) {
   ASSERT_TRUE(timer.startTimer(100, &l, 7));
   for (int k = 1; k <= 10; ++k) {
     qtclock::Advance(100);
-    ASSERT_TRUE(Eventually([&] { return l.Count(7) >= k; })) << "period " << k;
+    ASSERT_TRUE(TimerEventually([&] { return l.Count(7) >= k; })) << "period " << k;
   }
   EXPECT_EQ(l.Count(7), 10);
   EXPECT_TRUE(timer.stopTimer(7));
@@ -72,7 +72,7 @@ TEST_F(StillClock, PeriodicTimerFiresOncePerPeriodUntilStopped) {
   // timer would have fired before it had it still been running.
   ASSERT_TRUE(timer.startTimer(300, &l, 8, true));
   qtclock::Advance(300);
-  ASSERT_TRUE(Eventually([&] { return l.Count(8) == 1; }));
+  ASSERT_TRUE(TimerEventually([&] { return l.Count(8) == 1; }));
   EXPECT_EQ(l.Count(7), 10);
   EXPECT_FALSE(timer.stopTimer(7));
 }
@@ -81,7 +81,7 @@ TEST_F(FastClock, OneShotAndReplacedIdentifier) {
   Listener l;
   CXTimer timer;
   ASSERT_TRUE(timer.startTimer(50, &l, 1, true));
-  ASSERT_TRUE(Eventually([&] { return l.Count(1) == 1; }));
+  ASSERT_TRUE(TimerEventually([&] { return l.Count(1) == 1; }));
   qtclock::SleepMs(300);
   EXPECT_EQ(l.Count(1), 1);
   EXPECT_EQ(CXTimer::GetLiveTimerCount(), 1);  // the entry stays until stopped
@@ -96,7 +96,7 @@ TEST_F(FastClock, OneShotAndReplacedIdentifier) {
   EXPECT_TRUE(timer.stopTimer(2));
   EXPECT_EQ(CXTimer::GetLiveTimerCount(), 1);
   int before = l.Count(2);
-  ASSERT_TRUE(Eventually([&] { return l.Count(2) > before; }));
+  ASSERT_TRUE(TimerEventually([&] { return l.Count(2) > before; }));
   EXPECT_TRUE(timer.stopTimer());
   EXPECT_EQ(CXTimer::GetLiveTimerCount(), 0);
   EXPECT_FALSE(timer.stopTimer());
@@ -116,7 +116,7 @@ TEST_F(FastClock, LimitCountsLiveTimersOnly) {
   EXPECT_TRUE(b.stopTimer(3));
   ASSERT_TRUE(b.startTimer(50, &l, 100));
   EXPECT_FALSE(b.startTimer(50, &l, 101));
-  ASSERT_TRUE(Eventually([&] { return l.Count(100) >= 2; }));
+  ASSERT_TRUE(TimerEventually([&] { return l.Count(100) >= 2; }));
   a.reset();  // the destructor stops all 30
   EXPECT_EQ(CXTimer::GetLiveTimerCount(), 20);
   EXPECT_TRUE(b.stopTimer());  // stopping all lowers the count too
@@ -130,7 +130,7 @@ TEST_F(FastClock, DestroyedTimerCallsNoMore) {
   {
     CXTimer t;
     ASSERT_TRUE(t.startTimer(10, &l, 5));
-    ASSERT_TRUE(Eventually([&] { return l.Count(5) >= 3; }));
+    ASSERT_TRUE(TimerEventually([&] { return l.Count(5) >= 3; }));
   }
   size_t n = l.Total();
   qtclock::SleepMs(200);
@@ -148,7 +148,7 @@ class Agent : public CXTimerAgent {
 TEST_F(FastClock, Agent) {
   Agent agent;
   agent.StartTimer(9, 20);
-  ASSERT_TRUE(Eventually([&] { return agent.fired >= 2; }));
+  ASSERT_TRUE(TimerEventually([&] { return agent.fired >= 2; }));
   agent.StopTimer(9);
   int n = agent.fired;
   qtclock::SleepMs(100);

@@ -179,7 +179,8 @@ TEST(SimulatedDay, HistoryMinutesCoverTenDaysEachEndingAtItsClose) {
     const SimMerch* s = m.Find(code[0] == 'I' ? 2000 : 0, code);
     ASSERT_NE(s, nullptr);
     std::map<uint32_t, std::pair<uint32_t, uint32_t>> span;  // trading day: first and last bar
-    for (const SimBar& b : m.MinuteBars(s->index, kMonday, 100000)) {
+    // (up to the evening before, where today's night session opens at 21:00)
+    for (const SimBar& b : m.MinuteBars(s->index, kMonday - 3 * 3600, 100000)) {
       // a bar of the evening belongs to the next trading day
       const uint32_t day = *std::upper_bound(days.begin(), days.end(), b.time - (b.time % kDay >= 64800 ? 0 : kDay));
       auto [it, fresh] = span.emplace(day, std::pair(b.time, b.time));

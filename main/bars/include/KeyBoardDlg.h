@@ -62,8 +62,9 @@ class CKeyBoardDlg : public CDialogEx, public IUiNotifyMsg, public IKeySpirit {
   void FocusEdit();
   BOOL SendSelectedHotKey();
 
-  // The ordered candidate indices that match the text (and the cache it fills);
-  // with a limit, only the first that many of them.
+  // The ordered candidate indices that match the text (a text of one or two
+  // characters is kept: the longer ones typed after it follow its order); with
+  // a limit, only the first that many of them.
   std::vector<int> FindMatches(const CString& StrText, size_t nLimit = SIZE_MAX);
   const CArray<CHotKey, CHotKey&>& GetCandidates() const { return m_pIdx->aCandidates; }
   const CArray<CHotKey, CHotKey&>& GetShownEntries() const { return m_aShown; }
@@ -101,35 +102,45 @@ class CKeyBoardDlg : public CDialogEx, public IUiNotifyMsg, public IKeySpirit {
   DECLARE_MESSAGE_MAP()
 
   // One candidate as the search reads it, built once: its key and initials
-  // upper-cased and its name, as places in one pool of text, its kind and show
-  // order, and its key packed for ordering (slow: compared as strings).
+  // upper-cased and its name, as places in one pool of text, its kind, show
+  // order and candidate, and its group: the rank of its show order and key
+  // among the candidates' (equal ones share it).
   struct T_SearchEntry {
-    uint64_t uKeyHigh = 0;
-    uint64_t uKeyLow = 0;
     uint32_t uKey = 0, uPinyin = 0, uName = 0;  // where each starts in the pool
     uint32_t uKeyLen = 0, uPinyinLen = 0, uNameLen = 0;
     int32_t iShowId = 0;
+    int32_t iCandidate = 0;
+    uint32_t uGroup = 0;
     bool bMerch = false;
     bool bShortCut = false;
-    bool bSlowKey = false;
   };
-  // A merch that matches not exactly, with what orders it.
-  struct T_SearchHit {
-    uint64_t keyHigh;
-    uint64_t keyLow;
-    int pos;
-    int showId;
-    int seq;  // place in the scan: ties keep it
-    int index;
-    bool slowKey;
+  // A text of one or two characters searched: the length of the kept prefix
+  // its order followed (0: none) and its first rows as asked (candidates),
+  // all of them when fewer than asked.
+  struct T_Kept {
+    int iFollows = 0;
+    size_t nAsked = 0;
+    std::vector<int> rows;
   };
-  // The candidates, their search index and the kept results of one and two
-  // characters: one spirit's, or shared (UI thread).
+  // The candidates, their search index (in the order of show order, key and
+  // candidate) and the texts kept: one spirit's, or shared (UI thread).
   struct T_Index {
     CArray<CHotKey, CHotKey&> aCandidates;
-    std::map<std::u16string, std::vector<int>> cache;
+    std::map<std::u16string, T_Kept> cache;
     std::vector<T_SearchEntry> index;
     std::u16string pool;
+  };
+  // One text of a search: the text it orders by, with what it is matched by.
+  struct T_Level {
+    std::u16string_view whole;  // upper-cased
+    std::u16string_view typed;  // up to its first nul
+    bool digits = false;
+  };
+  // A sort key of an entry's place in a search's order, from a level on.
+  struct T_Rank {
+    int64_t part[16];
+    int count = 0;
+    bool operator<(const T_Rank& o) const;
   };
   static std::shared_ptr<T_Index> SharedIndex(const CArray<CHotKey, CHotKey&>& aSource, int iKind, uint64_t uRevision);
   void BuildSearchIndex();
@@ -137,8 +148,10 @@ class CKeyBoardDlg : public CDialogEx, public IUiNotifyMsg, public IKeySpirit {
   // (typed: the upper-cased text up to its first nul; whole: all of it)
   bool MatchEntry(const T_SearchEntry& e, std::u16string_view typed, std::u16string_view whole, DWORD& bExact) const;
   std::u16string_view PoolText(uint32_t uAt, uint32_t uLen) const { return {m_pIdx->pool.data() + uAt, uLen}; }
-  // The candidates' order of CHotKey::CompareNoCase.
-  int CompareKeys(int a, int b) const;
+  // Where an entry that matches the searched text stands in the order of
+  // levels[level] (as that text's search ordered it) and those it followed.
+  void AppendRank(const T_SearchEntry& e, const std::vector<T_Level>& levels, size_t level, int sign,
+                  T_Rank& rank) const;
 
   void RunSearch(const CString& StrText);
   void PlaceWindow();
@@ -152,7 +165,7 @@ class CKeyBoardDlg : public CDialogEx, public IUiNotifyMsg, public IKeySpirit {
   CArray<CHotKey, CHotKey&> m_aShown;
   std::shared_ptr<T_Index> m_pIdx = std::make_shared<T_Index>();
   bool m_bShared = false;
-  std::vector<T_SearchHit> m_scratch;  // kept between searches
+  std::vector<std::vector<int>> m_buckets;  // kept between searches
   CEdit m_Edit;
   CListBoxEx m_List;
   CString m_StrText;

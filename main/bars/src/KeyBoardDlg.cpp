@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <set>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <string_view>
 
 #include "AbsCenterManager.h"
@@ -17,12 +20,26 @@
 
 namespace {
 
-std::u16string KbdKey(const CString& s) { return std::u16string(s.GetString(), static_cast<size_t>(s.GetLength())); }
+// The place of the match of a merch whose code or initials do not hold the text.
+constexpr int kNoPlace = 100000;
 
-bool KbdAllDigits(const CString& s) {
-  for (int i = 0; i < s.GetLength(); ++i)
-    if (s[i] < u'0' || s[i] > u'9') return false;
-  return true;
+// The first place in [from, end) where the unit c stands in p, or end. It reads whole steps of
+// kPoolStep units: p + end is followed by at least a step more of the pool.
+constexpr size_t kPoolStep = 8;
+size_t KbdNext(const char16_t* p, size_t from, size_t end, char16_t c) {
+#if defined(__SSE2__)
+  const __m128i unit = _mm_set1_epi16(static_cast<short>(c));
+  for (size_t k = from; k < end; k += kPoolStep) {
+    const __m128i step = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(step, unit)));
+    if (mask) return std::min(end, k + static_cast<size_t>(__builtin_ctz(mask)) / 2);
+  }
+  return end;
+#else
+  for (size_t k = from; k < end; ++k)
+    if (p[k] == c) return k;
+  return end;
+#endif
 }
 
 CMainFrame* KbdFrame() { return CMainFrame::GetInstance(); }
@@ -276,50 +293,114 @@ void CKeyBoardDlg::RunSearch(const CString& StrText) {
 }
 
 void CKeyBoardDlg::BuildSearchIndex() {
-  const INT_PTR count = m_pIdx->aCandidates.GetSize();
-  m_pIdx->index.assign(static_cast<size_t>(count), T_SearchEntry{});
-  m_pIdx->pool.clear();
-  size_t chars = 0;
-  for (INT_PTR i = 0; i < count; ++i)
-    chars += static_cast<size_t>(m_pIdx->aCandidates[i].m_StrKey.GetLength() +
-                                 m_pIdx->aCandidates[i].m_StrPinyin.GetLength() +
-                                 m_pIdx->aCandidates[i].m_StrName.GetLength());
-  m_pIdx->pool.reserve(chars);
-  auto put = [this](const CString& s, bool upper, uint32_t& at) {
-    at = static_cast<uint32_t>(m_pIdx->pool.size());
-    CString text = s;
-    if (upper) text.MakeUpper();
-    m_pIdx->pool.append(KbdView(text));
-    return static_cast<uint32_t>(text.GetLength());
+  const CArray<CHotKey, CHotKey&>& candidates = m_pIdx->aCandidates;
+  const size_t count = static_cast<size_t>(candidates.GetSize());
+  // what orders the merchs: show order, then the key's length and up to seven units folded to
+  // lower case as CompareNoCase folds them (slow: a longer key or one holding a nul, compared as
+  // strings), then candidate order
+  struct T_Rank {
+    uint64_t high, low;
+    int32_t showId, candidate;
+    bool slow;
   };
-  for (INT_PTR i = 0; i < count; ++i) {
-    const CHotKey& entry = m_pIdx->aCandidates[i];
-    T_SearchEntry& e = m_pIdx->index[static_cast<size_t>(i)];
+  std::vector<T_Rank> order(count);
+  std::vector<T_SearchEntry> entries(count);
+  // the texts in candidate order first (the candidates read once, forwards): key and initials
+  // upper-cased as MakeUpper does (a-z), one entry's texts side by side
+  std::u16string texts;
+  texts.reserve(count * 16);
+  auto put = [&texts](const CString& s, bool upper, uint32_t& at) {
+    at = static_cast<uint32_t>(texts.size());
+    texts.append(s.GetString(), static_cast<size_t>(s.GetLength()));
+    if (upper)
+      for (size_t k = at; k < texts.size(); ++k)
+        if (texts[k] >= u'a' && texts[k] <= u'z') texts[k] = static_cast<char16_t>(texts[k] - 32);
+    return static_cast<uint32_t>(s.GetLength());
+  };
+  for (size_t i = 0; i < count; ++i) {
+    const CHotKey& entry = candidates[static_cast<INT_PTR>(i)];
+    T_SearchEntry& e = entries[i];
+    e.iCandidate = static_cast<int32_t>(i);
     e.bMerch = entry.m_eHotKeyType == EHKTMerch;
     e.bShortCut = entry.m_eHotKeyType == EHKTShortCut;
     e.iShowId = entry.m_iShowId;
     e.uKeyLen = put(entry.m_StrKey, true, e.uKey);
     if (e.bMerch) e.uPinyinLen = put(entry.m_StrPinyin, true, e.uPinyin);
     e.uNameLen = put(entry.m_StrName, false, e.uName);
-    // the length, then up to seven units folded to lower case as CompareNoCase folds them
+    T_Rank& r = order[i];
     const int len = entry.m_StrKey.GetLength();
     uint64_t units[7] = {};
+    r.slow = len > 7;
     for (int k = 0; k < len && k < 7; ++k) {
       char16_t c = entry.m_StrKey[k];
-      if (c == 0) e.bSlowKey = true;
+      if (c == 0) r.slow = true;
       if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
       units[k] = c;
     }
-    if (len > 7) e.bSlowKey = true;
-    e.uKeyHigh = (static_cast<uint64_t>(len) << 48) | (units[0] << 32) | (units[1] << 16) | units[2];
-    e.uKeyLow = (units[3] << 48) | (units[4] << 32) | (units[5] << 16) | units[6];
+    r.high = (static_cast<uint64_t>(len) << 48) | (units[0] << 32) | (units[1] << 16) | units[2];
+    r.low = (units[3] << 48) | (units[4] << 32) | (units[5] << 16) | units[6];
+    r.showId = entry.m_iShowId;
+    r.candidate = static_cast<int32_t>(i);
   }
+  // -1, 0, 1: show order, then key as CHotKey::CompareNoCase orders them
+  auto compare = [&candidates](const T_Rank& x, const T_Rank& y) -> int {
+    if (x.showId != y.showId) return x.showId < y.showId ? -1 : 1;
+    if (x.slow || y.slow) {
+      const LONG c = candidates[x.candidate].CompareNoCase(candidates[y.candidate]);
+      return c < 0 ? -1 : c > 0 ? 1 : 0;
+    }
+    if (x.high != y.high) return x.high < y.high ? -1 : 1;
+    if (x.low != y.low) return x.low < y.low ? -1 : 1;
+    return 0;
+  };
+  std::sort(order.begin(), order.end(), [&](const T_Rank& x, const T_Rank& y) {
+    const int c = compare(x, y);
+    return c != 0 ? c < 0 : x.candidate < y.candidate;
+  });
+  // the entries stand in that order, their texts too, so that a kept list, mostly runs of that
+  // order, is read forwards
+  std::vector<T_SearchEntry> ranked(count);
+  std::u16string& pool = m_pIdx->pool;
+  pool.clear();
+  pool.reserve(texts.size() + kPoolStep);
+  uint32_t group = 0;
+  for (size_t r = 0; r < count; ++r) {
+    constexpr size_t kAhead = 16;
+    if (r + kAhead < count) __builtin_prefetch(&entries[static_cast<size_t>(order[r + kAhead].candidate)]);
+    if (r + kAhead / 2 < count)
+      __builtin_prefetch(texts.data() + entries[static_cast<size_t>(order[r + kAhead / 2].candidate)].uKey);
+    T_SearchEntry& e = ranked[r];
+    e = entries[static_cast<size_t>(order[r].candidate)];
+    if (r > 0 && compare(order[r - 1], order[r]) != 0) ++group;
+    e.uGroup = group;
+    // the entry's texts stand side by side: moved as one
+    const uint32_t at = static_cast<uint32_t>(pool.size());
+    pool.append(texts, e.uKey, static_cast<size_t>(e.uKeyLen) + e.uPinyinLen + e.uNameLen);
+    e.uName = at + (e.uName - e.uKey);
+    if (e.bMerch) e.uPinyin = at + (e.uPinyin - e.uKey);
+    e.uKey = at;
+  }
+  pool.append(kPoolStep, u'\0');  // room for a whole step of KbdNext past the last text
+  m_pIdx->index = std::move(ranked);
 }
 
 bool CKeyBoardDlg::MatchEntry(const T_SearchEntry& e, std::u16string_view typed, std::u16string_view whole,
                               DWORD& bExact) const {
-  const std::u16string_view key = PoolText(e.uKey, e.uKeyLen);
-  if (key.find(typed) != std::u16string_view::npos) {
+  // the key, the initials (merchs) and the name stand side by side in the pool, in the order
+  // they are tried: the first place of the text within one of them tells which holds it first
+  const char16_t* texts = m_pIdx->pool.data() + e.uKey;
+  const size_t keyEnd = e.uKeyLen, pinyinEnd = keyEnd + e.uPinyinLen, end = pinyinEnd + e.uNameLen;
+  size_t at = 0;
+  if (!typed.empty()) {
+    for (at = KbdNext(texts, 0, end, typed[0]); at < end; at = KbdNext(texts, at + 1, end, typed[0])) {
+      const size_t fieldEnd = at < keyEnd ? keyEnd : at < pinyinEnd ? pinyinEnd : end;
+      if (at + typed.size() <= fieldEnd && std::u16string_view(texts + at + 1, typed.size() - 1) == typed.substr(1))
+        break;
+    }
+    if (at >= end) return false;
+  }
+  if (at < keyEnd || typed.empty()) {
+    const std::u16string_view key = PoolText(e.uKey, e.uKeyLen);
     if (key == whole) {
       bExact = 1;
       return true;
@@ -327,146 +408,233 @@ bool CKeyBoardDlg::MatchEntry(const T_SearchEntry& e, std::u16string_view typed,
     if (!e.bMerch) return true;
     // a code typed without its leading zeros
     const size_t len = key.size(), n = whole.size();
-    if (len <= 6 && len > n && key[0] == u'0' && key.find_first_not_of(u'0') >= len - n &&
-        key.substr(len - n) == whole)
+    if (len <= 6 && len > n && key[0] == u'0' && key.find_first_not_of(u'0') >= len - n && key.substr(len - n) == whole)
       bExact = 1;
     return true;
   }
-  if (e.bMerch) {
-    const std::u16string_view pinyin = PoolText(e.uPinyin, e.uPinyinLen);
-    if (pinyin.find(typed) != std::u16string_view::npos) {
-      if (pinyin == whole) bExact = 1;
-      return true;
-    }
+  if (at < pinyinEnd) {
+    if (PoolText(e.uPinyin, e.uPinyinLen) == whole) bExact = 1;
+    return true;
   }
-  const std::u16string_view name = PoolText(e.uName, e.uNameLen);
-  if (name.find(typed) == std::u16string_view::npos) return false;
-  if (name == whole) bExact = 1;
+  if (PoolText(e.uName, e.uNameLen) == whole) bExact = 1;
   return true;
 }
 
-int CKeyBoardDlg::CompareKeys(int a, int b) const {
-  const T_SearchEntry& x = m_pIdx->index[static_cast<size_t>(a)];
-  const T_SearchEntry& y = m_pIdx->index[static_cast<size_t>(b)];
-  if (x.bSlowKey || y.bSlowKey) return static_cast<int>(m_pIdx->aCandidates[a].CompareNoCase(m_pIdx->aCandidates[b]));
-  if (x.uKeyHigh != y.uKeyHigh) return x.uKeyHigh < y.uKeyHigh ? -1 : 1;
-  if (x.uKeyLow != y.uKeyLow) return x.uKeyLow < y.uKeyLow ? -1 : 1;
-  return 0;
+bool CKeyBoardDlg::T_Rank::operator<(const T_Rank& o) const {
+  return std::lexicographical_compare(part, part + count, o.part, o.part + o.count);
+}
+
+void CKeyBoardDlg::AppendRank(const T_SearchEntry& e, const std::vector<T_Level>& levels, size_t level, int sign,
+                              T_Rank& rank) const {
+  auto put = [&](int64_t v) {
+    if (rank.count < static_cast<int>(std::size(rank.part))) rank.part[rank.count++] = sign * v;
+  };
+  // below every kept prefix the order is the candidates'
+  if (level == levels.size()) return put(e.iCandidate);
+  const T_Level& at = levels[level];
+  DWORD exact = 0;
+  MatchEntry(e, at.typed, at.whole, exact);  // it matches: it matches a longer text
+  if (!e.bMerch) {
+    // exact short cuts, exact others latest first, the rest
+    const int kind = exact && e.bShortCut ? 0 : exact ? 2 : 3;
+    put(kind);
+    if (kind == 2) sign = -sign;
+    return AppendRank(e, levels, level + 1, sign, rank);
+  }
+  if (exact) {
+    put(1);
+    put(e.iShowId);
+    put(PoolText(e.uKey, e.uKeyLen) == at.whole ? 0 : 1);
+    return put(e.iCandidate);
+  }
+  int pos = KbdFind(at.digits ? PoolText(e.uKey, e.uKeyLen) : PoolText(e.uPinyin, e.uPinyinLen), at.typed);
+  if (pos < 0) pos = kNoPlace;
+  put(4);
+  put(pos);
+  put(e.uGroup);
+  AppendRank(e, levels, level + 1, sign, rank);
 }
 
 std::vector<int> CKeyBoardDlg::FindMatches(const CString& StrText, size_t nLimit) {
   CString text = StrText;
   text.Trim();
   text.MakeUpper();
-  std::vector<int> result;
-  if (text.IsEmpty()) return result;
-  auto cut = [nLimit](const std::vector<int>& all) {
-    return all.size() <= nLimit ? all : std::vector<int>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(nLimit));
-  };
-  const std::vector<int>* scan = nullptr;
-  if (text.GetLength() > 1) {
-    auto two = m_pIdx->cache.find(KbdKey(text.Left(2)));
-    if (two != m_pIdx->cache.end()) {
-      if (text.GetLength() == 2) return cut(two->second);
-      scan = &two->second;
-    }
-  }
-  if (!scan) {
-    auto one = m_pIdx->cache.find(KbdKey(text.Left(1)));
-    if (one != m_pIdx->cache.end()) {
-      if (text.GetLength() == 1) return cut(one->second);
-      scan = &one->second;
-    }
-  }
+  if (text.IsEmpty()) return {};
   if (m_pIdx->index.size() != static_cast<size_t>(m_pIdx->aCandidates.GetSize())) BuildSearchIndex();
-  const bool everything = !scan;
-  const int count = everything ? static_cast<int>(m_pIdx->aCandidates.GetSize()) : static_cast<int>(scan->size());
-  const bool digits = KbdAllDigits(text);
+  const std::vector<T_SearchEntry>& entries = m_pIdx->index;
+  std::map<std::u16string, T_Kept>& cache = m_pIdx->cache;
+  const std::u16string_view whole = KbdView(text);
+  // A text of one or two characters is kept with the kept prefix it followed (two characters,
+  // else one, else none): a later text follows the order of its kept prefix, ties of the text's
+  // own order in that order, and so on down to candidate order. The levels: the text, then
+  // each prefix it follows.
+  std::vector<T_Level> levels;
+  auto level = [](std::u16string_view w) {
+    T_Level l;
+    l.whole = w;
+    l.typed = w.substr(0, std::min(w.size(), w.find(u'\0')));
+    l.digits = std::all_of(w.begin(), w.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+    return l;
+  };
+  auto keptFollows = [&](size_t n) -> int {
+    auto it = cache.find(std::u16string(whole.substr(0, n)));
+    return it == cache.end() ? -1 : it->second.iFollows;
+  };
+  const bool keep = whole.size() <= 2;
+  int follows = keep ? keptFollows(whole.size()) : -1;
+  const bool known = follows >= 0;
+  if (known) {
+    // asked before for as many rows, or it had fewer
+    const T_Kept& kept = cache.find(std::u16string(whole))->second;
+    if (nLimit <= kept.nAsked || kept.rows.size() < kept.nAsked)
+      return std::vector<int>(kept.rows.begin(),
+                              kept.rows.begin() + static_cast<std::ptrdiff_t>(std::min(nLimit, kept.rows.size())));
+  }
+  if (!known) {
+    follows = 0;
+    if (whole.size() > 2 && keptFollows(2) >= 0)
+      follows = 2;
+    else if (whole.size() > 1 && keptFollows(1) >= 0)
+      follows = 1;
+  }
+  levels.push_back(level(whole));
+  for (int n = follows; n > 0; n = std::max(keptFollows(static_cast<size_t>(n)), 0))
+    levels.push_back(level(whole.substr(0, static_cast<size_t>(n))));
+  if (keep && !known) cache[std::u16string(whole)].iFollows = follows;
+  if (nLimit == 0) return {};
+  const std::u16string_view typed = levels[0].typed;
+  const bool digits = levels[0].digits;
+
   std::vector<int> shortCuts;  // exact short cuts ("06", "61"): before everything
   std::vector<int> front;      // other exact non-merchs, latest first
-  std::vector<int> back;       // other non-merchs, in scan order
+  std::vector<int> back;       // other non-merchs
   std::vector<int> exactMerchs;
-  // other merchs by place of the match, then show order and code (ties in scan order)
-  const std::u16string_view whole = KbdView(text);
-  const std::u16string_view typed = whole.substr(0, std::min(whole.size(), whole.find(u'\0')));
-  std::vector<T_SearchHit>& others = m_scratch;
-  others.clear();
-  for (int seq = 0; seq < count; ++seq) {
-    const int index = everything ? seq : (*scan)[static_cast<size_t>(seq)];
-    if (index < 0 || index >= m_pIdx->aCandidates.GetSize()) continue;
-    const T_SearchEntry& e = m_pIdx->index[static_cast<size_t>(index)];
+  // other merchs by place of the match (a bucket for each of the first places, a map for the
+  // farther ones, the last bucket for none), then show order and code: the index's order, so
+  // each bucket fills in order and keeps only the rows the list can show (and its last group whole)
+  constexpr size_t kBuckets = 128;
+  std::vector<std::vector<int>>& buckets = m_buckets;
+  buckets.resize(kBuckets + 1);
+  for (std::vector<int>& b : buckets) b.clear();
+  std::map<int, std::vector<int>> farther;  // places of the match past the buckets
+  auto add = [&](std::vector<int>& b, size_t place) {
+    if (b.size() < nLimit || entries[static_cast<size_t>(b.back())].uGroup == entries[place].uGroup)
+      b.push_back(static_cast<int>(place));
+  };
+  for (size_t place = 0; place < entries.size(); ++place) {
+    const T_SearchEntry& e = entries[place];
     DWORD exact = 0;
     if (!MatchEntry(e, typed, whole, exact)) continue;
     if (!e.bMerch) {
-      if (exact && e.bShortCut)
-        shortCuts.push_back(index);
-      else if (exact)
-        front.push_back(index);
-      else
-        back.push_back(index);
+      (exact && e.bShortCut ? shortCuts : exact ? front : back).push_back(static_cast<int>(place));
       continue;
     }
     if (exact) {
-      exactMerchs.push_back(index);
+      exactMerchs.push_back(static_cast<int>(place));
       continue;
     }
     // the initials are searched upper-cased, as the match itself does
     const int pos = KbdFind(digits ? PoolText(e.uKey, e.uKeyLen) : PoolText(e.uPinyin, e.uPinyinLen), typed);
-    others.push_back({e.uKeyHigh, e.uKeyLow, pos < 0 ? 100000 : pos, e.iShowId, seq, index, e.bSlowKey});
+    if (pos >= 0 && static_cast<size_t>(pos) < kBuckets)
+      add(buckets[static_cast<size_t>(pos)], place);
+    else if (pos >= 0 && pos < kNoPlace)
+      add(farther[pos], place);
+    else
+      add(buckets[kBuckets], place);
   }
-  std::reverse(front.begin(), front.end());
-  auto otherBefore = [this](const T_SearchHit& a, const T_SearchHit& b) {
-    if (a.pos != b.pos) return a.pos < b.pos;
-    if (a.showId != b.showId) return a.showId < b.showId;
-    if (a.slowKey || b.slowKey) {
-      if (const int c = CompareKeys(a.index, b.index); c != 0) return c < 0;
-    } else if (a.keyHigh != b.keyHigh) {
-      return a.keyHigh < b.keyHigh;
-    } else if (a.keyLow != b.keyLow) {
-      return a.keyLow < b.keyLow;
-    }
-    return a.seq < b.seq;
+  // ties of the text's own order go by the order of the prefix it follows
+  const bool follow = levels.size() > 1;
+  auto rankOf = [&](int place) {
+    T_Rank r;
+    AppendRank(entries[static_cast<size_t>(place)], levels, 1, 1, r);
+    return r;
   };
+  auto byRank = [&](std::vector<int>& places, bool descending) {
+    if (!follow) {
+      std::sort(places.begin(), places.end(), [&](int a, int b) {
+        return entries[static_cast<size_t>(a)].iCandidate < entries[static_cast<size_t>(b)].iCandidate;
+      });
+    } else {
+      std::vector<std::pair<T_Rank, int>> ranked;
+      ranked.reserve(places.size());
+      for (int p : places) ranked.emplace_back(rankOf(p), p);
+      std::sort(ranked.begin(), ranked.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+      for (size_t i = 0; i < places.size(); ++i) places[i] = ranked[i].second;
+    }
+    if (descending) std::reverse(places.begin(), places.end());
+  };
+  byRank(shortCuts, false);
+  byRank(front, true);
+  byRank(back, false);
   // exact merchs lead in ascending show order; of one show order a code that is the text itself
   // ("00001" typed) comes before codes the text only fills up with zeros ("000001"), each in
-  // candidate order, whatever order the cached prefix scanned them in
+  // candidate order, whatever order a kept prefix had them in
   auto exactBefore = [&](int a, int b) {
-    const T_SearchEntry& x = m_pIdx->index[static_cast<size_t>(a)];
-    const T_SearchEntry& y = m_pIdx->index[static_cast<size_t>(b)];
+    const T_SearchEntry& x = entries[static_cast<size_t>(a)];
+    const T_SearchEntry& y = entries[static_cast<size_t>(b)];
     if (x.iShowId != y.iShowId) return x.iShowId < y.iShowId;
     const bool sa = PoolText(x.uKey, x.uKeyLen) == whole, sb = PoolText(y.uKey, y.uKeyLen) == whole;
     if (sa != sb) return sa;
-    return a < b;
+    return x.iCandidate < y.iCandidate;
   };
-  // the cached prefixes keep every match in order; otherwise only the rows asked for are ordered
-  // (the orders are total: the first rows are those of the whole order)
-  const bool keep = text.GetLength() <= 2;
   const size_t exactRows = shortCuts.size() < nLimit ? nLimit - shortCuts.size() : 0;
-  if (!keep && exactMerchs.size() > exactRows) {
+  if (exactMerchs.size() > exactRows) {
     std::partial_sort(exactMerchs.begin(), exactMerchs.begin() + static_cast<std::ptrdiff_t>(exactRows),
                       exactMerchs.end(), exactBefore);
     exactMerchs.resize(exactRows);
   } else {
     std::sort(exactMerchs.begin(), exactMerchs.end(), exactBefore);
   }
-  const size_t ahead = shortCuts.size() + exactMerchs.size() + front.size() + back.size();
-  const size_t wanted = keep ? others.size() : std::min(others.size(), nLimit > ahead ? nLimit - ahead : 0);
-  if (wanted == others.size()) {
-    std::sort(others.begin(), others.end(), otherBefore);
-  } else if (wanted > 0) {
-    std::partial_sort(others.begin(), others.begin() + static_cast<std::ptrdiff_t>(wanted), others.end(), otherBefore);
+  std::vector<int> result;
+  auto take = [&](const std::vector<int>& places) {
+    for (int p : places) {
+      if (result.size() >= nLimit) return;
+      result.push_back(p);
+    }
+  };
+  take(shortCuts);
+  take(exactMerchs);
+  take(front);
+  take(back);
+  // a bucket in order: the members of a group (side by side) by the prefix's order
+  auto takeBucket = [&](std::vector<int>& b) {
+    if (result.size() >= nLimit || b.empty()) return;
+    if (follow) {
+      for (size_t i = 0; i < b.size() && i < nLimit - result.size();) {
+        size_t j = i + 1;
+        const uint32_t group = entries[static_cast<size_t>(b[i])].uGroup;
+        while (j < b.size() && entries[static_cast<size_t>(b[j])].uGroup == group) ++j;
+        if (j - i > 1) {
+          std::vector<int> run(b.begin() + static_cast<std::ptrdiff_t>(i), b.begin() + static_cast<std::ptrdiff_t>(j));
+          byRank(run, false);
+          std::copy(run.begin(), run.end(), b.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        i = j;
+      }
+    }
+    take(b);
+  };
+  for (size_t k = 0; k < kBuckets; ++k) takeBucket(buckets[k]);
+  // none ranks as a place past every key, beside a real one as far (never met)
+  auto same = farther.find(kNoPlace);
+  if (same != farther.end()) {
+    std::vector<int> both;
+    std::merge(same->second.begin(), same->second.end(), buckets[kBuckets].begin(), buckets[kBuckets].end(),
+               std::back_inserter(both));
+    buckets[kBuckets].swap(both);
+    farther.erase(same);
   }
-  result.reserve(ahead + wanted);
-  result.insert(result.end(), shortCuts.begin(), shortCuts.end());
-  result.insert(result.end(), exactMerchs.begin(), exactMerchs.end());
-  result.insert(result.end(), front.begin(), front.end());
-  result.insert(result.end(), back.begin(), back.end());
-  for (size_t i = 0; i < wanted; ++i) result.push_back(others[i].index);
+  for (auto& [pos, b] : farther)
+    if (pos < kNoPlace) takeBucket(b);
+  takeBucket(buckets[kBuckets]);
+  for (auto& [pos, b] : farther)
+    if (pos > kNoPlace) takeBucket(b);
+  for (int& p : result) p = entries[static_cast<size_t>(p)].iCandidate;
   if (keep) {
-    m_pIdx->cache[KbdKey(text)] = result;
-    return cut(result);
+    T_Kept& kept = cache[std::u16string(whole)];
+    kept.nAsked = nLimit;
+    kept.rows = result;
   }
-  if (result.size() > nLimit) result.resize(nLimit);
   return result;
 }
 

@@ -96,6 +96,33 @@ TEST_F(HotKeyMatch, AFiveDigitCodeTypedPutsThatHongKongCodeBeforeTheZeroFilledOn
   }
 }
 
+// A longer text keeps the order of the kept prefix it was typed through where
+// its own order ties (merchs of one code and show order, the commands): the
+// prefix's exact ones first; typed at once, or through a prefix that ties
+// them too, they stand in candidate order.
+TEST_F(HotKeyMatch, TiesOfALongerTextFollowTheKeptPrefixTypedBeforeIt) {
+  CArray<CHotKey, CHotKey&> src;
+  // clang-format off
+  for (CHotKey k : {MakeHotKey(EHKTMerch, u"QQ1", u"ABC甲", u"ABX"),
+                    MakeHotKey(EHKTMerch, u"QQ1", u"ABC乙", u"AB"),  // initials exactly "AB"
+                    MakeHotKey(EHKTIndex, u"ABC1", u"丙"),
+                    MakeHotKey(EHKTIndex, u"AB", u"ABC丁")})         // code exactly "AB"
+    src.Add(k);
+  struct { std::vector<CString> before; std::vector<int> rows; } const cases[] = {
+    {{}, {2, 3, 0, 1}},
+    {{u"A"}, {2, 3, 0, 1}},
+    {{u"A", u"AB"}, {3, 2, 1, 0}},
+    {{u"AB"}, {3, 2, 1, 0}},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    CKeyBoardDlg dlg(src, nullptr, 6);
+    for (const CString& text : c.before) dlg.FindMatches(text);
+    EXPECT_EQ(dlg.FindMatches(u"ABC"), c.rows) << c.before.size();
+    EXPECT_EQ(dlg.FindMatches(u"ABC", 3), std::vector<int>(c.rows.begin(), c.rows.begin() + 3)) << c.before.size();
+  }
+}
+
 TEST_F(HotKeyMatch, ResultOrderExactShortCutThenExactMerchsThenCommandsThenMerchsByPlace) {
   CArray<CHotKey, CHotKey&> src;
   // clang-format off

@@ -30,7 +30,7 @@ constexpr char16_t kNoQuoteServerText[] = u"无法连接行情服务器，请检
 // rounds over the quote server list before the log-in gives up
 constexpr int kQuoteConnectRounds = 3;
 
-constexpr int kWidth = 800, kHeight = 424, kCaption = 34;
+constexpr int kLoginWidth = 800, kLoginHeight = 424, kCaption = 34;
 constexpr UINT kEdits[] = {1546, 1547};
 
 // Sizes for buttons whose picture is missing: they keep a clickable area.

@@ -31,7 +31,7 @@ class CDlgBook : public CDialogClr {
 };
 
 // Messages through the application's filter, as the program's loop does.
-void Pump() {
+void ClrPump() {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
     if (!AfxPreTranslateMessage(&msg)) {
@@ -74,7 +74,7 @@ TEST_F(DialogClr, PaintsItsCaptionAndKeepsEnterAndEscapeFromClosing) {
   ASSERT_TRUE(dlg.Create(kTemplate, nullptr));
   dlg.ShowWindow(SW_SHOW);
   dlg.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  Pump();
+  ClrPump();
   const auto png = m_pictures / "dialog_clr.png";
   qtest::RgbaImage img = Picture(dlg.m_hWnd, png);
   CRect w;
@@ -92,7 +92,7 @@ TEST_F(DialogClr, PaintsItsCaptionAndKeepsEnterAndEscapeFromClosing) {
 
   // active and inactive: the same caption
   dlg.SendMessage(WM_NCACTIVATE, FALSE, 0);
-  Pump();
+  ClrPump();
   qtest::RgbaImage inactive = Picture(dlg.m_hWnd, m_pictures / "dialog_clr_inactive.png");
   EXPECT_FALSE(dlg.IsActiveCaption());
   EXPECT_TRUE(Near(inactive.At(w.Width() / 2, 0), dlg.GetCaptionTopColor()));
@@ -107,7 +107,7 @@ TEST_F(DialogClr, PaintsItsCaptionAndKeepsEnterAndEscapeFromClosing) {
   for (UINT vk : {VK_RETURN, VK_ESCAPE}) {
     ASSERT_TRUE(QtInjectKey(dlg.m_hWnd, vk, TRUE));
     ASSERT_TRUE(QtInjectKey(dlg.m_hWnd, vk, FALSE));
-    Pump();
+    ClrPump();
   }
   EXPECT_TRUE(::IsWindow(dlg.m_hWnd));
   EXPECT_EQ(dlg.m_closes, 0);
@@ -118,7 +118,7 @@ TEST_F(DialogClr, TheCloseGlyphTurnsDarkRedAndClosesAMaximisedWindowIgnoresItsFr
   CDlgBook dlg;
   ASSERT_TRUE(dlg.Create(kTemplate, nullptr));
   dlg.ShowWindow(SW_SHOW);
-  Pump();
+  ClrPump();
   CRect w;
   dlg.GetWindowRect(&w);
   const CRect close = dlg.GetCloseRect();
@@ -128,12 +128,12 @@ TEST_F(DialogClr, TheCloseGlyphTurnsDarkRedAndClosesAMaximisedWindowIgnoresItsFr
   EXPECT_EQ(dlg.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(onCaption.x, onCaption.y)), HTCAPTION);
 
   ASSERT_TRUE(QtInjectMouse(dlg.m_hWnd, WM_MOUSEMOVE, onClose));
-  Pump();
+  ClrPump();
   EXPECT_TRUE(dlg.IsCloseHot());
   qtest::RgbaImage hot = Picture(dlg.m_hWnd, m_pictures / "dialog_clr_close_hot.png");
   EXPECT_TRUE(AnyIn(hot, close, CDialogClr::kCloseHotColor));
   ASSERT_TRUE(QtInjectMouse(dlg.m_hWnd, WM_MOUSEMOVE, onCaption));
-  Pump();
+  ClrPump();
   EXPECT_FALSE(dlg.IsCloseHot());
   qtest::RgbaImage normal = Picture(dlg.m_hWnd, m_pictures / "dialog_clr_close_normal.png");
   EXPECT_FALSE(AnyIn(normal, close, CDialogClr::kCloseHotColor));
@@ -141,12 +141,12 @@ TEST_F(DialogClr, TheCloseGlyphTurnsDarkRedAndClosesAMaximisedWindowIgnoresItsFr
 
   // maximised: a press on the caption starts no move and changes nothing
   dlg.ShowWindow(SW_MAXIMIZE);
-  Pump();
+  ClrPump();
   CRect zoomed;
   dlg.GetWindowRect(&zoomed);
   const CPoint caption(zoomed.left + zoomed.Width() / 2, zoomed.top + 8);
   dlg.SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(caption.x, caption.y));
-  Pump();
+  ClrPump();
   CRect after;
   dlg.GetWindowRect(&after);
   EXPECT_EQ(after, zoomed);
@@ -156,7 +156,7 @@ TEST_F(DialogClr, TheCloseGlyphTurnsDarkRedAndClosesAMaximisedWindowIgnoresItsFr
   const CRect closeNow = dlg.GetCloseRect();
   const CPoint onCloseNow(zoomed.left + closeNow.CenterPoint().x, zoomed.top + closeNow.CenterPoint().y);
   dlg.SendMessage(WM_NCLBUTTONDOWN, HTCLOSE, MAKELPARAM(onCloseNow.x, onCloseNow.y));
-  Pump();
+  ClrPump();
   EXPECT_EQ(dlg.m_closes, 1);
   EXPECT_FALSE(::IsWindow(dlg.m_hWnd));
 }

@@ -18,7 +18,7 @@
 
 namespace {
 
-std::string U8(const CString& s) { return qtstr::ToUtf8(s); }
+std::string FilesU8(const CString& s) { return qtstr::ToUtf8(s); }
 
 class LoginFiles : public qtest::TempInstallTest {
  protected:
@@ -30,7 +30,7 @@ class LoginFiles : public qtest::TempInstallTest {
     ::unsetenv("QTERM_PROTECT_KEY_FILE");
     qtest::TempInstallTest::TearDown();
   }
-  std::filesystem::path Path(const CString& p) { return std::filesystem::path(U8(p)); }
+  std::filesystem::path Path(const CString& p) { return std::filesystem::path(FilesU8(p)); }
   // The users file as it is at rest, and unscrambled.
   std::string UsersAtRest() { return qtest::ReadFile(RealPath(CPathFactory::GetUserInfoPath())); }
   // the file as the layer finds it (whatever the case of its folders)
@@ -62,13 +62,13 @@ TEST(LoginPassword, ThirtyTwoCharactersGoAsTheyAreAnyOtherLengthAsItsDigest) {
   for (int n : {31, 32, 33, 100}) {
     const std::string typed(n, 'k');
     const CString value = MakeLoginPasswordValue(qtstr::FromUtf8(typed));
-    EXPECT_EQ(U8(value), n == 32 ? typed : md5(typed)) << n;
+    EXPECT_EQ(FilesU8(value), n == 32 ? typed : md5(typed)) << n;
     EXPECT_EQ(value.GetLength(), 32) << n;
   }
   // a long non-ASCII password is hashed too (never an empty value)
   const CString wide(u"密码密码密码密码密码密码密码密码密码密码");  // 60 UTF-8 bytes
-  EXPECT_EQ(U8(MakeLoginPasswordValue(wide)), md5(U8(wide)));
-  EXPECT_EQ(U8(MakeLoginPasswordValue(u"abc")), "900150983cd24fb0d6963f7d28e17f72");
+  EXPECT_EQ(FilesU8(MakeLoginPasswordValue(wide)), md5(FilesU8(wide)));
+  EXPECT_EQ(FilesU8(MakeLoginPasswordValue(u"abc")), "900150983cd24fb0d6963f7d28e17f72");
 }
 
 TEST_F(LoginFiles, TheServerListReadsItsEdgeCases) {
@@ -376,7 +376,7 @@ TEST_F(LoginFiles, ABadKeyFileIsToldOnceAndNoPasswordIsKeptInClear) {
   ::setenv("QTERM_PROTECT_KEY_FILE", key.c_str(), 1);
   CString text;
   ASSERT_TRUE(TakeProtectKeyNotice(text));
-  EXPECT_NE(U8(text).find(key.string()), std::string::npos) << U8(text);
+  EXPECT_NE(FilesU8(text).find(key.string()), std::string::npos) << FilesU8(text);
   T_UsersInfo u;
   u.m_StrUserName = u"Ines Moraga";
   u.m_StrPassword = u"kept-nowhere-4";

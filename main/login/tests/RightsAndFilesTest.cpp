@@ -22,11 +22,11 @@ using calchubtest::CCalchubHarness;
 
 namespace {
 
-std::string U8(const CString& s) { return qtstr::ToUtf8(s); }
+std::string RightsU8(const CString& s) { return qtstr::ToUtf8(s); }
 
 std::filesystem::path s_pictures;  // where the test started: pictures stay there
 
-void Picture(CWnd& w, const char* name) {
+void RightsPicture(CWnd& w, const char* name) {
   w.ShowWindow(SW_SHOW);
   w.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   CCalchubHarness::PumpPending();
@@ -49,7 +49,7 @@ class CFrameLink : public CLoginFrameLink {
     ListKLineFiles(files);
     auto it = files.find(StrTitle);
     bool ok = false;
-    const std::string text = it == files.end() ? "" : qtest::ReadFile(U8(it->second), &ok);
+    const std::string text = it == files.end() ? "" : qtest::ReadFile(RightsU8(it->second), &ok);
     if (ok) m_aOpened.push_back(text);
     return ok;
   }
@@ -57,7 +57,7 @@ class CFrameLink : public CLoginFrameLink {
     KLineFileMap files;
     ListKLineFiles(files);
     auto it = files.find(StrTitle);
-    return it != files.end() && std::filesystem::remove(U8(it->second));
+    return it != files.end() && std::filesystem::remove(RightsU8(it->second));
   }
   void OnKLineFilesDlgGone() override { ++m_iGone; }
   CString m_StrFolder;
@@ -100,7 +100,7 @@ TEST_F(RightsAndFiles, TheRightsOfASignedInUserAsATree) {
   ASSERT_TRUE(quotes.Start());
   const std::string servers = "<XMLDATA><QuoteInfo><Server ServerName=\"站1\" ServerIp=\"" + signon.BaseUrl() +
                               "\" ServerPort=\"" + std::to_string(quotes.Port()) + "\"/></QuoteInfo></XMLDATA>";
-  ASSERT_TRUE(qtest::WriteFile(U8(CPathFactory::GetServerInfoPath()), servers));
+  ASSERT_TRUE(qtest::WriteFile(RightsU8(CPathFactory::GetServerInfoPath()), servers));
   CSysConfig::Instance()->m_bServerToolBar = 0;
   CCalchubHarness h;
   {
@@ -111,7 +111,7 @@ TEST_F(RightsAndFiles, TheRightsOfASignedInUserAsATree) {
       d.GetDlgItem(1547)->SetWindowText(u"pw-2290");
       d.PostMessage(WM_COMMAND, MAKEWPARAM(10002, BN_CLICKED), 0);
     });
-    ASSERT_EQ(login.DoModal(), IDOK) << U8(login.GetStatusText());
+    ASSERT_EQ(login.DoModal(), IDOK) << RightsU8(login.GetStatusText());
   }
   ASSERT_NE(h.Center().GetServiceDispose(), nullptr);
 
@@ -146,7 +146,7 @@ TEST_F(RightsAndFiles, TheRightsOfASignedInUserAsATree) {
   EXPECT_EQ(image, 3);
   EXPECT_EQ(selected, 3);
   tree.Expand(market, TVE_EXPAND);
-  Picture(dlg, "user_rights.png");
+  RightsPicture(dlg, "user_rights.png");
   dlg.DestroyWindow();
 
   // without a data centre: empty labels, an empty tree
@@ -176,7 +176,7 @@ TEST_F(RightsAndFiles, SavedKLineFilesOpenAndDeleteFromTheList) {
     EXPECT_EQ(list.GetItemText(i, 0), CString(want[i]));
     EXPECT_EQ(list.GetItemText(i, 1), CString(u"-"));
   }
-  Picture(*dlg, "kline_files.png");
+  RightsPicture(*dlg, "kline_files.png");
 
   // a name opens and hides the window; a vanished file says so and stays
   dlg->OnListClick(1, 0);

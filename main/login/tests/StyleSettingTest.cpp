@@ -23,7 +23,7 @@
 
 namespace {
 
-void Pump() {
+void StylePump() {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     TranslateMessage(&msg);
@@ -93,7 +93,7 @@ class StyleSetting : public qtest::TempInstallTest {
     QtClearCommonDialogScript();
     m_app->m_pMainWnd = nullptr;
     m_frame.DestroyWindow();
-    Pump();
+    StylePump();
     m_scheme.reset();
     CSkinManager::Purge();
     m_app.reset();
@@ -133,7 +133,7 @@ TEST_F(StyleSetting, StylesSwatchesAndAFontChangeThenARestoreOfAllViewsAndOk) {
   page.m_ListColors.SetCurSel(ESCGridLine);
   page.OnSelchangeColorList();
   page.Swatch(12).SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
-  Pump();
+  StylePump();
   EXPECT_EQ(page.GetColors()[ESCGridLine], RGB(0, 0, 255));
   for (int i = 0; i < ESCCount; ++i)
     if (i != ESCGridLine) { ASSERT_EQ(page.GetColors()[i], m_view.m_aIoViewColor[i]) << i; }
@@ -150,7 +150,7 @@ TEST_F(StyleSetting, StylesSwatchesAndAFontChangeThenARestoreOfAllViewsAndOk) {
   answer.font.lfHeight = -20;
   QtScriptCommonDialog(QtCommonDialogKind::Font, answer);
   page.SendMessage(WM_COMMAND, MAKEWPARAM(1094, BN_CLICKED), reinterpret_cast<LPARAM>(page.GetDlgItem(1094)->m_hWnd));
-  Pump();
+  StylePump();
   ASSERT_EQ(m_frame.m_posted.size(), 1u);
   EXPECT_EQ(m_frame.m_posted[0].msg, UM_FaceFontsChanged);
   EXPECT_EQ(m_frame.m_posted[0].wParam, reinterpret_cast<WPARAM>(&m_view));
@@ -163,7 +163,7 @@ TEST_F(StyleSetting, StylesSwatchesAndAFontChangeThenARestoreOfAllViewsAndOk) {
 
   // the picture, compared with its reference
   dlg.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  Pump();
+  StylePump();
   const auto png = m_pictures / "style_settings.png";
   EXPECT_TRUE(QtSaveWindowImage(dlg.m_hWnd, png.u16string().c_str()));
   EXPECT_TRUE(qtest::MatchesGolden(png, "term_login/style-settings", {24, 600}));
@@ -175,7 +175,7 @@ TEST_F(StyleSetting, StylesSwatchesAndAFontChangeThenARestoreOfAllViewsAndOk) {
   EXPECT_EQ(s_questions[0], LgConvertTS(u"是否要恢复全部视图为默认设置?"));
   EXPECT_TRUE(page.IsRestored());
   dlg.SendMessage(WM_COMMAND, IDOK, 0);
-  Pump();
+  StylePump();
   ASSERT_EQ(m_frame.m_posted.size(), 2u);
   EXPECT_EQ(m_frame.m_posted[1].msg, UM_FaceRestored);
   EXPECT_EQ(m_frame.m_posted[1].lParam, 1);
@@ -200,7 +200,7 @@ TEST_F(StyleSetting, ADeclinedRestoreClearsTheFlagAndOkAppliesTheDefaults) {
   // "字体恢复" declined: nothing is posted
   page.OnFontRestore();
   dlg.SendMessage(WM_COMMAND, IDOK, 0);
-  Pump();
+  StylePump();
   ASSERT_EQ(m_frame.m_posted.size(), 2u);
   EXPECT_EQ(m_frame.m_posted[0].msg, UM_FaceRestored);
   EXPECT_EQ(m_frame.m_posted[0].lParam, 0);
@@ -221,7 +221,7 @@ TEST_F(StyleSetting, WithoutAViewThePageStaysEmptyAndDoesNothing) {
   EXPECT_EQ(page.RestoreAllViews(), 0);
   EXPECT_TRUE(s_questions.empty());
   dlg.SendMessage(WM_COMMAND, IDOK, 0);
-  Pump();
+  StylePump();
   EXPECT_TRUE(m_frame.m_posted.empty());
   if (::IsWindow(dlg.m_hWnd)) dlg.DestroyWindow();
 }

@@ -22,6 +22,7 @@
 #include "PathFactory.h"
 #include "QintorView.h"
 #include "TabSplitWnd.h"
+#include "ViewKinds.h"
 #include "WorkspaceFile.h"
 #include "XmlReader.h"
 #include "LiveWnd.h"
@@ -31,12 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string KLineChartUtf8(const CString& s) { return qtstr::ToUtf8(s); }
-
-bool IsKLineView(const CObject* p) {
-  for (const CRuntimeClass* c = p ? p->GetRuntimeClass() : nullptr; c; c = c->m_pBaseClass)
-    if (std::strcmp(c->m_lpszClassName, "CIoViewKLine") == 0) return true;
-  return false;
-}
 
 
 // A chart name is one file name: no folders, no leading dot.

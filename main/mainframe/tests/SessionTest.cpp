@@ -37,7 +37,7 @@ namespace {
 
 constexpr char kTrusted[] = "https://pages.lanmu.test";
 
-bool Pumped(const std::function<bool()>& pred) { return calchubtest::CCalchubHarness::PumpUntil(pred, kWait); }
+bool SessionPumped(const std::function<bool()>& pred) { return calchubtest::CCalchubHarness::PumpUntil(pred, kWait); }
 
 std::string DecodeBase64Url(const std::string& text) {
   auto value = [](char c) -> int {
@@ -89,7 +89,7 @@ class Session : public MainFrameTest {
     ASSERT_NE(m_gate, nullptr);
     ASSERT_TRUE(m_gate->Init(qtstr::FromUtf8(m_signon.BaseUrl()).GetString(), {}));
     ASSERT_TRUE(m_gate->Login(u"lin.qiaoyu", u"pw-5521", u"ORG9", u"", u"channel-3", u"1.0.0.1"));
-    ASSERT_TRUE(Pumped([&] { return c.GetLoginUserInfo() != nullptr; }));
+    ASSERT_TRUE(SessionPumped([&] { return c.GetLoginUserInfo() != nullptr; }));
     c.SetLoginStage(ELSLoggedIn);
     m_pDoc->m_pSignonHelper = m_pHelper;
     ASSERT_TRUE(CreateFrame());
@@ -181,7 +181,7 @@ TEST_F(Session, TheMessageCentreGetsTheTokenAndUserAndInformationNoticesShow) {
   m_pDoc->SetMessageServerAddress(u"127.0.0.1");
   m_pDoc->SetMessageServerPort(centre.Port());
   m_pFrame->StartSession();
-  ASSERT_TRUE(Pumped([&] { return centre.Count("001") >= 1; }));
+  ASSERT_TRUE(SessionPumped([&] { return centre.Count("001") >= 1; }));
   const peers::CentreMessage beat = centre.Messages()[0];
   ASSERT_TRUE(beat.jsonOk);
   T_LoginUserInfo user;
@@ -201,7 +201,7 @@ TEST_F(Session, TheMessageCentreGetsTheTokenAndUserAndInformationNoticesShow) {
   centre.Push(R"({"fc":"6","data":{"Infotypecode":3,"title":"只有标题"}})");
   centre.Push(
       R"({"fc":"06","data":{"Infotypecode":30,"title":"盘后提示","content":"青木电子停牌","url":"https://pages.lanmu.test/n/1"}})");
-  ASSERT_TRUE(Pumped([&] { return box->GetShownCount() >= 1; }));
+  ASSERT_TRUE(SessionPumped([&] { return box->GetShownCount() >= 1; }));
   calchubtest::CCalchubHarness::PumpPending();
   EXPECT_EQ(box->GetShownCount(), 1);
   EXPECT_EQ(box->GetMessage().m_StrContent, CString(u"青木电子停牌"));
@@ -302,7 +302,7 @@ TEST_F(Session, TheFirstSessionShowsTheWelcomePictureWhenTheServiceNamesOne) {
                                R"("adlink":"https://pages.lanmu.test/hy"}])")});
   const int asked = Count("/pcinfo/query_advert");
   ASSERT_TRUE(m_gate->QueryAdvert(u"1"));
-  ASSERT_TRUE(Pumped([&] { return Count("/pcinfo/query_advert") > asked; }));
+  ASSERT_TRUE(SessionPumped([&] { return Count("/pcinfo/query_advert") > asked; }));
   CSysConfig* config = CSysConfig::Instance();
   const T_AdvsCodes simple = config->m_AdvsSimple, traditional = config->m_AdvsTraditional;
   auto setCode = [&](const char16_t* code) {
@@ -314,7 +314,7 @@ TEST_F(Session, TheFirstSessionShowsTheWelcomePictureWhenTheServiceNamesOne) {
     return h ? h : ::FindWindowW(nullptr, u"歡迎");
   };
   setCode(u"HY00");  // another code: no picture
-  ASSERT_TRUE(Pumped([&] { return !config->GetAdvertText(u"HY01", 1).IsEmpty(); }));
+  ASSERT_TRUE(SessionPumped([&] { return !config->GetAdvertText(u"HY01", 1).IsEmpty(); }));
   CMainFrame::SetFirstSession(true);
   m_pFrame->StartSession();
   EXPECT_EQ(welcome(), nullptr);
@@ -366,7 +366,7 @@ TEST_F(Session, AWebDialogOf400By300GetsAWindowOf411By366AndClosesAgain) {
   ASSERT_TRUE(Call("ShowWebDlg", R"({"webUrl":"https://pages.lanmu.test/d","webWidth":400,"webHeight":300})", result));
   // a page cannot lead a dialog to an untrusted address, nor make it huge
   ASSERT_TRUE(Call("ShowWebDlg", R"({"webUrl":"https://pages.other.test/d","webWidth":400,"webHeight":300})", result));
-  ASSERT_TRUE(Pumped([] { return !CWebPageWindow::OpenWindows().empty(); }));
+  ASSERT_TRUE(SessionPumped([] { return !CWebPageWindow::OpenWindows().empty(); }));
   mftest::Pump();
   ASSERT_EQ(CWebPageWindow::OpenWindows().size(), 1u);
   CWebPageWindow* w = CWebPageWindow::OpenWindows()[0];
@@ -376,7 +376,7 @@ TEST_F(Session, AWebDialogOf400By300GetsAWindowOf411By366AndClosesAgain) {
   EXPECT_EQ(w->GetAddress(), CString(u"https://pages.lanmu.test/d"));
   ASSERT_TRUE(
       Call("ShowWebDlg", R"({"webUrl":"https://pages.lanmu.test/e","webWidth":90000,"webHeight":90000})", result));
-  ASSERT_TRUE(Pumped([] { return CWebPageWindow::OpenWindows().size() == 2; }));
+  ASSERT_TRUE(SessionPumped([] { return CWebPageWindow::OpenWindows().size() == 2; }));
   CWebPageWindow::OpenWindows()[1]->GetWindowRect(&rc);
   EXPECT_LE(rc.Width(), 3840 + 11);
   EXPECT_LE(rc.Height(), 2160 + 66);
@@ -386,7 +386,7 @@ TEST_F(Session, AWebDialogOf400By300GetsAWindowOf411By366AndClosesAgain) {
   all.m_iBrowserId = -1;
   all.m_strFunction = "CloseCefCell";
   ASSERT_TRUE(CNativeCallDispatcher::Instance().PostToNotifyWnd(all));
-  ASSERT_TRUE(Pumped([] { return CWebPageWindow::OpenWindows().empty(); }));
+  ASSERT_TRUE(SessionPumped([] { return CWebPageWindow::OpenWindows().empty(); }));
 }
 
 TEST_F(Session, OnlyWebAddressesOpenInTheBrowser) {
@@ -428,7 +428,7 @@ TEST_F(Session, AnswersThatReadTheDataCentreRunOnTheFramesThread) {
     bridge.Call(1, std::string(kTrusted) + "/p", "msg", "WhereAmI", "{}", whereAnswer);
     done = true;
   });
-  const bool finished = Pumped([&] { return done.load(); });
+  const bool finished = SessionPumped([&] { return done.load(); });
   browser.join();
   ASSERT_TRUE(finished);
   EXPECT_TRUE(userOk);
@@ -489,7 +489,7 @@ class SessionArchive : public Session {
   void NameArchive(const std::string& url) {
     m_signon.SetAnswer("/pcinfo/file_upLoad", {200, peers::HttpServicePeer::SignonBody(0, "成功", "\"" + url + "\"")});
     ASSERT_TRUE(m_gate->UploadFile());
-    ASSERT_TRUE(Pumped([&] { return m_gate->GetServiceDispose()->GetFileAnswer() == url; }));
+    ASSERT_TRUE(SessionPumped([&] { return m_gate->GetServiceDispose()->GetFileAnswer() == url; }));
   }
   std::string Serve(const std::string& name, const std::string& bytes) {
     m_files.SetAnswer("/files/" + name, {200, bytes, "application/zip"});
@@ -506,7 +506,7 @@ TEST_F(SessionArchive, TheUploadedArchiveComesBackAtTheNextSessionStart) {
   ASSERT_TRUE(qtest::WriteFile(m_private / m_user / "config/user_blocks.xml", "<XMLDATA blocks=\"3\"/>"));
   ASSERT_TRUE(qtest::WriteFile(m_private / m_user / "workspace/盘面.pgu", "<XMLDATA/>"));
   ASSERT_TRUE(m_pFrame->UploadPrivateConfig());
-  ASSERT_TRUE(Pumped([&] { return Count("/pcinfo/file_upLoad") >= 1; }));
+  ASSERT_TRUE(SessionPumped([&] { return Count("/pcinfo/file_upLoad") >= 1; }));
   std::string text;
   for (const peers::HttpRequest& r : m_signon.Requests())
     if (r.path == "/pcinfo/file_upLoad") text = r.FormValue("file");
@@ -560,7 +560,7 @@ TEST_F(SessionArchive, TheLogOutUploadsTheArchiveThenSignsOffAndForgetsTheUser) 
   m_pDoc->SetMessageServerAddress(u"127.0.0.1");
   m_pDoc->SetMessageServerPort(centre.Port());
   m_pFrame->StartSession();
-  ASSERT_TRUE(Pumped([&] { return centre.OpenConnections() == 1; }));
+  ASSERT_TRUE(SessionPumped([&] { return centre.OpenConnections() == 1; }));
   ASSERT_TRUE(qtest::WriteFile(m_private / m_user / "config/user_blocks.xml", "<XMLDATA/>"));
   m_pFrame->RecordUserAction(u"青木电子-600101", 2);
   const int uploadsBefore = Count("/pcinfo/file_upLoad");
@@ -573,7 +573,7 @@ TEST_F(SessionArchive, TheLogOutUploadsTheArchiveThenSignsOffAndForgetsTheUser) 
   EXPECT_TRUE(m_pFrame->GetSessionButton(49008)->bShown);
   EXPECT_TRUE(m_pFrame->GetUserActions().empty());
   EXPECT_EQ(m_pHarness->Center().GetLoginUserInfo(), nullptr);
-  ASSERT_TRUE(Pumped([&] { return Count("/customer/logout") == 1 && centre.OpenConnections() == 0; }));
+  ASSERT_TRUE(SessionPumped([&] { return Count("/customer/logout") == 1 && centre.OpenConnections() == 0; }));
   // the archive went up before the sign-off, named after the user who left
   std::vector<std::string> road;
   for (const peers::HttpRequest& r : m_signon.Requests())
@@ -598,7 +598,7 @@ TEST_F(Session, TheExitOffersTheDownloadSendsTheUsageRecordAndLogsOut) {
   CMainFrame::SetDialogRunner(nullptr);
   EXPECT_EQ(offers, 1);
   EXPECT_EQ(modes, std::vector<int>{1});
-  ASSERT_TRUE(Pumped([&] { return Count("/customer/logout") == 1; }));
+  ASSERT_TRUE(SessionPumped([&] { return Count("/customer/logout") == 1; }));
   // the record went up before the sign-off, and the user is forgotten
   std::vector<std::string> road;
   for (const peers::HttpRequest& r : m_signon.Requests())
@@ -619,13 +619,13 @@ TEST_F(Session, AGuestsMissingRightOpensTheRegistrationPageOnce) {
                                R"({"subscribe":"0","code":"HX","name":"画线","endDate":"2030-01-01"}]})")});
   const int asked = Count("/customer/query_subscribe");
   ASSERT_TRUE(m_gate->QuerySubscribe());
-  ASSERT_TRUE(Pumped([&] { return Count("/customer/query_subscribe") > asked; }));
+  ASSERT_TRUE(SessionPumped([&] { return Count("/customer/query_subscribe") > asked; }));
   m_pHarness->Center().SetGuestLogin(true);
   CSysConfig::Instance()->m_StrRegUrl = u"https://pages.lanmu.test/register";
   m_pFrame->StartSession();  // the frame takes the right notices
-  ASSERT_TRUE(Pumped([] { return !CPluginFuncRight::Instance().IsUserHasRight(u"HX", false); }));
+  ASSERT_TRUE(SessionPumped([] { return !CPluginFuncRight::Instance().IsUserHasRight(u"HX", false); }));
   EXPECT_FALSE(CPluginFuncRight::Instance().IsUserHasRight(u"HX", true));
-  ASSERT_TRUE(Pumped([] { return !CWebPageWindow::OpenWindows().empty(); }));
+  ASSERT_TRUE(SessionPumped([] { return !CWebPageWindow::OpenWindows().empty(); }));
   mftest::Pump();
   ASSERT_EQ(CWebPageWindow::OpenWindows().size(), 1u);
   EXPECT_EQ(CWebPageWindow::OpenWindows()[0]->GetAddress(), CString(u"https://pages.lanmu.test/register"));
@@ -667,17 +667,17 @@ TEST_F(Session, EachCaptionButtonDoesItsJobWhenClicked) {
     return false;
   };
   click(49007);  // the user button, show type 2: the user's detail page
-  EXPECT_TRUE(Pumped([&] { return windowAt(u"https://pages.lanmu.test/user"); }));
+  EXPECT_TRUE(SessionPumped([&] { return windowAt(u"https://pages.lanmu.test/user"); }));
   click(49011);  // the caption notice: its page in the browser
   EXPECT_EQ(opened, std::vector<std::string>{"https://pages.lanmu.test/sub"});
   click(49093);  // on-line service
-  EXPECT_TRUE(Pumped([&] { return windowAt(u"https://pages.lanmu.test/im?deviceid="); }));
+  EXPECT_TRUE(SessionPumped([&] { return windowAt(u"https://pages.lanmu.test/im?deviceid="); }));
   // a guest's log-in button closes the frame for a new log-in
   m_pHarness->Center().SetGuestLogin(true);
   const HWND frame = m_pFrame->m_hWnd;
   click(49008);
   EXPECT_EQ(m_pApp->m_bRestart, 1);
-  EXPECT_TRUE(Pumped([&] { return !::IsWindow(frame); }));
+  EXPECT_TRUE(SessionPumped([&] { return !::IsWindow(frame); }));
   if (!::IsWindow(frame)) {
     m_pFrame = nullptr;
     m_pApp->m_pMainWnd = nullptr;

@@ -18,7 +18,7 @@ END_MESSAGE_MAP()
 
 namespace {
 // The registry row of the view takes this class when the library loads.
-const bool s_bRegistered = SetIoViewTypeClass(33404, RUNTIME_CLASS(CIoViewSmartChooseStock));
+const bool s_bSmartChooseRegistered = SetIoViewTypeClass(33404, RUNTIME_CLASS(CIoViewSmartChooseStock));
 constexpr char kXmlTypeName[] = "IoViewSmartChooseStock";
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -33,7 +34,7 @@
 
 namespace {
 
-void Pump(int rounds = 200) { qtest::PumpMessages(rounds); }
+void PricePump(int rounds = 200) { qtest::PumpMessages(rounds); }
 
 CString Text(CGridCellBase* c) { return c ? CString(c->GetText()) : CString(u"<none>"); }
 CString Cell(CIoViewPrice& p, int r, int c) { return Text(p.GetGrid().GetCell(r, c)); }
@@ -83,7 +84,7 @@ class PriceTest : public qtest::TempInstallTest {
     if (m_pPanel && ::IsWindow(m_pPanel->m_hWnd)) m_pPanel->DestroyWindow();
     m_pPanel.reset();
     if (::IsWindow(m_Top.m_hWnd)) m_Top.DestroyWindow();
-    Pump();
+    PricePump();
     SetEtc(u"IoViewPrice", u"ShowFutureCnTick", u"1");
     SetEtc(u"BuySellPriceExchange", u"Market", u"");
     CSysConfig::Instance()->m_aBuySellLevels.clear();
@@ -112,7 +113,7 @@ class PriceTest : public qtest::TempInstallTest {
     m_pPanel->SetCenterManager(&m_pHarness->Center());
     const CRect rc(0, 0, w, h);
     EXPECT_TRUE(m_pPanel->Create(WS_CHILD | WS_VISIBLE, &m_Top, &rc, 4100));
-    Pump();
+    PricePump();
     return *m_pPanel;
   }
   // A labels' column as one text: "卖一|买一|..." from row r0 on.
@@ -590,11 +591,11 @@ TEST_F(PriceTest, AFrozenPanelOnlyLocksItsRedrawingUntilItThaws) {
   CIoViewPrice& p = Panel();
   p.SetFrozen(true);
   p.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-  Pump();
+  PricePump();
   EXPECT_TRUE(CRedrawPeek::Locked(p));
   p.SetFrozen(false);
   p.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-  Pump();
+  PricePump();
   EXPECT_FALSE(CRedrawPeek::Locked(p));
   EXPECT_FALSE(p.IsFrozen());
 }
@@ -634,7 +635,7 @@ class PriceMarketTest : public PriceTest {
   static constexpr uint16_t kFutures = 4001;   // commodity futures (domestic)
   static bool PumpUntil(const std::function<bool()>& f) {
     return calchubtest::CCalchubHarness::PumpUntil([&] {
-      Pump(5);
+      PricePump(5);
       return f();
     });
   }
@@ -663,9 +664,9 @@ class PriceMarketTest : public PriceTest {
     return &p;
   }
   void Save(const char* name) {
-    Pump();
+    PricePump();
     m_pPanel->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    Pump();
+    PricePump();
     const auto file = std::filesystem::current_path() / (std::string("term_report_") + name + ".png");
     ASSERT_TRUE(QtSaveWindowImage(m_Top.m_hWnd, file.u16string().c_str()));
     if (const char* dir = std::getenv("QTERM_PICTURE_DIR"))  // a copy to look at
@@ -720,7 +721,7 @@ TEST_F(PriceMarketTest, ThePanelShowsTheMarketsFiguresAndAWrongOneIsSeen) {
   ASSERT_NE(ShowTradedShare(300, 540, false), nullptr);
   const size_t index = m_iShare;
   m_Top.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  Pump();
+  PricePump();
   const qtest::ScreenText shown = qtest::ReadScreenText(m_Top.m_hWnd);
   EXPECT_EQ(PanelDifferences(shown, m_pServer->Market(), index), std::vector<std::string>{}) << shown.Dump();
   // the last price drawn over with another figure, as a view drawing a stale one would
@@ -763,7 +764,7 @@ TEST_P(PriceBeforeOpenTest, TheLevelsAreTheAuctionsOrNone) {
   ASSERT_TRUE(PumpUntil([&] { return m->m_pRealtimePrice && m->m_pRealtimePrice->m_fPricePrevClose == q.prevClose; }));
   p.OnVDataRealtimePriceUpdate(m);
   m_Top.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  Pump();
+  PricePump();
   const qtest::ScreenText shown = qtest::ReadScreenText(m_Top.m_hWnd);
   const std::vector<peers::SimAuction> auction = m_pServer->Market().OpeningAuction(index);
   const bool auctioning = GetParam() >= 9 * 3600 + 15 * 60;
@@ -830,11 +831,13 @@ TEST_F(PriceMarketTest, TheHongKongAndFuturesPanelsShowTheirTurnoverAndBookFigur
     ASSERT_TRUE(PumpUntil([&] { return m->m_pRealtimePrice && m->m_pRealtimePrice->m_fVolumeTotal == q.volumeTotal; }));
     p.OnVDataRealtimePriceUpdate(m);
     m_Top.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    Pump();
+    PricePump();
     const qtest::ScreenText shown = qtest::ReadScreenText(m_Top.m_hWnd);
     const truth::Panel t = truth::PanelOf(market, merch->index);
+    // (a commodity future's prices are whole units: its panel writes the average truncated, 9496.64 as 9496)
+    const double average = c.market == kFutures ? std::trunc(t.average) : t.average;
     const std::map<std::string, double> truths = {{"委比", t.bidAskRatio}, {"委差", t.bidAskDiff}, {"换手", t.turnover},
-                                                  {"外盘", t.outer},       {"内盘", t.inner},      {"均价", t.average}};
+                                                  {"外盘", t.outer},       {"内盘", t.inner},      {"均价", average}};
     for (const char* label : c.labels) {
       const auto text = shown.RightOf(label);
       ASSERT_TRUE(text) << label << "\n" << shown.Dump();
@@ -1014,7 +1017,7 @@ TEST_F(PriceMarketTest, SizesTooWideForANarrowedPanelAreShortenedNotCut) {
     ASSERT_TRUE(PumpUntil([&] { return m->m_pRealtimePrice && m->m_pRealtimePrice->m_fVolumeTotal == q.volumeTotal; }));
     p.OnVDataRealtimePriceUpdate(m);
     m_Top.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    Pump();
+    PricePump();
     const qtest::ScreenText shown = qtest::ReadScreenText(m_Top.m_hWnd);
     CGridCtrl& g = p.GetGrid();
     CRect grid;
@@ -1074,7 +1077,7 @@ TEST_F(PriceMarketTest, SizesTooWideForANarrowedPanelAreShortenedNotCut) {
     if (width == 300) EXPECT_EQ(shortened, 0) << "room for every figure whole" << shown.Dump();
     if (width == 170) EXPECT_GT(shortened, 0) << shown.Dump();
     if (width == 170) {
-      Pump();
+      PricePump();
       const auto file = std::filesystem::current_path() / "term_report_price-narrowed-sizes.png";
       ASSERT_TRUE(QtSaveWindowImage(m_Top.m_hWnd, file.u16string().c_str()));
       if (const char* dir = std::getenv("QTERM_PICTURE_DIR"))
@@ -1094,10 +1097,10 @@ TEST_F(PriceMarketTest, SizesTooWideForANarrowedPanelAreShortenedNotCut) {
   for (int k = 0; k < 5; ++k) whole += qtstr::ToUtf8(Float2String(q.bid[k].volume, 0)) + " ";
   m_Top.MoveWindow(0, 0, 300, 540);
   m_pPanel->MoveWindow(0, 0, 300, 540);
-  Pump();
+  PricePump();
   EXPECT_EQ(sizesText(), whole);
   m_Top.MoveWindow(0, 0, 170, 540);
   m_pPanel->MoveWindow(0, 0, 170, 540);
-  Pump();
+  PricePump();
   EXPECT_EQ(sizesText(), narrow);
 }

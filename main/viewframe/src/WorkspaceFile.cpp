@@ -22,7 +22,7 @@ const char* const kPlacementNames[] = {
 };
 // clang-format on
 
-CString W(const char* s) { return s ? qtstr::FromUtf8(s) : CString(); }
+CString WorkspaceW(const char* s) { return s ? qtstr::FromUtf8(s) : CString(); }
 
 int Num(TiXmlElement* e, const char* name) {
   const char* v = e->Attribute(name);
@@ -30,7 +30,7 @@ int Num(TiXmlElement* e, const char* name) {
 }
 
 CString Text(const char* s) {
-  CString r = W(s);
+  CString r = WorkspaceW(s);
   return r.GetLength() > 1023 ? r.Left(1023) : r;
 }
 

@@ -13,7 +13,7 @@
 namespace {
 
 // The copies kept beside a refused file: "<name><suffix>-<stamp>" -> content.
-std::map<std::string, std::string> KeptCopies(const std::filesystem::path& file, const std::string& suffix) {
+std::map<std::string, std::string> SchemeKeptCopies(const std::filesystem::path& file, const std::string& suffix) {
   std::map<std::string, std::string> out;
   const std::string prefix = file.filename().string() + suffix + "-";
   for (const auto& e : std::filesystem::directory_iterator(file.parent_path()))
@@ -193,7 +193,7 @@ TEST_F(ReportSchemes, BrokenGridHeadFileGivesTheDefaults) {
   const std::string path = qtsys::NativePath(CPathFactory::GetGridHeadFilePath(u"lisi").GetString());
   ASSERT_TRUE(qtest::WriteFile(path, "<XMLDATA><report type='1'>"));
   EXPECT_FALSE(scheme->Construct(u"lisi"));
-  auto kept = KeptCopies(path, ".bad");
+  auto kept = SchemeKeptCopies(path, ".bad");
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(kept.begin()->second, "<XMLDATA><report type='1'>");
   CHeadInfoArray heads, defaults;
@@ -204,7 +204,7 @@ TEST_F(ReportSchemes, BrokenGridHeadFileGivesTheDefaults) {
   // refused again: the first copy stays
   ASSERT_TRUE(qtest::WriteFile(path, "<XMLDATA><report type='2'>"));
   EXPECT_FALSE(scheme->Construct(u"lisi"));
-  kept = KeptCopies(path, ".bad");
+  kept = SchemeKeptCopies(path, ".bad");
   ASSERT_EQ(kept.size(), 2u);
   EXPECT_EQ(kept.begin()->second, "<XMLDATA><report type='1'>");  // the older stamp sorts first
 }

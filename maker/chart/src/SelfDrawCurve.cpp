@@ -632,7 +632,7 @@ bool BuildShapes(const CChartRegion& region, const CSelfDrawNode& n, std::vector
   return true;
 }
 
-int DistanceToSegment(CPoint p, CPoint a, CPoint b) {
+int CurveDistanceToSegment(CPoint p, CPoint a, CPoint b) {
   const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
   double t = l2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / l2 : 0;
   t = std::clamp(t, 0.0, 1.0);
@@ -707,10 +707,10 @@ int CSelfDrawCurve::HitTest(CPoint pt) {
   for (const T_Shape& s : shapes) {
     bool hit = false;
     switch (s.eKind) {
-      case T_Shape::ELine: hit = DistanceToSegment(pt, s.a, s.b) <= kHitTolerance; break;
+      case T_Shape::ELine: hit = CurveDistanceToSegment(pt, s.a, s.b) <= kHitTolerance; break;
       case T_Shape::ERect: {
         const CPoint c[4] = {s.a, CPoint(s.b.x, s.a.y), s.b, CPoint(s.a.x, s.b.y)};
-        for (int k = 0; k < 4 && !hit; ++k) hit = DistanceToSegment(pt, c[k], c[(k + 1) % 4]) <= kHitTolerance;
+        for (int k = 0; k < 4 && !hit; ++k) hit = CurveDistanceToSegment(pt, c[k], c[(k + 1) % 4]) <= kHitTolerance;
         break;
       }
       case T_Shape::EText: hit = TextBox(s.a, s.StrText).PtInRect(pt) != FALSE; break;

@@ -321,7 +321,7 @@ size_t WideFit(const std::u16string& w, size_t room) {
   return room;
 }
 
-int Fail(DWORD err) {
+int CodePageFail(DWORD err) {
   SetLastError(err);
   return 0;
 }
@@ -331,17 +331,17 @@ int Fail(DWORD err) {
 int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr, int cbMultiByte, LPWSTR lpWideCharStr,
                         int cchWideChar) {
   UINT cp = Resolve(CodePage);
-  if (!Supported(cp)) return Fail(ERROR_INVALID_PARAMETER);
+  if (!Supported(cp)) return CodePageFail(ERROR_INVALID_PARAMETER);
   if (lpMultiByteStr == nullptr || cbMultiByte == 0 || cbMultiByte < -1 || cchWideChar < 0 ||
       (cchWideChar > 0 && lpWideCharStr == nullptr) ||
       (cchWideChar > 0 && static_cast<const void*>(lpMultiByteStr) == static_cast<const void*>(lpWideCharStr)))
-    return Fail(ERROR_INVALID_PARAMETER);
+    return CodePageFail(ERROR_INVALID_PARAMETER);
   if (cp == CP_UTF8 || cp == CP_UTF16LE) {
-    if ((dwFlags & ~static_cast<DWORD>(MB_ERR_INVALID_CHARS)) != 0) return Fail(ERROR_INVALID_FLAGS);
+    if ((dwFlags & ~static_cast<DWORD>(MB_ERR_INVALID_CHARS)) != 0) return CodePageFail(ERROR_INVALID_FLAGS);
   } else {
     const DWORD valid = MB_PRECOMPOSED | MB_COMPOSITE | MB_USEGLYPHCHARS | MB_ERR_INVALID_CHARS;
     if ((dwFlags & ~valid) != 0 || ((dwFlags & MB_PRECOMPOSED) && (dwFlags & MB_COMPOSITE)))
-      return Fail(ERROR_INVALID_FLAGS);
+      return CodePageFail(ERROR_INVALID_FLAGS);
   }
   size_t n = cbMultiByte == -1 ? std::strlen(lpMultiByteStr) + 1 : static_cast<size_t>(cbMultiByte);
   if (cp == CP_UTF16LE && cbMultiByte == -1) {
@@ -355,14 +355,14 @@ int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr, int
   out.reserve(n);
   if (!Decode(cp, reinterpret_cast<const unsigned char*>(lpMultiByteStr), n, (dwFlags & MB_ERR_INVALID_CHARS) != 0,
               out))
-    return Fail(ERROR_NO_UNICODE_TRANSLATION);
+    return CodePageFail(ERROR_NO_UNICODE_TRANSLATION);
   if (cchWideChar == 0) {
     return static_cast<int>(out.size());
   }
   if (out.size() > static_cast<size_t>(cchWideChar)) {
     size_t fit = WideFit(out, static_cast<size_t>(cchWideChar));
     std::memcpy(lpWideCharStr, out.data(), fit * sizeof(char16_t));
-    return Fail(ERROR_INSUFFICIENT_BUFFER);
+    return CodePageFail(ERROR_INSUFFICIENT_BUFFER);
   }
   std::memcpy(lpWideCharStr, out.data(), out.size() * sizeof(char16_t));
   return static_cast<int>(out.size());
@@ -371,18 +371,18 @@ int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr, int
 int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int cchWideChar, LPSTR lpMultiByteStr,
                         int cbMultiByte, LPCSTR lpDefaultChar, LPBOOL lpUsedDefaultChar) {
   UINT cp = Resolve(CodePage);
-  if (!Supported(cp)) return Fail(ERROR_INVALID_PARAMETER);
+  if (!Supported(cp)) return CodePageFail(ERROR_INVALID_PARAMETER);
   if (lpWideCharStr == nullptr || cchWideChar == 0 || cchWideChar < -1 || cbMultiByte < 0 ||
       (cbMultiByte > 0 && lpMultiByteStr == nullptr) ||
       (cbMultiByte > 0 && static_cast<const void*>(lpMultiByteStr) == static_cast<const void*>(lpWideCharStr)))
-    return Fail(ERROR_INVALID_PARAMETER);
+    return CodePageFail(ERROR_INVALID_PARAMETER);
   bool unicodePage = cp == CP_UTF8 || cp == CP_UTF16LE;
   if (unicodePage) {
-    if ((dwFlags & ~static_cast<DWORD>(WC_ERR_INVALID_CHARS)) != 0) return Fail(ERROR_INVALID_FLAGS);
-    if (lpDefaultChar != nullptr || lpUsedDefaultChar != nullptr) return Fail(ERROR_INVALID_PARAMETER);
+    if ((dwFlags & ~static_cast<DWORD>(WC_ERR_INVALID_CHARS)) != 0) return CodePageFail(ERROR_INVALID_FLAGS);
+    if (lpDefaultChar != nullptr || lpUsedDefaultChar != nullptr) return CodePageFail(ERROR_INVALID_PARAMETER);
   } else {
     const DWORD valid = WC_COMPOSITECHECK | WC_DISCARDNS | WC_SEPCHARS | WC_DEFAULTCHAR | WC_NO_BEST_FIT_CHARS;
-    if ((dwFlags & ~valid) != 0) return Fail(ERROR_INVALID_FLAGS);
+    if ((dwFlags & ~valid) != 0) return CodePageFail(ERROR_INVALID_FLAGS);
   }
   size_t n = 0;
   if (cchWideChar == -1) {
@@ -396,7 +396,7 @@ int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int
   bool used = false;
   if (cp == CP_UTF8) {
     if (!EncodeUtf8(lpWideCharStr, n, (dwFlags & WC_ERR_INVALID_CHARS) != 0, out))
-      return Fail(ERROR_NO_UNICODE_TRANSLATION);
+      return CodePageFail(ERROR_NO_UNICODE_TRANSLATION);
   } else if (cp == CP_UTF16LE) {
     EncodeUtf16(lpWideCharStr, n, out);
   } else {
@@ -434,7 +434,7 @@ int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int
       fit = i;
     }
     std::memcpy(lpMultiByteStr, out.data(), fit);
-    return Fail(ERROR_INSUFFICIENT_BUFFER);
+    return CodePageFail(ERROR_INSUFFICIENT_BUFFER);
   }
   std::memcpy(lpMultiByteStr, out.data(), out.size());
   return static_cast<int>(out.size());

@@ -16,7 +16,7 @@ namespace {
 
 using FileSystem = qtest::TempInstallTest;
 
-std::string Bytes(const char* rel) { return qtest::ReadFile(rel); }
+std::string FileBytes(const char* rel) { return qtest::ReadFile(rel); }
 
 std::vector<std::u16string> Find(const std::u16string& pattern, DWORD* error = nullptr) {
   std::vector<std::u16string> names;
@@ -46,7 +46,7 @@ TEST_F(FileSystem, NamesAreFoundWhateverTheirCase) {
   FILE* f = _wfopen(u"./store/New.TXT", u"wb");
   ASSERT_NE(f, nullptr);
   fclose(f);
-  EXPECT_EQ(Bytes("STORE/New.TXT"), "");
+  EXPECT_EQ(FileBytes("STORE/New.TXT"), "");
   EXPECT_TRUE(CreateDirectoryW(u"store\\Sub", nullptr));
   EXPECT_EQ(GetFileAttributesW(u"STORE/SUB"), static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
   // an exact spelling wins over another case
@@ -169,17 +169,17 @@ TEST_F(FileSystem, CopyMoveAndDelete) {
   EXPECT_FALSE(CopyFileW(u"SRC.TXT", u"dst.txt", TRUE));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_EXISTS));
   EXPECT_FALSE(CopyFileW(u"src.txt", u"SRC.txt", FALSE));  // onto itself: nothing is lost
-  EXPECT_EQ(Bytes("src.txt"), "new");
+  EXPECT_EQ(FileBytes("src.txt"), "new");
   EXPECT_TRUE(CopyFileW(u"src.txt", u"copy.txt", TRUE));
-  EXPECT_EQ(Bytes("copy.txt"), "new");
+  EXPECT_EQ(FileBytes("copy.txt"), "new");
 
   EXPECT_FALSE(MoveFileW(u"copy.txt", u"DST.TXT"));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
   EXPECT_TRUE(MoveFileExW(u"copy.txt", u"DST.TXT", MOVEFILE_REPLACE_EXISTING));
-  EXPECT_EQ(Bytes("dst.txt"), "new");
+  EXPECT_EQ(FileBytes("dst.txt"), "new");
   EXPECT_EQ(GetFileAttributesW(u"copy.txt"), INVALID_FILE_ATTRIBUTES);
   EXPECT_TRUE(MoveFileW(u"dst.txt", u"Dst.TXT"));  // a change of case only
-  EXPECT_EQ(Bytes("Dst.TXT"), "new");
+  EXPECT_EQ(FileBytes("Dst.TXT"), "new");
   EXPECT_FALSE(MoveFileW(u"nothere.txt", u"x.txt"));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 
@@ -264,7 +264,7 @@ TEST_F(FileSystem, TextModeStreamsTranslateLineEnds) {
   ASSERT_NE(f, nullptr);
   fputs("a\nb\n", f);
   fclose(f);
-  EXPECT_EQ(Bytes("t.txt"), "a\r\nb\r\n");
+  EXPECT_EQ(FileBytes("t.txt"), "a\r\nb\r\n");
 
   ASSERT_TRUE(qtest::WriteFile("r.txt", "one\r\ntwo\rx\r\n\x1Aignored"));
   f = _wfopen(u"R.TXT", u"rt");
@@ -333,7 +333,7 @@ TEST_F(FileSystem, FilesWrittenTogether) {
   for (size_t i = 0; i < ok.size(); ++i) {
     EXPECT_EQ(ok[i], cases[i].ok) << cases[i].path;
     if (cases[i].ok) {
-      EXPECT_EQ(Bytes(cases[i].path), cases[i].bytes) << cases[i].path;
+      EXPECT_EQ(FileBytes(cases[i].path), cases[i].bytes) << cases[i].path;
     }
   }
   struct stat st;

@@ -12,7 +12,8 @@ namespace qtui::ctl {
 
 LRESULT CALLBACK HeaderProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam);
 
-namespace {
+// a named namespace: the list view, beside it in a unity batch, has helpers of the same names
+namespace header {
 
 struct HItem {
   std::u16string text;
@@ -377,7 +378,9 @@ int DropPosition(HeaderData* d, int x) {
   return Count(d);
 }
 
-}  // namespace
+}  // namespace header
+
+using namespace header;
 
 namespace {
 

@@ -36,7 +36,7 @@ struct WindowBars {
 // Parts of a bar, in order along it.
 enum Part { kNone = 0, kArrow1, kPage1, kThumb, kPage2, kArrow2 };
 
-struct Layout {
+struct BarLayout {
   RECT bar{};
   bool vertical = true;
   int arrow = 0;       // length of each arrow
@@ -79,8 +79,8 @@ bool Scrollable(const BarInfo& b) {
   return b.max > b.min && (b.page == 0 || static_cast<long long>(b.page) <= static_cast<long long>(b.max) - b.min);
 }
 
-Layout LayoutOf(const BarInfo& b, RECT rc, bool vertical) {
-  Layout L;
+BarLayout LayoutOf(const BarInfo& b, RECT rc, bool vertical) {
+  BarLayout L;
   L.bar = rc;
   L.vertical = vertical;
   int len = vertical ? rc.bottom - rc.top : rc.right - rc.left;
@@ -100,7 +100,7 @@ Layout LayoutOf(const BarInfo& b, RECT rc, bool vertical) {
   return L;
 }
 
-RECT PartRect(const Layout& L, Part p) {
+RECT PartRect(const BarLayout& L, Part p) {
   int len = L.vertical ? L.bar.bottom - L.bar.top : L.bar.right - L.bar.left;
   int a = 0, b = 0;
   switch (p) {
@@ -122,7 +122,7 @@ RECT PartRect(const Layout& L, Part p) {
   return r;
 }
 
-Part PartAt(const Layout& L, POINT pt) {
+Part PartAt(const BarLayout& L, POINT pt) {
   if (!PtInRect(&L.bar, pt)) return kNone;
   for (Part p : {kArrow1, kArrow2, kThumb, kPage1, kPage2}) {
     RECT r = PartRect(L, p);
@@ -132,7 +132,7 @@ Part PartAt(const Layout& L, POINT pt) {
 }
 
 void PaintBar(HDC dc, const BarInfo& b, RECT rc, bool vertical, HBRUSH track, bool enabled) {
-  Layout L = LayoutOf(b, rc, vertical);
+  BarLayout L = LayoutOf(b, rc, vertical);
   bool on = enabled && Scrollable(b);
   UINT off1 = (!on || (b.disabled & ESB_DISABLE_LTUP)) ? DFCS_INACTIVE : 0;
   UINT off2 = (!on || (b.disabled & ESB_DISABLE_RTDN)) ? DFCS_INACTIVE : 0;
@@ -228,7 +228,7 @@ int CodeOf(Part p) {
 }
 
 // The position the thumb stands for when its start is at offset `start`.
-int PosFromThumb(const BarInfo& b, const Layout& L, int start) {
+int PosFromThumb(const BarInfo& b, const BarLayout& L, int start) {
   int len = L.vertical ? L.bar.bottom - L.bar.top : L.bar.right - L.bar.left;
   int room = len - 2 * L.arrow - L.thumbLen;
   int span = MaxPos(b) - b.min;
@@ -241,7 +241,7 @@ void Track(const Target& t, POINT ptScreen) {
   BarInfo* b = InfoOf(t.bar == SB_CTL ? t.barHwnd : t.capture, t.bar);
   if (!b || !Scrollable(*b) || b->disabled == ESB_DISABLE_BOTH) return;
   RECT br = BarRectScreen(t);
-  Layout L = LayoutOf(*b, br, t.vertical);
+  BarLayout L = LayoutOf(*b, br, t.vertical);
   Part part = PartAt(L, ptScreen);
   if (part == kNone) return;
   if ((part == kArrow1 && (b->disabled & ESB_DISABLE_LTUP)) || (part == kArrow2 && (b->disabled & ESB_DISABLE_RTDN)))
@@ -381,7 +381,7 @@ LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (!br) br = GetSysColorBrush(COLOR_SCROLLBAR);
         PaintBar(dc, d->info, rc, vertical, br, IsWindowEnabled(h) != FALSE);
         if (GetFocus() == h && d->info.pressed == 0) {
-          Layout L = LayoutOf(d->info, rc, vertical);
+          BarLayout L = LayoutOf(d->info, rc, vertical);
           if (L.thumb) {
             RECT t = PartRect(L, kThumb);
             InflateRect(&t, -2, -2);
@@ -594,7 +594,7 @@ BOOL GetScrollBarInfo(HWND hwnd, LONG idObject, PSCROLLBARINFO psbi) {
   *psbi = SCROLLBARINFO{};
   psbi->cbSize = sizeof(SCROLLBARINFO);
   psbi->rcScrollBar = r;
-  Layout L = LayoutOf(*b, RECT{0, 0, r.right - r.left, r.bottom - r.top}, vertical);
+  BarLayout L = LayoutOf(*b, RECT{0, 0, r.right - r.left, r.bottom - r.top}, vertical);
   psbi->dxyLineButton = L.arrow;
   psbi->xyThumbTop = L.thumb ? L.thumbStart : 0;
   psbi->xyThumbBottom = L.thumb ? L.thumbStart + L.thumbLen : 0;

@@ -26,7 +26,7 @@ using e2e::WaitUntil;
 
 namespace {
 
-struct T_Box {
+struct T_MonitorBox {
   int left = 0, top = 0, right = 0, bottom = 0;
   int Width() const { return right - left; }
   int Height() const { return bottom - top; }
@@ -34,10 +34,10 @@ struct T_Box {
 
 // What the tree file holds of captions, pull-down items (with their window), and shown views.
 struct T_Tree {
-  std::map<int, T_Box> captions;
-  std::map<int, std::pair<unsigned long, T_Box>> items;
-  std::map<unsigned long, T_Box> tops;
-  std::vector<std::pair<int, T_Box>> frontViews;
+  std::map<int, T_MonitorBox> captions;
+  std::map<int, std::pair<unsigned long, T_MonitorBox>> items;
+  std::map<unsigned long, T_MonitorBox> tops;
+  std::vector<std::pair<int, T_MonitorBox>> frontViews;
 };
 
 T_Tree ReadTree(const fs::path& file) {
@@ -47,7 +47,7 @@ T_Tree ReadTree(const fs::path& file) {
     std::istringstream l(line);
     std::string kind;
     l >> kind;
-    T_Box b;
+    T_MonitorBox b;
     if (kind == "caption") {
       int id = 0;
       l >> id >> b.left >> b.top >> b.right >> b.bottom;
@@ -84,7 +84,7 @@ class MonitorDisplayTest : public e2e::DisplayFixture {
 
   // Where the window system shows a pull-down of the program: the visible
   // window of the program's class whose size is the pull-down's.
-  bool OnScreen(const T_Box& top, T_Geometry* at) const {
+  bool OnScreen(const T_MonitorBox& top, T_Geometry* at) const {
     for (unsigned long w : m_display->VisibleWindows("quoteterm")) {
       T_Geometry g;
       if (m_display->Geometry(w, &g) && g.width == top.Width() && g.height == top.Height()) {
@@ -102,14 +102,14 @@ class MonitorDisplayTest : public e2e::DisplayFixture {
     const auto top = t.tops.find(item->second.first);
     T_Geometry g;
     if (top == t.tops.end() || !OnScreen(top->second, &g)) return false;
-    const T_Box& b = item->second.second;
+    const T_MonitorBox& b = item->second.second;
     *x = g.x + (b.left + b.right) / 2 - top->second.left;
     *y = g.y + (b.top + b.bottom) / 2 - top->second.top;
     return true;
   }
   // 特色功能, then the items of the path (all but the last opened under the pointer).
   bool TakeCaptionMenu(const std::vector<int>& path, std::string* failed) {
-    T_Box c;
+    T_MonitorBox c;
     if (!WaitUntil(
             [&] {
               const T_Tree t = Tree();
@@ -141,7 +141,7 @@ class MonitorDisplayTest : public e2e::DisplayFixture {
     }
     return true;
   }
-  bool FrontView(int type, T_Box* box) const {
+  bool FrontView(int type, T_MonitorBox* box) const {
     for (const auto& [id, b] : Tree().frontViews)
       if (id == type && b.Width() > 20 && b.Height() > 20) {
         *box = b;
@@ -150,7 +150,7 @@ class MonitorDisplayTest : public e2e::DisplayFixture {
     return false;
   }
   // Distinct colours other than the background in a view's place on the screen.
-  int Colours(const qtest::RgbaImage& image, const T_Box& b) const {
+  int Colours(const qtest::RgbaImage& image, const T_MonitorBox& b) const {
     std::set<uint32_t> seen;
     const uint8_t* bg = image.At(std::max(0, b.left), std::max(0, b.top));
     for (int y = std::max(0, b.top); y < std::min(image.height, b.bottom); ++y)
@@ -174,7 +174,7 @@ TEST_F(MonitorDisplayTest, TheSmallHongKongPanelOpensFromItsSubMenuWithAQuote) {
   const bool taken = TakeCaptionMenu({2310, 2312}, &failed);
   m_display->Shot(m_pictures / "1-menu.png");
   ASSERT_TRUE(taken) << failed << "\n" << qtest::ReadFile(m_tree);
-  T_Box box;
+  T_MonitorBox box;
   ASSERT_TRUE(WaitUntil([&] { return FrontView(33380, &box); }, 30)) << qtest::ReadFile(m_tree);
   qtest::RgbaImage image;
   const bool data = WaitUntil(

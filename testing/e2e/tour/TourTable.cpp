@@ -32,9 +32,9 @@ constexpr T_Evidence kSpreadCurve{E_Evidence::Curve, 4, 5, 96, 74};
 // the tick chart's price and average curves over its plot, between its scales and under its title
 // (early in the day its ticks fill a part of the plot only)
 constexpr T_Evidence kTickCurves{E_Evidence::Curve, 5, 5, 95, 72};
-// the Hong Kong trend's price curve over its plot, between its scales and above the volume (the
-// longest day of the markets: by 10:00 its minutes fill a part of the plot only)
-constexpr T_Evidence kHongKongTrendCurve{E_Evidence::Curve, 5, 3, 95, 72};
+// a trend's price curve over its plot, between its scales and above the volume (by 10:00 its minutes
+// fill a part of the plot only, and the opening match's volume bar stands over the minutes after it)
+constexpr T_Evidence kTrendCurve{E_Evidence::Curve, 5, 3, 95, 72};
 // the large trades' rows under the monitor's tabs (a minute's trades may all be buys: one colour)
 constexpr T_Evidence kLargeTrades{E_Evidence::Values, 0, 10, 100, 100};
 // the short-term monitor's first rows under its header (by 10:00 the block's trades made a few events,
@@ -50,12 +50,12 @@ constexpr T_Evidence kAddButtons{E_Evidence::Values, 30, 44, 70, 56};
 const T_TourRow kRows[] = {
   // ---- views, from the caption menus ----
   {"报价列表", 2101, "", S::View, 33358},
-  {"分时走势", 2102, "", S::View, 33351},
+  {"分时走势", 2102, "", S::View, 33351, 0, "", "", kTrendCurve},
   {"买卖盘 (分时走势页)", 2102, "", S::View, 33354},
   {"分笔成交 (分时走势页)", 2102, "", S::View, 33355},
   {"K线分析", 2103, "", S::View, 33352},
   {"闪电图", 2104, "", S::View, 33353, 0, "", "", kTickCurves},
-  {"港股分时", 2105, "", S::View, 33351, 0, "", "", kHongKongTrendCurve},
+  {"港股分时", 2105, "", S::View, 33351, 0, "", "", kTrendCurve},
   {"最新报价", 0, "", S::View, 33366, 0, "", "", kQuotePrices},
   {"港股K线", 2106, "", S::View, 33352},
   {"新闻资讯", 2107, "", S::View, 33356},
@@ -100,7 +100,7 @@ const T_TourRow kRows[] = {
   {"板块列表", 0, "", S::View, 33367},
   {"大单组合", 0, "", S::View, 33371},
   {"相关数值", 0, "", S::View, 33372, 0, "", "", kRelatedValues},
-  {"指数走势", 0, "", S::View, 33397},
+  {"指数走势", 0, "", S::View, 33397, 0, "", "", kTrendCurve},
   {"筹码分布", 0, "", S::View, 33375},
   {"短线监控", 0, "", S::View, 33401, 0, "", "", kFirstEvents},
   {"持仓仓位", 0, "", S::View, 33403},
@@ -220,15 +220,11 @@ const T_TourKnown kKnown[] = {
 const T_TourKnown kKnownTruth[] = {
   // clang-format off
   {"", ""},  // (no row: the list is never empty in C++)
-  {"商品期货分时@09:00", "the commodity future's trend holds its night session's minutes (21:00 the evening before on), "
-                         "each without a trade (the market keeps its night trades out of the day's minutes), so in the "
-                         "day session's first minute MAVOL1/2 average the filled minutes (16 and 8 for a minute of 80) "
-                         "where the day's own minutes are too few for an average: the market's night session, not "
-                         "traded yet"},
-  {"四度空间", "the view counts the day from its first tick at the quote's open price (its opening match), but the "
-               "market's open is its first minute's planned open, not a trade: 00001 opens at 22.740 and first trades "
-               "27900 at 22.730 (09:30:33), a trade the ladder leaves out (22.730 shows 74700 against the day's "
-               "102600; every other price agrees); the market should open with a trade at its open"},
+  {"商品期货分时@09:00", "the trend gives the day session's open (09:00) a node of its own that no minute fills (the "
+                         "market stamps a minute with its end, the session's first 09:01, after the night session's "
+                         "last, 02:30), so in the day session's first minutes MAVOL1/2 average in an empty minute "
+                         "(CU2701 at 09:01:28: MAVOL1 shown 38 = (26 + 58 + 52 + 54 + 0) / 5 against the traded "
+                         "minutes' 49): the trend's nodes of a session's open, not the market"},
   // clang-format on
 };
 

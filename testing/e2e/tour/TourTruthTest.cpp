@@ -191,12 +191,14 @@ TEST_F(TourTruthTest, ARankingBoxAgreesAndRowsOutOfPlaceOrFiguresDrawnWrongAreNa
   const auto wrong = e2e::JudgeWindowTruth("81 综合排名", dialog, window(rise, 0.37), m_market);
   EXPECT_EQ(wrong.state, E_Truth::Differs) << wrong.detail;
   EXPECT_NE(wrong.detail.find("今日涨幅排名 " + rise[2].merch->name + " 最新 shown"), std::string::npos) << wrong.detail;
-  // the first row's name held by other shares of the class too: its amount drawn a hundredth of 万 off
-  // is that share's one figure off, neither a namesake's last price nor a row out of its ranking
+  // the first row's name held by other shares of the class too: its amount drawn a few hundredths of
+  // 万 off (past the seven figures a float holds) is that share's one figure off, neither a
+  // namesake's last price nor a row out of its ranking
   int namesakes = 0;
   for (const peers::SimMerch* m : shares) namesakes += m->name == amount[0].merch->name;
   ASSERT_GE(namesakes, 2) << amount[0].merch->name;
-  const auto amountOff = e2e::JudgeWindowTruth("81 综合排名", dialog, window(rise, 0, 100), m_market);
+  const double amountSlip = 100 * std::ceil(amount[0].key * 1e-5 / 100);
+  const auto amountOff = e2e::JudgeWindowTruth("81 综合排名", dialog, window(rise, 0, amountSlip), m_market);
   EXPECT_EQ(amountOff.state, E_Truth::Differs) << amountOff.detail;
   EXPECT_NE(amountOff.detail.find("今日总金额排名 " + amount[0].merch->name + " 金额 shown"), std::string::npos)
       << amountOff.detail;
@@ -343,6 +345,17 @@ TEST_F(TourTruthTest, AMonitorsRowsAreTradesAndASideDrawnWrongIsNamed) {
   const auto trades = truth::Trades(m_market.Market(), m_merch->index, m_at);
   ASSERT_GE(trades.size(), 3u);
   const double prev = truth::PanelOf(m_market.Market(), m_merch->index, m_at).prevClose;
+  // the row drawn on the wrong side: one whose minute holds no trade of its price and volume on the
+  // other side (such a twin would be the trade shown)
+  size_t flipped = 3;
+  for (size_t i = 0; i < 3 && flipped == 3; ++i) {
+    const truth::TradeRow& t = trades[trades.size() - 1 - i];
+    bool twin = false;
+    for (const truth::TradeRow& o : trades)
+      twin = twin || (o.time / 60 == t.time / 60 && o.price == t.price && o.volume == t.volume && (o.side < 0) != (t.side < 0));
+    if (!twin) flipped = i;
+  }
+  ASSERT_LT(flipped, 3u);
   auto view = [&](bool wrongSide) {
     WindowTree::T_View v{33422, "CIoViewMainMonitoring", true, true, e2e::T_Box{0, 0, 900, 600}, {}, {}};
     auto text = [&](int x, int y, const std::string& t) { v.texts.push_back({e2e::T_Box{x, y, x + 40, y + 15}, 15, t}); };
@@ -354,7 +367,7 @@ TEST_F(TourTruthTest, AMonitorsRowsAreTradesAndASideDrawnWrongIsNamed) {
       const bool bid = t.side < 0;
       text(20, y, truth::TimeText(t.time).substr(11)), text(110, y, m_merch->code), text(200, y, m_merch->shortName);
       text(290, y, Fixed(t.price, 3)), text(380, y, Fixed(t.price - prev, 2));
-      text(470, y, Fixed((t.price - prev) / prev * 100, 2)), text(560, y, (bid != (wrongSide && i == 1)) ? "B" : "A");
+      text(470, y, Fixed((t.price - prev) / prev * 100, 2)), text(560, y, (bid != (wrongSide && i == flipped)) ? "B" : "A");
       text(650, y, Fixed(t.volume, 2));
     }
     return v;

@@ -123,8 +123,9 @@ std::vector<SimAuction> QuoteMarket::OpeningAuctionLocked(size_t merch) const {
   const float close = l.quote.prevClose, target = l.dayOpen;
   const uint32_t lot = LotOf(m, mk);
   Rng rng{Hash(0x4155, merch, today_)};
-  // the orders matched at the open, which the book builds up to
-  const double matched = static_cast<double>(lot) * (200 + rng.Below(800));
+  // the orders matched at the open, which the book builds up to: the day's first trade
+  const double drawn = static_cast<double>(lot) * (200 + rng.Below(800));
+  const double matched = l.openingMatch > 0 ? l.openingMatch : drawn;
   float before = close;
   for (uint32_t k = 0; k <= 31; ++k) {
     SimAuction a;

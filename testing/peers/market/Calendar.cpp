@@ -50,18 +50,13 @@ uint32_t QuoteMarket::Now() const {
 }
 
 const SimSession* QuoteMarket::SessionAt(const SimMarket& mk, uint32_t time) const {
-  if (time < today_ || time >= today_ + kDay) return nullptr;
-  const uint32_t second = time - today_;
   for (const SimSession& s : mk.sessions)
-    if (s.close > s.open && second >= s.open && second < s.close) return &s;
+    if (time >= SessionOpenOn(s, today_) && time < SessionCloseOn(s, today_)) return &s;
   return nullptr;
 }
 
 bool QuoteMarket::Opened(const SimMarket& mk, uint32_t time) const {
-  if (time >= today_ + kDay) return true;
-  for (const SimSession& s : mk.sessions)
-    if (s.close > s.open) return time >= today_ + s.open;
-  return true;
+  return time >= today_ + kDay || time >= FirstOpenOn(mk, today_);
 }
 
 void QuoteMarket::RunToLocked(uint32_t time) {

@@ -462,8 +462,9 @@ void QuoteMarket::CatchUpFuture(size_t i, uint32_t time) {
   }
   const uint32_t lot = LotOf(m, mk);
   for (const SimSession& s : mk.sessions) {
-    if (s.close <= s.open || m.expiry < DateOf(today_)) continue;  // the night session stays out of today's minutes
-    for (uint32_t t = today_ + s.open; t < today_ + s.close && t + 60 <= time; t += 60) {
+    if (m.expiry < DateOf(today_)) continue;
+    // (a night session, on the evening before, first)
+    for (uint32_t t = SessionOpenOn(s, today_); t < SessionCloseOn(s, today_) && t + 60 <= time; t += 60) {
       if (!l.todayMinutes.empty() && t <= l.todayMinutes.back().time) continue;
       Rng rng{Hash(0x4655, i, t)};
       const float start = q.open > 0 ? q.last : ContractValue(i, UnderlyingAt(i, t - 1), t);
@@ -478,13 +479,14 @@ void QuoteMarket::CatchUpFuture(size_t i, uint32_t time) {
       uint32_t waiting = 0;
       for (int k = 0; k < trades; ++k) {
         const double along = start + (end - start) * (k + 1.0) / trades;
-        const float price =
+        float price =
             k + 1 == trades ? end : RoundTo(along + (static_cast<int>(rng.Below(3)) - 1) * mk.tick, mk.tick);
         const uint32_t lots = 1 + rng.Below(4);
         if (q.volumeTotal == 0 && t + static_cast<uint32_t>(k) * kStepSeconds < FirstTradeAt(i)) {
           waiting += lots;
           continue;
         }
+        if (q.volumeTotal == 0) price = q.open;  // the day's first trade is its open
         const float volume = static_cast<float>((lots + waiting) * lot), amount = std::round(volume * price);
         waiting = 0;
         const int move = price > q.last ? 1 : price < q.last ? -1 : 0;

@@ -91,9 +91,10 @@ float QuoteMarket::PastMinuteVolume(size_t merch) const {
   if (first) {
     // from the evening before the first of the days (a night session belongs to the day after it);
     // volumes only, which need no trades of the days before
-    const uint32_t from = first - 6 * 3600;
+    // (today's night session, on the evening before, is today's)
+    const uint32_t from = first - 6 * 3600, to = FirstOpenOn(*FindMarket(merchs_[merch].market), today_);
     for (const SimBar& b : Minutes(merch, today_, 100000, false))
-      if (b.time > from) volume += b.volume, ++minutes;
+      if (b.time > from && b.time <= to) volume += b.volume, ++minutes;
   }
   const float average = minutes ? static_cast<float>(volume / static_cast<double>(minutes)) : 0.f;
   std::lock_guard<std::mutex> g(lock_);

@@ -2,6 +2,7 @@
 // days, prices on the tick, and the name tables merchs are named from.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <ctime>
@@ -71,6 +72,19 @@ inline uint32_t ExpiryOf(int year, int month) {
 inline float DayVolumeOf(uint32_t seconds, uint32_t lot, uint32_t draw) {
   const double units = std::round(seconds / 60.0 * 50.5 * (0.8 + 0.4 * draw / 1e6));
   return static_cast<float>(units * lot);
+}
+
+// A session's start and end on a trading day: a night session (closing below its open) opens on
+// the evening before the day.
+inline uint32_t SessionOpenOn(const SimSession& s, uint32_t day) {
+  return s.close > s.open ? day + s.open : day + s.open - kDay;
+}
+inline uint32_t SessionCloseOn(const SimSession& s, uint32_t day) { return day + s.close; }
+// the first session's start on a trading day (its midnight without sessions)
+inline uint32_t FirstOpenOn(const SimMarket& mk, uint32_t day) {
+  uint32_t open = day + kDay;
+  for (const SimSession& s : mk.sessions) open = std::min(open, SessionOpenOn(s, day));
+  return mk.sessions.empty() ? day : open;
 }
 
 // The unit a merch trades and queues in: its board lot where it has one, its market's unit else.

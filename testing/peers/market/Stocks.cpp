@@ -573,7 +573,12 @@ std::vector<SimBar> QuoteMarket::DayMinutes(size_t merch, const SimBar& day, boo
   const double step = m.kind == SimKind::Index ? 1.0 : unit;
   const double each = m.kind == SimKind::Index ? 0.0 : unit * (60.0 / kStepSeconds);
   const double base = day.volume >= each * static_cast<double>(bars.size()) ? each : 0.0;
-  const double shared = day.volume - base * static_cast<double>(bars.size());
+  // the opening auction's match comes first, in the day's first minute
+  const float match = OpeningMatch(merch, day);
+  const uint32_t openMinute = DayOpenOn(merch, day.time);
+  // and the closing auction's in its last
+  const float closing = ClosingMatch(merch, day);
+  const double shared = day.volume - base * static_cast<double>(bars.size()) - match - closing;
   double rawVolume = 0, rawAmount = 0;
   for (const SimBar& b : bars) rawVolume += b.volume, rawAmount += b.amount;
   double sumVolume = 0, sumAmount = 0, givenVolume = 0, givenAmount = 0;
@@ -587,13 +592,18 @@ std::vector<SimBar> QuoteMarket::DayMinutes(size_t merch, const SimBar& day, boo
     b.amount = static_cast<float>(amount - givenAmount);
     givenVolume = volume;
     givenAmount = amount;
+    if (b.time == openMinute) b.volume += match;
+    if (i + 1 == bars.size()) b.volume += closing;
   }
   if (traded && amounts) {
     // a traded merch's minutes are worth what their trades are, as the day trades them
     const uint32_t first = FirstTradeOn(merch, day.time);
     for (SimBar& b : bars) {
-      float worth = 0;
-      for (const PlannedTrade& t : TradesOfMinute(merch, b, b.time < first - first % 60 ? 0 : first)) worth += t.amount;
+      const bool last = &b == &bars.back();
+      float worth = last ? std::round(closing * b.close) : 0.f;
+      for (const PlannedTrade& t : TradesOfMinute(merch, b, b.time < first - first % 60 ? 0 : first,
+                                                  b.time == openMinute ? match : 0.f, last ? closing : 0.f))
+        worth += t.amount;
       b.amount = worth;
     }
   }
@@ -739,8 +749,12 @@ void QuoteMarket::InitLive(size_t i) {
   Rng rng{today_ == walkEnd_ ? Hash(0x4F50, i) : Hash(0x4F50, i, today_)};
   rng.Next();
   // the day trades its bar of the walk, which the market started on a later day serves as its past
-  l.plan = DayMinutes(i, WalkBar(i, today_), false);
-  // (the night session's minutes, on the evening before, stay out of today's trades)
+  const SimBar walk = WalkBar(i, today_);
+  l.plan = DayMinutes(i, walk, false);
+  l.openingMatch = OpeningMatch(i, walk);
+  l.closingMatch = ClosingMatch(i, walk);
+  l.closingMatched = false;
+  // (a night session's minutes, on the evening before, are the day's first)
   auto day = std::find_if(l.plan.begin(), l.plan.end(), [&](const SimBar& b) { return SessionAt(mk, b.time) != nullptr; });
   l.dayOpen = day == l.plan.end() ? q.prevClose : day->open;
   l.lastStep = l.minuteOf = 0;
@@ -844,7 +858,8 @@ std::vector<size_t> QuoteMarket::Step() {
     q.volumeCur = volume;
     q.time = now_;
     q.ms = 0;
-    AddToMinute(index, now_, q.last, volume, amount);
+    // (a closing auction's match, after the close, joins the day's last minute)
+    AddToMinute(index, std::min(now_, DayCloseOn(index, today_) - 1), q.last, volume, amount);
     // the average with the step's trades in, as the volume and the price have them
     DeriveAverage(index);
     l.todayMinutes.back().avg = q.avg;
@@ -870,6 +885,7 @@ std::vector<size_t> QuoteMarket::Step() {
     }
     if (!std::binary_search(indices.begin(), indices.end(), under) && !std::binary_search(moved.begin(), moved.end(), under))
       continue;
+    if (!SessionAt(*FindMarket(merchs_[option].market), now_)) continue;  // (its share's closing match aside)
     const SimQuote was = live_[option].quote;
     if (PriceOption(option, merchs_[option].kind == SimKind::Warrant || Hash(0x4F53, option, now_) % 4 == 0))
       derived.push_back(option);
@@ -888,9 +904,8 @@ uint32_t QuoteMarket::OpeningDelay(size_t i, uint32_t day) const { return static
 
 uint32_t QuoteMarket::FirstTradeOn(size_t i, uint32_t day) const {
   const SimMarket& mk = *FindMarket(merchs_[i].market);
-  for (const SimSession& s : mk.sessions)
-    if (s.close > s.open) return day + s.open + OpeningDelay(i, day) * kStepSeconds;
-  return day;
+  if (mk.sessions.empty()) return day;
+  return FirstOpenOn(mk, day) + OpeningDelay(i, day) * kStepSeconds;
 }
 
 void QuoteMarket::AddToMinute(size_t i, uint32_t time, float price, float volume, float amount) {
@@ -903,8 +918,7 @@ void QuoteMarket::AddToMinute(size_t i, uint32_t time, float price, float volume
     // the session minutes that passed without a trade stand flat at the last price
     const float before = !bars.empty() ? bars.back().close : q.open > 0 ? q.open : l.dayOpen;
     for (const SimSession& s : mk.sessions) {
-      if (s.close <= s.open) continue;
-      for (uint32_t t = today_ + s.open; t < today_ + s.close && t < minute; t += 60) {
+      for (uint32_t t = SessionOpenOn(s, today_); t < SessionCloseOn(s, today_) && t < minute; t += 60) {
         if (!bars.empty() && t <= bars.back().time) continue;
         SimBar flat;
         flat.time = t;
@@ -932,7 +946,86 @@ void QuoteMarket::AddToMinute(size_t i, uint32_t time, float price, float volume
   b.hold = q.hold;
 }
 
-QuoteMarket::MinuteTrades QuoteMarket::TradesOfMinute(size_t i, const SimBar& minute, uint32_t first) const {
+float QuoteMarket::OpeningMatch(size_t i, const SimBar& day) const {
+  const SimMerch& m = merchs_[i];
+  if ((m.kind != SimKind::Stock && m.kind != SimKind::HongKong && m.kind != SimKind::Warrant) || underlying_.count(i))
+    return 0.f;
+  const SimMarket& mk = *FindMarket(m.market);
+  const uint32_t lot = LotOf(m, mk);
+  // 0.4 % to 1.6 % of the day's lots, one to four minutes' worth
+  Rng rng{Hash(0x4155, i, day.time)};
+  const double part = 0.004 + 0.012 * rng.Below(800) / 800.0;
+  const float match = static_cast<float>(lot * std::max(1.0, std::round(day.volume / lot * part)));
+  // the day's minutes still take a lot a step each
+  uint32_t seconds = 0;
+  for (const SimSession& s : mk.sessions) seconds += s.close > s.open ? s.close - s.open : s.close + kDay - s.open;
+  const double each = static_cast<double>(lot) * (60.0 / kStepSeconds) * (seconds / 60);
+  return day.volume >= match + each ? match : 0.f;
+}
+
+uint32_t QuoteMarket::DayOpenOn(size_t i, uint32_t day) const {
+  for (const SimSession& s : FindMarket(merchs_[i].market)->sessions)
+    if (s.close > s.open) return day + s.open;
+  return day;
+}
+
+float QuoteMarket::ClosingMatch(size_t i, const SimBar& day) const {
+  const SimMerch& m = merchs_[i];
+  if (m.kind != SimKind::HongKong || !(m.flags & 1024) || underlying_.count(i)) return 0.f;
+  const SimMarket& mk = *FindMarket(m.market);
+  const uint32_t lot = LotOf(m, mk);
+  // 1 % to 3 % of the day's lots
+  Rng rng{Hash(0x4341, i, day.time)};
+  const double part = 0.01 + 0.02 * rng.Below(800) / 800.0;
+  const float match = static_cast<float>(lot * std::max(1.0, std::round(day.volume / lot * part)));
+  uint32_t seconds = 0;
+  for (const SimSession& s : mk.sessions) seconds += s.close > s.open ? s.close - s.open : s.close + kDay - s.open;
+  const double each = static_cast<double>(lot) * (60.0 / kStepSeconds) * (seconds / 60);
+  return day.volume >= OpeningMatch(i, day) + match + each ? match : 0.f;
+}
+
+uint32_t QuoteMarket::DayCloseOn(size_t i, uint32_t day) const {
+  uint32_t close = day;
+  for (const SimSession& s : FindMarket(merchs_[i].market)->sessions) close = std::max(close, SessionCloseOn(s, day));
+  return close;
+}
+
+void QuoteMarket::MatchClosingAuction(size_t i) {
+  Live& l = live_[i];
+  SimQuote& q = l.quote;
+  l.closingMatched = true;
+  if (l.todayMinutes.empty() || l.closingMatch <= 0) return;
+  // at the close, neither side's: counted with the trades at the ask, as an unchanged trade is
+  const float price = q.last, volume = l.closingMatch, amount = std::round(volume * price);
+  q.volumeCur = volume;
+  q.volumeTotal += volume;
+  if (static_cast<float>(l.amountSum) != q.amount) l.amountSum = q.amount;
+  l.amountSum += amount;
+  q.amount = static_cast<float>(l.amountSum);
+  q.avg = q.amount / q.volumeTotal;
+  q.outerVolume += volume;
+  q.fundFlow += amount;
+  l.stepVolume += volume;
+  l.stepAmount += amount;
+  SimBar& b = l.todayMinutes.back();
+  b.volume += volume;
+  b.amount += amount;
+  b.avg = q.avg;
+  SimTick tick;
+  tick.time = DayCloseOn(i, today_) + kClosingAuction;
+  tick.number = static_cast<uint8_t>(l.ticks.size() % 64);
+  tick.price = price;
+  tick.volume = volume;
+  tick.amount = amount;
+  l.ticks.push_back(tick);
+  // the auction's last indicative price and volume are its match
+  q.iep = price;
+  q.iev = volume;
+  l.extrasChanged = true;
+}
+
+QuoteMarket::MinuteTrades QuoteMarket::TradesOfMinute(size_t i, const SimBar& minute, uint32_t first,
+                                                      float match, float closing) const {
   const SimMerch& m = merchs_[i];
   const SimMarket& mk = *FindMarket(m.market);
   MinuteTrades trades{};
@@ -941,9 +1034,17 @@ QuoteMarket::MinuteTrades QuoteMarket::TradesOfMinute(size_t i, const SimBar& mi
   int from = 0;
   while (from < kTradeSteps && minute.time + static_cast<uint32_t>(from) * kStepSeconds < first) ++from;
   if (from == kTradeSteps) return trades;
+  // the opening auction's match trades the first step alone, at the open
+  if (match > 0) {
+    from = std::max(from, 1);
+    PlannedTrade& t = trades[0];
+    t.price = minute.open;
+    t.volume = match;
+    t.amount = std::round(t.volume * t.price);
+  }
   // the minute's lots, a lot a step and the rest by draws, in carried sums
   const double lot = LotOf(m, mk);
-  const double lots = std::round(minute.volume / lot);
+  const double lots = std::round((minute.volume - match - closing) / lot);
   std::array<double, kTradeSteps> weight{};
   double weights = 0;
   for (int k = 0; k < kTradeSteps; ++k) weights += weight[static_cast<size_t>(k)] = rng.Below(4);
@@ -992,6 +1093,8 @@ QuoteMarket::MinuteTrades QuoteMarket::TradesOfMinute(size_t i, const SimBar& mi
       const double along = p0 + (p1 - p0) * (k - k0) / (k1 - k0) + noise * mk.tick;
       t.price = RoundTo(std::clamp(along, static_cast<double>(minute.low), static_cast<double>(minute.high)), mk.tick);
     }
+    // the day's first trade (with no opening match before it) is at the day's open
+    if (j == 0 && match == 0 && first >= minute.time && first < minute.time + 60) t.price = minute.open;
     t.volume = static_cast<float>(share[static_cast<size_t>(k)] * lot);
     t.amount = std::round(t.volume * t.price);
     t.ms = static_cast<uint16_t>(rng.Below(1000));
@@ -1006,12 +1109,13 @@ int QuoteMarket::TradeThrough(size_t i, uint32_t time) {
   Live& l = live_[i];
   l.stepVolume = l.stepAmount = 0;
   const size_t before = l.ticks.size();
-  for (const SimSession& s : mk.sessions) {
-    if (s.close <= s.open) continue;  // the night session stays out of today's minutes
-    uint32_t step = today_ + s.open;
+  for (const SimSession& s : mk.sessions) {  // (a night session, on the evening before, first)
+    uint32_t step = SessionOpenOn(s, today_);
     if (l.lastStep >= step) step = l.lastStep + kStepSeconds;
-    for (; step < today_ + s.close && step <= time; step += kStepSeconds) TradeStep(i, step);
+    for (; step < SessionCloseOn(s, today_) && step <= time; step += kStepSeconds) TradeStep(i, step);
   }
+  if (l.closingMatch > 0 && !l.closingMatched && time >= DayCloseOn(i, today_) + kClosingAuction)
+    MatchClosingAuction(i);
   return static_cast<int>(l.ticks.size() - before);
 }
 
@@ -1024,7 +1128,8 @@ void QuoteMarket::TradeStep(size_t i, uint32_t step) {
   if (l.minuteOf != minute) {
     auto it = std::lower_bound(l.plan.begin(), l.plan.end(), minute, [](const SimBar& b, uint32_t t) { return b.time < t; });
     if (it == l.plan.end() || it->time != minute) return;
-    l.minuteTrades = TradesOfMinute(i, *it, FirstTradeAt(i));
+    l.minuteTrades = TradesOfMinute(i, *it, FirstTradeAt(i), minute == DayOpenOn(i, today_) ? l.openingMatch : 0.f,
+                                    minute + 60 == DayCloseOn(i, today_) ? l.closingMatch : 0.f);
     l.minuteOf = minute;
   }
   const PlannedTrade& trade = l.minuteTrades[(step % 60) / kStepSeconds];

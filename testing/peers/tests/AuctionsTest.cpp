@@ -87,6 +87,61 @@ TEST(OpeningAuction, ItComesAsFarAsTheClockAndLeadsToTheDaysOpen) {
   }
 }
 
+// The day opens with the opening auction's match: its first trade at the open, at the day's open
+// price and the volume the auction converged to, in the first minute's bar; the same stepped live
+// through the open as caught up, and the next day serves that first minute as it traded.
+TEST(OpeningAuction, TheDaysFirstTradeIsItsMatchAtTheOpen) {
+  const uint32_t open = QuoteMarket::kToday + 34200;
+  const QuoteMarket caught(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, At(10, 0));
+  QuoteMarket live(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, At(9, 29));
+  while (live.Now() < open + 120) live.Step();
+  const QuoteMarket nextDay(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange,
+                            {QuoteMarket::kToday + 86400, 9 * 3600});
+  int checked = 0;
+  for (uint16_t id : {1, 1001, 2002}) {
+    const std::vector<const peers::SimMerch*> merchs = caught.MerchsOf(id);
+    for (size_t k = 0; k < 6 && k < merchs.size(); ++k) {
+      const size_t i = merchs[k]->index;
+      SCOPED_TRACE(merchs[k]->code);
+      const std::vector<peers::SimTick> ticks = caught.Ticks(i);
+      const std::vector<peers::SimAuction> auction = caught.OpeningAuction(i);
+      const peers::SimQuote q = caught.Quote(i);
+      ASSERT_GT(ticks.size(), 2u);
+      ASSERT_EQ(auction.size(), 32u);
+      EXPECT_EQ(ticks[0].time, open);
+      EXPECT_EQ(ticks[0].price, q.open);
+      EXPECT_EQ(ticks[0].price, auction.back().price);
+      EXPECT_EQ(ticks[0].volume, auction.back().volume);
+      EXPECT_GT(ticks[1].time, open) << "continuous trading after the match";
+      const std::vector<peers::SimBar> minutes = caught.TodayMinuteBars(i);
+      ASSERT_FALSE(minutes.empty());
+      float first = 0;
+      for (const peers::SimTick& t : ticks)
+        if (t.time < open + 60) first += t.volume;
+      EXPECT_EQ(minutes[0].open, q.open);
+      EXPECT_EQ(minutes[0].volume, first);
+      // stepped live through the open, the same trades
+      const std::vector<peers::SimTick> stepped = live.Ticks(i);
+      ASSERT_FALSE(stepped.empty());
+      for (size_t t = 0; t < stepped.size() && stepped[t].time < open + 120; ++t) {
+        ASSERT_LT(t, ticks.size());
+        EXPECT_EQ(stepped[t].time, ticks[t].time) << t;
+        EXPECT_EQ(stepped[t].price, ticks[t].price) << t;
+        EXPECT_EQ(stepped[t].volume, ticks[t].volume) << t;
+      }
+      // the next day's minutes of it
+      const std::vector<peers::SimBar> past = nextDay.MinuteBars(i, open + 60, 1);
+      ASSERT_EQ(past.size(), 1u);
+      EXPECT_EQ(past[0].time, open + 60);
+      EXPECT_EQ(past[0].open, q.open);
+      EXPECT_EQ(past[0].volume, first);
+      EXPECT_EQ(past[0].amount, minutes[0].amount);
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 18);
+}
+
 // The windows of today come after the market's start, inside the sessions (none across the lunch
 // break), each pushed as it begins with a band about the price then; from 10:00 some are live within
 // six minutes.
@@ -142,6 +197,76 @@ TEST(ClosingAuction, EveryMerchOfItHasOneAnnounced) {
     ++checked;
   }
   EXPECT_GT(checked, 10);
+}
+
+// The closing auction (16:00-16:10) of a Hong Kong merch that has one ends with one match at the
+// close: a trade at 16:10 at the last price, in the day's volume, ticks and last minute, its price
+// and volume the auction's last indicative ones; none before 16:10 and none for a merch without
+// one. Stepped live across 16:10 as caught up by a later start, the index counting it, and the
+// next day serves the day's last minute as it traded.
+TEST(ClosingAuction, ItsMatchAtItsEndIsInTheDaysVolumeTicksAndClose) {
+  const uint32_t close = QuoteMarket::kToday + 57600, end = close + 600;
+  QuoteMarket live(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, At(16, 5));
+  const QuoteMarket later(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, At(16, 30));
+  const QuoteMarket nextDay(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange,
+                            {QuoteMarket::kToday + 86400, 9 * 3600});
+  std::vector<peers::SimQuote> before;
+  for (const peers::SimMerch& m : live.Merchs()) before.push_back(live.Quote(m.index));
+  while (live.Now() < end + 30) live.Step();
+  int matched = 0, without = 0;
+  for (const peers::SimMerch* m : live.MerchsOf(2002)) {
+    SCOPED_TRACE(m->code);
+    const peers::SimQuote was = before[m->index], q = live.Quote(m->index);
+    const std::vector<peers::SimTick> ticks = live.Ticks(m->index);
+    ASSERT_GT(ticks.size(), 1u);
+    const std::vector<peers::SimBar> minutes = live.TodayMinuteBars(m->index);
+    ASSERT_FALSE(minutes.empty());
+    EXPECT_EQ(minutes.back().time, close);
+    double volume = 0;
+    for (const peers::SimTick& t : ticks) volume += t.volume;
+    EXPECT_NEAR(q.volumeTotal, volume, 1e-6 * volume);
+    EXPECT_NEAR(live.TodayBar(m->index).volume, volume, 1e-6 * volume);
+    EXPECT_LT(ticks[ticks.size() - 2].time, close) << "no trade between the close and the match";
+    if (!(m->flags & 1024)) {
+      EXPECT_LT(ticks.back().time, close);
+      EXPECT_EQ(q.volumeTotal, was.volumeTotal);
+      ++without;
+      continue;
+    }
+    const peers::SimTick& match = ticks.back();
+    EXPECT_EQ(match.time, end);
+    EXPECT_EQ(match.price, was.last);
+    EXPECT_EQ(q.last, was.last);
+    EXPECT_FLOAT_EQ(q.volumeTotal, was.volumeTotal + match.volume);
+    EXPECT_GT(match.volume, 0.f);
+    EXPECT_EQ(q.iep, match.price);
+    EXPECT_EQ(q.iev, match.volume);
+    float last = 0;
+    for (const peers::SimTick& t : ticks)
+      if (t.time >= close - 60) last += t.volume;
+    EXPECT_FLOAT_EQ(minutes.back().volume, last);
+    // caught up by a later start: the same trades
+    const std::vector<peers::SimTick> caught = later.Ticks(m->index);
+    ASSERT_EQ(caught.size(), ticks.size());
+    EXPECT_EQ(caught.back().time, match.time);
+    EXPECT_EQ(caught.back().volume, match.volume);
+    // the next day's minutes of it
+    const std::vector<peers::SimBar> past = nextDay.MinuteBars(m->index, close, 1);
+    ASSERT_EQ(past.size(), 1u);
+    EXPECT_EQ(past[0].time, close);
+    EXPECT_FLOAT_EQ(past[0].volume, minutes.back().volume);
+    EXPECT_FLOAT_EQ(past[0].amount, minutes.back().amount);
+    ++matched;
+  }
+  EXPECT_GT(matched, 10);
+  EXPECT_GT(without, 10);
+  // the index counts its members' matches in its day's last minute
+  const peers::SimMerch* hsi = live.Find(2006, "HSI");
+  ASSERT_NE(hsi, nullptr);
+  double members = 0;
+  for (size_t k : live.Members(hsi->index)) members += live.Quote(k).volumeTotal;
+  EXPECT_NEAR(live.Quote(hsi->index).volumeTotal, members, 1e-6 * members);
+  EXPECT_EQ(live.TodayMinuteBars(hsi->index).back().time, close);
 }
 
 // No order stands before the call auction: the book is empty until it begins (09:15 for an A

@@ -190,24 +190,40 @@ std::vector<size_t> Traded(const QuoteMarket& market) {
 }
 
 // Today's minutes trade as the past days' did, at every time of the day and while the market
-// trades live: the volume ratio of every traded merch stays near 1.
+// trades live: the volume ratio of every traded merch stays near 1, once the opening auction's
+// match (one to four minutes' lots, in the first minute) is an hour behind; in the first
+// minute it stands above 1 for every merch whose day opened with one.
 TEST(MinuteFigures, TheVolumeRatioOfTheDefaultMarketLiesNearOneOverTheDay) {
   struct Case {
     uint32_t second;
     int steps;  // then traded live
   };
-  const Case cases[] = {{34260, 0}, {36000, 0}, {41340, 0}, {46860, 0}, {50400, 400}, {53940, 0}, {64800, 0}};
+  const Case cases[] = {{34260, 0}, {37800, 0}, {41340, 0}, {46860, 0}, {50400, 400}, {53940, 0}, {64800, 0}};
   for (const Case& c : cases) {
     QuoteMarket market(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {QuoteMarket::kToday, c.second});
     for (int k = 0; k < c.steps; ++k) market.Step();
     double sum = 0;
-    int n = 0;
+    int n = 0, matched = 0;
     for (size_t m : Traded(market)) {
       const float ratio = market.Quote(m).volumeRatio;
       if (ratio == 0.f) continue;  // a market not open yet at this time
-      EXPECT_GT(ratio, 0.6f) << c.second << " " << market.Merchs()[m].market << ":" << market.Merchs()[m].code;
-      EXPECT_LT(ratio, 1.6f) << c.second << " " << market.Merchs()[m].market << ":" << market.Merchs()[m].code;
+      const std::string what =
+          std::to_string(c.second) + " " + std::to_string(market.Merchs()[m].market) + ":" + market.Merchs()[m].code;
+      const std::vector<peers::SimTick> ticks = market.Ticks(m);
+      const std::vector<peers::SimAuction> auction = market.OpeningAuction(m);
+      if (c.second == 34260) {
+        if (auction.empty() || ticks.empty() || ticks.front().volume != auction.back().volume) continue;
+        EXPECT_GT(ratio, 1.f) << what;
+        ++matched;
+        continue;
+      }
+      EXPECT_GT(ratio, 0.6f) << what;
+      EXPECT_LT(ratio, 1.6f) << what;
       sum += ratio, ++n;
+    }
+    if (c.second == 34260) {
+      EXPECT_GT(matched, 300);
+      continue;
     }
     ASSERT_GT(n, 300) << c.second;
     EXPECT_NEAR(sum / n, 1.0, 0.08) << c.second;
@@ -442,8 +458,9 @@ TEST(MinuteFigures, TodaysQuoteMinutesAndTicksAgreeForEveryKind) {
       const peers::SimMerch& m = market.Merchs()[i];
       const peers::SimQuote q = market.Quote(m.index);
       std::vector<SimBar> today;
+      // (a night session's minutes, from 21:00 the evening before, are the day's first)
       for (const SimBar& b : market.MinuteBars(m.index, market.Today() + 86400, 100000))
-        if (b.time > market.Today() + 6 * 3600) today.push_back(b);
+        if (b.time > market.Today() - 4 * 3600) today.push_back(b);
       if (today.empty() || q.volumeTotal == 0) continue;  // not traded today
       SCOPED_TRACE(std::to_string(m.market) + ":" + m.code);
       const std::vector<peers::SimTick> ticks = market.Ticks(m.index);

@@ -2,6 +2,7 @@
 // minutes exactly as a market that ran through that day traded them, however that one ran.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -49,9 +50,11 @@ void ExpectTheTradedBar(const SimBar& served, const SimBar& traded) {
 }
 
 // Merchs of every kind that trades on its own: stocks of both exchanges (a cheap B share among
-// them), a Hong Kong share, an H share that follows its A share, a growth-board share.
-const std::pair<uint16_t, const char*> kTradedMerchs[] = {{1, "600000"}, {1, "600017"}, {2, "900901"},  {3, "688001"},
-                                                    {1001, "000001"}, {2002, "00005"}, {2002, "00001"}, {2003, "08003"}};
+// them), a Hong Kong share, an H share that follows its A share, a growth-board share, a commodity
+// future's first month (with its night session, the evening before).
+const std::pair<uint16_t, const char*> kTradedMerchs[] = {
+    {1, "600000"},    {1, "600017"},  {2, "900901"},  {3, "688001"}, {1001, "000001"},
+    {2002, "00005"}, {2002, "00001"}, {2003, "08003"}, {4001, "CU2403"}};
 
 // Tuesday 2024-03-05 is traded by a market that started on it (at one moment or another, caught
 // up or stepped live through the close) or the day before and crossed midnight; on Wednesday a
@@ -86,21 +89,34 @@ TEST(PastDays, ADayServedAfterARestartIsTheDayTheMarketTraded) {
       ASSERT_EQ(served.size(), 2u);
       ExpectTheTradedBar(served.back(), day);
       EXPECT_FLOAT_EQ(after.Market().Quote(m->index).prevClose, day.close);
-      // the day answer's last bar, and the month's (March: Friday to Tuesday) as both serve it
-      const std::vector<SimBar> days = ServedBars(after.KLineBody(PastKLineRequest(10, *m, wednesday + 9 * 3600, 1)));
+      // the day answer's last bar, and the month's (March: Friday to Tuesday) as both serve it, asked
+      // before Wednesday's first trade (a night session's at 21:00 on Tuesday)
+      const uint32_t asked = tuesday + 17 * 3600;
+      const std::vector<SimBar> days = ServedBars(after.KLineBody(PastKLineRequest(10, *m, asked, 1)));
       ASSERT_EQ(days.size(), 1u);
       ExpectTheTradedBar(days.back(), day);
       const std::vector<SimBar> monthThen = ServedBars(during.KLineBody(PastKLineRequest(20, *m, traded.Now(), 1)));
-      const std::vector<SimBar> monthNow = ServedBars(after.KLineBody(PastKLineRequest(20, *m, wednesday + 9 * 3600, 1)));
+      const std::vector<SimBar> monthNow = ServedBars(after.KLineBody(PastKLineRequest(20, *m, asked, 1)));
       ASSERT_EQ(monthThen.size(), 1u);
       ASSERT_EQ(monthNow.size(), 1u);
-      ExpectTheTradedBar(monthNow.back(), monthThen.back());
+      // (with Wednesday's bar as it stands: a night session's trades, from Tuesday evening)
+      SimBar month = monthThen.back();
+      if (const SimBar wed = after.Market().TodayBar(m->index); wed.time) {
+        month.high = std::max(month.high, wed.high);
+        month.low = std::min(month.low, wed.low);
+        month.close = wed.close;
+        month.volume += wed.volume;
+        month.amount += wed.amount;
+      }
+      ExpectTheTradedBar(monthNow.back(), month);
       // Tuesday's minutes, minute by minute
       std::vector<SimBar> then, now;
+      // (a night session's from the evening before; not Wednesday's, from Tuesday evening)
+      const auto tuesdays = [&](const SimBar& b) { return b.time > tuesday - 4 * 3600 && b.time < tuesday + 17 * 3600; };
       for (const SimBar& b : traded.MinuteBars(m->index, tuesday + kOneDay, 100000))
-        if (b.time > tuesday + 6 * 3600) then.push_back(b);
+        if (tuesdays(b)) then.push_back(b);
       for (const SimBar& b : after.Market().MinuteBars(m->index, wednesday, 100000))
-        if (b.time > tuesday + 6 * 3600) now.push_back(b);
+        if (tuesdays(b)) now.push_back(b);
       ASSERT_EQ(now.size(), then.size());
       ASSERT_FALSE(now.empty());
       for (size_t k = 0; k < now.size(); ++k) {

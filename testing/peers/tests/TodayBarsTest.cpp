@@ -194,3 +194,65 @@ TEST(NewDay, TheRunningMarketCrossesMidnightIntoTheNextTradingDay) {
 }
 
 }  // namespace
+
+namespace {
+
+// The commodity futures trade their night session (21:00 the evening before to 02:30): its minutes
+// are the trading day's first, each of them traded, the day's open its first trade, and the day's
+// bar, its day answer and the quote count them; the same caught up by a market started in the day
+// session as crossed into at midnight by one that ran from the day before.
+TEST(NightSession, TheCommodityFuturesNightIsTheTradingDaysFirst) {
+  const uint32_t tuesday = QuoteMarket::kToday + 86400;
+  const uint32_t night = tuesday - 3 * 3600, nightEnd = tuesday + 9000;
+  QuoteServer started(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {tuesday, 9 * 3600 + 600});
+  QuoteMarket& market = started.Market();
+  QuoteMarket crossed(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {QuoteMarket::kToday, 15 * 3600 + 1800});
+  crossed.RunTo(tuesday + 9 * 3600 + 600);
+  int checked = 0;
+  for (const peers::SimMerch* m : market.MerchsOf(4001)) {
+    if (m->code.rfind("CU", 0) != 0 || checked == 2) continue;  // the first month on its walk, the next from it
+    SCOPED_TRACE(m->code);
+    ++checked;
+    const peers::SimQuote q = market.Quote(m->index);
+    const std::vector<peers::SimTick> ticks = market.Ticks(m->index);
+    const std::vector<SimBar> minutes = market.TodayMinuteBars(m->index);
+    ASSERT_FALSE(ticks.empty());
+    ASSERT_FALSE(minutes.empty());
+    EXPECT_GE(ticks.front().time, night);
+    EXPECT_LT(ticks.front().time, night + 60);
+    EXPECT_FLOAT_EQ(ticks.front().price, q.open) << "the day opens at its first trade";
+    EXPECT_EQ(minutes.front().time, night + 60);
+    EXPECT_FLOAT_EQ(minutes.front().open, q.open);
+    size_t nightMinutes = 0;
+    for (const SimBar& b : minutes)
+      if (b.time <= nightEnd) {
+        ++nightMinutes;
+        EXPECT_GT(b.volume, 0) << b.time;
+      }
+    EXPECT_EQ(nightMinutes, (nightEnd - night) / 60);
+    EXPECT_EQ(minutes.back().time, tuesday + 9 * 3600 + 600);  // and the day session's minutes after them
+    // the day's bar and its answer count the night
+    const SimBar day = market.TodayBar(m->index);
+    ExpectMadeOf(day, FromTicks(ticks, night, tuesday + 86400, q.open));
+    EXPECT_FLOAT_EQ(day.open, q.open);
+    EXPECT_NEAR(day.volume, q.volumeTotal, 1e-5 * q.volumeTotal);
+    const std::vector<SimBar> answered =
+        Bars(started.KLineBody(KLineRequest(10, *m, 2, market.Now(), 1)));
+    ASSERT_EQ(answered.size(), 1u);
+    EXPECT_FLOAT_EQ(answered.back().open, q.open);
+    EXPECT_NEAR(answered.back().volume, q.volumeTotal, 1e-5 * q.volumeTotal);
+    // crossed into at midnight: the same minutes
+    const std::vector<SimBar> then = crossed.TodayMinuteBars(m->index);
+    ASSERT_EQ(then.size(), minutes.size());
+    for (size_t k = 0; k < then.size(); ++k) {
+      EXPECT_EQ(then[k].time, minutes[k].time);
+      EXPECT_FLOAT_EQ(then[k].open, minutes[k].open) << then[k].time;
+      EXPECT_FLOAT_EQ(then[k].close, minutes[k].close) << then[k].time;
+      EXPECT_FLOAT_EQ(then[k].volume, minutes[k].volume) << then[k].time;
+      if (HasFailure()) break;
+    }
+  }
+  EXPECT_EQ(checked, 2);
+}
+
+}  // namespace

@@ -28,8 +28,9 @@ const peers::SimMarket& MarketOf(const QuoteMarket& market, size_t merch) {
 // The minute bars of the trading days before today, stamped with their ends.
 std::vector<Bar> PastMinutes(const QuoteMarket& market, size_t merch) {
   std::vector<Bar> out;
+  const uint32_t start = detail::DayStart(MarketOf(market, merch), market.Today());
   for (const peers::SimBar& b : market.MinuteBars(merch, market.Today(), 1u << 20))
-    if (b.time <= market.Today()) out.push_back(FromSim(b));
+    if (b.time <= start) out.push_back(FromSim(b));
   return out;
 }
 
@@ -78,11 +79,19 @@ std::vector<Bar> TodayMinutes(const QuoteMarket& market, size_t merch, uint32_t 
   std::vector<Bar> out;
   // the market's minutes of today (the one in progress stamped with its end too)
   std::vector<Bar> kept;
+  const uint32_t start = detail::DayStart(MarketOf(market, merch), market.Today());
   for (const peers::SimBar& b : market.TodayMinuteBars(merch))
-    if (b.time >= today + 60) kept.push_back(FromSim(b));
+    if (b.time >= start + 60 && b.time < today + kDaySeconds) kept.push_back(FromSim(b));
   for (const Bar& b : kept) {
     if (b.time <= at) {
       out.push_back(b);
+      // a closing auction's match, at its end after the close, is in the day's last minute once made
+      if (&b == &kept.back())
+        for (const peers::SimTick& t : market.Ticks(merch))
+          if (t.time >= b.time && !TradedBy(market, t.time, at)) {
+            out.back().volume -= t.volume;
+            out.back().amount -= t.amount;
+          }
       continue;
     }
     // the minute `at` falls in: its trades up to `at`, from the close before (the day's open first)

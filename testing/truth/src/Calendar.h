@@ -60,4 +60,11 @@ inline std::vector<uint32_t> SessionMinutes(const peers::SimMarket& market, uint
   return minutes;
 }
 
+// The start of a trading day's first session minute: a night session's on the evening before,
+// else the day's midnight.
+inline uint32_t DayStart(const peers::SimMarket& market, uint32_t day) {
+  const std::vector<uint32_t> minutes = SessionMinutes(market, day);
+  return minutes.empty() || minutes.front() > day ? day : minutes.front();
+}
+
 }  // namespace truth::detail

@@ -15,9 +15,11 @@ double PastMinuteVolume(const QuoteMarket& market, size_t merch) {
   if (days.empty()) return 0;
   double volume = 0;
   size_t count = 0;
+  // (today's night session, on the evening before, is today's)
+  const uint32_t today = detail::DayStart(*market.FindMarket(market.Merchs().at(merch).market), market.Today());
   for (const peers::SimBar& b : market.MinuteBars(merch, market.Today(), 1u << 20)) {
     // the minutes of those days, a night session on the evening before the first of them
-    if (b.time <= days.front().time - 6 * 3600 || b.time > market.Today()) continue;
+    if (b.time <= days.front().time - 6 * 3600 || b.time > today) continue;
     volume += b.volume;
     ++count;
   }
@@ -28,8 +30,8 @@ double PastMinuteVolume(const QuoteMarket& market, size_t merch) {
 size_t MinutesBegun(const QuoteMarket& market, size_t merch, uint32_t at) {
   const peers::SimMarket& mk = *market.FindMarket(market.Merchs().at(merch).market);
   size_t n = 0;
-  for (uint32_t start : detail::SessionMinutes(mk, market.Today()))
-    if (start >= market.Today() && start < at) ++n;
+  for (uint32_t start : detail::SessionMinutes(mk, market.Today()))  // (a night session's first)
+    if (start < at) ++n;
   return n;
 }
 

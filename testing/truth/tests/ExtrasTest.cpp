@@ -131,14 +131,17 @@ TEST(TimeAndSales, RowsAreTheDaysTradesInTheirLots) {
     const size_t merch = IndexOf(market, id, code);
     const peers::SimMerch& m = market.Merchs()[merch];
     const std::vector<truth::TradeRow> rows = truth::Trades(market, merch);
-    // ten minutes of a trade each step from the merch's first (a few steps after the open), each in
-    // whole lots
+    // the opening auction's match at the open, at the day's open price, then ten minutes of a trade
+    // each step from the merch's first continuous trade (a few steps after the open), each in whole lots
     const uint32_t open = kToday + 34200, step = QuoteMarket::kStepSeconds;
-    ASSERT_FALSE(rows.empty()) << code;
-    EXPECT_GE(rows.front().time, open) << code;
-    EXPECT_LT(rows.front().time, open + 15 * step) << code;
+    ASSERT_GT(rows.size(), 2u) << code;
+    EXPECT_EQ(rows.front().time, open) << code;
+    EXPECT_DOUBLE_EQ(rows.front().price, market.Quote(merch).open) << code;
+    EXPECT_DOUBLE_EQ(rows.front().volume, market.OpeningAuction(merch).back().volume) << code;
+    EXPECT_GT(rows[1].time, open) << code;
+    EXPECT_LT(rows[1].time, open + 15 * step) << code;
     EXPECT_GE(rows.back().time + step, kToday + 34800) << code;  // the last step before the clock
-    for (size_t i = 1; i < rows.size(); ++i) ASSERT_EQ(rows[i].time, rows[i - 1].time + step) << code << " row " << i;
+    for (size_t i = 2; i < rows.size(); ++i) ASSERT_EQ(rows[i].time, rows[i - 1].time + step) << code << " row " << i;
     const double lot = m.lotSize ? m.lotSize : 100;
     for (const truth::TradeRow& r : rows) {
       EXPECT_GT(r.volume, 0) << code;
@@ -191,6 +194,15 @@ TEST(PriceTable, ThePricesHoldTheDaysVolumeWithinItsRangeSplitByTheTradesSides) 
   ASSERT_NE(first, rows.end());
   EXPECT_GE(first->volume, trades.front().volume);
   EXPECT_TRUE(truth::PriceTable(market, merch, kToday + 34000).empty()) << "before the open";
+  // the day opens with a trade: the open's price holds the opening auction's match (an A share and a
+  // Hong Kong share)
+  for (auto [id, code] : {std::pair<uint16_t, const char*>{1, "600003"}, {2002, "00001"}}) {
+    const size_t m = IndexOf(market, id, code);
+    const auto table = truth::PriceTable(market, m);
+    const auto open = std::find_if(table.begin(), table.end(), [&](auto& r) { return r.price == market.Quote(m).open; });
+    ASSERT_NE(open, table.end()) << code << " no trade at the open";
+    EXPECT_GE(open->volume, market.OpeningAuction(m).back().volume) << code;
+  }
 }
 
 // The seats' in/out figures count the day's trades (the view's "当日总次数"): each trade has one

@@ -138,6 +138,37 @@ TEST(TodayBar, FollowsTheQuoteThroughTheDay) {
   }
 }
 
+// A commodity future's trading day begins with its night session (21:00 the evening before): its
+// minutes are today's first, traded, the day's bar, panel and volume ratio count them, and in the
+// day session's first minute MAVOL averages traded minutes.
+TEST(TodayBar, ACommodityFuturesDayBeginsWithItsNightSession) {
+  const uint32_t tuesday = kToday + 86400, night = tuesday - 3 * 3600;
+  const QuoteMarket market(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {tuesday, 9 * 3600 + 60});
+  const size_t merch = IndexOf(market, 4001, "CU2403");
+  const peers::SimQuote q = market.Quote(merch);
+  const std::vector<truth::Bar> minutes = truth::TodayMinutes(market, merch);
+  ASSERT_EQ(minutes.size(), 330u + 1u);  // 21:00-02:30 and 09:00-09:01
+  EXPECT_EQ(minutes.front().time, night + 60);
+  EXPECT_EQ(minutes.back().time, tuesday + 9 * 3600 + 60);
+  for (const truth::Bar& b : minutes) EXPECT_GT(b.volume, 0) << truth::TimeText(b.time);
+  const std::optional<truth::Bar> day = truth::DayBar(market, merch);
+  ASSERT_TRUE(day.has_value());
+  EXPECT_FLOAT_EQ(day->open, q.open);
+  EXPECT_FLOAT_EQ(day->high, q.high);
+  EXPECT_FLOAT_EQ(day->low, q.low);
+  EXPECT_NEAR(day->volume, q.volumeTotal, 1e-6 * q.volumeTotal);
+  const truth::Panel p = truth::PanelOf(market, merch);
+  EXPECT_NEAR(p.volumeRatio, q.volumeRatio, 1e-4 * q.volumeRatio);
+  EXPECT_GT(p.volumeRatio, 0.5);
+  EXPECT_LT(p.volumeRatio, 2.0);
+  // MAVOL1 (5) at 09:01: the last five minutes' volumes, the night's last four among them
+  const uint32_t first = tuesday + 9 * 3600 + 60;
+  double five = 0;
+  for (size_t k = minutes.size() - 5; k < minutes.size(); ++k) five += minutes[k].volume;
+  EXPECT_NEAR(truth::IndicatorAt(minutes, "VOL", "MAVOL1", first), five / 5, 1e-6 * five);
+  EXPECT_GT(truth::IndicatorAt(minutes, "VOL", "MAVOL1", first), 0.5 * minutes.back().volume);
+}
+
 TEST(TodayBar, AnEarlierMomentIsTheMarketAsItStoodThen) {
   QuoteMarket later = At(39600);
   const QuoteMarket then = At(36000);
@@ -255,9 +286,13 @@ TEST(Rankings, TheMarketsOrderIsOneTheTruthAllowsAndASwapIsNot) {
       for (const peers::SimMerch* m : market.Ranked(1001, c.sortType, descending))
         if (codes.size() < 12) codes.push_back(m->code);
       EXPECT_EQ(truth::CheckOrder(market, 1001, codes, c.key, descending), "") << c.sortType;
-      std::swap(codes[2], codes[3]);
+      // two rows from the third on swapped, the first two whose keys differ (a tie swapped is no fault)
+      const std::vector<truth::Ranked> keys = truth::RankOrder(market, market.MerchsOf(1001), c.key, descending);
+      size_t k = 2;
+      while (k + 2 < codes.size() && keys[k].key == keys[k + 1].key) ++k;
+      std::swap(codes[k], codes[k + 1]);
       const std::string wrong = truth::CheckOrder(market, 1001, codes, c.key, descending);
-      EXPECT_EQ(wrong.rfind("row 3 " + codes[2], 0), 0u) << c.sortType << ": " << wrong;
+      EXPECT_EQ(wrong.rfind("row " + std::to_string(k + 1) + " " + codes[k], 0), 0u) << c.sortType << ": " << wrong;
     }
   EXPECT_NE(truth::CheckOrder(market, 1001, {"999999"}, truth::Key::ChangePercent, true), "");
 }
