@@ -646,6 +646,8 @@ class QuoteMarket {
   // an index's quote from its members' quotes; its minute bars from theirs up to `time`
   void DeriveQuote(size_t index);
   void DeriveMinutes(size_t index, uint32_t time);
+  // an index's average: the level its volume traded at, over its minutes as they stand
+  void DeriveAverage(size_t index);
   std::vector<size_t> GeneralMembers(uint16_t market) const;
   // a future's (the index and yesterday's basis) or an option's (the model) value at a spot
   float ContractValue(size_t i, float spot, uint32_t time) const;

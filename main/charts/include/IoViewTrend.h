@@ -423,6 +423,8 @@ class CIoViewTrend : public CIoViewChart, public CChartRegionViewParam, public C
   void OnKeySpace() override;
   void OpenIntervalDialog();
   void WholeDayIntervalStatistics();
+  // the reference price of an interval that begins at the first point of the trend
+  float FirstPointReference(float fFirstClose);
   // The interval dialog's runs (the dialog of other pieces is a stand-in).
   int m_iIntervalDialogs = 0;
 

@@ -112,7 +112,8 @@ bool CIoViewTrend::BuildContextMenu(CNewMenu& Menu) {
   Menu.AppendMenu(MF_STRING, 35148, u"从板块中删除  ALT+D");
   Menu.AppendMenu(MF_SEPARATOR);
   Menu.AppendMenu(MF_STRING, 35141, u"所属板块     CTRL+R");
-  if (m_iTrendDays == 1 && !bStock) Menu.AppendMenu(MF_STRING, 46051, u"分时区间统计");
+  // a share's day has its interval statistics as an index's has
+  if (m_iTrendDays == 1) Menu.AppendMenu(MF_STRING, 46051, u"分时区间统计");
   CNewMenu& overlay = part();
   overlay.AppendMenu(MF_STRING, 46003, u"添加指定品种  CTRL+O");
   overlay.AppendMenu(check(m_bAutoAddExpCmp != 0), 46004, u"自动叠加大盘");
@@ -241,7 +242,7 @@ void CIoViewTrend::OnKeySpace() {
     return;
   }
   for (long i = ib; i <= ie; ++i) m_aIntervalKLines.Add(bars[i]);
-  m_fIntervalPrevClose = ib > 0 ? bars[ib - 1].m_fPriceClose : bars[0].m_fPriceClose;
+  m_fIntervalPrevClose = ib > 0 ? bars[ib - 1].m_fPriceClose : FirstPointReference(bars[0].m_fPriceClose);
   DelayRedraw();
   OpenIntervalDialog();
   DelayRedraw();
@@ -253,8 +254,15 @@ void CIoViewTrend::WholeDayIntervalStatistics() {
   if (m_iTrendDays != 1 || !main) return;
   const CArray<CKLine>& bars = main->m_aKLinesShow;
   for (INT_PTR i = 0; i < bars.GetSize(); ++i) m_aIntervalKLines.Add(bars[i]);
-  if (bars.GetSize() > 0) m_fIntervalPrevClose = bars[0].m_fPriceClose;
+  if (bars.GetSize() > 0) m_fIntervalPrevClose = FirstPointReference(bars[0].m_fPriceClose);
   OpenIntervalDialog();
+}
+
+float CIoViewTrend::FirstPointReference(float fFirstClose) {
+  // the day's first point is its opening match: what stood before it is the previous close (or
+  // settlement), so an interval from the open rises as the day does
+  const float r = m_iTrendDays == 1 ? GetReferPrice() : 0.f;
+  return r > 0.f ? r : fFirstClose;
 }
 
 // ---- mouse ----

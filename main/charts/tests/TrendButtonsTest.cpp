@@ -504,6 +504,14 @@ TEST_F(TrendButtons, TheContextMenuFollowsTheViewAndTenDaysLeaveTheSessionMode) 
   // and the allowed list, and a group's item shows its indicator there
   ASSERT_TRUE(ShowMerch(v, Stock(1)));
   v->SetTrendDays(1, true, true);
+  v->m_pRegionPick = v->m_pRegionMain;
+  {
+    CNewMenu menu;
+    menu.CreatePopupMenu();
+    ASSERT_TRUE(v->BuildContextMenu(menu));
+    EXPECT_TRUE(HasItem(menu, 46051));  // a share's day has its interval statistics too
+    menu.DestroyMenu();
+  }
   // the button itself opens its pop-up; its mode without the pop-up
   v->m_iTrendBtnCur = v->GetTrendBtnIndexById(T_TrendBtn::kFirstId + T_TrendBtn::ETIndex);
   v->ApplyTrendMode(true);

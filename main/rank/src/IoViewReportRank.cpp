@@ -262,12 +262,14 @@ void CIoViewReportRank::OnVDataRealtimePriceUpdate(CMerch* pMerch) {
   bool shown = false;
   for (INT_PTR i = 0; i < m_aShown.GetSize() && !shown; ++i) shown = m_aShown[i] == pMerch;
   if (!shown) return;
-  // between the server's rankings the rows keep the board's order by their quotes
+  // between the server's rankings the rows in view keep the board's order by their quotes; the rows
+  // held below the view stay there (one the server ranked below the view never rises into it)
   const int field = m_Header.m_iSortField;
-  if (field == 0 || field == 2 || (field >= 14 && field <= 17)) {
+  const CCellRange view = m_Grid.GetVisibleNonFixedCellRange();
+  if ((field == 0 || field == 2 || (field >= 14 && field <= 17)) && view.IsValid()) {
     const bool moved = rankboard::KeepOrder(m_aShown, m_Header.m_bDescending != 0, [&](CMerch* m) {
       return m->m_pRealtimePrice ? RankedValue(field, *m->m_pRealtimePrice) : std::nullopt;
-    });
+    }, view.GetMaxRow() + 1);
     if (moved) {
       m_Grid.Refresh();
       return;

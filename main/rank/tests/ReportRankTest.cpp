@@ -2,6 +2,7 @@
 // loopback quote server's block report fills it, only the answer to its last
 // request counts, and a taller board asks again for more rows.
 #include <map>
+#include <set>
 #include <filesystem>
 
 #include "CalchubHarness.h"
@@ -207,7 +208,9 @@ TEST_F(ReportRank, TheComprehensiveViewMadeByItsCommandFillsItsBoards) {
 }
 
 // Between the server's rankings the rows' quotes move: every board keeps the rows it shows in
-// its order, the rise board by the market's own figures.
+// its order, the rise board by the market's own figures. A board holds more rows than its view
+// (its count is measured over its whole height, title too): a row the server ranked below the view
+// stays below it, so the rows in view are the server's first ones still.
 TEST_F(ReportRank, EveryBoardKeepsItsOrderAsItsRowsQuotesMove) {
   CMPIChildFrame* page = OpenPage(1);
   ASSERT_NE(page, nullptr);
@@ -226,6 +229,21 @@ TEST_F(ReportRank, EveryBoardKeepsItsOrderAsItsRowsQuotesMove) {
     return true;
   };
   ASSERT_TRUE(CCalchubHarness::PumpUntil(current, 30000));
+  // the rows in view, as the server ranked them (the quotes are the ones it ranked by)
+  auto inView = [](CIoViewReportRank& b) {
+    int rows = 0, cols = 0;
+    b.GetVisibleRowCols(rows, cols);
+    return std::min<int>(rows, static_cast<int>(b.GetShown().GetSize()));
+  };
+  auto key = [](CMerch* m) { return std::to_string(m->m_iMarketId) + ":" + qtstr::ToUtf8(m->m_StrMerchCode); };
+  std::map<CIoViewReportRank*, std::set<std::string>> ranked;
+  bool heldBelow = false;
+  for (const auto& b : v->GetBoards()) {
+    const int k = inView(*b);
+    heldBelow = heldBelow || k < b->GetShown().GetSize();
+    for (int i = 0; i < k; ++i) ranked[b.get()].insert(key(b->GetShown()[i]));
+  }
+  ASSERT_TRUE(heldBelow) << "no board holds a row below its view";
   // the market trades on; the rows' quotes are asked again, the rankings not
   market.RunTo(market.Now() + 20 * 60);
   CMmiReqRealtimePrice again;
@@ -244,8 +262,14 @@ TEST_F(ReportRank, EveryBoardKeepsItsOrderAsItsRowsQuotesMove) {
   for (const auto& b : v->GetBoards()) {
     const int field = b->GetHeader().m_iSortField;
     const bool descending = b->GetHeader().m_bDescending != 0;
+    const int k = inView(*b);
+    std::set<std::string> now;
+    for (int i = 0; i < k; ++i) now.insert(key(b->GetShown()[i]));
+    EXPECT_EQ(now, ranked[b.get()]) << qtstr::ToUtf8(b->GetHeader().m_StrTitle)
+                                    << ": a row the server ranked below the view rose into it";
     std::optional<double> above;
-    for (CMerch* m : b->GetShown()) {
+    for (int i = 0; i < k; ++i) {
+      CMerch* m = b->GetShown()[i];
       std::optional<double> figure = CIoViewReportRank::RankedValue(field, *m->m_pRealtimePrice);
       if (field == 0) figure = truth::PanelOf(market, sim(m)->index).changePercent;
       if (!figure) continue;

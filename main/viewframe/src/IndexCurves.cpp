@@ -118,8 +118,9 @@ CString FigureOf(bool bHK, bool bVolume, int iDecimals, float fValue) {
     return Float2MorvaneString(h ? h->GetDocNumberStyle() : 0, fValue, 0, 1);
   }
   // volumes and other big figures as the sub-region's axis shows them:
-  // whole below 10^5, in 万 above
-  return Float2String(fValue, a >= 1e5f ? 2 : a >= 1000.f || bVolume ? 0 : iDecimals, 1, 1, 0);
+  // whole below 10^5, in 万 above; a smaller figure keeps two decimals at least (the MACD of a
+  // future priced in whole units is -2.29, not -2)
+  return Float2String(fValue, a >= 1e5f ? 2 : a >= 1000.f || bVolume ? 0 : std::max(iDecimals, 2), 1, 1, 0);
 }
 
 // The figure after a line's name: its last shown value.

@@ -113,6 +113,24 @@ TEST_F(IndexCurves, MovingAveragesNamedAfterTheirPeriods) {
   EXPECT_EQ(Names(), "MA5:18.00,MA10:15.50,MA20:10.50,MA60:-");
 }
 
+// A merch priced in whole units (a commodity future): its indicators' figures below 1000 still
+// have their decimals (MA10 25.50, not 26), from 1000 on they are whole as any merch's.
+TEST_F(IndexCurves, AWholeUnitMerchsFiguresKeepTheirDecimals) {
+  UseFormula(u"MA");
+  m_Merch.m_iSaveDec = 0;
+  m_Market.m_MarketInfo.m_iMarketType = 0;  // a futures market
+  ASSERT_EQ(Build(), 1);
+  EXPECT_EQ(Names(), "MA5:28.00,MA10:25.50,MA20:20.50,MA60:-");
+  for (int i = 0; i < m_Node.m_aKLinesFull.GetSize(); ++i) {
+    CKLine& k = m_Node.m_aKLinesFull[i];
+    k.m_fPriceOpen = k.m_fPriceHigh = k.m_fPriceLow = k.m_fPriceClose = float(9490 + 2 * i);
+    m_Node.m_aKLinesCompare[i] = k;
+  }
+  m_Node.m_CompareChanges.Changed(0);
+  ASSERT_EQ(Build(), 1);
+  EXPECT_EQ(Names(), "MA5:9544,MA10:9539,MA20:9529,MA60:-");
+}
+
 TEST_F(IndexCurves, TheMovingAverageClamp) {
   UseFormula(u"MA");
   m_Index.pContent->m_aDefaultVals.RemoveAll();

@@ -82,6 +82,11 @@ const T_TourRow kRows[] = {
   {"指数分时: 价格 均价 成交量", 0, "key:F3", S::View, 33351, kTrendParts, "e2e/tour-trend-index"},
   {"港股基本数据有数字", 0, "spirit:00001;menu:2314", S::View, 33360, 0, "e2e/tour-hk-finance", "", kFinanceFigures},
   {"国际期货报表有行", 0, "", S::View, 33364, 0, "e2e/tour-futures-report"},
+  // the trend's interval statistics of the whole day, a share's and an index's (its own average line)
+  {"分时区间统计", 2102, "context:46051", S::Window, 0, 0, "", "分时区间分析"},
+  {"指数分时区间统计", 0, "key:F3;context:46051", S::Window, 0, 0, "", "分时区间分析"},
+  // the K-line's over its shown bars
+  {"K线区间统计", 2103, "context:46051", S::Window, 0, 0, "", "区间统计"},
   {"AH行情有行", 0, "", S::View, 33421, 0, "e2e/tour-ah-report"},
   {"F10 页面", 0, "spirit:600000;key:F10", S::Window, 0, 0, "e2e/tour-f10", "F10 资料"},
   {"新闻列表有条目", 2107, "", S::View, 33356, 0, "e2e/tour-news-lists"},

@@ -38,7 +38,8 @@ struct T_TourRow {
   // the road's steps (after the menu's, with a command), separated by ";":
   // "spirit:06" (typed, then Enter), "key:F5" (keys for xdotool), "click:x,y"
   // (a screen point), "view:x,y" (a point of the shown view of type `view`),
-  // "menu:2314" (a caption menu's command); a first step "road" takes the
+  // "menu:2314" (a caption menu's command), "context:46051" (a right click on
+  // the page's views, then the item of that command); a first step "road" takes the
   // roads table's road of the view first, the steps after it then
   const char* keys;
   E_TourShows shows;

@@ -473,6 +473,10 @@ class TourTest : public ::testing::TestWithParam<int> {
       } else if (kind == "menu") {
         std::string road, failed;
         TakeMenu(std::atoi(what.c_str()), &road, &failed);
+      } else if (kind == "context") {
+        // a right click on the page's views, the context menu's item of that command
+        std::string failed;
+        TakeContext({}, std::atoi(what.c_str()), &failed);
       } else if (kind == "click" || kind == "view") {
         const size_t comma = what.find(',');
         int x = std::atoi(what.c_str()), y = std::atoi(what.c_str() + comma + 1);

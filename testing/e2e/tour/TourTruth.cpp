@@ -136,6 +136,16 @@ T_Check Compare(const std::string& name, const std::string& shown, double truth,
   return c;
 }
 
+T_Check CompareIndicator(const std::string& name, const std::string& shown, double truth, double price) {
+  T_Check c{name, shown, truth, false};
+  if (!qtest::ParseFigure(shown))
+    c.agrees = std::isnan(truth);
+  else
+    c.agrees = std::isfinite(truth) &&
+               qtest::FigureAgrees(shown, truth, std::max(std::fabs(truth) * 2e-6, std::fabs(price) * 1e-6));
+  return c;
+}
+
 // The judgement of the best look: agreeing when all its checks do, else what differs.
 T_TruthVerdict Verdict(const std::vector<T_Look>& looks, const std::string& what) {
   T_TruthVerdict v;
@@ -447,7 +457,7 @@ T_TruthVerdict JudgeKLine(const ScreenText& shown, const peers::SimMerch& m, Tou
       for (const truth::Line& l : lines)
         if (l.name == name && !l.values.empty()) {
           const double t = l.values.back();
-          look.checks.push_back(Compare(name, value, t, false));
+          look.checks.push_back(CompareIndicator(name, value, t, bars.back().close));
         }
     }
     looks.push_back(std::move(look));
@@ -542,7 +552,9 @@ T_TruthVerdict JudgeReport(const std::string& rowName, const ScreenText& shown, 
     codes.push_back(code);
   }
   if (merchs.empty()) {
+    // its headers drawn and no row yet (its page's rows come with their answer): another look
     v.detail = "no row of a known code";
+    v.bUnsettled = true;
     return v;
   }
   for (size_t i = 0; i < merchs.size() && i < 8; ++i) market.Watch(merchs[i]->index);
@@ -1647,6 +1659,31 @@ T_TruthVerdict JudgeWindowTruth(const std::string& rowName, unsigned long hwnd, 
   }
   if (shown.Find("最新价格") && shown.Find("方向") && shown.Find("代码")) return JudgeMonitor(shown, market, moments);
   if (shown.FindContaining("vcm关注")) return JudgeVcmWatch(shown, market);
+  // a trend's interval statistics: the merch of the front page's trend (its texts, else its panel's)
+  if (shown.Find("区间均价") && shown.Find("分钟数目")) {
+    for (const WindowTree::T_View* trend : tree.FrontViews(33351)) {
+      const ScreenText own = WindowTree::Screen(trend->texts);
+      const peers::SimMerch* m = nullptr;
+      for (peers::SimKind kind : {peers::SimKind::Index, peers::SimKind::Stock, peers::SimKind::HongKong})
+        if (!m) m = ChartTitleMerch(market.Market(), own, kind);
+      if (!m) m = ShownMerch(market.Market(), own, tree);
+      // (figured once, when it opened, a little before the road's end: at one of the moments)
+      if (m) return JudgeTrendInterval(shown, *m, market, moments);
+    }
+    v.detail = "分时区间分析: no trend's merch read on the front page";
+    return v;
+  }
+  // a K-line's interval statistics: the merch and the period of the front page's K-line
+  if (shown.Find("加权均价") && shown.Find("分析数目")) {
+    for (const WindowTree::T_View* kline : tree.FrontViews(33352)) {
+      const ScreenText own = WindowTree::Screen(kline->texts);
+      const auto period = PeriodShown(own);
+      const peers::SimMerch* m = ShownMerch(market.Market(), own, tree);
+      if (m && period) return JudgeKLineInterval(shown, *m, *period, market, moments);
+    }
+    v.detail = "区间统计: no K-line's merch and period read on the front page";
+    return v;
+  }
   v.detail = "a window: no judge of its figures yet";
   return v;
 }
@@ -1699,7 +1736,7 @@ T_TruthVerdict JudgeCrossTruth(int viewType, const WindowTree::T_View& view, con
         for (const truth::Line& l : lines)
           if (l.name == name && !l.values.empty()) {
             const double t = l.values.back();
-            look.checks.push_back(Compare(name, value, t, false));
+            look.checks.push_back(CompareIndicator(name, value, t, upTo.back().close));
           }
       }
       looks.push_back(std::move(look));
@@ -1802,12 +1839,37 @@ bool TourMarket::BookAt(size_t merch, uint32_t time, peers::SimQuote* quote) {
   return true;
 }
 
+// Views that show no figure of the market, and why (by the view type).
+// clang-format off
+const std::pair<int, const char*> kViewsWithout[] = {
+  {33356, "news lists: titles and times, no market figure"},
+  {33413, "a web page: no market figure"},
+  {33406, "chart management: names of charts, no market figure"},
+  {33415, "buttons to add to a block: no market figure"},
+  {33417, "a container: each cell's views are judged by the rows of their types"},
+  {33419, "a container: each cell's views are judged by the rows of their types"},
+  {33368, "a scatter of marks: its figures are places, not texts"},
+  {33396, "a picture of the market's state: no figure drawn as text"},
+  {33410, "a picture of a position: no figure drawn as text"},
+  {33411, "a web page draws its figures (the day's flows go to the page as data): no figure reaches the text record"},
+  {33405, "the new issues' calendar (dates, quotas, prices of issue): figures of a file, not of the market's trades"},
+};
+// clang-format on
+
 T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const WindowTree::T_View& view,
                           const WindowTree& tree, TourMarket& market) {
   T_TruthVerdict v;
   const ScreenText shown = WindowTree::Screen(view.texts);
   if (shown.Empty()) {
+    for (const auto& [type, why] : kViewsWithout)
+      if (type == viewType) {
+        v.detail = why;
+        return v;
+      }
+    // a view just brought forward whose paint has not come yet (a page's paint takes its texts away
+    // before it draws them again): another look
     v.detail = "no drawn text read";
+    v.bUnsettled = true;
     return v;
   }
   const std::vector<uint32_t> moments = Moments(market, tree);
@@ -1831,12 +1893,21 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     case 33398:
     // 大吉大利: its cells are trends of the page's merch and its successors
     case 33420: return JudgeMultiMerchTrend(shown, market, moments);
+    case 33402: {
+      // its cells: the K-lines the tree shows inside it
+      int cells = 0;
+      for (const WindowTree::T_View& k : tree.views)
+        cells += k.id == 33352 && k.box.left >= view.box.left && k.box.right <= view.box.right &&
+                 k.box.top >= view.box.top && k.box.bottom <= view.box.bottom;
+      return JudgeMultiPeriodKLine(shown, market, moments, cells);
+    }
     case 33408: return JudgeLongShortMoney(shown, tree, market, moments);
     case 33409: return JudgeMainCost(shown, tree, market, moments);
     case 33385: return JudgeMarketStatistics(shown, market);
     case 33367: return JudgeBlockReport(shown, market, moments);
     case 33357: return JudgeSignalRows(shown, market, moments);
     case 33403: return JudgePositionGauge(shown, tree, market, moments);
+    case 33375: return JudgeChips(shown, market, moments);
     case 33372: return JudgeRelatedValues(shown, tree, market, moments);
     case 33397:
       // the index the title names (the page's panel shows another merch)
@@ -1865,6 +1936,11 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
           ShownMerch(market.Market(), shown, tree, viewType == 33379 || viewType == 33380 || viewType == 33361 ||
                                                   viewType == 33359 || viewType == 33384 || viewType == 33360);
       if (!m && viewType == 33355) return JudgeUnnamedTimeSales(shown, market, moments);
+      // 买卖信息 names no share, nor needs its page's: the Hong Kong share whose book and queues it shows
+      if (!m && viewType == 33365)
+        for (uint16_t id : {2002, 2003})
+          for (const peers::SimMerch* c : market.Market().MerchsOf(id))
+            if (!m && c->kind == peers::SimKind::HongKong) m = c;
       if (!m) {
         v.detail = "no merch code shown";
         return v;
@@ -1888,27 +1964,7 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     }
     default: break;
   }
-  // clang-format off
-  static const std::pair<int, const char*> kWhy[] = {
-    {33356, "news lists: titles and times, no market figure"},
-    {33413, "a web page: no market figure"},
-    {33406, "chart management: names of charts, no market figure"},
-    {33415, "buttons to add to a block: no market figure"},
-    {33417, "a container: each cell's views are judged by the rows of their types"},
-    {33419, "a container: each cell's views are judged by the rows of their types"},
-    {33368, "a scatter of marks: its figures are places, not texts"},
-    {33396, "a picture of the market's state: no figure drawn as text"},
-    {33410, "a picture of a position: no figure drawn as text"},
-    {33402, "its four K-lines' titles name the merch and period only (no figure); the axes' marks are round steps "
-            "and of the last-price boxes, its only market figures, the record holds one of four"},
-    {33411, "a web page draws its figures (the day's flows go to the page as data): no figure reaches the text record"},
-    {33375, "the chips' figures (平均成本, 获利比例, the 70%/90% cost ranges, N日前成本) come from the chip "
-            "distribution's walk over the K-line's last 600 bars (each bar's volume spread over its range, the stock "
-            "held decayed by its turnover): no truth of that walk apart yet"},
-    {33405, "the new issues' calendar (dates, quotas, prices of issue): figures of a file, not of the market's trades"},
-  };
-  // clang-format on
-  for (const auto& [type, why] : kWhy)
+  for (const auto& [type, why] : kViewsWithout)
     if (type == viewType) {
       v.detail = why;
       return v;

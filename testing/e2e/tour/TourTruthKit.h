@@ -10,6 +10,7 @@
 #include "QuoteMarket.h"
 #include "ScreenText.h"
 #include "TourTruth.h"
+#include "Truth.h"
 
 namespace e2e::truthkit {
 
@@ -42,6 +43,11 @@ struct T_Look {
 std::string Figure(double v);
 // A shown figure against a truth: "-" or nothing agrees with a truth of none (zero).
 T_Check Compare(const std::string& name, const std::string& shown, double truth, bool blankWhenZero = true);
+// An indicator's figure, which the formula library computes in single precision from prices of the
+// size of `price`: a line that is a difference of averages (MACD's DIF and DEA) carries their float
+// noise, some tenths of a millionth of the price (a future at 9500 traded in whole units: DEA 38.10
+// for 38.0942), allowed beside the shown decimals.
+T_Check CompareIndicator(const std::string& name, const std::string& shown, double truth, double price);
 // The judgement of the best look: agreeing when all its checks do, else what differs ("order"
 // checks name their shown text alone).
 T_TruthVerdict Verdict(const std::vector<T_Look>& looks, const std::string& what);
@@ -76,6 +82,10 @@ T_TruthVerdict JudgeTrendOf(const qtest::ScreenText& shown, const peers::SimMerc
 // 多股同列 (33398): each cell's trend, its merch by the name its title shows.
 T_TruthVerdict JudgeMultiMerchTrend(const qtest::ScreenText& shown, TourMarket& market,
                                     const std::vector<uint32_t>& moments);
+// 多周期同列 (33402): each cell's K-line, titled by its merch's name and its period, by the last-price box
+// on its axis: that period's newest bar's close; fewer titles read than `cellsExpected` is worth another look.
+T_TruthVerdict JudgeMultiPeriodKLine(const qtest::ScreenText& shown, TourMarket& market,
+                                     const std::vector<uint32_t>& moments, int cellsExpected);
 // AH行情 (33421): each pair's H and A figures, the pair as the servers' table pairs them, and the H
 // share's discount at the yuan's rate (CNYHKD).
 T_TruthVerdict JudgeAHReport(const qtest::ScreenText& shown, TourMarket& market, const std::vector<uint32_t>& moments);
@@ -110,6 +120,9 @@ T_TruthVerdict JudgeRelatedValues(const qtest::ScreenText& shown, const WindowTr
                                   const std::vector<uint32_t>& moments);
 T_TruthVerdict JudgeFinancePanel(const qtest::ScreenText& shown, const peers::SimMerch& m, TourMarket& market,
                                  const std::vector<uint32_t>& moments);
+// 筹码分布 (33375): the chips of the day bars up to the day its date line names (truth::ChipsOf), its
+// merch by its title ("name code").
+T_TruthVerdict JudgeChips(const qtest::ScreenText& shown, TourMarket& market, const std::vector<uint32_t>& moments);
 // 持仓仓位 (33403) for the merch of its page.
 T_TruthVerdict JudgePositionGauge(const qtest::ScreenText& shown, const WindowTree& tree, TourMarket& market,
                                   const std::vector<uint32_t>& moments);
@@ -119,6 +132,17 @@ T_TruthVerdict JudgeMarketProfile(const qtest::ScreenText& shown, const peers::S
 // 今日vcm关注: the watched merchs' volatility-control windows of today (the system's HSICC and
 // HHICC; a new user adds none), each row's window and prices.
 T_TruthVerdict JudgeVcmWatch(const qtest::ScreenText& shown, TourMarket& market);
+// 分时区间分析 (a trend's interval statistics, the right click's 分时区间统计) of `merch`: the interval its
+// 起始时间 and 终止时间 name, its bars' figures (truth::IntervalOf: 区间均价 a merch's amount over its
+// volume, an index's its own average line) and its trades' (the count, 内盘/外盘, the big trades from the
+// 大单限值 on, each kind's share of the volume), each at its own moment.
+// 区间统计 (a K-line's interval statistics, the right click's 区间统计 over the shown bars) of `merch`: the bars
+// of its 起始时间 to its 终止时间 in the K-line's period, their prices, 成交量, 成交额, 加权均价, 区间涨幅 from the
+// close before them, 区间振幅, 区间换手 over the circulating shares and their count.
+T_TruthVerdict JudgeKLineInterval(const qtest::ScreenText& shown, const peers::SimMerch& merch, truth::Period period,
+                                  TourMarket& market, const std::vector<uint32_t>& moments);
+T_TruthVerdict JudgeTrendInterval(const qtest::ScreenText& shown, const peers::SimMerch& merch, TourMarket& market,
+                                  const std::vector<uint32_t>& moments);
 // 闪电图 (33353): its title at the newest trade: the price, the average line and the VOLFS lines.
 T_TruthVerdict JudgeTickChart(const qtest::ScreenText& shown, TourMarket& market, const std::vector<uint32_t>& moments);
 // 短线监控 (33401, TourTruthShortTerm.cpp): each row an event of the day's trades of its merch at its

@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <iterator>
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "QuoteServer.h"
@@ -439,6 +441,28 @@ T_TruthVerdict JudgeRelatedValues(const qtest::ScreenText& shown, const WindowTr
   peers::QuoteMarket& mk = market.Market();
   T_TruthVerdict v;
   const peers::SimMerch* page = PageMerch(mk, tree, moments);
+  std::string whose;
+  // inserted over a page that names its merch nowhere else (the K-line's pane): the one share whose limits a
+  // tenth either side of its previous close and whose ＣＤＰ it shows
+  if (!page && shown.Find("ＣＤＰ") && !moments.empty()) {
+    const std::string up = shown.RightOf("涨停价").value_or(""), down = shown.RightOf("跌停价").value_or(""),
+                      cdp = shown.RightOf("ＣＤＰ").value_or("");
+    int fits = 0;
+    for (const peers::SimMerch& c : mk.Merchs()) {
+      if (c.kind != peers::SimKind::Stock) continue;
+      const truth::Panel p = truth::PanelOf(mk, c.index, moments.front());
+      const double step = std::floor(p.prevClose * 0.1 * 100 + 0.5) / 100;
+      if (!qtest::FigureAgrees(up, p.prevClose + step) || !qtest::FigureAgrees(down, p.prevClose - step)) continue;
+      for (uint32_t at : moments)
+        if (const std::optional<truth::Bar> day = truth::DayBar(mk, c.index, at);
+            day && qtest::FigureAgrees(cdp, truth::PivotsOf(*day).cdp)) {
+          page = &c, ++fits;
+          break;
+        }
+    }
+    if (fits != 1) page = nullptr;
+    whose = " (the one share whose limits and ＣＤＰ it shows: its page names no merch)";
+  }
   if (!page) {
     v.detail = "no merch shown on its page";
     return v;
@@ -476,7 +500,7 @@ T_TruthVerdict JudgeRelatedValues(const qtest::ScreenText& shown, const WindowTr
     }
     looks.push_back(std::move(look));
   }
-  return Verdict(looks, m.code + " " + m.name + " related values");
+  return Verdict(looks, m.code + " " + m.name + " related values" + whose);
 }
 
 // ---- 基本数据 (a Hong Kong company): 最新股价 with its change ("22.640[-0.040]"); its other figures are its
@@ -590,6 +614,139 @@ T_TruthVerdict JudgePositionGauge(const qtest::ScreenText& shown, const WindowTr
     looks.push_back(std::move(look));
   }
   return Verdict(looks, m->code + " " + m->name + " position gauge");
+}
+
+}  // namespace e2e
+
+namespace e2e {
+
+// ---- 筹码分布: the chips of the K-line's bars up to the analysed day (its date line), at most 600;
+// how many the K-line holds is not drawn, so the count whose chips agree best is taken (every count
+// fits each figure only by chance): the 70 % and 90 % cost ranges with their concentration,
+// 平均成本, the share at the cursor's price and 获利比例 at the analysed day's close ----
+T_TruthVerdict JudgeChips(const qtest::ScreenText& shown, TourMarket& market, const std::vector<uint32_t>& moments) {
+  using namespace truthkit;
+  peers::QuoteMarket& mk = market.Market();
+  T_TruthVerdict v;
+  // its title: the merch's name and code
+  const peers::SimMerch* m = nullptr;
+  for (const auto& i : shown.Items())
+    for (const peers::SimMerch& c : mk.Merchs())
+      if (!m && Trimmed(i.text) == c.name + " " + c.code) m = &c;
+  if (!m) {
+    v.detail = "no \"name code\" title read";
+    return v;
+  }
+  unsigned year = 0, month = 0, mday = 0;
+  const qtest::T_ScreenItem* dated = shown.FindContaining("成本分布, 日期:");
+  if (!dated || std::sscanf(dated->text.c_str() + dated->text.find("日期:") + std::strlen("日期:"), " %u/%u/%u", &year,
+                            &month, &mday) != 3) {
+    v.detail = m->code + " chips: no 成本分布, 日期 read";
+    v.bUnsettled = true;
+    return v;
+  }
+  std::tm tm{};
+  tm.tm_year = int(year) - 1900, tm.tm_mon = int(month) - 1, tm.tm_mday = int(mday);
+  const uint32_t day = uint32_t(timegm(&tm));
+  // the texts: "70%成本12.34-13.45 集中4.3%", "平均成本: 12.88", "12.90处获利盘: 45.67%", "获利比例: " and its bar's "45.6%"
+  struct T_Range {
+    int level = 0;
+    std::string lower, upper, concentration;
+  };
+  std::vector<T_Range> ranges;
+  for (int level : {70, 90})
+    if (const qtest::T_ScreenItem* r = shown.FindContaining(std::to_string(level) + "%成本")) {
+      const std::string t = Trimmed(r->text), head = std::to_string(level) + "%成本";
+      const size_t dash = t.find('-', head.size() + 1), space = t.find(" 集中");
+      if (dash == std::string::npos || space == std::string::npos) continue;
+      ranges.push_back({level, t.substr(head.size(), dash - head.size()), t.substr(dash + 1, space - dash - 1),
+                        t.substr(space + std::strlen(" 集中"))});
+    }
+  const std::string median = shown.RightOf("平均成本").value_or("");
+  std::string cursorPrice, cursorShare;
+  if (const qtest::T_ScreenItem* c = shown.FindContaining("处获利盘:")) {
+    const std::string t = Trimmed(c->text);
+    cursorPrice = t.substr(0, t.find("处获利盘:"));
+    cursorShare = Trimmed(t.substr(t.find("处获利盘:") + std::strlen("处获利盘:")));
+  }
+  std::string ratio;
+  if (const qtest::T_ScreenItem* label = shown.FindContaining("获利比例:"))
+    for (const auto& i : shown.Items())
+      if (&i != label && i.left >= label->right - 2 && std::abs(i.CentreY() - label->CentreY()) <= 4 &&
+          Trimmed(i.text).find('%') != std::string::npos)
+        ratio = Trimmed(i.text);
+  // "5日前成本: 90.31%" (far) or "5日内成本: 9.69%" (near)
+  std::vector<std::tuple<std::string, bool, int, std::string>> legend;
+  for (const auto& i : shown.Items()) {
+    const std::string t = Trimmed(i.text);
+    int period = 0;
+    if (std::sscanf(t.c_str(), "%d日", &period) != 1 || period <= 0) continue;
+    const bool within = t.find("日内成本:") != std::string::npos;
+    if (!within && t.find("日前成本:") == std::string::npos) continue;
+    legend.emplace_back(t.substr(0, t.find(':')), within, period, Trimmed(t.substr(t.find(':') + 1)));
+  }
+  const auto look = [&](uint32_t at, const std::vector<truth::Bar>& bars, bool withLegend = true) {
+    T_Look l{at, {}};
+    const std::vector<truth::ChipSlot> chips = truth::ChipsOf(bars, mk.Finance(m->index).circulatingShares);
+    for (const T_Range& r : ranges) {
+      const double share = (1 - r.level / 100.0) / 2;
+      const double lower = truth::ChipPriceFromBottom(chips, share), upper = truth::ChipPriceFromTop(chips, share);
+      const std::string name = std::to_string(r.level) + "%成本";
+      l.checks.push_back(Compare(name + " low", r.lower, lower));
+      l.checks.push_back(Compare(name + " high", r.upper, upper));
+      l.checks.push_back(Compare(name + " 集中", r.concentration, truth::ChipConcentration(lower, upper), false));
+    }
+    l.checks.push_back(Compare("平均成本", median, truth::ChipPriceFromTop(chips, 0.5)));
+    if (const auto price = qtest::ParseFigure(cursorPrice))
+      l.checks.push_back(Compare(cursorPrice + "处获利盘", cursorShare, truth::ChipShareAtOrBelow(chips, *price) * 100, false));
+    l.checks.push_back(Compare("获利比例", ratio, truth::ChipShareAtOrBelow(chips, bars.back().close) * 100, false));
+    // the far and near modes' legend: the share of the chips bought before (前) or within (内) the last N bars
+    const double whole = std::max(1.0, truth::ChipsHeld(chips) + 0.000001);
+    for (const auto& [label, within, period, figure] : withLegend ? legend : decltype(legend){}) {
+      const double older = truth::ChipsHeld(truth::ChipsOf(bars, mk.Finance(m->index).circulatingShares, 600, 1, 0.003,
+                                                           size_t(period))) / whole * 100;
+      l.checks.push_back(Compare(label, figure, within ? 100 - older : older, false));
+    }
+    return l;
+  };
+  // the day bars up to the analysed day at a moment
+  const auto daysAt = [&](uint32_t at) {
+    std::vector<truth::Bar> bars = truth::Bars(mk, m->index, truth::Period::Day, at);
+    while (!bars.empty() && bars.back().time > day) bars.pop_back();
+    return bars;
+  };
+  // the counts of bars whose figures but the legend's agree best at the latest moment (the chips of a few
+  // bars more or less differ little), then of them the count and the moment whose figures agree best
+  const std::vector<truth::Bar> latest = daysAt(moments.empty() ? 0 : moments.front());
+  if (latest.empty() || latest.back().time != day) {
+    v.detail = m->code + " chips: no day bar of " + truth::TimeText(day);
+    return v;
+  }
+  std::vector<std::pair<size_t, int>> agreeing;  // (count, figures agreeing), the largest count first
+  int most = -1;
+  for (size_t n = std::min<size_t>(600, latest.size()); n >= 1; --n) {
+    agreeing.emplace_back(n, look(0, std::vector<truth::Bar>(latest.end() - ptrdiff_t(n), latest.end()), false).Agreeing());
+    most = std::max(most, agreeing.back().second);
+  }
+  // (the shown figures may be of a moment before the latest: a figure's fewer there)
+  std::vector<size_t> counts;
+  for (const auto& [n, a] : agreeing)
+    if (a >= most - 1 && counts.size() < 30) counts.push_back(n);
+  std::vector<T_Look> looks(1);
+  size_t count = 0;
+  for (uint32_t at : moments) {
+    const std::vector<truth::Bar> bars = daysAt(at);
+    for (size_t n : counts) {
+      if (bars.size() < n) continue;
+      T_Look l = look(at, std::vector<truth::Bar>(bars.end() - ptrdiff_t(n), bars.end()));
+      if (!count || l.Agreeing() > looks.front().Agreeing()) looks.front() = std::move(l), count = n;
+      if (looks.front().Agreeing() == int(looks.front().checks.size())) break;
+    }
+    if (count && looks.front().Agreeing() == int(looks.front().checks.size())) break;
+  }
+  if (!count) looks.clear();
+  return Verdict(looks, m->code + " chips of the last " + std::to_string(count) + " day bars (the most that agree) to " +
+                            truth::TimeText(day));
 }
 
 }  // namespace e2e

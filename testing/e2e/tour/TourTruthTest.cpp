@@ -130,6 +130,11 @@ TEST_F(TourTruthTest, ARankingInCodeOrderIsOutOfOrder) {
   }
   const auto sorted = e2e::JudgeTruth("61 涨幅排行", 33358, v, m_tree, m_market);
   EXPECT_EQ(sorted.state, E_Truth::Agrees) << sorted.detail;
+  // caught with its headers and no row yet: worth another look
+  v.texts.resize(2);
+  const auto rowless = e2e::JudgeTruth("61 涨幅排行", 33358, v, m_tree, m_market);
+  EXPECT_EQ(rowless.state, E_Truth::NotJudged) << rowless.detail;
+  EXPECT_TRUE(rowless.bUnsettled) << rowless.detail;
 }
 
 // The 综合排名 window as the terminal draws it: a box's title, then a row a line, its name, last
@@ -282,6 +287,17 @@ TEST_F(TourTruthTest, BrokerSeatsAndQueuesAgreeAndASeatOrAQueueDrawnWrongIsNamed
   const auto swapped = e2e::JudgeTruth("买卖经纪", 33418, brokerQueues(true), m_tree, m_market);
   EXPECT_EQ(swapped.state, E_Truth::Differs) << swapped.detail;
   EXPECT_NE(swapped.detail.find("卖盘经纪 order"), std::string::npos) << swapped.detail;
+  // 买卖信息 names no share, and its page's panel may name none either (a page not painted yet): the
+  // share whose queues it shows
+  for (bool swap : {false, true}) {
+    WindowTree::T_View info = brokerQueues(swap);
+    info.id = 33365, info.cls = "CIoViewHKBuySellInfo";
+    info.texts.erase(info.texts.begin());  // no name, no code
+    const auto unnamed = e2e::JudgeTruth("买卖信息", 33365, info, m_tree, m_market);
+    EXPECT_EQ(unnamed.state, swap ? E_Truth::Differs : E_Truth::Agrees) << unnamed.detail;
+    EXPECT_NE(unnamed.detail.find(share->code + " (the share whose book it shows: it names none)"), std::string::npos)
+        << unnamed.detail;
+  }
 }
 
 // The price table (F2) as the terminal draws it: groups of 价格 成交量 比例 竞买率% side by side, the
@@ -768,6 +784,57 @@ TEST_F(TourTruthTest, AMultiMerchTrendsCellsAgreeAndACellsPriceDrawnWrongIsNamed
   EXPECT_NE(wrong.detail.find(second->shortName + " shown " + Fixed(last + 0.23, 2)), std::string::npos) << wrong.detail;
 }
 
+// 多周期同列 as the terminal draws it: four K-lines of one merch titled by its short name and their
+// periods, each with its price axis and the box at its newest bar's close; they agree, and a weekly
+// cell whose box stands at last week's close (its newest bar not today's) is named.
+TEST_F(TourTruthTest, AMultiPeriodKLinesCellsAgreeAndAWeekStoppedAtLastWeekIsNamed) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  const truth::Period periods[] = {truth::Period::Min5, truth::Period::Min30, truth::Period::Day, truth::Period::Week};
+  auto view = [&](bool lastWeek) {
+    WindowTree::T_View v{33402, "CIoViewMultiCycleKline", true, true, e2e::T_Box{0, 0, 1600, 860}, {}, {}};
+    for (int k = 0; k < 4; ++k) {
+      const int x = k % 2 * 800, y = k / 2 * 430;
+      const std::vector<truth::Bar> bars = truth::Bars(mk, m_merch->index, periods[k], m_at);
+      EXPECT_GE(bars.size(), 2u);
+      if (bars.size() < 2) continue;
+      const double close = lastWeek && periods[k] == truth::Period::Week ? bars[bars.size() - 2].close : bars.back().close;
+      // the period buttons over the title, the title, the axis's round marks, the box, the dates under the plot
+      v.texts.push_back({e2e::T_Box{x + 20, y + 5, x + 44, y + 19}, 13, "日线"});
+      v.texts.push_back({e2e::T_Box{x + 5, y + 26, x + 80, y + 42}, 16,
+                         m_merch->shortName + "  " + truth::PeriodName(periods[k]) + " "});
+      for (int mark = 0; mark < 6; ++mark)
+        v.texts.push_back({e2e::T_Box{x + 740, y + 60 + 50 * mark, x + 775, y + 76 + 50 * mark}, 16,
+                           Fixed(std::floor(close) + 1.5 - 0.3 * mark, 2)});
+      v.texts.push_back({e2e::T_Box{x + 698, y + 200, x + 730, y + 215}, 15, Fixed(close, 2)});
+      v.texts.push_back({e2e::T_Box{x + 5, y + 400, x + 100, y + 416}, 16, "2026/12/24(四)"});
+      v.texts.push_back({e2e::T_Box{x + 150, y + 400, x + 166, y + 416}, 16, "28"});
+    }
+    return v;
+  };
+  const auto right = e2e::JudgeTruth("多周期同列", 33402, view(false), m_tree, m_market);
+  EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
+  EXPECT_NE(right.detail.find("4/4 cells agree"), std::string::npos) << right.detail;
+  const std::vector<truth::Bar> weeks = truth::Bars(mk, m_merch->index, truth::Period::Week, m_at);
+  ASSERT_NE(Fixed(weeks[weeks.size() - 2].close, 2), Fixed(weeks.back().close, 2));
+  const auto stopped = e2e::JudgeTruth("多周期同列", 33402, view(true), m_tree, m_market);
+  EXPECT_EQ(stopped.state, E_Truth::Differs) << stopped.detail;
+  EXPECT_NE(stopped.detail.find("周线 最新价 shown " + Fixed(weeks[weeks.size() - 2].close, 2)), std::string::npos)
+      << stopped.detail;
+  EXPECT_NE(stopped.detail.find("3/4 cells agree"), std::string::npos) << stopped.detail;
+  // a cell's title not drawn yet, of the four K-lines the tree shows in it: another look
+  WindowTree four = m_tree;
+  for (int k = 0; k < 4; ++k)
+    four.views.push_back(WindowTree::T_View{33352, "CIoViewKLine", false, true,
+                                            e2e::T_Box{k % 2 * 800 + 1, k / 2 * 430 + 1, k % 2 * 800 + 799, k / 2 * 430 + 429},
+                                            {}, {}});
+  EXPECT_FALSE(e2e::JudgeTruth("多周期同列", 33402, view(false), four, m_market).bUnsettled);
+  WindowTree::T_View three = view(false);
+  std::erase_if(three.texts, [](const WindowTree::T_Text& t) { return t.text.find("周线") != std::string::npos; });
+  const auto partial = e2e::JudgeTruth("多周期同列", 33402, three, four, m_market);
+  EXPECT_TRUE(partial.bUnsettled) << partial.detail;
+  EXPECT_NE(partial.detail.find("1 of its 4 cells' titles not read"), std::string::npos) << partial.detail;
+}
+
 // AH行情 as the terminal draws it: a row a pair of the servers' table, the H share's and the A
 // share's figures, none beside an H share without a listed A share; a row paired with another A
 // share, and an A price drawn as the H price, are named.
@@ -1185,6 +1252,16 @@ TEST_F(TourTruthTest, ThePagesPanelsAgreeAndAFigureDrawnWrongIsNamed) {
   const auto byFigures = e2e::JudgeTruth("row", 33409, cost, untitled, m_market);
   EXPECT_EQ(byFigures.state, E_Truth::Agrees) << byFigures.detail;
   EXPECT_NE(byFigures.detail.find(m_merch->code), std::string::npos) << byFigures.detail;
+  // 相关数值 over a page that names no merch (inserted into the K-line's pane): the share of its limits and
+  // ＣＤＰ, and its ＮＨ drawn wrong still named
+  for (bool wrong : {false, true}) {
+    WindowTree::T_View related{33372, "CIoViewValue", true, true, e2e::T_Box{42, 98, 1219, 954}, {}, {}};
+    cases[3].draw(related, wrong);
+    const auto verdict = e2e::JudgeTruth("row", 33372, related, m_tree, m_market);
+    EXPECT_EQ(verdict.state, wrong ? E_Truth::Differs : E_Truth::Agrees) << verdict.detail;
+    EXPECT_NE(verdict.detail.find(m_merch->code + " "), std::string::npos) << verdict.detail;
+    EXPECT_NE(verdict.detail.find("its page names no merch"), std::string::npos) << verdict.detail;
+  }
 }
 
 // The Hong Kong panels of 00001 (named by its full name): 新大利市's labelled figures and best prices,
@@ -1375,6 +1452,257 @@ TEST_F(TourTruthTest, TheSignalRowsAreTheirBarsClosesAndAWrongCloseIsNamed) {
   const auto wrong = e2e::JudgeTruth("财富追踪", 33357, view(0.5), m_tree, m_market);
   EXPECT_EQ(wrong.state, E_Truth::Differs) << wrong.detail;
   EXPECT_NE(wrong.detail.find(truth::TimeText(picked[2].time) + " close shown"), std::string::npos) << wrong.detail;
+}
+
+// 分时区间分析 as the terminal draws it over a trend's whole day (its labels and edits, the legend of the
+// shares; its points the opening match and the minutes): a share's and an index's figures agree; an
+// index's 区间均价 drawn as its members' amount over its volume (not its own average line), a share's
+// 区间内盘 drawn wrong and a rise from the open instead of the previous close are named.
+TEST_F(TourTruthTest, ATrendIntervalAgreesAndAnIndexAverageOfItsMembersAmountIsNamed) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  const peers::SimMerch* index = mk.Find(0, "000001");
+  ASSERT_NE(index, nullptr);
+  m_market.NoteAsk(m_at);
+  const unsigned long window = 95;
+  struct T_Wrong {
+    std::string label;
+    double by = 0;
+    bool membersAverage = false;
+  };
+  auto tree = [&](const peers::SimMerch& m, const T_Wrong& wrong) {
+    const std::vector<truth::Bar> minutes = truth::TodayMinutes(mk, m.index, m_at);
+    // (from the trend's first point, the opening match stamped 09:30, to the minute in progress)
+    const uint32_t first = minutes.front().time - 60, last = minutes.back().time;
+    const truth::Interval t = truth::IntervalOf(mk, m.index, first, last, m_at);
+    const int threshold = 500;
+    double big[2] = {}, small[2] = {};
+    int count[2] = {};
+    for (const truth::TradeRow& r : truth::Trades(mk, m.index, m_at))
+      if (r.side) {
+        const int side = r.side > 0 ? 0 : 1;
+        if (r.volume >= threshold)
+          big[side] += r.volume, ++count[side];
+        else
+          small[side] += r.volume;
+      }
+    const double all = t.inner + t.outer + t.neutral;
+    WindowTree w = m_tree;
+    w.views.push_back(WindowTree::T_View{33351, "CIoViewTrend", true, true, e2e::T_Box{0, 0, 900, 600}, {}, {}});
+    w.views.back().texts.push_back(
+        {e2e::T_Box{10, 4, 200, 20}, 16, m.kind == peers::SimKind::Index ? m.name + ":" + Fixed(t.close, 2)
+                                                                          : m.shortName + " " + m.code + ":" + Fixed(t.close, 2)});
+    int y = 0;
+    auto put = [&](const std::string& label, const std::string& figure) {
+      const int x = y % 2 ? 300 : 10, row = y / 2 * 20 + 40;
+      w.drawn.push_back({window, WindowTree::T_Text{e2e::T_Box{x, row, x + 60, row + 16}, 16, label}});
+      w.drawn.push_back({window, WindowTree::T_Text{e2e::T_Box{x + 80, row, x + 160, row + 16}, 16, figure}});
+      ++y;
+    };
+    auto off = [&](const char* label, double v) { return wrong.label == label ? v + wrong.by : v; };
+    auto minute = [&](uint32_t stamp) {
+      char text[16];
+      std::snprintf(text, sizeof text, "12/31 %02u:%02u", stamp % 86400 / 3600, stamp % 3600 / 60);
+      return std::string(text);
+    };
+    const int d = m.decimals;
+    put("大单限值", std::to_string(threshold));
+    put("起始时间", minute(first)), put("终止时间", minute(last));
+    put("分钟数目", std::to_string(t.minutes + 1)), put("分笔数目", std::to_string(t.trades));
+    put("起始价", Fixed(t.open, d)), put("最高价", Fixed(t.high, d));
+    put("最低价", Fixed(t.low, d)), put("收盘价", Fixed(t.close, d));
+    put("总成交量", Fixed(t.volume, 0)), put("每笔均量", Fixed(t.perTrade, 2));
+    put("区间均价", Fixed(wrong.membersAverage ? t.amount / t.volume : off("区间均价", t.average), d));
+    const double rise = wrong.label == "区间涨幅" ? t.close - t.open : t.rise;
+    put("区间涨幅", Fixed(rise, d) + "(" + Fixed(rise / (t.close - t.rise) * 100, 2) + "%)");
+    put("区间振幅", Fixed(t.amplitude, d) + "(" + Fixed(t.amplitudePercent, 2) + "%)");
+    put("区间内盘", Fixed(off("区间内盘", t.inner), 0)), put("区间外盘", Fixed(t.outer, 0));
+    put("大单成交", Fixed(big[0] + big[1], 2) + "[" + std::to_string(count[0] + count[1]) + "个]");
+    put("主买大单", Fixed(big[0], 2) + "[" + std::to_string(count[0]) + "个]");
+    put("主卖大单", Fixed(big[1], 2) + "[" + std::to_string(count[1]) + "个]");
+    const double shares[] = {big[0], small[0], big[1], small[1], t.neutral};
+    const char* legends[] = {"主买大单:", "主买小单:", "主卖大单:", "主卖小单:", "不明成交:"};
+    for (int k = 0; k < 5; ++k) put(legends[k], Fixed(shares[k] / all * 100, 0) + "%");
+    return w;
+  };
+  const struct {
+    const peers::SimMerch* merch;
+    T_Wrong wrong;
+    std::string named;  // "" agrees
+  } cases[] = {
+    {m_merch, {}, ""},
+    {index, {}, ""},
+    {index, {"", 0, true}, "区间均价 shown"},
+    {m_merch, {"区间内盘", 300}, "区间内盘 shown"},
+    {m_merch, {"区间均价", 0.05}, "区间均价 shown"},
+    {index, {"区间涨幅", 0}, "区间涨幅 shown"},
+  };
+  for (const auto& c : cases) {
+    const auto verdict = e2e::JudgeWindowTruth("分时区间统计", window, tree(*c.merch, c.wrong), m_market);
+    if (c.named.empty()) {
+      EXPECT_EQ(verdict.state, E_Truth::Agrees) << c.merch->code << ": " << verdict.detail;
+    } else {
+      EXPECT_EQ(verdict.state, E_Truth::Differs) << c.merch->code << " " << c.named << ": " << verdict.detail;
+      EXPECT_NE(verdict.detail.find(c.named), std::string::npos) << verdict.detail;
+    }
+  }
+  // the members' amount over the index's volume is far from its own line: the case above is a real one
+  const std::vector<truth::Bar> minutes = truth::TodayMinutes(mk, index->index, m_at);
+  const truth::Interval t = truth::IntervalOf(mk, index->index, minutes.front().time, minutes.back().time, m_at);
+  EXPECT_GT(std::fabs(t.amount / t.volume - t.average), 1.0);
+}
+
+// 筹码分布 as the terminal draws it: its title, the two cost ranges, 平均成本, the cursor's share, 获利比例,
+// the date and the far mode's legend, of the chips of the last 600 or 300 day bars a K-line held; they agree,
+// and a median, a profit share or a legend's share drawn wrong is named.
+class TourTruthChipsTest : public TourTruthTest, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(TourTruthChipsTest, ChipsAgreeAndAMedianOrAProfitShareDrawnWrongIsNamed) {
+  const size_t bars = GetParam();  // the K-line's: as many as it asked for (a new one beside the chips 300)
+  const peers::QuoteMarket& mk = m_market.Market();
+  std::vector<truth::Bar> days = truth::Bars(mk, m_merch->index, truth::Period::Day, m_at);
+  ASSERT_GE(days.size(), 600u);
+  days.erase(days.begin(), days.end() - int(bars));
+  const std::vector<truth::ChipSlot> chips = truth::ChipsOf(days, mk.Finance(m_merch->index).circulatingShares);
+  const double cursor = days.back().close - 0.3;
+  auto view = [&](double wrongMedian, double wrongRatio, double wrongLegend = 0) {
+    WindowTree::T_View v{33375, "CIoViewChouMa", false, true, e2e::T_Box{0, 0, 300, 600}, {}, {}};
+    int y = 580;
+    auto line = [&](const std::string& t) {
+      v.texts.push_back({e2e::T_Box{3, y - 16, 200, y}, 16, t});
+      y -= 19;
+    };
+    v.texts.push_back({e2e::T_Box{5, 2, 200, 18}, 16, m_merch->name + " " + m_merch->code});
+    for (int level : {70, 90}) {
+      const double share = (1 - level / 100.0) / 2;
+      const double lower = truth::ChipPriceFromBottom(chips, share), upper = truth::ChipPriceFromTop(chips, share);
+      line(std::to_string(level) + "%成本" + Fixed(lower, 2) + "-" + Fixed(upper, 2) + " 集中" +
+           Fixed(truth::ChipConcentration(lower, upper), 1) + "%");
+    }
+    line("平均成本: " + Fixed(truth::ChipPriceFromTop(chips, 0.5) + wrongMedian, 2));
+    line(Fixed(cursor, 2) + "处获利盘: " + Fixed(truth::ChipShareAtOrBelow(chips, cursor) * 100, 2) + "%");
+    v.texts.push_back({e2e::T_Box{3, y - 16, 60, y}, 16, "获利比例: "});
+    v.texts.push_back(
+        {e2e::T_Box{120, y - 16, 160, y}, 16, Fixed(truth::ChipShareAtOrBelow(chips, days.back().close) * 100 + wrongRatio, 1) + "%"});
+    y -= 19;
+    // the far mode's legend, the longest period first
+    for (int period : {100, 60, 30, 20, 10, 5}) {
+      const double older = truth::ChipsHeld(truth::ChipsOf(days, mk.Finance(m_merch->index).circulatingShares, 600, 1,
+                                                           0.003, size_t(period)));
+      line(std::to_string(period) + "日前成本: " + Fixed(older / truth::ChipsHeld(chips) * 100 + wrongLegend, 2) + "%");
+    }
+    const time_t t = days.back().time;
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char date[64];
+    std::snprintf(date, sizeof date, "成本分布, 日期: %04d/%02d/%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+    line(date);
+    return v;
+  };
+  const auto right = e2e::JudgeTruth("筹码分布", 33375, view(0, 0), m_tree, m_market);
+  EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
+  const auto median = e2e::JudgeTruth("筹码分布", 33375, view(0.12, 0), m_tree, m_market);
+  EXPECT_EQ(median.state, E_Truth::Differs) << median.detail;
+  EXPECT_NE(median.detail.find("平均成本 shown"), std::string::npos) << median.detail;
+  const auto ratio = e2e::JudgeTruth("筹码分布", 33375, view(0, 3), m_tree, m_market);
+  EXPECT_EQ(ratio.state, E_Truth::Differs) << ratio.detail;
+  EXPECT_NE(ratio.detail.find("获利比例 shown"), std::string::npos) << ratio.detail;
+  const auto legend = e2e::JudgeTruth("筹码分布", 33375, view(0, 0, 1.5), m_tree, m_market);
+  EXPECT_EQ(legend.state, E_Truth::Differs) << legend.detail;
+  EXPECT_NE(legend.detail.find("100日前成本 shown"), std::string::npos) << legend.detail;
+}
+
+INSTANTIATE_TEST_SUITE_P(Bars, TourTruthChipsTest, ::testing::Values(size_t(600), size_t(300)));
+
+// A commodity future's day K-line (prices in whole units) as the terminal's title writes its MACD: two
+// decimals, computed in single precision, so DEA carries some thousandths of float noise at a price of
+// thousands (38.10 for 38.0942) and agrees; a MACD a bar behind (off by more than a unit) is named.
+TEST_F(TourTruthTest, AWholeUnitFuturesMacdAgreesWithinItsFloatNoiseAndOneOffIsNamed) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  const peers::SimMerch* future = nullptr;
+  for (const peers::SimMerch* m : mk.MerchsOf(4001))
+    if (m->kind == peers::SimKind::Future && m->decimals == 0 && mk.Listed(*m) &&
+        truth::PanelOf(mk, m->index, m_at).traded && (!future || m->expiry < future->expiry))
+      future = m;
+  ASSERT_NE(future, nullptr);
+  const std::vector<truth::Bar> days = truth::Bars(mk, future->index, truth::Period::Day, m_at);
+  ASSERT_GE(days.size(), 60u);
+  double dif = 0, dea = 0, macd = 0;
+  for (const truth::Line& l : truth::Indicator(days, "MACD"))
+    (l.name == "DIF" ? dif : l.name == "DEA" ? dea : macd) = l.values.back();
+  ASSERT_GT(days.back().close, 1000);
+  auto view = [&](double deaOff, double macdOff) {
+    return View(33352, "CIoViewKLine",
+                {{future->code, ""}, {"日线", ""}, {"DIF:" + Fixed(dif, 2), ""}, {"DEA:" + Fixed(dea + deaOff, 2), ""},
+                 {"MACD:" + Fixed(macd + macdOff, 2), ""}});
+  };
+  // (the noise: at most a millionth of the price beside the last shown place)
+  const double noise = days.back().close * 0.6e-6;
+  const struct {
+    double deaOff, macdOff;
+    const char* named;  // null: agrees
+  } cases[] = {{noise, 0, nullptr}, {-noise, 0, nullptr}, {0.05, 0, "DEA shown"}, {0, 1.3, "MACD shown"}};
+  for (const auto& c : cases) {
+    const auto verdict = e2e::JudgeTruth("CU K线", 33352, view(c.deaOff, c.macdOff), m_tree, m_market);
+    if (!c.named) {
+      EXPECT_EQ(verdict.state, E_Truth::Agrees) << verdict.detail;
+    } else {
+      EXPECT_EQ(verdict.state, E_Truth::Differs) << verdict.detail;
+      EXPECT_NE(verdict.detail.find(c.named), std::string::npos) << verdict.detail;
+    }
+  }
+}
+
+// 区间统计 of a day K-line's last 20 shown bars as the terminal draws it (its date pickers' fields drawn one by
+// one): it agrees; a 区间换手 of the volume in hands and a 成交额 drawn wrong are named.
+TEST_F(TourTruthTest, AKLineIntervalAgreesAndATurnoverInHandsIsNamed) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  const std::vector<truth::Bar> days = truth::Bars(mk, m_merch->index, truth::Period::Day, m_at);
+  ASSERT_GE(days.size(), 21u);
+  const size_t first = days.size() - 20;
+  double high = 0, low = 1e30, volume = 0, amount = 0;
+  for (size_t i = first; i < days.size(); ++i)
+    high = std::max(high, days[i].high), low = std::min(low, days[i].low), volume += days[i].volume,
+    amount += days[i].amount;
+  const double shares = mk.Finance(m_merch->index).circulatingShares, close = days.back().close;
+  const double reference = days[first - 1].close;
+  const unsigned long window = 97;
+  auto tree = [&](double turnoverUnit, double amountOff) {
+    WindowTree w = m_tree;
+    w.views.push_back(View(33352, "CIoViewKLine", {{m_merch->code, ""}, {"日线", ""}}));
+    int row = 0;
+    auto put = [&](const std::string& label, const std::vector<std::string>& parts) {
+      const int y = 20 + 24 * row++;
+      w.drawn.push_back({window, WindowTree::T_Text{e2e::T_Box{10, y, 58, y + 12}, 12, label}});
+      int x = 70;
+      for (const std::string& part : parts) {
+        w.drawn.push_back({window, WindowTree::T_Text{e2e::T_Box{x, y, x + 8 * int(part.size()), y + 12}, 12, part}});
+        x += 8 * int(part.size());
+      }
+    };
+    auto date = [](uint32_t t) {
+      const time_t tt = t;
+      std::tm tm{};
+      gmtime_r(&tt, &tm);
+      return std::vector<std::string>{std::to_string(tm.tm_year + 1900), "/", std::to_string(tm.tm_mon + 1), "/",
+                                      std::to_string(tm.tm_mday)};
+    };
+    put("起始时间", date(days[first].time)), put("终止时间", date(days.back().time));
+    put("开盘价", {Fixed(days[first].open, 2)}), put("最高价", {Fixed(high, 2)}), put("最低价", {Fixed(low, 2)});
+    put("收盘价", {Fixed(close, 2)}), put("成交量", {Fixed(volume, 0)}), put("成交额", {Fixed(amount + amountOff, 0)});
+    put("加权均价", {Fixed(amount / volume, 2)});
+    put("区间涨幅", {Fixed(close - reference, 2) + "(" + Fixed((close - reference) / reference * 100, 2) + "%)"});
+    put("区间振幅", {Fixed(high - low, 2) + "(" + Fixed((high - low) / low * 100, 2) + "%)"});
+    put("区间换手", {Fixed(volume / turnoverUnit / shares * 100, 2) + "%"}), put("分析数目", {"20"});
+    return w;
+  };
+  const auto right = e2e::JudgeWindowTruth("K线区间统计", window, tree(1, 0), m_market);
+  EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
+  const auto hands = e2e::JudgeWindowTruth("K线区间统计", window, tree(100, 0), m_market);
+  EXPECT_EQ(hands.state, E_Truth::Differs) << hands.detail;
+  EXPECT_NE(hands.detail.find("区间换手 shown"), std::string::npos) << hands.detail;
+  const auto off = e2e::JudgeWindowTruth("K线区间统计", window, tree(1, amount * 0.01), m_market);
+  EXPECT_EQ(off.state, E_Truth::Differs) << off.detail;
+  EXPECT_NE(off.detail.find("成交额 shown"), std::string::npos) << off.detail;
 }
 
 }  // namespace

@@ -1,6 +1,13 @@
-// Windows judged against the market: 今日vcm关注's list of today's volatility-control windows.
+// Windows judged against the market: 今日vcm关注's list of today's volatility-control windows and
+// 分时区间分析's figures of a trend's interval, 区间统计's of a K-line's shown bars.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "TourTruthKit.h"
 #include "Truth.h"
@@ -56,6 +63,231 @@ T_TruthVerdict JudgeVcmWatch(const qtest::ScreenText& shown, TourMarket& market)
                                 listed.size() >= due.size()});
   return Verdict({look}, std::to_string(listed.size()) + " of the watched merchs' " + std::to_string(due.size()) +
                              " windows of today");
+}
+
+}  // namespace e2e
+
+namespace e2e {
+
+namespace {
+
+// The text right of the label drawn exactly so ("主买大单", not the legend's "主买大单:").
+std::optional<std::string> ExactlyRightOf(const qtest::ScreenText& shown, const std::string& label) {
+  for (const auto& l : shown.Items()) {
+    if (truthkit::Trimmed(l.text) != label) continue;
+    const qtest::T_ScreenItem* best = nullptr;
+    const int tolerance = std::max(3, (l.bottom - l.top) / 2);
+    for (const auto& i : shown.Items())
+      if (&i != &l && i.left >= l.right - 2 && std::abs(i.CentreY() - l.CentreY()) <= tolerance &&
+          !truthkit::Trimmed(i.text).empty() && (!best || i.left < best->left))
+        best = &i;
+    if (best) return truthkit::Trimmed(best->text);
+  }
+  return std::nullopt;
+}
+
+// "12/31 09:31" -> that minute of the market's day (its bar's stamp); 0 when not read.
+uint32_t StampOf(const peers::QuoteMarket& mk, const std::optional<std::string>& text) {
+  unsigned month = 0, day = 0, h = 0, m = 0;
+  if (!text || std::sscanf(text->c_str(), "%u/%u %u:%u", &month, &day, &h, &m) != 4) return 0;
+  return mk.Today() + h * 3600 + m * 60;
+}
+
+// "0.35(1.05%)": the figure and the per cent in brackets.
+bool SplitBracket(const std::optional<std::string>& text, std::string* figure, std::string* inside) {
+  if (!text) return false;
+  const size_t open = text->find('('), close = text->rfind(')');
+  if (open == std::string::npos || close == std::string::npos || close < open) return false;
+  *figure = text->substr(0, open);
+  *inside = text->substr(open + 1, close - open - 1);
+  return true;
+}
+
+}  // namespace
+
+T_TruthVerdict JudgeTrendInterval(const qtest::ScreenText& shown, const peers::SimMerch& m, TourMarket& market,
+                                  const std::vector<uint32_t>& moments) {
+  using namespace truthkit;
+  peers::QuoteMarket& mk = market.Market();
+  T_TruthVerdict v;
+  const uint32_t first = StampOf(mk, shown.RightOf("起始时间")), last = StampOf(mk, shown.RightOf("终止时间"));
+  if (!first || !last || last < first) {
+    v.detail = "分时区间分析 of " + m.code + ": no 起始时间/终止时间 read (the interval's ticks not in yet)";
+    v.bUnsettled = true;
+    return v;
+  }
+  // the trend's first point is the day's opening match, stamped with the open (09:30), before the
+  // minute stamped 09:31: a point of the interval without a trade of its own
+  const std::vector<truth::Bar> day = truth::TodayMinutes(mk, m.index);
+  const bool openingPoint = !day.empty() && first + 60 == day.front().time;
+  const int threshold = std::atoi(shown.RightOf("大单限值").value_or("0").c_str());
+  const auto text = [&](const char* label) { return ExactlyRightOf(shown, label).value_or(""); };
+  // the bars' figures at the moment of the bars it was given, the trades' at the moment of the trades
+  // it fetched (they come after it opened): each group at its own best moment
+  std::vector<T_Look> bars, trades;
+  for (uint32_t at : moments) {
+    const truth::Interval t = truth::IntervalOf(mk, m.index, first, last, at);
+    T_Look b{at, {}};
+    const int points = int(t.minutes) + (openingPoint ? 1 : 0);
+    b.checks.push_back(T_Check{"分钟数目", text("分钟数目"), double(points),
+                               std::atoi(text("分钟数目").c_str()) == points && t.minutes > 0});
+    b.checks.push_back(Compare("起始价", text("起始价"), t.open));
+    b.checks.push_back(Compare("最高价", text("最高价"), t.high));
+    b.checks.push_back(Compare("最低价", text("最低价"), t.low));
+    b.checks.push_back(Compare("收盘价", text("收盘价"), t.close));
+    b.checks.push_back(Compare("总成交量", text("总成交量"), t.volume));
+    b.checks.push_back(Compare("区间均价", text("区间均价"), t.average));
+    std::string figure, percent;
+    const bool rise = SplitBracket(ExactlyRightOf(shown, "区间涨幅"), &figure, &percent);
+    b.checks.push_back(Compare("区间涨幅", rise ? figure : text("区间涨幅"), t.rise, false));
+    b.checks.push_back(Compare("区间涨幅%", rise ? percent : "", t.risePercent, false));
+    const bool amplitude = SplitBracket(ExactlyRightOf(shown, "区间振幅"), &figure, &percent);
+    b.checks.push_back(Compare("区间振幅", amplitude ? figure : text("区间振幅"), t.amplitude, false));
+    b.checks.push_back(Compare("区间振幅%", amplitude ? percent : "", t.amplitudePercent, false));
+    bars.push_back(b);
+  }
+  const auto bestOf = [](const std::vector<T_Look>& looks) {
+    const T_Look* best = &looks.front();
+    for (const T_Look& l : looks)
+      if (l.Agreeing() > best->Agreeing()) best = &l;
+    return best;
+  };
+  if (bars.empty()) return Verdict(bars, "分时区间分析 of " + m.code);
+  const T_Look* barLook = bestOf(bars);
+  const double volume = truth::IntervalOf(mk, m.index, first, last, barLook->at).volume;
+  for (uint32_t at : moments) {
+    const truth::Interval t = truth::IntervalOf(mk, m.index, first, last, at);
+    T_Look k{at, {}};
+    k.checks.push_back(T_Check{"分笔数目", text("分笔数目"), double(t.trades),
+                               std::atoi(text("分笔数目").c_str()) == int(t.trades) && t.trades > 0});
+    k.checks.push_back(Compare("每笔均量", text("每笔均量"), t.trades ? volume / double(t.trades) : 0));
+    k.checks.push_back(Compare("区间内盘", text("区间内盘"), t.inner));
+    k.checks.push_back(Compare("区间外盘", text("区间外盘"), t.outer));
+    // the big trades (a side's, from the threshold on) and each kind's share of the volume
+    double big[2] = {}, small[2] = {}, all = t.inner + t.outer + t.neutral;
+    int bigCount[2] = {};
+    for (const truth::TradeRow& r : truth::Trades(mk, m.index, at)) {
+      const uint32_t stamp = r.time - r.time % 60 + 60;
+      if (stamp < first || stamp > last || r.side == 0) continue;
+      const int side = r.side > 0 ? 0 : 1;
+      if (threshold > 0 && r.volume >= threshold)
+        big[side] += r.volume, ++bigCount[side];
+      else
+        small[side] += r.volume;
+    }
+    const auto sized = [&](const char* label, double truthVolume, int truthCount) {
+      const std::string s = text(label);
+      const size_t bracket = s.find('[');
+      k.checks.push_back(Compare(label, s.substr(0, bracket), truthVolume));
+      k.checks.push_back(T_Check{std::string(label) + "个数", s, double(truthCount),
+                                 bracket != std::string::npos && std::atoi(s.c_str() + bracket + 1) == truthCount});
+    };
+    sized("大单成交", big[0] + big[1], bigCount[0] + bigCount[1]);
+    sized("主买大单", big[0], bigCount[0]);
+    sized("主卖大单", big[1], bigCount[1]);
+    const double shares[] = {big[0], small[0], big[1], small[1], t.neutral};
+    const char* legends[] = {"主买大单:", "主买小单:", "主卖大单:", "主卖小单:", "不明成交:"};
+    for (int s = 0; s < 5; ++s)
+      k.checks.push_back(Compare(legends[s], ExactlyRightOf(shown, legends[s]).value_or(""),
+                                 all > 0 ? shares[s] / all * 100 : 0, false));
+    trades.push_back(k);
+  }
+  const T_Look* tradeLook = bestOf(trades);
+  T_Look both{barLook->at, barLook->checks};
+  both.checks.insert(both.checks.end(), tradeLook->checks.begin(), tradeLook->checks.end());
+  const auto clock = [](uint32_t t) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02u:%02u:%02u", t % 86400 / 3600, t % 3600 / 60, t % 60);
+    return std::string(text);
+  };
+  v = Verdict({both}, "分时区间分析 of " + m.code + " " + truth::TimeText(first).substr(11) + "-" +
+                          truth::TimeText(last).substr(11) + " (its bars at " + clock(barLook->at) + ", its trades at " +
+                          clock(tradeLook->at) + ")");
+  return v;
+}
+
+}  // namespace e2e
+
+namespace e2e {
+
+namespace {
+
+// "2026/08/12", "2026-08-12", "2026/8/12(三)" and the like -> that day's midnight; 0 when not read.
+uint32_t IntervalDayOf(const std::optional<std::string>& text) {
+  unsigned y = 0, mo = 0, d = 0;
+  char sep1 = 0, sep2 = 0;
+  if (!text || std::sscanf(text->c_str(), "%u%c%u%c%u", &y, &sep1, &mo, &sep2, &d) != 5 || y < 1990 || !mo || !d)
+    return 0;
+  std::tm tm{};
+  tm.tm_year = int(y) - 1900, tm.tm_mon = int(mo) - 1, tm.tm_mday = int(d);
+  return uint32_t(timegm(&tm));
+}
+
+}  // namespace
+
+// The texts right of a label on its line, joined (a date picker draws its fields one by one: "2026", "/", "3").
+std::optional<std::string> JoinedRightOf(const qtest::ScreenText& shown, const std::string& label) {
+  for (const auto& l : shown.Items()) {
+    if (truthkit::Trimmed(l.text) != label) continue;
+    std::vector<const qtest::T_ScreenItem*> right;
+    const int tolerance = std::max(3, (l.bottom - l.top) / 2);
+    for (const auto& i : shown.Items())
+      if (&i != &l && i.left >= l.right - 2 && std::abs(i.CentreY() - l.CentreY()) <= tolerance) right.push_back(&i);
+    std::sort(right.begin(), right.end(), [](auto* a, auto* b) { return a->left < b->left; });
+    std::string joined;
+    for (const auto* i : right) joined += truthkit::Trimmed(i->text);
+    if (!joined.empty()) return joined;
+  }
+  return std::nullopt;
+}
+
+T_TruthVerdict JudgeKLineInterval(const qtest::ScreenText& shown, const peers::SimMerch& m, truth::Period period,
+                                  TourMarket& market, const std::vector<uint32_t>& moments) {
+  using namespace truthkit;
+  peers::QuoteMarket& mk = market.Market();
+  T_TruthVerdict v;
+  const uint32_t from = IntervalDayOf(JoinedRightOf(shown, "起始时间")), to = IntervalDayOf(JoinedRightOf(shown, "终止时间"));
+  if (!from || !to || to < from || truth::PeriodMinutes(period) != 0) {
+    v.detail = "区间统计 of " + m.code + ": no 起始时间/终止时间 of days read";
+    return v;
+  }
+  const auto text = [&](const char* label) { return ExactlyRightOf(shown, label).value_or(""); };
+  std::vector<T_Look> looks;
+  for (uint32_t at : moments) {
+    const std::vector<truth::Bar> bars = truth::Bars(mk, m.index, period, at);
+    size_t first = bars.size(), last = 0;
+    for (size_t i = 0; i < bars.size(); ++i)
+      if (bars[i].time >= from && bars[i].time <= to) first = std::min(first, i), last = i;
+    if (first == bars.size()) continue;
+    double high = bars[first].high, low = bars[first].low, volume = 0, amount = 0;
+    for (size_t i = first; i <= last; ++i) {
+      high = std::max(high, bars[i].high), low = std::min(low, bars[i].low);
+      volume += bars[i].volume, amount += bars[i].amount;
+    }
+    const double close = bars[last].close, reference = first > 0 ? bars[first - 1].close : bars[first].close;
+    const double shares = mk.Finance(m.index).circulatingShares;
+    T_Look l{at, {}};
+    const int count = int(last - first + 1);
+    l.checks.push_back(T_Check{"分析数目", text("分析数目"), double(count), std::atoi(text("分析数目").c_str()) == count});
+    l.checks.push_back(Compare("开盘价", text("开盘价"), bars[first].open));
+    l.checks.push_back(Compare("最高价", text("最高价"), high));
+    l.checks.push_back(Compare("最低价", text("最低价"), low));
+    l.checks.push_back(Compare("收盘价", text("收盘价"), close));
+    l.checks.push_back(Compare("成交量", text("成交量"), volume));
+    l.checks.push_back(Compare("成交额", text("成交额"), amount));
+    l.checks.push_back(Compare("加权均价", text("加权均价"), volume > 0 ? amount / volume : 0));
+    std::string figure, percent;
+    const bool rise = SplitBracket(ExactlyRightOf(shown, "区间涨幅"), &figure, &percent);
+    l.checks.push_back(Compare("区间涨幅", rise ? figure : text("区间涨幅"), close - reference, false));
+    l.checks.push_back(Compare("区间涨幅%", rise ? percent : "", (close - reference) / reference * 100, false));
+    const bool amplitude = SplitBracket(ExactlyRightOf(shown, "区间振幅"), &figure, &percent);
+    l.checks.push_back(Compare("区间振幅", amplitude ? figure : text("区间振幅"), high - low, false));
+    l.checks.push_back(Compare("区间振幅%", amplitude ? percent : "", (high - low) / low * 100, false));
+    if (shares > 0) l.checks.push_back(Compare("区间换手", text("区间换手"), volume / shares * 100, false));
+    looks.push_back(std::move(l));
+  }
+  return Verdict(looks, "区间统计 of " + m.code + " " + truth::PeriodName(period) + " " + truth::TimeText(from) + "-" +
+                            truth::TimeText(to));
 }
 
 }  // namespace e2e

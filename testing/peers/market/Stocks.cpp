@@ -99,6 +99,12 @@ void QuoteMarket::DeriveQuote(size_t index) {
   q.low = std::min(q.low, q.last);
   q.volumeTotal = static_cast<float>(volume) / kIndexUnit;
   q.amount = static_cast<float>(amount);
+  DeriveAverage(index);
+}
+
+void QuoteMarket::DeriveAverage(size_t index) {
+  const SimMarket& mk = *FindMarket(merchs_[index].market);
+  SimQuote& q = live_[index].quote;
   // the average of an index is the level its volume traded at
   double traded = 0, level = 0;
   for (const SimBar& b : live_[index].todayMinutes) {
@@ -854,6 +860,9 @@ std::vector<size_t> QuoteMarket::Step() {
     q.ms = 0;
     // (a closing auction's match, after the close, joins the day's last minute)
     AddToMinute(index, std::min(now_, DayCloseOn(index, today_) - 1), q.last, volume, amount);
+    // the average with the step's trades in, as the volume and the price have them
+    DeriveAverage(index);
+    l.todayMinutes.back().avg = q.avg;
     SimTick t;
     t.time = now_;
     t.number = static_cast<uint8_t>(l.ticks.size() % 64);

@@ -286,6 +286,30 @@ TEST(MinuteFigures, TheAveragePriceIsTheDaysVolumeWeightedPrice) {
   }
 }
 
+// An index's average is the level its volume traded at: its minutes' closes weighted by their
+// volumes, the minute in progress with the step just taken in (as its volume and price have it),
+// rounded to its tick, step after step; its newest minute carries it.
+TEST(MinuteFigures, AnIndexsAverageIsTheLevelOfItsVolumeWithTheLastStepIn) {
+  QuoteMarket market(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, kHalfPastTen);
+  const std::pair<uint16_t, const char*> indices[] = {{0, "000001"}, {0, "000300"}, {1000, "399001"}, {1000, "399006"}};
+  for (int k = 0; k < 40; ++k) {
+    market.Step();
+    for (const auto& [mk, code] : indices) {
+      const peers::SimMerch* index = market.Find(mk, code);
+      ASSERT_NE(index, nullptr) << code;
+      double volume = 0, level = 0;
+      const std::vector<SimBar> minutes = market.TodayMinuteBars(index->index);
+      ASSERT_FALSE(minutes.empty()) << code;
+      for (const SimBar& b : minutes) volume += b.volume, level += double(b.close) * b.volume;
+      const peers::SimQuote q = market.Quote(index->index);
+      ASSERT_GT(volume, 0) << code;
+      EXPECT_NEAR(volume, q.volumeTotal, 1.0 + 1e-5 * q.volumeTotal) << code;
+      EXPECT_NEAR(q.avg, level / volume, 0.005 + 1e-4) << code << " after step " << k + 1;
+      EXPECT_EQ(minutes.back().avg, q.avg) << code << " after step " << k + 1;
+    }
+  }
+}
+
 // An index's past minutes share out its day's volume and amount, and its minutes today, made of
 // its members' trades, count volume in hundreds as its days do: a price from amount and volume
 // reads the same scale from the minutes and from the days.

@@ -284,6 +284,29 @@ struct Pivots {
 };
 Pivots PivotsOf(const Bar& bar);
 
+// ---- the chip distribution (筹码分布) ----
+// Where the circulating shares were bought and are still held, walked over bars oldest first: the
+// price range of the bars' lows and highs in `slots` equal slots; each bar turns over t = its volume
+// over the circulating shares (a fixed `rate` without them) times `decay`, kept within 0.0001-0.999,
+// so every slot keeps 1 - t of what it held, and the bar's volume is spread evenly over the slots of
+// its low to its high. Single precision, as the chips' record holds its slots.
+struct ChipSlot {
+  float price = 0, amount = 0;
+};
+// `before` > 0: only the chips bought before the last `before` bars, as much of them as is still held
+// (on the same slots; none when `before` is the bar count or more).
+std::vector<ChipSlot> ChipsOf(const std::vector<Bar>& bars, double circulating, int slots = 600, double decay = 1,
+                              double rate = 0.003, size_t before = 0);
+// What the chips hold in all.
+double ChipsHeld(const std::vector<ChipSlot>& chips);
+// The figures a user reads of the chips: the price at which the held shares counted from the
+// highest price down (or from the lowest up) first reach a share of the whole (NaN never), the share
+// held at or below a price, and a cost range's concentration.
+double ChipPriceFromTop(const std::vector<ChipSlot>& chips, double share);
+double ChipPriceFromBottom(const std::vector<ChipSlot>& chips, double share);
+double ChipShareAtOrBelow(const std::vector<ChipSlot>& chips, double price);
+inline double ChipConcentration(double lower, double upper) { return (upper - lower) / (upper + lower) * 100; }
+
 // ---- blocks ----
 // 板块列表: a block's members today at `at`: their mean change (%, a member without a trade today at 0),
 // the one that rose most (the first of equals) and its rise, the rising and falling ones, their amount and
