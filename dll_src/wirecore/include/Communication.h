@@ -79,9 +79,12 @@ class CCommunication : public CAbsCommunicationShow, public CSocketNotify, publi
   // last authenticated one, else after a pause that doubles with each failed
   // session in a row (KRestartFirstMs up to KRestartLimitMs). A stop cancels it.
   void StartAfterPause();
-  // Counts a session of this server that ended; one that had authenticated and
-  // stayed up for KStableSessionMs (the layer's clock) starts the count over
-  // instead, so a server that authenticates and drops at once is paused too.
+  // Counts a session of this server that ended; for the pause, one that had
+  // authenticated and stayed up for KStableSessionMs (the layer's clock) starts
+  // the count over instead, so a server that authenticates and drops at once is
+  // paused too. The lost sessions the state reports count every one until a
+  // session authenticates: a server that served well and then talks nonsense
+  // is not up again while its next session waits for its authentication.
   void NoteFailedSession();
   // The pause StartAfterPause waits now (0: none).
   uint32_t GetRestartPauseMs() const;
@@ -200,7 +203,8 @@ class CCommunication : public CAbsCommunicationShow, public CSocketNotify, publi
   std::atomic<uint32_t> m_uiTimeConnectedTick{0};
   std::atomic<uint32_t> m_uiAuthingSinceTick{0};  // tick the authentication request went out (0 none)
   std::atomic<bool> m_bRetired{false};
-  std::atomic<uint32_t> m_uiFailedSessions{0};  // in a row, since the last authenticated one
+  std::atomic<uint32_t> m_uiFailedSessions{0};  // in a row, since the last stable one (the pause)
+  std::atomic<uint32_t> m_uiLostSessions{0};    // in a row, since one authenticated (what the host shows)
   std::atomic<bool> m_bSessionAuthed{false};     // the session started last has authenticated
   std::atomic<uint64_t> m_uiTimeAuthedMs{0};     // when it did (the layer's clock)
   std::unique_ptr<CUseCount> m_pUse;  // users of the socket client

@@ -152,6 +152,7 @@ uint32_t CCommunication::GetRestartPauseMs() const {
 }
 
 void CCommunication::NoteFailedSession() {
+  ++m_uiLostSessions;
   if (m_bSessionAuthed.exchange(false) && qtclock::NowMs() - m_uiTimeAuthedMs.load() >= KStableSessionMs)
     m_uiFailedSessions = 0;
   else
@@ -262,7 +263,7 @@ void CCommunication::GetServerState(CServerState& s) {
   s.m_iNetType = m_iNetType;
   s.m_iSortIndex = m_iSortIndex;
   s.m_iScore = m_iScore;
-  s.m_iFailedSessions = static_cast<int32_t>(m_uiFailedSessions.load());
+  s.m_iFailedSessions = static_cast<int32_t>(m_uiLostSessions.load());
 }
 
 // ---- socket callbacks (the socket client's main thread) ----
@@ -318,6 +319,7 @@ void CCommunication::OnXTimer(long id) {
   const uint32_t silent = now - last;
   if (silent >= 0x80000000u || silent < static_cast<uint32_t>(KNoDataLimitMs)) return;
   m_bSilenceReported = 1;
+  ++m_uiLostSessions;  // the host takes it for lost and connects again
   wirelog::Log(u"###C [ERCTNoDataAtAll]: 服务器 %d 很久没有收到数据啦... 通知上面重连", Id());
   m_Manager.OnServerLongTimeNoRecvData(m_iId, ERCTNoDataAtAll);
 }
@@ -380,6 +382,7 @@ void CCommunication::MakeUnpackOnePackInTime() {
   }
   if (now - begin >= static_cast<uint32_t>(KUnpackLimitMs)) {
     m_uiTimeBeginUnpack = 0xFFFFFFFFu;  // marked before the report, which may restart the connection
+    ++m_uiLostSessions;
     m_Manager.OnServerLongTimeNoRecvData(m_iId, ERCTUnpackTooLong);
     wirelog::Log(u"###C : 解一个包的时间太长了, m_uiTimeBeginUnpack = -1, 通知 ComId = %d 断线重连... \n", Id());
   }
@@ -544,6 +547,7 @@ void CCommunication::UnPackDataStream(const UnpackWorker& worker, const Packet& 
           m_eAuthState = EASAuthed;
           m_uiTimeAuthedMs = qtclock::NowMs();
           m_bSessionAuthed = true;
+          m_uiLostSessions = 0;
           for (CDataService* s : DataServices()) s->OnCommnicationConnected(m_iId);
           break;
         case ECTRespError: {

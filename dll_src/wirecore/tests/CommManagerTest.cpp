@@ -522,12 +522,23 @@ TEST_F(EngineTest, AServerThatClosesAtOnceIsTriedAgainAfterADoublingPause) {
   EXPECT_EQ(30000u, Comm(1)->GetRestartPauseMs());
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(accepted, servers[0]->Accepted());
-  // one that stayed up for a while starts the pauses over: tried again at once
+  // one that stayed up for a while starts the pauses over: tried again at once; its loss is
+  // still in the state until the next session authenticates
   ASSERT_TRUE(advanceUntil([&] { return host.CountType(ECTRespAuth) == 2; }));
   qtclock::Advance(CCommunication::KStableSessionMs);
+  host.autoAuth = false;
+  const int connects = host.Count(Event::Connected, 1);
   servers[0]->CloseClients();
-  ASSERT_TRUE(WaitFor([&] { return host.CountType(ECTRespAuth) == 3; }));
+  ASSERT_TRUE(WaitFor([&] { return host.Count(Event::Connected, 1) == connects + 1; }));
   EXPECT_EQ(0u, Comm(1)->GetRestartPauseMs());
+  CServerState state;
+  Comm(1)->GetServerState(state);
+  EXPECT_EQ(1, state.m_iFailedSessions);
+  ASSERT_EQ(1u, host.Authenticate(1));
+  ASSERT_TRUE(WaitFor([&] { return host.CountType(ECTRespAuth) == 3; }));
+  Comm(1)->GetServerState(state);
+  EXPECT_EQ(0, state.m_iFailedSessions);
+  host.autoAuth = true;
   // a host's stop cancels a pending restart
   servers[0]->SetDropOnAccept(true);
   servers[0]->CloseClients();
