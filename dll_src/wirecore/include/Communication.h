@@ -62,6 +62,11 @@ class CCommunication : public CAbsCommunicationShow, public CSocketNotify, publi
     KNoDataLimitMs = 60000,  // nothing received for this long: reported once
     KUnpackLimitMs = 60000,  // a started packet incomplete for this long: reported once
     KAuthLimitMs = 20000,    // an authentication request unanswered (or undecodable) this long: the connection is lost
+    // A started packet whose bytes keep coming (some in the last half of KAnswerLimitMs) completes
+    // within KAnswerLimitMs plus the time its length needs at KAnswerBytesPerSecond, else the
+    // connection is lost (a length damaged on the way waits for a body the pushes behind it fill).
+    KAnswerLimitMs = 20000,
+    KAnswerBytesPerSecond = 65536,
     KMaxQueuedPackets = 10000,
   };
 
@@ -165,6 +170,8 @@ class CCommunication : public CAbsCommunicationShow, public CSocketNotify, publi
   void ProccessUnPackCallback(const std::shared_ptr<UnpackWorker>& worker);
   void UnPackDataStream(const UnpackWorker& worker, const Packet& packet);
   long SkipUnKnowPack(const Packet& packet);
+  // Watchdog: the started packet's bytes keep coming past its allowance (authenticated connections).
+  bool AnswerOverdue();
   void StartWatchdog();
   void StopWatchdog();
   std::vector<CDataService*> DataServices();
@@ -200,6 +207,7 @@ class CCommunication : public CAbsCommunicationShow, public CSocketNotify, publi
   CCommManager& m_Manager;
   std::atomic<uint32_t> m_bSilenceReported{0};
   std::atomic<uint32_t> m_uiTimeBeginUnpack{0};
+  std::atomic<uint32_t> m_uiAwaitedLength{0};  // the started packet's length (0 while its header is not in)
   std::atomic<uint32_t> m_uiTimeConnectedTick{0};
   std::atomic<uint32_t> m_uiAuthingSinceTick{0};  // tick the authentication request went out (0 none)
   std::atomic<bool> m_bRetired{false};

@@ -310,6 +310,11 @@ void CCommunication::OnXTimer(long id) {
     m_pSocketClient->SetSocketError(CSocketClient::ESERecvTimeOut);
     return;
   }
+  if (AnswerOverdue()) {
+    wirelog::Log(u"###C %d 一个包的数据一直在来却收不完, 断开重连", Id());
+    m_pSocketClient->SetSocketError(CSocketClient::ESERecvTimeOut);
+    return;
+  }
   if (m_bSilenceReported) return;
   // Nothing received on this connection yet: the silence counts from the connect.
   const uint32_t connected = m_uiTimeConnectedTick;
@@ -322,6 +327,20 @@ void CCommunication::OnXTimer(long id) {
   ++m_uiLostSessions;  // the host takes it for lost and connects again
   wirelog::Log(u"###C [ERCTNoDataAtAll]: 服务器 %d 很久没有收到数据啦... 通知上面重连", Id());
   m_Manager.OnServerLongTimeNoRecvData(m_iId, ERCTNoDataAtAll);
+}
+
+bool CCommunication::AnswerOverdue() {
+  if (m_eAuthState.load() != EASAuthed) return false;  // the authentication has its own limit
+  const uint32_t begin = m_uiTimeBeginUnpack;
+  if (begin == 0 || begin == 0xFFFFFFFFu) return false;
+  // bytes keep coming: some since the packet began, the last of them lately (a packet left half
+  // with nothing behind it is the silence the host is told of)
+  const uint32_t now = timeGetTime();
+  const uint32_t last = static_cast<uint32_t>(m_pSocketClient->GetTimeLastRecv());
+  if (static_cast<int32_t>(last - begin) <= 0 || now - last >= static_cast<uint32_t>(KAnswerLimitMs / 2)) return false;
+  const uint64_t allowed =
+      KAnswerLimitMs + static_cast<uint64_t>(m_uiAwaitedLength.load()) * 1000 / KAnswerBytesPerSecond;
+  return now - begin >= allowed;
 }
 
 void CCommunication::OnSocketRecvOneOrMore() {
@@ -342,6 +361,13 @@ void CCommunication::OnSocketRecvOneOrMore() {
       break;
     }
     if (n == 0) {
+      const uint8_t* head = reinterpret_cast<const uint8_t*>(data + used);
+      const bool headerIn = length - used >= quote::kHeaderSize;
+      if (headerIn && IsUndecodableHeader(head)) {
+        broken = true;  // its body would not decode: not waited for
+        break;
+      }
+      m_uiAwaitedLength = headerIn ? wire::Get32(head + 4) + quote::kTlvSize : 0;
       MakeUnpackOnePackInTime();
       break;
     }
