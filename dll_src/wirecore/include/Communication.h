@@ -62,6 +62,11 @@ class CCommunication : public CAbsCommunicationShow, public CSocketNotify, publi
     KNoDataLimitMs = 60000,  // nothing received for this long: reported once
     KUnpackLimitMs = 60000,  // a started packet incomplete for this long: reported once
     KAuthLimitMs = 20000,    // an authentication request unanswered (or undecodable) this long: the connection is lost
+    // A started packet whose bytes keep coming (some in the last half of KAnswerLimitMs) completes
+    // within KAnswerLimitMs plus the time its length needs at KAnswerBytesPerSecond, else the
+    // connection is lost (a length damaged on the way waits for a body the pushes behind it fill).
+    KAnswerLimitMs = 20000,
+    KAnswerBytesPerSecond = 65536,
     KMaxQueuedPackets = 10000,
   };
 
@@ -79,9 +84,12 @@ class CCommunication : public CAbsCommunicationShow, public CSocketNotify, publi
   // last authenticated one, else after a pause that doubles with each failed
   // session in a row (KRestartFirstMs up to KRestartLimitMs). A stop cancels it.
   void StartAfterPause();
-  // Counts a session of this server that ended; one that had authenticated and
-  // stayed up for KStableSessionMs (the layer's clock) starts the count over
-  // instead, so a server that authenticates and drops at once is paused too.
+  // Counts a session of this server that ended; for the pause, one that had
+  // authenticated and stayed up for KStableSessionMs (the layer's clock) starts
+  // the count over instead, so a server that authenticates and drops at once is
+  // paused too. The lost sessions the state reports count every one until a
+  // session authenticates: a server that served well and then talks nonsense
+  // is not up again while its next session waits for its authentication.
   void NoteFailedSession();
   // The pause StartAfterPause waits now (0: none).
   uint32_t GetRestartPauseMs() const;
@@ -162,6 +170,8 @@ class CCommunication : public CAbsCommunicationShow, public CSocketNotify, publi
   void ProccessUnPackCallback(const std::shared_ptr<UnpackWorker>& worker);
   void UnPackDataStream(const UnpackWorker& worker, const Packet& packet);
   long SkipUnKnowPack(const Packet& packet);
+  // Watchdog: the started packet's bytes keep coming past its allowance (authenticated connections).
+  bool AnswerOverdue();
   void StartWatchdog();
   void StopWatchdog();
   std::vector<CDataService*> DataServices();
@@ -197,10 +207,12 @@ class CCommunication : public CAbsCommunicationShow, public CSocketNotify, publi
   CCommManager& m_Manager;
   std::atomic<uint32_t> m_bSilenceReported{0};
   std::atomic<uint32_t> m_uiTimeBeginUnpack{0};
+  std::atomic<uint32_t> m_uiAwaitedLength{0};  // the started packet's length (0 while its header is not in)
   std::atomic<uint32_t> m_uiTimeConnectedTick{0};
   std::atomic<uint32_t> m_uiAuthingSinceTick{0};  // tick the authentication request went out (0 none)
   std::atomic<bool> m_bRetired{false};
-  std::atomic<uint32_t> m_uiFailedSessions{0};  // in a row, since the last authenticated one
+  std::atomic<uint32_t> m_uiFailedSessions{0};  // in a row, since the last stable one (the pause)
+  std::atomic<uint32_t> m_uiLostSessions{0};    // in a row, since one authenticated (what the host shows)
   std::atomic<bool> m_bSessionAuthed{false};     // the session started last has authenticated
   std::atomic<uint64_t> m_uiTimeAuthedMs{0};     // when it did (the layer's clock)
   std::unique_ptr<CUseCount> m_pUse;  // users of the socket client

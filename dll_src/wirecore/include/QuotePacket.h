@@ -53,6 +53,12 @@ unsigned long FillPackHeader(unsigned short command, long serial, T_QuotePackHea
 // tag, impossible length), 0 not complete yet, else the packet length.
 long GetOnePackLength(const signed char* data, int available);
 
+// A header whose packet cannot decode whatever its body brings: a compression
+// other than 0 or 1, or a compressed body beyond its limit or announcing an
+// expanded length out of bounds. The receive side refuses it as soon as the
+// 28 bytes are in, without waiting for a body that may never come.
+bool IsUndecodableHeader(const uint8_t* header);
+
 // Encodes a text into a fixed field of `size` bytes in the coding (0 UTF-8,
 // 1 GBK): the field is zeroed, then filled from its first byte with the
 // characters that fit whole. 0 for a bad field or coding.

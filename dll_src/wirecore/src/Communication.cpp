@@ -152,6 +152,7 @@ uint32_t CCommunication::GetRestartPauseMs() const {
 }
 
 void CCommunication::NoteFailedSession() {
+  ++m_uiLostSessions;
   if (m_bSessionAuthed.exchange(false) && qtclock::NowMs() - m_uiTimeAuthedMs.load() >= KStableSessionMs)
     m_uiFailedSessions = 0;
   else
@@ -262,7 +263,7 @@ void CCommunication::GetServerState(CServerState& s) {
   s.m_iNetType = m_iNetType;
   s.m_iSortIndex = m_iSortIndex;
   s.m_iScore = m_iScore;
-  s.m_iFailedSessions = static_cast<int32_t>(m_uiFailedSessions.load());
+  s.m_iFailedSessions = static_cast<int32_t>(m_uiLostSessions.load());
 }
 
 // ---- socket callbacks (the socket client's main thread) ----
@@ -309,6 +310,11 @@ void CCommunication::OnXTimer(long id) {
     m_pSocketClient->SetSocketError(CSocketClient::ESERecvTimeOut);
     return;
   }
+  if (AnswerOverdue()) {
+    wirelog::Log(u"###C %d 一个包的数据一直在来却收不完, 断开重连", Id());
+    m_pSocketClient->SetSocketError(CSocketClient::ESERecvTimeOut);
+    return;
+  }
   if (m_bSilenceReported) return;
   // Nothing received on this connection yet: the silence counts from the connect.
   const uint32_t connected = m_uiTimeConnectedTick;
@@ -318,8 +324,23 @@ void CCommunication::OnXTimer(long id) {
   const uint32_t silent = now - last;
   if (silent >= 0x80000000u || silent < static_cast<uint32_t>(KNoDataLimitMs)) return;
   m_bSilenceReported = 1;
+  ++m_uiLostSessions;  // the host takes it for lost and connects again
   wirelog::Log(u"###C [ERCTNoDataAtAll]: 服务器 %d 很久没有收到数据啦... 通知上面重连", Id());
   m_Manager.OnServerLongTimeNoRecvData(m_iId, ERCTNoDataAtAll);
+}
+
+bool CCommunication::AnswerOverdue() {
+  if (m_eAuthState.load() != EASAuthed) return false;  // the authentication has its own limit
+  const uint32_t begin = m_uiTimeBeginUnpack;
+  if (begin == 0 || begin == 0xFFFFFFFFu) return false;
+  // bytes keep coming: some since the packet began, the last of them lately (a packet left half
+  // with nothing behind it is the silence the host is told of)
+  const uint32_t now = timeGetTime();
+  const uint32_t last = static_cast<uint32_t>(m_pSocketClient->GetTimeLastRecv());
+  if (static_cast<int32_t>(last - begin) <= 0 || now - last >= static_cast<uint32_t>(KAnswerLimitMs / 2)) return false;
+  const uint64_t allowed =
+      KAnswerLimitMs + static_cast<uint64_t>(m_uiAwaitedLength.load()) * 1000 / KAnswerBytesPerSecond;
+  return now - begin >= allowed;
 }
 
 void CCommunication::OnSocketRecvOneOrMore() {
@@ -340,6 +361,13 @@ void CCommunication::OnSocketRecvOneOrMore() {
       break;
     }
     if (n == 0) {
+      const uint8_t* head = reinterpret_cast<const uint8_t*>(data + used);
+      const bool headerIn = length - used >= quote::kHeaderSize;
+      if (headerIn && IsUndecodableHeader(head)) {
+        broken = true;  // its body would not decode: not waited for
+        break;
+      }
+      m_uiAwaitedLength = headerIn ? wire::Get32(head + 4) + quote::kTlvSize : 0;
       MakeUnpackOnePackInTime();
       break;
     }
@@ -380,6 +408,7 @@ void CCommunication::MakeUnpackOnePackInTime() {
   }
   if (now - begin >= static_cast<uint32_t>(KUnpackLimitMs)) {
     m_uiTimeBeginUnpack = 0xFFFFFFFFu;  // marked before the report, which may restart the connection
+    ++m_uiLostSessions;
     m_Manager.OnServerLongTimeNoRecvData(m_iId, ERCTUnpackTooLong);
     wirelog::Log(u"###C : 解一个包的时间太长了, m_uiTimeBeginUnpack = -1, 通知 ComId = %d 断线重连... \n", Id());
   }
@@ -544,6 +573,7 @@ void CCommunication::UnPackDataStream(const UnpackWorker& worker, const Packet& 
           m_eAuthState = EASAuthed;
           m_uiTimeAuthedMs = qtclock::NowMs();
           m_bSessionAuthed = true;
+          m_uiLostSessions = 0;
           for (CDataService* s : DataServices()) s->OnCommnicationConnected(m_iId);
           break;
         case ECTRespError: {

@@ -59,6 +59,19 @@ long GetOnePackLength(const signed char* data, int available) {
   return static_cast<long>(len + quote::kTlvSize);
 }
 
+bool IsUndecodableHeader(const uint8_t* p) {
+  if (!p) return true;
+  const uint8_t compress = p[2];
+  if (compress == quote::kBodyPlain) return false;
+  if (compress != quote::kBodyZlib) return true;
+  const uint32_t len = wire::Get32(p + 4);
+  if (len <= quote::kMinTlvLen) return false;  // no body: nothing to expand
+  const uint64_t body = len - quote::kMinTlvLen;
+  const int64_t expanded = static_cast<int64_t>(wire::Get32(p + 8)) - quote::kMinTlvLen;
+  return body > quote::kMaxCompressedBody || expanded <= 0 ||
+         static_cast<uint64_t>(expanded) > body * quote::kMaxExpandFactor;
+}
+
 namespace {
 
 UINT CodePageOf(int coding) {

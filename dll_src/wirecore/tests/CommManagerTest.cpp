@@ -245,6 +245,62 @@ TEST_F(EngineTest, AnOversizedLengthDropsTheConnectionWithoutWaitingForItsBody) 
   ASSERT_TRUE(WaitFor([&] { return host.Count(Event::Disconnected, 1) == 1; }));
 }
 
+TEST_F(EngineTest, AHeaderWhoseBodyCannotDecodeDropsTheConnectionWithoutWaitingForItsBody) {
+  StartAuthed(1);
+  servers[0]->PushRaw(QuoteServer::Header(0x0040, 2, 16 + 300, 0, 61, 4, 1, 1));  // no such compression
+  ASSERT_TRUE(WaitFor([&] { return host.Count(Event::Disconnected, 1) == 1; }));
+}
+
+TEST_F(EngineTest, AStartedPacketWhoseBytesKeepComingButNeverFillItLosesTheConnection) {
+  qtclock::SetSpeed(0.0001);  // time passes as the test advances it
+  StartAuthed(1);
+  // a length damaged on the way: 64 KiB more than the server meant, the pushes behind it trickle in
+  const uint32_t announced = 16 + 65536;
+  servers[0]->PushRaw(QuoteServer::Header(0x0040, 0, announced, 0, 61, 900, 1, 1));
+  ASSERT_TRUE(WaitFor([&] { return Comm(1)->GetTimeBeginUnpack() != 0; }));
+  const uint64_t allowance = CCommunication::KAnswerLimitMs +
+                             uint64_t{announced + 12} * 1000 / CCommunication::KAnswerBytesPerSecond;
+  uint64_t advanced = 0;
+  ASSERT_TRUE(WaitFor([&] {
+    if (host.Count(Event::Disconnected, 1) == 1) return true;
+    if (advanced < allowance + 2 * CCommunication::KWatchdogPeriodMs) {
+      servers[0]->PushRaw(std::string(100, '\x5A'));
+      qtclock::Advance(1000);
+      advanced += 1000;
+    }
+    return false;
+  }));
+  EXPECT_GE(advanced, static_cast<uint64_t>(CCommunication::KAnswerLimitMs));
+  EXPECT_EQ(0, host.Count(Event::Silent));  // lost long before a packet left half for a minute is told
+  // a connection lost is tried again, after the first pause
+  ASSERT_TRUE(WaitFor([&] {
+    qtclock::Advance(100);
+    return host.Count(Event::Connected, 1) == 2;
+  }));
+}
+
+TEST_F(EngineTest, ALongAnswerOnASlowLinkIsNotCutByTheDeadline) {
+  qtclock::SetSpeed(0.0001);
+  StartAuthed(1);
+  servers[0]->IgnoreCommand(1);  // no heartbeat answer may land inside the long one
+  // 512 KiB of a command no decoder takes (dropped whole, the connection goes on), 24 s on the way
+  const std::string packet = QuoteServer::Packet(253, 901, 1, std::string(512 * 1024, '\x5A'));
+  const size_t pieces = 24, piece = packet.size() / pieces + 1;
+  ASSERT_GT(pieces * 1000, static_cast<size_t>(CCommunication::KAnswerLimitMs));
+  for (size_t sent = 0; sent < packet.size();) {
+    const size_t n = std::min(piece, packet.size() - sent);
+    servers[0]->PushRaw(packet.substr(sent, n));
+    sent += n;
+    if (sent == packet.size()) break;
+    ASSERT_TRUE(WaitFor([&] { return Comm(1)->GetRecvStreamLength() == static_cast<long>(sent); }));
+    qtclock::Advance(1000);
+  }
+  servers[0]->PushRaw(QuoteServer::Packet(61, 902, 1, peers::QuoteBody().U32(7).Str()));
+  ASSERT_TRUE(WaitFor([&] { return host.Find<CMmiRespOnLineCount>(ECTRespOnLineCount, 902) != nullptr; }));
+  EXPECT_EQ(0, host.Count(Event::Disconnected, 1));
+  EXPECT_EQ(1, Comm(1)->IsConnected());
+}
+
 TEST_F(EngineTest, CompressedBodyOfAHundredTimesItsSizeIsAcceptedAHundredAndOneIsNot) {
   StartAuthed(1);
   const std::string body = peers::QuoteBody().U32(4242).Str();
@@ -525,12 +581,23 @@ TEST_F(EngineTest, AServerThatClosesAtOnceIsTriedAgainAfterADoublingPause) {
   EXPECT_EQ(30000u, Comm(1)->GetRestartPauseMs());
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(accepted, servers[0]->Accepted());
-  // one that stayed up for a while starts the pauses over: tried again at once
+  // one that stayed up for a while starts the pauses over: tried again at once; its loss is
+  // still in the state until the next session authenticates
   ASSERT_TRUE(advanceUntil([&] { return host.CountType(ECTRespAuth) == 2; }));
   qtclock::Advance(CCommunication::KStableSessionMs);
+  host.autoAuth = false;
+  const int connects = host.Count(Event::Connected, 1);
   servers[0]->CloseClients();
-  ASSERT_TRUE(WaitFor([&] { return host.CountType(ECTRespAuth) == 3; }));
+  ASSERT_TRUE(WaitFor([&] { return host.Count(Event::Connected, 1) == connects + 1; }));
   EXPECT_EQ(0u, Comm(1)->GetRestartPauseMs());
+  CServerState state;
+  Comm(1)->GetServerState(state);
+  EXPECT_EQ(1, state.m_iFailedSessions);
+  ASSERT_EQ(1u, host.Authenticate(1));
+  ASSERT_TRUE(WaitFor([&] { return host.CountType(ECTRespAuth) == 3; }));
+  Comm(1)->GetServerState(state);
+  EXPECT_EQ(0, state.m_iFailedSessions);
+  host.autoAuth = true;
   // a host's stop cancels a pending restart
   servers[0]->SetDropOnAccept(true);
   servers[0]->CloseClients();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "QuoteResponse.h"
 #include "WireBytes.h"
 
 namespace {
@@ -49,6 +50,40 @@ TEST(QuotePacketFraming, LengthOfThePacketAtTheFront) {
   EXPECT_EQ(-1, GetOnePackLength(nullptr, 40));
   std::vector<uint8_t> v = Header(0x40, 16);
   EXPECT_EQ(-1, Cut(v, -1));
+}
+
+TEST(QuotePacketFraming, AHeaderWhoseBodyCannotDecodeIsKnownFromItsHeader) {
+  // compression byte, uiLen, uncompressed length; every refusal agrees with the decoder's verdict on the whole packet
+  struct Case {
+    const char* what;
+    uint8_t compress;
+    uint32_t uiLen, expandedLen;
+    bool refused;
+  } const cases[] = {
+      {"a plain body", 0, 16 + 300, 0, false},
+      {"a plain body of any sane length", 0, 0x1400000, 0, false},
+      {"a compression the decoder does not know", 2, 16 + 300, 0, true},
+      {"the request's compression in an answer", 15, 16 + 300, 0, true},
+      {"a compressed packet without body", 1, 16, 0, false},
+      {"expanded to a hundred times", 1, 16 + 300, 16 + 30000, false},
+      {"expanded to more than a hundred times", 1, 16 + 300, 16 + 30001, true},
+      {"expanded to nothing", 1, 16 + 300, 16, true},
+      {"expanded length below the header", 1, 16 + 300, 3, true},
+      {"the largest compressed body", 1, 16 + 0xA00000, 16 + 0xA00000, false},
+      {"a compressed body over its limit", 1, 16 + 0xA00001, 16 + 0xA00001, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> v = Header(0x40, c.uiLen);
+    v[2] = c.compress;
+    wire::Put32(v.data() + 8, c.expandedLen);
+    EXPECT_EQ(c.refused, IsUndecodableHeader(v.data())) << c.what;
+    if (!c.refused || c.uiLen > 16 + 0xA00001) continue;
+    v.resize(c.uiLen + 12, 0x5A);
+    CMmiCommUnpackedArray list;
+    EXPECT_EQ(EUPDamaged, UnpackQuotePacket(reinterpret_cast<const signed char*>(v.data()), static_cast<long>(v.size()), list))
+        << c.what;
+    FreeUnpackedList(list);
+  }
 }
 
 TEST(QuotePacketHeader, RequestHeaderFieldsAndByteOrder) {

@@ -56,7 +56,7 @@ class CServerState {
   int32_t m_iNetType = 0;
   int32_t m_iSortIndex = 0;          // preference order
   int32_t m_iScore = -1;             // the host's composite score
-  int32_t m_iFailedSessions = 0;     // sessions of this server that failed in a row
+  int32_t m_iFailedSessions = 0;     // sessions of this server lost in a row since one authenticated
 };
 
 // Status of one news-server connection.

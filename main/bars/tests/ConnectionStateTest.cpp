@@ -275,13 +275,15 @@ namespace {
 
 // A quote server that talks nonsense after the log-in, through a proxy between
 // the data centre and the server: every byte random, or a packet's length
-// flipped so that its answer never completes. The real connection counters
+// flipped so that its answer never completes; at once, or after it served well
+// for longer than a session that counts as stable. The real connection counters
 // tell it as an outage within seconds (the text, the balloon), as a server gone
 // is told; the icon stayed green while the engine closed and tried again.
 struct T_Nonsense {
   const char* what;
   peers::ProxyPeer::Damage damage;
   size_t first;
+  int servedSeconds;
 };
 
 void PrintTo(const T_Nonsense& c, std::ostream* os) { *os << c.what; }
@@ -311,6 +313,13 @@ TEST_P(NonsenseServer, IsToldAsAnOutageInTheStatusBar) {
         return bar->IsQuoteConnected() == 1;
       },
       kWait));
+  for (int i = 0; i < GetParam().servedSeconds; ++i) {
+    m_pQuotes->StepMarket();
+    qtclock::Advance(1000);
+    mftest::Pump(20);
+  }
+  bar->BuildConnectionText();
+  ASSERT_EQ(bar->IsQuoteConnected(), 1);
   balloons.clear();
   m_Proxy.SetDamage(GetParam().damage, GetParam().first);
   // the market goes on and the clock with it (heartbeats, the engine's deadlines and pauses)
@@ -347,11 +356,14 @@ TEST_P(NonsenseServer, IsToldAsAnOutageInTheStatusBar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, NonsenseServer,
-                         ::testing::Values(T_Nonsense{"random bytes", peers::ProxyPeer::Damage::Garbage, 0},
-                                           T_Nonsense{"a length flipped", peers::ProxyPeer::Damage::FlipEvery64, 5}),
+                         ::testing::Values(T_Nonsense{"random bytes", peers::ProxyPeer::Damage::Garbage, 0, 0},
+                                           T_Nonsense{"a length flipped", peers::ProxyPeer::Damage::FlipEvery64, 5, 0},
+                                           T_Nonsense{"a length flipped after a minute served well",
+                                                      peers::ProxyPeer::Damage::FlipEvery64, 5, 60}),
                          [](const ::testing::TestParamInfo<T_Nonsense>& i) {
-                           return i.param.damage == peers::ProxyPeer::Damage::Garbage ? std::string("RandomBytes")
-                                                                                      : std::string("LengthFlipped");
+                           std::string name = i.param.damage == peers::ProxyPeer::Damage::Garbage ? "RandomBytes"
+                                                                                                  : "LengthFlipped";
+                           return i.param.servedSeconds ? name + "AfterAMinuteServed" : name;
                          });
 
 }  // namespace

@@ -177,12 +177,7 @@ void CIoViewCapitalFlow::OnVDataMerchChanged(int iMarketId, const CString& StrMe
   if (pMerch) {
     m_iMarketIdXml = iMarketId;
     m_StrMerchCodeXml = StrMerchCode;
-    CArray<CSmartAttendMerch, CSmartAttendMerch&> attends;
-    CSmartAttendMerch a;
-    a.m_pMerch = pMerch;
-    a.m_uiDataKinds = 1;
-    attends.Add(a);
-    SetAttendMerchs(attends);
+    SetAttendMerch(pMerch, 1);
   }
   if (m_hWnd) InvalidateRect(&m_RectTitle, FALSE);
   if (!m_aStored.empty()) {

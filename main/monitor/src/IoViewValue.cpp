@@ -251,12 +251,7 @@ void CIoViewValue::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
   m_pMerchXml = pMerch;
   m_iMarketIdXml = iMarketId;
   m_StrMerchCodeXml = StrMerchCode;
-  CArray<CSmartAttendMerch, CSmartAttendMerch&> attends;
-  CSmartAttendMerch a;
-  a.m_pMerch = pMerch;
-  a.m_uiDataKinds = 11;
-  attends.Add(a);
-  SetAttendMerchs(attends);
+  SetAttendMerch(pMerch, 11);
   const int type = GetMerchReportType(pMerch);
   SetupGrid(type);
   if (!IsIndexLayout(type)) {

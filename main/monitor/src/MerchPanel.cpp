@@ -18,12 +18,7 @@ bool AttendMerch(CIoViewBase* pView, int iMarketId, const CString& StrMerchCode,
   pView->m_pMerchXml = pMerch;
   pView->m_iMarketIdXml = iMarketId;
   pView->m_StrMerchCodeXml = StrMerchCode;
-  CArray<CSmartAttendMerch, CSmartAttendMerch&> attends;
-  CSmartAttendMerch a;
-  a.m_pMerch = pMerch;
-  a.m_uiDataKinds = uiDataKinds;
-  attends.Add(a);
-  pView->SetAttendMerchs(attends);
+  pView->SetAttendMerch(pMerch, uiDataKinds);
   return true;
 }
 

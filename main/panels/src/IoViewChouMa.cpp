@@ -71,12 +71,7 @@ int CIoViewChouMa::OnCreate(LPCREATESTRUCT lpcs) {
 
 void CIoViewChouMa::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) {
   if (!pMerch || pMerch == m_pMerchXml) return;
-  CArray<CSmartAttendMerch, CSmartAttendMerch&> attends;
-  CSmartAttendMerch a;
-  a.m_pMerch = pMerch;
-  a.m_uiDataKinds = 3;
-  attends.Add(a);
-  SetAttendMerchs(attends);
+  SetAttendMerch(pMerch, 3);
   m_pMerchXml = pMerch;
   m_iMarketIdXml = iMarketId;
   m_StrMerchCodeXml = StrMerchCode;

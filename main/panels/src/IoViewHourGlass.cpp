@@ -105,12 +105,7 @@ void CIoViewHourGlass::OnVDataMerchChanged(int iMarketId, const CString& StrMerc
     m_Grid.DeleteAllItems();
     m_Grid.Refresh();
   }
-  CArray<CSmartAttendMerch, CSmartAttendMerch&> attends;
-  CSmartAttendMerch a;
-  a.m_pMerch = pMerch;
-  a.m_uiDataKinds = 0x0A;
-  attends.Add(a);
-  SetAttendMerchs(attends);
+  SetAttendMerch(pMerch, 0x0A);
   {
     std::lock_guard<std::mutex> lk(m_Lock);
     m_aPeriodBars.clear();

@@ -211,12 +211,7 @@ void CIoViewMarketProfile::OnVDataMerchChanged(int iMarketId, const CString& Str
   if (!pMerch->m_pMarket || !GetServerTime(now) || !pMerch->m_pMarket->GetRecentTradingDay(now, day, *pMerch)) return;
   m_TimeInfo = day;
   m_bAbort.store(1);
-  CArray<CSmartAttendMerch, CSmartAttendMerch&> attends;
-  CSmartAttendMerch a;
-  a.m_pMerch = pMerch;
-  a.m_uiDataKinds = 0x2C;
-  attends.Add(a);
-  SetAttendMerchs(attends);
+  SetAttendMerch(pMerch, 0x2C);
   {
     std::lock_guard<std::mutex> lk(m_Lock);
     m_aDayTicks.clear();

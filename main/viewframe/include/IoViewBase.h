@@ -168,6 +168,8 @@ class CIoViewBase : public CControlBase, public CIoViewListner, public IIoViewBa
   // ---- attended merchs (kept with a look-up by merch) ----
   const CArray<CSmartAttendMerch, CSmartAttendMerch&>& GetAttendMerchs() const { return m_aSmartAttendMerchs; }
   void SetAttendMerchs(const CArray<CSmartAttendMerch, CSmartAttendMerch&>& aMerchs);
+  // This merch alone, with these data kinds.
+  void SetAttendMerch(CMerch* pMerch, DWORD uiDataKinds);
   void AddAttendMerch(const CSmartAttendMerch& Entry);
   void ClearAttendMerchs();
 

@@ -110,6 +110,14 @@ void CIoViewBase::SetAttendMerchs(const CArray<CSmartAttendMerch, CSmartAttendMe
   IndexAttend();
 }
 
+void CIoViewBase::SetAttendMerch(CMerch* pMerch, DWORD uiDataKinds) {
+  ClearAttendMerchs();
+  CSmartAttendMerch e;
+  e.m_pMerch = pMerch;
+  e.m_uiDataKinds = uiDataKinds;
+  AddAttendMerch(e);
+}
+
 void CIoViewBase::AddAttendMerch(const CSmartAttendMerch& Entry) {
   CSmartAttendMerch e = Entry;
   m_aSmartAttendMerchs.Add(e);
