@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -339,11 +340,11 @@ class TourTest : public ::testing::TestWithParam<int> {
   // A right click on the front page's largest view, then the context menu's
   // items by their texts (the pop-ups open under the pointer), the last by
   // its command; false (with the step) when an item does not show.
-  bool TakeContext(const std::vector<std::string>& path, int command, std::string* failed) {
-    // the page's views, largest first: the first whose menu has the first item
+  bool TakeContext(const std::vector<std::string>& path, int command, std::string* failed, int onlyType = 0) {
+    // the page's views (or those of `onlyType`), largest first: the first whose menu has the first item
     std::vector<WindowTree::T_View> targets;
     for (const auto& v : Tree().views)
-      if (v.front && v.box.Width() > 20 && v.box.Height() > 20) targets.push_back(v);
+      if (v.front && v.box.Width() > 20 && v.box.Height() > 20 && (!onlyType || v.id == onlyType)) targets.push_back(v);
     std::stable_sort(targets.begin(), targets.end(), [](const auto& a, const auto& b) {
       return long(a.box.Width()) * a.box.Height() > long(b.box.Width()) * b.box.Height();
     });
@@ -1200,5 +1201,73 @@ TEST_P(TourMomentsTest, TheFiguresAreTrueAtEveryMomentOfTheDay) {
 
 INSTANTIATE_TEST_SUITE_P(Day, TourMomentsTest, ::testing::Range(0, static_cast<int>(std::size(kMomentChains))),
                          [](const ::testing::TestParamInfo<int>& info) { return kMomentChains[info.param].name; });
+
+// A view beside the report after a ranking's road from another page: the futures report inserted
+// beside the start page's report (its K-line's 插入内容 > 国际期货), 特色功能 > 港股成交统计, then 61
+// typed there. Back on the start page its rows follow the market: the contracts' volumes shown half
+// a minute of the market's clock later are the market's then, not those of the moment it came back
+// (they stood still until Escape).
+class TourRoadsTest : public TourTest {};
+
+TEST_P(TourRoadsTest, TheFuturesReportBesideTheReportStaysLiveAfterTheRankingRoad) {
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log",
+                  {"QTERM_WINDOW_TREE=" + m_tree.string(), "QTERM_TEXT_RECORD=1"}, "10:00");
+  ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
+  ASSERT_TRUE(WaitUntil([&] { return !NoFrontView(33352) && Tree().Caption(CaptionOfGroup(1)); }, 120))
+      << qtest::ReadFile(m_tree);
+  // the caption menus' table is built when a menu first opens
+  const T_Box caption = Tree().Caption(CaptionOfGroup(1))->box;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (!Tree().menus.empty()) return true;
+        m_display->Click(caption.CentreX(), caption.CentreY());
+        return WaitUntil([&] { return !Tree().menus.empty(); }, 5);
+      },
+      60));
+  Clear();
+  e2e::TourMarket market(peers::QuoteMarket::ExchangeNow().day, 36000);
+  std::string failed, road;
+  ASSERT_TRUE(TakeContext({"插入内容"}, 33364, &failed, 33352)) << failed;
+  // the contracts' volumes as shown (0: no rows yet) and the verdict of the report's judge
+  auto volumes = [&](const WindowTree& t) {
+    const auto views = t.FrontViews(33364);
+    const std::optional<qtest::T_ScreenGrid> g =
+        views.empty() ? std::nullopt : WindowTree::Screen(views.front()->texts).Grid({"代码", "总量"});
+    double sum = 0;
+    for (const std::string& cell : g ? g->Column("总量") : std::vector<std::string>{})
+      sum += qtest::ParseFigure(cell).value_or(0);
+    return sum;
+  };
+  auto judged = [&](std::string* detail) {
+    return WaitUntil(
+        [&] {
+          const WindowTree now = Tree();
+          const auto views = now.FrontViews(33364);
+          if (views.empty()) return false;
+          const e2e::T_TruthVerdict v = e2e::JudgeTruth("国际期货", 33364, *views.front(), now, market);
+          *detail = v.detail;
+          return v.state == e2e::E_Truth::Agrees;
+        },
+        30);
+  };
+  std::string detail;
+  EXPECT_TRUE(judged(&detail)) << "inserted: " << detail;
+  qtest::WritePng(m_pictures / "1-inserted.png", Screen());
+  ASSERT_TRUE(TakeMenu(2315, &road, &failed)) << failed;
+  ASSERT_TRUE(WaitUntil([&] { return !NoFrontView(33385); }, 40)) << road;
+  TakeKeys("spirit:61");
+  ASSERT_TRUE(WaitUntil([&] { return !NoFrontView(33364) && volumes(Tree()) > 0; }, 40)) << qtest::ReadFile(m_tree);
+  const WindowTree back = Tree();
+  const uint32_t at = market.ClockOf(back);
+  const double shownBack = volumes(back);
+  ASSERT_TRUE(WaitUntil([&] { return market.ClockOf(Tree()) >= at + 30; }, 240)) << "the clock did not pass";
+  EXPECT_TRUE(WaitUntil([&] { return volumes(Tree()) != shownBack; }, 30))
+      << "the rows stood still at " << shownBack << " from " << at % 86400 << " s of the day on";
+  EXPECT_TRUE(judged(&detail)) << "after 61: " << detail;
+  qtest::WritePng(m_pictures / "2-after-61.png", Screen());
+  EXPECT_FALSE(run.Exited()) << run.Trace();
+}
+
+INSTANTIATE_TEST_SUITE_P(Live, TourRoadsTest, ::testing::Values(0));
 
 }  // namespace
