@@ -1270,4 +1270,64 @@ TEST_P(TourRoadsTest, TheFuturesReportBesideTheReportStaysLiveAfterTheRankingRoa
 
 INSTANTIATE_TEST_SUITE_P(Live, TourRoadsTest, ::testing::Values(0));
 
+// The 大利市 page's pane across a re-show: 买卖信息 and 买卖经纪 inserted into it (插入内容 > 其他),
+// the page left for 行情 and opened again through 特色功能 > 大利市. Each content draws its captions
+// whenever it is shown.
+TEST_P(TourRoadsTest, TheBigLuckyPanesContentsDrawTheirCaptionsWhenShownAgain) {
+  struct T_Content {
+    int type;
+    std::vector<std::string> captions;
+  };
+  const std::vector<T_Content> contents = {{33379, {}},
+                                           {33365, {"买盘十档", "卖盘十档", "买盘经纪", "卖盘经纪"}},
+                                           {33418, {"买盘经纪", "卖盘经纪"}}};
+  // the captions of a shown content that are not drawn ("" all are)
+  auto missing = [&](const T_Content& c) {
+    const WindowTree t = Tree();
+    const auto views = t.FrontViews(c.type);
+    if (views.empty()) return std::string("(not shown)");
+    std::string out;
+    for (const std::string& caption : c.captions) {
+      bool drawn = false;
+      for (const WindowTree::T_Text& text : views.front()->texts) drawn = drawn || text.text.find(caption) != std::string::npos;
+      if (!drawn) out += " " + caption;
+    }
+    return out;
+  };
+  auto start = [&](TerminalRun& run) {
+    ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
+    ASSERT_TRUE(WaitUntil([&] { return Tree().Caption(CaptionOfGroup(1)) != nullptr; }, 120)) << qtest::ReadFile(m_tree);
+    const T_Box caption = Tree().Caption(CaptionOfGroup(1))->box;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (!Tree().menus.empty()) return true;
+          m_display->Click(caption.CentreX(), caption.CentreY());
+          return WaitUntil([&] { return !Tree().menus.empty(); }, 5);
+        },
+        60));
+    Clear();
+  };
+  std::string road, failed;
+  {
+    TerminalRun run(*m_display, m_dir / "home", m_dir / "run-1.log", {"QTERM_WINDOW_TREE=" + m_tree.string(), "QTERM_TEXT_RECORD=1"});
+    ASSERT_NO_FATAL_FAILURE(start(run));
+    ASSERT_TRUE(TakeMenu(2311, &road, &failed)) << failed;
+    ASSERT_TRUE(WaitUntil([&] { return !NoFrontView(33379); }, 40)) << road;
+    for (size_t k = 1; k < contents.size(); ++k) {
+      ASSERT_TRUE(TakeContext({"插入内容", "其他"}, contents[k].type, &failed, contents[k - 1].type)) << failed;
+      EXPECT_TRUE(WaitUntil([&] { return missing(contents[k]).empty(); }, 40))
+          << contents[k].type << " inserted, not drawn:" << missing(contents[k]);
+    }
+    qtest::WritePng(m_pictures / "1-inserted.png", Screen());
+    // the page left and opened again
+    ASSERT_TRUE(TakeMenu(2100, &road, &failed)) << failed;
+    ASSERT_TRUE(WaitUntil([&] { return NoFrontView(33418); }, 40));
+    ASSERT_TRUE(TakeMenu(2311, &road, &failed)) << failed;
+    EXPECT_TRUE(WaitUntil([&] { return missing(contents.back()).empty(); }, 40))
+        << "shown again, not drawn:" << missing(contents.back());
+    qtest::WritePng(m_pictures / "2-shown-again.png", Screen());
+    EXPECT_FALSE(run.Exited()) << run.Trace();
+  }
+}
+
 }  // namespace
