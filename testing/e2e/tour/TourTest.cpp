@@ -1330,4 +1330,58 @@ TEST_P(TourRoadsTest, TheBigLuckyPanesContentsDrawTheirCaptionsWhenShownAgain) {
   }
 }
 
+// The 大利市 panel through Hong Kong's pre-open session (09:12): its "I EP: … I EV: …" line reads
+// the share's auction as the market has it at the terminal's clock, and follows it minute by
+// minute (the line stayed empty beside a book at the indicative price).
+TEST_P(TourRoadsTest, TheBigLuckyPanelShowsTheIndicativePriceThroughThePreOpenSession) {
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log",
+                  {"QTERM_WINDOW_TREE=" + m_tree.string(), "QTERM_TEXT_RECORD=1"}, "09:12");
+  ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
+  ASSERT_TRUE(WaitUntil([&] { return Tree().Caption(CaptionOfGroup(1)) != nullptr; }, 120)) << qtest::ReadFile(m_tree);
+  const T_Box caption = Tree().Caption(CaptionOfGroup(1))->box;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (!Tree().menus.empty()) return true;
+        m_display->Click(caption.CentreX(), caption.CentreY());
+        return WaitUntil([&] { return !Tree().menus.empty(); }, 5);
+      },
+      60));
+  Clear();
+  std::string road, failed;
+  ASSERT_TRUE(TakeMenu(2311, &road, &failed)) << failed;
+  ASSERT_TRUE(WaitUntil([&] { return !NoFrontView(33379); }, 40)) << road;
+  e2e::TourMarket market(peers::QuoteMarket::ExchangeNow().day, 9 * 3600 + 12 * 60);
+  const peers::SimMerch* share = market.Market().Find(2002, "00001");
+  ASSERT_NE(share, nullptr);
+  // the line as drawn and the auction record it agrees with at the clock (its minute or the one
+  // before: the push comes within a step); -1 none
+  std::string line;
+  auto agreeing = [&]() -> int {
+    const WindowTree t = Tree();
+    const auto views = t.FrontViews(33379);
+    if (views.empty()) return -1;
+    line.clear();
+    for (const WindowTree::T_Text& text : views.front()->texts)
+      if (text.text.rfind("I EP:", 0) == 0) line = text.text;
+    const size_t ev = line.find("I EV:");
+    if (ev == std::string::npos) return -1;
+    const uint32_t clock = market.ClockOf(t);
+    if (clock == 0) return -1;
+    market.StepTo(clock);
+    const std::vector<peers::SimAuction> records = market.Market().OpeningAuction(share->index);
+    for (size_t k = records.size(); k-- > 0 && records.size() - k <= 2;)
+      if (qtest::FigureAgrees(line.substr(5, ev - 5), records[k].price) &&
+          qtest::FigureAgrees(line.substr(ev + 5), records[k].volume))
+        return static_cast<int>(k);
+    return -1;
+  };
+  int first = -1, later = -1;
+  EXPECT_TRUE(WaitUntil([&] { return (first = agreeing()) >= 0; }, 40)) << "shown: " << line;
+  qtest::WritePng(m_pictures / "1-pre-open.png", Screen());
+  // a minute of the session later the line has followed the auction
+  EXPECT_TRUE(WaitUntil([&] { return (later = agreeing()) > first; }, 150)) << "shown: " << line;
+  qtest::WritePng(m_pictures / "2-a-minute-later.png", Screen());
+  EXPECT_FALSE(run.Exited()) << run.Trace();
+}
+
 }  // namespace

@@ -783,7 +783,7 @@ std::vector<size_t> QuoteMarket::Step() {
   // follows its members, a contract its index
   std::vector<size_t> moved;
   Rng warrants{Hash(0x5357, now_)};
-  for (size_t i = 0; i < merchs_.size(); ++i) ExtrasDue(i);
+  for (size_t i = 0; i < merchs_.size(); ++i) ExtrasDue(i), AuctionDue(i);
   for (size_t i = 0; i < merchs_.size(); ++i) {
     if (members_.count(i)) continue;
     const SimMarket& mk = *FindMarket(merchs_[i].market);
