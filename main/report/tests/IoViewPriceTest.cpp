@@ -795,18 +795,24 @@ INSTANTIATE_TEST_SUITE_P(Moments, PriceBeforeOpenTest, testing::Values(9 * 3600u
                            return i.param < 9 * 3600 + 15 * 60 ? std::string("At0900") : std::string("At0920");
                          });
 
-// A Hong Kong share's panel and a commodity future's (layouts of their own) as a user reads them:
-// the share's turnover as served, a book ratio and difference below zero with their minus (drawn
-// without it, a falling book read as a rising one), and the future's volumes at the ask and the bid
-// and its average price as its trades give them.
+// A Hong Kong share's panel, a Hong Kong warrant's and a commodity future's (layouts of their own)
+// as a user reads them: the share's turnover as served and its book difference, a book ratio and
+// difference below zero with their minus (drawn without it, a falling book read as a rising one),
+// the future's volumes at the ask and the bid and its average price as its trades give them; the
+// rows only a warrant has (limits, leverage, premium, expiry, ratio, strike) on the warrant's panel,
+// not on the share's.
 TEST_F(PriceMarketTest, TheHongKongAndFuturesPanelsShowTheirTurnoverAndBookFiguresSigned) {
   qtest::TextRecording recording;
   peers::QuoteMarket& market = m_pServer->Market();
   struct T_Case {
     uint16_t market;
     std::vector<const char*> labels;  // of 委比, 委差, 换手: those the layout shows
+    bool warrantRows;
   };
-  const T_Case kCases[] = {{2002, {"委比", "换手"}}, {kFutures, {"委比", "委差", "外盘", "内盘", "均价"}}};
+  const T_Case kCases[] = {{2002, {"委比", "委差", "换手"}, false},
+                           {2004, {"委比"}, true},
+                           {kFutures, {"委比", "委差", "外盘", "内盘", "均价"}, false}};
+  const char* const kWarrantRows[] = {"涨停", "跌停", "杠杆", "溢价", "到期日", "行权比", "行权价"};
   for (const T_Case& c : kCases) {
     SCOPED_TRACE(c.market);
     Trade(Code(c.market, 0).c_str(), c.market, 12);
@@ -840,6 +846,8 @@ TEST_F(PriceMarketTest, TheHongKongAndFuturesPanelsShowTheirTurnoverAndBookFigur
       ASSERT_TRUE(text) << label << "\n" << shown.Dump();
       EXPECT_TRUE(qtest::FigureAgrees(*text, truths.at(label))) << label << " " << *text << " against " << truths.at(label);
     }
+    for (const char* label : kWarrantRows)
+      EXPECT_EQ(shown.Find(label) != nullptr, c.warrantRows) << label << "\n" << shown.Dump();
     p.DestroyWindow();
   }
 }
@@ -1003,7 +1011,7 @@ TEST_F(PriceMarketTest, SizesTooWideForANarrowedPanelAreShortenedNotCut) {
   CMerch* m = Find(kHongKong, big.code);
   ASSERT_NE(m, nullptr);
   const peers::SimQuote q = market.Quote(big.index);
-  for (const int width : {300, 200, 170}) {
+  for (const int width : {300, 200, 140}) {
     SCOPED_TRACE(width);
     qtest::TextRecording recording;
     if (m_pPanel && ::IsWindow(m_pPanel->m_hWnd)) m_pPanel->DestroyWindow();
@@ -1072,8 +1080,8 @@ TEST_F(PriceMarketTest, SizesTooWideForANarrowedPanelAreShortenedNotCut) {
       }
     EXPECT_EQ(sizes, 10) << shown.Dump();
     if (width == 300) EXPECT_EQ(shortened, 0) << "room for every figure whole" << shown.Dump();
-    if (width == 170) EXPECT_GT(shortened, 0) << shown.Dump();
-    if (width == 170) {
+    if (width == 140) EXPECT_GT(shortened, 0) << shown.Dump();
+    if (width == 140) {
       Pump();
       const auto file = std::filesystem::current_path() / "term_report_price-narrowed-sizes.png";
       ASSERT_TRUE(QtSaveWindowImage(m_Top.m_hWnd, file.u16string().c_str()));
@@ -1096,8 +1104,8 @@ TEST_F(PriceMarketTest, SizesTooWideForANarrowedPanelAreShortenedNotCut) {
   m_pPanel->MoveWindow(0, 0, 300, 540);
   Pump();
   EXPECT_EQ(sizesText(), whole);
-  m_Top.MoveWindow(0, 0, 170, 540);
-  m_pPanel->MoveWindow(0, 0, 170, 540);
+  m_Top.MoveWindow(0, 0, 140, 540);
+  m_pPanel->MoveWindow(0, 0, 140, 540);
   Pump();
   EXPECT_EQ(sizesText(), narrow);
 }
