@@ -153,7 +153,7 @@ void QuoteMarket::BuildExchange() {
   market(2002, "HKM", "Harbour Main", "港股主板", 6, 32400, 59400, 1, 0.01f, hk);
   market(2003, "HKG", "Harbour Growth", "港股创业", 6, 32400, 59400, 1, 0.01f, hk);
   market(2004, "HKW", "Harbour Warrants", "港股权证", 6, 32400, 59400, 1, 0.001f, hk);
-  market(2006, "HKI", "Harbour Index", "港股指数", 7, 32400, 59400, 1, 0.01f, hk);
+  market(2006, "HKI", "Harbour Index", "港股指数", 10, 32400, 59400, 1, 0.01f, hk);
   market(2007, "HKC", "Harbour CBBC", "港股牛熊", 6, 32400, 59400, 1, 0.001f, hk);
   market(2018, "HKE", "Harbour ETF", "港股基金", 6, 32400, 59400, 1, 0.01f, hk);
   market(4000, "CFF", "Financial Futures", "金融期货", 2, 32400, 54000, 1, 0.2f, futures);

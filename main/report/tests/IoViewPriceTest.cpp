@@ -852,6 +852,36 @@ TEST_F(PriceMarketTest, TheHongKongAndFuturesPanelsShowTheirTurnoverAndBookFigur
   }
 }
 
+// A Hong Kong index's panel is an index's, as a user reads it: its latest, open, previous close,
+// high and low beside their labels as the market has them, and no book or warrant row (the market
+// served its index market as warrants', whose layout it took: an empty ladder, 杠杆, 行权价).
+TEST_F(PriceMarketTest, AHongKongIndexShowsTheIndexPanel) {
+  qtest::TextRecording recording;
+  peers::QuoteMarket& market = m_pServer->Market();
+  const peers::SimMerch* hsi = market.Find(2006, "HSI");
+  ASSERT_NE(hsi, nullptr);
+  CMerch* m = Find(2006, hsi->code);
+  ASSERT_NE(m, nullptr);
+  CIoViewPrice& p = Panel(300, 540);
+  p.OnVDataMerchChanged(2006, m->m_StrMerchCode, m);
+  p.RequestViewData();
+  const peers::SimQuote q = market.Quote(hsi->index);
+  ASSERT_TRUE(PumpUntil([&] { return m->m_pRealtimePrice && m->m_pRealtimePrice->m_fVolumeTotal == q.volumeTotal; }));
+  p.OnVDataRealtimePriceUpdate(m);
+  m_Top.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Pump();
+  const qtest::ScreenText shown = qtest::ReadScreenText(m_Top.m_hWnd);
+  const std::pair<const char*, double> figures[] = {
+      {"最新指数", q.last}, {"今日开盘", q.open}, {"昨日收盘", q.prevClose}, {"最高指数", q.high}, {"最低指数", q.low}};
+  for (const auto& [label, truth] : figures) {
+    const auto text = shown.RightOf(label);
+    ASSERT_TRUE(text) << label << "\n" << shown.Dump();
+    EXPECT_TRUE(qtest::FigureAgrees(*text, truth)) << label << " " << *text << " against " << truth;
+  }
+  for (const char* label : {"卖一", "买一", "委比", "杠杆", "行权价"})
+    EXPECT_EQ(shown.Find(label), nullptr) << label << "\n" << shown.Dump();
+}
+
 // The default page gives the panel a narrow, short pane: every figure keeps
 // its sign, every label its text and every row its place.
 TEST_F(PriceMarketTest, ANarrowShortPaneShowsTheWholePanel) {
