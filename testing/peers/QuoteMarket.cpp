@@ -153,7 +153,7 @@ void QuoteMarket::BuildExchange() {
   market(2002, "HKM", "Harbour Main", "港股主板", 6, 32400, 59400, 1, 0.01f, hk);
   market(2003, "HKG", "Harbour Growth", "港股创业", 6, 32400, 59400, 1, 0.01f, hk);
   market(2004, "HKW", "Harbour Warrants", "港股权证", 6, 32400, 59400, 1, 0.001f, hk);
-  market(2006, "HKI", "Harbour Index", "港股指数", 7, 32400, 59400, 1, 0.01f, hk);
+  market(2006, "HKI", "Harbour Index", "港股指数", 10, 32400, 59400, 1, 0.01f, hk);
   market(2007, "HKC", "Harbour CBBC", "港股牛熊", 6, 32400, 59400, 1, 0.001f, hk);
   market(2018, "HKE", "Harbour ETF", "港股基金", 6, 32400, 59400, 1, 0.01f, hk);
   market(4000, "CFF", "Financial Futures", "金融期货", 2, 32400, 54000, 1, 0.2f, futures);
@@ -236,9 +236,15 @@ void QuoteMarket::BuildExchange() {
   named(2006, "HSICC", "港联综合", SimKind::Index, 3400.f);
   named(2006, "HHICC", "港企综合", SimKind::Index, 2100.f);
   run(2007, "%05d", 60001, 12, SimKind::Warrant, 3, 0.05f, 0.5f, 135, "牛");
-  // odd certificates are bear certificates
+  // odd certificates are bear certificates; listed in lots as the warrants are, in Hong Kong
+  // dollars over the spread table (traded a unit at a time, amounts in whole dollars drew their
+  // average far from their prices)
   for (int i = 0; i < 12; ++i) {
-    SimMerch& w = merchs_[merchs_.size() - 12 + i];
+    const size_t at = merchs_.size() - 12 + static_cast<size_t>(i);
+    SimMerch& w = merchs_[at];
+    w.lotSize = 1000u * static_cast<uint32_t>(1 + Hash(0x574C, at) % 10);
+    w.currency = "HKD";
+    w.spreadKey = "HKSP";
     if (i % 2 == 1) w.name = w.name.substr(0, w.name.size() - std::string("牛").size()) + "熊";
     w.shortName = w.name;
     w.classCode = "CBBC";

@@ -96,7 +96,8 @@ struct SimQuote {
   float holdPrev = 0, hold = 0;
   std::array<SimLevel, 10> bid{}, ask{};
   // Hong Kong figures: inner and outer volume, P/E, turnover rate, fund flow,
-  // indicative equilibrium price and volume (-1 for none; set where an auction was announced)
+  // indicative equilibrium price and volume (-1 for none; set where a closing auction was
+  // announced, and through a share's pre-open session as its auction stands)
   float innerVolume = 0, outerVolume = 0, pe = 0, turnover = 0, fundFlow = 0, iep = -1, iev = -1;
   double outerAmount = 0;  // a stock's amount traded at the ask
   // From the minute bars (an index has neither): the volume ratio, today's volume per minute
@@ -536,6 +537,8 @@ class QuoteMarket {
   void InitExtras(size_t i);
   // a window that came due by the clock becomes the merch's latest, from its price then
   void ExtrasDue(size_t i);
+  // a Hong Kong share in its pre-open session, at a new minute of its auction, has its quote go out
+  void AuctionDue(size_t i);
   // the Hong Kong warrants (market 2004, the exchange layout's, after the day starts): each over a
   // main-board share, named after it, a call struck 5, 15 or 30 % above its close or a put 5 or 15 %
   // below, expiring in the third, sixth, ninth or twelfth month after today's, and priced by

@@ -138,9 +138,9 @@ class QuoteServer : public LoopbackServer {
   std::string MerchInfoBody(const std::vector<uint16_t>& markets) const;
   // A price record of a merch: full (kind 1) or partial (kind 0) with the fields that move,
   // the volume ratio (field 15) and the five-minute rise (26) among them.
-  // A Hong Kong merch's full record also carries its inner and outer volume, P/E, turnover
-  // rate, fund flow, IEP and IEV, and, by its flags, its closing auction and VCM window; its
-  // partial one the volumes and the fund flow, and the auction and window when `extras`.
+  // A Hong Kong merch's records also carry its inner and outer volume, P/E, turnover rate, fund
+  // flow, IEP and IEV; its full one, by its flags, its closing auction and VCM window, its
+  // partial one those when `extras`.
   std::string PriceRecord(size_t merch, bool full, bool extras = false) const;
   std::string KLineBody(const std::string& request) const;
   // The logic-block file (GBK): in the exchange layout the market classes (collection 2) come first,

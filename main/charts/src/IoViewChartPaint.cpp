@@ -65,6 +65,9 @@ void CIoViewChart::OnPaint() {
     return;
   }
   UnlockRedraw();
+  // what the window system asks to be painted is shown whole, not only the parts this drawing
+  // changes: a parent that drew over the chart (a grid of charts) left the rest of it blank
+  if (m_pRegionMain && m_pRegionMain->GetViewParam()) m_pRegionMain->GetViewParam()->AddExposedRect(dc.m_ps.rcPaint);
   if (CMPIChildFrame* f = GetParentChildFrame();
       f && f->IsLoading() && m_pRegionMain && m_pRegionMain->GetDrawFlag() != 0) {
     m_pRegionMain->SetDrawFlag(0x30000000u);

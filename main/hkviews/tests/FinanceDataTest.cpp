@@ -4,6 +4,7 @@
 // file and quote, the unit labels, the 52-week cell and the saved element.
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "FloatFormat.h"
@@ -168,17 +169,27 @@ TEST_F(FinanceData, TheViewCommandOpensItAndItShowsTheServersFinanceFile) {
   SavePicture(v->GetParent(), "hk_finance_bank.png");
 }
 
-// The market's own files: a company that is no index constituent has no index
-// weight and moves the index by nothing; a constituent has both.
+// The market's own files: a company of the main board is a member of the Hong Kong index, so it
+// is its constituent, weighs its market value's share of the index's members' at the previous close
+// and moves the index by that share of its level a price step; one of the growth board is not a
+// member and has neither (a member was marked 否, another's weight drawn at random).
 TEST_F(FinanceData, OnlyAnIndexConstituentShowsAnIndexWeight) {
   CLanguage::GetInistance().m_iLanguageId = 2052;
+  peers::QuoteMarket& market = m_server.Market();
+  const peers::SimMerch* hsi = market.Find(2006, "HSI");
+  ASSERT_NE(hsi, nullptr);
+  const std::vector<size_t> members = market.Members(hsi->index);
+  double indexValue = 0;
+  for (size_t k : members) indexValue += static_cast<double>(market.Finance(k).totalShares) * market.Quote(k).prevClose;
+  ASSERT_GT(indexValue, 0);
   const peers::SimMerch *in = nullptr, *out = nullptr;
-  for (const peers::SimMerch* s : m_server.Market().MerchsOf(2002)) {
-    if (s->financeKind == 0) continue;
-    const bool constituent = m_server.Market().Finance(s->index).constituent == "是";
-    (constituent ? in : out) = (constituent ? in : out) ? (constituent ? in : out) : s;
-  }
+  for (const peers::SimMerch* s : market.MerchsOf(2002))
+    if (!in && s->financeKind != 0) in = s;
+  for (const peers::SimMerch* s : market.MerchsOf(2003))
+    if (!out && s->financeKind != 0) out = s;
   ASSERT_TRUE(in && out);
+  ASSERT_NE(std::find(members.begin(), members.end(), in->index), members.end());
+  ASSERT_EQ(std::find(members.begin(), members.end(), out->index), members.end());
   auto* v = OpenByCommand<CIoViewFinanceData>(33360);
   ASSERT_NE(v, nullptr);
   for (const peers::SimMerch* s : {in, out}) {
@@ -192,15 +203,18 @@ TEST_F(FinanceData, OnlyAnIndexConstituentShowsAnIndexWeight) {
     EXPECT_EQ(Cell(v, 9, 0), u"指数成份股");
     EXPECT_EQ(Cell(v, 9, 1), constituent ? u"是" : u"否");
     EXPECT_EQ(Cell(v, 10, 0), u"指数比重(%)");
-    const float weight = static_cast<float>(std::atof(_UnicodeToUtf8(Cell(v, 10, 1).GetString()).c_str()));
-    const float step = static_cast<float>(std::atof(_UnicodeToUtf8(Cell(v, 11, 1).GetString()).c_str()));
+    const std::string weight = _UnicodeToUtf8(Cell(v, 10, 1).GetString());
+    const std::string step = _UnicodeToUtf8(Cell(v, 11, 1).GetString());
     if (constituent) {
-      EXPECT_GT(weight, 0.f) << _UnicodeToUtf8(Cell(v, 10, 1).GetString());
-      EXPECT_LT(weight, 100.f);
-      EXPECT_GT(step, 0.f) << _UnicodeToUtf8(Cell(v, 11, 1).GetString());
+      const double own = static_cast<double>(market.Finance(s->index).totalShares) * market.Quote(s->index).prevClose;
+      const double share = own / indexValue;
+      EXPECT_TRUE(qtest::FigureAgrees(weight, 100.0 * share, 0.001)) << weight << " against " << 100.0 * share;
+      // (the main board's price step is 0.01)
+      const double points = share * market.Quote(hsi->index).prevClose * 0.01 / market.Quote(s->index).prevClose;
+      EXPECT_TRUE(qtest::FigureAgrees(step, points, 0.001)) << step << " against " << points;
     } else {
-      EXPECT_EQ(Cell(v, 10, 1), u"-");
-      EXPECT_EQ(Cell(v, 11, 1), u"-");
+      EXPECT_EQ(weight, "-");
+      EXPECT_EQ(step, "-");
     }
   }
 }

@@ -17,6 +17,7 @@
 #include "MainFrm.h"
 #include "Market.h"
 #include "MerchManager.h"
+#include "PgfManager.h"
 #include "QintorView.h"
 #include "TabSplitWnd.h"
 #include "AbsCenterManager.h"
@@ -40,12 +41,16 @@ bool ShowBlockEx(CIoViewBase* p, const T_BlockDesc& Desc, int iSortState, int iF
 bool SetBlock(CIoViewBase* p, const T_BlockDesc& Desc) { return CReportPort::Get()->SetBlock(p, Desc); }
 
 // Brings a report's child frame to the top (restored when minimised) and
-// selects the report's tab in its view manager.
+// selects the report's tab in its view manager. A page that comes forward so
+// has its shown views marked as a page opened by name has: they ask again for
+// what they show (the views beside the report stood still otherwise).
 void BringReportForward(CMainFrame& frame, CIoViewBase* pReport) {
   auto* child = dynamic_cast<CMPIChildFrame*>(pReport->GetParentFrame());
   if (child && child->m_hWnd) {
     if (child->IsIconic()) frame.MDIRestore(child);
+    const bool behind = frame.GetActiveChildFrame() != child;
     frame.MDIActivate(child);
+    if (behind) CPgfManager::Instance()->MarkShownIoViews(child);
   }
   if (CIoViewManager* m = pReport->GetOwnerManager())
     for (int i = 0; i < m->GetIoViewCount(); ++i)

@@ -277,4 +277,6 @@ class CIoViewPrice : public CIoViewBase, public CGridCtrlCB {
   };
   T_FieldPos m_aFieldPos[EPFFallCount + 1];
   PriceLayout m_eLayout = PriceLayout::None;
+  // the warrant layout shown for a Hong Kong share: without the rows only a warrant has
+  bool m_bHongKongShare = false;
 };

@@ -244,7 +244,15 @@ void CIoViewPrice::FitSizes(bool bShorten, const std::vector<std::pair<int, int>
     const CRect pad = cell->GetTextPadding();
     // right-aligned: the figure runs from the padding's edge towards the cell's left margin
     const int room = m_GridCtrl.GetColumnWidth(c) - pad.right - static_cast<int>(cell->GetMargin());
-    const CString text = FitSizeText(cell->GetSortValue(), bShorten ? room : INT_MAX, &dc);
+    // a signed figure (the book's difference) keeps its sign, which its colour is read from
+    const float v = cell->GetSortValue();
+    CString text;
+    if (dynamic_cast<CGridCellSymbol*>(cell) && v != 0) {
+      const CString sign = v > 0 ? u"+" : u"-";
+      text = sign + FitSizeText(std::fabs(v), bShorten ? room - dc.GetTextExtent(sign).cx : INT_MAX, &dc);
+    } else {
+      text = FitSizeText(v, bShorten ? room : INT_MAX, &dc);
+    }
     if (old) dc.SelectObject(old);
     if (text != cell->GetText()) cell->SetText(text);
   }
@@ -309,9 +317,16 @@ void CIoViewPrice::WriteStockFigures(T_FigureWriter& w) {
       const float v = b + a == 0 ? 0.f : (b - a) / (b + a) * 100.f;
       // a ratio below zero keeps its minus, as the stock's does (the colour alone read as a rise)
       w.Sym(0, 1, Sym(v, 0, 2, 0, 1, 1), 4, v);
+      // a Hong Kong share's difference in shares, as a stock's, shortened as the book's sizes are
+      if (m_bHongKongShare) {
+        w.Sym(0, 3, Sym(b - a, 0, 0, 0, 1, 0), 4, b - a);
+        if (std::find(w.sizes->begin(), w.sizes->end(), std::make_pair(0, 3)) == w.sizes->end())
+          w.sizes->emplace_back(0, 3);
+        w.written.emplace_back(0, 3);
+      }
     }
   }
-  if (!stock && w.full) w.Sym(0, 3, u"-", 0, 0);
+  if (!stock && !m_bHongKongShare && w.full) w.Sym(0, 3, u"-", 0, 0);
   for (int i = 0; i < 5; ++i)
     w.Level(1 + i, q.m_astSellLevels[4 - i], ERPBSellPriceFirst + 4 - i, ERPBSellVolumeFirst + 4 - i);
   for (int k = 0; k < 5; ++k) w.Level(6 + k, q.m_astBuyLevels[k], ERPBBuyPriceFirst + k, ERPBBuyVolumeFirst + k);
@@ -345,9 +360,11 @@ void CIoViewPrice::WriteStockFigures(T_FigureWriter& w) {
   } else {
     // the Hong Kong markets' turnover as served ("-" where none is)
     if (w.Pushed({24}))
-      w.Plain(17, 1, turnover > 0 ? Num(turnover, 2, 1, 1, 0) + u"%" : CString(u"-"), kColourText, turnover);
+      w.Plain(m_bHongKongShare ? 16 : 17, 1, turnover > 0 ? Num(turnover, 2, 1, 1, 0) + u"%" : CString(u"-"),
+              kColourText, turnover);
   }
-  if (!stock && w.full) {
+  if (m_bHongKongShare && w.full) w.Borders({0, 5, 10, 14, 15});
+  if (!stock && !m_bHongKongShare && w.full) {
     // no limit price reaches the panel: both limits read "-"
     w.Sym(16, 1, u"-", 4, 0);
     for (auto [r, c] : {std::pair{19, 1}, {20, 1}, {16, 3}, {17, 3}, {18, 3}})

@@ -157,13 +157,17 @@ bool CIoViewPrice::CreateTable(int*) {
   const PriceLayout layout = LayoutOf(rt, merch ? merch->m_StrMerchCode : CString());
   if (layout == PriceLayout::None) return false;
 
+  // a share of the Hong Kong main board (as the Hong Kong views tell one) in the warrant layout has
+  // no limits, leverage, premium, expiry, ratio or strike: its rows end with its turnover
+  const bool hongKongShare =
+      layout == PriceLayout::Warrant && merch && (merch->m_iMarketId == 2000 || merch->m_iMarketId == 2002);
   const int n = m_bShowBuySellMarket ? m_iShowBuySellLevels : 0;
   const bool tick = layout == PriceLayout::Futures && IsShowFutureCnTick();
   int cols = 4, rows = 0;
   switch (layout) {
     case PriceLayout::Stock: rows = 19; break;
     case PriceLayout::Index: cols = 2, rows = 11; break;
-    case PriceLayout::Warrant: rows = 21; break;
+    case PriceLayout::Warrant: rows = hongKongShare ? 17 : 21; break;
     case PriceLayout::FixedFive: rows = 17; break;
     case PriceLayout::Futures: rows = (n ? 2 * n + 8 : 10) + (tick ? 4 : 0); break;
     case PriceLayout::Compact: rows = n ? 2 * n + 4 : 4; break;
@@ -178,6 +182,7 @@ bool CIoViewPrice::CreateTable(int*) {
 
   for (T_FieldPos& p : m_aFieldPos) p = T_FieldPos();
   m_eLayout = layout;
+  m_bHongKongShare = hongKongShare;
   auto put = [&](const T_Label& l, int row) {
     WriteLabel(row, l.col, l.text, l.key);
     m_aFieldPos[l.field] = {row, l.col + 1};
@@ -198,10 +203,15 @@ bool CIoViewPrice::CreateTable(int*) {
     case PriceLayout::Stock:
     case PriceLayout::Warrant:
       table(kLadder, std::size(kLadder), 0);
-      if (layout == PriceLayout::Stock)
+      if (layout == PriceLayout::Stock) {
         table(kStock, std::size(kStock), 0);
-      else
+      } else if (hongKongShare) {
+        for (const T_Label& l : kWarrant)
+          if (l.row <= 15) put(l, l.row);
+        put({16, 0, u"换手", u"IoViewPrice_3588_0", EPFTurnoverRate}, 16);
+      } else {
         table(kWarrant, std::size(kWarrant), 0);
+      }
       break;
     case PriceLayout::Index: table(kIndex, std::size(kIndex), 0); break;
     case PriceLayout::FixedFive:

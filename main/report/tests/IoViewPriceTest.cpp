@@ -796,18 +796,24 @@ INSTANTIATE_TEST_SUITE_P(Moments, PriceBeforeOpenTest, testing::Values(9 * 3600u
                            return i.param < 9 * 3600 + 15 * 60 ? std::string("At0900") : std::string("At0920");
                          });
 
-// A Hong Kong share's panel and a commodity future's (layouts of their own) as a user reads them:
-// the share's turnover as served, a book ratio and difference below zero with their minus (drawn
-// without it, a falling book read as a rising one), and the future's volumes at the ask and the bid
-// and its average price as its trades give them.
+// A Hong Kong share's panel, a Hong Kong warrant's and a commodity future's (layouts of their own)
+// as a user reads them: the share's turnover as served and its book difference, a book ratio and
+// difference below zero with their minus (drawn without it, a falling book read as a rising one),
+// the future's volumes at the ask and the bid and its average price as its trades give them; the
+// rows only a warrant has (limits, leverage, premium, expiry, ratio, strike) on the warrant's panel,
+// not on the share's.
 TEST_F(PriceMarketTest, TheHongKongAndFuturesPanelsShowTheirTurnoverAndBookFiguresSigned) {
   qtest::TextRecording recording;
   peers::QuoteMarket& market = m_pServer->Market();
   struct T_Case {
     uint16_t market;
     std::vector<const char*> labels;  // of 委比, 委差, 换手: those the layout shows
+    bool warrantRows;
   };
-  const T_Case kCases[] = {{2002, {"委比", "换手"}}, {kFutures, {"委比", "委差", "外盘", "内盘", "均价"}}};
+  const T_Case kCases[] = {{2002, {"委比", "委差", "换手"}, false},
+                           {2004, {"委比"}, true},
+                           {kFutures, {"委比", "委差", "外盘", "内盘", "均价"}, false}};
+  const char* const kWarrantRows[] = {"涨停", "跌停", "杠杆", "溢价", "到期日", "行权比", "行权价"};
   for (const T_Case& c : kCases) {
     SCOPED_TRACE(c.market);
     Trade(Code(c.market, 0).c_str(), c.market, 12);
@@ -843,8 +849,40 @@ TEST_F(PriceMarketTest, TheHongKongAndFuturesPanelsShowTheirTurnoverAndBookFigur
       ASSERT_TRUE(text) << label << "\n" << shown.Dump();
       EXPECT_TRUE(qtest::FigureAgrees(*text, truths.at(label))) << label << " " << *text << " against " << truths.at(label);
     }
+    for (const char* label : kWarrantRows)
+      EXPECT_EQ(shown.Find(label) != nullptr, c.warrantRows) << label << "\n" << shown.Dump();
     p.DestroyWindow();
   }
+}
+
+// A Hong Kong index's panel is an index's, as a user reads it: its latest, open, previous close,
+// high and low beside their labels as the market has them, and no book or warrant row (the market
+// served its index market as warrants', whose layout it took: an empty ladder, 杠杆, 行权价).
+TEST_F(PriceMarketTest, AHongKongIndexShowsTheIndexPanel) {
+  qtest::TextRecording recording;
+  peers::QuoteMarket& market = m_pServer->Market();
+  const peers::SimMerch* hsi = market.Find(2006, "HSI");
+  ASSERT_NE(hsi, nullptr);
+  CMerch* m = Find(2006, hsi->code);
+  ASSERT_NE(m, nullptr);
+  CIoViewPrice& p = Panel(300, 540);
+  p.OnVDataMerchChanged(2006, m->m_StrMerchCode, m);
+  p.RequestViewData();
+  const peers::SimQuote q = market.Quote(hsi->index);
+  ASSERT_TRUE(PumpUntil([&] { return m->m_pRealtimePrice && m->m_pRealtimePrice->m_fVolumeTotal == q.volumeTotal; }));
+  p.OnVDataRealtimePriceUpdate(m);
+  m_Top.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Pump();
+  const qtest::ScreenText shown = qtest::ReadScreenText(m_Top.m_hWnd);
+  const std::pair<const char*, double> figures[] = {
+      {"最新指数", q.last}, {"今日开盘", q.open}, {"昨日收盘", q.prevClose}, {"最高指数", q.high}, {"最低指数", q.low}};
+  for (const auto& [label, truth] : figures) {
+    const auto text = shown.RightOf(label);
+    ASSERT_TRUE(text) << label << "\n" << shown.Dump();
+    EXPECT_TRUE(qtest::FigureAgrees(*text, truth)) << label << " " << *text << " against " << truth;
+  }
+  for (const char* label : {"卖一", "买一", "委比", "杠杆", "行权价"})
+    EXPECT_EQ(shown.Find(label), nullptr) << label << "\n" << shown.Dump();
 }
 
 // The default page gives the panel a narrow, short pane: every figure keeps
@@ -1006,7 +1044,7 @@ TEST_F(PriceMarketTest, SizesTooWideForANarrowedPanelAreShortenedNotCut) {
   CMerch* m = Find(kHongKong, big.code);
   ASSERT_NE(m, nullptr);
   const peers::SimQuote q = market.Quote(big.index);
-  for (const int width : {300, 200, 170}) {
+  for (const int width : {300, 200, 140}) {
     SCOPED_TRACE(width);
     qtest::TextRecording recording;
     if (m_pPanel && ::IsWindow(m_pPanel->m_hWnd)) m_pPanel->DestroyWindow();
@@ -1075,8 +1113,8 @@ TEST_F(PriceMarketTest, SizesTooWideForANarrowedPanelAreShortenedNotCut) {
       }
     EXPECT_EQ(sizes, 10) << shown.Dump();
     if (width == 300) EXPECT_EQ(shortened, 0) << "room for every figure whole" << shown.Dump();
-    if (width == 170) EXPECT_GT(shortened, 0) << shown.Dump();
-    if (width == 170) {
+    if (width == 140) EXPECT_GT(shortened, 0) << shown.Dump();
+    if (width == 140) {
       PricePump();
       const auto file = std::filesystem::current_path() / "term_report_price-narrowed-sizes.png";
       ASSERT_TRUE(QtSaveWindowImage(m_Top.m_hWnd, file.u16string().c_str()));
@@ -1099,8 +1137,8 @@ TEST_F(PriceMarketTest, SizesTooWideForANarrowedPanelAreShortenedNotCut) {
   m_pPanel->MoveWindow(0, 0, 300, 540);
   PricePump();
   EXPECT_EQ(sizesText(), whole);
-  m_Top.MoveWindow(0, 0, 170, 540);
-  m_pPanel->MoveWindow(0, 0, 170, 540);
+  m_Top.MoveWindow(0, 0, 140, 540);
+  m_pPanel->MoveWindow(0, 0, 140, 540);
   PricePump();
   EXPECT_EQ(sizesText(), narrow);
 }

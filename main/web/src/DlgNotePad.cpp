@@ -59,9 +59,10 @@ CMerch* FindMerchOf(const CMerchKey& key) {
   return merch;
 }
 
-CString LocalText(const CGmtTime& t, bool bDate) {
+// A chart time's date or time as a landmine line starts with it (its fields are the exchange's clock).
+CString MarketText(const CGmtTime& t, bool bDate) {
   struct tm l = {};
-  t.GetLocalTm(&l);
+  t.GetGmtTm(&l);
   CString s;
   if (bDate)
     s.Format(u"%04d-%02d-%02d", l.tm_year + 1900, l.tm_mon + 1, l.tm_mday);
@@ -336,8 +337,8 @@ void CDlgNotePad::SetShowMode(int iMode, const CGmtTime* pTime, CIoViewBase* pVi
   SyncMerch(false);
   ReloadMerch();
   if (pTime) {
-    int line = m_List.FindString(-1, LocalText(*pTime, false).GetString());
-    if (line < 0) line = m_List.FindString(-1, LocalText(*pTime, true).GetString());
+    int line = m_List.FindString(-1, MarketText(*pTime, false).GetString());
+    if (line < 0) line = m_List.FindString(-1, MarketText(*pTime, true).GetString());
     if (line >= 0) m_List.SetCurSel(line);
   }
   UpdateButtons();

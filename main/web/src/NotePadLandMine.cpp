@@ -4,13 +4,13 @@
 #include <ctime>
 #include <string>
 
-#include "EtcXmlConfig.h"
 #include "Language.h"
 #include "TextCoding.h"
 
 namespace {
 
-CString GmtText(CGmtTime t) {
+// A time in the items' key form, from its fields (the exchange's clock read as GMT).
+CString KeyText(CGmtTime t) {
   struct tm g = {};
   t.GetGmtTm(&g);
   CString s;
@@ -26,10 +26,10 @@ void BuildLandMineArray(const T_LandMineTitleMap& mapTitles, int32_t bAllTitles,
   aTitles.RemoveAll();
   CString start, end;
   if (!bAllTitles) {
-    CGmtTime tmStart, tmEnd;
-    GetLocalDayGmtRange(tmDay, tmStart, tmEnd);
-    start = GmtText(tmStart);
-    end = GmtText(tmEnd);
+    // the market's day of tmDay (its fields are the exchange's clock), whatever the machine's zone
+    const int64_t day = tmDay.GetTime() - ((tmDay.GetTime() % 86400) + 86400) % 86400;
+    start = KeyText(CGmtTime(day));
+    end = KeyText(CGmtTime(day + 86399));
   }
   for (auto it = mapTitles.rbegin(); it != mapTitles.rend(); ++it) {
     const CString& when = it->second.m_StrUpdateTime;
@@ -44,12 +44,12 @@ CString GetLandMineLineText(const CLandMineTitle& title, int32_t bAllTitles) {
   int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
   const int fields = std::sscanf(text.c_str(), "%04d-%02d-%02d %02d:%02d:%02d", &y, &mo, &d, &h, &mi, &s);
   CString shown;
-  struct tm local = {};
-  if (fields >= 3 && CGmtTime(y, mo, d, h, mi, s).GetLocalTm(&local)) {
+  // the key is already the exchange's clock: shown as it stands, not moved into the machine's zone
+  if (fields >= 3 && y >= 1970 && mo >= 1 && mo <= 12 && d >= 1 && d <= 31) {
     if (bAllTitles)
-      shown.Format(u"%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+      shown.Format(u"%04d-%02d-%02d", y, mo, d);
     else
-      shown.Format(u"%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+      shown.Format(u"%02d:%02d:%02d", h, mi, s);
   } else {
     const int space = when.Find(u' ');
     if (space < 0)

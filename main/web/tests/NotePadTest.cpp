@@ -634,8 +634,9 @@ TEST_F(LandMineMode, AChartListsEveryTitleWithItsDateAndATrendTheDaysTitlesWithT
   ShowNotePadDlg(0, &marker, trend);
   EXPECT_EQ(pad->GetAllTitlesFlag(), 0);
   ASSERT_EQ(pad->GetList().GetCount(), 2);
-  EXPECT_EQ(Lines(pad)[0].Left(8), CString(u"21:05:00"));
-  EXPECT_EQ(Lines(pad)[1].Left(8), CString(u"18:31:00"));
+  // each at its time on the exchange's clock, as the chart marks it (not moved into the machine's zone)
+  EXPECT_EQ(Lines(pad)[0].Left(8), CString(u"13:05:00"));
+  EXPECT_EQ(Lines(pad)[1].Left(8), CString(u"10:31:00"));
   EXPECT_EQ(pad->GetList().GetCurSel(), 1);
   pad->GetWindowText(title);
   EXPECT_EQ(title.Left(6), CString(u"实时信息地雷"));

@@ -12,6 +12,7 @@
 #include "AxisNode.h"
 #include "Containers.h"
 
+#include <utility>
 #include <vector>
 
 class CRegion;
@@ -47,6 +48,13 @@ class CRegionViewParam {
   // picture (cross cursors over a still chart).
   void EnableClipDiff(bool bEnable) { m_bClipDiff = bEnable; }
   bool IsClipDiffEnabled() const { return m_bClipDiff; }
+  // A part of the window to be painted whole (the window system's paint
+  // request: what was there may be gone): the next drawing copies the whole
+  // picture there, with the clip difference too.
+  void AddExposedRect(const CRect& rc) {
+    if (!rc.IsRectEmpty()) m_aExposed.push_back(rc);
+  }
+  std::vector<CRect> TakeExposedRects() { return std::exchange(m_aExposed, {}); }
 
   void SetViewToolBarHeight(int iHeight) { m_iViewToolBarHeight = iHeight; }
   int GetViewToolBarHeight() const { return m_iViewToolBarHeight; }
@@ -82,6 +90,7 @@ class CRegionViewParam {
   CBitmap* m_pOverlayOld = nullptr;
   CSize m_SizeMemDC;
   bool m_bClipDiff = false;
+  std::vector<CRect> m_aExposed;
   int m_iViewToolBarHeight = 0;
   bool m_bShowTopToolBar = false;
   bool m_bShowBottomToolBar = false;

@@ -312,6 +312,8 @@ void CRegion::RefreshOverlay(CDC* pDC, CDC* pMain, CDC* pOverlay, std::vector<CR
   overlayRects.insert(overlayRects.end(), now.begin(), now.end());
   overlayRects = Distinct(std::move(overlayRects));
   const std::vector<CRect> dirty = Distinct(std::move(aDirty));
+  // parts the window system wants painted whole (another window drew over them)
+  const std::vector<CRect> exposed = vp ? Distinct(vp->TakeExposedRects()) : std::vector<CRect>{};
   CRect whole(m_RectNest.IsRectEmpty() ? m_Rect : m_RectNest);
   if (vp) {
     const CRect view = vp->GetViewRegionRect();
@@ -321,6 +323,7 @@ void CRegion::RefreshOverlay(CDC* pDC, CDC* pMain, CDC* pOverlay, std::vector<CR
     // With the clip difference the overlay DC is kept right only where it is
     // shown; a whole copy first brings it up to date everywhere.
     std::vector<CRect> refresh = overlayRects;
+    refresh.insert(refresh.end(), exposed.begin(), exposed.end());
     if (!clipDiff) {
       if (m_bOverlayStale) {
         refresh.assign(1, whole);
@@ -348,8 +351,10 @@ void CRegion::RefreshOverlay(CDC* pDC, CDC* pMain, CDC* pOverlay, std::vector<CR
       // the new picture where it changed, then the overlay over it
       if (pOverlay != pMain) Copy(pDC, pMain, dirty);
       Copy(pDC, pOverlay, pOverlay != pMain ? overlayRects : dirty);
+      Copy(pDC, pOverlay, exposed);
       m_aLastShown = dirty;
       m_aLastShown.insert(m_aLastShown.end(), overlayRects.begin(), overlayRects.end());
+      m_aLastShown.insert(m_aLastShown.end(), exposed.begin(), exposed.end());
     } else {
       Copy(pDC, pOverlay, {whole});
       m_aLastShown.push_back(whole);

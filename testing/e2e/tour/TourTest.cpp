@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -339,11 +340,11 @@ class TourTest : public ::testing::TestWithParam<int> {
   // A right click on the front page's largest view, then the context menu's
   // items by their texts (the pop-ups open under the pointer), the last by
   // its command; false (with the step) when an item does not show.
-  bool TakeContext(const std::vector<std::string>& path, int command, std::string* failed) {
-    // the page's views, largest first: the first whose menu has the first item
+  bool TakeContext(const std::vector<std::string>& path, int command, std::string* failed, int onlyType = 0) {
+    // the page's views (or those of `onlyType`), largest first: the first whose menu has the first item
     std::vector<WindowTree::T_View> targets;
     for (const auto& v : Tree().views)
-      if (v.front && v.box.Width() > 20 && v.box.Height() > 20) targets.push_back(v);
+      if (v.front && v.box.Width() > 20 && v.box.Height() > 20 && (!onlyType || v.id == onlyType)) targets.push_back(v);
     std::stable_sort(targets.begin(), targets.end(), [](const auto& a, const auto& b) {
       return long(a.box.Width()) * a.box.Height() > long(b.box.Width()) * b.box.Height();
     });
@@ -1204,5 +1205,187 @@ TEST_P(TourMomentsTest, TheFiguresAreTrueAtEveryMomentOfTheDay) {
 
 INSTANTIATE_TEST_SUITE_P(Day, TourMomentsTest, ::testing::Range(0, static_cast<int>(std::size(kMomentChains))),
                          [](const ::testing::TestParamInfo<int>& info) { return kMomentChains[info.param].name; });
+
+// A view beside the report after a ranking's road from another page: the futures report inserted
+// beside the start page's report (its K-line's 插入内容 > 国际期货), 特色功能 > 港股成交统计, then 61
+// typed there. Back on the start page its rows follow the market: the contracts' volumes shown half
+// a minute of the market's clock later are the market's then, not those of the moment it came back
+// (they stood still until Escape).
+class TourRoadsTest : public TourTest {};
+
+TEST_P(TourRoadsTest, TheFuturesReportBesideTheReportStaysLiveAfterTheRankingRoad) {
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log",
+                  {"QTERM_WINDOW_TREE=" + m_tree.string(), "QTERM_TEXT_RECORD=1"}, "10:00");
+  ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
+  ASSERT_TRUE(WaitUntil([&] { return !NoFrontView(33352) && Tree().Caption(CaptionOfGroup(1)); }, 120))
+      << qtest::ReadFile(m_tree);
+  // the caption menus' table is built when a menu first opens
+  const T_Box caption = Tree().Caption(CaptionOfGroup(1))->box;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (!Tree().menus.empty()) return true;
+        m_display->Click(caption.CentreX(), caption.CentreY());
+        return WaitUntil([&] { return !Tree().menus.empty(); }, 5);
+      },
+      60));
+  Clear();
+  e2e::TourMarket market(peers::QuoteMarket::ExchangeNow().day, 36000);
+  std::string failed, road;
+  ASSERT_TRUE(TakeContext({"插入内容"}, 33364, &failed, 33352)) << failed;
+  // the contracts' volumes as shown (0: no rows yet) and the verdict of the report's judge
+  auto volumes = [&](const WindowTree& t) {
+    const auto views = t.FrontViews(33364);
+    const std::optional<qtest::T_ScreenGrid> g =
+        views.empty() ? std::nullopt : WindowTree::Screen(views.front()->texts).Grid({"代码", "总量"});
+    double sum = 0;
+    for (const std::string& cell : g ? g->Column("总量") : std::vector<std::string>{})
+      sum += qtest::ParseFigure(cell).value_or(0);
+    return sum;
+  };
+  auto judged = [&](std::string* detail) {
+    return WaitUntil(
+        [&] {
+          const WindowTree now = Tree();
+          const auto views = now.FrontViews(33364);
+          if (views.empty()) return false;
+          const e2e::T_TruthVerdict v = e2e::JudgeTruth("国际期货", 33364, *views.front(), now, market);
+          *detail = v.detail;
+          return v.state == e2e::E_Truth::Agrees;
+        },
+        30);
+  };
+  std::string detail;
+  EXPECT_TRUE(judged(&detail)) << "inserted: " << detail;
+  qtest::WritePng(m_pictures / "1-inserted.png", Screen());
+  ASSERT_TRUE(TakeMenu(2315, &road, &failed)) << failed;
+  ASSERT_TRUE(WaitUntil([&] { return !NoFrontView(33385); }, 40)) << road;
+  TakeKeys("spirit:61");
+  ASSERT_TRUE(WaitUntil([&] { return !NoFrontView(33364) && volumes(Tree()) > 0; }, 40)) << qtest::ReadFile(m_tree);
+  const WindowTree back = Tree();
+  const uint32_t at = market.ClockOf(back);
+  const double shownBack = volumes(back);
+  ASSERT_TRUE(WaitUntil([&] { return market.ClockOf(Tree()) >= at + 30; }, 240)) << "the clock did not pass";
+  EXPECT_TRUE(WaitUntil([&] { return volumes(Tree()) != shownBack; }, 30))
+      << "the rows stood still at " << shownBack << " from " << at % 86400 << " s of the day on";
+  EXPECT_TRUE(judged(&detail)) << "after 61: " << detail;
+  qtest::WritePng(m_pictures / "2-after-61.png", Screen());
+  EXPECT_FALSE(run.Exited()) << run.Trace();
+}
+
+INSTANTIATE_TEST_SUITE_P(Live, TourRoadsTest, ::testing::Values(0));
+
+// The 大利市 page's pane across a re-show: 买卖信息 and 买卖经纪 inserted into it (插入内容 > 其他),
+// the page left for 行情 and opened again through 特色功能 > 大利市. Each content draws its captions
+// whenever it is shown.
+TEST_P(TourRoadsTest, TheBigLuckyPanesContentsDrawTheirCaptionsWhenShownAgain) {
+  struct T_Content {
+    int type;
+    std::vector<std::string> captions;
+  };
+  const std::vector<T_Content> contents = {{33379, {}},
+                                           {33365, {"买盘十档", "卖盘十档", "买盘经纪", "卖盘经纪"}},
+                                           {33418, {"买盘经纪", "卖盘经纪"}}};
+  // the captions of a shown content that are not drawn ("" all are)
+  auto missing = [&](const T_Content& c) {
+    const WindowTree t = Tree();
+    const auto views = t.FrontViews(c.type);
+    if (views.empty()) return std::string("(not shown)");
+    std::string out;
+    for (const std::string& caption : c.captions) {
+      bool drawn = false;
+      for (const WindowTree::T_Text& text : views.front()->texts) drawn = drawn || text.text.find(caption) != std::string::npos;
+      if (!drawn) out += " " + caption;
+    }
+    return out;
+  };
+  auto start = [&](TerminalRun& run) {
+    ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
+    ASSERT_TRUE(WaitUntil([&] { return Tree().Caption(CaptionOfGroup(1)) != nullptr; }, 120)) << qtest::ReadFile(m_tree);
+    const T_Box caption = Tree().Caption(CaptionOfGroup(1))->box;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (!Tree().menus.empty()) return true;
+          m_display->Click(caption.CentreX(), caption.CentreY());
+          return WaitUntil([&] { return !Tree().menus.empty(); }, 5);
+        },
+        60));
+    Clear();
+  };
+  std::string road, failed;
+  {
+    TerminalRun run(*m_display, m_dir / "home", m_dir / "run-1.log", {"QTERM_WINDOW_TREE=" + m_tree.string(), "QTERM_TEXT_RECORD=1"});
+    ASSERT_NO_FATAL_FAILURE(start(run));
+    ASSERT_TRUE(TakeMenu(2311, &road, &failed)) << failed;
+    ASSERT_TRUE(WaitUntil([&] { return !NoFrontView(33379); }, 40)) << road;
+    for (size_t k = 1; k < contents.size(); ++k) {
+      ASSERT_TRUE(TakeContext({"插入内容", "其他"}, contents[k].type, &failed, contents[k - 1].type)) << failed;
+      EXPECT_TRUE(WaitUntil([&] { return missing(contents[k]).empty(); }, 40))
+          << contents[k].type << " inserted, not drawn:" << missing(contents[k]);
+    }
+    qtest::WritePng(m_pictures / "1-inserted.png", Screen());
+    // the page left and opened again
+    ASSERT_TRUE(TakeMenu(2100, &road, &failed)) << failed;
+    ASSERT_TRUE(WaitUntil([&] { return NoFrontView(33418); }, 40));
+    ASSERT_TRUE(TakeMenu(2311, &road, &failed)) << failed;
+    EXPECT_TRUE(WaitUntil([&] { return missing(contents.back()).empty(); }, 40))
+        << "shown again, not drawn:" << missing(contents.back());
+    qtest::WritePng(m_pictures / "2-shown-again.png", Screen());
+    EXPECT_FALSE(run.Exited()) << run.Trace();
+  }
+}
+
+// The 大利市 panel through Hong Kong's pre-open session (09:12): its "I EP: … I EV: …" line reads
+// the share's auction as the market has it at the terminal's clock, and follows it minute by
+// minute (the line stayed empty beside a book at the indicative price).
+TEST_P(TourRoadsTest, TheBigLuckyPanelShowsTheIndicativePriceThroughThePreOpenSession) {
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log",
+                  {"QTERM_WINDOW_TREE=" + m_tree.string(), "QTERM_TEXT_RECORD=1"}, "09:12");
+  ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
+  ASSERT_TRUE(WaitUntil([&] { return Tree().Caption(CaptionOfGroup(1)) != nullptr; }, 120)) << qtest::ReadFile(m_tree);
+  const T_Box caption = Tree().Caption(CaptionOfGroup(1))->box;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (!Tree().menus.empty()) return true;
+        m_display->Click(caption.CentreX(), caption.CentreY());
+        return WaitUntil([&] { return !Tree().menus.empty(); }, 5);
+      },
+      60));
+  Clear();
+  std::string road, failed;
+  ASSERT_TRUE(TakeMenu(2311, &road, &failed)) << failed;
+  ASSERT_TRUE(WaitUntil([&] { return !NoFrontView(33379); }, 40)) << road;
+  e2e::TourMarket market(peers::QuoteMarket::ExchangeNow().day, 9 * 3600 + 12 * 60);
+  const peers::SimMerch* share = market.Market().Find(2002, "00001");
+  ASSERT_NE(share, nullptr);
+  // the line as drawn and the auction record it agrees with at the clock (its minute or the one
+  // before: the push comes within a step); -1 none
+  std::string line;
+  auto agreeing = [&]() -> int {
+    const WindowTree t = Tree();
+    const auto views = t.FrontViews(33379);
+    if (views.empty()) return -1;
+    line.clear();
+    for (const WindowTree::T_Text& text : views.front()->texts)
+      if (text.text.rfind("I EP:", 0) == 0) line = text.text;
+    const size_t ev = line.find("I EV:");
+    if (ev == std::string::npos) return -1;
+    const uint32_t clock = market.ClockOf(t);
+    if (clock == 0) return -1;
+    market.StepTo(clock);
+    const std::vector<peers::SimAuction> records = market.Market().OpeningAuction(share->index);
+    for (size_t k = records.size(); k-- > 0 && records.size() - k <= 2;)
+      if (qtest::FigureAgrees(line.substr(5, ev - 5), records[k].price) &&
+          qtest::FigureAgrees(line.substr(ev + 5), records[k].volume))
+        return static_cast<int>(k);
+    return -1;
+  };
+  int first = -1, later = -1;
+  EXPECT_TRUE(WaitUntil([&] { return (first = agreeing()) >= 0; }, 40)) << "shown: " << line;
+  qtest::WritePng(m_pictures / "1-pre-open.png", Screen());
+  // a minute of the session later the line has followed the auction
+  EXPECT_TRUE(WaitUntil([&] { return (later = agreeing()) > first; }, 150)) << "shown: " << line;
+  qtest::WritePng(m_pictures / "2-a-minute-later.png", Screen());
+  EXPECT_FALSE(run.Exited()) << run.Trace();
+}
 
 }  // namespace

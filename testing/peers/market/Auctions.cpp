@@ -110,6 +110,18 @@ void QuoteMarket::BookBeforeOpenLocked(size_t merch, SimQuote& q) const {
   const uint16_t orders = static_cast<uint16_t>(1 + Hash(0x4142, merch, a.time) % 50);
   q.bid[0] = {a.price, a.volume, orders};
   q.ask[0] = {a.price, a.volume, orders};
+  // a Hong Kong share's pre-open session publishes them as its indicative equilibrium price and volume
+  if (m.kind == SimKind::HongKong) q.iep = a.price, q.iev = a.volume;
+}
+
+void QuoteMarket::AuctionDue(size_t i) {
+  const SimMerch& m = merchs_[i];
+  if (m.kind != SimKind::HongKong || underlying_.count(i)) return;
+  const SimMarket& mk = *FindMarket(m.market);
+  if (Opened(mk, now_)) return;
+  const uint32_t start = AuctionStart(m, mk);
+  // each minute of the session brings a new indicative price: its quote goes out with it
+  if (now_ >= start && (now_ - start) % 60 < kStepSeconds) live_[i].extrasChanged = true;
 }
 
 std::vector<SimAuction> QuoteMarket::OpeningAuctionLocked(size_t merch) const {

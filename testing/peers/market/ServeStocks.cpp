@@ -116,9 +116,9 @@ std::string QuoteServer::PriceRecord(size_t merch, bool full, bool extras) const
   if (m.kind == SimKind::Future)
     for (int b : {16, 17}) set(b);
   if (hk) {
-    for (int b : {16, 17, 23, 24, 29}) set(b);
-    if (full)
-      for (int b : {30, 31}) set(b);
+    // (the indicative price and volume in every record: they move through the pre-open session
+    // and are gone at the open)
+    for (int b : {16, 17, 23, 24, 29, 30, 31}) set(b);
     if (full || extras) {
       if (m.flags & 1024)
         for (int b = 108; b <= 112; ++b) set(b);

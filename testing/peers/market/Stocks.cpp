@@ -803,7 +803,7 @@ std::vector<size_t> QuoteMarket::Step() {
   // follows its members, a contract its index
   std::vector<size_t> moved;
   Rng warrants{Hash(0x5357, now_)};
-  for (size_t i = 0; i < merchs_.size(); ++i) ExtrasDue(i);
+  for (size_t i = 0; i < merchs_.size(); ++i) ExtrasDue(i), AuctionDue(i);
   for (size_t i = 0; i < merchs_.size(); ++i) {
     if (members_.count(i)) continue;
     const SimMarket& mk = *FindMarket(merchs_[i].market);
@@ -1357,7 +1357,24 @@ SimFinance QuoteMarket::Finance(size_t merch) const {
     const std::string year = std::to_string(today / 10000 - (today / 100 % 100 >= 4 ? 1 : 2)) + "/12";
     f.results = year + " 全年";
     f.fiscalYear = year;
-    f.constituent = m.index % 4 == 0 ? "是" : "否";
+    // a constituent of the Hong Kong index is one of its members, weighed by its market value at
+    // the previous close as the index moves
+    const SimMerch* hsi = Find(2006, "HSI");
+    double indexValue = 0, ownValue = 0;
+    bool member = false;
+    float indexClose = 0, ownClose = 0;
+    {
+      std::lock_guard<std::mutex> g(lock_);
+      if (auto it = hsi ? members_.find(hsi->index) : members_.end(); it != members_.end()) {
+        for (size_t k : it->second) {
+          indexValue += weight_[k];
+          if (k == merch) member = true, ownValue = weight_[k];
+        }
+        indexClose = live_[hsi->index].quote.prevClose;
+      }
+      ownClose = live_[merch].quote.prevClose;
+    }
+    f.constituent = member ? "是" : "否";
     for (int slot = 23; slot <= 73; ++slot) {
       if (slot > 60 && slot < 70) continue;
       const uint64_t v = Hash(0x534C4F54, merch, static_cast<uint64_t>(slot));
@@ -1409,15 +1426,14 @@ SimFinance QuoteMarket::Finance(size_t merch) const {
                  : 0.f;
     };
     f.slots[24] = yearChange(merch);
-    const SimMerch* hsi = Find(2006, "HSI");
     if (hsi) f.slots[30] = f.slots[24] - yearChange(hsi->index);
     // the index weight (%) and the index points one price step moves: a constituent's only
     f.slots[25] = f.slots[26] = 0.f;
-    if (f.constituent == "是") {
-      f.slots[25] = RoundTo(0.2 + static_cast<double>(Hash(0x57474854, merch) % 980) / 100.0, 0.001f);
+    if (member && indexValue > 0) {
+      f.slots[25] = RoundTo(100.0 * ownValue / indexValue, 0.001f);
       const SimMarket* board = FindMarket(m.market);
-      if (hsi && board && m.basePrice > 0)
-        f.slots[26] = RoundTo(f.slots[25] / 100.0 * hsi->basePrice * board->tick / m.basePrice, 0.001f);
+      if (board && ownClose > 0)
+        f.slots[26] = RoundTo(ownValue / indexValue * indexClose * board->tick / ownClose, 0.001f);
     }
     Statements(merch, days.empty() ? m.basePrice : days.back().close, f);
   }

@@ -3,9 +3,11 @@
 // of the closing auction has one announced.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "QuoteMarket.h"
@@ -299,6 +301,17 @@ TEST(OpeningAuction, TheBookIsEmptyBeforeTheAuctionAndTheAuctionsDuringIt) {
     auto check = [&](const peers::SimMerch& m, Book book) {
       SCOPED_TRACE(m.code);
       const peers::SimQuote q = market.Quote(m.index);
+      // a Hong Kong share's indicative price and volume: the auction's through its pre-open
+      // session, else none (a closing auction's announced ones apart)
+      if (m.kind == peers::SimKind::HongKong && book == kAuction) {
+        const std::vector<peers::SimAuction> records = market.OpeningAuction(m.index);
+        ASSERT_FALSE(records.empty());
+        EXPECT_EQ(q.iep, records.back().price);
+        EXPECT_EQ(q.iev, records.back().volume);
+      } else if (m.kind == peers::SimKind::HongKong && !(m.flags & 1024)) {
+        EXPECT_EQ(q.iep, -1.f);
+        EXPECT_EQ(q.iev, -1.f);
+      }
       if (book == kNone) {
         for (int k = 0; k < 10; ++k) {
           EXPECT_EQ(q.bid[k].price, 0.f) << k;
@@ -327,9 +340,59 @@ TEST(OpeningAuction, TheBookIsEmptyBeforeTheAuctionAndTheAuctionsDuringIt) {
     const std::vector<const peers::SimMerch*> futures = market.MerchsOf(2009), indices = market.MerchsOf(0);
     for (size_t k = 0; k < 5; ++k) check(*a[k * 7], c.aShare);
     for (size_t k = 0; k < 5; ++k) check(*hk[k * 5], c.hongKong);
+    for (const peers::SimMerch* m : hk)
+      if (m->flags & 1024) {
+        check(*m, c.hongKong);
+        break;
+      }
     for (const peers::SimMerch* f : futures)
       if (market.Listed(*f)) check(*f, c.contract);
     check(*indices[0], kNone);
+  }
+}
+
+// Through the pre-open session each new minute of a Hong Kong share's auction sends its quote out
+// (a terminal watching it sees the indicative price and volume move), and its pushed record carries
+// them; a pushed record after the open says there are none.
+TEST(OpeningAuction, AHongKongSharesQuoteGoesOutAtEachMinuteOfThePreOpenSession) {
+  QuoteServer server(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, At(9, 10));
+  QuoteMarket& market = server.Market();
+  const std::vector<const peers::SimMerch*> hk = market.MerchsOf(2002);
+  ASSERT_GT(hk.size(), 5u);
+  // the IEP and IEV as a partial record (the one a push sends) carries them, fields 30 and 31
+  auto carried = [&](const peers::SimMerch& m) {
+    const std::string r = server.PriceRecord(m.index, false, true);
+    uint32_t mask[4];
+    std::memcpy(mask, r.data() + 30, sizeof mask);
+    size_t at = 46;
+    float iep = 0, iev = 0;
+    for (int bit = 0; bit < 32; ++bit) {
+      if (!(mask[0] & (1u << bit))) continue;
+      if (bit == 30) std::memcpy(&iep, r.data() + at, 4);
+      if (bit == 31) std::memcpy(&iev, r.data() + at, 4);
+      at += bit == 0 || bit == 28 ? 1 : 4;  // (the two state bytes)
+    }
+    return std::make_pair(iep, iev);
+  };
+  market.TakeChangedExtras();
+  for (int minute = 0; minute < 3; ++minute) {
+    SCOPED_TRACE(minute);
+    for (int k = 0; k < 20; ++k) market.Step();  // a minute
+    const std::vector<size_t> pushed = market.TakeChangedExtras();
+    for (size_t k = 0; k < 5; ++k) {
+      const peers::SimMerch& m = *hk[k * 5];
+      SCOPED_TRACE(m.code);
+      EXPECT_TRUE(std::binary_search(pushed.begin(), pushed.end(), m.index));
+      const std::vector<peers::SimAuction> records = market.OpeningAuction(m.index);
+      ASSERT_FALSE(records.empty());
+      EXPECT_EQ(carried(m), std::make_pair(records.back().price, records.back().volume));
+    }
+  }
+  market.RunTo(QuoteMarket::kToday + 34200 + 120);
+  for (size_t k = 0; k < 5; ++k) {
+    if (!(hk[k * 5]->flags & 1024)) {
+      EXPECT_EQ(carried(*hk[k * 5]), std::make_pair(-1.f, -1.f)) << hk[k * 5]->code;
+    }
   }
 }
 

@@ -149,7 +149,9 @@ TEST(DerivedMarket, HongKongWarrantsArePricedFromTheirShareAndQueueSeatsOfTheBro
 
 // The minutes of a derived merch, caught up from its underlying and traded since, are bars a
 // terminal takes: prices within the bar's range, no negative volume, amount or hold; only a
-// contract (a future or an option) is held open.
+// contract (a future or an option) is held open; a Hong Kong warrant's and certificate's minute and
+// day average within their range (a certificate traded a unit at a time, its amounts in whole dollars,
+// averaged 0.977 over prices about 0.84).
 TEST(DerivedMarket, DerivedMinutesAreSoundBarsAndOnlyContractsAreHeldOpen) {
   QuoteMarket m(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {QuoteMarket::kToday, 37800});
   m.AddOptionMarkets();
@@ -157,6 +159,7 @@ TEST(DerivedMarket, DerivedMinutesAreSoundBarsAndOnlyContractsAreHeldOpen) {
   for (int k = 0; k < 40; ++k) m.Step();
   for (uint16_t market : {2004, 2007, 2008, 2009, 6}) {
     size_t bars = 0;
+    const bool hongKong = market == 2004 || market == 2007;
     for (const SimMerch* s : m.MerchsOf(market)) {
       const bool contract = s->kind == peers::SimKind::Future || s->kind == peers::SimKind::Option;
       for (const peers::SimBar& b : m.TodayMinuteBars(s->index)) {
@@ -171,10 +174,21 @@ TEST(DerivedMarket, DerivedMinutesAreSoundBarsAndOnlyContractsAreHeldOpen) {
           EXPECT_GT(b.hold, 0.f);
         } else {
           EXPECT_EQ(b.hold, 0.f);
+          // a Hong Kong one's minute average within its range (within half a percent: amounts
+          // are whole dollars)
+          if (hongKong && b.volume > 0) {
+            EXPECT_GE(b.amount / b.volume, b.low * 0.995f);
+            EXPECT_LE(b.amount / b.volume, b.high * 1.005f);
+          }
         }
       }
       if (!contract) {
-        EXPECT_EQ(m.Quote(s->index).hold, 0.f) << market << ":" << s->code;
+        const SimQuote q = m.Quote(s->index);
+        EXPECT_EQ(q.hold, 0.f) << market << ":" << s->code;
+        if (hongKong && q.volumeTotal > 0) {
+          EXPECT_GE(q.amount / q.volumeTotal, q.low * 0.995f) << market << ":" << s->code;
+          EXPECT_LE(q.amount / q.volumeTotal, q.high * 1.005f) << market << ":" << s->code;
+        }
       }
     }
     EXPECT_GT(bars, 0u) << market << ": minutes of today";

@@ -11,6 +11,7 @@
 #include "DlgReportRank.h"
 #include "FaceScheme.h"
 #include "FormulaLib.h"
+#include "IoViewHKFuturesReport.h"
 #include "IoViewKLine.h"
 #include "IoViewPrice.h"
 #include "IoViewReport.h"
@@ -91,6 +92,14 @@ class SpiritRoads : public BarsFrameTest {
     }
     return nullptr;
   }
+  bool WaitFor(const std::function<bool()>& f) {
+    return calchubtest::CCalchubHarness::PumpUntil(
+        [&] {
+          Pump(5);
+          return f();
+        },
+        30000);
+  }
   template <class T>
   T* ViewOnActivePage() {
     CMPIChildFrame* f = m_pFrame->GetActiveChildFrame();
@@ -117,6 +126,62 @@ TEST_F(SpiritRoads, SixtyOneShowsTheShanghaiAShareMarketInTheReport) {
   EXPECT_EQ(block->m_iMarketId, 1);
   ASSERT_NE(block->m_pMarket, nullptr);
   EXPECT_GT(block->m_pMarket->m_MerchsPtr.GetSize(), 0);
+}
+
+// 61 typed on another page brings the report's page back with every view of it live: the futures
+// report inserted beside the report (插入内容 > 国际期货) follows its contracts' trades again, their
+// volumes those the market trades on (its rows stood still until Escape).
+TEST_F(SpiritRoads, SixtyOneFromAnotherPageBringsTheReportsPageBackLive) {
+  const CString start = ActivePage();
+  auto* k = ViewOnActivePage<CIoViewKLine>();
+  ASSERT_NE(k, nullptr) << U8(start);
+  k->ActivateIoView(CString());
+  m_pFrame->SendMessage(WM_COMMAND, 33364, 0);  // 插入内容 > 国际期货 in the K-line's pane
+  Pump();
+  auto* futures = ViewOnActivePage<CIoViewHKFuturesReport>();
+  ASSERT_NE(futures, nullptr);
+  const auto& s = futures->GetSelection();
+  // the contracts' volumes shown on the screen and the market's, summed
+  qtest::TextRecording recording;
+  auto shownTotal = [&] {
+    futures->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const std::optional<qtest::T_ScreenGrid> g = qtest::ReadScreenText(futures->m_hWnd).Grid({"代码", "总量"});
+    if (!g || g->rows.size() < 4) return -1.0;
+    double sum = 0;
+    for (const std::string& cell : g->Column("总量")) {
+      const std::optional<double> f = qtest::ParseFigure(cell);
+      if (!cell.empty() && !f) return -1.0;
+      sum += f ? *f : 0;
+    }
+    return sum;
+  };
+  auto marketTotal = [&] {
+    double sum = 0;
+    for (CMerch* c : s.m_aContracts) {
+      const peers::SimMerch* sim = m_pQuotes->Market().Find(c->m_iMarketId, qtstr::ToUtf8(c->m_StrMerchCode));
+      if (!sim) return -1.0;
+      sum += m_pQuotes->Market().Quote(sim->index).volumeTotal;
+    }
+    return s.m_aContracts.empty() ? -1.0 : sum;
+  };
+  ASSERT_TRUE(WaitFor([&] { return s.m_aContracts.size() == 4 && shownTotal() > 0 && shownTotal() == marketTotal(); }))
+      << shownTotal() << " vs " << marketTotal() << "\n"
+      << qtest::ReadScreenText(futures->m_hWnd).Dump();
+  m_pFrame->SendMessage(WM_COMMAND, 2315, 0);  // 特色功能 > 港股成交统计
+  Pump();
+  ASSERT_NE(ActivePage(), start);
+  Choose(u"61");
+  ASSERT_EQ(ActivePage(), start);
+  ASSERT_TRUE(futures->IsWindowVisible());
+  // the market trades on: the view shows the new total
+  const double before = marketTotal();
+  ASSERT_TRUE(WaitFor([&] {
+    m_pQuotes->StepMarket();
+    Pump(20);
+    return marketTotal() > before;
+  }));
+  EXPECT_TRUE(WaitFor([&] { return shownTotal() == marketTotal(); }))
+      << "shown " << shownTotal() << ", the market's " << marketTotal() << " (" << before << " before the steps)";
 }
 
 TEST_F(SpiritRoads, EightyOneShowsTheComprehensiveRankingOfTheShanghaiAShares) {
