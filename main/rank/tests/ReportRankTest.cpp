@@ -511,6 +511,7 @@ class Sort20 : public mftest::MainFrameTest {
     ASSERT_TRUE(m_pServer->Start());
     ASSERT_TRUE(CreateLoggedInFrame(*m_pServer));
   }
+  void CheckRowsStayInTheBoardsOrder(bool bStopRefresh);
   std::unique_ptr<peers::QuoteServer> m_pServer;
 };
 
@@ -1233,9 +1234,11 @@ TEST_F(Sort20, TheFirstFillShowsTheRisersInTheBoardsOrder) {
   }
 }
 
-// Between the server's rankings the rows' quotes move: the rows stay in the order of the
-// market's own figures, and show them.
-TEST_F(Sort20, TheRowsStayInTheBoardsOrderAsTheirQuotesMove) {
+// The risers board filled, the market run on 20 minutes and only the rows' quotes asked again:
+// every shown row ranks below the one above it by the market's rise, and shows it. With the board's
+// refresh stopped (`bStopRefresh`) no ranking of the server's comes between, so the rows keep the
+// order by their quotes alone.
+void Sort20::CheckRowsStayInTheBoardsOrder(bool bStopRefresh) {
   CMPIChildFrame* page = OpenPage(1);
   ASSERT_NE(page, nullptr);
   auto* v = ViewOfCommand<CIoViewSort20>(page, 33363);
@@ -1252,6 +1255,7 @@ TEST_F(Sort20, TheRowsStayInTheBoardsOrderAsTheirQuotesMove) {
     return true;
   };
   ASSERT_TRUE(CCalchubHarness::PumpUntil(current, 30000));
+  if (bStopRefresh) v->KillTimer(CIoViewSort20::kRefreshTimer);
   // the market trades on; only the rows' quotes are asked again, not the ranking
   market.RunTo(market.Now() + 20 * 60);
   v->RequestRealtimePrices();
@@ -1271,6 +1275,12 @@ TEST_F(Sort20, TheRowsStayInTheBoardsOrderAsTheirQuotesMove) {
                                                              << ", truth " << p.changePercent;
     above = p.changePercent;
   }
+}
+
+TEST_F(Sort20, TheRowsStayInTheBoardsOrderAsTheirQuotesMove) { CheckRowsStayInTheBoardsOrder(false); }
+
+TEST_F(Sort20, BetweenTheServersRankingsTheRowsKeepTheBoardsOrderByTheirQuotes) {
+  CheckRowsStayInTheBoardsOrder(true);
 }
 
 TEST_F(Sort20, TheSmallPanelKeepsItsStockWhenAPageNamesNone) {
