@@ -47,6 +47,7 @@ void GetCenterConnectionCounters(CAbsCenterManager* pCenter, std::vector<T_Conne
       c.uiSent = static_cast<uint32_t>(s.m_iBytesSent);
       c.uiReceived = static_cast<uint32_t>(s.m_iBytesRecv);
       c.uiSeconds = s.m_uiSecondsConnected;
+      c.iConnected = s.m_bConnected;
       aOut.push_back(c);
     }
   }
