@@ -4,6 +4,8 @@
 // types its text on the frame, presses Enter and finds what the entry names.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "BarsTestSupport.h"
 #include "DlgNotePad.h"
@@ -12,9 +14,11 @@
 #include "FaceScheme.h"
 #include "FormulaLib.h"
 #include "IoViewKLine.h"
+#include "IoViewNews.h"
 #include "IoViewPrice.h"
 #include "IoViewReport.h"
 #include "IoViewTypes.h"
+#include "Installation.h"
 #include "IoViewUserBlockManager.h"
 #include "KeyBoardDlg.h"
 #include "MPIChildFrame.h"
@@ -25,6 +29,7 @@
 #include "ScreenTextWindow.h"
 #include "StringHelper.h"
 #include "Truth.h"
+#include "WebUrl.h"
 
 using namespace barstest;
 using mftest::Pump;
@@ -306,6 +311,43 @@ TEST_F(SpiritRoads, OnTheWatchListACodeOpensItsChartAndFTenTheHighlightedRow) {
   ASSERT_NE(f10->GetMerch(), nullptr);
   EXPECT_EQ(f10->GetMerch()->m_StrMerchCode, row->m_StrMerchCode);
   CDlgWebF10::DestroyShared();
+}
+
+// A page whose web view shows no merch (the news page, a web page the tool bar opened): a code
+// chosen there opens its chart, as on the watch list; it was taken by the page and nothing showed.
+TEST_F(SpiritRoads, OnAWebPageACodeOpensItsChart) {
+  struct T_Case {
+    const char* what;
+    std::function<void()> open;
+  };
+  const T_Case cases[] = {
+      {"the news page (F11)", [&] { Key(VK_F11); }},
+      {"a web page of its own (AB盘分析)",
+       [&] { m_pFrame->ShowUrlInPage(u"AB盘分析", CWebUrl(u"alias://abMarketAnalysis").GetUrl(), true); }},
+  };
+  // the address table scripts/run writes for its web site
+  const std::filesystem::path config =
+      qtsys::NativePath(std::u16string_view(CPathFactory::GetPublicConfigPath().GetString()));
+  std::filesystem::create_directories(config);
+  std::ofstream(config / "urlconfig.xml") << qinstall::UrlConfigXml("http://127.0.0.1:9");
+  CUrlAliasConfig::Instance().Reset();
+  ASSERT_TRUE(CUrlAliasConfig::Instance().Load());
+  for (const T_Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(m_pFrame->OpenDefaultPage());
+    Pump();
+    c.open();
+    Pump();
+    const CString web = ActivePage();
+    ASSERT_NE(ViewOnActivePage<CIoViewNews>(), nullptr) << U8(web);
+    Choose(u"600007");
+    EXPECT_EQ(ActivePage(), CString(u"K线分析")) << "from " << U8(web);
+    auto* k = ViewOnActivePage<CIoViewKLine>();
+    ASSERT_NE(k, nullptr);
+    ASSERT_NE(k->GetIoViewMerch(), nullptr);
+    EXPECT_EQ(k->GetIoViewMerch()->m_StrMerchCode, CString(u"600007"));
+  }
+  CUrlAliasConfig::Instance().Reset();
 }
 
 // The rise rankings open ranked by 涨幅%, highest first, the header marked: the rows the
