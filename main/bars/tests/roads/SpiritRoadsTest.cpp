@@ -313,6 +313,31 @@ TEST_F(SpiritRoads, OnTheWatchListACodeOpensItsChartAndFTenTheHighlightedRow) {
   CDlgWebF10::DestroyShared();
 }
 
+// A short cut's block chosen on the watch list shows in a report page, not in the list's own
+// report: the list took 61's market in place of the user's block, and F6 (its page already
+// active) never showed the list again.
+TEST_F(SpiritRoads, OnTheWatchListAShortCutsBlockLeavesTheListAndFSixShowsItAgain) {
+  Key(VK_F6);
+  ASSERT_EQ(ActivePage(), CString(u"自选股"));
+  auto* list = ViewOnActivePage<CIoViewUserBlockManager>();
+  ASSERT_NE(list, nullptr);
+  T_BlockDesc* mine = list->GetReport().GetCurrentTabBlock();
+  ASSERT_NE(mine, nullptr);
+  ASSERT_EQ(mine->m_eType, T_BlockDesc::EBTUser);
+  const CString block = mine->m_StrBlockName;
+  Choose(u"61");
+  EXPECT_NE(ActivePage(), CString(u"自选股"));
+  auto* report = dynamic_cast<CIoViewReport*>(m_pFrame->GetActiveIoView());
+  ASSERT_NE(report, nullptr);
+  ASSERT_NE(report->GetCurrentTabBlock(), nullptr);
+  EXPECT_EQ(report->GetCurrentTabBlock()->m_iMarketId, 1);
+  Key(VK_F6);
+  ASSERT_EQ(ActivePage(), CString(u"自选股"));
+  ASSERT_NE(list->GetReport().GetCurrentTabBlock(), nullptr);
+  EXPECT_EQ(list->GetReport().GetCurrentTabBlock()->m_eType, T_BlockDesc::EBTUser);
+  EXPECT_EQ(list->GetReport().GetCurrentTabBlock()->m_StrBlockName, block);
+}
+
 // A page whose web view shows no merch (the news page, a web page the tool bar opened): a code
 // chosen there opens its chart, as on the watch list; it was taken by the page and nothing showed.
 TEST_F(SpiritRoads, OnAWebPageACodeOpensItsChart) {
