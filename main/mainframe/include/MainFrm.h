@@ -231,7 +231,8 @@ class CMainFrame : public CNewMDIFrameWnd,
   CIoViewBase* FindGroupIoViewByCmd(int iCommandId, int iGroupId);
   bool FindIoViewsByCmd(CArray<CIoViewBase*>& aOut, int iCommandId, CMPIChildFrame* pFrame, bool bVisibleOnly,
                         int iGroupId);
-  CIoViewBase* FindReportView(bool bActiveFrameOnly);
+  // bForUserBlock false: not the watch list's report (it takes only the user's blocks).
+  CIoViewBase* FindReportView(bool bActiveFrameOnly, bool bForUserBlock = true);
   CIoViewBase* FindNewsView(bool bActiveFrameOnly);
   CIoViewBase* FindDuoGuTongLieView(bool bActiveFrameOnly);
   bool IsActivePage(const CString& StrPageName);

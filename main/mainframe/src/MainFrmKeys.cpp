@@ -274,11 +274,12 @@ void CMainFrame::ShowBlockByName(const CString& StrName, int iKind) {
 }
 
 void CMainFrame::ShowBlockById(const CHotKey& Entry) {
+  // a block list's entry carries its block's id (CBlockConfig::BuildHotKeyList)
   T_BlockDesc desc;
-  desc.m_eType = Entry.m_iParam1;
+  desc.m_eType = T_BlockDesc::EBTBlockLogic;
   desc.m_StrBlockName = Entry.m_StrName;
-  desc.m_iMarketId = Entry.m_iParam2;
-  CBlockLikeMarket* b = CBlockConfig::Instance()->FindBlock(Entry.m_iParam2);
+  desc.m_iMarketId = Entry.m_iParam1;
+  CBlockLikeMarket* b = CBlockConfig::Instance()->FindBlock(Entry.m_iParam1);
   if (!b) return;
   for (INT_PTR i = 0; i < b->m_blockInfo.m_aSubMerchs.GetSize(); ++i)
     desc.m_aMerchs.Add(b->m_blockInfo.m_aSubMerchs[i]);

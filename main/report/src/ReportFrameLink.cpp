@@ -65,7 +65,11 @@ class CReportPortImpl : public CReportPort {
   bool IsReport(CIoViewBase* pView) override { return As(pView) != nullptr; }
   bool IsLocked(CIoViewBase* pView) override {
     CIoViewReport* r = As(pView);
-    return r && (r->IsReportLocked() || r->IsShowingUserBlocks());
+    return r && r->IsReportLocked();
+  }
+  bool ShowsUserBlocks(CIoViewBase* pView) override {
+    CIoViewReport* r = As(pView);
+    return r && r->IsShowingUserBlocks();
   }
   bool ShowBlockEx(CIoViewBase* pView, const T_BlockDesc& Desc, int iSortState, int iFlag) override {
     CIoViewReport* r = As(pView);

@@ -8,11 +8,13 @@
 #include <functional>
 
 #include "BarsTestSupport.h"
+#include "BlockManager.h"
 #include "DlgNotePad.h"
 #include "DlgWebF10.h"
 #include "DlgReportRank.h"
 #include "FaceScheme.h"
 #include "FormulaLib.h"
+#include "FrameBars.h"
 #include "IoViewKLine.h"
 #include "IoViewNews.h"
 #include "IoViewPrice.h"
@@ -21,7 +23,9 @@
 #include "Installation.h"
 #include "IoViewUserBlockManager.h"
 #include "KeyBoardDlg.h"
+#include "KeySpiritLink.h"
 #include "MPIChildFrame.h"
+#include "NewTBWnd.h"
 #include "Market.h"
 #include "PathFactory.h"
 #include "PgfManager.h"
@@ -313,29 +317,83 @@ TEST_F(SpiritRoads, OnTheWatchListACodeOpensItsChartAndFTenTheHighlightedRow) {
   CDlgWebF10::DestroyShared();
 }
 
-// A short cut's block chosen on the watch list shows in a report page, not in the list's own
-// report: the list took 61's market in place of the user's block, and F6 (its page already
-// active) never showed the list again.
-TEST_F(SpiritRoads, OnTheWatchListAShortCutsBlockLeavesTheListAndFSixShowsItAgain) {
+// The watch list's report takes the user's blocks: one chosen there (its hot key in the spirit,
+// an entry of the tool bar's 我的板块) shows in the list; a short cut's market chosen there (61)
+// opens on a report page, where it took the list's place and F6 (its page already active) never
+// showed the list again.
+TEST_F(SpiritRoads, TheWatchListShowsTheUsersBlocksAndAShortCutsMarketElsewhere) {
+  // a second block of the user's, as 自定义板块 makes it
+  CUserBlockManager* users = CUserBlockManager::Instance();
+  T_Block watch;
+  watch.m_StrName = u"观察组合";
+  watch.m_StrHotKey = u"gczh";
+  ASSERT_TRUE(users->ResetUserBolckHeader(watch));
+  ASSERT_GT(users->AddMerchToUserBlock(FindMerch(1, u"600005"), watch.m_StrName), 0);
+  m_pFrame->BuildKeySpiritEntries();
+  CNewTBWnd* bar = CFrameBars::Get().GetMainToolBar();
+  ASSERT_NE(bar, nullptr);
+
   Key(VK_F6);
   ASSERT_EQ(ActivePage(), CString(u"自选股"));
   auto* list = ViewOnActivePage<CIoViewUserBlockManager>();
   ASSERT_NE(list, nullptr);
-  T_BlockDesc* mine = list->GetReport().GetCurrentTabBlock();
-  ASSERT_NE(mine, nullptr);
-  ASSERT_EQ(mine->m_eType, T_BlockDesc::EBTUser);
-  const CString block = mine->m_StrBlockName;
+  auto listShows = [&](const CString& StrBlock) {
+    const T_BlockDesc* d = list->GetReport().GetCurrentTabBlock();
+    return d && d->m_eType == T_BlockDesc::EBTUser && d->m_StrBlockName == StrBlock;
+  };
+  const CString first = CUserBlockManager::GetDefaultUserOptionsBlockName();
+  ASSERT_TRUE(listShows(first));
+  // the block's hot key typed (the keys' codes are the capitals), its entry first
+  auto chooseWatch = [&] {
+    CKeyBoardDlg* dlg = Type(u"GCZH");
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_GT(dlg->GetShownEntries().GetSize(), 0);
+    EXPECT_EQ(dlg->GetShownEntries()[0].m_StrName, watch.m_StrName);
+    Key(VK_RETURN);
+    Pump();
+  };
+  // the user's other block by its hot key, then the first by the tool bar: both in the list
+  chooseWatch();
+  EXPECT_EQ(ActivePage(), CString(u"自选股"));
+  EXPECT_TRUE(listShows(watch.m_StrName));
+  bar->SendMessage(WM_COMMAND, 12400, 0);
+  Pump();
+  EXPECT_EQ(ActivePage(), CString(u"自选股"));
+  EXPECT_TRUE(listShows(first));
+  chooseWatch();
+  ASSERT_TRUE(listShows(watch.m_StrName));
+
+  // a block of the market's chosen there (its name typed through an input method: the entry
+  // posted to the frame as the spirit posts it) opens on a report page; the spirit's block
+  // entries did nothing (their id read from the wrong field)
+  const CHotKey* logic = nullptr;
+  for (const CHotKey& k : m_pFrame->GetHotKeys())
+    if (!logic && k.m_eHotKeyType == EHKTLogicBlock) logic = &k;
+  ASSERT_NE(logic, nullptr);
+  ::PostMessageW(m_pFrame->m_hWnd, WM_KEYSPIRIT_CHOSEN, reinterpret_cast<WPARAM>(new CHotKey(*logic)), 0);
+  Pump();
+  EXPECT_TRUE(listShows(watch.m_StrName));
+  auto* blockReport = dynamic_cast<CIoViewReport*>(m_pFrame->GetActiveIoView());
+  ASSERT_NE(blockReport, nullptr) << U8(ActivePage());
+  EXPECT_NE(ActivePage(), CString(u"自选股"));
+  EXPECT_NE(blockReport, &list->GetReport());
+  ASSERT_NE(blockReport->GetCurrentTabBlock(), nullptr);
+  EXPECT_EQ(blockReport->GetCurrentTabBlock()->m_StrBlockName, logic->m_StrName);
+  EXPECT_GT(blockReport->GetCurrentTabBlock()->m_aMerchs.GetSize(), 0);
+  Key(VK_F6);
+  ASSERT_EQ(ActivePage(), CString(u"自选股"));
+
+  // 61 opens elsewhere; F6 shows the list as it was
   Choose(u"61");
   EXPECT_NE(ActivePage(), CString(u"自选股"));
   auto* report = dynamic_cast<CIoViewReport*>(m_pFrame->GetActiveIoView());
   ASSERT_NE(report, nullptr);
+  ASSERT_NE(report, &list->GetReport());
   ASSERT_NE(report->GetCurrentTabBlock(), nullptr);
   EXPECT_EQ(report->GetCurrentTabBlock()->m_iMarketId, 1);
   Key(VK_F6);
   ASSERT_EQ(ActivePage(), CString(u"自选股"));
-  ASSERT_NE(list->GetReport().GetCurrentTabBlock(), nullptr);
-  EXPECT_EQ(list->GetReport().GetCurrentTabBlock()->m_eType, T_BlockDesc::EBTUser);
-  EXPECT_EQ(list->GetReport().GetCurrentTabBlock()->m_StrBlockName, block);
+  EXPECT_TRUE(listShows(watch.m_StrName));
 }
 
 // A page whose web view shows no merch (the news page, a web page the tool bar opened): a code
