@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AfxTime.h"
+#include "CalchubHarness.h"
 #include "CodePage.h"
 #include "CommonDialogs.h"
 #include "ExcelAutomation.h"
@@ -210,6 +211,52 @@ TEST_F(ReportExcel, ExportingAMarketTabWritesEveryMerchOfItsListWithExactValues)
     EXPECT_EQ(raw.At(at(price, row)).numFmt, "0.00");
   }
   EXPECT_EQ(seen.size(), static_cast<size_t>(n));
+}
+
+// A tab ranked by a header (a ranking such as 61 opens so) is exported in the order shown,
+// numbered from 1, not in the list's own order.
+TEST_F(ReportExcel, ExportingARankedTabWritesItsListInTheRankedOrder) {
+  peers::QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  CIoViewReport* r = MarketReport(server, {0, 1, 2, 6, 11}, 1);  // 东湾A股
+  ASSERT_NE(r, nullptr);
+  CMarket* market = Market(1);
+  ASSERT_NE(market, nullptr);
+  const int n = static_cast<int>(market->m_MerchsPtr.GetSize());
+  // prices that the list's order does not rank
+  auto setPrices = [&] {
+    for (int i = 0; i < n; ++i)
+      market->m_MerchsPtr[i]->m_pRealtimePrice->m_fPriceNew = 9.05f + 0.01f * static_cast<float>((i * 7) % 23);
+    r->UpdateTableContent(true, nullptr, false, nullptr);
+  };
+  setPrices();
+  const int number = ColumnOf(r, 0), code = ColumnOf(r, 1), price = ColumnOf(r, 6);
+  ASSERT_TRUE(number >= 0 && code >= 0 && price >= 0);
+  // ranked by 最新, highest first, as a first click on its header ranks it
+  CCellID head(0, price);
+  r->OnFixedRowClick(&head);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] { return r->GetGrid().GetSortColumn() == price && !r->GetGrid().GetSortAscending(); }, 30000));
+  setPrices();
+  const fs::path path = InstallDir() / "ranked.xlsx";
+  Answer(path);
+  r->SendMessage(WM_COMMAND, 33478, 0);
+  ASSERT_EQ(std::vector<std::u16string>{u"导出EXCEL成功."}, ExcelBoxes());
+  xlsxtest::RawSheet raw(path.string());
+  ASSERT_EQ(raw.LastRow(), 2 + n) << "every merch of the list a row";
+  auto at = [](int column, int row) {
+    return qtsys::WideToUtf8(GetExcelColumnName(column).GetString()) + std::to_string(row);
+  };
+  std::set<std::string> codes;
+  double before = 1e9;
+  for (int row = 3; row < 3 + n; ++row) {
+    EXPECT_EQ(raw.Text(at(number, row)), std::to_string(row - 2));
+    const double p = std::strtod(raw.Text(at(price, row)).c_str(), nullptr);
+    EXPECT_LE(p, before) << "row " << row << " " << raw.Text(at(code, row));
+    before = p;
+    codes.insert(raw.Text(at(code, row)));
+  }
+  EXPECT_EQ(codes.size(), static_cast<size_t>(n));
 }
 
 TEST_F(ReportExcel, SynchronisingHandsTheShownRowsToTheExcelSynchronisation) {
