@@ -1141,6 +1141,9 @@ class CMainFrame : public CNewMDIFrameWnd,
   void OnTradePanelCommand(int iMode);
   // The panel of a mode made on first use, restored and shown; null without a port.
   CTradeContainerWnd* ShowTradePanel(int iMode);
+  // F12 with a panel shown (not minimised) in the container bar, logged in or not: the bar is
+  // hidden; false when no panel is shown (the panels' own command shows a logged-in one again).
+  bool HideShownTradePanel();
   CTradeContainerWnd* GetTradeContainer(int iMode) const { return m_pTradeContainer[iMode ? 1 : 0]; }
   void DestroyTradePanels();
   void TradePanelsRealtimePrice(CMerch* pMerch);
