@@ -94,6 +94,18 @@ class ReportExcel : public ReportTest {
     if (ok) a.names.push_back(qtsys::Utf8ToWide(path.string()));
     QtScriptCommonDialog(QtCommonDialogKind::Save, a);
   }
+  // The report's 导出到Excel into a file of that name, told a success; the sheet as written.
+  xlsxtest::RawSheet ExportWhole(CIoViewReport* r, const char* pszName) {
+    const fs::path path = InstallDir() / pszName;
+    Answer(path);
+    r->SendMessage(WM_COMMAND, 33478, 0);
+    EXPECT_EQ(std::vector<std::u16string>{u"导出EXCEL成功."}, ExcelBoxes());
+    return xlsxtest::RawSheet(path.string());
+  }
+  // A one-cell address of a grid column (from 0) and a sheet row.
+  static std::string At(int iColumn, int iRow) {
+    return qtsys::WideToUtf8(GetExcelColumnName(iColumn).GetString()) + std::to_string(iRow);
+  }
   static xlsx::Sheet Read(const std::string& path) {
     xlsx::Book book;
     std::string error;
@@ -189,26 +201,19 @@ TEST_F(ReportExcel, ExportingAMarketTabWritesEveryMerchOfItsListWithExactValues)
   ASSERT_TRUE(code >= 0 && price >= 0 && volume >= 0);
   ASSERT_TRUE(r->GetGrid().GetItemText(first, volume).FindOneOf(u"万萬") >= 0)
       << "the volume is shown in 万: " << qtsys::WideToUtf8(r->GetGrid().GetItemText(first, volume).GetString());
-  const fs::path path = InstallDir() / "whole.xlsx";
-  Answer(path);
-  r->SendMessage(WM_COMMAND, 33478, 0);
-  ASSERT_EQ(std::vector<std::u16string>{u"导出EXCEL成功."}, ExcelBoxes());
-  xlsxtest::RawSheet raw(path.string());
+  xlsxtest::RawSheet raw = ExportWhole(r, "whole.xlsx");
   EXPECT_EQ(raw.LastRow(), 2 + n) << "every merch of the list a row";
-  auto at = [](int column, int row) {
-    return qtsys::WideToUtf8(GetExcelColumnName(column).GetString()) + std::to_string(row);
-  };
   std::set<std::u16string> seen;
   for (int row = 3; row < 3 + n; ++row) {
-    const std::u16string c = qtsys::Utf8ToWide(raw.Text(at(code, row)));
-    ASSERT_TRUE(byCode.count(c)) << "row " << row << ": " << raw.Text(at(code, row));
+    const std::u16string c = qtsys::Utf8ToWide(raw.Text(At(code, row)));
+    ASSERT_TRUE(byCode.count(c)) << "row " << row << ": " << raw.Text(At(code, row));
     seen.insert(c);
     const CRealtimePrice& q = *byCode[c]->m_pRealtimePrice;
-    EXPECT_EQ(std::strtod(raw.Text(at(volume, row)).c_str(), nullptr), static_cast<double>(q.m_fVolumeTotal))
-        << "row " << row << " volume " << raw.Text(at(volume, row));
-    EXPECT_EQ(std::strtod(raw.Text(at(price, row)).c_str(), nullptr), std::round(q.m_fPriceNew * 100.0) / 100.0)
-        << "row " << row << " price " << raw.Text(at(price, row));
-    EXPECT_EQ(raw.At(at(price, row)).numFmt, "0.00");
+    EXPECT_EQ(std::strtod(raw.Text(At(volume, row)).c_str(), nullptr), static_cast<double>(q.m_fVolumeTotal))
+        << "row " << row << " volume " << raw.Text(At(volume, row));
+    EXPECT_EQ(std::strtod(raw.Text(At(price, row)).c_str(), nullptr), std::round(q.m_fPriceNew * 100.0) / 100.0)
+        << "row " << row << " price " << raw.Text(At(price, row));
+    EXPECT_EQ(raw.At(At(price, row)).numFmt, "0.00");
   }
   EXPECT_EQ(seen.size(), static_cast<size_t>(n));
 }
@@ -238,23 +243,16 @@ TEST_F(ReportExcel, ExportingARankedTabWritesItsListInTheRankedOrder) {
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
       [&] { return r->GetGrid().GetSortColumn() == price && !r->GetGrid().GetSortAscending(); }, 30000));
   setPrices();
-  const fs::path path = InstallDir() / "ranked.xlsx";
-  Answer(path);
-  r->SendMessage(WM_COMMAND, 33478, 0);
-  ASSERT_EQ(std::vector<std::u16string>{u"导出EXCEL成功."}, ExcelBoxes());
-  xlsxtest::RawSheet raw(path.string());
+  xlsxtest::RawSheet raw = ExportWhole(r, "ranked.xlsx");
   ASSERT_EQ(raw.LastRow(), 2 + n) << "every merch of the list a row";
-  auto at = [](int column, int row) {
-    return qtsys::WideToUtf8(GetExcelColumnName(column).GetString()) + std::to_string(row);
-  };
   std::set<std::string> codes;
   double before = 1e9;
   for (int row = 3; row < 3 + n; ++row) {
-    EXPECT_EQ(raw.Text(at(number, row)), std::to_string(row - 2));
-    const double p = std::strtod(raw.Text(at(price, row)).c_str(), nullptr);
-    EXPECT_LE(p, before) << "row " << row << " " << raw.Text(at(code, row));
+    EXPECT_EQ(raw.Text(At(number, row)), std::to_string(row - 2));
+    const double p = std::strtod(raw.Text(At(price, row)).c_str(), nullptr);
+    EXPECT_LE(p, before) << "row " << row << " " << raw.Text(At(code, row));
     before = p;
-    codes.insert(raw.Text(at(code, row)));
+    codes.insert(raw.Text(At(code, row)));
   }
   EXPECT_EQ(codes.size(), static_cast<size_t>(n));
 }
