@@ -94,6 +94,14 @@ class ReportExcel : public ReportTest {
     if (ok) a.names.push_back(qtsys::Utf8ToWide(path.string()));
     QtScriptCommonDialog(QtCommonDialogKind::Save, a);
   }
+  // A 东湾A股 tab with code, price and volume columns, on a quote server of the fixture's; its market.
+  CIoViewReport* SharesReport(CMarket*& pMarket) {
+    pMarket = nullptr;
+    if (!m_shares.Start()) return nullptr;
+    CIoViewReport* r = MarketReport(m_shares, {0, 1, 2, 6, 11}, 1);
+    pMarket = r ? Market(1) : nullptr;
+    return pMarket ? r : nullptr;
+  }
   // The report's 导出到Excel into a file of that name, told a success; the sheet as written.
   xlsxtest::RawSheet ExportWhole(CIoViewReport* r, const char* pszName) {
     const fs::path path = InstallDir() / pszName;
@@ -112,6 +120,7 @@ class ReportExcel : public ReportTest {
     EXPECT_EQ(xlsx::ReadResult::Ok, xlsx::ReadXlsxFile(path, &book, &error)) << error;
     return book.sheets.empty() ? xlsx::Sheet() : book.sheets[0];
   }
+  peers::QuoteServer m_shares;  // (outlives the report, which the base tears down)
   CIoViewReport* m_pReport = nullptr;
   int m_iLanguage = 0;
 };
@@ -179,12 +188,9 @@ TEST_F(ReportExcel, ExportingAMarketTabWritesItsShownRowsWithFiguresAsNumbers) {
 // figure as the value it was drawn from: the total volume, shown in 万, is
 // the merch's own volume, read back by an independent reader.
 TEST_F(ReportExcel, ExportingAMarketTabWritesEveryMerchOfItsListWithExactValues) {
-  peers::QuoteServer server;
-  ASSERT_TRUE(server.Start());
-  CIoViewReport* r = MarketReport(server, {0, 1, 2, 6, 11}, 1);  // 东湾A股
+  CMarket* market = nullptr;
+  CIoViewReport* r = SharesReport(market);
   ASSERT_NE(r, nullptr);
-  CMarket* market = Market(1);
-  ASSERT_NE(market, nullptr);
   const int n = static_cast<int>(market->m_MerchsPtr.GetSize());
   std::map<std::u16string, CMerch*> byCode;
   for (int i = 0; i < n; ++i) {
@@ -221,12 +227,9 @@ TEST_F(ReportExcel, ExportingAMarketTabWritesEveryMerchOfItsListWithExactValues)
 // A tab ranked by a header (a ranking such as 61 opens so) is exported in the order shown,
 // numbered from 1, not in the list's own order.
 TEST_F(ReportExcel, ExportingARankedTabWritesItsListInTheRankedOrder) {
-  peers::QuoteServer server;
-  ASSERT_TRUE(server.Start());
-  CIoViewReport* r = MarketReport(server, {0, 1, 2, 6, 11}, 1);  // 东湾A股
+  CMarket* market = nullptr;
+  CIoViewReport* r = SharesReport(market);
   ASSERT_NE(r, nullptr);
-  CMarket* market = Market(1);
-  ASSERT_NE(market, nullptr);
   const int n = static_cast<int>(market->m_MerchsPtr.GetSize());
   // prices that the list's order does not rank
   auto setPrices = [&] {
