@@ -4,6 +4,7 @@
 #include "FuzzReach.h"
 #include "IndexContentXml.h"
 #include "FuzzInput.h"
+#include "RefusedFile.h"
 
 #include <tinyxml.h>
 #include <unistd.h>
@@ -40,7 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           !again.GetGroup(name, groupBack, subBack) || group != groupBack || sub != subBack)
         std::abort();
     }
+  } else if (const std::string kept = user.TakeKeptCopy(); !kept.empty()) {
+    // the refused input the user's store kept aside, and its note
+    std::remove(kept.c_str());
   }
+  TakeRefusedFiles();
   std::remove(path.c_str());
   return 0;
 }

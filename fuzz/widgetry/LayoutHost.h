@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace fuzzlayout {
 
@@ -96,17 +97,33 @@ inline CBiSplitterWnd* MakeSplitter(TiXmlElement* e, CWnd* parent, int id, int d
   return split;
 }
 
+// Tab-split windows are made with new and do not delete themselves when their
+// window goes: the frame deletes those below it, as the terminal's child frame
+// does (one left behind per input grew the target's memory).
+inline void CollectTabSplits(HWND h, std::vector<CWnd*>& out) {
+  for (HWND c = ::GetWindow(h, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+    if (auto* t = DYNAMIC_DOWNCAST(CTabSplitWnd, CWnd::FromHandlePermanent(c))) out.push_back(t);
+    CollectTabSplits(c, out);
+  }
+}
+
 class CLayoutFrame : public CFrameWnd {
  public:
   CTabSplitWnd* m_pTabs = nullptr;
+  ~CLayoutFrame() override {
+    for (CWnd* t : m_aTabSplitsLeft) delete t;
+  }
   BOOL OnCreateClient(LPCREATESTRUCT, CCreateContext*) override {
     m_pTabs = new CTabSplitWnd;
     return m_pTabs->CreateStatic(this, 2, 1) && m_pTabs->CreateEmptyTabs();
   }
 
  protected:
+  std::vector<CWnd*> m_aTabSplitsLeft;
+
   LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override {
     switch (m) {
+      case WM_DESTROY: CollectTabSplits(m_hWnd, m_aTabSplitsLeft); return CFrameWnd::WindowProc(m, w, l);
       case UM_TSW_IDENTIFY: return 1;
       case UM_TSW_VIEWFROMXML: {
         auto* rec = reinterpret_cast<T_XmlChildCreate*>(w);

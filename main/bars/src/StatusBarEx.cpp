@@ -43,16 +43,14 @@ CStatusBarEx::BalloonSink& SbBalloonSlot() {
   return sink;
 }
 
-// The data centre's connections: a quote connection as its engine holds it, a
-// news connection as connected once it has been up for a second or has
-// received bytes.
+// The data centre's connections, each as its engine holds it (bytes once moved
+// do not keep a lost connection up, and a new one is up before its first byte).
 bool SbDefaultConnections(CAbsCenterManager* pCenter, CArray<CServerState, CServerState&>& aQuotes,
                           std::vector<T_NewsConnState>& aNews) {
   if (!pCenter) return false;
   std::vector<T_ConnectionCounters> all;
   GetCenterConnectionCounters(pCenter, all);
   for (const T_ConnectionCounters& c : all) {
-    const bool up = c.uiSeconds > 0 || c.uiReceived > 0;
     if (c.iKind == 1) {
       // the engine's own state: a connection that only moved bytes (a server
       // talking nonsense) is not an authenticated one
@@ -67,7 +65,7 @@ bool SbDefaultConnections(CAbsCenterManager* pCenter, CArray<CServerState, CServ
       aQuotes.Add(s);
     } else {
       T_NewsConnState n;
-      n.m_bConnected = up ? 1 : 0;
+      n.m_bConnected = c.iConnected ? 1 : 0;
       n.m_StrAddr = c.StrAddress;
       n.m_iPort = c.iPort;
       n.m_uiSeconds = c.uiSeconds;

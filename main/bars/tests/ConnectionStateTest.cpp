@@ -1,10 +1,13 @@
 // The status bar's connection text, its outage balloons and how often they
 // come, the network notices the frame forwards, and the alarm balloons.
 #include <algorithm>
+#include <chrono>
 
 #include "Arbitrage.h"
 #include "BarsTestSupport.h"
+#include "CenterConnections.h"
 #include "Merch.h"
+#include "NewsServerPeer.h"
 #include "ProxyPeer.h"
 #include "StatusBarEx.h"
 #include "SysConfig.h"
@@ -160,6 +163,72 @@ TEST_F(ConnectionState, TheRealDataCentresConnectionIsListed) {
   CString expected;
   expected.Format(u"连接行情: 127.0.0.1:%i 认证成功!", static_cast<int>(m_pQuotes->Port()));
   EXPECT_EQ(bar->GetConnectionText().Find(expected), 0) << U8(bar->GetConnectionText());
+}
+
+// A news connection is up as its engine holds it: from the moment it is made
+// (before a byte or a second), and no more once the server went off the line
+// after sending its titles.
+TEST_F(ConnectionState, ANewsConnectionIsUpAsItsEngineHoldsIt) {
+  CStatusBarEx* bar = StartBar();
+  ASSERT_NE(bar, nullptr);
+  peers::NewsServerPeer news;
+  ASSERT_TRUE(news.Start());
+  CCenterManager& center = m_pHarness->Center();
+  CString up;
+  up.Format(u"连接资讯: 127.0.0.1:%i", static_cast<int>(news.Port()));
+  {
+    // the clock nearly held, so the new connection has been up for no second yet
+    struct SlowClock {
+      SlowClock() { qtclock::SetSpeed(0.001); }
+      ~SlowClock() { qtclock::Reset(); }
+    } slow;
+    CArray<_ServerInfo, _ServerInfo&> servers;
+    _ServerInfo entry = calchubtest::QuoteServerEntry(news.Port(), u"资讯");
+    servers.Add(entry);
+    ASSERT_TRUE(center.ConnectNewsServers(servers));
+    bool held = false;
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         !held && std::chrono::steady_clock::now() < until;) {
+      mftest::Pump(20);
+      held = calchubtest::NewsEngineConnected(center);
+    }
+    ASSERT_TRUE(held);
+    balloons.clear();
+    bar->BuildConnectionText();
+    EXPECT_NE(bar->GetConnectionText().Find(up), -1) << U8(bar->GetConnectionText());
+    EXPECT_TRUE(balloons.empty()) << U8(balloons[0].title);
+  }
+  news.PushTitle(3, u"丙丁快讯");
+  auto received = [&] {
+    std::vector<T_ConnectionCounters> all;
+    GetCenterConnectionCounters(&center, all);
+    for (const T_ConnectionCounters& c : all)
+      if (c.iKind == 0 && c.uiReceived > 0) return true;
+    return false;
+  };
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(received, kWait));
+  balloons.clear();
+  ASSERT_TRUE(news.SetOffLine(true));
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return !calchubtest::NewsEngineConnected(center); }, kWait));
+  // the engine lost it and tries again against a refusing port: down at once, and at the next builds
+  for (int i = 0; i < 3; ++i) {
+    qtclock::Advance(1000);
+    mftest::Pump(20);
+    bar->BuildConnectionText();
+    EXPECT_EQ(bar->GetConnectionText().Find(up), -1) << U8(bar->GetConnectionText());
+  }
+  ASSERT_FALSE(balloons.empty());
+  EXPECT_EQ(balloons[0].title, u"资讯连接中断") << U8(balloons[0].title);
+  // back on the line: up again
+  ASSERT_TRUE(news.SetOffLine(false));
+  EXPECT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        qtclock::Advance(1000);
+        bar->BuildConnectionText();
+        return bar->GetConnectionText().Find(up) != -1;
+      },
+      kWait))
+      << U8(bar->GetConnectionText());
 }
 
 TEST_F(ConnectionState, NoticesTheFrameForwardsBecomeBalloons) {

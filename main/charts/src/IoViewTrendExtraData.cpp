@@ -440,7 +440,10 @@ void CIoViewTrend::UpdateLeadLine() {
     m_pLeadNodes = CreateNodes();
     m_pLeadNodes->SetUserData(main);
     m_pLeadCurve = m_pRegionMain->CreateCurve(0x620410);
-    m_pLeadCurve->AttatchDrawer(new CChartDrawer(this, CChartDrawer::EKDSAvgPrice));
+    // drawn as an average line, in a colour of its own (the average it replaces is hidden)
+    auto* drawer = new CChartDrawer(this, CChartDrawer::EKDSAvgPrice);
+    drawer->SetLineColor(ESCVolume);
+    m_pLeadCurve->AttatchDrawer(drawer);
     m_pLeadCurve->AttatchNodes(m_pLeadNodes);
     m_pLeadCurve->SetAxisYType(m_iAxisYType);
   }

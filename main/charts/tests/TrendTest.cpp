@@ -561,6 +561,39 @@ TEST_F(TrendTest, TheIndexTrendsAxesFollowTheIndex) {
 
 namespace trendtest {
 
+// The general index's trend (F3) draws its lead line in place of the average price, in a colour
+// of its own: drawn in the average's colour it read as the 均线 the title names with another figure.
+TEST_F(TrendTest, TheGeneralIndexsLeadLineIsDrawnInItsOwnColour) {
+  LogInAt(m_Server, peers::QuoteMarket::kToday + 37800);  // 10:30
+  CIoViewTrend* v = MakeTrend(900, 600);
+  ASSERT_NE(v, nullptr);
+  CMerch* index = Merch(0, "000001");
+  ASSERT_NE(index, nullptr);
+  ASSERT_TRUE(ShowMerch(v, index, 30));
+  const auto file = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures" /
+                    ("trend_general_index_lead_" + std::to_string(::getpid()) + ".png");
+  std::filesystem::create_directories(file.parent_path());
+  auto count = [&](COLORREF clr) {
+    v->RedrawAll();
+    v->UpdateWindow();
+    Pump();
+    qtest::RgbaImage image;
+    if (!QtSaveWindowImage(m_pHost->m_hWnd, file.u16string().c_str()) || !qtest::ReadPng(file, &image)) return -1;
+    // the curves below the region's title row
+    const CRect r = v->m_pRegionMain->GetRectCurves();
+    int n = 0;
+    for (int y = r.top + 20; y < r.bottom && y < image.height; ++y)
+      for (int x = r.left; x < r.right && x < image.width; ++x) {
+        const uint8_t* p = image.At(x, y);
+        n += RGB(p[0], p[1], p[2]) == (clr & 0xFFFFFF);
+      }
+    return n;
+  };
+  ASSERT_TRUE(WaitFor([&] { return count(v->GetIoViewColor(ESCVolume)) > 40; }))
+      << "no lead line in its colour: " << count(v->GetIoViewColor(ESCVolume));
+  EXPECT_LT(count(v->GetIoViewColor(ECCAveragePrice)), 10) << "a line in the average's colour, which is hidden";
+}
+
 // The trend of the general index (F3): its average stays with the index in
 // the price region, and the volume region's scale holds every minute's stick
 // (the sticks as varied as the market's minutes).

@@ -231,7 +231,8 @@ class CMainFrame : public CNewMDIFrameWnd,
   CIoViewBase* FindGroupIoViewByCmd(int iCommandId, int iGroupId);
   bool FindIoViewsByCmd(CArray<CIoViewBase*>& aOut, int iCommandId, CMPIChildFrame* pFrame, bool bVisibleOnly,
                         int iGroupId);
-  CIoViewBase* FindReportView(bool bActiveFrameOnly);
+  // bForUserBlock false: not the watch list's report (it takes only the user's blocks).
+  CIoViewBase* FindReportView(bool bActiveFrameOnly, bool bForUserBlock = true);
   CIoViewBase* FindNewsView(bool bActiveFrameOnly);
   CIoViewBase* FindDuoGuTongLieView(bool bActiveFrameOnly);
   bool IsActivePage(const CString& StrPageName);
@@ -1140,6 +1141,9 @@ class CMainFrame : public CNewMDIFrameWnd,
   void OnTradePanelCommand(int iMode);
   // The panel of a mode made on first use, restored and shown; null without a port.
   CTradeContainerWnd* ShowTradePanel(int iMode);
+  // F12 with a panel shown (not minimised) in the container bar, logged in or not: the bar is
+  // hidden; false when no panel is shown (the panels' own command shows a logged-in one again).
+  bool HideShownTradePanel();
   CTradeContainerWnd* GetTradeContainer(int iMode) const { return m_pTradeContainer[iMode ? 1 : 0]; }
   void DestroyTradePanels();
   void TradePanelsRealtimePrice(CMerch* pMerch);

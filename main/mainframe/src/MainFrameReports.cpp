@@ -34,7 +34,11 @@ CIoViewBase* AsReport(CIoViewBase* p) {
   CReportPort* port = CReportPort::Get();
   return p && port && port->IsReport(p) ? p : nullptr;
 }
-bool IsLocked(CIoViewBase* p) { return CReportPort::Get()->IsLocked(p); }
+// A report that may be given the set: not locked, and the watch list's only for a user block.
+bool Takes(CIoViewBase* p, const T_BlockDesc& Desc) {
+  CReportPort* port = CReportPort::Get();
+  return !port->IsLocked(p) && (Desc.m_eType == T_BlockDesc::EBTUser || !port->ShowsUserBlocks(p));
+}
 bool ShowBlockEx(CIoViewBase* p, const T_BlockDesc& Desc, int iSortState, int iFlag) {
   return CReportPort::Get()->ShowBlockEx(p, Desc, iSortState, iFlag);
 }
@@ -153,18 +157,20 @@ void CMainFrame::ShowBlockInAnyReport(const T_BlockDesc& Desc, int iSortState, i
     ShowBlockEx(p, Desc, iSortState, iFlag);
     if (iSortState >= 0) CReportPort::Get()->RankBySortType(p, iSortState);
   };
-  CIoViewBase* report = AsReport(FindReportView(true));
+  // the watch list's report takes only the user's blocks (a short cut's market chosen there goes elsewhere)
+  const bool user = Desc.m_eType == T_BlockDesc::EBTUser;
+  CIoViewBase* report = AsReport(FindReportView(true, user));
   CMPIChildFrame* active = GetActiveChildFrame();
   if (!report && active && active->IsLockSplit()) {
     // a locked page keeps its layout: the report's own page shows the set
-    CIoViewBase* paged = ShowSysViewPage(33358, nullptr, FALSE) ? AsReport(FindReportView(true)) : nullptr;
+    CIoViewBase* paged = ShowSysViewPage(33358, nullptr, FALSE) ? AsReport(FindReportView(true, user)) : nullptr;
     if (paged) {
       show(paged);
       paged->ActivateIoView(CString());
       return;
     }
   }
-  if (!report) report = AsReport(FindReportView(false));
+  if (!report) report = AsReport(FindReportView(false, user));
   if (report) {
     BringReportForward(*this, report);
     show(report);
@@ -176,11 +182,15 @@ void CMainFrame::ShowBlockInAnyReport(const T_BlockDesc& Desc, int iSortState, i
 
 CIoViewBase* CMainFrame::OpenBlockInReport(const T_BlockDesc& Desc, bool bActiveFrameOnly) {
   if (!CReportPort::Get()) return nullptr;
-  CIoViewBase* report = bActiveFrameOnly ? AsReport(FindReportView(true)) : nullptr;
+  const bool user = Desc.m_eType == T_BlockDesc::EBTUser;
+  CIoViewBase* report = bActiveFrameOnly ? AsReport(FindReportView(true, user)) : nullptr;
   CMPIChildFrame* active = GetActiveChildFrame();
-  if (active && (!bActiveFrameOnly || (!report && active->IsLockSplit()))) {
+  // the watch list's page keeps its layout as a locked page does: another set goes to the report's page
+  CIoViewBase* list = report || user ? nullptr : AsReport(FindReportView(true, true));
+  const bool keepsList = list && CReportPort::Get()->ShowsUserBlocks(list);
+  if (active && (!bActiveFrameOnly || (!report && (active->IsLockSplit() || keepsList)))) {
     if (ShowSysViewPage(33358, nullptr, FALSE)) {
-      if (CIoViewBase* paged = AsReport(FindReportView(true))) {
+      if (CIoViewBase* paged = AsReport(FindReportView(true, user))) {
         SetBlock(paged, Desc);
         paged->ActivateIoView(CString());
         return paged;
@@ -188,13 +198,13 @@ CIoViewBase* CMainFrame::OpenBlockInReport(const T_BlockDesc& Desc, bool bActive
     }
   }
   CIoViewBase* activeView = GetActiveIoView();
-  if (CIoViewBase* r = AsReport(activeView); r && !IsLocked(r)) report = r;
+  if (CIoViewBase* r = AsReport(activeView); r && Takes(r, Desc)) report = r;
   if (!report) {
     const int group = activeView ? activeView->GetGroupId() : 0;
     CIoViewBase* found = group >= 1 && group <= 16 ? FindNearestIoView(33358, activeView, true, false, true, true, true)
-                                                   : FindReportView(true);
+                                                   : FindReportView(true, user);
     report = AsReport(found);
-    if (report && IsLocked(report)) report = nullptr;
+    if (report && !Takes(report, Desc)) report = nullptr;
     if (!report) {
       report = AsReport(CreateIoView(33358, true, nullptr));
       if (!report) return nullptr;

@@ -32,6 +32,17 @@ void CMainFrame::OnTradePanelCommand(int iMode) {
   ShowTradePanel(iMode);
 }
 
+bool CMainFrame::HideShownTradePanel() {
+  ITradePanelPort* port = TradePanelPort();
+  if (!port || !m_pContainerBar || !m_pContainerBar->m_hWnd || !m_pContainerBar->IsWindowVisible()) return false;
+  for (CTradeContainerWnd* slot : m_pTradeContainer)
+    if (slot && m_pContainerBar->GetCurWin() == port->PanelWindow(slot) && !port->IsPanelMinimized(slot)) {
+      ShowInContainerBar(nullptr);
+      return true;
+    }
+  return false;
+}
+
 CTradeContainerWnd* CMainFrame::ShowTradePanel(int iMode) {
   ITradePanelPort* port = TradePanelPort();
   if (!port || !m_pContainerBar) return nullptr;

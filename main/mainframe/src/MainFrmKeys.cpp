@@ -183,7 +183,7 @@ BOOL CMainFrame::TakeKeyBeforeFocus(MSG* pMsg) {
   if (pMsg && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F12 && GetKeyState(VK_CONTROL) >= 0 &&
       GetKeyState(VK_MENU) >= 0 && m_pContainerBar && m_pContainerBar->m_hWnd && pMsg->hwnd &&
       ::IsChild(m_pContainerBar->m_hWnd, pMsg->hwnd))
-    return RunHotKeyAction(VK_F12);
+    return HideShownTradePanel() || RunHotKeyAction(VK_F12);
   // an open caption menu shows without taking the keys: Escape closes it,
   // whichever window has the focus
   if (!pMsg || pMsg->message != WM_KEYDOWN || pMsg->wParam != VK_ESCAPE) return FALSE;
@@ -232,6 +232,8 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
       PostBackCommand();
     return TRUE;
   }
+  // F12 closes a shown trading panel, logged in or not (its command shows a logged-in one)
+  if (vk == VK_F12 && !ctrl && !alt && HideShownTradePanel()) return TRUE;
   if (RunHotKeyAction(vk)) return TRUE;
   ProcessKeySpiritKey(pMsg);
   return CNewMDIFrameWnd::PreTranslateMessage(pMsg);
@@ -274,11 +276,12 @@ void CMainFrame::ShowBlockByName(const CString& StrName, int iKind) {
 }
 
 void CMainFrame::ShowBlockById(const CHotKey& Entry) {
+  // a block list's entry carries its block's id (CBlockConfig::BuildHotKeyList)
   T_BlockDesc desc;
-  desc.m_eType = Entry.m_iParam1;
+  desc.m_eType = T_BlockDesc::EBTBlockLogic;
   desc.m_StrBlockName = Entry.m_StrName;
-  desc.m_iMarketId = Entry.m_iParam2;
-  CBlockLikeMarket* b = CBlockConfig::Instance()->FindBlock(Entry.m_iParam2);
+  desc.m_iMarketId = Entry.m_iParam1;
+  CBlockLikeMarket* b = CBlockConfig::Instance()->FindBlock(Entry.m_iParam1);
   if (!b) return;
   for (INT_PTR i = 0; i < b->m_blockInfo.m_aSubMerchs.GetSize(); ++i)
     desc.m_aMerchs.Add(b->m_blockInfo.m_aSubMerchs[i]);

@@ -443,6 +443,7 @@ void CMainFrame::OnSelectMerch(int iMarketId, const CString& StrCode) {
   using Nav = CPageNavigator;
   const CString name = page ? page->GetPgfName() : CString();
   auto kindOf = [](CIoViewBase* v) {
+    if (v && !v->ShowsChosenMerch()) return Nav::EViewKind::ShowsNoMerch;
     return Nav::ViewKindOfClass(v ? v->GetRuntimeClass()->m_lpszClassName : nullptr);
   };
   if (view && Nav::UsesContainerFirstView(name, kindOf(view)))

@@ -387,7 +387,7 @@ namespace {
 // The first view of a kind in the registry (walked as asked), preferring the
 // one on the current page of a tab-split page.
 CIoViewBase* FindOfKind(const CArray<CIoViewBase*>& views, CMPIChildFrame* frame, bool activeOnly, bool backwards,
-                        const char* kind, bool skipLocked) {
+                        const char* kind, bool skipLocked, bool skipUserBlockReports = false) {
   std::vector<CIoViewBase*> considered;
   const INT_PTR n = views.GetSize();
   for (INT_PTR k = 0; k < n; ++k) {
@@ -395,6 +395,7 @@ CIoViewBase* FindOfKind(const CArray<CIoViewBase*>& views, CMPIChildFrame* frame
     if (!IsLive(v) || !IsKindOfName(v, kind)) continue;
     // a report locked in its saved element is not reused (the reports' port knows its lock)
     if (skipLocked && CReportPort::Get() && CReportPort::Get()->IsLocked(v)) continue;
+    if (skipUserBlockReports && CReportPort::Get() && CReportPort::Get()->ShowsUserBlocks(v)) continue;
     if (activeOnly && v->GetParentFrame() != frame) continue;
     considered.push_back(v);
   }
@@ -407,10 +408,10 @@ CIoViewBase* FindOfKind(const CArray<CIoViewBase*>& views, CMPIChildFrame* frame
 }
 }  // namespace
 
-CIoViewBase* CMainFrame::FindReportView(bool bActiveFrameOnly) {
+CIoViewBase* CMainFrame::FindReportView(bool bActiveFrameOnly, bool bForUserBlock) {
   CMPIChildFrame* frame = GetActiveChildFrame();
   if (!GetCenterManager() || !frame) return nullptr;
-  return FindOfKind(m_ioViews, frame, bActiveFrameOnly, true, "CIoViewReport", true);
+  return FindOfKind(m_ioViews, frame, bActiveFrameOnly, true, "CIoViewReport", true, !bForUserBlock);
 }
 
 CIoViewBase* CMainFrame::FindNewsView(bool bActiveFrameOnly) {

@@ -245,6 +245,8 @@ class CIoViewReport : public CIoViewBase,
   static void SetBlockChooser(BlockChooser p) { s_pBlockChooser = p; }
   // The saved element's "Lock": a locked report is not reused for another set.
   bool IsReportLocked() const { return m_bLock != 0; }
+  // The watch list's report, with the user-block bar under its rows.
+  bool IsShowingUserBlocks() const { return m_bShowUserBlock != 0; }
   bool ShowBlockEx(const T_BlockDesc& Desc, int iSortType, int iUnused);
   bool ShowBlock(const T_BlockDesc& Desc, int iSortType) { return ShowBlockEx(Desc, iSortType, 1); }
   // The current tab ranked by the column of a sort type, descending, as a first click on its

@@ -62,6 +62,9 @@ class CReportPort {
   virtual bool IsReport(CIoViewBase* pView) = 0;
   // A report locked in its saved element is not reused for another set.
   virtual bool IsLocked(CIoViewBase* pView) = 0;
+  // The watch list's report (it shows the user's blocks): reused only for a
+  // user block.
+  virtual bool ShowsUserBlocks(CIoViewBase* pView) { return false; }
   virtual bool ShowBlockEx(CIoViewBase* pView, const T_BlockDesc& Desc, int iSortState, int iFlag) = 0;
   virtual bool SetBlock(CIoViewBase* pView, const T_BlockDesc& Desc) = 0;
   // A report that never becomes a window; the caller deletes it.

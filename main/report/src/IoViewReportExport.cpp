@@ -193,6 +193,18 @@ bool CIoViewReport::FillWholeTabGrid(CGridCtrl& Out) {
     Out.SetItemData(row, 0, reinterpret_cast<LPARAM>(merch));
     FillRow(Out, row++, merch, t, kind, false, false, nullptr);
   }
+  // ranked by a header (its rows shown in that order): the list in that order, numbered again
+  if (m_iSortHeader >= 0 && m_iSortHeader < columns && m_GridCtrl.GetSortColumn() == m_iSortHeader) {
+    Out.SortItems(m_iSortHeader, m_GridCtrl.GetSortAscending());
+    for (int c = 0; c < columns; ++c) {
+      if (KindOfColumn(c, t, columns) != 0) continue;
+      for (int r = 1; r < Out.GetRowCount(); ++r) {
+        CString s;
+        s.Format(u"%d", r);
+        Out.SetItemText(r, c, s);
+      }
+    }
+  }
   return true;
 }
 

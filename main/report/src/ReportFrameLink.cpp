@@ -67,6 +67,10 @@ class CReportPortImpl : public CReportPort {
     CIoViewReport* r = As(pView);
     return r && r->IsReportLocked();
   }
+  bool ShowsUserBlocks(CIoViewBase* pView) override {
+    CIoViewReport* r = As(pView);
+    return r && r->IsShowingUserBlocks();
+  }
   bool ShowBlockEx(CIoViewBase* pView, const T_BlockDesc& Desc, int iSortState, int iFlag) override {
     CIoViewReport* r = As(pView);
     return r && r->ShowBlockEx(Desc, iSortState, iFlag);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AfxTime.h"
+#include "CalchubHarness.h"
 #include "CodePage.h"
 #include "CommonDialogs.h"
 #include "ExcelAutomation.h"
@@ -93,12 +94,33 @@ class ReportExcel : public ReportTest {
     if (ok) a.names.push_back(qtsys::Utf8ToWide(path.string()));
     QtScriptCommonDialog(QtCommonDialogKind::Save, a);
   }
+  // A 东湾A股 tab with code, price and volume columns, on a quote server of the fixture's; its market.
+  CIoViewReport* SharesReport(CMarket*& pMarket) {
+    pMarket = nullptr;
+    if (!m_shares.Start()) return nullptr;
+    CIoViewReport* r = MarketReport(m_shares, {0, 1, 2, 6, 11}, 1);
+    pMarket = r ? Market(1) : nullptr;
+    return pMarket ? r : nullptr;
+  }
+  // The report's 导出到Excel into a file of that name, told a success; the sheet as written.
+  xlsxtest::RawSheet ExportWhole(CIoViewReport* r, const char* pszName) {
+    const fs::path path = InstallDir() / pszName;
+    Answer(path);
+    r->SendMessage(WM_COMMAND, 33478, 0);
+    EXPECT_EQ(std::vector<std::u16string>{u"导出EXCEL成功."}, ExcelBoxes());
+    return xlsxtest::RawSheet(path.string());
+  }
+  // A one-cell address of a grid column (from 0) and a sheet row.
+  static std::string At(int iColumn, int iRow) {
+    return qtsys::WideToUtf8(GetExcelColumnName(iColumn).GetString()) + std::to_string(iRow);
+  }
   static xlsx::Sheet Read(const std::string& path) {
     xlsx::Book book;
     std::string error;
     EXPECT_EQ(xlsx::ReadResult::Ok, xlsx::ReadXlsxFile(path, &book, &error)) << error;
     return book.sheets.empty() ? xlsx::Sheet() : book.sheets[0];
   }
+  peers::QuoteServer m_shares;  // (outlives the report, which the base tears down)
   CIoViewReport* m_pReport = nullptr;
   int m_iLanguage = 0;
 };
@@ -166,12 +188,9 @@ TEST_F(ReportExcel, ExportingAMarketTabWritesItsShownRowsWithFiguresAsNumbers) {
 // figure as the value it was drawn from: the total volume, shown in 万, is
 // the merch's own volume, read back by an independent reader.
 TEST_F(ReportExcel, ExportingAMarketTabWritesEveryMerchOfItsListWithExactValues) {
-  peers::QuoteServer server;
-  ASSERT_TRUE(server.Start());
-  CIoViewReport* r = MarketReport(server, {0, 1, 2, 6, 11}, 1);  // 东湾A股
+  CMarket* market = nullptr;
+  CIoViewReport* r = SharesReport(market);
   ASSERT_NE(r, nullptr);
-  CMarket* market = Market(1);
-  ASSERT_NE(market, nullptr);
   const int n = static_cast<int>(market->m_MerchsPtr.GetSize());
   std::map<std::u16string, CMerch*> byCode;
   for (int i = 0; i < n; ++i) {
@@ -188,28 +207,57 @@ TEST_F(ReportExcel, ExportingAMarketTabWritesEveryMerchOfItsListWithExactValues)
   ASSERT_TRUE(code >= 0 && price >= 0 && volume >= 0);
   ASSERT_TRUE(r->GetGrid().GetItemText(first, volume).FindOneOf(u"万萬") >= 0)
       << "the volume is shown in 万: " << qtsys::WideToUtf8(r->GetGrid().GetItemText(first, volume).GetString());
-  const fs::path path = InstallDir() / "whole.xlsx";
-  Answer(path);
-  r->SendMessage(WM_COMMAND, 33478, 0);
-  ASSERT_EQ(std::vector<std::u16string>{u"导出EXCEL成功."}, ExcelBoxes());
-  xlsxtest::RawSheet raw(path.string());
+  xlsxtest::RawSheet raw = ExportWhole(r, "whole.xlsx");
   EXPECT_EQ(raw.LastRow(), 2 + n) << "every merch of the list a row";
-  auto at = [](int column, int row) {
-    return qtsys::WideToUtf8(GetExcelColumnName(column).GetString()) + std::to_string(row);
-  };
   std::set<std::u16string> seen;
   for (int row = 3; row < 3 + n; ++row) {
-    const std::u16string c = qtsys::Utf8ToWide(raw.Text(at(code, row)));
-    ASSERT_TRUE(byCode.count(c)) << "row " << row << ": " << raw.Text(at(code, row));
+    const std::u16string c = qtsys::Utf8ToWide(raw.Text(At(code, row)));
+    ASSERT_TRUE(byCode.count(c)) << "row " << row << ": " << raw.Text(At(code, row));
     seen.insert(c);
     const CRealtimePrice& q = *byCode[c]->m_pRealtimePrice;
-    EXPECT_EQ(std::strtod(raw.Text(at(volume, row)).c_str(), nullptr), static_cast<double>(q.m_fVolumeTotal))
-        << "row " << row << " volume " << raw.Text(at(volume, row));
-    EXPECT_EQ(std::strtod(raw.Text(at(price, row)).c_str(), nullptr), std::round(q.m_fPriceNew * 100.0) / 100.0)
-        << "row " << row << " price " << raw.Text(at(price, row));
-    EXPECT_EQ(raw.At(at(price, row)).numFmt, "0.00");
+    EXPECT_EQ(std::strtod(raw.Text(At(volume, row)).c_str(), nullptr), static_cast<double>(q.m_fVolumeTotal))
+        << "row " << row << " volume " << raw.Text(At(volume, row));
+    EXPECT_EQ(std::strtod(raw.Text(At(price, row)).c_str(), nullptr), std::round(q.m_fPriceNew * 100.0) / 100.0)
+        << "row " << row << " price " << raw.Text(At(price, row));
+    EXPECT_EQ(raw.At(At(price, row)).numFmt, "0.00");
   }
   EXPECT_EQ(seen.size(), static_cast<size_t>(n));
+}
+
+// A tab ranked by a header (a ranking such as 61 opens so) is exported in the order shown,
+// numbered from 1, not in the list's own order.
+TEST_F(ReportExcel, ExportingARankedTabWritesItsListInTheRankedOrder) {
+  CMarket* market = nullptr;
+  CIoViewReport* r = SharesReport(market);
+  ASSERT_NE(r, nullptr);
+  const int n = static_cast<int>(market->m_MerchsPtr.GetSize());
+  // prices that the list's order does not rank
+  auto setPrices = [&] {
+    for (int i = 0; i < n; ++i)
+      market->m_MerchsPtr[i]->m_pRealtimePrice->m_fPriceNew = 9.05f + 0.01f * static_cast<float>((i * 7) % 23);
+    r->UpdateTableContent(true, nullptr, false, nullptr);
+  };
+  setPrices();
+  const int number = ColumnOf(r, 0), code = ColumnOf(r, 1), price = ColumnOf(r, 6);
+  ASSERT_TRUE(number >= 0 && code >= 0 && price >= 0);
+  // ranked by 最新, highest first, as a first click on its header ranks it
+  CCellID head(0, price);
+  r->OnFixedRowClick(&head);
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] { return r->GetGrid().GetSortColumn() == price && !r->GetGrid().GetSortAscending(); }, 30000));
+  setPrices();
+  xlsxtest::RawSheet raw = ExportWhole(r, "ranked.xlsx");
+  ASSERT_EQ(raw.LastRow(), 2 + n) << "every merch of the list a row";
+  std::set<std::string> codes;
+  double before = 1e9;
+  for (int row = 3; row < 3 + n; ++row) {
+    EXPECT_EQ(raw.Text(At(number, row)), std::to_string(row - 2));
+    const double p = std::strtod(raw.Text(At(price, row)).c_str(), nullptr);
+    EXPECT_LE(p, before) << "row " << row << " " << raw.Text(At(code, row));
+    before = p;
+    codes.insert(raw.Text(At(code, row)));
+  }
+  EXPECT_EQ(codes.size(), static_cast<size_t>(n));
 }
 
 TEST_F(ReportExcel, SynchronisingHandsTheShownRowsToTheExcelSynchronisation) {

@@ -488,6 +488,14 @@ void CDlgChooseStock::OnRun() {
   long multiple = 0;
   GetTimeIntervalInfo(0, 0, period.iInterval, &baseInterval, &baseType, &multiple);
   const int kind = baseType == 3 ? 2 : baseType == 4 ? 1 : baseType;
+  // a run without conditions or a range is refused before any download is offered (it would be
+  // for no merchs, and the download's own default list is another market's)
+  if (!TakeValues()) return;
+  CString refusal = Validate();
+  if (!refusal.IsEmpty() && (m_aConditions.empty() || m_setRange.empty())) {
+    Say(LgConvertTS(refusal));
+    return;
+  }
   if (!center || !center->IsLocalDataComplete(kind)) {
     const CString name = Tr(period.pszKey, period.pszName);
     CString ask;
@@ -503,7 +511,7 @@ void CDlgChooseStock::OnRun() {
     }
   }
   if (!TakeValues()) return;
-  CString refusal = Validate();
+  refusal = Validate();
   if (refusal == TargetRefusal()) {
     // the rest is set but no target block yet: the block choice is offered first
     OnChooseTarget();

@@ -537,6 +537,31 @@ TEST_F(ChooseStock, TheDownloadOfferedBeforeARunListsTheRangesMerchs) {
   std::vector<CMerch*> range{Merch(0), Merch(1)};
   std::sort(range.begin(), range.end());
   EXPECT_EQ(listed, range);
+
+  // without a range (or a condition) a run asks nothing of a download: its refusal comes first
+  // (the download offered for no merchs listed the Hong Kong stocks again)
+  CDlgChooseStock& bare = Open();
+  for (bool condition : {false, true}) {
+    SCOPED_TRACE(condition ? "a condition, no range" : "nothing set");
+    if (condition) {
+      Pick(bare, u"收阳");
+      bare.OnAddCondition();
+    }
+    offered = 0;
+    SetSelectionDialogRunner([&](CDialog& dlg) -> INT_PTR {
+      offered += dynamic_cast<CDlgDownLoad*>(&dlg) != nullptr;
+      return IDCANCEL;
+    });
+    const size_t before = s_said.size();
+    s_answers = {IDYES};
+    bare.OnRun();
+    SetSelectionDialogRunner(nullptr);
+    s_answers.clear();
+    EXPECT_EQ(offered, 0);
+    ASSERT_EQ(s_said.size(), before + 1);
+    EXPECT_EQ(s_said[before], seltest::Said(condition ? u"请设置选股商品." : u"请设置选股条件."));
+    EXPECT_FALSE(bare.IsRunning());
+  }
 }
 
 }  // namespace

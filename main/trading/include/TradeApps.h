@@ -29,7 +29,8 @@ class CTradeAppList {
   // when the file does not parse.
   bool Load();
   bool Read();
-  // The installed programs only.
+  // The installed programs only, through a temporary file renamed into
+  // place (a failed save leaves the old list).
   bool Save() const;
 
   // False when the record is unsafe or its shortcut (ignoring case) is

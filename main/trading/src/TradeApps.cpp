@@ -70,7 +70,7 @@ bool CTradeAppList::Load() {
               "<?xml version='1.0' encoding='utf-8' ?>\n<XMLDATA version='1.0' app='qintor' data='config'>\n<trade>\n"
               "</trade>\n</XMLDATA>",
               TIXML_ENCODING_UTF8);
-  return doc.SaveFile(path.c_str());
+  return SaveTiXmlDoc(doc, ListPath().GetString());
 }
 
 bool CTradeAppList::Read() {
@@ -119,7 +119,8 @@ bool CTradeAppList::Save() const {
   }
   if (m_Apps.empty()) StoreDefaultPath();
   _tcheck_if_mkdir(ListPath());
-  return doc.SaveFile(qtstr::ToUtf8(ListPath()).c_str());
+  // a temporary file renamed into place: a save cut short leaves the old list
+  return SaveTiXmlDoc(doc, ListPath().GetString());
 }
 
 void CTradeAppList::StoreDefaultPath() const {

@@ -2,7 +2,10 @@
 // file, the default program, the cards' places, the choice from the web
 // page and the checked download from a loopback HTTPS server.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 
 #include "HttpServicePeer.h"
@@ -115,6 +118,34 @@ TEST_F(TradeAppList, OnlyInstalledProgramsAreWrittenAndTheLastTradeElementCounts
   EXPECT_EQ(third.Apps()[0].shortcut, CString(u"ee03"));
   EXPECT_EQ(third.Apps()[0].type, 1);
   EXPECT_EQ(third.Apps()[0].isDefault, 0);
+}
+
+TEST_F(TradeAppList, ASaveThatDiesHalfWayLeavesTheOldListWhole) {
+  CTradeAppList list(u"lin.qiaozhen");
+  ASSERT_TRUE(list.Load());
+  list.Add(App(u"cc01"));
+  list.Apps()[0].isDownload = 1;
+  ASSERT_TRUE(list.Save());
+  const std::filesystem::path path(list.ListPath().Str());
+  const std::string saved = qtest::ReadFile(path);
+  list.Add(App(u"dd02"));
+  list.Apps()[1].isDownload = 1;
+  // the file-size limit kills the writer part-way through the new list; a
+  // forked writer (not a new run of the test) writes in this folder
+  GTEST_FLAG_SET(death_test_style, "fast");
+  auto dieWhileSaving = [&] {
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = 64;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    list.Save();
+    std::_Exit(0);
+  };
+  EXPECT_EXIT(dieWhileSaving(), testing::KilledBySignal(SIGXFSZ), "");
+  EXPECT_EQ(qtest::ReadFile(path), saved);
+  CTradeAppList again(u"lin.qiaozhen");
+  ASSERT_TRUE(again.Load());
+  ASSERT_EQ(again.Apps().size(), 1u);
+  EXPECT_EQ(again.Apps()[0].shortcut, CString(u"cc01"));
 }
 
 TEST(TradeApps, AChoiceIsTakenOnlyFromTheTradeSetPage) {

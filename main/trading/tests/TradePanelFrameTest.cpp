@@ -93,6 +93,19 @@ class TradePanelFrame : public MainFrameTest {
     return taken;
   }
 
+  // F12 pressed in a window, as the frame's key filter sees it: whether it took the key.
+  BOOL F12(HWND hWnd) {
+    MSG m{};
+    m.hwnd = hWnd;
+    m.message = WM_KEYDOWN;
+    m.wParam = VK_F12;
+    const BOOL taken = m_pFrame->PreTranslateMessage(&m);
+    Pump(50);
+    m_pFrame->RecalcLayout();  // a bar hidden is laid out later
+    Pump(30);
+    return taken;
+  }
+
   peers::HttpServicePeer m_signon;
   peers::QuoteServer m_quotes;  // (outlives the trade server, which reads its market)
   peers::TradeServer m_trade;
@@ -321,6 +334,32 @@ TEST_F(TradePanelFrame, TogglePanelSizeTwiceGivesTheBarItsSizeBack) {
   Pump(30);
   EXPECT_EQ(panel->IsPanelExpanded(), 1);
   EXPECT_EQ(bar->GetCurrentSize(), before);
+}
+
+// F12 closes a shown panel also once it is logged in (its own command, posted after the load,
+// shows it again and so never hid it: the strip stayed open), pressed on the frame or in the panel.
+TEST_F(TradePanelFrame, FTwelveClosesALoggedInPanel) {
+  CAbsCenterManager& c = m_pHarness->Center();
+  m_trade.Users().AddUser(c.GetUserName(), qtstr::FromUtf8(c.GetServiceDispose()->GetSessionCodeUtf8()));
+  Command(kCmdSimTradePanel);
+  CTradeContainerWnd* panel = m_pFrame->GetTradeContainer(1);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(tradetest::PumpUntil([&] { return panel->GetLoginState() == kTradeLoggedIn; }));
+  Pump(50);
+  CMyContainerBar* bar = m_pFrame->GetContainerBar();
+  ASSERT_TRUE(bar->IsWindowVisible());
+  for (HWND where : {m_pFrame->m_hWnd, panel->GetBidContainer()->m_hWnd}) {
+    SCOPED_TRACE(where == m_pFrame->m_hWnd ? "on the frame" : "in the panel");
+    ASSERT_TRUE(bar->IsWindowVisible());
+    EXPECT_TRUE(F12(where));
+    EXPECT_FALSE(bar->IsWindowVisible());
+    EXPECT_EQ(panel->GetLoginState(), kTradeLoggedIn) << "hidden, still logged in";
+    Command(kCmdSimTradePanel);
+  }
+  // with no panel shown the key goes on to the hot-key table's road
+  ASSERT_TRUE(F12(m_pFrame->m_hWnd));
+  ASSERT_FALSE(bar->IsWindowVisible());
+  EXPECT_FALSE(m_pFrame->HideShownTradePanel());
 }
 
 TEST_F(TradePanelFrame, TheRealCommandShowsTheLoginPageAndHidesItAgain) {

@@ -97,6 +97,9 @@ class CIoViewBase : public CControlBase, public CIoViewListner, public IIoViewBa
   virtual bool HandlesNavigationKeys() { return false; }
   virtual void LocateMerch(CMerch* pMerch) {}
   virtual bool HasOwnMerchList() { return false; }
+  // Whether a merch chosen while the view is active shows in it; one that
+  // shows none (a fixed web page) leaves the chosen merch to the chart pages.
+  virtual bool ShowsChosenMerch() { return true; }
   virtual CIoViewBase* GetActiveSubView() { return this; }
   virtual bool AllowEscapeAction() { return true; }
   virtual bool FilterKeyMessage(MSG* pMsg) { return true; }

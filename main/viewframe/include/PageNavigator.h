@@ -40,7 +40,8 @@ class CPageNavigator {
                                            bool bKLineOpen, bool bTickOpen);
 
   // ---- a chosen merch ----
-  enum class EViewKind { SelfTaking, SubViewHolder, Container, ReportLike };
+  // ShowsNoMerch: a view that cannot show a chosen merch (a fixed web page).
+  enum class EViewKind { SelfTaking, SubViewHolder, Container, ReportLike, ShowsNoMerch };
   static EViewKind ViewKindOfClass(const char* pszClassName);
   enum class ESelect {
     ViewTakes,         // the active view takes it with its link group (a user's own page)

@@ -116,6 +116,8 @@ CPageNavigator::T_Select CPageNavigator::DecideSelectMerch(bool bHasActiveView, 
                                                            const CString& StrPage, EViewKind eKind, bool bHongKong) {
   T_Select s;
   if (!bHasActiveView) return s;
+  // a view that shows no merch leaves it to the chart pages, on any page
+  if (eKind == EViewKind::ShowsNoMerch) return s;
   if (bUserOnlyPage) {
     s.eAction = ESelect::ViewTakes;
     return s;
@@ -133,7 +135,8 @@ CPageNavigator::T_Select CPageNavigator::DecideSelectMerch(bool bHasActiveView, 
     case EViewKind::SelfTaking: s.eAction = ESelect::SelfTake; break;
     case EViewKind::SubViewHolder:
     case EViewKind::Container: s.eAction = ESelect::HandToSubView; break;
-    case EViewKind::ReportLike: s.eAction = ESelect::ShowOnChartPages; break;
+    case EViewKind::ReportLike:
+    case EViewKind::ShowsNoMerch: s.eAction = ESelect::ShowOnChartPages; break;
   }
   return s;
 }

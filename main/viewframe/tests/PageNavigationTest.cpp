@@ -54,6 +54,9 @@ TEST(PageNavigation, WhereAChosenMerchGoes) {
     {true, false, u"行情", K::SubViewHolder, false, A::HandToSubView, 0},
     {true, false, u"报价列表", K::ReportLike, false, A::ShowOnChartPages, 0},
     {true, false, u"套利K线", K::Container, true, A::HandToSubView, 0},
+    // a web page that shows no merch, a system page or the user's own: the merch's chart pages
+    {true, false, u"新闻资讯", K::ShowsNoMerch, false, A::ShowOnChartPages, 0},
+    {true, true, u"AB盘分析", K::ShowsNoMerch, false, A::ShowOnChartPages, 0},
   };
   // clang-format on
   for (const auto& c : kCases) {

@@ -61,6 +61,8 @@ class CIoViewNews : public CIoViewBase {
   const CWebUrl& GetPageUrl() const { return m_PageUrl; }
   CWndCef& GetHost() { return m_wndCef; }
   int GetPageKind() const { return m_iPageKind; }
+  // Only the stock news page follows a chosen merch.
+  bool ShowsChosenMerch() override { return m_iPageKind == 6; }
   int GetTitleHeight() const { return m_iTitleHeight; }
   int GetAutoRefresh() const { return m_iAutoRefresh; }
   const CString& GetMoreUrl() const { return m_StrMoreUrl; }

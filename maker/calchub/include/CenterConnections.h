@@ -18,7 +18,8 @@ struct T_ConnectionCounters {
   int32_t iPort = 0;
   int32_t iIndex = 0;  // the connection's id
   uint32_t uiSent = 0, uiReceived = 0, uiSeconds = 0;
-  // a quote connection's own state, as its engine holds it
+  // the connection's own state, as its engine holds it (a quote connection's
+  // authentication and failed sessions too)
   int32_t iConnected = 0;
   int32_t iAuthState = 2;       // 0 authenticated, 1 authenticating, 2 not
   int32_t iFailedSessions = 0;  // its sessions that failed in a row

@@ -49,7 +49,9 @@ void GetCenterConnectionCounters(CAbsCenterManager* pCenter, std::vector<T_Conne
       if (!list[i]) continue;
       T_NewsServerState s;
       list[i]->GetNewsServerState(s);
-      aOut.push_back(CountersOf(0, s));
+      T_ConnectionCounters c = CountersOf(0, s);
+      c.iConnected = s.m_bConnected;
+      aOut.push_back(c);
     }
   }
 }

@@ -267,8 +267,9 @@ TEST_F(UserBlocks, MembersTheTreeLacksAreKeptAndACrashMidSaveLeavesTheOldFile) {
   EXPECT_NE(saved.find("market=\"7777\" code=\"ABC\""), std::string::npos) << saved;
   EXPECT_EQ(Reread(), std::vector<std::string>{"观察|gc|255|1: 900002 900001"});
 
-  // A save that dies half-way (the file-size limit kills the writer) leaves the old file whole.
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // A save that dies half-way (the file-size limit kills the writer) leaves the old file whole. The writer
+  // is forked ("fast"): a new run of the test would write in a folder of its own, never this file.
+  GTEST_FLAG_SET(death_test_style, "fast");
   auto dieWhileSaving = [&] {
     rlimit limit{};
     limit.rlim_cur = limit.rlim_max = 64;

@@ -40,6 +40,9 @@ class CChartDrawer {
   bool GetColorFlag() const { return m_bColorFlag; }
   void SetColors(const CArray<COLORREF>& aColors) { m_aColors.Copy(aColors); }
   const CArray<COLORREF>& GetColors() const { return m_aColors; }
+  // The view colour a price or average line is drawn and named in (-1: its style's own).
+  void SetLineColor(int iViewColor) { m_iLineColor = iViewColor; }
+  int GetLineColor() const { return m_iLineColor; }
 
   // Draws the curve's nodes; the caller has clipped to the curve rectangle.
   virtual void DrawNodes(CDC* pDC, CChartCurve& Curve);
@@ -56,6 +59,7 @@ class CChartDrawer {
  private:
   IIoViewBase* m_pIoView;
   int m_iDrawStyle;
+  int m_iLineColor = -1;
   bool m_bColorFlag = false;
   CArray<COLORREF> m_aColors;
 };

@@ -433,6 +433,9 @@ COLORREF CChartDrawer::BarColor(const CNodeData& Node, int iIndex, bool bKLine) 
 }
 
 COLORREF CChartDrawer::GetTitleColor(CChartCurve& Curve) {
+  if (m_iLineColor >= 0 &&
+      (m_iDrawStyle == EKDSTrendPrice || m_iDrawStyle == EKDSAvgPrice || m_iDrawStyle == EKDSClose))
+    return ViewColor(m_iLineColor);
   switch (m_iDrawStyle) {
     case EKDSTrendPrice: return ViewColor(ECCGuideLine1);
     case EKDSAvgPrice: return ViewColor(ECCAveragePrice);
@@ -453,7 +456,8 @@ void CChartDrawer::DrawNodes(CDC* pDC, CChartCurve& Curve) {
     case EKDSAvgPrice:
     case EKDSClose: {
       const bool avg = m_iDrawStyle == EKDSAvgPrice;
-      const COLORREF clr = avg                         ? ViewColor(ECCAveragePrice)
+      const COLORREF clr = m_iLineColor >= 0           ? ViewColor(m_iLineColor)
+                           : avg                       ? ViewColor(ECCAveragePrice)
                            : m_iDrawStyle == EKDSClose ? ViewColor(ECCKLineKeep)
                                                        : ViewColor(ECCGuideLine1);
       tools.Pen(clr);

@@ -15,6 +15,8 @@
 
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 struct T_IndexMapPtr {
@@ -104,6 +106,9 @@ class CIndexContentXml {
 
   // The text of the last load failure (empty after a good load).
   const CString& GetLastError() const { return m_StrLastError; }
+  // The copy a refused file was kept as by the last load (a native path; empty
+  // when none was kept); empty afterwards.
+  std::string TakeKeptCopy() { return std::exchange(m_strKeptCopy, std::string()); }
   // Called after every change that was made durable.
   void SetChangeCallback(void (*pfn)(void*, CIndexContentXml*), void* pParam) {
     m_pfnChanged = pfn;
@@ -128,6 +133,7 @@ class CIndexContentXml {
   CString m_StrPath;
   CString m_StrParamsPath;
   CString m_StrLastError;
+  std::string m_strKeptCopy;
   void (*m_pfnChanged)(void*, CIndexContentXml*) = nullptr;
   void* m_pChangedParam = nullptr;
 };

@@ -31,9 +31,9 @@ bool SaveDoc(const TiXmlDocument& doc, const CString& StrPath) {
 }
 
 // A store file that cannot be read is moved aside before the store writes a
-// new one, so that nothing the user had is overwritten.
-void KeepBrokenFile(const CString& StrPath) {
-  KeepRefusedFile(qtsys::NativePath(StrPath.GetString()), ".broken", KeepRefused::Move);
+// new one, so that nothing the user had is overwritten; the copy's path.
+std::string KeepBrokenFile(const CString& StrPath) {
+  return KeepRefusedFile(qtsys::NativePath(StrPath.GetString()), ".broken", KeepRefused::Move).string();
 }
 
 }  // namespace
@@ -82,18 +82,19 @@ void CIndexContentXml::MarkContent(CFormularContent& c) const {
 BOOL CIndexContentXml::Load(const CString& StrPath, bool bBind) {
   Clear();
   m_StrLastError.Empty();
+  m_strKeptCopy.clear();
   if (bBind) m_StrPath = StrPath;
   TiXmlDocument doc;
   if (!LoadXmlFile(doc, StrPath, m_StrLastError)) {
     std::error_code ec;
     if (bBind && Writable() && std::filesystem::exists(qtsys::NativePath(StrPath.GetString()), ec))
-      KeepBrokenFile(StrPath);
+      m_strKeptCopy = KeepBrokenFile(StrPath);
     return FALSE;
   }
   TiXmlElement* pRootIn = doc.RootElement();
   if (!pRootIn || pRootIn->ValueStr() != GetXmlRootElement()) {
     m_StrLastError = u"not an XMLDATA file";
-    if (bBind && Writable()) KeepBrokenFile(StrPath);
+    if (bBind && Writable()) m_strKeptCopy = KeepBrokenFile(StrPath);
     return FALSE;
   }
   TiXmlElement* pRoot = m_doc.RootElement();

@@ -171,6 +171,10 @@ TEST_F(FormulaLibTest, ABrokenUserFileIsKeptAsideNotOverwritten) {
   ASSERT_EQ(KeptCopies(m_dir / "user.xml", ".broken").size(), 1u);
   EXPECT_EQ(KeptCopies(m_dir / "user.xml", ".broken").begin()->second, broken);
   CIndexContentXml& user = *Lib().GetUserIndex();
+  // the store names the copy it kept (once)
+  EXPECT_EQ(std::filesystem::path(user.TakeKeptCopy()).filename().string(),
+            KeptCopies(m_dir / "user.xml", ".broken").begin()->first);
+  EXPECT_EQ(user.TakeKeptCopy(), "");
   CFormularContent a = MakeFormula(u"NEWONE", EFTNormal, KFormularSubChart);
   ASSERT_NE(user.Add(user.GetIndexGroup(), user.GetIndexGroup()->GetFirstSubGroup()->m_StrName, &a), nullptr);
   Load();

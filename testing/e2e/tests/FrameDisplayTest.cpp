@@ -628,4 +628,33 @@ TEST_F(FrameDisplayTest, FTwelveOpensAndClosesTheTradingStrip) {
   }
 }
 
+// F12 closes the strip also once its panel is logged in (the panel's own command, posted after
+// its load, showed a logged-in panel again and the strip stayed): the demo account typed on the
+// strip's log-in page, logged in, then F12.
+TEST_F(FrameDisplayTest, FTwelveClosesTheStripOfALoggedInPanel) {
+  const fs::path tree = m_dir / "tree.txt";
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log",
+                  {"QTERM_WINDOW_TREE=" + tree.string(), "QTERM_TEXT_RECORD=1"});
+  ASSERT_NE(ReportUp(run), 0u);
+  // the strip's line and its drawn texts ("" while it is closed)
+  const auto strip = [&] {
+    const std::string t = qtest::ReadFile(tree);
+    const size_t at = t.rfind("bar ", 0) == 0 ? 0 : t.find("\nbar ");
+    return at == std::string::npos ? std::string() : t.substr(at);
+  };
+  m_display->Key("F12");
+  ASSERT_TRUE(WaitUntil([&] { return strip().find("登") != std::string::npos; }, 60)) << strip();
+  // the log-in page in the middle of the strip: account, password, 登录
+  m_display->Click(771, 735);
+  m_display->Key("8 8 0 0 0 1");
+  m_display->Click(771, 781);
+  m_display->Key("1 2 3 4");
+  m_display->Click(771, 875);
+  EXPECT_TRUE(WaitUntil([&] { return strip().find("持仓单号") != std::string::npos; }, 60)) << strip();
+  Shot("logged-in");
+  m_display->Key("F12");
+  EXPECT_TRUE(WaitUntil([&] { return strip().empty(); }, 60)) << "F12 left the logged-in strip open";
+  Shot("logged-in-closed");
+}
+
 }  // namespace framedisplay

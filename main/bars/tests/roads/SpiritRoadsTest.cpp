@@ -4,21 +4,29 @@
 // types its text on the frame, presses Enter and finds what the entry names.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "BarsTestSupport.h"
+#include "BlockManager.h"
 #include "DlgNotePad.h"
 #include "DlgWebF10.h"
 #include "DlgReportRank.h"
 #include "FaceScheme.h"
 #include "FormulaLib.h"
+#include "FrameBars.h"
 #include "IoViewHKFuturesReport.h"
 #include "IoViewKLine.h"
+#include "IoViewNews.h"
 #include "IoViewPrice.h"
 #include "IoViewReport.h"
 #include "IoViewTypes.h"
+#include "Installation.h"
 #include "IoViewUserBlockManager.h"
 #include "KeyBoardDlg.h"
+#include "KeySpiritLink.h"
 #include "MPIChildFrame.h"
+#include "NewTBWnd.h"
 #include "Market.h"
 #include "PathFactory.h"
 #include "PgfManager.h"
@@ -26,6 +34,7 @@
 #include "ScreenTextWindow.h"
 #include "StringHelper.h"
 #include "Truth.h"
+#include "WebUrl.h"
 
 using namespace barstest;
 using mftest::Pump;
@@ -371,6 +380,122 @@ TEST_F(SpiritRoads, OnTheWatchListACodeOpensItsChartAndFTenTheHighlightedRow) {
   ASSERT_NE(f10->GetMerch(), nullptr);
   EXPECT_EQ(f10->GetMerch()->m_StrMerchCode, row->m_StrMerchCode);
   CDlgWebF10::DestroyShared();
+}
+
+// The watch list's report takes the user's blocks: one chosen there (its hot key in the spirit,
+// an entry of the tool bar's 我的板块) shows in the list; a short cut's market chosen there (61)
+// opens on a report page, where it took the list's place and F6 (its page already active) never
+// showed the list again.
+TEST_F(SpiritRoads, TheWatchListShowsTheUsersBlocksAndAShortCutsMarketElsewhere) {
+  // a second block of the user's, as 自定义板块 makes it
+  CUserBlockManager* users = CUserBlockManager::Instance();
+  T_Block watch;
+  watch.m_StrName = u"观察组合";
+  watch.m_StrHotKey = u"gczh";
+  ASSERT_TRUE(users->ResetUserBolckHeader(watch));
+  ASSERT_GT(users->AddMerchToUserBlock(FindMerch(1, u"600005"), watch.m_StrName), 0);
+  m_pFrame->BuildKeySpiritEntries();
+  CNewTBWnd* bar = CFrameBars::Get().GetMainToolBar();
+  ASSERT_NE(bar, nullptr);
+
+  Key(VK_F6);
+  ASSERT_EQ(ActivePage(), CString(u"自选股"));
+  auto* list = ViewOnActivePage<CIoViewUserBlockManager>();
+  ASSERT_NE(list, nullptr);
+  auto listShows = [&](const CString& StrBlock) {
+    const T_BlockDesc* d = list->GetReport().GetCurrentTabBlock();
+    return d && d->m_eType == T_BlockDesc::EBTUser && d->m_StrBlockName == StrBlock;
+  };
+  const CString first = CUserBlockManager::GetDefaultUserOptionsBlockName();
+  ASSERT_TRUE(listShows(first));
+  // the block's hot key typed (the keys' codes are the capitals), its entry first
+  auto chooseWatch = [&] {
+    CKeyBoardDlg* dlg = Type(u"GCZH");
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_GT(dlg->GetShownEntries().GetSize(), 0);
+    EXPECT_EQ(dlg->GetShownEntries()[0].m_StrName, watch.m_StrName);
+    Key(VK_RETURN);
+    Pump();
+  };
+  // the user's other block by its hot key, then the first by the tool bar: both in the list
+  chooseWatch();
+  EXPECT_EQ(ActivePage(), CString(u"自选股"));
+  EXPECT_TRUE(listShows(watch.m_StrName));
+  bar->SendMessage(WM_COMMAND, 12400, 0);
+  Pump();
+  EXPECT_EQ(ActivePage(), CString(u"自选股"));
+  EXPECT_TRUE(listShows(first));
+  chooseWatch();
+  ASSERT_TRUE(listShows(watch.m_StrName));
+
+  // a block of the market's chosen there (its name typed through an input method: the entry
+  // posted to the frame as the spirit posts it) opens on a report page; the spirit's block
+  // entries did nothing (their id read from the wrong field)
+  const CHotKey* logic = nullptr;
+  for (const CHotKey& k : m_pFrame->GetHotKeys())
+    if (!logic && k.m_eHotKeyType == EHKTLogicBlock) logic = &k;
+  ASSERT_NE(logic, nullptr);
+  ::PostMessageW(m_pFrame->m_hWnd, WM_KEYSPIRIT_CHOSEN, reinterpret_cast<WPARAM>(new CHotKey(*logic)), 0);
+  Pump();
+  EXPECT_TRUE(listShows(watch.m_StrName));
+  auto* blockReport = dynamic_cast<CIoViewReport*>(m_pFrame->GetActiveIoView());
+  ASSERT_NE(blockReport, nullptr) << U8(ActivePage());
+  EXPECT_NE(ActivePage(), CString(u"自选股"));
+  EXPECT_NE(blockReport, &list->GetReport());
+  ASSERT_NE(blockReport->GetCurrentTabBlock(), nullptr);
+  EXPECT_EQ(blockReport->GetCurrentTabBlock()->m_StrBlockName, logic->m_StrName);
+  EXPECT_GT(blockReport->GetCurrentTabBlock()->m_aMerchs.GetSize(), 0);
+  Key(VK_F6);
+  ASSERT_EQ(ActivePage(), CString(u"自选股"));
+
+  // 61 opens elsewhere; F6 shows the list as it was
+  Choose(u"61");
+  EXPECT_NE(ActivePage(), CString(u"自选股"));
+  auto* report = dynamic_cast<CIoViewReport*>(m_pFrame->GetActiveIoView());
+  ASSERT_NE(report, nullptr);
+  ASSERT_NE(report, &list->GetReport());
+  ASSERT_NE(report->GetCurrentTabBlock(), nullptr);
+  EXPECT_EQ(report->GetCurrentTabBlock()->m_iMarketId, 1);
+  Key(VK_F6);
+  ASSERT_EQ(ActivePage(), CString(u"自选股"));
+  EXPECT_TRUE(listShows(watch.m_StrName));
+}
+
+// A page whose web view shows no merch (the news page, a web page the tool bar opened): a code
+// chosen there opens its chart, as on the watch list; it was taken by the page and nothing showed.
+TEST_F(SpiritRoads, OnAWebPageACodeOpensItsChart) {
+  struct T_Case {
+    const char* what;
+    std::function<void()> open;
+  };
+  const T_Case cases[] = {
+      {"the news page (F11)", [&] { Key(VK_F11); }},
+      {"a web page of its own (AB盘分析)",
+       [&] { m_pFrame->ShowUrlInPage(u"AB盘分析", CWebUrl(u"alias://abMarketAnalysis").GetUrl(), true); }},
+  };
+  // the address table scripts/run writes for its web site
+  const std::filesystem::path config =
+      qtsys::NativePath(std::u16string_view(CPathFactory::GetPublicConfigPath().GetString()));
+  std::filesystem::create_directories(config);
+  std::ofstream(config / "urlconfig.xml") << qinstall::UrlConfigXml("http://127.0.0.1:9");
+  CUrlAliasConfig::Instance().Reset();
+  ASSERT_TRUE(CUrlAliasConfig::Instance().Load());
+  for (const T_Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(m_pFrame->OpenDefaultPage());
+    Pump();
+    c.open();
+    Pump();
+    const CString web = ActivePage();
+    ASSERT_NE(ViewOnActivePage<CIoViewNews>(), nullptr) << U8(web);
+    Choose(u"600007");
+    EXPECT_EQ(ActivePage(), CString(u"K线分析")) << "from " << U8(web);
+    auto* k = ViewOnActivePage<CIoViewKLine>();
+    ASSERT_NE(k, nullptr);
+    ASSERT_NE(k->GetIoViewMerch(), nullptr);
+    EXPECT_EQ(k->GetIoViewMerch()->m_StrMerchCode, CString(u"600007"));
+  }
+  CUrlAliasConfig::Instance().Reset();
 }
 
 // The rise rankings open ranked by 涨幅%, highest first, the header marked: the rows the
