@@ -872,7 +872,7 @@ TEST_F(PriceMarketTest, AHongKongIndexShowsTheIndexPanel) {
   ASSERT_TRUE(PumpUntil([&] { return m->m_pRealtimePrice && m->m_pRealtimePrice->m_fVolumeTotal == q.volumeTotal; }));
   p.OnVDataRealtimePriceUpdate(m);
   m_Top.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  Pump();
+  PricePump();
   const qtest::ScreenText shown = qtest::ReadScreenText(m_Top.m_hWnd);
   const std::pair<const char*, double> figures[] = {
       {"最新指数", q.last}, {"今日开盘", q.open}, {"昨日收盘", q.prevClose}, {"最高指数", q.high}, {"最低指数", q.low}};
