@@ -6,8 +6,9 @@
 // axis and the curves' nodes filled from the bars, the Y range, the drawing)
 // at 20,000 and 200,000 bars beside the same repaint at 2,000, as the K-line
 // view repaints (its nodes stay as its rebuild wrote them; each region's
-// preparation builds the X axis from the shown bars' times) and with the
-// nodes filled again as well.
+// preparation builds the X axis from the shown bars' times; without a change
+// the Y range is the one kept from the nodes, after a push it takes a pass)
+// and with the nodes filled again as well.
 #include "AfxTime.h"
 #include "ChartDrawer.h"
 #include "ChartRegion.h"
@@ -71,18 +72,19 @@ class FixedViewParam : public CChartRegionViewParam {
     const int shown = int(nodes.GetSize());
     aNodes.SetSize(n);
     CAxisNode* placed = aNodes.GetData();
+    int w = std::max(1, int(q * 0.7));
+    if (w > 2 && w % 2 == 0) --w;
     for (int i = 0; i < n; ++i) {
       CAxisNode& a = placed[i];
       a.m_iStartPixel = (i == 0) ? rc.left : prevRight + 1;
       a.m_iEndPixel = rc.left + int(std::floor((i + 1) * q + 0.5)) - 1;
       if (a.m_iStartPixel > a.m_iEndPixel) a.m_iStartPixel = a.m_iEndPixel;
       a.m_iCenterPixel = (a.m_iStartPixel + a.m_iEndPixel) / 2;
-      int w = std::max(1, int(q * 0.7));
-      if (w > 2 && w % 2 == 0) --w;
       a.m_iWidth = w;
       prevRight = a.m_iEndPixel;
       if (i >= shown) continue;
       a.m_iTimeId = nodes[i].m_iID;
+      if (i > 0 && dates.SameDay(int64_t(a.m_iTimeId))) continue;
       const CLocalDateCursor::T_Date local = dates.At(int64_t(nodes[i].m_iID));
       const bool major = i == 0 || local.iYear != prev.iYear, minor = !major && local.iDay != prev.iDay;
       prev = local;
@@ -256,9 +258,14 @@ void BM_XMapping(benchmark::State& state) {
 }
 BENCHMARK(BM_XMapping);
 
+// The nodes told changed each time (as after a push: the range kept from the
+// nodes goes), so that the pass over them is measured.
 void BM_YRange(benchmark::State& state) {
   Chart c;
-  for (auto _ : state) benchmark::DoNotOptimize(c.main->CalcYRange());
+  for (auto _ : state) {
+    for (CNodeSequence& s : c.nodes) s.GetNodes();
+    benchmark::DoNotOptimize(c.main->CalcYRange());
+  }
   state.SetItemsProcessed(state.iterations() * 3 * kBars);
 }
 BENCHMARK(BM_YRange);
@@ -401,9 +408,12 @@ struct ViewRepaint {
     chart.vp.m_pShown = &chart.nodes[0];
     chart.vp.m_pMeasureDC = &canvas.dc;
   }
-  // the seconds of the last repaint's parts: the Y range, the regions' preparation, drawing
+  // the seconds of the last repaint's parts: the Y range, the regions' preparation, drawing;
+  // with bPushed the nodes were told changed before it (the range kept from them goes)
   double parts[3] = {};
-  double Seconds() {
+  double Seconds(bool bPushed = false) {
+    if (bPushed)
+      for (CNodeSequence& s : chart.nodes) s.GetNodes();
     const auto t0 = std::chrono::steady_clock::now();
     chart.main->CalcYRange();
     const auto t1 = std::chrono::steady_clock::now();
@@ -427,13 +437,15 @@ struct ViewRepaint {
 // "vs_2000" is the view's full repaint's time over the same repaint at 2,000
 // bars, the two in turns (the goal: within 1.3 at 20,000 and 2 at 200,000);
 // each part's ratio to the same part at 2,000 bars: the Y range, the regions'
-// preparation (the X axis), drawing.
+// preparation (the X axis), drawing. The second argument 1 repaints after
+// every node was told changed, as after a push (the Y range's pass each time).
 void BM_FullRepaint(benchmark::State& state) {
   ViewRepaint base(kBars), chart(int(state.range(0)));
+  const bool pushed = state.range(1) != 0;
   double seconds = 0, baseSeconds = 0, parts[3] = {}, baseParts[3] = {};
   for (auto _ : state) {
-    baseSeconds += base.Seconds();
-    seconds += chart.Seconds();
+    baseSeconds += base.Seconds(pushed);
+    seconds += chart.Seconds(pushed);
     for (int p = 0; p < 3; ++p) parts[p] += chart.parts[p], baseParts[p] += base.parts[p];
   }
   state.counters["ms"] = 1000 * seconds / double(state.iterations());
@@ -446,7 +458,11 @@ void BM_FullRepaint(benchmark::State& state) {
   const char* names[] = {"yrange_ms", "prepare_ms", "draw_ms"};
   for (int p = 0; p < 3; ++p) state.counters[names[p]] = 1000 * parts[p] / double(state.iterations());
 }
-BENCHMARK(BM_FullRepaint)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_FullRepaint)
+    ->ArgNames({"bars", "pushed"})
+    ->ArgsProduct({{2000, 20000, 200000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 // A repaint that fills the X axis and each curve's nodes again from the bars
 // by Add (what the view does not do on a repaint: its rebuild writes the

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <vector>
 
 #include "BenchTiming.h"
 
@@ -229,5 +230,143 @@ void BM_WeightKLine(benchmark::State& state) {
   state.counters["steps_per_ns"] = steps / perCall * 1e-9;
 }
 BENCHMARK(BM_WeightKLine)->ArgNames({"forward", "walking"})->ArgsProduct({{1, 0}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+// What bounds the adjustment of walking prices. Each price and volume goes
+// through every record it crosses in turn, rounded to a float after each, so a
+// value's steps form a chain; bars are independent, so the chains run side by
+// side. The floor does the fewest operations a record's step can take (to
+// double, x * mul + bc - d, times a scale, back to float: no check that the
+// float is the extended one's, and the volume as one more price, without its
+// two divisions) over the same bars and records, the records one at a time
+// over every bar that crosses them (a value meets its records in the same
+// order) a block of bars at a time, eight values a loop in AVX2 vectors where
+// the processor has them.
+// "floor_vs_goal": the floor's bars per second over 100 M; "vs_floor": the
+// adjustment's speed over the floor's, in turns in the same run. One chain
+// alone, a value through every record again and again, gives a step's latency
+// ("chain_steps_per_ns"); "lanes_for_goal" is the chains that must run side by
+// side to reach 100 M bars a second at this step count.
+struct T_FloorStep {
+  double mul, bc, d, scale;
+};
+
+std::vector<T_FloorStep> FloorSteps(unsigned long forward) {
+  std::vector<T_FloorStep> steps;
+  for (const CWeightData& r : Records()) {
+    const double bc = (double)r.m_fRightsShares * 0.0001 * (double)r.m_fRightsPrice, d = r.m_fCashDividend;
+    const double sum = 10.0 + ((double)r.m_fBonusShares + r.m_fRightsShares + r.m_fAddShares) * 0.0001;
+    if (forward)
+      steps.push_back({10000.0, bc, d, 1.0 / (sum * 1000.0)});
+    else
+      steps.push_back({sum * 1000.0, -bc, -d, 1e-4});
+  }
+  return steps;
+}
+
+using V4f = float __attribute__((vector_size(16)));
+using V4d = double __attribute__((vector_size(32)));
+
+template <bool Avx2>
+void FloorRange(float* v, size_t n, const T_FloorStep& s) {
+  size_t i = 0;
+  if constexpr (Avx2) {
+    const V4d mul = {s.mul, s.mul, s.mul, s.mul}, bc = {s.bc, s.bc, s.bc, s.bc}, d = {s.d, s.d, s.d, s.d},
+              scale = {s.scale, s.scale, s.scale, s.scale};
+    for (; i + 8 <= n; i += 8) {
+      V4f a, b;
+      std::memcpy(&a, v + i, sizeof a);
+      std::memcpy(&b, v + i + 4, sizeof b);
+      V4d x = __builtin_convertvector(a, V4d), y = __builtin_convertvector(b, V4d);
+      x = (x * mul + bc - d) * scale;
+      y = (y * mul + bc - d) * scale;
+      a = __builtin_convertvector(x, V4f);
+      b = __builtin_convertvector(y, V4f);
+      std::memcpy(v + i, &a, sizeof a);
+      std::memcpy(v + i + 4, &b, sizeof b);
+    }
+  }
+  for (; i < n; ++i) v[i] = (float)(((double)v[i] * s.mul + s.bc - s.d) * s.scale);
+}
+
+__attribute__((target("avx2"))) void FloorRangeAvx2(float* v, size_t n, const T_FloorStep& s) {
+  FloorRange<true>(v, n, s);
+}
+
+void BM_WeightStepFloor(benchmark::State& state) {
+  const unsigned long forward = (unsigned long)state.range(0);
+  const CArray<CKLine>& in = WalkingDayBars();
+  const CArray<CWeightData>& records = Records();
+  const std::vector<T_FloorStep> steps = FloorSteps(forward);
+  const bool avx2 = __builtin_cpu_supports("avx2");
+  // a bar's five prices and its volume, bar after bar
+  std::vector<float> values((size_t)KDayBars * 6), work(values.size());
+  for (long k = 0; k < KDayBars; ++k) {
+    const CKLine& b = in[k];
+    const float one[6] = {b.m_fPriceOpen, b.m_fPriceClose, b.m_fPriceAvg, b.m_fPriceHigh, b.m_fPriceLow, b.m_fVolume};
+    std::memcpy(&values[(size_t)k * 6], one, sizeof one);
+  }
+  // the bars crossing record r: forward those before its day (a prefix), backward those on or after it (a suffix)
+  std::vector<long> edge(steps.size());
+  double stepCount = 0;
+  for (size_t r = 0; r < steps.size(); ++r) {
+    const unsigned rd = (unsigned)records[(INT_PTR)r].m_Time.GetTime() / 86400u;
+    long k = 0;
+    while (k < KDayBars && (unsigned)in[k].m_TimeCurrent.GetTime() / 86400u < rd) ++k;
+    edge[r] = k;
+    stepCount += 6.0 * double(forward ? k : KDayBars - k);
+  }
+  // a block of values at a time (in the first level cache) through the records crossing it
+  constexpr size_t kBlock = 2048;
+  auto floor = [&] {
+    std::memcpy(work.data(), values.data(), values.size() * sizeof(float));
+    for (size_t b0 = 0; b0 < work.size(); b0 += kBlock) {
+      const size_t b1 = std::min(work.size(), b0 + kBlock);
+      for (size_t j = 0; j < steps.size(); ++j) {
+        const size_t r = forward ? j : steps.size() - 1 - j;  // forward oldest first, backward newest first
+        const size_t lo = forward ? b0 : std::max(b0, (size_t)edge[r] * 6);
+        const size_t hi = forward ? std::min(b1, (size_t)edge[r] * 6) : b1;
+        if (lo >= hi) continue;
+        if (avx2)
+          FloorRangeAvx2(work.data() + lo, hi - lo, steps[r]);
+        else
+          FloorRange<false>(work.data() + lo, hi - lo, steps[r]);
+      }
+    }
+    benchmark::DoNotOptimize(work.data());
+  };
+  CArray<CKLine> out;
+  double floorSeconds = 0, weightSeconds = 0;
+  for (auto _ : state) {
+    floorSeconds += SecondsPerCall(floor);
+    weightSeconds += SecondsPerCall([&] {
+      CMerchKLineNode::WeightKLine(in, records, forward, out, 1);
+      benchmark::DoNotOptimize(out.GetData());
+    });
+  }
+  floorSeconds /= double(state.iterations());
+  weightSeconds /= double(state.iterations());
+  // one chain: a value through every record, again and again (each round
+  // starts from the bar's price again, x - x keeping the chain)
+  const float start = in[0].m_fPriceClose;
+  const int rounds = 20000;
+  const double chainSeconds = SecondsPerCall([&] {
+    float x = start;
+    for (int k = 0; k < rounds; ++k) {
+      for (const T_FloorStep& s : steps) x = (float)(((double)x * s.mul + s.bc - s.d) * s.scale);
+      x = start + (x - x);
+    }
+    benchmark::DoNotOptimize(x);
+  });
+  const double chainStepsPerNs = double(rounds) * double(steps.size()) / chainSeconds * 1e-9;
+  const double stepsPerBar = stepCount / double(KDayBars);
+  state.counters["steps_per_bar"] = stepsPerBar;
+  state.counters["floor_steps_per_ns"] = stepCount / floorSeconds * 1e-9;
+  state.counters["floor_vs_goal"] = (KDayBars / floorSeconds) / 100e6;
+  state.counters["vs_floor"] = floorSeconds / weightSeconds;
+  state.counters["weight_vs_goal"] = (KDayBars / weightSeconds) / 100e6;
+  state.counters["chain_steps_per_ns"] = chainStepsPerNs;
+  state.counters["lanes_for_goal"] = 100e6 * stepsPerBar * 1e-9 / chainStepsPerNs;
+}
+BENCHMARK(BM_WeightStepFloor)->ArgName("forward")->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "FloatFormat.h"
+#include "InstalledLanguages.h"
 #include "Language.h"
 #include "TempInstall.h"
 
@@ -15,22 +16,12 @@ class ShippedLanguage : public qtest::TempInstallTest {
  protected:
   void SetUp() override {
     qtest::TempInstallTest::SetUp();
-    Reset();
+    qtest::InstalledLanguages::Forget();  // as before any start-up
   }
   void TearDown() override {
-    Reset();
+    qtest::InstalledLanguages::Forget();
     SetLanguageType(false);
     qtest::TempInstallTest::TearDown();
-  }
-  // the process-wide object as before any start-up
-  static void Reset() {
-    CLanguage& l = CLanguage::GetInistance();
-    l.Clear();
-    l.m_xmlSetup.Clear();
-    l.m_iLanguageId = -1;
-    l.m_StrLanguageFile.Empty();
-    l.m_aMenuEntry.clear();
-    l.m_aLanguageList.clear();
   }
 };
 

@@ -5,6 +5,7 @@
 // pixels every 50 ms to its end or back to its start.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "AfxWin.h"
@@ -13,6 +14,12 @@
 #include "UiNotifyCenter.h"
 
 class CNewTBWnd;
+
+// The tool bar's strips (the bar and its button row) drawn alike into `dc` from a memory bitmap as wide as `pWnd`
+// and `iHeight` high: the background picture `pBk` tiled across (the bar's dark ground without one), what `paint`
+// draws over it, then copied at once.
+void PaintToolBarStrip(CWnd* pWnd, CDC& dc, Gdiplus::Image* pBk, int iHeight,
+                       const std::function<void(Gdiplus::Graphics&)>& paint);
 
 class CNewTBChildWnd : public CWnd, public IUiNotifyMsg {
  public:

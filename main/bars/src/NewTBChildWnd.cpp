@@ -312,30 +312,40 @@ void CNewTBChildWnd::OnPaint() {
   DrawRow(dc);
 }
 
-void CNewTBChildWnd::DrawRow(CDC& dc) {
+void PaintToolBarStrip(CWnd* pWnd, CDC& dc, Gdiplus::Image* pBk, int iHeight,
+                       const std::function<void(Gdiplus::Graphics&)>& paint) {
   CDC mem;
   mem.CreateCompatibleDC(&dc);
   if (!AfxGetApp()) return;
   CRect client;
-  GetClientRect(&client);
+  pWnd->GetClientRect(&client);
   const int w = std::max(1, client.Width());
   CBitmap bmp;
-  bmp.CreateCompatibleBitmap(&dc, w, kHeight);
+  bmp.CreateCompatibleBitmap(&dc, w, iHeight);
   CBitmap* old = mem.SelectObject(&bmp);
   mem.SetBkMode(TRANSPARENT);
-  CRect clip;
-  dc.GetClipBox(&clip);
   {
     Gdiplus::Graphics g(mem.GetSafeHdc());
-    if (m_pBk) {
+    if (pBk) {
       Gdiplus::ImageAttributes attr;
       attr.SetWrapMode(Gdiplus::WrapModeTile, Gdiplus::Color(255, 0, 0, 0), FALSE);
-      g.DrawImage(m_pBk, Gdiplus::Rect(0, 0, w, kHeight), 0, 0, static_cast<int>(m_pBk->GetWidth()), kHeight,
+      g.DrawImage(pBk, Gdiplus::Rect(0, 0, w, iHeight), 0, 0, static_cast<int>(pBk->GetWidth()), iHeight,
                   Gdiplus::UnitPixel, &attr);
     } else {
       Gdiplus::SolidBrush b(Gdiplus::Color(255, 30, 30, 36));
-      g.FillRectangle(&b, 0, 0, w, kHeight);
+      g.FillRectangle(&b, 0, 0, w, iHeight);
     }
+    paint(g);
+  }
+  dc.BitBlt(0, 0, w, iHeight, &mem, 0, 0, SRCCOPY);
+  dc.SelectClipRgn(nullptr);
+  mem.SelectObject(old);
+}
+
+void CNewTBChildWnd::DrawRow(CDC& dc) {
+  CRect clip;
+  dc.GetClipBox(&clip);
+  PaintToolBarStrip(this, dc, m_pBk, kHeight, [&](Gdiplus::Graphics& g) {
     for (CNCButton& b : *m_pRowButtons) {
       if (!clip.IsRectEmpty() && !RowMeets(ShownRect(b), clip)) continue;
       b.DrawButton(&g);
@@ -346,10 +356,7 @@ void CNewTBChildWnd::DrawRow(CDC& dc) {
       g.DrawImage(m_pSeparator, Gdiplus::Rect(m_rcSeparator.right, m_rcSeparator.top, 1,
                                               static_cast<int>(m_pSeparator->GetHeight())),
                   0, 0, 1, static_cast<int>(m_pSeparator->GetHeight()), Gdiplus::UnitPixel);
-  }
-  dc.BitBlt(0, 0, w, kHeight, &mem, 0, 0, SRCCOPY);
-  dc.SelectClipRgn(nullptr);
-  mem.SelectObject(old);
+  });
 }
 
 void CNewTBChildWnd::OnMouseMove(UINT nFlags, CPoint point) {

@@ -414,33 +414,10 @@ void CNewTBWnd::OnPaint() {
 }
 
 void CNewTBWnd::DrawToolBar(CDC& dc) {
-  CDC mem;
-  mem.CreateCompatibleDC(&dc);
-  if (!AfxGetApp()) return;
-  CRect rc;
-  GetClientRect(&rc);
-  const int w = std::max(1, rc.Width());
-  CBitmap bmp;
-  bmp.CreateCompatibleBitmap(&dc, w, kHeight);
-  CBitmap* old = mem.SelectObject(&bmp);
-  mem.SetBkMode(TRANSPARENT);
-  {
-    Gdiplus::Graphics g(mem.GetSafeHdc());
-    if (m_pBkImage) {
-      Gdiplus::ImageAttributes attr;
-      attr.SetWrapMode(Gdiplus::WrapModeTile);
-      g.DrawImage(m_pBkImage, Gdiplus::Rect(0, 0, w, kHeight), 0, 0, static_cast<int>(m_pBkImage->GetWidth()),
-                  kHeight, Gdiplus::UnitPixel, &attr);
-    } else {
-      Gdiplus::SolidBrush b(Gdiplus::Color(255, 30, 30, 36));
-      g.FillRectangle(&b, 0, 0, w, kHeight);
-    }
+  PaintToolBarStrip(this, dc, m_pBkImage, kHeight, [&](Gdiplus::Graphics& g) {
     for (CNCButton& b : m_aGroup) b.DrawButton(&g);
     for (CNCButton& b : m_aRight) b.DrawButton(&g);
-  }
-  dc.BitBlt(0, 0, w, kHeight, &mem, 0, 0, SRCCOPY);
-  dc.SelectClipRgn(nullptr);
-  mem.SelectObject(old);
+  });
 }
 
 void CNewTBWnd::OnSize(UINT nType, int cx, int cy) {

@@ -3,6 +3,7 @@
 // the main chart and of the sub-regions, and the draw notification.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "ChartCurve.h"
 #include "ChartRegion.h"
@@ -225,7 +226,7 @@ void CIoViewKLine::BuildXAxis(CChartRegion* pRegion, CArray<CAxisNode>& aNodes, 
   const int n = std::max(1, m_iNodeCountPerScreen);
   double q = double(rc.Width() - 2) / n;
   if (q >= 3.0) q = std::floor(q);
-  const CArray<CNodeData>* nodes = p->m_pKLinesShow ? &p->m_pKLinesShow->GetNodes() : nullptr;
+  const CArray<CNodeData>* nodes = p->m_pKLinesShow ? &std::as_const(*p->m_pKLinesShow).GetNodes() : nullptr;
   const int shown = nodes ? static_cast<int>(nodes->GetSize()) : 0;
   const COLORREF text = GetIoViewColor(ESCText);
   int prevRight = rc.left - 1;
@@ -234,18 +235,20 @@ void CIoViewKLine::BuildXAxis(CChartRegion* pRegion, CArray<CAxisNode>& aNodes, 
   CLocalDateCursor::T_Date prev;
   aNodes.SetSize(n);
   CAxisNode* placed = aNodes.GetData();
+  int w = std::max(1, int(q * 0.7));
+  if (w > 2 && w % 2 == 0) --w;
   for (int i = 0; i < n; ++i) {
     CAxisNode& a = placed[i];
     a.m_iStartPixel = (i == 0) ? rc.left : prevRight + 1;
     a.m_iEndPixel = rc.left + int(std::floor((i + 1) * q + 0.5)) - 1;
     if (a.m_iStartPixel > a.m_iEndPixel) a.m_iStartPixel = a.m_iEndPixel;
     a.m_iCenterPixel = (a.m_iStartPixel + a.m_iEndPixel) / 2;
-    int w = std::max(1, int(q * 0.7));
-    if (w > 2 && w % 2 == 0) --w;
     a.m_iWidth = w;
     prevRight = a.m_iEndPixel;
     if (i >= shown) continue;
     a.m_iTimeId = (*nodes)[i].m_iID;
+    // a bar of the day of the bar before it changes no date: no conversion
+    if (i > 0 && dates.SameDay(int64_t(a.m_iTimeId))) continue;
     const CLocalDateCursor::T_Date local = dates.At(int64_t((*nodes)[i].m_iID));
     const bool first = i == 0;
     const bool yearChanged = !first && local.iYear != prev.iYear;
@@ -542,7 +545,7 @@ void CIoViewKLine::DrawVolumeProfile(CDC* pDC) {
   if (!GetParentChildFrame()) return;
   std::vector<double> rows(size_t(c.Height()), 0.0);
   const double perPixel = double(hi - lo) / c.Height();
-  for (const CNodeData& n : p->m_pKLinesShow->GetNodes()) {
+  for (const CNodeData& n : std::as_const(*p->m_pKLinesShow).GetNodes()) {
     int yl = 0, yh = 0;
     if (!dep->PriceYToRegionY(n.m_fLow, yl, true) || !dep->PriceYToRegionY(n.m_fHigh, yh, true)) continue;
     const int top = std::clamp(std::min(yl, yh) - (c.top - m_pRegionMain->GetRectRegion().top), 0, c.Height() - 1);

@@ -12,6 +12,7 @@
 #include "IoViewMainWarrantsReport.h"
 #include "Merch.h"
 #include "RealtimePrice.h"
+#include "ScreenTextWindow.h"
 #include "TextCoding.h"
 
 using namespace derivtest;
@@ -116,14 +117,29 @@ TEST_F(MainWarrants, TheRatioColumnsShowTheQuotesFiguresInTheReportsFont) {
         return true;
       },
       30000));
+  // what the rows draw under 量比, 换手率% and 市盈率: each share's figures as the market quotes them
+  qtest::TextRecording recording;
+  ASSERT_TRUE(SavePicture("main_warrants_ratios"));
+  const qtest::ScreenText drawn = qtest::ReadScreenText(v->m_hWnd);
+  const std::optional<qtest::T_ScreenGrid> grid = drawn.Grid({"代码", "量比", "换手率%", "市盈率"});
+  ASSERT_TRUE(grid) << drawn.Dump();
+  ASSERT_GE(grid->rows.size(), 5u) << drawn.Dump();
+  for (size_t r = 0; r < 5; ++r) {
+    const std::string code = grid->Cell(r, "代码");
+    SCOPED_TRACE(code);
+    EXPECT_EQ(code, qtstr::ToUtf8(merch(int(r) + 1)->m_StrMerchCode));
+    const size_t i = SimIndex(2002, code);
+    ASSERT_NE(i, SIZE_MAX);
+    const peers::SimQuote q = m_pServer->Market().Quote(i);
+    const struct {
+      const char* header;
+      double truth;
+    } figures[] = {{"量比", q.volumeRatio}, {"换手率%", q.turnover}, {"市盈率", q.pe}};
+    for (const auto& f : figures)
+      EXPECT_TRUE(qtest::FigureAgrees(grid->Cell(r, f.header), f.truth))
+          << f.header << " " << grid->Cell(r, f.header) << " against " << f.truth;
+  }
   for (int r = 1; r <= 5; ++r) {
-    const CRealtimePrice& q = *merch(r)->m_pRealtimePrice;
-    SCOPED_TRACE(qtstr::ToUtf8(merch(r)->m_StrMerchCode));
-    EXPECT_EQ(v->GetGrid().GetItemText(r, ratio).Trim(),
-              Float2SymbolString(q.m_fQuoteValue2, 1.f, 2, 1, 1, 0, 0).Trim());
-    EXPECT_EQ(v->GetGrid().GetItemText(r, turnover), Float2String(q.GetTurnoverRate(), 2, 1, 1, 0));
-    EXPECT_EQ(v->GetGrid().GetItemText(r, pe), Float2String(q.GetPeRatio(), 2, 1, 1, 0));
-    for (int c : {ratio, turnover, pe}) EXPECT_NE(v->GetGrid().GetItemText(r, c).Trim(), u"-") << c;
     const LOGFONT* third = v->GetIoViewFont(2);
     const LOGFONT* shown = v->GetGrid().GetItemFont(r, ColumnOfKind(v, 6));
     ASSERT_TRUE(third && shown);

@@ -8,6 +8,7 @@
 #include "GmtTime.h"
 #include "KLine.h"
 
+class CDataExchange;
 class CMerch;
 class CWnd;
 
@@ -17,6 +18,10 @@ namespace analysisrange {
 bool IsMinuteCycle(int iCycle);
 // The edits shown for minute cycles, the pickers for the others.
 void ShowTimeControls(CWnd* pDlg, int iCycle, int iStartText, int iEndText, int iStartDate, int iEndDate);
+// The range's fields through a dialog's data exchange: start and end as the
+// minute cycles' texts and as the pickers' dates.
+void ExchangeRange(CDataExchange* pDX, int iStartText, int iEndText, int iStartDate, int iEndDate, CString& strStart,
+                   CString& strEnd, CTime& start, CTime& end);
 // The merch's stored bars of the cycle, merged for the user days, week,
 // quarter and year; false without a merch, a base type or stored bars.
 bool GetCycleBars(CMerch* pMerch, int iCycle, long lUserDays, CArray<CKLine>& aOut);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "AfxDialog.h"
+#include "DateTimeCtrl.h"
 #include "Merch.h"
 #include "MerchKLineNode.h"
 #include "Wnd.h"
@@ -18,6 +20,14 @@ void ShowTimeControls(CWnd* pDlg, int iCycle, int iStartText, int iEndText, int 
     if (CWnd* w = pDlg->GetDlgItem(id)) w->ShowWindow(minute ? SW_SHOW : SW_HIDE);
   for (int id : {iStartDate, iEndDate})
     if (CWnd* w = pDlg->GetDlgItem(id)) w->ShowWindow(minute ? SW_HIDE : SW_SHOW);
+}
+
+void ExchangeRange(CDataExchange* pDX, int iStartText, int iEndText, int iStartDate, int iEndDate, CString& strStart,
+                   CString& strEnd, CTime& start, CTime& end) {
+  DDX_Text(pDX, iStartText, strStart);
+  DDX_Text(pDX, iEndText, strEnd);
+  DDX_DateTimeCtrl(pDX, iStartDate, start);
+  DDX_DateTimeCtrl(pDX, iEndDate, end);
 }
 
 bool GetCycleBars(CMerch* pMerch, int iCycle, long lUserDays, CArray<CKLine>& aOut) {

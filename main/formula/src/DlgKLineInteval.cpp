@@ -36,10 +36,8 @@ BOOL CDlgKLineInteval::OnInitDialog() {
 
 void CDlgKLineInteval::DoDataExchange(CDataExchange* pDX) {
   CDialogEx::DoDataExchange(pDX);
-  DDX_Text(pDX, kIdStartText, m_StrStart);
-  DDX_Text(pDX, kIdEndText, m_StrEnd);
-  DDX_DateTimeCtrl(pDX, kIdStartDate, m_TimeStart);
-  DDX_DateTimeCtrl(pDX, kIdEndDate, m_TimeEnd);
+  analysisrange::ExchangeRange(pDX, kIdStartText, kIdEndText, kIdStartDate, kIdEndDate, m_StrStart, m_StrEnd,
+                               m_TimeStart, m_TimeEnd);
   if (pDX->m_bSaveAndValidate || m_aKLines.GetSize() == 0) return;
   // every price in one format: the merch's decimals
   CString prices[5] = {PriceText(m_fOpen), PriceText(m_fHigh), PriceText(m_fLow), PriceText(m_fClose),

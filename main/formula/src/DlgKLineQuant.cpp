@@ -122,10 +122,8 @@ BOOL CDlgKLineQuant::OnInitDialog() {
 
 void CDlgKLineQuant::DoDataExchange(CDataExchange* pDX) {
   CDialogEx::DoDataExchange(pDX);
-  DDX_Text(pDX, kIdStartText, m_StrStart);
-  DDX_Text(pDX, kIdEndText, m_StrEnd);
-  DDX_DateTimeCtrl(pDX, kIdStartDate, m_TimeStart);
-  DDX_DateTimeCtrl(pDX, kIdEndDate, m_TimeEnd);
+  analysisrange::ExchangeRange(pDX, kIdStartText, kIdEndText, kIdStartDate, kIdEndDate, m_StrStart, m_StrEnd,
+                               m_TimeStart, m_TimeEnd);
   if (pDX->m_bSaveAndValidate) return;
   DDX_Text(pDX, 1379, m_StrCount);
   DDX_Text(pDX, 1631, m_StrRelative);

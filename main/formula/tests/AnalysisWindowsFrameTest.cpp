@@ -361,7 +361,38 @@ struct CProfileOwner : CDlgMarketProfileNotify {
 };
 
 // The cases of the Hong Kong main board.
-class ExchangeFrame : public WindowsFrame {};
+class ExchangeFrame : public WindowsFrame {
+ protected:
+  // 阶段排行 asked through its command and 确定 pressed in its dialog: the view once its run ended (null when
+  // none came); `gaveUp` when the run had not ended after 6000 looks and its wait was cancelled. The wait
+  // window's titles go to `titles`.
+  CIoViewPhaseSort* RunPhaseSort(bool& gaveUp, std::vector<CString>* titles = nullptr) {
+    CIoViewPhaseSort* view = nullptr;
+    CIoViewPhaseSort::SetWaitScript([&](CIoViewPhaseSort* v, const CString& title) {
+      view = v;
+      if (titles) titles->push_back(title);
+    });
+    int ticks = 0;
+    ModalSteps steps({[&](HWND h) {
+                        if (!h || TextOf(h) != u"阶段排行") return false;
+                        ::PostMessageW(h, WM_COMMAND, IDOK, 0);
+                        return true;
+                      },
+                      [&](HWND) {
+                        // the run ends by itself; a wait that never ends is cancelled and fails
+                        if (view && view->GetRunState() == CIoViewPhaseSort::kIdle) return true;
+                        if (++ticks < 6000) return false;
+                        gaveUp = true;
+                        if (view && view->GetWaitWindow()) view->GetWaitWindow()->CloseWait(IDCANCEL);
+                        return true;
+                      }});
+    m_pFrame->SendMessage(WM_COMMAND, 33376, 0);
+    const bool ended = WaitFor([&] { return steps.Done() && view && view->GetRunState() == CIoViewPhaseSort::kIdle; });
+    if (gaveUp && view && view->GetWaitWindow()) view->GetWaitWindow()->CloseWait(IDCANCEL);
+    CIoViewPhaseSort::SetWaitScript({});
+    return ended ? view : nullptr;
+  }
+};
 
 TEST_F(ExchangeFrame, TheProfileStripReportsItsChangesAndTheWindowOpensForAHongKongMerch) {
   CProfileOwner owner;
@@ -422,30 +453,8 @@ TEST_F(ExchangeFrame, ThePhaseSortOfTheDefaultsRefreshesItsQuotesAndShowsSortedV
   T_PhaseSortParam defaults;
   EXPECT_EQ(defaults.m_TimeEnd.GetTime() / 86400, serverDay) << "the range ends on the market's day";
   std::vector<CString> titles;
-  CIoViewPhaseSort* view = nullptr;
-  CIoViewPhaseSort::SetWaitScript([&](CIoViewPhaseSort* v, const CString& title) {
-    view = v;
-    titles.push_back(title);
-  });
   bool gaveUp = false;
-  int ticks = 0;
-  ModalSteps steps({[&](HWND h) {
-                      if (!h || TextOf(h) != u"阶段排行") return false;
-                      ::PostMessageW(h, WM_COMMAND, IDOK, 0);
-                      return true;
-                    },
-                    [&](HWND) {
-                      // the run ends by itself; a wait that never ends is cancelled and fails
-                      if (view && view->GetRunState() == CIoViewPhaseSort::kIdle) return true;
-                      if (++ticks < 6000) return false;
-                      gaveUp = true;
-                      if (view && view->GetWaitWindow()) view->GetWaitWindow()->CloseWait(IDCANCEL);
-                      return true;
-                    }});
-  m_pFrame->SendMessage(WM_COMMAND, 33376, 0);
-  ASSERT_TRUE(WaitFor([&] { return steps.Done() && view && view->GetRunState() == CIoViewPhaseSort::kIdle; }));
-  if (gaveUp && view && view->GetWaitWindow()) view->GetWaitWindow()->CloseWait(IDCANCEL);
-  CIoViewPhaseSort::SetWaitScript({});
+  CIoViewPhaseSort* view = RunPhaseSort(gaveUp, &titles);
   ASSERT_NE(view, nullptr);
   EXPECT_FALSE(gaveUp) << "the refresh never ended: " << view->GetQuoteRequests() << " requests";
   ASSERT_FALSE(titles.empty());
@@ -495,26 +504,10 @@ TEST_F(ExchangeFrame, ThePhaseSortShowsEachRowsRangeAsTheMarketsDayBarsGiveIt) {
   param.m_eSortType = 1;  // by turnover: its columns hold the turnover
   CDlgPhaseSort::DefaultsLoaded() = 1;
   CDlgPhaseSort::Defaults() = param;
-  CIoViewPhaseSort* view = nullptr;
-  CIoViewPhaseSort::SetWaitScript([&](CIoViewPhaseSort* v, const CString&) { view = v; });
-  int ticks = 0;
   bool gaveUp = false;
-  ModalSteps steps({[&](HWND h) {
-                      if (!h || TextOf(h) != u"阶段排行") return false;
-                      ::PostMessageW(h, WM_COMMAND, IDOK, 0);
-                      return true;
-                    },
-                    [&](HWND) {
-                      if (view && view->GetRunState() == CIoViewPhaseSort::kIdle) return true;
-                      if (++ticks < 6000) return false;
-                      gaveUp = true;
-                      if (view && view->GetWaitWindow()) view->GetWaitWindow()->CloseWait(IDCANCEL);
-                      return true;
-                    }});
-  m_pFrame->SendMessage(WM_COMMAND, 33376, 0);
-  ASSERT_TRUE(WaitFor([&] { return steps.Done() && view && view->GetRunState() == CIoViewPhaseSort::kIdle; }));
-  CIoViewPhaseSort::SetWaitScript({});
+  CIoViewPhaseSort* view = RunPhaseSort(gaveUp);
   CDlgPhaseSort::Defaults() = T_PhaseSortParam();
+  ASSERT_NE(view, nullptr);
   ASSERT_FALSE(gaveUp) << "the refresh never ended";
   ASSERT_EQ(view->GetLastStatus(), T_PhaseSortCalcParam::kComplete);
   EXPECT_GT(view->GetBarRequests(), 0) << "a fresh home holds no day bars: the view asks for them";
@@ -590,22 +583,8 @@ TEST_F(WindowsFrame, TheRankingWindowsBlockMenuDrawsInTheSkinsColours) {
     mftest::Pump(20);
   };
   const auto files = qtest::SaveOpenMenuPictures(rightClick, "report-rank-menu");
-  ASSERT_EQ(files.size(), 1u);
-  qtest::RgbaImage img;
-  ASSERT_TRUE(qtest::ReadPng(files[0], &img));
-  const COLORREF ground = CNewMenu::m_clrMenuBk;
-  auto near = [&](uint32_t c) { return qtest::ColoursNear(c, ground, 3); };
-  EXPECT_TRUE(near(qtest::MostCommonColour(img))) << files[0];
-  size_t inked = 0;
-  for (int y = 0; y < img.height; ++y) {
-    bool ink = false;
-    for (int x = img.width / 8; x < img.width / 2 && !ink; ++x) {
-      const uint8_t* p = img.At(x, y);
-      ink = !near(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16) && p[0] + p[1] + p[2] > 300;
-    }
-    inked += ink;
-  }
-  EXPECT_GE(inked, std::min<size_t>(size_t(offered.GetSize()), 5) * 4) << files[0];
+  qtest::ExpectMenuPicturesWithText(files, CNewMenu::m_clrMenuBk, {std::min<size_t>(size_t(offered.GetSize()), 5)},
+                                    "report-rank-menu");
 }
 
 }  // namespace

@@ -12,25 +12,12 @@
 #include "FormulaLib.h"
 #include "IndexContentXml.h"
 #include "MainFrameTestSupport.h"
+#include "ModalSteps.h"
 
 namespace formulatest {
 
-// Runs each step with the active dialog (null while none is up) from a
-// thread timer until it returns true, then the next.
-class ModalSteps {
- public:
-  using Step = std::function<bool(HWND hDlg)>;
-  explicit ModalSteps(std::vector<Step> steps);
-  ~ModalSteps();
-  bool Done() const { return m_next >= m_steps.size(); }
-
- private:
-  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
-  std::vector<Step> m_steps;
-  size_t m_next = 0;
-  UINT_PTR m_timer = 0;
-  bool m_busy = false;
-};
+// Steps inside modal loops, each with the active dialog (null while none is up).
+using qtest::ModalSteps;
 
 // The caption of a window.
 CString TextOf(HWND h);

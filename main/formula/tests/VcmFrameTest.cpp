@@ -256,22 +256,7 @@ TEST_F(VcmFrame, TheSettingsMerchMenuDrawsInTheSkinsColours) {
     mftest::Pump(20);
   };
   const auto files = qtest::SaveOpenMenuPictures(rightClick, "vcm-settings-menu");
-  ASSERT_EQ(files.size(), 1u);
-  qtest::RgbaImage img;
-  ASSERT_TRUE(qtest::ReadPng(files[0], &img));
-  const COLORREF ground = CNewMenu::m_clrMenuBk;
-  auto near = [&](uint32_t c) { return qtest::ColoursNear(c, ground, 3); };
-  EXPECT_TRUE(near(qtest::MostCommonColour(img))) << files[0];
-  size_t inked = 0;
-  for (int y = 0; y < img.height; ++y) {
-    bool ink = false;
-    for (int x = img.width / 8; x < img.width / 2 && !ink; ++x) {
-      const uint8_t* p = img.At(x, y);
-      ink = !near(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16) && p[0] + p[1] + p[2] > 300;
-    }
-    inked += ink;
-  }
-  EXPECT_GE(inked, 2u * 4) << files[0];
+  qtest::ExpectMenuPicturesWithText(files, CNewMenu::m_clrMenuBk, {2}, "vcm-settings-menu");
   settings.DestroyWindow();
 }
 

@@ -23,30 +23,11 @@
 #include "PluginFuncRight.h"
 #include "RealtimeLevel2.h"
 #include "RealtimePrice.h"
-#include "RightsTable.h"
+#include "RefusingRights.h"
+#include "ScreenTextWindow.h"
 #include "WindowPaint.h"
 
 namespace {
-
-// A rights table that refuses one right and holds every other.
-class RefusingTable : public auth::IRightsTable {
- public:
-  explicit RefusingTable(std::u16string refused) : m_refused(std::move(refused)) {}
-  bool IsCodeRightAllowed(const std::u16string& c) override { return c != m_refused; }
-  bool IsMarketRightAllowed(int32_t) override { return true; }
-  bool IsOtherMarketRightAllowed(int32_t) override { return true; }
-  int32_t GetCodeRightState(const std::u16string& c) override { return c == m_refused ? 1 : 0; }
-  int32_t GetMarketRightState(int32_t) override { return 0; }
-  int32_t GetOtherMarketRightState(int32_t) override { return 0; }
-  void GetFunRightList(std::vector<auth::T_RightItem>&) override {}
-  void GetZxRightList(std::vector<auth::T_RightItem>&) override {}
-  void GetMarketRightList(std::vector<auth::T_RightItem>&) override {}
-  void GetOtherMarketRightList(std::vector<auth::T_RightItem>&) override {}
-  void ClearSubscriptions() override {}
-
- private:
-  std::u16string m_refused;
-};
 
 class BigLucky : public hktest::HKFrame {
  protected:
@@ -122,14 +103,29 @@ TEST_F(BigLucky, ThePanelOpensOnAHongKongStockWithItsCaptionsMergesAndCells) {
   ASSERT_NE(bold, nullptr);
   EXPECT_EQ(bold->lfWeight, 800);
   EXPECT_EQ(bold->lfHeight, static_cast<LONG>(v->GetIoViewFont(ESFNormal)->lfHeight * 1.3));
-  // the quote's cells, from the server's quote
-  EXPECT_EQ(Text(v, 3, 5), Float2String_Cn(m->m_pRealtimePrice->m_fPriceNew, m->m_iSaveDec, 0, 1, 0));
   EXPECT_EQ(Text(v, 1, 1).Left(5), u"I EP:");
-  // the server's lot and currency of the listing
+  // what the panel draws: the quote's figures as the market has them, the listing's lot and currency
+  qtest::TextRecording recording;
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  mftest::Pump(20);
+  const qtest::ScreenText shown = qtest::ReadScreenText(v->m_hWnd);
   const peers::SimMerch* sim = m_server.Market().Find(2002, "00001");
-  EXPECT_EQ(Text(v, 13, 1), Float2MorvaneString2(0, static_cast<float>(sim->lotSize), 0, 1, 0));
-  EXPECT_EQ(Text(v, 14, 1), u"HKD");
-  EXPECT_FALSE(Text(v, 2, 1).IsEmpty());
+  ASSERT_NE(sim, nullptr);
+  const peers::SimQuote quote = m_server.Market().Quote(sim->index);
+  const struct {
+    const char* label;
+    double truth;
+  } figures[] = {{"现价", quote.last},
+                 {"最高", quote.high},
+                 {"最低", quote.low},
+                 {"昨收", quote.prevClose},
+                 {"每手股数", static_cast<double>(sim->lotSize)}};
+  for (const auto& f : figures) {
+    const std::optional<std::string> figure = shown.RightOf(f.label);
+    ASSERT_TRUE(figure) << f.label << "\n" << shown.Dump();
+    EXPECT_TRUE(qtest::FigureAgrees(*figure, f.truth)) << f.label << " " << *figure << " against " << f.truth;
+  }
+  EXPECT_EQ(shown.RightOf("货币"), std::optional<std::string>("HKD"));
   SavePicture(v, "hkviews_big_lucky.png");
 }
 
@@ -395,7 +391,7 @@ TEST_F(BigLucky, AnOpenVcmWindowNeedsRight321AsTheClosingAuctionDoes) {
   v->SetAfterClose(0);
   const int h = v->GetRowHeight();
 
-  RefusingTable table(u"321");
+  qtest::RefusingRights table({u"321"});
   CPluginFuncRight::Instance().SetRightsTable(&table);
   v->OnMerchDataUpdate(m, 0);
   EXPECT_EQ(v->IsVcmOn(), 0);

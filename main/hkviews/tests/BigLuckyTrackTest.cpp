@@ -53,17 +53,8 @@ class BigLuckyTrack : public hktest::HKFrame {
   std::vector<CString> RightClick(CIoViewBigLucky* v, int row, int col, UINT answer) {
     std::vector<CString> texts;
     hkbroker::SetMenuRunner([&](CMenu& menu, CPoint, CWnd*) {
-      for (UINT i = 0; i < menu.GetMenuItemCount(); ++i) {
-        CString s;
-        menu.GetMenuString(i, s, MF_BYPOSITION);
-        texts.push_back(s);
-        if (CMenu* sub = menu.GetSubMenu(static_cast<int>(i)))
-          for (UINT k = 0; k < sub->GetMenuItemCount(); ++k) {
-            sub->GetMenuString(k, s, MF_BYPOSITION);
-            if (sub->GetMenuState(k, MF_BYPOSITION) & MF_CHECKED) s += u" *";
-            texts.push_back(s);
-          }
-      }
+      const std::vector<CString> shown = hktest::MenuTexts(menu, hktest::Checked::Marked);
+      texts.insert(texts.end(), shown.begin(), shown.end());
       return answer;
     });
     CRect rc, wr;

@@ -10,8 +10,9 @@
 #include "IoViewHKPrice.h"
 #include "Merch.h"
 #include "QintorView.h"
-#include "ReportScheme.h"
 #include "RealtimePrice.h"
+#include "ReportScheme.h"
+#include "ScreenTextWindow.h"
 #include "FloatFormat.h"
 #include "TextCoding.h"
 
@@ -129,19 +130,28 @@ TEST_F(HKPrice, TheViewCommandOpensItOnTheServersQuote) {
   } captions[] = {{0, 0, u"最高价"}, {2, 0, u"振幅"}, {8, 0, u"今年最低"}, {0, 2, u"开盘价"},
                   {8, 2, u"股息率"}, {0, 4, u"成交量"}, {6, 4, u"每手"},     {7, 4, u""}};
   for (const auto& c : captions) EXPECT_EQ(g.GetItemText(c.row, c.col), CString(c.text)) << c.row << "," << c.col;
-  CMerch* m = Merch(u"00001");
-  const CRealtimePrice& q = *m->m_pRealtimePrice;
-  EXPECT_EQ(Shown(g, 1, 3), Float2String(q.m_fPricePrevClose, m->m_iSaveDec, 0, 1, 0));
   EXPECT_EQ(g.GetItemText(8, 3), u"-");
   EXPECT_EQ(g.GetItemText(7, 5), u"");
-  // the price over the earnings per share the market files
+  ASSERT_TRUE(Until([&] { return g.GetItemText(2, 5) != u"-" && g.GetItemText(2, 5) != u""; }));
+  EXPECT_TRUE(v->GetTitleValue().Find(u"|") > 0);
+  // what the panel draws, against the market's quote and the earnings per share it files
+  qtest::TextRecording recording;
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  mftest::Pump(20);
+  const qtest::ScreenText shown = qtest::ReadScreenText(v->m_hWnd);
   const peers::SimMerch* filed = m_server.Market().Find(2002, "00001");
   ASSERT_NE(filed, nullptr);
+  const peers::SimQuote quote = m_server.Market().Quote(filed->index);
   const float eps = m_server.Market().Finance(filed->index).slots.at(14);
-  ASSERT_TRUE(Until([&] { return g.GetItemText(2, 5) != u"-" && g.GetItemText(2, 5) != u""; }));
-  EXPECT_NEAR(std::stod(_UnicodeToUtf8(g.GetItemText(2, 5).GetString())), q.m_fPriceNew / eps, q.m_fPriceNew / eps * 0.05);
-  EXPECT_TRUE(v->GetTitleMain().Find(u"(00001)") > 0);
-  EXPECT_TRUE(v->GetTitleValue().Find(u"|") > 0);
+  EXPECT_NE(shown.FindContaining("(00001)"), nullptr) << shown.Dump();
+  const std::optional<std::string> prevClose = shown.RightOf("昨收价");
+  ASSERT_TRUE(prevClose) << shown.Dump();
+  EXPECT_TRUE(qtest::FigureAgrees(*prevClose, quote.prevClose)) << *prevClose << " against " << quote.prevClose;
+  const std::optional<std::string> pe = shown.RightOf("市盈率(静)");
+  ASSERT_TRUE(pe) << shown.Dump();
+  const std::optional<double> peShown = qtest::ParseFigure(*pe);
+  ASSERT_TRUE(peShown) << *pe;
+  EXPECT_NEAR(*peShown, quote.last / eps, quote.last / eps * 0.05);
   SavePicture(v, "hk_price_panel.png");
 }
 

@@ -9,6 +9,7 @@
 #include "Clock.h"
 #include "FavBrokerManager.h"
 #include "IoViewTypes.h"
+#include "Menu.h"
 #include "Merch.h"
 #include "MmiReqQuote.h"
 #include "MerchManager.h"
@@ -17,6 +18,22 @@
 #include "WindowPaint.h"
 
 namespace hktest {
+
+std::vector<CString> MenuTexts(CMenu& menu, Checked checked) {
+  std::vector<CString> texts;
+  for (UINT i = 0; i < menu.GetMenuItemCount(); ++i) {
+    CString s;
+    menu.GetMenuString(i, s, MF_BYPOSITION);
+    texts.push_back(s);
+    if (CMenu* sub = menu.GetSubMenu(static_cast<int>(i)))
+      for (UINT k = 0; k < sub->GetMenuItemCount(); ++k) {
+        sub->GetMenuString(k, s, MF_BYPOSITION);
+        if (checked == Checked::Marked && (sub->GetMenuState(k, MF_BYPOSITION) & MF_CHECKED)) s += u" *";
+        texts.push_back(s);
+      }
+  }
+  return texts;
+}
 
 void HKFrame::SetUp() {
   MainFrameTest::SetUp();

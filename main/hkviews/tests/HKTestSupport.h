@@ -7,13 +7,21 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "CalchubHarness.h"
 #include "IoViewBase.h"
 #include "MainFrameTestSupport.h"
 #include "QuoteServer.h"
 
+class CMenu;
+
 namespace hktest {
+
+// A menu's item texts, each sub-menu's items after its own item; with
+// `Checked::Marked` a checked sub-menu item ends in " *".
+enum class Checked { Marked, Unmarked };
+std::vector<CString> MenuTexts(CMenu& menu, Checked checked);
 
 class HKFrame : public mftest::MainFrameTest {
  protected:

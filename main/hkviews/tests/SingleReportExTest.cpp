@@ -10,6 +10,7 @@
 #include "Merch.h"
 #include "MerchTimeSales.h"
 #include "RealtimePrice.h"
+#include "ScreenTextWindow.h"
 
 namespace {
 
@@ -58,12 +59,19 @@ TEST_F(SingleReportEx, TheReportOpensInTheFrameWithItsStockCaptionsAndCells) {
   EXPECT_EQ(buy->m_StrUpper, u"买入");
   EXPECT_EQ(sell->m_StrUpper, u"卖出  ");
   EXPECT_NE(dynamic_cast<CGridCellIndex*>(v->GetPageGrid().GetCell(2, 5)), nullptr);
-  // high/low in one cell; the broker queue in rows 6-15 from column 5
+  // high/low drawn as one text, the market's; the broker queue in rows 6-15 from column 5
   CMerch* m = Merch(u"00001");
-  const CRealtimePrice& q = *m->m_pRealtimePrice;
-  EXPECT_EQ(Text(v, 2, 2), Float2String_Cn(q.m_fPriceHigh, m->m_iSaveDec, 0, 1, 0) + u"/" +
-                               Float2String_Cn(q.m_fPriceLow, m->m_iSaveDec, 0, 1, 0));
   EXPECT_EQ(Text(v, 2, 4).Right(2), u"  ");
+  {
+    qtest::TextRecording recording;
+    v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    mftest::Pump(20);
+    const qtest::ScreenText shown = qtest::ReadScreenText(v->m_hWnd);
+    const peers::SimQuote q = m_server.Market().Quote(SimIndex("00001"));
+    EXPECT_EQ(shown.RightOf("今日最高/最低"), qtstr::ToUtf8(Float2String_Cn(q.high, m->m_iSaveDec, 0, 1, 0) + u"/" +
+                                                            Float2String_Cn(q.low, m->m_iSaveDec, 0, 1, 0)))
+        << shown.Dump();
+  }
   ASSERT_TRUE(Until([&] { return v->GetPageGrid().GetItemData(6, 5) != 0; }));
   SavePicture(v, "hkviews_single_report_ex.png");
 }
@@ -85,11 +93,21 @@ TEST_F(SingleReportEx, TheAveragesStrengthAndOscillatorFollowTheDayBars) {
   }
   const int dec = m->m_iSaveDec;
   const float avg10 = float(ten / 10);
-  EXPECT_EQ(Text(v, 18, 6), Float2String(avg10, dec, 0, 1, 0));
-  EXPECT_EQ(Text(v, 19, 6), Float2String(float(fifty / 50), dec, 0, 1, 0));
-  EXPECT_EQ(Text(v, 18, 11), Float2String(float(100 * up / moves), dec, 0, 1, 0));
-  EXPECT_EQ(Text(v, 19, 11), Float2String(days.back().close - avg10, dec, 0, 1, 0));
-  for (auto [r, c] : {std::pair{18, 6}, {19, 6}, {18, 11}, {19, 11}}) EXPECT_NE(Text(v, r, c), u"-") << r << "," << c;
+  // as the report draws them, beside their labels
+  qtest::TextRecording recording;
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  mftest::Pump(20);
+  const qtest::ScreenText shown = qtest::ReadScreenText(v->m_hWnd);
+  const struct {
+    const char* label;
+    float truth;
+  } figures[] = {{"十天均线", avg10},
+                 {"五十天均线", float(fifty / 50)},
+                 {"十天强弱指数", float(100 * up / moves)},
+                 {"十天摆动指数", days.back().close - avg10}};
+  for (const auto& f : figures)
+    EXPECT_EQ(shown.RightOf(f.label), qtstr::ToUtf8(Float2String(f.truth, dec, 0, 1, 0))) << f.label << "\n"
+                                                                                          << shown.Dump();
   SavePicture(v, "hkviews_single_report_ex_averages.png");
 }
 

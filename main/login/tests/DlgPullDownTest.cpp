@@ -12,12 +12,16 @@
 
 namespace {
 
+// The pending messages and the injected input behind them: input goes in only
+// once the queue is empty, so a loop of peeks alone can end with a move not fed.
 void PumpPullDown() {
   MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
+  do {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  } while (QtFeedInput());
 }
 
 // The window that opened the panel: it keeps the commands it gets.

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "CalchubHarness.h"
 #include "Clock.h"
@@ -24,6 +25,23 @@ class NetWorkSet : public qtest::TempInstallTest {
         qtest::WriteFile(qtstr::ToUtf8(CPathFactory::GetServerInfoPath()),
                          "<XMLDATA><QuoteInfo/><TradeInfo RunMode=\"1\">" + servers + "</TradeInfo></XMLDATA>"));
   }
+  // One server, "Held", whose probe (the stand-in ping) notes Started() and answers `answer` only
+  // once Release() exists (or after 8 s).
+  void HoldProbes(const std::string& answer) {
+    const auto ping = InstallDir() / "slowping";
+    ASSERT_TRUE(qtest::WriteFile(ping, "#!/bin/sh\n: > '" + Started().string() +
+                                           "'\n"
+                                           "n=0; while [ ! -f '" +
+                                           Release().string() +
+                                           "' ] && [ $n -lt 160 ]; do sleep 0.05; n=$((n+1)); done\n"
+                                           "echo '" +
+                                           answer + "'\n"));
+    std::filesystem::permissions(ping, std::filesystem::perms::owner_all);
+    ::setenv("QTERM_PING_PROGRAM", ping.c_str(), 1);
+    WriteTradeInfo("<Server Name=\"Held\" IP=\"held.invalid\"/>");
+  }
+  std::filesystem::path Started() const { return InstallDir() / "probe-started"; }
+  std::filesystem::path Release() const { return InstallDir() / "probe-release"; }
 };
 
 TEST_F(NetWorkSet, TheLaterSelectedServerIsTickedAndSavingWritesOnlyIt) {
@@ -90,16 +108,8 @@ TEST_F(NetWorkSet, TheSpeedTestFillsEveryRowOnTheUiThread) {
 
 TEST_F(NetWorkSet, TheWatchNeverWaitsForAProbeAndKeepsItsRow) {
   // a probe that runs past the watch's first look: the stand-in answers only when released
-  const auto started = InstallDir() / "probe-started", release = InstallDir() / "probe-release";
-  const auto ping = InstallDir() / "slowping";
-  ASSERT_TRUE(qtest::WriteFile(ping, "#!/bin/sh\n: > '" + started.string() +
-                                         "'\n"
-                                         "n=0; while [ ! -f '" + release.string() +
-                                         "' ] && [ $n -lt 160 ]; do sleep 0.05; n=$((n+1)); done\n"
-                                         "echo '1 packets transmitted, 0 received, 100% packet loss'\n"));
-  std::filesystem::permissions(ping, std::filesystem::perms::owner_all);
-  ::setenv("QTERM_PING_PROGRAM", ping.c_str(), 1);
-  WriteTradeInfo("<Server Name=\"Held\" IP=\"held.invalid\"/>");
+  ASSERT_NO_FATAL_FAILURE(HoldProbes("1 packets transmitted, 0 received, 100% packet loss"));
+  const auto started = Started(), release = Release();
   CDlgNetWorkSet dlg;
   ASSERT_TRUE(dlg.Create(IDD_NET_WORK_SET, nullptr));
   dlg.SendMessage(WM_COMMAND, 1314, 0);
@@ -120,16 +130,8 @@ TEST_F(NetWorkSet, TheWatchNeverWaitsForAProbeAndKeepsItsRow) {
 }
 
 TEST_F(NetWorkSet, ADialogClosedDuringAProbeLeavesItsWorkerNothingOfIt) {
-  const auto started = InstallDir() / "probe-started", release = InstallDir() / "probe-release";
-  const auto ping = InstallDir() / "slowping";
-  ASSERT_TRUE(qtest::WriteFile(ping, "#!/bin/sh\n: > '" + started.string() +
-                                         "'\n"
-                                         "n=0; while [ ! -f '" + release.string() +
-                                         "' ] && [ $n -lt 160 ]; do sleep 0.05; n=$((n+1)); done\n"
-                                         "echo 'rtt min/avg/max/mdev = 3/4.0/5/1 ms'\n"));
-  std::filesystem::permissions(ping, std::filesystem::perms::owner_all);
-  ::setenv("QTERM_PING_PROGRAM", ping.c_str(), 1);
-  WriteTradeInfo("<Server Name=\"Held\" IP=\"held.invalid\"/>");
+  ASSERT_NO_FATAL_FAILURE(HoldProbes("rtt min/avg/max/mdev = 3/4.0/5/1 ms"));
+  const auto started = Started(), release = Release();
   {
     CDlgNetWorkSet dlg;
     ASSERT_TRUE(dlg.Create(IDD_NET_WORK_SET, nullptr));

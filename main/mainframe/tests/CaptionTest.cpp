@@ -16,6 +16,7 @@
 #include "FeatureNameTable.h"
 #include "FloatFormat.h"
 #include "GoldenImage.h"
+#include "InstalledLanguages.h"
 #include "IoViewTypes.h"
 #include "Language.h"
 #include "MainFrameTestSupport.h"
@@ -65,6 +66,18 @@ class Caption : public MainFrameTest {
     return CPoint(wr.left + ptWindow.x, wr.top + ptWindow.y);
   }
   LPARAM At(CPoint ptScreen) { return MAKELPARAM(ptScreen.x, ptScreen.y); }
+  // A K-line view on a new page named as the K-line analysis page, showing `merch` as 600517 of market 7001.
+  CTestView* KLinePageShowing(calchubtest::T_LooseMerch& merch) {
+    CMPIChildFrame* page = OpenPage(1);
+    if (!page) return nullptr;
+    page->SetPgfName(CPageNavigator::SysPageNameOfCommand(33352));
+    CTestView* kline = AddView(PaneOf(page), RUNTIME_CLASS(CIoViewKLine));
+    if (!kline) return nullptr;
+    merch.merch.m_StrMerchCode = u"600517";
+    merch.merch.m_iMarketId = 7001;
+    kline->OnVDataMerchChanged(7001, u"600517", &merch.merch);
+    return kline;
+  }
   // A click on a caption button where the caption painted it.
   void ClickCaption(UINT nId) {
     m_pFrame->DrawCaption();
@@ -621,10 +634,9 @@ TEST_F(Caption, ALanguageSwitchRewritesTheViewTypeTexts) {
   const int count = GetIoViewTypeCount();
   const T_IoViewObject* table = GetIoViewTypeTable();
   SetIoViewTypeTable(KIoViewTypeCount, g_aIoViewTypes);
+  // the frame made after lists the language commands in its menu
+  qtest::InstalledLanguages languages(qtest::InstalledLanguages::Commands::ListedByTheFrame);
   CLanguage& l = CLanguage::GetInistance();
-  l.m_uiLastMenuId = CLanguage::KFirstLanguageMenuId;  // the list numbers its commands from the first id
-  l.Initialize(nullptr);
-  l.InitLanguageList();
   ASSERT_TRUE(CreateFrame());
   auto insertText = [&](UINT nId) {
     CMenu menu;
@@ -647,15 +659,6 @@ TEST_F(Caption, ALanguageSwitchRewritesTheViewTypeTexts) {
   EXPECT_TRUE(l.IsChinese());
   EXPECT_EQ(insertText(33351), CString(u"分时走势"));
   EXPECT_EQ(registryText(33364), CString(u"国际期货"));
-  l.Clear();
-  l.m_xmlSetup.Clear();
-  l.m_iLanguageId = -1;
-  l.m_StrLanguageFile.Empty();
-  l.m_aMenuEntry.clear();
-  l.m_aLanguageList.clear();
-  l.m_uiLastMenuId = CLanguage::KFirstLanguageMenuId;
-  SetLanguageType(true);
-  ApplyIoViewLanguage(true);
   SetIoViewTypeTable(count, table);
 }
 
@@ -780,15 +783,9 @@ struct FakeIndicators : CMainFrame::IKLineIndicatorPort {
 
 TEST_F(Caption, AnIndicatorItemReplacesAShownIndicatorAndAddsItBack) {
   ASSERT_TRUE(CreateFrame());
-  CMPIChildFrame* page = OpenPage(1);
-  ASSERT_NE(page, nullptr);
-  page->SetPgfName(CPageNavigator::SysPageNameOfCommand(33352));
-  CTestView* kline = AddView(PaneOf(page), RUNTIME_CLASS(CIoViewKLine));
-  ASSERT_NE(kline, nullptr);
   calchubtest::T_LooseMerch merch;
-  merch.merch.m_StrMerchCode = u"600517";
-  merch.merch.m_iMarketId = 7001;
-  kline->OnVDataMerchChanged(7001, u"600517", &merch.merch);
+  CTestView* kline = KLinePageShowing(merch);
+  ASSERT_NE(kline, nullptr);
   FakeIndicators port;
   CMainFrame::SetKLineIndicatorPort(&port);
   std::map<UINT, CString> savedNames;
@@ -813,15 +810,9 @@ TEST_F(Caption, AnIndicatorItemReplacesAShownIndicatorAndAddsItBack) {
 // shows it, a selection item while the selection has one of its types.
 TEST_F(Caption, TheFeatureMenuChecksTheShownIndicatorsAndTheChosenSelection) {
   ASSERT_TRUE(CreateFrame());
-  CMPIChildFrame* page = OpenPage(1);
-  ASSERT_NE(page, nullptr);
-  page->SetPgfName(CPageNavigator::SysPageNameOfCommand(33352));
-  CTestView* kline = AddView(PaneOf(page), RUNTIME_CLASS(CIoViewKLine));
-  ASSERT_NE(kline, nullptr);
   calchubtest::T_LooseMerch merch;
-  merch.merch.m_StrMerchCode = u"600517";
-  merch.merch.m_iMarketId = 7001;
-  kline->OnVDataMerchChanged(7001, u"600517", &merch.merch);
+  CTestView* kline = KLinePageShowing(merch);
+  ASSERT_NE(kline, nullptr);
   FakeIndicators port;
   port.shown[kline] = {u"KDJ"};
   CMainFrame::SetKLineIndicatorPort(&port);

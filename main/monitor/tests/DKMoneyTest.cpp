@@ -11,33 +11,13 @@
 #include "MmiRespPlugIn.h"
 #include "MonitorFrameTest.h"
 #include "PluginFuncRight.h"
-#include "RightsTable.h"
+#include "RefusingRights.h"
 #include "WindowPaint.h"
 
 namespace {
 
 using calchubtest::CCalchubHarness;
 using monitortest::MonitorFrameTest;
-
-// A rights table that refuses one right code (state 1) and holds the others.
-class CRefusingRights : public auth::IRightsTable {
- public:
-  explicit CRefusingRights(std::u16string code) : m_code(std::move(code)) {}
-  bool IsCodeRightAllowed(const std::u16string& c) override { return c != m_code; }
-  bool IsMarketRightAllowed(int32_t) override { return true; }
-  bool IsOtherMarketRightAllowed(int32_t) override { return true; }
-  int32_t GetCodeRightState(const std::u16string& c) override { return c == m_code ? 1 : 0; }
-  int32_t GetMarketRightState(int32_t) override { return 0; }
-  int32_t GetOtherMarketRightState(int32_t) override { return 0; }
-  void GetFunRightList(std::vector<auth::T_RightItem>&) override {}
-  void GetZxRightList(std::vector<auth::T_RightItem>&) override {}
-  void GetMarketRightList(std::vector<auth::T_RightItem>&) override {}
-  void GetOtherMarketRightList(std::vector<auth::T_RightItem>&) override {}
-  void ClearSubscriptions() override {}
-
- private:
-  std::u16string m_code;
-};
 
 class DKMoney : public MonitorFrameTest {
  protected:
@@ -149,7 +129,7 @@ TEST_F(DKMoney, TheViewCommandOpensItAndFiftyPercentFillsHalfTheBarWithTheLabelO
 }
 
 TEST_F(DKMoney, WithoutRightSixNothingIsAskedAndOnlyTheRightTextIsDrawn) {
-  CRefusingRights rights(u"6");
+  qtest::RefusingRights rights({u"6"});
   CPluginFuncRight::Instance().SetRightsTable(&rights);
   CIoViewDKMoney* v = Open();
   ASSERT_NE(v, nullptr);

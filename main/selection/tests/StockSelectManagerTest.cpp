@@ -8,28 +8,11 @@
 
 #include "FeatureNameTable.h"
 #include "PluginFuncRight.h"
-#include "RightsTable.h"
+#include "RefusingRights.h"
 #include "SelectionTestSupport.h"
 #include "StockSelectManager.h"
 
 namespace {
-
-// A rights table that refuses the codes given.
-class CRefusingRights : public auth::IRightsTable {
- public:
-  std::set<std::u16string> refused;
-  bool IsCodeRightAllowed(const std::u16string& c) override { return !refused.count(c); }
-  bool IsMarketRightAllowed(int32_t) override { return true; }
-  bool IsOtherMarketRightAllowed(int32_t) override { return true; }
-  int32_t GetCodeRightState(const std::u16string& c) override { return refused.count(c) ? 1 : 0; }
-  int32_t GetMarketRightState(int32_t) override { return 0; }
-  int32_t GetOtherMarketRightState(int32_t) override { return 0; }
-  void GetFunRightList(std::vector<auth::T_RightItem>&) override {}
-  void GetZxRightList(std::vector<auth::T_RightItem>&) override {}
-  void GetMarketRightList(std::vector<auth::T_RightItem>&) override {}
-  void GetOtherMarketRightList(std::vector<auth::T_RightItem>&) override {}
-  void ClearSubscriptions() override {}
-};
 
 class CCounting : public CStockSelectTypeChanged {
  public:
@@ -47,7 +30,7 @@ class StockSelectManager : public ::testing::Test {
     CPluginFuncRight::Instance().SetRightsTable(nullptr);
     CStockSelectManager::Instance().Reset();
   }
-  CRefusingRights m_rights;
+  qtest::RefusingRights m_rights;
 };
 
 TEST_F(StockSelectManager, RightsAreCheckedInTableOrder) {
@@ -148,7 +131,7 @@ class FrameSelectionCommands : public seltest::SelectionTest {
     CStockSelectManager::Instance().Reset();
     seltest::SelectionTest::TearDown();
   }
-  CRefusingRights m_rights;
+  qtest::RefusingRights m_rights;
   std::map<UINT, CString> m_savedNames;
 };
 

@@ -15,6 +15,7 @@
 #include "IoViewTimeSale.h"
 #include "Merch.h"
 #include "MerchTimeSales.h"
+#include "ScreenTextWindow.h"
 #include "TextCoding.h"
 #include "TicksTestSupport.h"
 
@@ -83,9 +84,31 @@ TEST_F(TimeSale, TheListShowsTheLastFiftyTicksNewestAtTheBottom) {
   CGridCtrl& g = v->GetListGrid();
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return g.GetRowCount() == 50; }, kWaitMs));
   EXPECT_EQ(g.GetColumnCount(), 3);
-  EXPECT_EQ(CString(g.GetItemText(49, 0)), Hms(ticks[n - 1].time));
+  // the rows a user sees, bottom up: the newest ticks, each its time, its price
+  // marked against the tick before (↑ higher, ↓ lower) and its volume
+  qtest::TextRecording recording;
+  ASSERT_TRUE(SavePicture("ticks_time_sale_list"));
+  const qtest::ScreenText shown = qtest::ReadScreenText(v->m_hWnd);
+  const auto lines = shown.Lines();
+  ASSERT_GE(lines.size(), 10u) << shown.Dump();
+  ASSERT_LT(lines.size(), 50u);
+  for (size_t k = 0; k < lines.size(); ++k) {
+    const auto& line = lines[lines.size() - 1 - k];
+    const peers::SimTick& t = ticks[n - 1 - k];
+    const float before = ticks[n - 2 - k].price;
+    SCOPED_TRACE(qtest::ScreenText::Joined(line));
+    ASSERT_EQ(line.size(), 3u);
+    EXPECT_EQ(line[0]->text, _UnicodeToUtf8(Hms(t.time).GetString()));
+    const std::string mark = t.price > before ? "↑" : t.price < before ? "↓" : "";
+    const std::string& price = line[1]->text;
+    ASSERT_GE(price.size(), mark.size());
+    EXPECT_EQ(price.substr(price.size() - mark.size()), mark);
+    EXPECT_TRUE(qtest::FigureAgrees(price.substr(0, price.size() - mark.size()), t.price)) << t.price;
+    EXPECT_TRUE(qtest::FigureAgrees(line[2]->text, t.volume)) << t.volume;
+  }
+  // the first row, scrolled out: the 50th tick before the end; the list holds only the 50 ticks it asked for,
+  // so it compares with the day's reference
   EXPECT_EQ(CString(g.GetItemText(0, 0)), Hms(ticks[n - 50].time));
-  // the first row: the list holds only the 50 ticks it asked for, so it compares with the day's reference
   const float d = ticks[n - 50].price - m_pServer->Market().Quote(SimIndex(1, "600000")).prevClose;
   const CString price = g.GetItemText(0, 1);
   ASSERT_FALSE(price.IsEmpty());
@@ -94,7 +117,6 @@ TEST_F(TimeSale, TheListShowsTheLastFiftyTicksNewestAtTheBottom) {
   const TickAsk ask = LastTickAsk(*m_pServer);
   EXPECT_EQ(ask.mode, 2);
   EXPECT_EQ(ask.second, 50u);
-  ASSERT_TRUE(SavePicture("ticks_time_sale_list"));
   EXPECT_TRUE(qtest::MatchesGolden(PictureDir() / "ticks_time_sale_list.png", "term_ticks/time-sale-list", {16, 400}));
 }
 

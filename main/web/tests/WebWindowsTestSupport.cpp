@@ -16,32 +16,6 @@
 
 namespace webtest {
 
-namespace {
-ModalSteps*& CurrentSteps() {
-  static ModalSteps* s = nullptr;
-  return s;
-}
-}  // namespace
-
-ModalSteps::ModalSteps(std::vector<Step> steps) : m_steps(std::move(steps)) {
-  CurrentSteps() = this;
-  m_timer = ::SetTimer(nullptr, 0, 10, Tick);
-}
-
-ModalSteps::~ModalSteps() {
-  ::KillTimer(nullptr, m_timer);
-  CurrentSteps() = nullptr;
-}
-
-void CALLBACK ModalSteps::Tick(HWND, UINT, UINT_PTR, DWORD) {
-  ModalSteps* s = CurrentSteps();
-  if (!s || s->Done() || s->m_busy) return;
-  HWND dlg = ::GetActiveWindow();
-  s->m_busy = true;
-  if (s->m_steps[s->m_next](dlg)) ++s->m_next;
-  s->m_busy = false;
-}
-
 CString TextOf(HWND h) {
   WCHAR buf[512] = {};
   if (h) ::GetWindowTextW(h, buf, 512);

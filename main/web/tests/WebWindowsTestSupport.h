@@ -6,29 +6,21 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HttpServicePeer.h"
 #include "MainFrameTestSupport.h"
+#include "ModalSteps.h"
 #include "QuoteServer.h"
 #include "SysConfig.h"
 
 namespace webtest {
 
-// Runs each step with the active dialog from a thread timer until it returns true.
-class ModalSteps {
+// Steps inside modal loops, each with whatever window is active.
+class ModalSteps : public qtest::ModalSteps {
  public:
-  using Step = std::function<bool(HWND hDlg)>;
-  explicit ModalSteps(std::vector<Step> steps);
-  ~ModalSteps();
-  bool Done() const { return m_next >= m_steps.size(); }
-
- private:
-  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
-  std::vector<Step> m_steps;
-  size_t m_next = 0;
-  UINT_PTR m_timer = 0;
-  bool m_busy = false;
+  explicit ModalSteps(std::vector<Step> steps) : qtest::ModalSteps(std::move(steps), Active::AnyWindow) {}
 };
 
 CString TextOf(HWND h);

@@ -4,6 +4,7 @@
 
 #include "AfxWin.h"
 #include "Clock.h"
+#include "ModalSteps.h"
 #include "TempInstall.h"
 #include "UiPump.h"
 
@@ -39,40 +40,7 @@ class RegistryScope {
 
 // Runs step(box) from a thread timer until it returns true; the box is the
 // active dialog of the thread (null while none is up).
-class BoxSteps {
- public:
-  using Step = std::function<bool(HWND box)>;
-  explicit BoxSteps(std::vector<Step> steps) : m_steps(std::move(steps)) {
-    Current() = this;
-    m_timer = ::SetTimer(nullptr, 0, 10, Tick);
-  }
-  ~BoxSteps() {
-    ::KillTimer(nullptr, m_timer);
-    Current() = nullptr;
-  }
-  bool Done() const { return m_next >= m_steps.size(); }
-
- private:
-  static BoxSteps*& Current() {
-    static BoxSteps* s = nullptr;
-    return s;
-  }
-  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-    BoxSteps* s = Current();
-    if (!s || s->Done() || s->m_busy) return;
-    HWND box = ::GetActiveWindow();
-    WCHAR cls[32] = {};
-    if (box) ::GetClassNameW(box, cls, 32);
-    if (CString(cls) != u"#32770") box = nullptr;
-    s->m_busy = true;
-    if (s->m_steps[s->m_next](box)) ++s->m_next;
-    s->m_busy = false;
-  }
-  std::vector<Step> m_steps;
-  size_t m_next = 0;
-  UINT_PTR m_timer = 0;
-  bool m_busy = false;
-};
+using BoxSteps = qtest::ModalSteps;
 
 // The push buttons of a box in display order: their control ids.
 inline std::vector<int> ButtonIds(HWND box) {

@@ -5,6 +5,25 @@
 #include "CommManager.h"
 #include "Communication.h"
 
+namespace {
+
+// What a quote and a news connection both count, from either's server state.
+template <class State>
+T_ConnectionCounters CountersOf(int iKind, const State& s) {
+  T_ConnectionCounters c;
+  c.iKind = iKind;
+  c.StrName = s.m_StrName;
+  c.StrAddress = s.m_StrAddr;
+  c.iPort = s.m_iPort;
+  c.iIndex = s.m_iId;
+  c.uiSent = static_cast<uint32_t>(s.m_iBytesSent);
+  c.uiReceived = static_cast<uint32_t>(s.m_iBytesRecv);
+  c.uiSeconds = s.m_uiSecondsConnected;
+  return c;
+}
+
+}  // namespace
+
 void GetCenterConnectionCounters(CAbsCenterManager* pCenter, std::vector<T_ConnectionCounters>& aOut) {
   aOut.clear();
   auto* center = dynamic_cast<CCenterManager*>(pCenter);
@@ -16,15 +35,7 @@ void GetCenterConnectionCounters(CAbsCenterManager* pCenter, std::vector<T_Conne
       if (!list[i]) continue;
       CServerState s;
       list[i]->GetServerState(s);
-      T_ConnectionCounters c;
-      c.iKind = 1;
-      c.StrName = s.m_StrName;
-      c.StrAddress = s.m_StrAddr;
-      c.iPort = s.m_iPort;
-      c.iIndex = s.m_iId;
-      c.uiSent = static_cast<uint32_t>(s.m_iBytesSent);
-      c.uiReceived = static_cast<uint32_t>(s.m_iBytesRecv);
-      c.uiSeconds = s.m_uiSecondsConnected;
+      T_ConnectionCounters c = CountersOf(1, s);
       c.iConnected = s.m_bConnected;
       c.iAuthState = s.m_iAuthState;
       c.iFailedSessions = s.m_iFailedSessions;
@@ -38,16 +49,7 @@ void GetCenterConnectionCounters(CAbsCenterManager* pCenter, std::vector<T_Conne
       if (!list[i]) continue;
       T_NewsServerState s;
       list[i]->GetNewsServerState(s);
-      T_ConnectionCounters c;
-      c.iKind = 0;
-      c.StrName = s.m_StrName;
-      c.StrAddress = s.m_StrAddr;
-      c.iPort = s.m_iPort;
-      c.iIndex = s.m_iId;
-      c.uiSent = static_cast<uint32_t>(s.m_iBytesSent);
-      c.uiReceived = static_cast<uint32_t>(s.m_iBytesRecv);
-      c.uiSeconds = s.m_uiSecondsConnected;
-      aOut.push_back(c);
+      aOut.push_back(CountersOf(0, s));
     }
   }
 }

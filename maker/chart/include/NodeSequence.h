@@ -2,6 +2,7 @@
 // belongs to and the curves that draw it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "Containers.h"
@@ -27,10 +28,26 @@ class CNodeSequence {
   int GetSize() const { return static_cast<int>(m_aNodes.GetSize()); }
   // A copy of node i; false outside the series.
   bool GetAt(int i, CNodeData& node) const;
-  CArray<CNodeData>& GetNodes() { return m_aNodes; }
+  // The nodes to write: the views write them in place, so every call counts
+  // as a change (a write through a reference held across a LowHigh is not
+  // seen). Readers take the const one.
+  CArray<CNodeData>& GetNodes() {
+    ++m_uChanges;
+    return m_aNodes;
+  }
   const CArray<CNodeData>& GetNodes() const { return m_aNodes; }
-  void RemoveAll() { m_aNodes.RemoveAll(); }
-  void Add(const CNodeData& node) { m_aNodes.Add(node); }
+  void RemoveAll() {
+    ++m_uChanges;
+    m_aNodes.RemoveAll();
+  }
+  void Add(const CNodeData& node) {
+    ++m_uChanges;
+    m_aNodes.Add(node);
+  }
+  // The lowest of min(low, high) and the highest of max(low, high) over the
+  // valid nodes whose both are finite, in node order (false: no such node);
+  // kept until the nodes change, so a repaint without a change costs nothing.
+  bool LowHigh(float& fLow, float& fHigh) const;
   // Index of the node with this time: the exact node, or with bNearest the
   // last node at or before it (-1 when none).
   int LookupEx(uint32_t iID, bool bNearest = false) const;
@@ -61,6 +78,13 @@ class CNodeSequence {
 
  private:
   CArray<CNodeData> m_aNodes;
+  uint64_t m_uChanges = 1;
+  struct T_LowHigh {
+    uint64_t uAt = 0;  // m_uChanges when found
+    bool bAny = false;
+    float fLow = 0.f, fHigh = 0.f;
+  };
+  mutable T_LowHigh m_LowHigh;
   T_MerchNodeUserData* m_pUserData = nullptr;
   CString m_StrName;
   CString m_StrPrefix;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 CChartCurve::CChartCurve(CChartRegion& region, uint32_t uiFlag) : m_ChartRegion(region), m_uiFlag(uiFlag) {}
 
@@ -104,8 +105,12 @@ bool CChartCurve::CalcY(float& fMinAxisY, float& fMaxAxisY) const {
     lo = std::min(lo, lowPrice);
     hi = std::max(hi, highPrice);
   };
-  if (m_pNodes) {
-    for (const CNodeData& n : m_pNodes->GetNodes())
+  if (m_pNodes && !log) {
+    // every axis but the logarithmic one takes the nodes' extremes as they stand
+    float nodesLow = 0.f, nodesHigh = 0.f;
+    if (m_pNodes->LowHigh(nodesLow, nodesHigh)) take(nodesLow, nodesHigh);
+  } else if (m_pNodes) {
+    for (const CNodeData& n : std::as_const(*m_pNodes).GetNodes())
       if (n.IsValid()) take(std::min(n.m_fLow, n.m_fHigh), std::max(n.m_fLow, n.m_fHigh));
   }
   const float open = GetInvalidPriceBaseYValue();
@@ -167,7 +172,7 @@ bool CChartCurve::RegionYToPriceY(int iRegionY, float& fPriceY) const {
 
 bool CChartCurve::GetValidFrontNode(int iSkip, CNodeData& Node) const {
   if (!m_pNodes || iSkip < 0) return false;
-  for (const CNodeData& n : m_pNodes->GetNodes()) {
+  for (const CNodeData& n : std::as_const(*m_pNodes).GetNodes()) {
     if (!n.IsValid()) continue;
     if (iSkip-- == 0) {
       Node = n;
@@ -179,7 +184,7 @@ bool CChartCurve::GetValidFrontNode(int iSkip, CNodeData& Node) const {
 
 bool CChartCurve::GetValidBackNode(int iSkip, CNodeData& Node) const {
   if (!m_pNodes || iSkip < 0) return false;
-  const CArray<CNodeData>& nodes = m_pNodes->GetNodes();
+  const CArray<CNodeData>& nodes = std::as_const(*m_pNodes).GetNodes();
   for (INT_PTR i = nodes.GetSize() - 1; i >= 0; --i) {
     if (!nodes[i].IsValid()) continue;
     if (iSkip-- == 0) {

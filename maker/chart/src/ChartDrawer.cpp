@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // ---- geometry ----
@@ -442,7 +443,7 @@ COLORREF CChartDrawer::GetTitleColor(CChartCurve& Curve) {
 void CChartDrawer::DrawNodes(CDC* pDC, CChartCurve& Curve) {
   CNodeSequence* seq = Curve.GetNodes();
   if (!pDC || !seq) return;
-  const CArray<CNodeData>& nodes = seq->GetNodes();
+  const CArray<CNodeData>& nodes = std::as_const(*seq).GetNodes();
   const int n = int(nodes.GetSize());
   CCurveGeometry g;
   if (!g.Set(Curve, n)) return;
@@ -835,7 +836,7 @@ void CIndexDrawer::DrawNodes(CDC* pDC, CChartCurve& Curve) {
   CNodeSequence* seq = Curve.GetNodes();
   const int style = GetDrawStyle();
   if (!pDC || !seq || style == EIDSNoDraw) return;
-  const CArray<CNodeData>& nodes = seq->GetNodes();
+  const CArray<CNodeData>& nodes = std::as_const(*seq).GetNodes();
   const int n = int(nodes.GetSize());
   CCurveGeometry g;
   if (!g.Set(Curve, n)) return;

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -233,7 +234,7 @@ CChartCurve* CChartRegion::PickCurve(CPoint pt, int* pNodePos, int iTolerance) c
     CChartDrawer* drawer = c->GetDrawer();
     CNodeSequence* seq = c->GetNodes();
     if (c->BeNoDraw() || !drawer || !seq) continue;
-    const CArray<CNodeData>& nodes = seq->GetNodes();
+    const CArray<CNodeData>& nodes = std::as_const(*seq).GetNodes();
     const int n = int(nodes.GetSize());
     CCurveGeometry g;
     int pos = -1;

@@ -18,8 +18,7 @@ bool SameDate(const struct tm& a, const struct tm& b) {
 
 }  // namespace
 
-CLocalDateCursor::T_Date CLocalDateCursor::At(int64_t t) {
-  if (t >= m_iDayStart && t < m_iDayEnd) return m_date;
+CLocalDateCursor::T_Date CLocalDateCursor::NewDay(int64_t t) {
   struct tm lt;
   const bool ok = LocalTm(t, lt);
   m_date = {lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday};

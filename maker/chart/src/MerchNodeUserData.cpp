@@ -2,13 +2,15 @@
 
 #include "NodeSequence.h"
 
+#include <utility>
+
 namespace {
 
 // Times of the first and last counted node (0 and 0 when none).
 void ShownTimes(const T_MerchNodeUserData& d, uint32_t& first, uint32_t& last) {
   first = last = 0;
   if (!d.m_pKLinesShow) return;
-  const CArray<CNodeData>& nodes = d.m_pKLinesShow->GetNodes();
+  const CArray<CNodeData>& nodes = std::as_const(*d.m_pKLinesShow).GetNodes();
   for (const CNodeData& n : nodes)
     if (!(n.m_iFlag & CHART_NODE_NOCOUNT)) {
       first = n.m_iID;

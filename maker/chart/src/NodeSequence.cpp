@@ -4,6 +4,7 @@
 #include "KLine.h"
 
 #include <algorithm>
+#include <cmath>
 
 void KLine2NodeData(const CKLine& kline, CNodeData& node) {
   node = CNodeData();
@@ -27,6 +28,25 @@ void KLine2NodeData(const CKLine& kline, CNodeData& node) {
 void KLine2NodeData(const CArray<CKLine>& klines, CArray<CNodeData>& nodes) {
   nodes.SetSize(klines.GetSize());
   for (INT_PTR i = 0; i < klines.GetSize(); ++i) KLine2NodeData(klines[i], nodes[i]);
+}
+
+bool CNodeSequence::LowHigh(float& fLow, float& fHigh) const {
+  if (m_LowHigh.uAt != m_uChanges) {
+    T_LowHigh r;
+    r.uAt = m_uChanges;
+    for (const CNodeData& n : m_aNodes) {
+      if (!n.IsValid()) continue;
+      const float l = std::min(n.m_fLow, n.m_fHigh), h = std::max(n.m_fLow, n.m_fHigh);
+      if (!std::isfinite(l) || !std::isfinite(h)) continue;
+      r.fLow = r.bAny ? std::min(r.fLow, l) : l;
+      r.fHigh = r.bAny ? std::max(r.fHigh, h) : h;
+      r.bAny = true;
+    }
+    m_LowHigh = r;
+  }
+  fLow = m_LowHigh.fLow;
+  fHigh = m_LowHigh.fHigh;
+  return m_LowHigh.bAny;
 }
 
 CNodeSequence::~CNodeSequence() { DumpAttatchedCurves(); }

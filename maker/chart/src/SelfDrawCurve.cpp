@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 COLORREF CSelfDrawCurve::s_clrDefault = RGB(255, 255, 0);
 int16_t CSelfDrawCurve::s_siDefaultThick = 1;
@@ -204,7 +205,7 @@ class CMapper {
     const CArray<CAxisNode>& axis = pRegion->GetAxisNodes();
     m_iCount = int(axis.GetSize());
     if (m_pDep && m_pDep->GetNodes()) {
-      const CArray<CNodeData>& nodes = m_pDep->GetNodes()->GetNodes();
+      const CArray<CNodeData>& nodes = std::as_const(*m_pDep->GetNodes()).GetNodes();
       m_iCount = std::min(m_iCount, int(nodes.GetSize()));
       for (int i = 0; i < m_iCount; ++i) m_aTimes.push_back(nodes[i].m_iID);
     }

@@ -257,3 +257,57 @@ TEST_F(Fixture, ALogarithmicAxisGivesEqualRatiosEqualHeights) {
   ASSERT_TRUE(obj.PriceYToRectY(10.f, y));  // 1..100: 10 in the middle
   EXPECT_EQ(y, 50);
 }
+
+// The nodes' range is kept between changes: every way a view writes them is
+// seen by the next range, and the kept range is the one taking each node in
+// turn gives (the first of equal extremes, so +0 before -0 stays +0).
+TEST_F(Fixture, TheKeptRangeOfTheNodesFollowsEveryWriteAndKeepsTheFirstOfEqualExtremes) {
+  CChartCurve* c = region->CreateCurve(CHART_CURVE_AXIS | CHART_CURVE_PRICE);
+  c->AttatchNodes(&prices);
+  const struct {
+    const char* what;
+    void (*write)(CNodeSequence&);
+    float lo, hi;
+  } cases[] = {
+      {"a node added", [](CNodeSequence& s) { s.Add(CurveBar(340, 9.f, 15.f)); }, 8.f, 15.f},
+      {"a low written in place", [](CNodeSequence& s) { s.GetNodes()[1].m_fLow = 2.f; }, 2.f, 15.f},
+      {"through a reference held while writing",
+       [](CNodeSequence& s) {
+         CArray<CNodeData>& a = s.GetNodes();
+         a[1].m_fLow = 10.f;
+         a[4].m_fHigh = 11.f;
+       },
+       8.f, 12.f},
+      {"the invalid node made valid", [](CNodeSequence& s) { s.GetNodes()[2].m_iFlag = 0; }, 1.f, 100.f},
+      {"a high that is not a number",
+       [](CNodeSequence& s) {
+         s.GetNodes()[2].m_fLow = 0.5f;
+         s.GetNodes()[2].m_fHigh = std::numeric_limits<float>::quiet_NaN();
+       },
+       0.5f, 12.f},  // min(0.5, NaN) and max(0.5, NaN) are 0.5, as node by node
+      {"a low that is not a number",
+       [](CNodeSequence& s) { s.GetNodes()[2].m_fLow = std::numeric_limits<float>::quiet_NaN(); }, 8.f, 12.f},
+      {"emptied and filled again",
+       [](CNodeSequence& s) {
+         s.RemoveAll();
+         s.Add(CurveBar(100, 3.f, 4.f));
+       },
+       3.f, 4.f},
+  };
+  float lo = 0.f, hi = 0.f;
+  for (const auto& k : cases) {
+    ASSERT_TRUE(region->CalcYRange()) << k.what;  // the range kept from before the write
+    k.write(prices);
+    ASSERT_TRUE(region->CalcYRange()) << k.what;
+    ASSERT_TRUE(c->GetYMinMax(lo, hi)) << k.what;
+    EXPECT_FLOAT_EQ(lo, k.lo) << k.what;
+    EXPECT_FLOAT_EQ(hi, k.hi) << k.what;
+  }
+  for (const bool negativeFirst : {false, true}) {
+    prices.RemoveAll();
+    prices.Add(CurveBar(100, negativeFirst ? -0.f : 0.f, 1.f));
+    prices.Add(CurveBar(160, negativeFirst ? 0.f : -0.f, 1.f));
+    ASSERT_TRUE(c->CalcY(lo, hi));
+    EXPECT_EQ(std::signbit(lo), negativeFirst);
+  }
+}

@@ -22,6 +22,7 @@
 #include "IoViewKLine.h"
 #include "IoViewTypes.h"
 #include "IoViewStarry.h"
+#include "InstalledLanguages.h"
 #include "IoViewTimeSaleRank.h"
 #include "KeyBoardDlg.h"
 #include "Language.h"
@@ -784,39 +785,11 @@ TEST(ViewRoadsDocs, TheArchitectureNotesListEveryRoadOfTheTable) {
 
 }  // namespace
 
-namespace {
-
-// The installation's languages, as the program's start reads them, for a
-// test's life; simplified again at the end.
-struct InstalledLanguages {
-  InstalledLanguages() {
-    CLanguage& l = CLanguage::GetInistance();
-    l.m_uiLastMenuId = CLanguage::KFirstLanguageMenuId;
-    l.Initialize(nullptr);
-    l.InitLanguageList();
-    l.List(nullptr);
-  }
-  ~InstalledLanguages() {
-    CLanguage& l = CLanguage::GetInistance();
-    l.Clear();
-    l.m_xmlSetup.Clear();
-    l.m_iLanguageId = -1;
-    l.m_StrLanguageFile.Empty();
-    l.m_aMenuEntry.clear();
-    l.m_aLanguageList.clear();
-    l.m_uiLastMenuId = CLanguage::KFirstLanguageMenuId;
-    SetLanguageType(true);
-    ApplyIoViewLanguage(true);
-  }
-};
-
-}  // namespace
-
 // The price panel's header (name, code, price, change) reads the same under
 // 繁体 and back: the language switch writes it as a quote does, never blank,
 // the price without a sign; the labels take the language's characters.
 TEST_F(ViewRoads, ThePricePanelsHeaderReadsAlikeAcrossALanguageSwitch) {
-  InstalledLanguages languages;
+  qtest::InstalledLanguages languages;
   qtest::TextRecording recording;
   ASSERT_NE(m_pFrame->OpenPage(u"行情"), nullptr);
   Pump();
@@ -866,7 +839,7 @@ TEST_F(ViewRoads, ThePricePanelsHeaderReadsAlikeAcrossALanguageSwitch) {
 // The report's column headers take the language's characters: 代碼, 名稱,
 // 漲幅% under 繁体 and 代码, 名称, 涨幅% back in simplified.
 TEST_F(ViewRoads, TheReportsColumnHeadersTakeTheLanguagesCharacters) {
-  InstalledLanguages languages;
+  qtest::InstalledLanguages languages;
   qtest::TextRecording recording;
   m_pFrame->SendMessage(WM_COMMAND, 2101, 0);  // 行情 > 报价列表
   Pump();

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
 
 #include "CalchubHarness.h"
@@ -20,6 +21,7 @@
 #include "StringHelper.h"
 #include "GoldenImage.h"
 #include "IndexParam.h"
+#include "InstalledLanguages.h"
 #include "Language.h"
 #include "IoViewDetail.h"
 #include "IoViewDuoGuTongLie.h"
@@ -696,24 +698,14 @@ class KLineFrameLanguage : public KLineFrame {
  protected:
   void SetUp() override {
     KLineFrame::SetUp();
-    CLanguage& l = CLanguage::GetInistance();
-    l.m_uiLastMenuId = CLanguage::KFirstLanguageMenuId;
-    l.Initialize(nullptr);
-    l.InitLanguageList();
-    l.List(nullptr);
+    m_pLanguages = std::make_unique<qtest::InstalledLanguages>();
   }
   void TearDown() override {
-    CLanguage& l = CLanguage::GetInistance();
-    if (!l.IsChinese() && m_pFrame) m_pFrame->SendMessage(WM_COMMAND, 2521, 0);
-    l.Clear();
-    l.m_xmlSetup.Clear();
-    l.m_iLanguageId = -1;
-    l.m_StrLanguageFile.Empty();
-    l.m_aMenuEntry.clear();
-    l.m_aLanguageList.clear();
-    l.m_uiLastMenuId = CLanguage::KFirstLanguageMenuId;
+    if (!CLanguage::GetInistance().IsChinese() && m_pFrame) m_pFrame->SendMessage(WM_COMMAND, 2521, 0);
+    m_pLanguages.reset();
     KLineFrame::TearDown();
   }
+  std::unique_ptr<qtest::InstalledLanguages> m_pLanguages;
 };
 
 // The language commands rewrite the K-line's own texts: the title's period,
