@@ -28,6 +28,8 @@ class ChildProgram {
   ChildProgram& operator=(const ChildProgram&) = delete;
 
   bool Started() const { return m_started; }
+  // Its process (-1 when it never started).
+  pid_t Pid() const { return m_pid; }
   std::string Log() const;
   // Polls the log (generously) for a text; false when it never came, also
   // when the program ended without writing it.

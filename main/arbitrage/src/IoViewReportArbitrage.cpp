@@ -243,7 +243,8 @@ void CIoViewReportArbitrage::OnVDataRealtimePriceUpdate(CMerch* pMerch) {
         break;
       }
   }
-  m_Grid.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  // drawn when the queue is idle: a busy market's pushes come faster than a grid is drawn
+  m_Grid.Invalidate(FALSE);
 }
 
 // ---- selection ----

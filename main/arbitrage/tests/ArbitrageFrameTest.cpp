@@ -52,6 +52,15 @@ int RecordBox(const CString& StrText, const CString&, UINT, int) {
   return g_answer;
 }
 
+// The paints a window is sent at once (not those the queue brings when idle).
+HWND g_painted = nullptr;
+int g_paintsSent = 0;
+LRESULT CALLBACK CountPaints(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* m = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (code >= 0 && m && m->hwnd == g_painted && m->message == WM_PAINT) ++g_paintsSent;
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 class ArbitrageFrame : public mftest::MainFrameTest {
  protected:
   void SetUp() override {
@@ -187,6 +196,17 @@ TEST_F(ArbitrageFrame, TheReportListsTheModelsAndF5OpensTheKLineThatTheLegsBarsF
     EXPECT_EQ(shown, Float2String(v, 2, 0, 0, 0)) << c;  // a negative spread keeps its minus
     EXPECT_EQ(colour, v > r ? 6 : v < r ? 8 : 7) << c;
   }
+  // a burst of the legs' pushes (a busy market): the rows take each at once, the grid is drawn when the
+  // queue is idle, not once a push (a slow terminal drew all the time and took no more input)
+  g_painted = g.GetSafeHwnd();
+  g_paintsSent = 0;
+  HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, CountPaints, nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  for (int i = 0; i < 40; ++i) report->OnVDataRealtimePriceUpdate(i % 2 ? model.m_MerchB.m_pMerch : model.m_MerchA.m_pMerch);
+  UnhookWindowsHookEx(hook);
+  EXPECT_EQ(g_paintsSent, 0) << "the grid was drawn for each of 40 pushes";
+  RECT due{};
+  EXPECT_TRUE(g.GetUpdateRect(&due)) << "the pushes' rows are not due to be drawn";
   report->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   mftest::Pump();
   ASSERT_TRUE(QtSaveWindowImage(m_pFrame->m_hWnd, Shot("arbitrage_report_frame.png").u16string().c_str()));

@@ -52,7 +52,8 @@ void CIoViewMainWarrantsReport::UpdateTableContent(bool bAllRows, CMerch* pMerch
     if (m_aColumns.IsEmpty()) return;
     FillRow(row, m, bMarkChanges);
     if (!bAllRows) {
-      for (int c = 0; c < m_Grid.GetColumnCount(); ++c) m_Grid.RedrawCell(row, c);
+      // drawn at the grid's next tick of due cells: a busy market pushes a row faster than it is drawn
+      m_Grid.AddDirtyRow(row);
       return;
     }
   }

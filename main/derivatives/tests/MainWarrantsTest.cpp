@@ -95,6 +95,14 @@ TEST_F(MainWarrants, TheFirstRequestAsksFiftyRowsInTheServersOrderAndFillsTheGri
   v->UpdateTableContent(true, nullptr, false, true);
   ASSERT_TRUE(SavePicture("main_warrants_report"));
   EXPECT_TRUE(qtest::MatchesGolden(PictureDir() / "main_warrants_report.png", "term_derivatives/main-warrants-report", {8, 200}));
+  // a burst of pushes of the first row's merch (a busy market): each rewrites the row at once, and the
+  // row is drawn at the grid's next tick of due cells, not once a push
+  auto* first = reinterpret_cast<CMerch*>(v->GetGrid().GetItemData(1, 0));
+  for (int i = 0; i < 40; ++i) v->OnVDataRealtimePriceUpdate(first);
+  EXPECT_TRUE(v->GetGrid().GetDirtyCells().count(CCellID(1, ColumnOfKind(v, 6)))) << "the row was drawn at once";
+  EXPECT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] { return !v->GetGrid().GetDirtyCells().count(CCellID(1, ColumnOfKind(v, 6))); }, 10000))
+      << "the row was not drawn at the next tick";
 }
 
 // The quote's volume ratio, turnover and P/E in their columns, as the quote

@@ -405,7 +405,8 @@ void CGridCtrl::OnTimer(UINT_PTR nIDEvent) {
 }
 
 void CGridCtrl::OnCaptureChanged(CWnd* pWnd) {
-  if (pWnd && pWnd->GetSafeHwnd() != m_hWnd) {
+  // (no window: the mouse taken away by a modal loop or the window system)
+  if (!pWnd || pWnd->GetSafeHwnd() != m_hWnd) {
     if (autoScrollTimerId) {
       KillTimer(autoScrollTimerId);
       autoScrollTimerId = 0;

@@ -1,5 +1,6 @@
 // The keyboard, the mouse and in-place editing, through real input on an
 // offscreen window.
+#include "Clock.h"
 #include "GridCtrlSys.h"
 #include "GridTestSupport.h"
 #include "WindowInput.h"
@@ -337,3 +338,33 @@ TEST(GridInputTest, HeaderClickSortsNamesByPinyinAndRenumbers) {
 }
 
 }  // namespace
+
+// A press in the cells starts the auto-scroll that follows the mouse past the
+// grid's edges; the mouse taken away to no window (a modal loop, the window
+// system) ends it: the grid leaves its cells as they are while the mouse
+// goes over the windows above it.
+TEST(GridInputTest, TheAutoScrollEndsWhenTheMouseIsTakenAwayToNoWindow) {
+  Hosted<CGridCtrl> h(12, 3, 1, 1);
+  CCountingCB cb;
+  h.grid.SetCallBack(&cb);
+  h.grid.SetListMode(TRUE);
+  h.grid.SetEditable(FALSE);
+  Input in{h.host, h.grid};
+  const CPoint row5(90, 5 * 20 + 10);
+  in.Mouse(WM_MOUSEMOVE, row5);
+  in.Mouse(WM_LBUTTONDOWN, row5);
+  Pump();
+  ASSERT_EQ(GetCapture(), h.grid.GetSafeHwnd());
+  const CCellID focus = h.grid.GetFocusCell();
+  ASSERT_EQ(focus.row, 5);
+  ReleaseCapture();
+  const CPoint above = in.Screen(CPoint(90, -40));
+  SetCursorPos(above.x, above.y);
+  for (int i = 0; i < 10; ++i) {
+    qtclock::Advance(100);
+    Pump();
+  }
+  EXPECT_EQ(h.grid.GetFocusCell(), focus) << "the grid went on scrolling up after losing the mouse";
+  in.Mouse(WM_LBUTTONUP, CPoint(90, -40));
+  Pump();
+}

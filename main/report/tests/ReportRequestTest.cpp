@@ -114,18 +114,21 @@ TEST_F(ReportRequest, AReportReadWhileHiddenOpensItsFirstTabAndWritesItOnceShown
   m_Link.linked.clear();  // what was passed on before the group's other views were made
 
   const int asked = server.RequestCount(207);
+  ASSERT_EQ(r->GetAttendMerchs().GetSize(), 0);
   m_pHost->ShowWindow(SW_SHOW);
-  // the rows' prices are asked again within the attend period: the clock moves on until they are
-  // asked, then stands while their answer is on its way
+  // the rows' prices are asked again within the attend period: the clock moves on until the report
+  // attends its rows (it asks for their prices in the same call), then stands while the request and
+  // its answer are on their way, however long the turns take
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
       [&] {
         Pump(5);
         if (Text(g, 1, code) == first->m_StrMerchCode && HasFigure(g, 2, price)) return true;
-        if (server.RequestCount(207) == asked) qtclock::Advance(1000);
+        if (r->GetAttendMerchs().GetSize() == 0) qtclock::Advance(1000);
         return false;
       },
       kWait))
-      << server.RequestCount(207) - asked << " price requests";
+      << r->GetAttendMerchs().GetSize() << " rows attended, " << server.RequestCount(207) - asked
+      << " price requests";
   // every row is written, also those no price has reached yet
   for (int row = 1; row < g.GetRowCount(); ++row)
     if (auto* m = reinterpret_cast<CMerch*>(g.GetItemData(row, 0))) { EXPECT_EQ(Text(g, row, code), m->m_StrMerchCode); }

@@ -613,8 +613,9 @@ LRESULT OnItems(HWND h, HeaderData* d, UINT msg, WPARAM wParam, LPARAM lParam) {
     case HDM_DELETEITEM: {
       int i = static_cast<int>(wParam);
       if (!Valid(d, i)) return FALSE;
-      d->items.erase(d->items.begin() + i);
+      // its place is looked up while it is still counted (the last shown one, the only one)
       d->order.erase(d->order.begin() + PositionOf(d, i));
+      d->items.erase(d->items.begin() + i);
       for (int& o : d->order)
         if (o > i) --o;
       if (d->mode != Mode::None) EndMode(h, d);

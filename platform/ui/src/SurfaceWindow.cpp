@@ -115,6 +115,7 @@ class SurfaceWindow : public QWindow {
     setGeometry(geo);
   }
   void ShowAsAsked(bool minimized, bool maximized) {
+    if (!minimizedAsked_) iconTaken_ = false;
     minimizedAsked_ = minimized;
     maximizedAsked_ = maximized;
     // where the window manager puts a maximised window is news, even a place it had before
@@ -188,6 +189,7 @@ class SurfaceWindow : public QWindow {
         return true;
       case QEvent::Expose: {
         QWindow::event(e);
+        NoteUnreportedRestore(top);
         Flush(QRegion(QRect(Shift(), size())));
         // shown: the window manager has placed it by now
         if (isExposed()) NoteOutsidePlacement(top);
@@ -290,14 +292,7 @@ class SurfaceWindow : public QWindow {
   // bar, a key), or maximised it or restored it from maximised.
   void NoteOutsideState(HWND top) {
     const bool minimized = (windowStates() & Qt::WindowMinimized) != 0;
-    if (minimized != minimizedAsked_) {
-      minimizedAsked_ = minimized;
-      iconNews_ = true;
-      iconNewsDown_ = minimized;
-      RawInput in = Input(top, RawInput::Iconify);
-      in.down = minimized;
-      QueueRawInput(std::move(in));
-    }
+    if (minimized != minimizedAsked_) TellIconState(top, minimized);
     const bool maximized = !minimized && (windowStates() & Qt::WindowMaximized) != 0;
     if (!minimized && maximized != maximizedAsked_ && WindowSystemMaximizes()) {
       maximizedAsked_ = maximized;
@@ -305,6 +300,57 @@ class SurfaceWindow : public QWindow {
       in.down = maximized;
       QueueRawInput(std::move(in));
     }
+  }
+
+  void TellIconState(HWND top, bool minimized) {
+    minimizedAsked_ = minimized;
+    iconNews_ = true;
+    iconNewsDown_ = minimized;
+    RawInput in = Input(top, RawInput::Iconify);
+    in.down = minimized;
+    QueueRawInput(std::move(in));
+  }
+
+  // A window the layer minimised, taken off the screen by the window manager
+  // and shown again: restored, also when Qt tells no state change. Qt reads
+  // the window's state when it takes the news in, so a thread busy while the
+  // window manager iconified the window and restored it again finds it as it
+  // was before and keeps the state the layer asked for (minimised: the layer
+  // would paint it no more and take its clicks for the icon's).
+  void NoteUnreportedRestore(HWND top) {
+    if (!minimizedAsked_) return;
+    if (!isExposed()) {
+      iconTaken_ = true;
+      return;
+    }
+    if (iconTaken_ && ShownNormally()) TellIconState(top, false);
+  }
+
+  // Whether an X display shows the window and its window manager keeps it
+  // in the normal state (ICCCM WM_STATE; false: not an X display, or no answer).
+  bool ShownNormally() const {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c || !handle()) return false;
+    static const xcb_atom_t wmState = [c] {
+      xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 8, "WM_STATE"), nullptr);
+      const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
+      free(r);
+      return a;
+    }();
+    if (wmState == XCB_ATOM_NONE) return false;
+    const xcb_window_t self = static_cast<xcb_window_t>(winId());
+    const xcb_get_window_attributes_cookie_t attributes = xcb_get_window_attributes(c, self);
+    xcb_get_property_reply_t* p =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, self, wmState, XCB_ATOM_ANY, 0, 2), nullptr);
+    xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(c, attributes, nullptr);
+    // the state's first field: 1 normal, 3 iconic
+    const bool normal = p && p->format == 32 && xcb_get_property_value_length(p) >= 4 &&
+                        *static_cast<const uint32_t*>(xcb_get_property_value(p)) == 1;
+    const bool viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(p);
+    free(a);
+    return normal && viewable;
   }
 
   static UINT Buttons(Qt::MouseButtons b) {
@@ -362,6 +408,8 @@ class SurfaceWindow : public QWindow {
   bool activationRequested_ = false;
   bool minimizedAsked_ = false, maximizedAsked_ = false;
   bool iconNews_ = false, iconNewsDown_ = false;
+  // minimised by the layer, and taken off the screen since
+  bool iconTaken_ = false;
   QRect requested_;
   QMargins overhang_;
 };

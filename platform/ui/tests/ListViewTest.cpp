@@ -476,6 +476,50 @@ TEST_F(ListViewFixture, DraggingAHeaderDividerResizesTheColumn) {
   EXPECT_EQ(clicks[0].sub, 2);
 }
 
+// Columns deleted from a list whose header shows them in another order: the
+// order keeps the others in their places, also when the one deleted is shown
+// last or is the only one, and a list emptied of columns takes new ones.
+TEST_F(ListViewFixture, DeletedColumnsLeaveTheOthersInTheirShownOrder) {
+  auto order = [](HWND lv) {
+    HWND header = reinterpret_cast<HWND>(SendMessageW(lv, LVM_GETHEADER, 0, 0));
+    const int n = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+    std::vector<int> out(static_cast<size_t>(std::max(n, 0)));
+    if (n) SendMessageW(lv, LVM_GETCOLUMNORDERARRAY, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(out.data()));
+    return out;
+  };
+  struct Case {
+    const char* what;
+    std::vector<int> shown;
+    int deleted;
+    std::vector<int> left;
+  } cases[] = {
+      {"the first, shown first", {0, 1, 2}, 0, {0, 1}},
+      {"the last, shown last", {0, 1, 2}, 2, {0, 1}},
+      {"the middle one, shown last", {0, 2, 1}, 1, {0, 1}},
+      {"the first, shown last", {1, 2, 0}, 0, {0, 1}},
+      {"the last, shown first", {2, 0, 1}, 2, {0, 1}},
+      {"the middle one, shown first", {1, 2, 0}, 1, {1, 0}},
+  };
+  int id = 60;
+  for (const Case& c : cases) {
+    HWND lv = Make(0, 0, id++, 2);
+    ASSERT_TRUE(SendMessageW(lv, LVM_SETCOLUMNORDERARRAY, 3, reinterpret_cast<LPARAM>(c.shown.data()))) << c.what;
+    EXPECT_TRUE(SendMessageW(lv, LVM_DELETECOLUMN, static_cast<WPARAM>(c.deleted), 0)) << c.what;
+    EXPECT_EQ(order(lv), c.left) << c.what;
+    DestroyWindow(lv);
+  }
+  // every column deleted, down to none, and new ones inserted (a change of language)
+  HWND lv = Make(0, 0, id, 3);
+  int deleted = 0;
+  while (SendMessageW(lv, LVM_DELETECOLUMN, 0, 0)) ++deleted;
+  EXPECT_EQ(deleted, 3);
+  EXPECT_TRUE(order(lv).empty());
+  AddColumn(lv, 0, u"代碼", 90);
+  AddColumn(lv, 1, u"名稱", 120);
+  EXPECT_EQ(order(lv), (std::vector<int>{0, 1}));
+  EXPECT_EQ(SendMessageW(lv, LVM_GETCOLUMNWIDTH, 1, 0), 120);
+}
+
 namespace {
 
 // Paints every price cell of odd rows in red through NM_CUSTOMDRAW.

@@ -189,6 +189,19 @@ bool RealDisplay::ShownOfSize(const std::string& wmClass, int width, int height,
   return false;
 }
 
+void RealDisplay::HoldWindowManager(bool hold) const {
+  if (m_manager && m_manager->Pid() > 0) ::kill(m_manager->Pid(), hold ? SIGSTOP : SIGCONT);
+}
+
+bool RealDisplay::WindowManagerDone() const {
+  // the number of desktops is the window manager's to set: once it shows the
+  // one asked for, what came to the manager before has been dealt with
+  const int was = std::atoi(Run("xdotool get_num_desktops").c_str());
+  const int want = was == 2 ? 1 : 2;
+  Run("xdotool set_num_desktops " + std::to_string(want));
+  return WaitUntil([&] { return std::atoi(Run("xdotool get_num_desktops").c_str()) == want; }, 30);
+}
+
 void RealDisplay::Click(int x, int y, int button) const {
   Run("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click " + std::to_string(button));
 }
@@ -220,6 +233,7 @@ TerminalRun::TerminalRun(const RealDisplay& display, const fs::path& home, const
 }
 
 TerminalRun::~TerminalRun() {
+  Hold(false);  // (a held terminal takes no signal to end)
   if (!m_run->Exited()) m_run->Terminate();
 }
 
@@ -246,6 +260,10 @@ int TerminalRun::ProgramPid() const {
       return std::atoi(e.path().filename().c_str());
   }
   return 0;
+}
+
+void TerminalRun::Hold(bool hold) const {
+  if (const int pid = ProgramPid(); pid > 0) ::kill(pid, hold ? SIGSTOP : SIGCONT);
 }
 
 void DisplayFixture::SetUp() {

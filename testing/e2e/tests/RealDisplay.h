@@ -61,6 +61,12 @@ class RealDisplay {
   // pull-down the program may think is elsewhere); false when none is shown.
   bool ShownOfSize(const std::string& wmClass, int width, int height, T_Geometry* g) const;
 
+  // Holds the window manager (stopped: what is asked of it waits) or lets it go on.
+  void HoldWindowManager(bool hold) const;
+  // Waits until the window manager has dealt with everything asked of it so far
+  // (a request of its own answered after them); false when it did not answer.
+  bool WindowManagerDone() const;
+
   void Click(int x, int y, int button = 1) const;
   void DoubleClick(int x, int y) const;
   void Key(const std::string& keys) const;
@@ -90,6 +96,8 @@ class TerminalRun {
   int Terminate() { return m_run->Terminate(); }
   // The terminal's process (0 when it is not running).
   int ProgramPid() const;
+  // Holds the terminal (stopped, as a terminal busy elsewhere: what comes to it waits) or lets it go on.
+  void Hold(bool hold) const;
 
  private:
   std::filesystem::path m_home;

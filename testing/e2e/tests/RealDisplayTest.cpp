@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "RealDisplay.h"
+#include "WindowTree.h"
 #include "TempInstall.h"
 
 namespace fs = std::filesystem;
@@ -314,6 +315,79 @@ TEST_F(RealDisplayTest, TheWindowSystemMinimisesRestoresAndResizesTheFrame) {
   Shot("7-restored-size");
 }
 
+// A terminal busy while the window system iconifies the frame it asked to
+// minimise and restores it again (a user's quick minimise and restore): it
+// reads the window's state only once both are over, and the frame comes back
+// live, restored where the window system shows it and taking clicks.
+TEST_F(RealDisplayTest, AFrameRestoredWhileTheTerminalIsBusyComesBackLive) {
+  const fs::path tree = m_dir / "tree.txt";
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log", {"QTERM_WINDOW_TREE=" + tree.string()});
+  const unsigned long w = MainFrame(run);
+  ASSERT_NE(w, 0u);
+  ASSERT_TRUE(WaitUntil([&] { return m_display->WmMaximised(w); }, 30));
+  const T_FrameLayout full = LayoutOf(w);
+  // where the terminal has its frame: its caption buttons' left edge on the screen
+  auto captionLeft = [&] {
+    e2e::WindowTree t;
+    int left = 1 << 30;
+    if (t.Read(tree))
+      for (const auto& c : t.captions) left = std::min(left, c.box.left);
+    return left;
+  };
+  int shownLeft = 0;
+  ASSERT_TRUE(WaitUntil([&] { return (shownLeft = captionLeft()) > -100 && shownLeft < 100; }, 60)) << shownLeft;
+  struct T_LetGo {
+    const RealDisplay& display;
+    const TerminalRun& run;
+    ~T_LetGo() { display.HoldWindowManager(false), run.Hold(false); }
+  } letGo{*m_display, run};
+
+  // the minimise click waits in the held terminal; then the window manager is
+  // held once it has passed the click on, and the terminal asks it to iconify
+  run.Hold(true);
+  m_display->Click(full.MinimiseX(), full.CaptionY());
+  ASSERT_TRUE(m_display->WindowManagerDone());
+  m_display->HoldWindowManager(true);
+  run.Hold(false);
+  ASSERT_TRUE(WaitUntil([&] { return captionLeft() < -10000; }, 60))
+      << "the frame was not minimised: " << captionLeft();
+  // busy while the window system iconifies the frame and restores it
+  run.Hold(true);
+  m_display->HoldWindowManager(false);
+  ASSERT_TRUE(WaitUntil([&] { return m_display->WmState(w) == "Iconic"; }, 30)) << m_display->WmState(w);
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const std::vector<unsigned long> shown = m_display->VisibleWindows(kClass);
+        return std::find(shown.begin(), shown.end(), w) == shown.end();
+      },
+      30));
+  m_display->Run("xdotool windowactivate " + std::to_string(w));
+  ASSERT_TRUE(
+      WaitUntil([&] { return m_display->WmState(w) == "Normal" && IsMaximised(w) && m_display->WmMaximised(w); }, 30));
+  run.Hold(false);
+
+  // restored: the frame at the top of the screen again, drawn and live
+  EXPECT_TRUE(WaitUntil([&] { return captionLeft() == shownLeft; }, 60))
+      << "the terminal keeps its frame minimised: caption at " << captionLeft() << ", not " << shownLeft;
+  qtest::RgbaImage drawn;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        drawn = Screen();
+        const T_Rect c = full.CaptionButtons();
+        return e2e::DrawnPixels(drawn, c.left, c.top, c.right, c.bottom) > 50;
+      },
+      60));
+  Shot("busy-restored");
+  EXPECT_TRUE(WaitUntil(
+      [&] { return e2e::ChangedPixels(drawn, Screen(), 0, 60, m_display->Width(), m_display->Height() / 2) > 200; },
+      120))
+      << "the frame does not change after the restore";
+  // and it takes clicks: minimised again
+  m_display->Click(full.MinimiseX(), full.CaptionY());
+  Park();
+  EXPECT_TRUE(WaitUntil([&] { return m_display->WmState(w) == "Iconic"; }, 30)) << m_display->WmState(w);
+}
+
 // The frame's place across a restart: maximised over the size and place it
 // had before, which a restore gives back.
 TEST_F(RealDisplayTest, AMaximisedFrameKeepsItsRestoreSizeAcrossARestart) {
@@ -614,3 +688,4 @@ TEST_F(RealDisplayTest, TheWatchListIsKeptAcrossARestartAndTheExitQuestionsAreLe
 }
 
 }  // namespace
+

@@ -942,8 +942,10 @@ T_TruthVerdict JudgeMonitor(const ScreenText& shown, TourMarket& market, const s
   for (const T_Row& r : rows) {
     const std::string name = r.merch->code + " " + truth::TimeText(r.minute).substr(11);
     const truth::Panel p = truth::PanelOf(mk, r.merch->index, r.minute + 60);
+    // (the trades kept while the row's checks read the one found)
+    const std::vector<truth::TradeRow> trades = truth::Trades(mk, r.merch->index);
     const truth::TradeRow* trade = nullptr;
-    for (const truth::TradeRow& t : truth::Trades(mk, r.merch->index))
+    for (const truth::TradeRow& t : trades)
       if (!trade && t.time - t.time % 60 == r.minute && qtest::FigureAgrees(r.price, t.price) &&
           qtest::FigureAgrees(r.volume, t.volume) && (r.side == "A" ? t.side >= 0 : r.side == "B" ? t.side < 0 : true))
         trade = &t;
@@ -973,8 +975,7 @@ T_TruthVerdict JudgeMainMonitor(const ScreenText& shown, TourMarket& market) {
     const std::string price = cell.substr(0, slash), lots = cell.substr(slash + 1);
     const std::string what = name + " " + line[0]->text + " " + side + " " + cell;
     // the large trades of its minute at its price on its side; its volume in the market's lots
-    bool named = false;
-    const truth::TradeRow* trade = nullptr;
+    bool named = false, trade = false;
     double volume = 0;
     for (const peers::SimMerch& m : mk.Merchs()) {
       if (m.name != name && m.shortName != name) continue;
@@ -986,7 +987,7 @@ T_TruthVerdict JudgeMainMonitor(const ScreenText& shown, TourMarket& market) {
           // the one whose volume agrees, else one of those a hundred times the shown
           if (!trade || qtest::FigureAgrees(lots, hands) ||
               (!qtest::FigureAgrees(lots, volume) && qtest::FigureAgrees(lots, t.volume / 100)))
-            trade = &t, volume = hands;
+            trade = true, volume = hands;
         }
     }
     if (!trade) {

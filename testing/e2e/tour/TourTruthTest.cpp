@@ -925,7 +925,7 @@ TEST_F(TourTruthTest, AnArbitrageReportsSpreadsAgreeAndACounterSpreadAtTheQueueI
     int y = 30;
     for (const auto& [a, other, ratio] : {std::tuple{m_merch, b, true}, std::tuple{c, d, false}}) {
       const truth::Panel pa = truth::PanelOf(mk, a->index, m_at), pb = truth::PanelOf(mk, other->index, m_at);
-      const auto spread = [&](double x, double z) { return ratio ? x / z : x - z; };
+      const auto spread = [byRatio = ratio](double x, double z) { return byRatio ? x / z : x - z; };
       cell(0, y, a->name + (ratio ? "/" : "-") + other->name);
       if (a == c)
         cell(1, y, Fixed(queue ? spread(kc.bid[0].price, kd.ask[0].price) : spread(kc.ask[0].price, kd.bid[0].price), 2));
