@@ -667,12 +667,18 @@ TEST_F(LandMineMode, AChartListsEveryTitleWithItsDateAndATrendTheDaysTitlesWithT
   }));
   EXPECT_EQ(content.Key(u"Count"), u"10000");
   // its text arrives in the box: the title's line, then the body, as long as the line's "(NB)" says
-  const CLandMineTitle& read = pad->GetLandMineArray()[1];
   CString text;
   ASSERT_TRUE(WaitFor([&] {
     pad->GetContentBox().GetWindowText(text);
     return !text.IsEmpty();
   }));
+  // the item asked for, looked up after the wait: new data meanwhile rebuilds the list (an entry held
+  // across it is freed)
+  const CLandMineTitle* item = nullptr;
+  for (INT_PTR k = 0; k < pad->GetLandMineArray().GetSize(); ++k)
+    if (pad->GetLandMineArray()[k].m_iInfoIndex == 9001) item = &pad->GetLandMineArray()[k];
+  ASSERT_NE(item, nullptr);
+  const CLandMineTitle& read = *item;
   EXPECT_EQ(text.Find(read.m_StrContent + u"\r\n"), 0);
   EXPECT_EQ(text.GetLength() * 2, read.m_iConLen);
   EXPECT_EQ(read.m_Content.m_StrContent, text);
