@@ -538,7 +538,7 @@ std::string WebSitePeer::MarketStatisticsDay(const QuoteMarket& market, uint32_t
 void WebSitePeer::PublishMarketStatistics(const QuoteMarket& market) {
   const std::string base = "/download/marketdata/";
   // the trading days of this month and the last, before today, and today once the Hong Kong market has
-  // closed (16:10, after its closing auction)
+  // closed (16:10, after its closing auction; none on its holiday)
   const std::time_t today = market.Today();
   std::tm now{};
   gmtime_r(&today, &now);
@@ -548,7 +548,8 @@ void WebSitePeer::PublishMarketStatistics(const QuoteMarket& market) {
   std::vector<uint32_t> days;
   if (const std::vector<const SimMerch*> main = market.MerchsOf(2002); !main.empty())
     for (const SimBar& b : market.DayBarsBetween(main.front()->index, from, market.Today() - 1)) days.push_back(b.time);
-  if (market.Now() >= market.Today() + kHongKongDayDone && market.Now() < market.Today() + 86400)
+  if (market.OpenOn(2002, market.Today()) && market.Now() >= market.Today() + kHongKongDayDone &&
+      market.Now() < market.Today() + 86400)
     days.push_back(market.Today());
   std::string flag = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<files>\n";
   for (uint32_t day : days) {
