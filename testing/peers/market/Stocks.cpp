@@ -250,10 +250,9 @@ void QuoteMarket::WalkDays(size_t merch, uint32_t end, OnBar&& onBar, uint32_t f
   double close = at.close;
   uint32_t weekdays = at.weekdays;
   const SimMarket* mk = FindMarket(m.market);
-  bool openDay = true;
   for (uint32_t d = at.day; d < end; d += kDay) {
     if (!IsWeekday(d)) continue;
-    openDay = !(mk && IsHoliday(mk->region, d));
+    const bool openDay = !(mk && IsHoliday(mk->region, d));
     if (weekdays && weekdays % kWalkPlaceEvery == 0 && weekdays / kWalkPlaceEvery > kept)
       passed.push_back({d, rng.s, close, weekdays});
     ++weekdays;
