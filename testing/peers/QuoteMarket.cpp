@@ -39,6 +39,8 @@ void QuoteMarket::AddMarket(uint16_t id, const char* code, const char* en, const
   m.dayEnd = dayEnd;
   m.volumeUnit = unit;
   m.tick = tick;
+  // the Hong Kong boards close on the harbour's holidays, every other market on the bay's
+  m.region = id / 1000 == HongKongBreed() ? "南港" : "东湾";
   m.sessions = std::move(sessions);
   markets_.push_back(m);
 }
@@ -108,7 +110,7 @@ void QuoteMarket::Build() {
   }
   // the futures list the month trading on the market's day and the three after it
   const char* const products[] = {"IF", "IC", "IH", "CU"};
-  const uint32_t date = DateOf(LatestTradingDay(moment_.Time()));
+  const uint32_t date = DateOf(LatestTradingDayOf(moment_.Time()));
   for (int p = 0; p < 4; ++p) {
     const FuturesRule rule = p == 3 ? FuturesRule::Commodity : FuturesRule::Financial;
     const std::vector<uint32_t> months = SmallContractMonths(rule, date);
@@ -203,7 +205,7 @@ void QuoteMarket::BuildExchange() {
   run(1008, "%06d", 300001, 20, SimKind::Stock, 2, 8.f, 60.f, 91);
   run(1009, "%06d", 159901, 10, SimKind::Stock, 3, 0.8f, 4.f, 103, "基金");
   // the futures list the months that follow the market's day (priced from their underlying once it starts)
-  const uint32_t date = DateOf(LatestTradingDay(moment_.Time()));
+  const uint32_t date = DateOf(LatestTradingDayOf(moment_.Time()));
   const std::vector<uint32_t> hkMonths = ContractMonths(FuturesRule::HongKong, date);
   for (size_t i = 0; i < hkMonths.size(); ++i) {
     const std::string month = std::to_string(hkMonths[i] % 10000);

@@ -36,6 +36,7 @@ struct SimMarket {
   uint16_t volumeUnit = 100;
   float tick = 0.01f;
   std::vector<SimSession> sessions;
+  std::string region;  // whose holidays close it (the holiday table's regions)
 };
 
 enum class SimKind { Stock, Index, Warrant, Future, HongKong, Option };
@@ -285,8 +286,15 @@ class QuoteMarket {
     std::lock_guard<std::mutex> g(lock_);
     return today_;
   }
-  // The trading calendar: the 12 trading days up to and including today.
+  // The trading calendar: the 12 trading days up to and including today (a trading day is a
+  // weekday on which a market opens); of one market, its 12 open days up to today.
   std::vector<uint32_t> RecentTradingDays() const;
+  std::vector<uint32_t> RecentTradingDays(uint16_t market) const;
+  // whether a market opens on a day (its midnight): a weekday outside its region's holidays
+  bool OpenOn(uint16_t market, uint32_t day) const;
+  // the trading day a time falls on, or the latest before it; the first trading day after a day
+  uint32_t LatestTradingDayOf(uint32_t time) const;
+  uint32_t NextTradingDay(uint32_t day) const;
 
   // The ex-rights records served for a merch, oldest first (the same two for every merch: a bonus
   // of one share in ten on 2019-06-14 and a cash dividend of 2.000 per ten shares on 2020-07-01).

@@ -260,11 +260,11 @@ std::vector<size_t> QuoteServer::MerchList(const std::string& body, size_t recor
 
 std::string QuoteServer::MarketInfoBody(const std::vector<uint16_t>& ids) const {
   QuoteBody b;
-  const std::vector<uint32_t> days = Calendar();
   for (const SimMarket& m : market_->Markets()) {
     if (std::find(ids.begin(), ids.end(), m.id) == ids.end() &&
         std::find(ids.begin(), ids.end(), 0xFFFF) == ids.end())
       continue;
+    const std::vector<uint32_t> days = Calendar(m.id);
     QuoteBody r;
     r.U16(m.id).U8(m.reportType).I8(m.zone).U32(m.dayStart).U32(m.dayEnd);
     // the calendar goes newest first and at noon: the client sorts it and keeps midnights

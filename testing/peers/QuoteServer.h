@@ -126,9 +126,9 @@ class QuoteServer : public LoopbackServer {
   static std::string KickOutBody(uint32_t user, uint32_t session, uint32_t product, const std::string& utf8Reason);
   static std::string ToGbk(const std::string& utf8);
 
-  // The market list's calendar: the market's last twelve trading days moved on by the coming ones
-  // (midnights, ascending).
-  std::vector<uint32_t> Calendar() const;
+  // A market's calendar in the market list: its last twelve open days moved on by the coming ones
+  // (midnights, ascending; none on its holidays).
+  std::vector<uint32_t> Calendar(uint16_t market) const;
   // The trading-time table a futures market's merchs name (answer 57): one a market, by its id.
   static uint32_t TradeTimeIdOf(uint16_t market) { return 100u + market; }
   // The ticks a time-and-sales request (151) is answered with, as the market stands now.

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "NewsServerPeer.h"
+#include "market/Holidays.h"
 
 namespace peers {
 
@@ -215,36 +216,15 @@ std::string EconomicIndicatorsPage(std::time_t newest) {
 // The markets' days off from the market's day on: each region's holidays of the year,
 // the next ones first.
 std::string HolidaysPage(std::time_t newest) {
-  struct Holiday {
-    int month, day, days;
-    const char* region;
-    const char* market;
-    const char* name;
-  };
-  static const Holiday kHolidays[] = {
-      {1, 1, 1, "东湾", "东湾证券交易所", "元旦"},         {1, 1, 1, "西岭", "西岭证券交易所", "新年"},
-      {1, 20, 1, "西岭", "西岭证券交易所", "先贤纪念日"}, {2, 10, 7, "东湾", "东湾证券交易所", "春节"},
-      {2, 10, 3, "南港", "南港交易所", "农历新年"},       {2, 17, 1, "西岭", "西岭证券交易所", "总统日"},
-      {3, 20, 1, "北辰", "北辰交易所", "春分日"},         {4, 4, 3, "东湾", "东湾证券交易所", "清明节"},
-      {4, 18, 4, "南港", "南港交易所", "复活节"},         {4, 18, 1, "北海", "北海交易所", "耶稣受难日"},
-      {5, 1, 5, "东湾", "东湾证券交易所", "劳动节"},       {5, 5, 1, "北辰", "北辰交易所", "儿童节"},
-      {5, 26, 1, "西岭", "西岭证券交易所", "阵亡将士纪念日"}, {6, 2, 3, "东湾", "东湾证券交易所", "端午节"},
-      {7, 1, 1, "南港", "南港交易所", "回归纪念日"},       {7, 4, 1, "西岭", "西岭证券交易所", "独立日"},
-      {8, 11, 1, "北辰", "北辰交易所", "山之日"},         {9, 1, 1, "西岭", "西岭证券交易所", "劳动节"},
-      {10, 1, 7, "东湾", "东湾证券交易所", "国庆节"},     {10, 1, 1, "南港", "南港交易所", "国庆日"},
-      {10, 13, 1, "北辰", "北辰交易所", "体育日"},        {11, 27, 1, "西岭", "西岭证券交易所", "感恩节"},
-      {12, 25, 1, "南港", "南港交易所", "圣诞节"},        {12, 25, 1, "西岭", "西岭证券交易所", "圣诞节"},
-      {12, 25, 2, "北海", "北海交易所", "圣诞节"},        {12, 31, 1, "北辰", "北辰交易所", "年末休市"},
-  };
   const std::string today = NewsServerPeer::MarketDate(newest);
   const int year = std::atoi(today.substr(0, 4).c_str());
   struct Row {
     std::string date;
-    const Holiday* h;
+    const SimHoliday* h;
   };
   std::vector<Row> rows;
   for (int y : {year, year + 1})
-    for (const Holiday& h : kHolidays) {
+    for (const SimHoliday& h : HolidayTable()) {
       char date[16];
       std::snprintf(date, sizeof date, "%04d-%02d-%02d", y, h.month, h.day);
       if (date >= today) rows.push_back({date, &h});
@@ -386,7 +366,9 @@ std::vector<WebSitePeer::Notice> WebSitePeer::BourseNotices(const QuoteMarket& m
         (m.kind == SimKind::Stock || m.kind == SimKind::HongKong))
       listed.push_back(&m);
   // a share whose close moved 4 % or more over three trading days: the exchange's notice of the third
-  const std::vector<uint32_t> days = market.RecentTradingDays();
+  // (the exchange's own days)
+  const std::vector<uint32_t> days =
+      listed.empty() ? market.RecentTradingDays() : market.RecentTradingDays(listed.front()->market);
   for (auto d = days.rbegin(); d != days.rend(); ++d) {
     for (const SimMerch* m : listed) {
       const std::vector<SimBar> bars = market.DayBars(m->index, *d, 4);
@@ -427,7 +409,7 @@ void WebSitePeer::PublishProfiles(NewsServerPeer::ProfileSource source) {
 std::vector<WebSitePeer::HongKongNotice> WebSitePeer::HongKongNotices(const QuoteMarket& market,
                                                                       const std::string& first) {
   std::vector<HongKongNotice> out;
-  const std::vector<uint32_t> days = market.RecentTradingDays();  // today last
+  const std::vector<uint32_t> days = market.RecentTradingDays(2002);  // the boards' days, today last
   for (uint16_t id : {2002, 2003})
     for (const SimMerch* m : market.MerchsOf(id)) {
       if (m->financeKind == 0) continue;
@@ -556,7 +538,7 @@ std::string WebSitePeer::MarketStatisticsDay(const QuoteMarket& market, uint32_t
 void WebSitePeer::PublishMarketStatistics(const QuoteMarket& market) {
   const std::string base = "/download/marketdata/";
   // the trading days of this month and the last, before today, and today once the Hong Kong market has
-  // closed (16:10, after its closing auction)
+  // closed (16:10, after its closing auction; none on its holiday)
   const std::time_t today = market.Today();
   std::tm now{};
   gmtime_r(&today, &now);
@@ -566,7 +548,8 @@ void WebSitePeer::PublishMarketStatistics(const QuoteMarket& market) {
   std::vector<uint32_t> days;
   if (const std::vector<const SimMerch*> main = market.MerchsOf(2002); !main.empty())
     for (const SimBar& b : market.DayBarsBetween(main.front()->index, from, market.Today() - 1)) days.push_back(b.time);
-  if (market.Now() >= market.Today() + kHongKongDayDone && market.Now() < market.Today() + 86400)
+  if (market.OpenOn(2002, market.Today()) && market.Now() >= market.Today() + kHongKongDayDone &&
+      market.Now() < market.Today() + 86400)
     days.push_back(market.Today());
   std::string flag = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<files>\n";
   for (uint32_t day : days) {

@@ -260,11 +260,11 @@ TEST_F(MarketTest, MarketsAndMerchListsComeFromTheGenerator) {
   auto* markets = Ask<CMmiRespMarketInfo>(mi, ECTRespMarketInfo);
   ASSERT_NE(nullptr, markets);
   ASSERT_EQ(static_cast<INT_PTR>(expected.Markets().size()), markets->m_aMarketInfos.GetSize());
-  // the market's days moved on by the coming ones
-  const std::vector<uint32_t> days = server.Calendar();
+  // each market's own days moved on by the coming ones
   for (INT_PTR i = 0; i < markets->m_aMarketInfos.GetSize(); ++i) {
     const CMarketInfo& got = *markets->m_aMarketInfos[i];
     const peers::SimMarket& want = expected.Markets()[static_cast<size_t>(i)];
+    const std::vector<uint32_t> days = server.Calendar(want.id);
     EXPECT_EQ(want.id, got.m_iMarketId);
     EXPECT_EQ(want.name, qtstr::ToUtf8(got.m_StrCnName));
     EXPECT_EQ(static_cast<INT_PTR>(want.sessions.size()), got.m_aOCTimes.GetSize());

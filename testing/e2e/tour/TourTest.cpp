@@ -1096,7 +1096,7 @@ TEST_P(TourMomentsTest, TheFiguresAreTrueAtEveryMomentOfTheDay) {
   }
   int differing = 0, index = 0, taken = 0;
   fs::path lastMinutesHome;
-  uint32_t lastMinutesDay = 0;
+  uint32_t lastNextDay = 0;  // the trading day after the last minutes' day
   for (int c = 0; c < chain.count; ++c) {
     const T_Moment& moment = kMoments[chain.first + c];
     SCOPED_TRACE(moment.name);
@@ -1106,14 +1106,13 @@ TEST_P(TourMomentsTest, TheFiguresAreTrueAtEveryMomentOfTheDay) {
     const std::string folder = std::string(moment.nextDay ? "next-" : "") + moment.at;
     m_pictures = base / folder;
     fs::create_directories(m_pictures);
-    // the next trading day: the weekday after the last minutes' day, started in their home (left
-    // as its terminal was closed, its bars in the offline store)
+    // the next trading day: the market's first open day after the last minutes' day (its holidays
+    // passed over), started in their home (left as its terminal was closed, its bars in the offline store)
     uint32_t day = peers::QuoteMarket::ExchangeNow().day;
     std::string dayText;
     if (moment.nextDay) {
       ASSERT_FALSE(lastMinutesHome.empty()) << "the next day follows a moment in its home";
-      day = lastMinutesDay + 86400;
-      while ((day / 86400 + 4) % 7 == 0 || (day / 86400 + 4) % 7 == 6) day += 86400;
+      day = lastNextDay;
       const std::time_t t = day;
       std::tm g{};
       gmtime_r(&t, &g);
@@ -1147,7 +1146,7 @@ TEST_P(TourMomentsTest, TheFiguresAreTrueAtEveryMomentOfTheDay) {
     unsigned h = 0, m = 0;
     std::sscanf(moment.at, "%2u:%2u", &h, &m);
     e2e::TourMarket market(day, h * 3600 + m * 60);
-    lastMinutesHome = home, lastMinutesDay = market.Market().Today();
+    lastMinutesHome = home, lastNextDay = market.Market().NextTradingDay(market.Market().Today());
     lines << "== " << moment.name << " (" << (dayText.empty() ? "" : dayText + " ") << moment.at << ")\n";
     const std::string future = FrontFuture(market.Market(), 4000, "IF");
     const std::string commodity = FrontFuture(market.Market(), 4001, "CU");

@@ -53,13 +53,15 @@ void QuoteMarket::InitExtras(size_t i) {
   if (!(m.flags & 512)) return;
   // its latest window: five minutes of today's morning, or of the day before while today's is to come
   const uint32_t start = 36000 + static_cast<uint32_t>(i % 12) * 600;
-  const std::vector<uint32_t> days = RecentTradingDays();
-  const int64_t day = now_ >= today_ + start + 300 ? today_ : days[days.size() - 2];
+  // (of the market's days: on its holiday, of its last open day)
+  const std::vector<uint32_t> days = RecentTradingDays(m.market);
+  const bool open = OpenOn(m.market, today_);
+  const int64_t day = open && now_ >= today_ + start + 300 ? today_ : days[days.size() - (open ? 2 : 1)];
   l.vcm = {day + start, day + start + 300, q.prevClose, RoundTo(q.prevClose * 0.9, mk.tick),
            RoundTo(q.prevClose * 1.1, mk.tick)};
   // and one to come in today's sessions after the market's start: five minutes of trading on and
   // then one every five minutes across the merchs
-  if (now_ < today_ || now_ >= today_ + kDay) return;
+  if (!open || now_ < today_ || now_ >= today_ + kDay) return;
   uint32_t need = 300 + static_cast<uint32_t>(i / 3 % 24) * 300;
   for (const SimSession& s : mk.sessions) {
     if (s.close <= s.open) continue;

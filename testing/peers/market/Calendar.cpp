@@ -9,6 +9,7 @@
 #include <limits>
 #include <tuple>
 
+#include "market/Holidays.h"
 #include "market/SimCommon.h"
 
 namespace peers {
@@ -20,7 +21,7 @@ QuoteMarket::Moment QuoteMarket::ExchangeNow() {
 }
 
 void QuoteMarket::StartTheDay() {
-  today_ = walkEnd_ = LatestTradingDay(moment_.Time());
+  today_ = walkEnd_ = LatestTradingDayOf(moment_.Time());
   now_ = moment_.Time();
   live_.resize(merchs_.size());
   for (size_t i = 0; i < merchs_.size(); ++i) InitLive(i);
@@ -39,9 +40,38 @@ void QuoteMarket::StartTheDay() {
 std::vector<uint32_t> QuoteMarket::RecentTradingDays() const {
   std::vector<uint32_t> days;
   for (uint32_t d = today_; days.size() < 12; d -= kDay)
-    if (IsWeekday(d)) days.push_back(d);
+    if (LatestTradingDayOf(d) == d) days.push_back(d);
   std::reverse(days.begin(), days.end());
   return days;
+}
+
+std::vector<uint32_t> QuoteMarket::RecentTradingDays(uint16_t market) const {
+  std::vector<uint32_t> days;
+  for (uint32_t d = today_; days.size() < 12 && d > kHistoryStart; d -= kDay)
+    if (OpenOn(market, d)) days.push_back(d);
+  std::reverse(days.begin(), days.end());
+  return days;
+}
+
+bool QuoteMarket::OpenOn(uint16_t market, uint32_t day) const {
+  const SimMarket* mk = FindMarket(market);
+  return IsWeekday(day) && !(mk && IsHoliday(mk->region, day));
+}
+
+uint32_t QuoteMarket::LatestTradingDayOf(uint32_t time) const {
+  // (a weekday on which no market opens, all closed for their holidays, is none)
+  for (uint32_t day = time - time % kDay;; day -= kDay) {
+    if (!IsWeekday(day)) continue;
+    if (markets_.empty()) return day;
+    for (const SimMarket& mk : markets_)
+      if (!IsHoliday(mk.region, day)) return day;
+  }
+}
+
+uint32_t QuoteMarket::NextTradingDay(uint32_t day) const {
+  uint32_t next = day - day % kDay + kDay;
+  while (LatestTradingDayOf(next) != next) next += kDay;
+  return next;
 }
 
 uint32_t QuoteMarket::Now() const {
@@ -50,12 +80,14 @@ uint32_t QuoteMarket::Now() const {
 }
 
 const SimSession* QuoteMarket::SessionAt(const SimMarket& mk, uint32_t time) const {
+  if (!OpenOn(mk.id, today_)) return nullptr;  // a market closed for its holiday
   for (const SimSession& s : mk.sessions)
     if (time >= SessionOpenOn(s, today_) && time < SessionCloseOn(s, today_)) return &s;
   return nullptr;
 }
 
 bool QuoteMarket::Opened(const SimMarket& mk, uint32_t time) const {
+  if (!OpenOn(mk.id, today_)) return false;
   return time >= today_ + kDay || time >= FirstOpenOn(mk, today_);
 }
 
@@ -70,11 +102,9 @@ void QuoteMarket::RunToLocked(uint32_t time) {
     for (size_t i = 0; i < merchs_.size(); ++i) ExtrasDue(i);
   };
   // every trading day the clock passes ends whole before the next starts
-  while (LatestTradingDay(time) > today_) {
+  while (LatestTradingDayOf(time) > today_) {
     catchUp(std::max(now_, today_ + kDay - 1));
-    uint32_t next = today_ + kDay;
-    while (!IsWeekday(next)) next += kDay;
-    NewDayLocked(next);
+    NewDayLocked(NextTradingDay(today_));
   }
   catchUp(time);
 }
@@ -82,6 +112,7 @@ void QuoteMarket::RunToLocked(uint32_t time) {
 void QuoteMarket::NewDayLocked(uint32_t day) {
   // the day's trades become its bar and its minutes stay
   for (size_t i = 0; i < merchs_.size(); ++i) {
+    if (!OpenOn(merchs_[i].market, today_)) continue;  // closed for its holiday: no bar
     Live& l = live_[i];
     SimBar bar = TodayBarLocked(i);
     if (bar.time == 0) {  // a merch that did not trade stands at its close

@@ -460,6 +460,7 @@ void QuoteMarket::CatchUpFuture(size_t i, uint32_t time) {
     q.last = q.prevClose;
     q.volumeTotal = q.amount = q.innerVolume = q.outerVolume = 0;
   }
+  if (!OpenOn(m.market, today_)) return;  // closed for its holiday
   const uint32_t lot = LotOf(m, mk);
   for (const SimSession& s : mk.sessions) {
     if (m.expiry < DateOf(today_)) continue;
@@ -724,7 +725,7 @@ void QuoteMarket::CatchUpOption(size_t i, uint32_t time) {
   SimQuote& q = l.quote;
   const std::vector<SimBar>& under = live_[underlying_.at(i)].todayMinutes;
   for (const SimBar& ub : under) {
-    if (m.expiry < DateOf(today_)) break;  // an expired contract trades no more
+    if (m.expiry < DateOf(today_) || !OpenOn(m.market, today_)) break;  // an expired contract trades no more
     if (ub.time + 60 > time || (!l.todayMinutes.empty() && ub.time <= l.todayMinutes.back().time)) continue;
     const float value = ContractValue(i, ub.close, ub.time + 59);
     if (q.open == 0) q.open = q.high = q.low = q.last = value;

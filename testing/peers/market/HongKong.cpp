@@ -83,7 +83,15 @@ void QuoteMarket::FollowAShare(size_t h, std::vector<SimBar>& bars) const {
   if (!p || rate_ >= merchs_.size()) return;
   const std::vector<SimBar>& a = Days(p->a).bars;
   const std::vector<SimBar>& rate = Days(rate_).bars;
-  for (size_t i = 0; i < bars.size() && i < a.size() && i < rate.size(); ++i) FollowBar(h, p->discount, bars[i], a[i], rate[i]);
+  // each day by the A share's and the rate's bar of that day, or of their last day before it (their
+  // markets' holidays are not the H share's)
+  size_t ia = 0, ir = 0;
+  for (SimBar& b : bars) {
+    while (ia + 1 < a.size() && a[ia + 1].time <= b.time) ++ia;
+    while (ir + 1 < rate.size() && rate[ir + 1].time <= b.time) ++ir;
+    if (ia >= a.size() || ir >= rate.size() || a[ia].time > b.time || rate[ir].time > b.time) continue;
+    FollowBar(h, p->discount, b, a[ia], rate[ir]);
+  }
 }
 
 void QuoteMarket::FollowBar(size_t h, float discount, SimBar& b, const SimBar& a, const SimBar& rate) const {

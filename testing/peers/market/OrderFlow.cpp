@@ -158,11 +158,13 @@ QuoteMarket::SimOrderFlow QuoteMarket::DayOrderFlow(size_t merch, int back) cons
   }
   // every day before today at once, from one pass over the minute bars: a day's bars are those
   // after the evening before it (a night session belongs to the day after)
-  const std::vector<uint32_t> days = RecentTradingDays();
+  // (the market's own days: on its holiday the last of them is the day before)
+  const std::vector<uint32_t> days = RecentTradingDays(merchs_[merch].market);
+  const size_t today = OpenOn(merchs_[merch].market, today_) ? days.size() - 1 : days.size();
   std::map<int, SimOrderFlow> flows;
   const std::vector<SimBar> bars = MinuteBars(merch, today_ - 1, 100000);
-  for (int d = 1; d <= 10 && static_cast<size_t>(d) < days.size(); ++d) {
-    const size_t at = days.size() - 1 - static_cast<size_t>(d);
+  for (int d = 1; d <= 10 && static_cast<size_t>(d) <= today; ++d) {
+    const size_t at = today - static_cast<size_t>(d);
     const uint32_t day = days[at], before = at ? days[at - 1] : day - 3 * kDay;
     SimOrderFlow& f = flows[d];
     for (const SimBar& b : bars) {

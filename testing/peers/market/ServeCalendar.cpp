@@ -11,11 +11,11 @@
 namespace peers {
 using namespace serve;
 
-std::vector<uint32_t> QuoteServer::Calendar() const {
-  std::vector<uint32_t> days = market_->RecentTradingDays();
+std::vector<uint32_t> QuoteServer::Calendar(uint16_t market) const {
+  // the market's own open days (none on its holidays)
+  std::vector<uint32_t> days = market_->RecentTradingDays(market);
   for (uint32_t d = market_->Today() + 86400, added = 0; added < kCalendarAhead; d += 86400) {
-    const uint32_t weekday = (d / 86400 + 4) % 7;  // 0 Sunday
-    if (weekday == 0 || weekday == 6) continue;
+    if (!market_->OpenOn(market, d)) continue;
     days.push_back(d);
     days.erase(days.begin());  // the record holds twelve days
     ++added;

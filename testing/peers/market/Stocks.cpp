@@ -12,6 +12,7 @@
 #include <mutex>
 #include <tuple>
 
+#include "market/Holidays.h"
 #include "market/SimCommon.h"
 
 namespace peers {
@@ -254,8 +255,10 @@ void QuoteMarket::WalkDays(size_t merch, uint32_t end, OnBar&& onBar, uint32_t f
   Rng rng{at.draws};
   double close = at.close;
   uint32_t weekdays = at.weekdays;
+  const SimMarket* mk = FindMarket(m.market);
   for (uint32_t d = at.day; d < end; d += kDay) {
     if (!IsWeekday(d)) continue;
+    const bool openDay = !(mk && IsHoliday(mk->region, d));
     if (weekdays && weekdays % kWalkPlaceEvery == 0 && weekdays / kWalkPlaceEvery > kept)
       passed.push_back({d, rng.s, close, weekdays});
     ++weekdays;
@@ -284,7 +287,8 @@ void QuoteMarket::WalkDays(size_t merch, uint32_t end, OnBar&& onBar, uint32_t f
     b.hold = m.kind == SimKind::Future || m.kind == SimKind::Option ? static_cast<float>(20000 + rng.Below(5000)) : 0.f;
     b.count1 = static_cast<uint16_t>(rng.Below(5000));
     b.count2 = 0;
-    onBar(b, weekdays);
+    // a market closed for its holiday writes no bar; the walk goes on across it
+    if (openDay) onBar(b, weekdays);
     close = b.close;
   }
   if (passed.empty()) return;
@@ -397,7 +401,7 @@ SimBar QuoteMarket::LastDay(size_t merch) const {
   SimBar last;
   float volumes[5] = {};
   int days = 0;
-  // (seven days before the end hold five weekdays)
+  // (three weeks before the end hold five weekdays, a week's holiday among them)
   WalkDays(
       merch, walkEnd_,
       [&](const SimBar& b, uint32_t weekdays) {
@@ -407,7 +411,7 @@ SimBar QuoteMarket::LastDay(size_t merch) const {
         days = static_cast<int>(weekdays);
         volumes[(weekdays - 1) % 5] = b.volume;
       },
-      walkEnd_ >= kHistoryStart + 7 * kDay ? walkEnd_ - 7 * kDay : kHistoryStart);
+      walkEnd_ >= kHistoryStart + 21 * kDay ? walkEnd_ - 21 * kDay : kHistoryStart);
   if (auto it = closeAt_.find(merch); it != closeAt_.end() && last.time) last.close = RoundTo(it->second, tick);
   // then the days traded since the start
   if (auto it = tradedDays_.find(merch); it != tradedDays_.end())
@@ -749,10 +753,12 @@ void QuoteMarket::InitLive(size_t i) {
   Rng rng{today_ == walkEnd_ ? Hash(0x4F50, i) : Hash(0x4F50, i, today_)};
   rng.Next();
   // the day trades its bar of the walk, which the market started on a later day serves as its past
-  const SimBar walk = WalkBar(i, today_);
-  l.plan = DayMinutes(i, walk, false);
-  l.openingMatch = OpeningMatch(i, walk);
-  l.closingMatch = ClosingMatch(i, walk);
+  // (a market closed for its holiday trades nothing)
+  const bool open = OpenOn(m.market, today_);
+  const SimBar walk = open ? WalkBar(i, today_) : SimBar();
+  l.plan = open ? DayMinutes(i, walk, false) : std::vector<SimBar>();
+  l.openingMatch = open ? OpeningMatch(i, walk) : 0.f;
+  l.closingMatch = open ? ClosingMatch(i, walk) : 0.f;
   l.closingMatched = false;
   // (a night session's minutes, on the evening before, are the day's first)
   auto day = std::find_if(l.plan.begin(), l.plan.end(), [&](const SimBar& b) { return SessionAt(mk, b.time) != nullptr; });
@@ -796,7 +802,7 @@ void QuoteMarket::InitLive(size_t i) {
 std::vector<size_t> QuoteMarket::Step() {
   std::lock_guard<std::mutex> g(lock_);
   const uint32_t next = now_ + kStepSeconds;
-  if (LatestTradingDay(next) > today_) RunToLocked(next);  // past midnight: the next trading day
+  if (LatestTradingDayOf(next) > today_) RunToLocked(next);  // past midnight: the next trading day
   now_ = next;
   Rng outer{state_};
   // every merch in a session of today trades once a step, as the caught-up minutes do; an index
@@ -1108,6 +1114,7 @@ int QuoteMarket::TradeThrough(size_t i, uint32_t time) {
   const SimMarket& mk = *FindMarket(merchs_[i].market);
   Live& l = live_[i];
   l.stepVolume = l.stepAmount = 0;
+  if (!OpenOn(mk.id, today_)) return 0;  // closed for its holiday
   const size_t before = l.ticks.size();
   for (const SimSession& s : mk.sessions) {  // (a night session, on the evening before, first)
     uint32_t step = SessionOpenOn(s, today_);

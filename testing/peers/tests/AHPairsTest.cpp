@@ -38,18 +38,28 @@ TEST(AHPairs, AnHSharesPriceIsItsASharesAtTheRateLessADiscountInItsBand) {
       EXPECT_EQ(market.Merchs()[p.h].enName == market.Merchs()[p.a].enName, only) << name;
       EXPECT_GE(p.discount, -0.05f) << name;
       EXPECT_LE(p.discount, 0.45f) << name;
-      // the days: each H close is the A close at that day's rate less the discount, to a tick
-      const std::vector<peers::SimBar> a = market.DayBars(p.a, market.Today() - 1, 30);
+      // the days: each H close is the A close at that day's rate less the discount, to a tick (on a
+      // day the A share's market keeps a holiday, at its last close before)
+      const std::vector<peers::SimBar> a = market.DayBars(p.a, market.Today() - 1, 40);
       const std::vector<peers::SimBar> h = market.DayBars(p.h, market.Today() - 1, 30);
-      const std::vector<peers::SimBar> rates = market.DayBars(rate->index, market.Today() - 1, 30);
-      ASSERT_EQ(a.size(), h.size()) << name;
-      ASSERT_EQ(a.size(), rates.size()) << name;
-      for (size_t i = 0; i < a.size(); ++i) {
-        EXPECT_EQ(a[i].time, h[i].time) << name;
-        EXPECT_NEAR(h[i].close, a[i].close * rates[i].close * (1.f - p.discount), 0.006f) << name << " day " << i;
+      const std::vector<peers::SimBar> rates = market.DayBars(rate->index, market.Today() - 1, 40);
+      auto on = [](const std::vector<peers::SimBar>& bars, uint32_t day) -> const peers::SimBar* {
+        const peers::SimBar* found = nullptr;
+        for (const peers::SimBar& b : bars)
+          if (b.time <= day) found = &b;
+        return found;
+      };
+      ASSERT_EQ(h.size(), 30u) << name;
+      int same = 0;
+      for (size_t i = 0; i < h.size(); ++i) {
+        const peers::SimBar *ab = on(a, h[i].time), *rb = on(rates, h[i].time);
+        ASSERT_TRUE(ab && rb) << name << " day " << i;
+        same += ab->time == h[i].time;
+        EXPECT_NEAR(h[i].close, ab->close * rb->close * (1.f - p.discount), 0.006f) << name << " day " << i;
         EXPECT_LE(h[i].low, h[i].close) << name;
         EXPECT_GE(h[i].high, h[i].close) << name;
       }
+      EXPECT_GE(same, 20) << name;
       // the quotes, through the day's own moves
       const float pa = market.Quote(p.a).last, ph = market.Quote(p.h).last;
       const float discount = (pa - ph / r) / pa;

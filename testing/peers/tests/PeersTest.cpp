@@ -546,11 +546,12 @@ TEST(WebSite, TheExchangesNoticesAreTheMarketsAbnormalMovesAndTheInstantNewsTheD
   WebSitePeer site(now);
   site.PublishBourseNotices(market);
   ASSERT_TRUE(site.Start());
-  const std::vector<uint32_t> days = market.RecentTradingDays();
   size_t shown = 0;
   for (int exchange : {0, 1, 2}) {
     SCOPED_TRACE(exchange);
-    // every share of the exchange whose close moved 4 % or more over three trading days, on the market's days
+    // every share of the exchange whose close moved 4 % or more over three trading days, on the
+    // exchange's own days (its holidays left out)
+    const std::vector<uint32_t> days = market.RecentTradingDays(exchange == 2 ? 2002 : exchange == 1 ? 1001 : 1);
     std::set<std::pair<uint32_t, std::string>> moved, noticed;
     for (const peers::SimMerch& m : market.Merchs()) {
       const bool listed = exchange == 2 ? m.kind == peers::SimKind::HongKong && m.market / 1000 == market.HongKongBreed()
