@@ -4,6 +4,7 @@
 // interval asks the data centre for the range's ticks itself.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <fstream>
@@ -67,10 +68,12 @@ class AnalysisFrame : public FormulaTest {
     CFormulaLib::instance();
     // a morning of ticks, then the day's minutes up to the afternoon
     for (int i = 0; i < 2400; ++i) m_Quotes.Market().Step();
-    m_Quotes.Market().RunTo(peers::QuoteMarket::kToday + 34200 + 21600);
+    m_Quotes.Market().RunTo(peers::QuoteMarket::kToday + StartSeconds());
     ASSERT_TRUE(m_Quotes.Start());
     ASSERT_TRUE(CreateLoggedInFrame(m_Quotes));
   }
+  // the market's clock at the start, in seconds of today (after the close)
+  virtual uint32_t StartSeconds() const { return 34200 + 21600; }
   void TearDown() override {
     if (m_pFrame && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
     mftest::Pump();
@@ -119,6 +122,62 @@ class AnalysisFrame : public FormulaTest {
 
   peers::QuoteServer m_Quotes;
 };
+
+// The same terminal in the afternoon session, its market trading.
+class AnalysisFrameInSession : public AnalysisFrame {
+ protected:
+  uint32_t StartSeconds() const override { return 48600; }  // 13:30
+};
+
+// 区间统计 opened on a day K-line as a trade arrives: the interval's last bar
+// (today's) carries the latest trade, as the quote and the market's own day
+// bar do, at every trade the case pushes, by the menu's road and by the one
+// that opens it again over the interval kept from the last opening.
+TEST_F(AnalysisFrameInSession, TheKLineIntervalsCloseIsTheLatestTrade) {
+  CIoViewKLine* k = OpenKLine();
+  ASSERT_NE(k, nullptr);
+  const peers::SimMerch& sim = *m_Quotes.Market().MerchsOf(0)[1];
+  CMerch* merch = k->GetMainNode()->m_pMerchNode;
+  ASSERT_NE(merch, nullptr);
+  std::vector<std::string> wrong;
+  int looked = 0;
+  for (int round = 0; round < 6; ++round) {
+    // a step in which this merch trades, and its quote heard by the terminal
+    bool traded = false;
+    for (int i = 0; i < 200 && !traded; ++i) {
+      const std::vector<size_t> moved = m_Quotes.StepMarket();
+      traded = std::find(moved.begin(), moved.end(), sim.index) != moved.end();
+    }
+    ASSERT_TRUE(traded);
+    const float last = m_Quotes.Market().TodayBar(sim.index).close;
+    ASSERT_TRUE(WaitFor([&] { return merch->m_pRealtimePrice && merch->m_pRealtimePrice->m_fPriceNew == last; }))
+        << "the quote of " << sim.code << " at " << last;
+    // each road: the statistics of the shown bars (the menu's), and again over the interval the
+    // last opening kept (9999), which the trade since has moved
+    for (const UINT command : {9999u, 46051u}) {
+      if (command == 9999 && round == 0) continue;
+      CString close;
+      ModalSteps stats({[&](HWND h) {
+        if (!h || TextOf(h) != u"区间统计") return false;
+        close = Item(h, 1216);
+        ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+        return true;
+      }});
+      if (command == 9999) {
+        k->PostMessage(WM_COMMAND, command, 0);
+        ASSERT_TRUE(WaitFor([&] { return stats.Done(); }));
+      } else {
+        ASSERT_TRUE(Run(command, stats));
+      }
+      ++looked;
+      if (!qtest::FigureAgrees(qtstr::ToUtf8(close), last))
+        wrong.push_back(std::to_string(command) + ": " + qtstr::ToUtf8(close) + " for the trade at " +
+                        std::to_string(last));
+    }
+  }
+  EXPECT_EQ(looked, 11);
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " of 11 openings, first: " << wrong.front();
+}
 
 TEST_F(AnalysisFrame, TheKLineRangeCommandsOpenTheIntervalAndBackTestDialogs) {
   CIoViewKLine* k = OpenKLine();
