@@ -20,6 +20,7 @@
 #include "IoViewTrend.h"
 #include "IoViewTypes.h"
 #include "Merch.h"
+#include "MerchKLineNode.h"
 #include "MerchTimeSales.h"
 #include "PathFactory.h"
 #include "PgfManager.h"
@@ -177,6 +178,66 @@ TEST_F(AnalysisFrameInSession, TheKLineIntervalsCloseIsTheLatestTrade) {
   }
   EXPECT_EQ(looked, 11);
   EXPECT_TRUE(wrong.empty()) << wrong.size() << " of 11 openings, first: " << wrong.front();
+}
+
+// 分时区间分析 opened again (9999) over the interval kept from its last
+// opening: its last minute's close is the trend's own at that moment (the
+// trades since moved it), at every trade the case pushes.
+TEST_F(AnalysisFrameInSession, TheTrendIntervalOpenedAgainReadsTheTrendsMinutesOfNow) {
+  const peers::SimMerch& sim = *m_Quotes.Market().MerchsOf(0)[1];
+  ASSERT_TRUE(m_pFrame->ShowMerchPage(33351, qtstr::FromUtf8(sim.code), 0));
+  CIoViewTrend* v = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    v = Find<CIoViewTrend>();
+    T_MerchNodeUserData* p = v ? v->GetMainNode() : nullptr;
+    return p && p->m_aKLinesShow.GetSize() >= 100;
+  }));
+  v->ActivateIoView(CString());
+  CMerch* merch = v->GetMainNode()->m_pMerchNode;
+  ASSERT_NE(merch, nullptr);
+  CString close;
+  bool gaveUp = false;
+  auto opened = [&] {
+    return ModalSteps({Within(
+        [&](HWND h) {
+          if (!h || TextOf(h) != u"分时区间分析" || Item(h, 1216).IsEmpty()) return false;
+          close = Item(h, 1216);
+          ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+          return true;
+        },
+        gaveUp)});
+  };
+  ModalSteps first = opened();
+  ASSERT_TRUE(Run(46051, first));  // the whole day's minutes, kept
+  ASSERT_FALSE(gaveUp);
+  std::vector<std::string> wrong;
+  for (int round = 0; round < 5; ++round) {
+    bool traded = false;
+    for (int i = 0; i < 200 && !traded; ++i) {
+      const std::vector<size_t> moved = m_Quotes.StepMarket();
+      traded = std::find(moved.begin(), moved.end(), sim.index) != moved.end();
+    }
+    ASSERT_TRUE(traded);
+    const float last = m_Quotes.Market().TodayBar(sim.index).close;
+    ASSERT_TRUE(WaitFor([&] {
+      const CArray<CKLine>& bars = v->GetMainNode()->m_aKLinesShow;
+      return merch->m_pRealtimePrice && merch->m_pRealtimePrice->m_fPriceNew == last && bars.GetSize() > 0 &&
+             bars[bars.GetSize() - 1].m_fPriceClose == last;
+    })) << "the trend's newest minute at " << last;
+    // the kept interval's last minute as the trend shows it now
+    const CKLine& end = v->m_aIntervalKLines[v->m_aIntervalKLines.GetSize() - 1];
+    const CArray<CKLine>& bars = v->GetMainNode()->m_aKLinesShow;
+    const long at = CMerchKLineNode::QuickFindKLineByTime(bars, end.m_TimeCurrent, 0);
+    ASSERT_GE(at, 0);
+    const float shown = bars[at].m_fPriceClose;
+    ModalSteps again = opened();
+    v->PostMessage(WM_COMMAND, 9999, 0);
+    ASSERT_TRUE(WaitFor([&] { return again.Done(); }));
+    ASSERT_FALSE(gaveUp);
+    if (!qtest::FigureAgrees(qtstr::ToUtf8(close), shown))
+      wrong.push_back(qtstr::ToUtf8(close) + " where the trend shows " + std::to_string(shown));
+  }
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " of 5 openings, first: " << wrong.front();
 }
 
 TEST_F(AnalysisFrame, TheKLineRangeCommandsOpenTheIntervalAndBackTestDialogs) {
