@@ -521,6 +521,9 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   }
   // 9999: the interval statistics over every interval bar
   afx_msg void OnAllBarsStatistics();
+  // The kept interval's bars taken again from the bars shown now (today's holding the latest
+  // trade); false, the kept ones left, when the series no longer holds their first and last.
+  bool RetakeIntervalBars();
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   afx_msg void OnLButtonDown(UINT nFlags, CPoint pt);
   DECLARE_MESSAGE_MAP()

@@ -15,6 +15,7 @@
 #include "MerchManager.h"
 #include "PluginFuncRight.h"
 #include "IoViewKLine.h"
+#include "IoViewShare.h"
 #include "Language.h"
 #include "MessageBoxFront.h"
 #include "NewMenu.h"
@@ -169,8 +170,25 @@ void CIoViewKLine::ApplyLineStyle(UINT nAnswer) {
   DelayRedraw();
 }
 
+bool CIoViewKLine::RetakeIntervalBars() {
+  T_MerchNodeUserData* p = GetMainNode();
+  const INT_PTR n = m_aIntervalBars.GetSize();
+  if (!p || n == 0) return false;
+  const CArray<CKLine>& bars = p->m_aKLinesCompare;
+  const int a = FindKLineIndexByTime(bars, m_aIntervalBars[0].m_TimeCurrent.GetTime());
+  const int b = FindKLineIndexByTime(bars, m_aIntervalBars[n - 1].m_TimeCurrent.GetTime());
+  if (a < 0 || b < a || b >= bars.GetSize()) return false;
+  m_aIntervalBars.RemoveAll();
+  for (int i = a; i <= b; ++i) m_aIntervalBars.Add(bars[i]);
+  m_fIntervalPrevClose = bars[a > 0 ? a - 1 : 0].m_fPriceClose;
+  m_iIntervalFirst = a;
+  return true;
+}
+
 void CIoViewKLine::OnAllBarsStatistics() {
   if (!GetMainNode() || !m_pMerchXml || m_aIntervalBars.GetSize() == 0) return;
+  // the bars kept from the interval's last opening are as they were then: today's as of an older trade
+  RetakeIntervalBars();
   SetIntervalBegin(m_aIntervalBars[0].m_TimeCurrent);
   SetIntervalEnd(m_aIntervalBars[m_aIntervalBars.GetSize() - 1].m_TimeCurrent);
   DelayRedraw();

@@ -599,6 +599,15 @@ void CIoViewTrend::OnRectIntervalStatistics(int iNodeBegin, int iNodeEnd) {
 void CIoViewTrend::OnIntervalStatisticsCommand() {
   T_MerchNodeUserData* main = GetMainNode();
   if (!main || !m_pMerchXml || m_aIntervalKLines.GetSize() == 0) return;
+  // the kept interval's minutes as the trend holds them now (its newest with the latest trade)
+  const CArray<CKLine>& bars = main->m_aKLinesShow;
+  const long ib = CMerchKLineNode::QuickFindKLineByTime(bars, m_aIntervalKLines[0].m_TimeCurrent, 0);
+  const long ie =
+      CMerchKLineNode::QuickFindKLineByTime(bars, m_aIntervalKLines[m_aIntervalKLines.GetSize() - 1].m_TimeCurrent, 0);
+  if (ib >= 0 && ie >= ib && ie < bars.GetSize()) {
+    m_aIntervalKLines.RemoveAll();
+    for (long i = ib; i <= ie; ++i) m_aIntervalKLines.Add(bars[i]);
+  }
   SetIntervalBegin(m_aIntervalKLines[0].m_TimeCurrent);
   SetIntervalEnd(m_aIntervalKLines[m_aIntervalKLines.GetSize() - 1].m_TimeCurrent);
   DelayRedraw();

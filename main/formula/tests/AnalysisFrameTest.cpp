@@ -4,6 +4,7 @@
 // interval asks the data centre for the range's ticks itself.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "IoViewTrend.h"
 #include "IoViewTypes.h"
 #include "Merch.h"
+#include "MerchKLineNode.h"
 #include "MerchTimeSales.h"
 #include "PathFactory.h"
 #include "PgfManager.h"
@@ -67,10 +69,12 @@ class AnalysisFrame : public FormulaTest {
     CFormulaLib::instance();
     // a morning of ticks, then the day's minutes up to the afternoon
     for (int i = 0; i < 2400; ++i) m_Quotes.Market().Step();
-    m_Quotes.Market().RunTo(peers::QuoteMarket::kToday + 34200 + 21600);
+    m_Quotes.Market().RunTo(peers::QuoteMarket::kToday + StartSeconds());
     ASSERT_TRUE(m_Quotes.Start());
     ASSERT_TRUE(CreateLoggedInFrame(m_Quotes));
   }
+  // the market's clock at the start, in seconds of today (after the close)
+  virtual uint32_t StartSeconds() const { return 34200 + 21600; }
   void TearDown() override {
     if (m_pFrame && ::IsWindow(m_pFrame->m_hWnd)) m_pFrame->DestroyWindow();
     mftest::Pump();
@@ -119,6 +123,122 @@ class AnalysisFrame : public FormulaTest {
 
   peers::QuoteServer m_Quotes;
 };
+
+// The same terminal in the afternoon session, its market trading.
+class AnalysisFrameInSession : public AnalysisFrame {
+ protected:
+  uint32_t StartSeconds() const override { return 48600; }  // 13:30
+};
+
+// 区间统计 opened on a day K-line as a trade arrives: the interval's last bar
+// (today's) carries the latest trade, as the quote and the market's own day
+// bar do, at every trade the case pushes, by the menu's road and by the one
+// that opens it again over the interval kept from the last opening.
+TEST_F(AnalysisFrameInSession, TheKLineIntervalsCloseIsTheLatestTrade) {
+  CIoViewKLine* k = OpenKLine();
+  ASSERT_NE(k, nullptr);
+  const peers::SimMerch& sim = *m_Quotes.Market().MerchsOf(0)[1];
+  CMerch* merch = k->GetMainNode()->m_pMerchNode;
+  ASSERT_NE(merch, nullptr);
+  std::vector<std::string> wrong;
+  int looked = 0;
+  for (int round = 0; round < 6; ++round) {
+    // a step in which this merch trades, and its quote heard by the terminal
+    bool traded = false;
+    for (int i = 0; i < 200 && !traded; ++i) {
+      const std::vector<size_t> moved = m_Quotes.StepMarket();
+      traded = std::find(moved.begin(), moved.end(), sim.index) != moved.end();
+    }
+    ASSERT_TRUE(traded);
+    const float last = m_Quotes.Market().TodayBar(sim.index).close;
+    ASSERT_TRUE(WaitFor([&] { return merch->m_pRealtimePrice && merch->m_pRealtimePrice->m_fPriceNew == last; }))
+        << "the quote of " << sim.code << " at " << last;
+    // each road: the statistics of the shown bars (the menu's), and again over the interval the
+    // last opening kept (9999), which the trade since has moved
+    for (const UINT command : {9999u, 46051u}) {
+      if (command == 9999 && round == 0) continue;
+      CString close;
+      ModalSteps stats({[&](HWND h) {
+        if (!h || TextOf(h) != u"区间统计") return false;
+        close = Item(h, 1216);
+        ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+        return true;
+      }});
+      if (command == 9999) {
+        k->PostMessage(WM_COMMAND, command, 0);
+        ASSERT_TRUE(WaitFor([&] { return stats.Done(); }));
+      } else {
+        ASSERT_TRUE(Run(command, stats));
+      }
+      ++looked;
+      if (!qtest::FigureAgrees(qtstr::ToUtf8(close), last))
+        wrong.push_back(std::to_string(command) + ": " + qtstr::ToUtf8(close) + " for the trade at " +
+                        std::to_string(last));
+    }
+  }
+  EXPECT_EQ(looked, 11);
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " of 11 openings, first: " << wrong.front();
+}
+
+// 分时区间分析 opened again (9999) over the interval kept from its last
+// opening: its last minute's close is the trend's own at that moment (the
+// trades since moved it), at every trade the case pushes.
+TEST_F(AnalysisFrameInSession, TheTrendIntervalOpenedAgainReadsTheTrendsMinutesOfNow) {
+  const peers::SimMerch& sim = *m_Quotes.Market().MerchsOf(0)[1];
+  ASSERT_TRUE(m_pFrame->ShowMerchPage(33351, qtstr::FromUtf8(sim.code), 0));
+  CIoViewTrend* v = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    v = Find<CIoViewTrend>();
+    T_MerchNodeUserData* p = v ? v->GetMainNode() : nullptr;
+    return p && p->m_aKLinesShow.GetSize() >= 100;
+  }));
+  v->ActivateIoView(CString());
+  CMerch* merch = v->GetMainNode()->m_pMerchNode;
+  ASSERT_NE(merch, nullptr);
+  CString close;
+  bool gaveUp = false;
+  auto opened = [&] {
+    return ModalSteps({Within(
+        [&](HWND h) {
+          if (!h || TextOf(h) != u"分时区间分析" || Item(h, 1216).IsEmpty()) return false;
+          close = Item(h, 1216);
+          ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+          return true;
+        },
+        gaveUp)});
+  };
+  ModalSteps first = opened();
+  ASSERT_TRUE(Run(46051, first));  // the whole day's minutes, kept
+  ASSERT_FALSE(gaveUp);
+  std::vector<std::string> wrong;
+  for (int round = 0; round < 5; ++round) {
+    bool traded = false;
+    for (int i = 0; i < 200 && !traded; ++i) {
+      const std::vector<size_t> moved = m_Quotes.StepMarket();
+      traded = std::find(moved.begin(), moved.end(), sim.index) != moved.end();
+    }
+    ASSERT_TRUE(traded);
+    const float last = m_Quotes.Market().TodayBar(sim.index).close;
+    ASSERT_TRUE(WaitFor([&] {
+      const CArray<CKLine>& bars = v->GetMainNode()->m_aKLinesShow;
+      return merch->m_pRealtimePrice && merch->m_pRealtimePrice->m_fPriceNew == last && bars.GetSize() > 0 &&
+             bars[bars.GetSize() - 1].m_fPriceClose == last;
+    })) << "the trend's newest minute at " << last;
+    // the kept interval's last minute as the trend shows it now
+    const CKLine& end = v->m_aIntervalKLines[v->m_aIntervalKLines.GetSize() - 1];
+    const CArray<CKLine>& bars = v->GetMainNode()->m_aKLinesShow;
+    const long at = CMerchKLineNode::QuickFindKLineByTime(bars, end.m_TimeCurrent, 0);
+    ASSERT_GE(at, 0);
+    const float shown = bars[at].m_fPriceClose;
+    ModalSteps again = opened();
+    v->PostMessage(WM_COMMAND, 9999, 0);
+    ASSERT_TRUE(WaitFor([&] { return again.Done(); }));
+    ASSERT_FALSE(gaveUp);
+    if (!qtest::FigureAgrees(qtstr::ToUtf8(close), shown))
+      wrong.push_back(qtstr::ToUtf8(close) + " where the trend shows " + std::to_string(shown));
+  }
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " of 5 openings, first: " << wrong.front();
+}
 
 TEST_F(AnalysisFrame, TheKLineRangeCommandsOpenTheIntervalAndBackTestDialogs) {
   CIoViewKLine* k = OpenKLine();

@@ -61,6 +61,8 @@ class CDlgTradeBidContainer : public CTradePanelDialog, public CTradeBidNotifyBa
 
   // The three header figures.
   void UpdateAccountHeader(const CString& StrAvailable, const CString& StrEquity, const CString& StrFloating);
+  // A session ended: the header's figures are not known until the next one's answers.
+  void OnLoginStateChanged(int iState) override;
   void LayoutPages();
   void OnExitTrading();
   void OnCollapse();

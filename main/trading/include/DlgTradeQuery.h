@@ -175,7 +175,10 @@ class CDlgTradeQuery : public CTradePanelDialog, public iTradeBidNotify, public 
   void OnClosedOrdersChanged() override { FillClosedOrderGrid(); }
   void OnCommodityInfoChanged() override { FillCommodityGrid(); }
   void OnCounterpartTraderChanged() override {}
-  void OnAccountInfoChanged() override { FillAccountGrid(); }
+  void OnAccountInfoChanged() override {
+    m_bAccountHeard = true;
+    FillAccountGrid();
+  }
   void OnQuotesChanged() override;
   void OnDisconnected() override;
   void OnOrderResult(BOOL) override {}
@@ -226,6 +229,8 @@ class CDlgTradeQuery : public CTradePanelDialog, public iTradeBidNotify, public 
   int m_iSilentOrders = 0;
   int m_iTipSuppression = 0;
   bool m_bSelectorFilled = false;
+  // this session's account and position lists answered (the account figures are shown from them only)
+  bool m_bAccountHeard = false, m_bPositionsHeard = false;
   bool m_bQuoteTimer = false, m_bPollTimer = false;
   bool m_bProcessorAdded = false;
   int m_iDetailRows = 0, m_iSummaryRows = 0;

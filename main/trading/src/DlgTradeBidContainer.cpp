@@ -82,10 +82,9 @@ BOOL CDlgTradeBidContainer::OnInitDialog() {
     SetButtonColours(b.id, kBidFace, kBidFace, kBidFace);
   }
   if (CNCButton* home = GetButton(IDC_BID_HOME)) home->SetVisiable(m_iMode == kTradeModeSimulated);
-  m_dlgTradeQuery.SetAccountTextsSink([this](const CSimulationHomePage::AccountTexts& rows, double fFloating) {
-    // the header: available margin, current equity and the floating profit
-    if (rows.size() >= 15)
-      UpdateAccountHeader(rows[5].second, rows[9].second, Float2String(static_cast<float>(fFloating), 2));
+  m_dlgTradeQuery.SetAccountTextsSink([this](const CSimulationHomePage::AccountTexts& rows, double) {
+    // the header: available margin, current equity and the floating profit, as the account page shows them
+    if (rows.size() >= 15) UpdateAccountHeader(rows[5].second, rows[9].second, rows[2].second);
   });
   m_dlgTradeQuery.Create(this);
   m_dlgTradeOpen.SetQuerySibling(&m_dlgTradeQuery);
@@ -107,7 +106,7 @@ BOOL CDlgTradeBidContainer::OnInitDialog() {
   m_tabs.SetFontHeight(-16);
   BuildTree();
   ShowOrderPage(0);
-  UpdateAccountHeader(u"-", u"-", u"0.00");
+  UpdateAccountHeader(u"-", u"-", u"-");
   LayoutPages();
   return TRUE;
 }
@@ -345,6 +344,10 @@ void CDlgTradeBidContainer::ShowOrderPage(int iPage) {
   LayoutPages();
 }
 
+void CDlgTradeBidContainer::OnLoginStateChanged(int iState) {
+  if (iState == kTradeIdle) UpdateAccountHeader(u"-", u"-", u"-");
+}
+
 void CDlgTradeBidContainer::UpdateAccountHeader(const CString& StrAvailable, const CString& StrEquity,
                                                 const CString& StrFloating) {
   if (!::IsWindow(m_staticTexts[4].m_hWnd)) return;
@@ -352,10 +355,10 @@ void CDlgTradeBidContainer::UpdateAccountHeader(const CString& StrAvailable, con
   m_staticTexts[5].SetWindowTextW(StrEquity);
   m_staticTexts[6].SetWindowTextW(StrFloating);
   COLORREF clr = RGB(201, 19, 31);
-  if (StrFloating.Find(u'-') >= 0)
+  if (StrFloating == u"-" || StrFloating == u"0.00")
+    clr = RGB(77, 77, 77);  // not known yet, or none
+  else if (StrFloating.Find(u'-') >= 0)
     clr = RGB(0, 129, 0);
-  else if (StrFloating == u"0.00")
-    clr = RGB(77, 77, 77);
   m_staticTexts[6].SetTextColor(clr);
   LayoutPages();
   Invalidate();

@@ -448,6 +448,7 @@ void CDlgTradeQuery::OnLoginStateChanged(int iState) {
     if (IsSimulated()) QueryAccountInfo(CurrentTexts());
   } else if (iState == kTradeIdle) {
     StopTimers();
+    m_bAccountHeard = m_bPositionsHeard = false;  // a new session's figures come from its own answers
   }
 }
 
@@ -500,7 +501,9 @@ BOOL CDlgTradeQuery::LoadTradeData(CString& StrError) {
 void CDlgTradeQuery::OnPositionDetailChanged() {
   if (m_pTradeBid && m_pTradeBid->GetPositionDetails())
     m_fired.ForgetDroppedPositions(*m_pTradeBid->GetPositionDetails());
+  m_bPositionsHeard = true;
   FillPositionDetailGrid();
+  FillAccountGrid();  // the floating profit of the positions the grid now shows
 }
 
 void CDlgTradeQuery::OnLimitOrdersChanged() {
@@ -1072,7 +1075,7 @@ void CDlgTradeQuery::FillDisplayGrid(CGridCtrlNormal& grid, const std::vector<T_
 }
 
 void CDlgTradeQuery::FillAccountGrid() {
-  if (!m_pTradeBid || !m_pTradeBid->GetAccountInfo()) return;
+  if (!m_pTradeBid || !m_pTradeBid->GetAccountInfo() || !m_bAccountHeard) return;
   const T_TradeAccountInfo a = *m_pTradeBid->GetAccountInfo();
   m_StrCounterpartId = a.counterpartId;
   double profit = a.dayClosedProfit, fee = a.dayFee;
@@ -1085,16 +1088,21 @@ void CDlgTradeQuery::FillAccountGrid() {
   if (fee > 1e-6) fee = -fee;
   const double f = GetFloatingProfitTotal();
   auto v = [](double x) { return QueryFmt(u"%.2f", x); };
+  // the figures holding the floating profit wait for the positions: "-" until their list is heard
+  const bool held = m_bPositionsHeard;
+  auto withFloating = [&](double x) { return held ? v(f + x) : CString(u"-"); };
   // what the account holds: the free money, the margins and the fees a limit order keeps frozen
-  const CString equity = v(f + a.availableBase + a.occupiedMargin + a.frozenMargin + a.frozenFee);
-  CString risk;
+  const CString equity = withFloating(a.availableBase + a.occupiedMargin + a.frozenMargin + a.frozenFee);
+  CString risk = u"-";
   const double occupied = a.occupiedMargin;
-  risk.Format(u"%.2f%s", occupied > -1e-7 && occupied < 1e-7 ? 0.0 : TradeTextToDouble(equity) / occupied * 100, u"%");
+  if (held)
+    risk.Format(u"%.2f%s", occupied > -1e-7 && occupied < 1e-7 ? 0.0 : TradeTextToDouble(equity) / occupied * 100,
+                u"%");
   const std::vector<T_TradeDisplayRow> rows = {
       {u"账户名称", a.accountName.IsEmpty() ? CString(u"-") : a.accountName, u"当日出入金", v(a.dayInOut), u"浮动盈亏",
-       v(f)},
+       withFloating(0)},
       {u"登录账号", m_pLoginParam ? m_pLoginParam->loginName : CString(), u"当日平仓盈亏合计", v(profit), u"可用保证金",
-       v(f + a.availableBase)},
+       withFloating(a.availableBase)},
       {u"期初权益", v(a.openingEquity), u"当日手续费合计", v(fee), u"占用保证金", v(a.occupiedMargin)},
       {u"当前权益", equity, u"上日延期费", v(a.prevDeferralFee), u"冻结保证金", v(a.frozenMargin)},
       {u"账号状态", GetAccountStatusText(a.accountStatus), u"风险率", risk, u"冻结手续费", v(a.frozenFee)},

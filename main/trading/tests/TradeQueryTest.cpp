@@ -1,5 +1,6 @@
 // The query page inside the real trading container, logged in on the loopback
 // trade server: its pages, timers, counters and local triggers, and its grids.
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <vector>
@@ -411,6 +412,64 @@ TEST_F(TradeGrids, TheDemoAccountsEquityIsItsItemsAddedUp) {
     m_pContainer.reset();
     m_page.heard.clear();
   }
+}
+
+// The strip over the panel shows the floating profit of the positions the
+// detail grid shows at that moment: "-" until the positions are heard (no
+// made-up 0.00 while the account's answer is in and the positions' is not),
+// then the grid's own sum, from the log-in through the quote pushes after it.
+TEST_F(TradeGrids, TheStripsFloatingProfitIsTheDetailGridsAtEveryMoment) {
+  CTradeContainerWnd& c = Make(kTradeModeSimulated);
+  qtest::TextRecording recording;
+  T_TradeLoginParam p;
+  p.serverAddress = u"127.0.0.1";
+  p.serverPort = m_server.Port();
+  p.account = peers::TradeServer::kDemoAccount;
+  p.password = u"不用的口令";
+  CDlgTradeBidContainer& bid = *c.GetBidContainer();
+  CGridCtrlNormal& g = Query().GetGrid(IDC_GRID_DETAIL);
+  int column = -1;
+  for (int col = 0; col < g.GetColumnCount(); ++col)
+    if (g.GetItemText(0, col).Find(u"当日浮动盈亏") >= 0) column = col;
+  ASSERT_GE(column, 0);
+  auto strip = [&] {
+    CString t;
+    if (CWnd* w = bid.GetDlgItem(1596)) w->GetWindowText(t);
+    return t;
+  };
+  auto gridSum = [&] {
+    double sum = 0;
+    for (int row = 1; row < g.GetRowCount(); ++row) sum += _wtof(g.GetItemText(row, column).GetString());
+    return sum;
+  };
+  EXPECT_EQ(strip(), CString(u"-")) << "before any log-in";
+  std::vector<std::string> wrong;
+  int quotesAfter = -1;
+  auto look = [&] {
+    const CString shown = strip();
+    const int rows = g.GetRowCount() - 1;
+    if (shown != u"-" && (rows <= 0 || std::fabs(_wtof(shown.GetString()) - gridSum()) > 0.006 * rows))
+      wrong.push_back(qtstr::ToUtf8(shown) + " beside " + std::to_string(rows) + " rows of sum " +
+                      std::to_string(gridSum()));
+    if (rows == 2 && quotesAfter < 0) quotesAfter = m_page.Count("quotes");
+    // two quote lists past the positions' arrival: the pushes' refills are seen too
+    return rows == 2 && shown != u"-" && m_page.Count("quotes") >= quotesAfter + 2;
+  };
+  ASSERT_TRUE(c.Login(p, &m_login));
+  ASSERT_TRUE(PumpUntil(look)) << qtstr::ToUtf8(strip()) << " rows " << g.GetRowCount();
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " moments, first: " << wrong.front();
+  EXPECT_NE(gridSum(), 0) << "the demo holdings float";
+  // as drawn: the strip's figure on the screen is the grid's sum
+  bid.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  qtest::PumpMessages(30);
+  const qtest::ScreenText shown = qtest::ReadScreenText(bid.m_hWnd);
+  CString sum;
+  sum.Format(u"%.2f", gridSum());
+  EXPECT_NE(shown.Find(qtstr::ToUtf8(sum)), nullptr) << shown.Dump();
+  // a session ended leaves no figure of it for the next
+  c.ExitTrade(0);
+  ASSERT_TRUE(PumpUntil([&] { return c.GetLoginState() == kTradeIdle; }));
+  EXPECT_EQ(strip(), CString(u"-"));
 }
 
 TEST_F(TradeGrids, CommodityAndAccountPagesAndTheirPicture) {
