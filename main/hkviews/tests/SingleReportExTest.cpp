@@ -165,7 +165,6 @@ TEST_F(SingleReportEx, AWarrantRebuildsTheLayoutAndAStockAfterAStockDoesNot) {
 TEST_F(SingleReportEx, GrowthBoardSharesAndFundsTakeTheStockLayout) {
   CIoViewSingleReportEx* v = Report();
   ASSERT_NE(v, nullptr);
-  Detach(v);
   const struct {
     int market;
     const char16_t* code;
@@ -179,12 +178,19 @@ TEST_F(SingleReportEx, GrowthBoardSharesAndFundsTakeTheStockLayout) {
     m->m_uiMerchFlags |= 256;
     v->OnVDataMerchChanged(c.market, c.code, m);
     ASSERT_EQ(v->GetCurrentMerch(), m);
+    v->RequestViewData();
+    ASSERT_TRUE(Until([&] { return m->m_pRealtimePrice != nullptr; }));
     qtest::TextRecording recording;
     v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     mftest::Pump(20);
     const qtest::ScreenText shown = qtest::ReadScreenText(v->m_hWnd);
     EXPECT_EQ(shown.FindContaining("52周高价") != nullptr, c.stock) << shown.Dump();
     EXPECT_EQ(shown.FindContaining("换股比率") != nullptr, !c.stock) << shown.Dump();
+    // a share's warrants line lists warrants and certificates only (a growth-board share and a fund
+    // listed three shares of their own market there)
+    if (const auto first = c.stock ? shown.RightOf("认股证页:") : std::nullopt)
+      EXPECT_TRUE(m_server.Market().Find(2004, *first) || m_server.Market().Find(2007, *first)) << *first;
+    if (c.market == 2003) SavePicture(v, "hkviews_single_report_ex_growth_board.png");
     m->m_uiMerchFlags = flags;
   }
 }
