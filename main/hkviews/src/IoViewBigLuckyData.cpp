@@ -123,8 +123,8 @@ void CIoViewBigLucky::AddAttendMerchs() {
 void CIoViewBigLucky::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) {
   if (pMerch && !(pMerch->m_uiMerchFlags & kFlagHongKong)) return;
   if (pMerch == m_pMerchXml) return;
-  // the stock layout: no merch, or a merch of market 2000 or 2002
-  auto stock = [](CMerch* m) { return !m || m->m_iMarketId == 2000 || m->m_iMarketId == 2002; };
+  // the stock layout: no merch, or a Hong Kong share
+  auto stock = [](CMerch* m) { return IsHKShareMerch(m); };
   const bool variantChanged = m_pMerchXml ? stock(pMerch) != stock(m_pMerchXml) : !stock(pMerch);
   m_bCasOn = m_bVcmOn = 0;
   m_bVcmLimitsHidden = false;

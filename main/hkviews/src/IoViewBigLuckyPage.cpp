@@ -98,8 +98,7 @@ void CIoViewBigLucky::CalcRowHeight() {
 }
 
 int CIoViewBigLucky::IsHKMarketMerch(CMerch* pMerch) {
-  CMerch* m = pMerch ? pMerch : m_pMerchXml;
-  return !m || m->m_iMarketId == 2000 || m->m_iMarketId == 2002;
+  return IsHKShareMerch(pMerch ? pMerch : m_pMerchXml);
 }
 
 CString CIoViewBigLucky::PadCountText(int iCount, int iWidth) {

@@ -159,6 +159,42 @@ TEST_F(SingleReportEx, AWarrantRebuildsTheLayoutAndAStockAfterAStockDoesNot) {
   w->m_uiMerchFlags &= ~256u;
 }
 
+// A growth-board share and an exchange-traded fund are shares, as a main-board share is: their
+// page is the stock layout (52-week figures, no conversion ratio), a warrant's the warrant layout
+// (they were shown a warrant's page, its ratio and leverage empty).
+TEST_F(SingleReportEx, GrowthBoardSharesAndFundsTakeTheStockLayout) {
+  CIoViewSingleReportEx* v = Report();
+  ASSERT_NE(v, nullptr);
+  const struct {
+    int market;
+    const char16_t* code;
+    bool stock;
+  } cases[] = {{2003, u"08001", true}, {2004, u"10001", false}, {2018, u"02800", true}, {2002, u"00005", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.market);
+    CMerch* m = Merch(c.code, c.market);
+    ASSERT_NE(m, nullptr);
+    const DWORD flags = m->m_uiMerchFlags;
+    m->m_uiMerchFlags |= 256;
+    v->OnVDataMerchChanged(c.market, c.code, m);
+    ASSERT_EQ(v->GetCurrentMerch(), m);
+    v->RequestViewData();
+    ASSERT_TRUE(Until([&] { return m->m_pRealtimePrice != nullptr; }));
+    qtest::TextRecording recording;
+    v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    mftest::Pump(20);
+    const qtest::ScreenText shown = qtest::ReadScreenText(v->m_hWnd);
+    EXPECT_EQ(shown.FindContaining("52周高价") != nullptr, c.stock) << shown.Dump();
+    EXPECT_EQ(shown.FindContaining("换股比率") != nullptr, !c.stock) << shown.Dump();
+    // a share's warrants line lists warrants and certificates only (a growth-board share and a fund
+    // listed three shares of their own market there)
+    if (const auto first = c.stock ? shown.RightOf("认股证页:") : std::nullopt)
+      EXPECT_TRUE(m_server.Market().Find(2004, *first) || m_server.Market().Find(2007, *first)) << *first;
+    if (c.market == 2003) SavePicture(v, "hkviews_single_report_ex_growth_board.png");
+    m->m_uiMerchFlags = flags;
+  }
+}
+
 TEST_F(SingleReportEx, TheIndexBarTheTradesTheSummaryAndTheFreeText) {
   CIoViewSingleReportEx* v = Report();
   ASSERT_NE(v, nullptr);

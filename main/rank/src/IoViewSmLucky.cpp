@@ -45,7 +45,7 @@ constexpr int kYieldSlot = 65, kSharesSlot = 8;
 CIoViewSmLucky::CIoViewSmLucky() = default;
 CIoViewSmLucky::~CIoViewSmLucky() = default;
 
-bool CIoViewSmLucky::IsHKMarketMerch(const CMerch* m) { return !m || m->m_iMarketId == 2000 || m->m_iMarketId == 2002; }
+bool CIoViewSmLucky::IsHKMarketMerch(const CMerch* m) { return IsHKShareMerch(m); }
 
 CString CIoViewSmLucky::CodeText(const CString& StrCode, DWORD uiFlags) {
   CString code = StrCode;

@@ -157,10 +157,9 @@ bool CIoViewPrice::CreateTable(int*) {
   const PriceLayout layout = LayoutOf(rt, merch ? merch->m_StrMerchCode : CString());
   if (layout == PriceLayout::None) return false;
 
-  // a share of the Hong Kong main board (as the Hong Kong views tell one) in the warrant layout has
-  // no limits, leverage, premium, expiry, ratio or strike: its rows end with its turnover
-  const bool hongKongShare =
-      layout == PriceLayout::Warrant && merch && (merch->m_iMarketId == 2000 || merch->m_iMarketId == 2002);
+  // a Hong Kong share (as the Hong Kong views tell one) in the warrant layout has no limits,
+  // leverage, premium, expiry, ratio or strike: its rows end with its turnover
+  const bool hongKongShare = layout == PriceLayout::Warrant && merch && IsHKShareMerch(merch);
   const int n = m_bShowBuySellMarket ? m_iShowBuySellLevels : 0;
   const bool tick = layout == PriceLayout::Futures && IsShowFutureCnTick();
   int cols = 4, rows = 0;

@@ -796,12 +796,13 @@ INSTANTIATE_TEST_SUITE_P(Moments, PriceBeforeOpenTest, testing::Values(9 * 3600u
                            return i.param < 9 * 3600 + 15 * 60 ? std::string("At0900") : std::string("At0920");
                          });
 
-// A Hong Kong share's panel, a Hong Kong warrant's and a commodity future's (layouts of their own)
+// A Hong Kong share's panel (of the main board, the growth board or a fund), a Hong Kong warrant's
+// and a commodity future's (layouts of their own)
 // as a user reads them: the share's turnover as served and its book difference, a book ratio and
 // difference below zero with their minus (drawn without it, a falling book read as a rising one),
 // the future's volumes at the ask and the bid and its average price as its trades give them; the
 // rows only a warrant has (limits, leverage, premium, expiry, ratio, strike) on the warrant's panel,
-// not on the share's.
+// not on the share's (a growth-board share's and a fund's took the warrant's, its rows empty).
 TEST_F(PriceMarketTest, TheHongKongAndFuturesPanelsShowTheirTurnoverAndBookFiguresSigned) {
   qtest::TextRecording recording;
   peers::QuoteMarket& market = m_pServer->Market();
@@ -811,6 +812,8 @@ TEST_F(PriceMarketTest, TheHongKongAndFuturesPanelsShowTheirTurnoverAndBookFigur
     bool warrantRows;
   };
   const T_Case kCases[] = {{2002, {"委比", "委差", "换手"}, false},
+                           {2003, {"委比", "委差", "换手"}, false},
+                           {2018, {"委比", "委差", "换手"}, false},
                            {2004, {"委比"}, true},
                            {kFutures, {"委比", "委差", "外盘", "内盘", "均价"}, false}};
   const char* const kWarrantRows[] = {"涨停", "跌停", "杠杆", "溢价", "到期日", "行权比", "行权价"};
@@ -822,7 +825,7 @@ TEST_F(PriceMarketTest, TheHongKongAndFuturesPanelsShowTheirTurnoverAndBookFigur
     for (int step = 0; step < 400 && !merch; ++step) {
       for (const peers::SimMerch* m : market.MerchsOf(c.market)) {
         const truth::Panel t = truth::PanelOf(market, m->index);
-        if (t.traded && market.Listed(*m) && t.bidAskRatio < -1 && (c.market != 2002 || t.turnover > 0)) merch = m;
+        if (t.traded && market.Listed(*m) && t.bidAskRatio < -1 && (c.warrantRows || c.market == kFutures || t.turnover > 0)) merch = m;
         if (merch) break;
       }
       if (!merch) m_pServer->StepMarket();

@@ -390,6 +390,10 @@ void SetWeightMode(int iMode);
 int GetMerchReportType(CMerch* pMerch);
 bool IsStockReportType(int iType);
 bool IsStockMerch(CMerch* pMerch);
+// A Hong Kong share for the Hong Kong panels (their stock layout, not the warrant layout): no merch,
+// or a merch of the main board (2002), the growth board (2003), the exchange-traded funds (2018) or
+// market 2000.
+bool IsHKShareMerch(const CMerch* pMerch);
 // The index merch of a merch's market, through the document's data centre.
 CMerch* GetMarketIndexMerchOfMerch(CMerch* pMerch);
 void GetMarketIndexMerchs(CArray<CMerch*>& aOut);

@@ -44,6 +44,11 @@ int GetMerchReportType(CMerch* pMerch) {
 }
 bool IsStockReportType(int iType) { return iType == 1 || iType == 4; }
 bool IsStockMerch(CMerch* pMerch) { return IsStockReportType(GetMerchReportType(pMerch)); }
+bool IsHKShareMerch(const CMerch* pMerch) {
+  if (!pMerch) return true;
+  const int m = pMerch->m_iMarketId;
+  return m == 2000 || m == 2002 || m == 2003 || m == 2018;
+}
 
 CMerch* CIoViewBase::FindNextMerch(CMerch* pMerch, int bPrevious) {
   if (!pMerch || !m_pCenterManager) return nullptr;

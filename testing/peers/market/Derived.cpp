@@ -372,7 +372,7 @@ void QuoteMarket::ScaleToClose(size_t merch, std::vector<SimBar>& bars) const {
     b.high = std::max({RoundTo(b.high * f, tick), b.open, b.close});
     b.low = std::min({RoundTo(b.low * f, tick), b.open, b.close});
     b.avg = RoundTo((b.open + b.high + b.low + b.close) / 4.0, tick);
-    b.amount = std::round(b.volume * b.avg);
+    b.amount = AmountOf(b.volume, b.avg);
   }
 }
 
@@ -399,7 +399,7 @@ void QuoteMarket::FollowUnderlying(size_t merch, std::vector<SimBar>& bars) cons
     b.high = std::max({RoundTo(u.high * f, tick), b.open, b.close});
     b.low = std::min({RoundTo(u.low * f, tick), b.open, b.close});
     b.avg = RoundTo((b.open + b.high + b.low + b.close) / 4.0, tick);
-    b.amount = std::round(b.volume * b.avg);
+    b.amount = AmountOf(b.volume, b.avg);
   });
 }
 
@@ -488,7 +488,7 @@ void QuoteMarket::CatchUpFuture(size_t i, uint32_t time) {
           continue;
         }
         if (q.volumeTotal == 0) price = q.open;  // the day's first trade is its open
-        const float volume = static_cast<float>((lots + waiting) * lot), amount = std::round(volume * price);
+        const float volume = static_cast<float>((lots + waiting) * lot), amount = AmountOf(volume, price);
         waiting = 0;
         const int move = price > q.last ? 1 : price < q.last ? -1 : 0;
         // at the bid when it falls, at the ask when it rises or stays
@@ -550,7 +550,7 @@ bool QuoteMarket::TradeFuture(size_t i) {
   uint64_t lots = 1 + h % 4;
   if (q.volumeTotal == 0)  // the day's first trade takes what the steps before it would have
     for (uint32_t k = 0; k < OpeningDelay(i, today_); ++k) lots += 1 + Hash(0x4654, i, now_ - (k + 1) * kStepSeconds) % 4;
-  const float volume = static_cast<float>(lots * lot), amount = std::round(volume * value);
+  const float volume = static_cast<float>(lots * lot), amount = AmountOf(volume, value);
   const int move = q.open == 0 ? 0 : value > q.last ? 1 : value < q.last ? -1 : 0;
   if (q.open == 0) q.open = q.high = q.low = value;
   q.last = value;
@@ -755,7 +755,7 @@ void QuoteMarket::CatchUpOption(size_t i, uint32_t time) {
       t.number = static_cast<uint8_t>(l.ticks.size() % 64);
       t.price = value;
       t.volume = trades[k].second;
-      t.amount = std::round(t.volume * value);
+      t.amount = AmountOf(t.volume, value);
       t.direction = k == 0 ? (move > 0 ? 2 : move < 0 ? 1 : 0) : 0;
       b.volume += t.volume;
       b.amount += t.amount;
@@ -819,17 +819,17 @@ bool QuoteMarket::PriceOption(size_t i, bool trade) {
   q.low = std::min(q.low, value);
   q.volumeCur = volume;
   q.volumeTotal += volume;
-  q.amount += std::round(volume * value);
+  q.amount += AmountOf(volume, value);
   q.avg = q.amount / q.volumeTotal;
   if (m.kind != SimKind::Warrant) q.hold += static_cast<float>(static_cast<int>((h >> 8) % 21) - 10);
   q.time = now_;
-  AddToMinute(i, now_, value, volume, std::round(volume * value));
+  AddToMinute(i, now_, value, volume, AmountOf(volume, value));
   SimTick t;
   t.time = now_;
   t.number = static_cast<uint8_t>(l.ticks.size() % 64);
   t.price = value;
   t.volume = volume;
-  t.amount = std::round(volume * value);
+  t.amount = AmountOf(volume, value);
   t.hold = q.hold;
   t.direction = move > 0 ? 2 : move < 0 ? 1 : 0;
   l.ticks.push_back(t);

@@ -34,7 +34,9 @@ bool QuoteServer::AnswerDerived(Answering& rq) {
       if (eastbay)
         for (const SimMerch* w : mk.MerchsOf(6))
           if (w->underlying == (m->market == 1 ? m->code : m->underlying) && w != m) links.push_back(w);
-      if (!eastbay || m->market == 1)
+      // a growth-board share or a fund has no warrant written over it: it links none
+      const bool unwritten = m->market == 2003 || m->market == 2018;
+      if ((!eastbay || m->market == 1) && !unwritten)
         for (size_t k = 1; k <= 3; ++k) links.push_back(from[(m->index + k) % from.size()]);
       if (m->market == 2002 && !cbbcs.empty())
         for (size_t k = 0; k < 2; ++k) links.push_back(cbbcs[(m->index + k) % cbbcs.size()]);

@@ -105,6 +105,12 @@ inline float RoundTo(double v, float tick) {
   return static_cast<float>(r);
 }
 
+// the amount of a volume at a price, kept to the cent (in whole units a cheap merch traded in small
+// lots averaged outside its prices)
+inline float AmountOf(double volume, double price) {
+  return static_cast<float>(std::round(volume * price * 100.0) / 100.0);
+}
+
 // a bid side ends at the lowest price: levels that would lie below it (RoundTo repeats it) are empty
 inline void EndBidsAtTheTick(std::array<SimLevel, 10>& bid) {
   for (size_t k = 1; k < bid.size(); ++k)

@@ -604,7 +604,7 @@ std::vector<SimBar> QuoteMarket::DayMinutes(size_t merch, const SimBar& day, boo
     const uint32_t first = FirstTradeOn(merch, day.time);
     for (SimBar& b : bars) {
       const bool last = &b == &bars.back();
-      float worth = last ? std::round(closing * b.close) : 0.f;
+      float worth = last ? AmountOf(closing, b.close) : 0.f;
       for (const PlannedTrade& t : TradesOfMinute(merch, b, b.time < first - first % 60 ? 0 : first,
                                                   b.time == openMinute ? match : 0.f, last ? closing : 0.f))
         worth += t.amount;
@@ -1002,7 +1002,7 @@ void QuoteMarket::MatchClosingAuction(size_t i) {
   l.closingMatched = true;
   if (l.todayMinutes.empty() || l.closingMatch <= 0) return;
   // at the close, neither side's: counted with the trades at the ask, as an unchanged trade is
-  const float price = q.last, volume = l.closingMatch, amount = std::round(volume * price);
+  const float price = q.last, volume = l.closingMatch, amount = AmountOf(volume, price);
   q.volumeCur = volume;
   q.volumeTotal += volume;
   if (static_cast<float>(l.amountSum) != q.amount) l.amountSum = q.amount;
@@ -1046,7 +1046,7 @@ QuoteMarket::MinuteTrades QuoteMarket::TradesOfMinute(size_t i, const SimBar& mi
     PlannedTrade& t = trades[0];
     t.price = minute.open;
     t.volume = match;
-    t.amount = std::round(t.volume * t.price);
+    t.amount = AmountOf(t.volume, t.price);
   }
   // the minute's lots, a lot a step and the rest by draws, in carried sums
   const double lot = LotOf(m, mk);
@@ -1102,7 +1102,7 @@ QuoteMarket::MinuteTrades QuoteMarket::TradesOfMinute(size_t i, const SimBar& mi
     // the day's first trade (with no opening match before it) is at the day's open
     if (j == 0 && match == 0 && first >= minute.time && first < minute.time + 60) t.price = minute.open;
     t.volume = static_cast<float>(share[static_cast<size_t>(k)] * lot);
-    t.amount = std::round(t.volume * t.price);
+    t.amount = AmountOf(t.volume, t.price);
     t.ms = static_cast<uint16_t>(rng.Below(1000));
     if (m.kind == SimKind::Future || m.kind == SimKind::Option)  // the hold moves by at most the trade
       t.holdMove = std::round(static_cast<float>(static_cast<int>(rng.Below(21)) - 10) / 10.f * t.volume);

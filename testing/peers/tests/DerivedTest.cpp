@@ -149,9 +149,10 @@ TEST(DerivedMarket, HongKongWarrantsArePricedFromTheirShareAndQueueSeatsOfTheBro
 
 // The minutes of a derived merch, caught up from its underlying and traded since, are bars a
 // terminal takes: prices within the bar's range, no negative volume, amount or hold; only a
-// contract (a future or an option) is held open; a Hong Kong warrant's and certificate's minute and
-// day average within their range (a certificate traded a unit at a time, its amounts in whole dollars,
-// averaged 0.977 over prices about 0.84).
+// contract (a future or an option) is held open; a warrant's and certificate's minute and day
+// average within their range (a certificate traded a unit at a time, its amounts in whole dollars,
+// averaged 0.977 over prices about 0.84; an Eastbay warrant near 0.17 in lots of 100 strayed 3 %
+// from its minute's range while its amounts were whole yuan).
 TEST(DerivedMarket, DerivedMinutesAreSoundBarsAndOnlyContractsAreHeldOpen) {
   QuoteMarket m(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {QuoteMarket::kToday, 37800});
   m.AddOptionMarkets();
@@ -159,7 +160,7 @@ TEST(DerivedMarket, DerivedMinutesAreSoundBarsAndOnlyContractsAreHeldOpen) {
   for (int k = 0; k < 40; ++k) m.Step();
   for (uint16_t market : {2004, 2007, 2008, 2009, 6}) {
     size_t bars = 0;
-    const bool hongKong = market == 2004 || market == 2007;
+    const bool warrants = market == 2004 || market == 2007 || market == 6;
     for (const SimMerch* s : m.MerchsOf(market)) {
       const bool contract = s->kind == peers::SimKind::Future || s->kind == peers::SimKind::Option;
       for (const peers::SimBar& b : m.TodayMinuteBars(s->index)) {
@@ -174,24 +175,31 @@ TEST(DerivedMarket, DerivedMinutesAreSoundBarsAndOnlyContractsAreHeldOpen) {
           EXPECT_GT(b.hold, 0.f);
         } else {
           EXPECT_EQ(b.hold, 0.f);
-          // a Hong Kong one's minute average within its range (within half a percent: amounts
-          // are whole dollars)
-          if (hongKong && b.volume > 0) {
-            EXPECT_GE(b.amount / b.volume, b.low * 0.995f);
-            EXPECT_LE(b.amount / b.volume, b.high * 1.005f);
+          // the minute's average within its range (amounts are kept to the cent)
+          if (warrants && b.volume > 0) {
+            EXPECT_GE(b.amount / b.volume, b.low * 0.999f);
+            EXPECT_LE(b.amount / b.volume, b.high * 1.001f);
           }
         }
       }
       if (!contract) {
         const SimQuote q = m.Quote(s->index);
         EXPECT_EQ(q.hold, 0.f) << market << ":" << s->code;
-        if (hongKong && q.volumeTotal > 0) {
-          EXPECT_GE(q.amount / q.volumeTotal, q.low * 0.995f) << market << ":" << s->code;
-          EXPECT_LE(q.amount / q.volumeTotal, q.high * 1.005f) << market << ":" << s->code;
+        if (warrants && q.volumeTotal > 0) {
+          EXPECT_GE(q.amount / q.volumeTotal, q.low * 0.999f) << market << ":" << s->code;
+          EXPECT_LE(q.amount / q.volumeTotal, q.high * 1.001f) << market << ":" << s->code;
         }
       }
     }
     EXPECT_GT(bars, 0u) << market << ": minutes of today";
+    // and the days before today's: each past minute's average within its range too
+    if (warrants)
+      for (const SimMerch* s : m.MerchsOf(market))
+        for (const peers::SimBar& b : m.MinuteBars(s->index, m.Now(), 600))
+          if (b.volume > 0 && b.time < m.Today()) {
+            EXPECT_GE(b.amount / b.volume, b.low * 0.999f) << market << ":" << s->code << " at " << b.time;
+            EXPECT_LE(b.amount / b.volume, b.high * 1.001f) << market << ":" << s->code << " at " << b.time;
+          }
   }
 }
 
