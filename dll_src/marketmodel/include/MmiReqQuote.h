@@ -154,7 +154,9 @@ class CMmiReqReport : public CMmiCommBase {
 
 class CMmiReqBlockReport : public CMmiCommBase {
   MMI_MESSAGE_DEFAULT_COPY(CMmiReqBlockReport)
+  UINT CompareReq(const CMmiCommBase* pOther, E_CompareResult& eResult) const override;
 
+ public:
   int32_t m_iMarketId = 0;  // the block ranked
   int32_t m_eSortField = 0;
   BOOL m_bDescending = 0;

@@ -200,6 +200,11 @@ CMmiReqBlockReport::CMmiReqBlockReport() { m_eCommType = ECTReqBlockReport; }
 CMmiReqBlockReport::~CMmiReqBlockReport() = default;
 CString CMmiReqBlockReport::GetSummary() const { return CString(_T("123")); }
 
+// Rows as a report's: a request for more rows is not answered by a waiting one for fewer.
+UINT CMmiReqBlockReport::CompareReq(const CMmiCommBase* pOther, E_CompareResult& eResult) const {
+  return CompareRows(*this, pOther, eResult);
+}
+
 CMmiReqLinkMainMerch::CMmiReqLinkMainMerch() { m_eCommType = ECTReqLinkMainMerch; }
 CMmiReqLinkMainMerch::~CMmiReqLinkMainMerch() = default;
 

@@ -180,9 +180,30 @@ TEST(MmiCompareReq, ReportRows) {
   n = Report<CMmiReqLinkMainMerch>(20, 50);
   EXPECT_EQ(m.CompareReq(&n, result), 0u);
 
-  // Block reports: same market, column and order are the same request.
+  // Block reports: same market, column and order are the same request; their rows compare as a
+  // report's, so a board grown while its first request waits is not taken for that one.
   auto x = Report<CMmiReqBlockReport>(0, 10), y = Report<CMmiReqBlockReport>(50, 10);
   EXPECT_EQ(IsSameReqObject(&x, &y), 1u);
+  const struct {
+    const char* name;
+    CMmiReqBlockReport self, other;
+    UINT ok;
+    R result;
+  } blocks[] = {
+      {"grown board", Report<CMmiReqBlockReport>(0, 40), Report<CMmiReqBlockReport>(0, 12), 1, CMmiCommBase::ECRContains},
+      {"shrunk board", Report<CMmiReqBlockReport>(0, 12), Report<CMmiReqBlockReport>(0, 40), 1, CMmiCommBase::ECRContained},
+      {"same rows", Report<CMmiReqBlockReport>(0, 12), Report<CMmiReqBlockReport>(0, 12), 1, CMmiCommBase::ECRSame},
+      {"rows apart", x, y, 0, CMmiCommBase::ECRSame},
+      {"other column", Report<CMmiReqBlockReport>(0, 12), Report<CMmiReqBlockReport>(0, 12, 4), 0, CMmiCommBase::ECRSame},
+  };
+  for (const auto& c : blocks) {
+    SCOPED_TRACE(c.name);
+    R got = CMmiCommBase::ECRIntersect;
+    EXPECT_EQ(c.self.CompareReq(&c.other, got), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(got, c.result);
+    }
+  }
 }
 
 // ---- sameness rules -------------------------------------------------------------

@@ -8,15 +8,19 @@
 #include "Controls.h"
 #include "Gdi.h"
 #include "UserDraw.h"
+#include "WindowInternal.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace qtui::ctl {
 
 // The state object of a control lives in extra bytes 0..7 of its window;
-// the class registers with cbWndExtra = sizeof(void*).
+// the class registers with cbWndExtra = sizeof(void*). The window's layer
+// state owns it, so a window that ends with its thread, never destroyed,
+// frees it too.
 template <class T>
 T* Data(HWND h) {
   return reinterpret_cast<T*>(GetWindowLongPtrW(h, 0));
@@ -24,6 +28,7 @@ T* Data(HWND h) {
 template <class T>
 T* Attach(HWND h) {
   T* d = new T();
+  if (WinPtr st = State(h)) st->controlData = std::shared_ptr<void>(d, [](void* p) { delete static_cast<T*>(p); });
   SetWindowLongPtrW(h, 0, reinterpret_cast<LONG_PTR>(d));
   return d;
 }
@@ -31,7 +36,8 @@ template <class T>
 void Detach(HWND h) {
   T* d = Data<T>(h);
   SetWindowLongPtrW(h, 0, 0);
-  delete d;
+  if (WinPtr st = State(h); st && st->controlData.get() == d) st->controlData.reset();
+  else delete d;
 }
 
 inline DWORD StyleOf(HWND h) { return static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)); }

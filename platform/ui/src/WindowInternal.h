@@ -93,6 +93,7 @@ struct WinState {
   BYTE layerAlpha = 255;
   DWORD layerFlags = 0;
   SurfacePtr surface;           // top-level windows once shown
+  std::shared_ptr<void> controlData;  // a standard control's state (its extra bytes point at it)
   std::atomic<bool> gone{false};  // taken out of the registry (the window is being destroyed)
 };
 using WinPtr = std::shared_ptr<WinState>;

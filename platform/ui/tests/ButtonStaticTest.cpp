@@ -6,6 +6,8 @@
 #include "Clock.h"
 #include "ControlTestSupport.h"
 
+#include <thread>
+
 using namespace ctltest;
 
 namespace {
@@ -329,4 +331,36 @@ TEST(AfxControls, ReflectionReachesButtonAndStaticSubclasses) {
   tally.UpdateWindow();
   EXPECT_TRUE(tally.lastState & ODS_DISABLED);
   frame.DestroyWindow();
+}
+
+// A thread that ends without destroying its windows takes them with it; the
+// state of its controls goes too (the leak checker of the sanitizer build
+// reports it otherwise).
+TEST(StandardControls, TheWindowsOfAnEndedThreadTakeTheirControlsStateWithThem) {
+  std::vector<HWND> made;
+  std::thread worker([&] {
+    HWND page = MakeTop(0, 0, 300, 200, WS_POPUP, u"页");
+    ASSERT_TRUE(page);
+    made.push_back(page);
+    const struct {
+      LPCWSTR cls;
+      LPCWSTR text;
+      DWORD style;
+    } kinds[] = {
+        {u"Static", u"本程序已有新版本", SS_LEFT},
+        {u"Edit", u"一行\r\n两行", ES_MULTILINE | ES_READONLY | WS_VSCROLL},
+        {u"Button", u"升级", BS_DEFPUSHBUTTON},
+        {PROGRESS_CLASS, u"", 0},
+    };
+    int id = 1000;
+    for (const auto& k : kinds) {
+      HWND c = MakeControl(page, k.cls, k.text, k.style, id, 10, 10 + (id - 1000) * 30, 200, 24);
+      EXPECT_TRUE(c) << qtstr::ToUtf8(k.cls);
+      if (c) made.push_back(c);
+      ++id;
+    }
+  });
+  worker.join();
+  ASSERT_EQ(made.size(), 5u);
+  for (HWND h : made) EXPECT_FALSE(IsWindow(h));
 }
