@@ -206,7 +206,10 @@ TEST_F(RequestRoad, ABatchGoesAtItsCommitWithOneRegistrationPerPushKind) {
   c.CommitRequests();
   // sent at the commit, without this thread's loop turning
   ASSERT_TRUE(WaitWithoutPumping(
-      [&] { return server.RequestCount(202) == 1 && server.RequestCount(203) == 1 && server.RequestCount(152) == 1; }));
+      [&] {
+        return server.RequestCount(202) == 1 && server.RequestCount(203) == 1 && server.RequestCount(152) == 1 &&
+               server.PriceRegistrations(0).size() == 3u && server.Level2Registrations(0).size() == 1u;
+      }));
   EXPECT_EQ(server.PriceRegistrations(0), (std::set<size_t>{sh[0]->index, sh[1]->index, sh[2]->index}));
   EXPECT_EQ(server.Level2Registrations(0), (std::set<size_t>{hk[0]->index}));
   EXPECT_EQ(server.RequestsOf(202)[0].body.size(), 3u * 18u);  // one record per merch, the shared one once
@@ -218,9 +221,10 @@ TEST_F(RequestRoad, ABatchGoesAtItsCommitWithOneRegistrationPerPushKind) {
   SetKeys(more, {sh[3]});
   EXPECT_TRUE(c.RequestViewData(&more));
   c.CommitRequests();
-  ASSERT_TRUE(WaitWithoutPumping([&] { return server.RequestCount(202) == 2; }));
+  // the server counts a request before it takes its registrations in: both waited for
+  ASSERT_TRUE(WaitWithoutPumping(
+      [&] { return server.RequestCount(202) == 2 && server.PriceRegistrations(0).size() == 4u; }));
   EXPECT_EQ(server.RequestsOf(202)[1].body.size(), 4u * 18u);
-  EXPECT_EQ(server.PriceRegistrations(0).size(), 4u);
 
   // one batch: the first merch leaves, the fourth leaves and comes back
   CMmiCancelAttendMerch leave;
