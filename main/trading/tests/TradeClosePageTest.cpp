@@ -109,7 +109,11 @@ TEST_F(TradeClosePage, AMarketCloseWithAReverseOpeningOnThePeerAndOneAnswerTold)
   EXPECT_EQ(m_pContainer->GetBidContainer()->GetSilentOrders(), 0);
   // the answered position list gives the page its next position: the newest
   ASSERT_TRUE(DetailsBecome(2));
-  ASSERT_TRUE(PumpUntil([&] { return close.GetHoldOrder().has_value(); }));
+  // the page holds the position it had until the answered list reaches it
+  ASSERT_TRUE(PumpUntil([&] {
+    const auto hold = close.GetHoldOrder();
+    return hold.has_value() && hold->direction == u"S";
+  }));
   EXPECT_EQ(close.GetHoldOrder()->direction, u"S");
   EXPECT_EQ(close.GetControlText(IDC_CLOSE_DIRECTION), u"买入");
 }
