@@ -564,12 +564,8 @@ namespace trendtest {
 // The general index's trend (F3) draws its lead line in place of the average price, in a colour
 // of its own: drawn in the average's colour it read as the 均线 the title names with another figure.
 TEST_F(TrendTest, TheGeneralIndexsLeadLineIsDrawnInItsOwnColour) {
-  LogInAt(m_Server, peers::QuoteMarket::kToday + 37800);  // 10:30
-  CIoViewTrend* v = MakeTrend(900, 600);
+  CIoViewTrend* v = GeneralIndexTrendAt1030();
   ASSERT_NE(v, nullptr);
-  CMerch* index = Merch(0, "000001");
-  ASSERT_NE(index, nullptr);
-  ASSERT_TRUE(ShowMerch(v, index, 30));
   const auto file = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures" /
                     ("trend_general_index_lead_" + std::to_string(::getpid()) + ".png");
   std::filesystem::create_directories(file.parent_path());
@@ -598,12 +594,9 @@ TEST_F(TrendTest, TheGeneralIndexsLeadLineIsDrawnInItsOwnColour) {
 // the price region, and the volume region's scale holds every minute's stick
 // (the sticks as varied as the market's minutes).
 TEST_F(TrendTest, TheGeneralIndexsAverageAndVolumesStayOnTheirScales) {
-  LogInAt(m_Server, peers::QuoteMarket::kToday + 37800);  // 10:30
-  CIoViewTrend* v = MakeTrend(900, 600);
+  CIoViewTrend* v = GeneralIndexTrendAt1030();
   ASSERT_NE(v, nullptr);
   CMerch* index = Merch(0, "000001");
-  ASSERT_NE(index, nullptr);
-  ASSERT_TRUE(ShowMerch(v, index, 30));
   v->RedrawAll();
   v->UpdateWindow();
   Pump();

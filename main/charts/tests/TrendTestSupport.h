@@ -108,6 +108,18 @@ class TrendTest : public ChartTest {
         },
         20000);
   }
+  // The general index's (000001) trend at 10:30, 900 x 600, its first 30 minutes answered; null
+  // (with the failure said) when it could not be shown.
+  CIoViewTrend* GeneralIndexTrendAt1030() {
+    LogInAt(m_Server, peers::QuoteMarket::kToday + 37800);
+    CIoViewTrend* v = MakeTrend(900, 600);
+    CMerch* index = Merch(0, "000001");
+    if (!v || !index || !ShowMerch(v, index, 30)) {
+      ADD_FAILURE() << "the general index's trend not shown: view " << (v != nullptr) << " merch " << (index != nullptr);
+      return nullptr;
+    }
+    return v;
+  }
   // The merch set and its minute bars of the shown days answered.
   bool ShowMerch(CIoViewTrend* v, CMerch* m, size_t minBars = 1) {
     v->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);

@@ -128,6 +128,14 @@ class AnalysisFrame : public FormulaTest {
 class AnalysisFrameInSession : public AnalysisFrame {
  protected:
   uint32_t StartSeconds() const override { return 48600; }  // 13:30
+  // Steps the market until the merch trades (at most 200 steps); false when it never did.
+  bool StepUntilTraded(const peers::SimMerch& sim) {
+    for (int i = 0; i < 200; ++i) {
+      const std::vector<size_t> moved = m_Quotes.StepMarket();
+      if (std::find(moved.begin(), moved.end(), sim.index) != moved.end()) return true;
+    }
+    return false;
+  }
 };
 
 // 区间统计 opened on a day K-line as a trade arrives: the interval's last bar
@@ -144,12 +152,7 @@ TEST_F(AnalysisFrameInSession, TheKLineIntervalsCloseIsTheLatestTrade) {
   int looked = 0;
   for (int round = 0; round < 6; ++round) {
     // a step in which this merch trades, and its quote heard by the terminal
-    bool traded = false;
-    for (int i = 0; i < 200 && !traded; ++i) {
-      const std::vector<size_t> moved = m_Quotes.StepMarket();
-      traded = std::find(moved.begin(), moved.end(), sim.index) != moved.end();
-    }
-    ASSERT_TRUE(traded);
+    ASSERT_TRUE(StepUntilTraded(sim));
     const float last = m_Quotes.Market().TodayBar(sim.index).close;
     ASSERT_TRUE(WaitFor([&] { return merch->m_pRealtimePrice && merch->m_pRealtimePrice->m_fPriceNew == last; }))
         << "the quote of " << sim.code << " at " << last;
@@ -212,12 +215,7 @@ TEST_F(AnalysisFrameInSession, TheTrendIntervalOpenedAgainReadsTheTrendsMinutesO
   ASSERT_FALSE(gaveUp);
   std::vector<std::string> wrong;
   for (int round = 0; round < 5; ++round) {
-    bool traded = false;
-    for (int i = 0; i < 200 && !traded; ++i) {
-      const std::vector<size_t> moved = m_Quotes.StepMarket();
-      traded = std::find(moved.begin(), moved.end(), sim.index) != moved.end();
-    }
-    ASSERT_TRUE(traded);
+    ASSERT_TRUE(StepUntilTraded(sim));
     const float last = m_Quotes.Market().TodayBar(sim.index).close;
     ASSERT_TRUE(WaitFor([&] {
       const CArray<CKLine>& bars = v->GetMainNode()->m_aKLinesShow;
