@@ -49,8 +49,7 @@ class CIoViewSort20 : public CIoViewBase, public CViewDataListner, public CGuiTa
   CGridCtrlSys& GetGrid() { return m_Grid; }
   CGuiTabWnd& GetTabs() { return m_Tabs; }
   void FillGrid(CMerch* pOnly = nullptr);
-  // Re-sorts the rows by their held quotes after a change of one of them (null: a page just
-  // taken); true when they moved.
+  // Re-sorts the rows by their quotes after a change of one of them; true when they moved.
   bool KeepBoardOrder(CMerch* pMerch);
   // One cell of a column kind for a merch (null: an empty row).
   void FillCell(int iRow, int iCol, CMerch* pMerch, int iKind);

@@ -219,9 +219,6 @@ void CIoViewSort20::OnVDataMarketReportUpdate(int iMarketId, int iSortField, BOO
       a.m_uiDataKinds = 8;
       AddAttendMerch(a);
     }
-  // the server ranked by its quotes of the moment; the rows show the ones held, which may be
-  // newer (a page answered before the last push) or older, so the page is ordered by those
-  KeepBoardOrder(nullptr);
   RequestRealtimePrices();
   PrepareGrid();
   FillGrid();
@@ -249,7 +246,7 @@ void CIoViewSort20::OnVDataRealtimePriceUpdate(CMerch* pMerch) {
 }
 
 bool CIoViewSort20::KeepBoardOrder(CMerch* pMerch) {
-  bool shown = pMerch == nullptr;
+  bool shown = false;
   for (INT_PTR i = 0; i < m_aRowMerchs.GetSize() && !shown; ++i) shown = m_aRowMerchs[i] == pMerch;
   if (!shown || (m_iBoard == kSelectionBoard && m_bAwaitSelection)) return false;
   // the selection is ranked by the rise; a board by its field (the warrants' premium and

@@ -1256,10 +1256,15 @@ void Sort20::CheckRowsStayInTheBoardsOrder(bool bStopRefresh) {
   };
   ASSERT_TRUE(CCalchubHarness::PumpUntil(current, 30000));
   if (bStopRefresh) v->KillTimer(CIoViewSort20::kRefreshTimer);
-  // the market trades on; only the rows' quotes are asked again, not the ranking
+  // the market trades on; only the rows' quotes are asked again, not the ranking (again while they
+  // are behind: an ask the data centre sees covered by one still in flight, answered before the
+  // market moved, is not sent)
   market.RunTo(market.Now() + 20 * 60);
-  v->RequestRealtimePrices();
-  ASSERT_TRUE(CCalchubHarness::PumpUntil(current, 30000));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] {
+    if (current()) return true;
+    v->RequestRealtimePrices();
+    return false;
+  }, 30000));
   for (int i = 0; i < 20; ++i) mftest::Pump();
   int ranked = -1;
   for (INT_PTR c = 0; c < v->GetColumns().GetSize(); ++c)
@@ -1281,34 +1286,6 @@ TEST_F(Sort20, TheRowsStayInTheBoardsOrderAsTheirQuotesMove) { CheckRowsStayInTh
 
 TEST_F(Sort20, BetweenTheServersRankingsTheRowsKeepTheBoardsOrderByTheirQuotes) {
   CheckRowsStayInTheBoardsOrder(true);
-}
-
-// A page the server ranked before the rows' last quotes (here their order turned round) is shown
-// in the order of the quotes the rows hold, as the next push would leave it.
-TEST_F(Sort20, APageRankedBeforeTheLastQuotesIsShownInTheirOrder) {
-  CMPIChildFrame* page = OpenPage(1);
-  ASSERT_NE(page, nullptr);
-  auto* v = ViewOfCommand<CIoViewSort20>(page, 33363);
-  ASSERT_NE(v, nullptr);
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] {
-    if (v->GetRowMerchs().GetSize() < 10) return false;
-    for (CMerch* r : v->GetRowMerchs())
-      if (!r || !r->m_pRealtimePrice) return false;
-    return true;
-  }, 30000));
-  v->KillTimer(CIoViewSort20::kRefreshTimer);
-  CArray<CMerch*, CMerch*> late;
-  for (INT_PTR i = v->GetRowMerchs().GetSize(); i-- > 0;) late.Add(v->GetRowMerchs()[i]);
-  const CMmiReqReport& req = v->GetRequest();
-  v->OnVDataMarketReportUpdate(req.m_iMarketId, req.m_eSortField, req.m_bDescending, 0, req.m_iCount, late);
-  mftest::Pump();
-  auto rise = [](CMerch* r) {
-    const CRealtimePrice& q = *r->m_pRealtimePrice;
-    return (static_cast<double>(q.m_fPriceNew) - q.m_fPricePrevClose) / q.m_fPricePrevClose;
-  };
-  ASSERT_EQ(v->GetRowMerchs().GetSize(), late.GetSize());
-  for (int r = 2; r < v->GetGrid().GetRowCount() && v->RowMerch(r); ++r)
-    EXPECT_GE(rise(v->RowMerch(r - 1)), rise(v->RowMerch(r))) << "row " << r;
 }
 
 TEST_F(Sort20, TheSmallPanelKeepsItsStockWhenAPageNamesNone) {
