@@ -147,21 +147,12 @@ TEST_F(TradeQuickOrder, AQuestionAskedAcrossAnOutageSendsNothingOnTheNextSession
   q.RefreshPrices();
   ASSERT_TRUE(q.IsConfirmChecked());
   const int firstSession = m_pContainer->GetLoginParam().sessionId;
-  bool endedWithSession = false, loggedInAgain = false;
-  CDlgTip::SetRunner([&](CDlgTip& tip) -> INT_PTR {
-    Tips().push_back(tip.WindowTitle() + u"|" + tip.GetMessage());
-    if (tip.GetMessage().Find(u"确定下单吗?") < 0 || loggedInAgain) return IDOK;
-    EXPECT_TRUE(m_server.SetOffLine(true));
-    EXPECT_TRUE(PumpUntil([&] { return m_pContainer->GetLoginState() == kTradeIdle; }));
-    EXPECT_TRUE(m_server.SetOffLine(false));
-    loggedInAgain = LogIn(*m_pContainer);
-    endedWithSession = tip.EndedWithSession();
-    return IDOK;
-  });
+  T_Outage outage;
+  ConfirmAfterAnOutage(outage, [](const CDlgTip& tip) { return tip.GetMessage().Find(u"确定下单吗?") >= 0; });
   q.ClickButton(IDC_QUICK_BUY);
-  ASSERT_TRUE(loggedInAgain);
+  ASSERT_TRUE(outage.loggedInAgain);
   EXPECT_NE(m_pContainer->GetLoginParam().sessionId, firstSession);
-  EXPECT_TRUE(endedWithSession) << "the question outlived its session";
+  EXPECT_TRUE(outage.endedWithSession) << "the question outlived its session";
   EXPECT_FALSE(m_pContainer->m_bQuickOrder) << "an order went out for the old question";
   qtest::PumpMessages(300);
   EXPECT_TRUE(Sim().PositionDetails(kAccount).empty());
