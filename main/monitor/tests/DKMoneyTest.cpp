@@ -2,6 +2,7 @@
 // in the page, it asks the data centre for the current merch only while the
 // user holds right 6, and it draws the two shares as bars whose fill, labels
 // and legend follow the answer.
+#include <algorithm>
 #include <filesystem>
 
 #include "CalchubHarness.h"
@@ -12,6 +13,8 @@
 #include "MonitorFrameTest.h"
 #include "PluginFuncRight.h"
 #include "RefusingRights.h"
+#include "ScreenTextWindow.h"
+#include "Truth.h"
 #include "WindowPaint.h"
 
 namespace {
@@ -126,6 +129,46 @@ TEST_F(DKMoney, TheViewCommandOpensItAndFiftyPercentFillsHalfTheBarWithTheLabelO
   // nearly zero on both sides: all four values drop to zero
   Answer(v, 1e-9f, 0.f, 30.f, 70.f);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(v->GetValues()[i], 0.f) << i;
+}
+
+// The two shares drawn over the bars are the day's bought and sold amounts of
+// the market's trades so far (a trade a buy unless at the bid), long on the left.
+TEST_F(DKMoney, TheDrawnSharesAreTheDaysBoughtAndSoldAmounts) {
+  m_pQuotes->Market().RunTo(peers::QuoteMarket::kToday + 36000);  // 10:00
+  CIoViewDKMoney* v = Open();
+  ASSERT_NE(v, nullptr);
+  std::vector<CMerch*> merchs = Shares(3);
+  ASSERT_EQ(merchs.size(), 3u);
+  v->MoveWindow(0, 0, 300, 300);
+  for (CMerch* merch : merchs) {
+    const peers::QuoteMarket& mk = m_pQuotes->Market();
+    const peers::SimMerch* sim =
+        mk.Find(static_cast<uint16_t>(merch->m_iMarketId), qtstr::ToUtf8(merch->m_StrMerchCode));
+    ASSERT_NE(sim, nullptr);
+    const truth::OrderFlow flow = truth::OrderFlowOf(mk, sim->index, mk.Now());
+    const double all = flow.BuyAmount() + flow.SellAmount();
+    ASSERT_GT(all, 0) << sim->code << " has not traded by 10:00";
+    const double buys = flow.BuyAmount() / all * 100, sells = flow.SellAmount() / all * 100;
+    v->OnVDataMerchChanged(merch->m_iMarketId, merch->m_StrMerchCode, merch);
+    std::vector<std::string> shown;
+    const bool agreed = CCalchubHarness::PumpUntil(
+        [&] {
+          qtest::TextRecording recording;
+          v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+          std::vector<const qtest::T_ScreenItem*> labels;
+          const qtest::ScreenText text = qtest::ReadScreenText(v->m_hWnd);
+          for (const qtest::T_ScreenItem& item : text.Items())
+            if (item.text.find('%') != std::string::npos) labels.push_back(&item);
+          std::sort(labels.begin(), labels.end(), [](auto* a, auto* b) { return a->left < b->left; });
+          shown.clear();
+          for (const qtest::T_ScreenItem* l : labels) shown.push_back(l->text);
+          return shown.size() == 2 && qtest::FigureAgrees(shown[0], buys) && qtest::FigureAgrees(shown[1], sells);
+        },
+        30000);
+    EXPECT_TRUE(agreed) << sim->code << ": shown " << (shown.size() > 0 ? shown[0] : "") << " / "
+                        << (shown.size() > 1 ? shown[1] : "") << ", the day's trades " << buys << " % bought, " << sells
+                        << " % sold";
+  }
 }
 
 TEST_F(DKMoney, WithoutRightSixNothingIsAskedAndOnlyTheRightTextIsDrawn) {

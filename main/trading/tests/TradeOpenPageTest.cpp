@@ -211,21 +211,12 @@ TEST_F(TradeOpenPage, AnOrderAskedAboutAcrossAnOutageIsNotSentOnTheNextSessionAn
   const int firstSession = m_pContainer->GetLoginParam().sessionId;
   // the user reads the question while the server goes off the line, answers the
   // lost connection with 重新登录, logs in again and only then confirms the old box
-  bool endedWithSession = false, loggedInAgain = false;
-  CDlgTip::SetRunner([&](CDlgTip& tip) -> INT_PTR {
-    Tips().push_back(tip.WindowTitle() + u"|" + tip.GetMessage());
-    if (tip.WindowTitle() != u"订单信息" || loggedInAgain) return IDOK;
-    EXPECT_TRUE(m_server.SetOffLine(true));
-    EXPECT_TRUE(PumpUntil([&] { return m_pContainer->GetLoginState() == kTradeIdle; }));
-    EXPECT_TRUE(m_server.SetOffLine(false));
-    loggedInAgain = LogIn(*m_pContainer);
-    endedWithSession = tip.EndedWithSession();
-    return IDOK;
-  });
+  T_Outage outage;
+  ConfirmAfterAnOutage(outage, [](const CDlgTip& tip) { return tip.WindowTitle() == u"订单信息"; });
   open.ClickButton(IDC_OPEN_BUY);
-  ASSERT_TRUE(loggedInAgain);
+  ASSERT_TRUE(outage.loggedInAgain);
   EXPECT_NE(m_pContainer->GetLoginParam().sessionId, firstSession);
-  EXPECT_TRUE(endedWithSession);
+  EXPECT_TRUE(outage.endedWithSession);
   ASSERT_GE(Tips().size(), 2u);
   EXPECT_EQ(Tips()[1], u"close|与服务器连接断开");
   // nothing went out for the old question: no fill, no answer to tell

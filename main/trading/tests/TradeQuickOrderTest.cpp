@@ -138,4 +138,28 @@ TEST_F(TradeQuickOrder, AnAnswerLostWithTheSessionLeavesTheOtherPagesListening) 
   EXPECT_FALSE(m_pContainer->m_bQuickOrder);
 }
 
+// The quick order's question read while the trade server goes off the line,
+// confirmed only after 重新登录: the box went with the lost session, so nothing
+// goes out on the new one; the window's next order is asked about and filled.
+TEST_F(TradeQuickOrder, AQuestionAskedAcrossAnOutageSendsNothingOnTheNextSession) {
+  CDlgQuickOrder& q = Quick();
+  ASSERT_TRUE(q.SetCommodity(u"AGX"));
+  q.RefreshPrices();
+  ASSERT_TRUE(q.IsConfirmChecked());
+  const int firstSession = m_pContainer->GetLoginParam().sessionId;
+  T_Outage outage;
+  ConfirmAfterAnOutage(outage, [](const CDlgTip& tip) { return tip.GetMessage().Find(u"确定下单吗?") >= 0; });
+  q.ClickButton(IDC_QUICK_BUY);
+  ASSERT_TRUE(outage.loggedInAgain);
+  EXPECT_NE(m_pContainer->GetLoginParam().sessionId, firstSession);
+  EXPECT_TRUE(outage.endedWithSession) << "the question outlived its session";
+  EXPECT_FALSE(m_pContainer->m_bQuickOrder) << "an order went out for the old question";
+  qtest::PumpMessages(300);
+  EXPECT_TRUE(Sim().PositionDetails(kAccount).empty());
+  const int afterOutage = m_server.Handled();
+  q.ClickButton(IDC_QUICK_BUY);
+  ASSERT_TRUE(PumpUntil([&] { return Sim().PositionDetails(kAccount).size() == 1; }));
+  EXPECT_GT(m_server.Handled(), afterOutage);
+}
+
 }  // namespace

@@ -161,6 +161,24 @@ class PanelOnThePeerTest : public TradingTest {
     if (!c.Login(p, &m_login)) return false;
     return PumpUntil([&] { return c.GetLoginState() == kTradeLoggedIn; });
   }
+  // The tips from now on: a question `isQuestion` picks is read while the trade server goes off the
+  // line and comes back and the user logs in again, then confirmed; every other tip is answered
+  // 确定. What the outage left is in `o` (logged in again, the box ended with its session).
+  struct T_Outage {
+    bool loggedInAgain = false, endedWithSession = false;
+  };
+  void ConfirmAfterAnOutage(T_Outage& o, std::function<bool(const CDlgTip&)> isQuestion) {
+    CDlgTip::SetRunner([this, &o, isQuestion](CDlgTip& tip) -> INT_PTR {
+      Tips().push_back(tip.WindowTitle() + u"|" + tip.GetMessage());
+      if (!isQuestion(tip) || o.loggedInAgain) return IDOK;
+      EXPECT_TRUE(m_server.SetOffLine(true));
+      EXPECT_TRUE(PumpUntil([&] { return m_pContainer->GetLoginState() == kTradeIdle; }));
+      EXPECT_TRUE(m_server.SetOffLine(false));
+      o.loggedInAgain = LogIn(*m_pContainer);
+      o.endedWithSession = tip.EndedWithSession();
+      return IDOK;
+    });
+  }
   CDlgTradeQuery& Query() { return m_pContainer->GetBidContainer()->GetQueryPage(); }
   CTradeSimulator& Sim() { return m_server.Simulator(); }
   // Asks for the position detail and waits for the page's list to have n records.
