@@ -51,11 +51,25 @@ class FrameKeyRoads : public e2eframe::CFrameTest {
   static bool Shown(CWnd* w) { return w && ::IsWindow(w->m_hWnd) && w->IsWindowVisible(); }
 };
 
-// Escape closes the market-watch window, wherever its focus is.
+// Escape closes the market-watch window, wherever its focus is; shown from the
+// active frame it takes the keys at once.
 TEST_F(FrameKeyRoads, EscapeClosesTheImmediateMonitoring) {
+  m_pFrame->ShowWindow(SW_SHOW);
+  m_pFrame->SetActiveWindow();
+  m_pFrame->SetFocus();
+  mftest::Pump();
   m_pFrame->SendMessage(WM_COMMAND, 2321, 0);
   mftest::Pump();
   CWnd* dlg = m_pFrame->GetImmediateMonitoringDlg();
+  ASSERT_TRUE(Shown(dlg));
+  // no control of its template takes the focus: the window itself holds it, so the key is not lost
+  const HWND first = ::GetFocus();
+  EXPECT_TRUE(first && (first == dlg->m_hWnd || ::IsChild(dlg->m_hWnd, first))) << "the focus is on " << first;
+  if (first) Press(first, VK_ESCAPE);
+  EXPECT_FALSE(Shown(m_pFrame->GetImmediateMonitoringDlg())) << "Escape pressed as it came up";
+  m_pFrame->SendMessage(WM_COMMAND, 2321, 0);
+  mftest::Pump();
+  dlg = m_pFrame->GetImmediateMonitoringDlg();
   ASSERT_TRUE(Shown(dlg));
   // the window itself and each window inside it holding the focus (a click there)
   std::vector<HWND> places{dlg->m_hWnd};
