@@ -36,6 +36,9 @@ class CNodeSequence {
     return m_aNodes;
   }
   const CArray<CNodeData>& GetNodes() const { return m_aNodes; }
+  // Counts the changes (a call of the writable GetNodes, RemoveAll or Add each): the same
+  // count, the same nodes.
+  uint64_t GetChanges() const { return m_uChanges; }
   void RemoveAll() {
     ++m_uChanges;
     m_aNodes.RemoveAll();

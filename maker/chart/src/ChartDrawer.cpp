@@ -355,6 +355,11 @@ void LinePoints(CPolyline& line, const CCurveGeometry& g, int n, const Value& va
 template <class Stick>
 void ColumnSticks(CDC* dc, const CCurveGeometry& g, int n, int y0, const Stick& stick) {
   const bool ordered = g.Ordered();
+  // on a linear axis, the values whose row is surely one (within a thousand spans of the axis);
+  // none on another axis
+  const float span = g.AxisMax() - g.AxisMin();
+  const bool near = g.Linear() && span >= 0.f;
+  const float nearLo = near ? g.AxisMin() - 1000.f * span : 1.f, nearHi = near ? g.AxisMax() + 1000.f * span : 0.f;
   for (int i = 0; i < n;) {
     const int x = g.X(i);
     const int j = g.ColumnEnd(i);
@@ -374,22 +379,52 @@ void ColumnSticks(CDC* dc, const CCurveGeometry& g, int n, int y0, const Stick& 
       if (p.a <= p.b) VLine(dc, x, p.a, p.b, p.c);
       p = Piece{a, b, c};
     };
+    // On an ordered axis the sticks reaching past the drawn rows on one side in
+    // one colour, one after the other, draw what the farthest of them draws
+    // (their pieces join): it alone is mapped, when a stick of another colour
+    // comes on that side or the column ends. A value far outside the axis is
+    // mapped at once (its row may be none).
+    struct Farthest {
+      bool on = false;
+      float v = 0.f;
+      COLORREF c = 0;
+    } higher, lower;
+    auto extend = [&](int y, COLORREF c) {
+      const int a = std::min(y0, y), b = std::max(y0, y);
+      if (a < top) add(up, a, top - 1, c);
+      if (b > bottom) add(down, bottom + 1, b, c);
+      top = std::min(top, a), bottom = std::max(bottom, b);
+    };
+    auto settle = [&](Farthest& f) {
+      int y = 0;
+      if (f.on && g.Y(f.v, y)) extend(y, f.c);
+      f.on = false;
+    };
     for (int k = j - 1; k >= i; --k) {
       float v = 0.f;
       COLORREF c = 0;
       if (!stick(k, v, c) || (ordered && top <= bottom && v >= lo && v <= hi)) continue;
-      int y = 0;
-      if (!g.Y(v, y)) continue;
-      const int a = std::min(y0, y), b = std::max(y0, y);
-      if (top > bottom) {
-        up = Piece{a, b, c};
-        top = a, bottom = b, lo = hi = v;
+      if (ordered && top <= bottom && v >= nearLo && v <= nearHi) {
+        Farthest& f = v > hi ? higher : lower;
+        if (f.on && f.c != c) settle(f);
+        f = Farthest{true, v, c};
+        lo = std::min(lo, v), hi = std::max(hi, v);
         continue;
       }
-      if (a < top) add(up, a, top - 1, c);
-      if (b > bottom) add(down, bottom + 1, b, c);
-      top = std::min(top, a), bottom = std::max(bottom, b), lo = std::min(lo, v), hi = std::max(hi, v);
+      settle(higher);
+      settle(lower);
+      int y = 0;
+      if (!g.Y(v, y)) continue;
+      if (top > bottom) {
+        up = Piece{std::min(y0, y), std::max(y0, y), c};
+        top = up.a, bottom = up.b, lo = hi = v;
+        continue;
+      }
+      extend(y, c);
+      lo = std::min(lo, v), hi = std::max(hi, v);
     }
+    settle(higher);
+    settle(lower);
     if (up.a <= up.b) VLine(dc, x, up.a, up.b, up.c);
     if (down.a <= down.b) VLine(dc, x, down.a, down.b, down.c);
     i = j;

@@ -46,6 +46,10 @@ class CCurveGeometry {
   // linear or percentage axis. Points of a column are then mapped by their
   // extremes only.
   bool Ordered() const { return m_Obj.GetAxisYType() == EAYTNormal || m_Obj.GetAxisYType() == EAYTPercent; }
+  // A linear axis of the values themselves, and its range.
+  bool Linear() const { return m_Obj.GetAxisYType() == EAYTNormal; }
+  float AxisMin() const { return m_Obj.GetAxisMin(); }
+  float AxisMax() const { return m_Obj.GetAxisMax(); }
 
  private:
   CPriceToAxisYObject m_Obj;
