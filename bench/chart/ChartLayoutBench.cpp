@@ -427,6 +427,10 @@ struct ViewRepaint {
     chart.vp.m_pShown = &chart.nodes[0];
     chart.vp.m_pMeasureDC = &canvas.dc;
   }
+  // each curve's drawer, kept as a view's curves keep theirs
+  CChartDrawer candles{nullptr, CChartDrawer::EKDSNormal};
+  CChartDrawer lines[2] = {{nullptr, CChartDrawer::EKDSClose}, {nullptr, CChartDrawer::EKDSClose}};
+  CIndexDrawer sticks{nullptr, EIDSColorStick, 0, -1, 0, 0};
   // the seconds of the last repaint's parts: the Y range, the regions' preparation, drawing;
   // with bPushed the nodes were told changed before it (the range kept from them goes)
   double parts[3] = {};
@@ -439,11 +443,9 @@ struct ViewRepaint {
     chart.main->PrepareDraw(&canvas.dc);
     chart.sub->PrepareDraw(&canvas.dc);
     const auto t2 = std::chrono::steady_clock::now();
-    CChartDrawer candles(nullptr, CChartDrawer::EKDSNormal), lines(nullptr, CChartDrawer::EKDSClose);
-    CIndexDrawer sticks(nullptr, EIDSColorStick, 0, -1, 0, 0);
     candles.DrawNodes(&canvas.dc, *chart.curves[0]);
-    lines.DrawNodes(&canvas.dc, *chart.curves[1]);
-    lines.DrawNodes(&canvas.dc, *chart.curves[2]);
+    lines[0].DrawNodes(&canvas.dc, *chart.curves[1]);
+    lines[1].DrawNodes(&canvas.dc, *chart.curves[2]);
     sticks.DrawNodes(&canvas.dc, *chart.curves[3]);
     const auto t3 = std::chrono::steady_clock::now();
     parts[0] = std::chrono::duration<double>(t1 - t0).count();
