@@ -5,9 +5,10 @@
 // 1,500 candles (one a column, the baseline); and the full repaint (the
 // axis and the curves' nodes filled from the bars, the Y range, the drawing)
 // at 20,000 and 200,000 bars beside the same repaint at 2,000, as the K-line
-// view repaints (its nodes stay as its rebuild wrote them; each region's
-// preparation builds the X axis from the shown bars' times; without a change
-// the Y range is the one kept from the nodes, after a push it takes a pass)
+// view repaints (its nodes stay as its rebuild wrote them; without a change
+// each region keeps its X axis and the Y range is the one kept from the
+// nodes; after a push the main region's preparation builds the X axis from the
+// shown bars' times, the others copy it, and the Y range takes a pass)
 // and with the nodes filled again as well.
 #include "AfxTime.h"
 #include "ChartDrawer.h"
@@ -26,6 +27,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -51,13 +53,30 @@ class FixedViewParam : public CChartRegionViewParam {
     if (m_pAxisMain) b.pChartRegionData = &m_Data;
     return b;
   }
+  // As the view, an axis built from the same bars over the same rectangle is left to the
+  // regions that hold it (arrays left empty): the build's count and the arrays each region took.
+  uint64_t m_uChanges = 0, m_uBuilds = 0;
+  CRect m_rcBuilt;
+  std::map<const CChartRegion*, std::pair<uint64_t, const CAxisNode*>> m_Held;
+  bool Holds(const CChartRegion* r) const {
+    const auto it = m_Held.find(r);
+    return it != m_Held.end() && it->second.first == m_uBuilds && it->second.second == r->GetAxisNodes().GetData();
+  }
   void GetXAxisDivide(CChartRegion* pRegion, CArray<CAxisNode>& aNodes, CArray<CAxisDivide>& aDivides) override {
     if (!m_pAxisMain || !m_pShown) return;
     if (pRegion != m_pAxisMain) {
+      if (Holds(m_pAxisMain) && Holds(pRegion)) return;
       aNodes.Copy(m_pAxisMain->GetAxisNodes());
       aDivides.Copy(m_pAxisMain->GetAxisXDivides());
+      m_Held[pRegion] = {m_uBuilds, aNodes.GetData()};
       return;
     }
+    if (m_pShown->GetChanges() == m_uChanges && pRegion->GetRectCurves() == m_rcBuilt && Holds(pRegion)) return;
+    m_uChanges = m_pShown->GetChanges(), m_rcBuilt = pRegion->GetRectCurves(), ++m_uBuilds;
+    Build(pRegion, aNodes, aDivides);
+    m_Held[pRegion] = {m_uBuilds, aNodes.GetData()};
+  }
+  void Build(CChartRegion* pRegion, CArray<CAxisNode>& aNodes, CArray<CAxisDivide>& aDivides) {
     aNodes.RemoveAll();
     aDivides.RemoveAll();
     CRect rc = pRegion->GetRectCurves();
@@ -408,6 +427,10 @@ struct ViewRepaint {
     chart.vp.m_pShown = &chart.nodes[0];
     chart.vp.m_pMeasureDC = &canvas.dc;
   }
+  // each curve's drawer, kept as a view's curves keep theirs
+  CChartDrawer candles{nullptr, CChartDrawer::EKDSNormal};
+  CChartDrawer lines[2] = {{nullptr, CChartDrawer::EKDSClose}, {nullptr, CChartDrawer::EKDSClose}};
+  CIndexDrawer sticks{nullptr, EIDSColorStick, 0, -1, 0, 0};
   // the seconds of the last repaint's parts: the Y range, the regions' preparation, drawing;
   // with bPushed the nodes were told changed before it (the range kept from them goes)
   double parts[3] = {};
@@ -420,11 +443,9 @@ struct ViewRepaint {
     chart.main->PrepareDraw(&canvas.dc);
     chart.sub->PrepareDraw(&canvas.dc);
     const auto t2 = std::chrono::steady_clock::now();
-    CChartDrawer candles(nullptr, CChartDrawer::EKDSNormal), lines(nullptr, CChartDrawer::EKDSClose);
-    CIndexDrawer sticks(nullptr, EIDSColorStick, 0, -1, 0, 0);
     candles.DrawNodes(&canvas.dc, *chart.curves[0]);
-    lines.DrawNodes(&canvas.dc, *chart.curves[1]);
-    lines.DrawNodes(&canvas.dc, *chart.curves[2]);
+    lines[0].DrawNodes(&canvas.dc, *chart.curves[1]);
+    lines[1].DrawNodes(&canvas.dc, *chart.curves[2]);
     sticks.DrawNodes(&canvas.dc, *chart.curves[3]);
     const auto t3 = std::chrono::steady_clock::now();
     parts[0] = std::chrono::duration<double>(t1 - t0).count();

@@ -246,6 +246,15 @@ BENCHMARK(BM_WeightKLine)->ArgNames({"forward", "walking"})->ArgsProduct({{1, 0}
 // alone, a value through every record again and again, gives a step's latency
 // ("chain_steps_per_ns"); "lanes_for_goal" is the chains that must run side by
 // side to reach 100 M bars a second at this step count.
+// Why walking prices stay short of 100 M bars a second: the stored figures are
+// those of each step rounded to a float in turn, so no two records' steps fold
+// into one, nor may a step's x * mul + bc contract into a fused multiply-add
+// (one rounding fewer: other figures). About 60 such steps a bar (6 values
+// through about 10 records) at 100 M bars is 6 steps a nanosecond; one chain
+// takes 0.16 a nanosecond (38 chains side by side for the goal), and the floor,
+// eight values a loop in vectors, reaches 3.25 (0.54 of the goal) on two cores
+// of the machine the figures were taken on: the step's six vector operations,
+// not the order of the steps, bound it.
 struct T_FloorStep {
   double mul, bc, d, scale;
 };

@@ -9,7 +9,8 @@
 // the cost at 100,000, 1 when the push does not grow with the bars; "untold":
 // the same at 1,000,000 without the node telling the change, every older bar
 // compared, over the told push; "untold_flatness": the flatness of the untold
-// push, the road taken before nodes told their changes).
+// push, the road taken before nodes told their changes). A line's title text is
+// written when the title is drawn (once a paint), not in the push.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

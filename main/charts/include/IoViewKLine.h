@@ -530,6 +530,29 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
 
  private:
   void BuildXAxis(CChartRegion* pRegion, CArray<CAxisNode>& aNodes, CArray<CAxisDivide>& aDivides);
+  // What the main region's X axis was last built from, and the arrays the region took: a repaint
+  // that changes none of it leaves the regions their axes (a node a shown bar: no pass over the bars)
+  struct T_XAxisBuilt {
+    const void* pNode = nullptr;
+    const CNodeSequence* pShown = nullptr;
+    uint64_t uShownChanges = 0;
+    int iShown = -1, iPeriod = -1, iCount = -1;
+    CRect rcCurves, rcRegion;
+    COLORREF clrText = 0;
+    const void* hFont = nullptr;
+    bool operator==(const T_XAxisBuilt&) const = default;
+  };
+  T_XAxisBuilt m_XAxisBuilt;
+  uint64_t m_uXAxisBuilds = 0;
+  // the region's axis arrays as it holds them, by region: (builds when taken, nodes, divisions)
+  struct T_XAxisHeld {
+    uint64_t uBuild = 0;
+    const CAxisNode* pNodes = nullptr;
+    const CAxisDivide* pDivides = nullptr;
+    INT_PTR iNodes = -1, iDivides = -1;
+  };
+  std::map<const CChartRegion*, T_XAxisHeld> m_XAxisHeld;
+  bool HoldsXAxis(const CChartRegion* pRegion) const;
   void BuildMainYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivide>& aDivides);
   void BuildSubYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivide>& aDivides);
   void DrawVolumeProfile(CDC* pDC);

@@ -185,16 +185,51 @@ void CIoViewKLine::ApplyAxisYType(int iValue) {
 
 // ---- X axis ----
 
+bool CIoViewKLine::HoldsXAxis(const CChartRegion* pRegion) const {
+  const auto it = m_XAxisHeld.find(pRegion);
+  if (it == m_XAxisHeld.end() || it->second.uBuild != m_uXAxisBuilds) return false;
+  const T_XAxisHeld& h = it->second;
+  const CArray<CAxisNode>& nodes = pRegion->GetAxisNodes();
+  const CArray<CAxisDivide>& divides = pRegion->GetAxisXDivides();
+  return nodes.GetData() == h.pNodes && nodes.GetSize() == h.iNodes && divides.GetData() == h.pDivides &&
+         divides.GetSize() == h.iDivides;
+}
+
 void CIoViewKLine::GetXAxisDivide(CChartRegion* pRegion, CArray<CAxisNode>& aNodes, CArray<CAxisDivide>& aDivides) {
+  // arrays left empty: the region keeps the axis it holds
   if (pRegion == m_pRegionMain) {
+    T_XAxisBuilt from;
+    if (T_MerchNodeUserData* p = GetMainNode()) {
+      from.pNode = p;
+      from.pShown = p->m_pKLinesShow;
+      from.uShownChanges = p->m_pKLinesShow ? p->m_pKLinesShow->GetChanges() : 0;
+      from.iShown = p->m_pKLinesShow ? p->m_pKLinesShow->GetSize() : 0;
+      from.iPeriod = p->m_eTimeIntervalCompare;
+    }
+    from.iCount = m_iNodeCountPerScreen;
+    from.rcCurves = pRegion->GetRectCurves();
+    from.rcRegion = pRegion->GetRectRegion();
+    from.clrText = GetIoViewColor(ESCText);
+    CFont* font = GetIoViewFontObject(0);
+    from.hFont = font ? static_cast<const void*>(font->m_hObject) : nullptr;
+    if (from.pNode && from == m_XAxisBuilt && HoldsXAxis(pRegion)) {
+      SyncCursorLink();
+      return;
+    }
     BuildXAxis(pRegion, aNodes, aDivides);
+    m_XAxisBuilt = from.pNode ? from : T_XAxisBuilt{};
+    ++m_uXAxisBuilds;
     SyncCursorLink();
-    return;
-  }
-  if (m_pRegionMain) {
+  } else if (m_pRegionMain) {
+    if (HoldsXAxis(m_pRegionMain) && HoldsXAxis(pRegion)) return;
     aNodes.Copy(m_pRegionMain->GetAxisNodes());
     aDivides.Copy(m_pRegionMain->GetAxisXDivides());
   }
+  // what the region takes (an empty axis is not taken: none held)
+  if (aNodes.GetSize() > 0 || aDivides.GetSize() > 0)
+    m_XAxisHeld[pRegion] = T_XAxisHeld{m_uXAxisBuilds, aNodes.GetData(), aDivides.GetData(), aNodes.GetSize(), aDivides.GetSize()};
+  else
+    m_XAxisHeld.erase(pRegion);
 }
 
 void CIoViewKLine::BuildXAxis(CChartRegion* pRegion, CArray<CAxisNode>& aNodes, CArray<CAxisDivide>& aDivides) {

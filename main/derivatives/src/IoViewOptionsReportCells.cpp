@@ -351,9 +351,8 @@ void CIoViewOptionsReport::UpdateHighlights() {
 
 void CIoViewOptionsReport::OnVDataRealtimePriceUpdate(CMerch* pMerch) {
   if (!pMerch) return;
-  // what waits to be painted is painted first: the cells below paint at once, and a stream of
-  // quotes keeps the queue from ever reaching the view's own paint (half a view would show)
-  if (m_hWnd && IsWindowVisible()) RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  // the changed cells are drawn when the queue is idle: a busy market's quotes come faster than
+  // cells are drawn
   if (pMerch == m_pMerchFutures) {
     FillUnderlyingRow(m_pMerchFutures, 2);
     if (m_GridUnderlying.m_hWnd) m_GridUnderlying.InvalidateFromRow(2);
@@ -387,7 +386,7 @@ void CIoViewOptionsReport::OnVDataRealtimePriceUpdate(CMerch* pMerch) {
         auto it = m_CellCache.find(key);
         if (it == m_CellCache.end() || !(it->second == fresh)) {
           m_CellCache[key] = fresh;
-          m_GridChain.RedrawCell(row, static_cast<int>(c));
+          m_GridChain.RedrawCellRC(row, static_cast<int>(c));
         }
       }
       break;
@@ -396,8 +395,8 @@ void CIoViewOptionsReport::OnVDataRealtimePriceUpdate(CMerch* pMerch) {
   UpdateHighlights();
   for (int k = 0; k < 4; ++k)
     if (before[k] != m_aHighlight[k]) {
-      if (before[k].first >= 0) m_GridChain.RedrawCell(before[k].first, before[k].second);
-      if (m_aHighlight[k].first >= 0) m_GridChain.RedrawCell(m_aHighlight[k].first, m_aHighlight[k].second);
+      if (before[k].first >= 0) m_GridChain.RedrawCellRC(before[k].first, before[k].second);
+      if (m_aHighlight[k].first >= 0) m_GridChain.RedrawCellRC(m_aHighlight[k].first, m_aHighlight[k].second);
     }
   if (!m_RectTotals.IsRectEmpty()) InvalidateRect(&m_RectTotals, FALSE);
 }
@@ -467,7 +466,7 @@ void CIoViewOptionsReport::FillUnderlyingRow(CMerch* pMerch, int iRow) {
     m_GridUnderlying.SetItemText(iRow, c, t);
     m_GridUnderlying.SetItemBkColour(iRow, c, GetIoViewColor(ESCBackground));
     m_GridUnderlying.SetItemFgColour(iRow, c, GetIoViewColor(ESCText));
-    if (id == 9 || id == 10) m_GridUnderlying.RedrawCell(iRow, c);
+    if (id == 9 || id == 10) m_GridUnderlying.RedrawCellRC(iRow, c);
   }
 }
 

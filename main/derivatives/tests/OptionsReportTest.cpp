@@ -142,28 +142,80 @@ TEST_F(OptionsReport, AMonthsChainHasOneLinePerStrikeWithItsFuturesAndUnderlying
   ASSERT_TRUE(SavePicture("options_report_standard"));
 }
 
-// A quote's cells paint at once; whatever of the view waits to be painted is
-// painted first, so a stream of quotes (which keeps the queue from emptying,
-// when a paint would come) never leaves half a view on the screen.
-TEST_F(OptionsReport, AQuotePaintsWhatWaitsToBePaintedBeforeItsCells) {
+// The paints a window of the view is sent at once (not those the queue brings when idle).
+HWND g_aPainted[3] = {};
+int g_iPaintsSent = 0;
+LRESULT CALLBACK CountPaints(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* m = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (code >= 0 && m && m->message == WM_PAINT && std::find(std::begin(g_aPainted), std::end(g_aPainted), m->hwnd) != std::end(g_aPainted))
+    ++g_iPaintsSent;
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// A burst of quotes (a busy market) draws nothing at once: what waits to be painted still
+// waits, each quote's cells join it, and the paint the idle queue brings shows every shown
+// option's newest last price as the market has it.
+TEST_F(OptionsReport, ABurstOfQuotesIsDrawnWhenIdleWithTheNewestPrices) {
   StartQuotes();
   CIoViewOptionsReport* v = Open(u"HSIH4");
   ASSERT_NE(v, nullptr);
   ASSERT_TRUE(QuotesArrived(v));
   ASSERT_TRUE(v->IsWindowVisible());
-  CMerch* call = v->GetLines()[0].m_pMerchCall;
-  ASSERT_NE(call, nullptr);
+  CGridCtrlNormalSys& grid = v->GetChainGrid();
+  g_aPainted[0] = v->m_hWnd, g_aPainted[1] = grid.m_hWnd, g_aPainted[2] = v->GetUnderlyingGrid().m_hWnd;
+  g_iPaintsSent = 0;
+  HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, CountPaints, nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
   v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-  ASSERT_TRUE(::GetUpdateRect(v->GetChainGrid().m_hWnd, nullptr, FALSE));
-  v->OnVDataRealtimePriceUpdate(call);  // no pumping: no paint from the queue
-  // (only the totals' line, which the quote changes, waits: the next quote paints it first)
-  CRect waiting;
-  if (::GetUpdateRect(v->m_hWnd, &waiting, FALSE)) {
-    CRect outside;
-    EXPECT_EQ(outside.UnionRect(&waiting, &v->GetTotalsRect()), TRUE);
-    EXPECT_EQ(outside, v->GetTotalsRect()) << "the view waits for its paint";
+  for (int i = 0; i < 40; ++i) {
+    const CIoViewOptionsReport::T_OptionLine& l = v->GetLines()[i % v->GetLines().GetSize()];
+    v->OnVDataRealtimePriceUpdate(i % 3 == 2 ? v->GetUnderlying() : i % 2 ? l.m_pMerchPut : l.m_pMerchCall);
   }
-  EXPECT_FALSE(::GetUpdateRect(v->GetChainGrid().m_hWnd, nullptr, FALSE)) << "the chain waits for its paint";
+  EXPECT_EQ(g_iPaintsSent, 0) << "the view was drawn during 40 quotes";
+  EXPECT_TRUE(::GetUpdateRect(grid.m_hWnd, nullptr, FALSE)) << "the chain was drawn before the queue was idle";
+  // the market trades on: its quotes come through the data centre, the view takes them, then idles
+  qtest::TextRecording recording;
+  const std::string code = Code(*m_pServer, 0, true);
+  TradeUntil(2008, code, m_pServer->Market().Ticks(SimIndex(2008, code)).size() + 5);
+  auto newest = [&](CMerch* m) {
+    const size_t i = m ? SimIndex(2008, qtstr::ToUtf8(m->m_StrMerchCode)) : SIZE_MAX;
+    return i != SIZE_MAX && m->m_pRealtimePrice && m->m_pRealtimePrice->m_fPriceNew == m_pServer->Market().Quote(i).last;
+  };
+  auto shown = [&] {
+    for (INT_PTR i = 0; i < v->GetLines().GetSize(); ++i)
+      for (CMerch* m : {v->GetLines()[i].m_pMerchCall, v->GetLines()[i].m_pMerchPut})
+        if (m && !newest(m)) return false;
+    return !::GetUpdateRect(v->m_hWnd, nullptr, FALSE) && !::GetUpdateRect(grid.m_hWnd, nullptr, FALSE);
+  };
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(shown, 30000)) << "the newest quotes never came or were never drawn";
+  UnhookWindowsHookEx(hook);
+  EXPECT_EQ(g_iPaintsSent, 0) << "the view was drawn as its quotes came";
+  // each shown line's last prices on the screen, read against the market's
+  const qtest::ScreenText screen = qtest::ReadScreenText(grid.m_hWnd);
+  const CCellRange vis = grid.GetVisibleNonFixedCellRange();
+  ASSERT_TRUE(vis.IsValid());
+  int read = 0;
+  for (int row = vis.GetMinRow(); row <= vis.GetMaxRow(); ++row) {
+    const int line = row - 2;
+    if (line < 0 || line >= v->GetLines().GetSize()) continue;
+    for (int c = vis.GetMinCol(); c <= vis.GetMaxCol(); ++c) {
+      const int id = v->GetColumnId(c);
+      CMerch* m = id == 4 ? v->GetLines()[line].m_pMerchCall : id == 21 ? v->GetLines()[line].m_pMerchPut : nullptr;
+      CRect cell;
+      if (!m || !grid.GetCellRect(row, c, &cell)) continue;
+      const float last = m_pServer->Market().Quote(SimIndex(2008, qtstr::ToUtf8(m->m_StrMerchCode))).last;
+      if (last == 0.f) continue;
+      const qtest::ScreenText in = screen.Within(cell.left, cell.top, cell.right, cell.bottom);
+      ASSERT_FALSE(in.Empty()) << qtstr::ToUtf8(m->m_StrMerchCode) << "\n" << screen.Dump();
+      CString want;
+      want.Format(u"%0.*f", m->m_iSaveDec, last);
+      const std::string& text = in.Items()[0].text;
+      const size_t from = std::min(text.find_first_not_of(' '), text.size());
+      EXPECT_EQ(text.substr(from, size_t(want.GetLength())), qtstr::ToUtf8(want)) << qtstr::ToUtf8(m->m_StrMerchCode);
+      ++read;
+    }
+  }
+  EXPECT_GT(read, 4) << screen.Dump();
 }
 
 TEST_F(OptionsReport, CodesChooseTheirMonthYearAndNearestContract) {

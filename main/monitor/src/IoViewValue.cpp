@@ -298,8 +298,8 @@ void CIoViewValue::OnVDataRealtimePriceUpdate(CMerch* pMerch) {
   if (!pMerch || pMerch != m_pMerchXml || !pMerch->m_pRealtimePrice) return;
   const CRealtimePrice& q = *pMerch->m_pRealtimePrice;
   float up = 0.f, down = 0.f;
-  if (CalcLimitPrices(q.m_fPricePrevClose, pMerch->m_StrMerchName, up, down) && m_hWnd)
-    RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
+  // drawn when the queue is idle: a busy market's quotes come faster than the view is drawn
+  if (CalcLimitPrices(q.m_fPricePrevClose, pMerch->m_StrMerchName, up, down) && m_hWnd) Invalidate();
   if (!pMerch->m_pFinanceDataNew || !m_Grid.m_hWnd) {
     OnVDataMerchKLineUpdate(pMerch, 0);
     return;

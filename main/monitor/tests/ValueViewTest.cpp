@@ -4,11 +4,13 @@
 // its table between a stock and an index.
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "BlockConfig.h"
 #include "CalchubHarness.h"
+#include "FinanceData.h"
 #include "FloatFormat.h"
 #include "IoViewValue.h"
 #include "KLine.h"
@@ -108,6 +110,61 @@ class ValueView : public MonitorFrameTest {
   }
   static CString Cell(CIoViewValue* v, int r, int c) { return v->GetGrid().GetItemText(r, c); }
 };
+
+// The paints the view or its grid is sent at once (not those the queue brings when idle).
+HWND g_aPainted[2] = {};
+int g_iPaintsSent = 0;
+LRESULT CALLBACK CountPaints(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* m = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (code >= 0 && m && m->message == WM_PAINT && (m->hwnd == g_aPainted[0] || m->hwnd == g_aPainted[1]))
+    ++g_iPaintsSent;
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// A burst of quotes (a busy market) draws nothing at once: what waits to be painted still
+// waits, and the paint the idle queue brings shows the circulating value at the market's
+// newest price.
+TEST_F(ValueView, ABurstOfQuotesIsDrawnWhenIdleWithTheNewestValue) {
+  CIoViewValue* v = Open();
+  ASSERT_NE(v, nullptr);
+  CMerch* m = Find(u"600010", 1);
+  ASSERT_NE(m, nullptr);
+  v->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+  v->RequestViewData();
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(
+      [&] { return m->m_pRealtimePrice && m->m_pFinanceDataNew && !Cell(v, 2, 3).IsEmpty(); }, 30000))
+      << "no quote reached the view";
+  g_aPainted[0] = v->m_hWnd, g_aPainted[1] = v->GetGrid().m_hWnd;
+  g_iPaintsSent = 0;
+  HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, CountPaints, nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  for (int i = 0; i < 40; ++i) v->OnVDataRealtimePriceUpdate(m);
+  EXPECT_EQ(g_iPaintsSent, 0) << "the view was drawn during 40 quotes";
+  EXPECT_TRUE(::GetUpdateRect(v->m_hWnd, nullptr, FALSE)) << "the view was drawn before the queue was idle";
+  // the market trades on: its quotes come through the data centre, the view takes them, then idles
+  qtest::TextRecording recording;
+  const peers::SimMerch* sim = m_pQuotes->Market().Find(1, "600010");
+  ASSERT_NE(sim, nullptr);
+  const size_t ticks = m_pQuotes->Market().Ticks(sim->index).size() + 5;
+  for (int step = 0; step < 100000 && m_pQuotes->Market().Ticks(sim->index).size() < ticks; ++step)
+    m_pQuotes->StepMarket();
+  const float last = m_pQuotes->Market().Quote(sim->index).last;
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(
+      [&] {
+        return m->m_pRealtimePrice->m_fPriceNew == last && !::GetUpdateRect(v->m_hWnd, nullptr, FALSE) &&
+               !::GetUpdateRect(v->GetGrid().m_hWnd, nullptr, FALSE);
+      },
+      30000))
+      << "the newest quote never came or was never drawn";
+  UnhookWindowsHookEx(hook);
+  EXPECT_EQ(g_iPaintsSent, 0) << "the view was drawn as its quotes came";
+  const qtest::ScreenText shown = qtest::ReadScreenText(v->GetGrid().m_hWnd);
+  const std::optional<std::string> value = shown.RightOf("流通市值");
+  ASSERT_TRUE(value.has_value()) << shown.Dump();
+  EXPECT_EQ(*value, qtstr::ToUtf8(Float2String(m->m_pFinanceDataNew->m_fCirculatingShares * last, m->m_iSaveDec, 1, 1, 0)))
+      << shown.Dump();
+}
 
 TEST_F(ValueView, TheViewCommandOpensItAndTheDayBarsFillThePivots) {
   CIoViewValue* v = Open();

@@ -176,9 +176,10 @@ bool UpdateNewestInPlace(const T_LineContext& c, const T_IndexOutArray& result, 
     const float fWas = lastValue();
     shown[newest - first] = MakeNode(c, out, newest);
     if (out.eIndexDrawType == EIDSNoTitle) continue;
-    // the figure is written from the last value alone: the same bits, the same text
+    // the figure is written from the last value alone: the same bits, the same text (written when
+    // the title reads it, in the figure text the build set, which is PostfixOf's)
     const float fLast = lastValue();
-    if (std::memcmp(&fWas, &fLast, sizeof fLast) != 0) pNodes->SetNamePostfix(PostfixOf(c, fLast));
+    if (std::memcmp(&fWas, &fLast, sizeof fLast) != 0) pNodes->SetNamePostfixFigure(u":", fLast);
   }
   return true;
 }

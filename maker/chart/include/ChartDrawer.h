@@ -8,10 +8,48 @@
 #include "Gdi.h"
 #include "IndexOutArray.h"
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 class IIoViewBase;
 class CChartCurve;
 class CDC;
 class CNodeData;
+
+// The calls a drawer's last drawing of its curve made, and what they were made
+// from (ChartDrawer.cpp): a repaint from the same makes them again, with no
+// pass over the nodes.
+struct T_ChartInk {
+  struct T_Key {
+    const void* pNodes = nullptr;  // the series, its count of changes and nodes
+    uint64_t uChanges = 0;
+    int iCount = 0;
+    const void* pRegion = nullptr;  // the region, its X axis and the axis' count of changes
+    const void* pAxis = nullptr;
+    int64_t iAxis = 0;
+    uint64_t uAxisChanges = 0;
+    int aRect[4] = {};  // the curve rectangle, the region's top, the Y mapping
+    int iTop = 0;
+    int iAxisType = 0, iAxisTop = 0, iAxisBottom = 0;
+    float fBase = 0.f, fAxisMin = 0.f, fAxisMax = 0.f;
+    bool bAxisValid = false;
+    int iStyle = 0, iThick = 0, iRop = 0, iY0 = 0;  // the style, pen, raster operation, sticks' base
+    bool bDot = false;
+    uint32_t aColors[4] = {};
+    bool operator==(const T_Key&) const = default;
+  };
+  enum E_Op : uint8_t { EOFill, EOPen, EOPoly, EOPolyPoly, EOMove, EOLine };
+  struct T_Op {
+    E_Op op;
+    int a, b, c, d;
+    uint32_t clr;
+  };
+  T_Key key;
+  std::vector<T_Op> ops;
+  std::vector<POINT> pts;
+  std::vector<DWORD> runs;
+};
 
 class CChartDrawer {
  public:
@@ -55,6 +93,10 @@ class CChartDrawer {
   // (a colour code or, with a colour mode, a colour), the colour list, else
   // its open and close.
   COLORREF BarColor(const CNodeData& Node, int iIndex, bool bKLine) const;
+
+ protected:
+  // the last drawing's calls (none: drawn from the nodes)
+  std::shared_ptr<T_ChartInk> m_pInk;
 
  private:
   IIoViewBase* m_pIoView;

@@ -75,6 +75,8 @@ class CChartRegion : public CRegion {
   // a region without its own takes those of its data source.
   void SetAxisX(const CArray<CAxisNode>& aNodes, const CArray<CAxisDivide>& aDivides);
   const CArray<CAxisNode>& GetAxisNodes() const;
+  // Counts the changes of the X axis GetAxisNodes gives (the same count, the same nodes).
+  uint64_t GetAxisXChanges() const;
   const CArray<CAxisDivide>& GetAxisXDivides() const;
   void SetAxisYDivides(const CArray<CAxisDivide>& aDivides) { m_aAxisYDivides.Copy(aDivides); }
   const CArray<CAxisDivide>& GetAxisYDivides() const { return m_aAxisYDivides; }
@@ -299,6 +301,7 @@ class CChartRegion : public CRegion {
   CArray<CAxisDivide> m_aAxisXDivides;
   CArray<CAxisDivide> m_aAxisYDivides;
   bool m_bOwnAxisX = false;
+  uint64_t m_uAxisXChanges = 0;
   CString m_StrTitle;
   bool m_bActiveCross = false;
   CPoint m_PtCross{-1, -1};

@@ -36,6 +36,9 @@ class CNodeSequence {
     return m_aNodes;
   }
   const CArray<CNodeData>& GetNodes() const { return m_aNodes; }
+  // Counts the changes (a call of the writable GetNodes, RemoveAll or Add each): the same
+  // count, the same nodes.
+  uint64_t GetChanges() const { return m_uChanges; }
   void RemoveAll() {
     ++m_uChanges;
     m_aNodes.RemoveAll();
@@ -59,8 +62,24 @@ class CNodeSequence {
   const CString& GetName() const { return m_StrName; }
   void SetNamePrefix(const CString& Str) { m_StrPrefix = Str; }
   const CString& GetNamePrefix() const { return m_StrPrefix; }
-  void SetNamePostfix(const CString& Str) { m_StrPostfix = Str; }
-  const CString& GetNamePostfix() const { return m_StrPostfix; }
+  void SetNamePostfix(const CString& Str) {
+    m_StrPostfix = Str;
+    m_bPostfixDue = false;
+  }
+  // The postfix `pszBefore` and a figure in the series' figure text, written when it is next
+  // read: pushes that move the figure between two paints write its text once.
+  void SetNamePostfixFigure(const char16_t* pszBefore, float fFigure) {
+    m_pszPostfixBefore = pszBefore;
+    m_fPostfixFigure = fFigure;
+    m_bPostfixDue = true;
+  }
+  const CString& GetNamePostfix() const {
+    if (m_bPostfixDue) {
+      m_bPostfixDue = false;
+      m_StrPostfix = CString(m_pszPostfixBefore) + (m_fnFigureText ? m_fnFigureText(m_fPostfixFigure) : CString());
+    }
+    return m_StrPostfix;
+  }
   void SetWeightName(const CString& Str) { m_StrWeightName = Str; }
   const CString& GetWeightName() const { return m_StrWeightName; }
   // How its title writes a figure of the series, at the cross as after the
@@ -88,7 +107,10 @@ class CNodeSequence {
   T_MerchNodeUserData* m_pUserData = nullptr;
   CString m_StrName;
   CString m_StrPrefix;
-  CString m_StrPostfix;
+  mutable CString m_StrPostfix;
+  mutable bool m_bPostfixDue = false;  // written from the figure at the next read
+  const char16_t* m_pszPostfixBefore = u"";
+  float m_fPostfixFigure = 0.f;
   CString m_StrWeightName;
   FigureText m_fnFigureText;
   CArray<CChartCurve*> m_aCurves;

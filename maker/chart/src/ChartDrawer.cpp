@@ -128,17 +128,81 @@ class CToolBox {
   std::vector<T_Brush> m_aBrushes;
 };
 
-void VLine(CDC* dc, int x, int y1, int y2, COLORREF c, int w = 1) {
+// Where the column walkers draw: the DC, and with a record the calls made,
+// to be made again by a repaint that would make the same ones.
+class CInk {
+ public:
+  CInk(CDC* pDC, CToolBox& tools, T_ChartInk* pRecord = nullptr) : m_pDC(pDC), m_tools(tools), m_pRecord(pRecord) {}
+  void FillSolidRect(int x, int y, int cx, int cy, COLORREF c) {
+    Note(T_ChartInk::EOFill, x, y, cx, cy, c);
+    m_pDC->FillSolidRect(x, y, cx, cy, c);
+  }
+  void Pen(COLORREF clr, int iWidth = 1, bool bDot = false) {
+    Note(T_ChartInk::EOPen, iWidth, bDot ? 1 : 0, 0, 0, clr);
+    m_tools.Pen(clr, iWidth, bDot);
+  }
+  void Polyline(const POINT* pts, int n) {
+    if (m_pRecord) {
+      Note(T_ChartInk::EOPoly, int(m_pRecord->pts.size()), n, 0, 0, 0);
+      m_pRecord->pts.insert(m_pRecord->pts.end(), pts, pts + n);
+    }
+    m_pDC->Polyline(pts, n);
+  }
+  void PolyPolyline(const POINT* pts, const DWORD* runs, int n) {
+    if (m_pRecord) {
+      DWORD total = 0;
+      for (int i = 0; i < n; ++i) total += runs[i];
+      Note(T_ChartInk::EOPolyPoly, int(m_pRecord->pts.size()), int(m_pRecord->runs.size()), n, 0, 0);
+      m_pRecord->pts.insert(m_pRecord->pts.end(), pts, pts + total);
+      m_pRecord->runs.insert(m_pRecord->runs.end(), runs, runs + n);
+    }
+    m_pDC->PolyPolyline(pts, runs, n);
+  }
+  void MoveTo(POINT pt) {
+    Note(T_ChartInk::EOMove, int(pt.x), int(pt.y), 0, 0, 0);
+    m_pDC->MoveTo(pt);
+  }
+  void LineTo(int x, int y) {
+    Note(T_ChartInk::EOLine, x, y, 0, 0, 0);
+    m_pDC->LineTo(x, y);
+  }
+  int GetROP2() const { return m_pDC->GetROP2(); }
+
+ private:
+  void Note(T_ChartInk::E_Op op, int a, int b, int c, int d, COLORREF clr) {
+    if (m_pRecord) m_pRecord->ops.push_back({op, a, b, c, d, clr});
+  }
+  CDC* m_pDC;
+  CToolBox& m_tools;
+  T_ChartInk* m_pRecord;
+};
+
+// The recorded calls made again.
+void Replay(const T_ChartInk& ink, CDC* pDC, CToolBox& tools) {
+  for (const T_ChartInk::T_Op& o : ink.ops) switch (o.op) {
+      case T_ChartInk::EOFill: pDC->FillSolidRect(o.a, o.b, o.c, o.d, o.clr); break;
+      case T_ChartInk::EOPen: tools.Pen(o.clr, o.a, o.b != 0); break;
+      case T_ChartInk::EOPoly: pDC->Polyline(ink.pts.data() + o.a, o.b); break;
+      case T_ChartInk::EOPolyPoly: pDC->PolyPolyline(ink.pts.data() + o.a, ink.runs.data() + o.b, o.c); break;
+      case T_ChartInk::EOMove: pDC->MoveTo(POINT{o.a, o.b}); break;
+      case T_ChartInk::EOLine: pDC->LineTo(o.a, o.b); break;
+    }
+}
+
+template <class D>
+void VLine(D* dc, int x, int y1, int y2, COLORREF c, int w = 1) {
   if (y1 > y2) std::swap(y1, y2);
   dc->FillSolidRect(x - (w - 1) / 2, y1, w, y2 - y1 + 1, c);
 }
 
-void HLine(CDC* dc, int x1, int x2, int y, COLORREF c) {
+template <class D>
+void HLine(D* dc, int x1, int x2, int y, COLORREF c) {
   if (x1 > x2) std::swap(x1, x2);
   dc->FillSolidRect(x1, y, x2 - x1 + 1, 1, c);
 }
 
-void Frame(CDC* dc, int l, int t, int r, int b, COLORREF c) {  // inclusive edges
+template <class D>
+void Frame(D* dc, int l, int t, int r, int b, COLORREF c) {  // inclusive edges
   HLine(dc, l, r, t, c);
   HLine(dc, l, r, b, c);
   VLine(dc, l, t, b, c);
@@ -148,7 +212,8 @@ void Frame(CDC* dc, int l, int t, int r, int b, COLORREF c) {  // inclusive edge
 enum E_CandleForm { ECFByDirection, ECFFilled, ECFHollow, ECFAmerican };
 
 // A candle of open, high, low and close rows at column x, w wide.
-void Candle(CDC* dc, int x, int w, int yo, int yh, int yl, int yc, COLORREF c, E_CandleForm form, bool bRise,
+template <class D>
+void Candle(D* dc, int x, int w, int yo, int yh, int yl, int yc, COLORREF c, E_CandleForm form, bool bRise,
             bool bShadows = true) {
   const int top = std::min(yo, yc), bottom = std::max(yo, yc);
   if (form == ECFAmerican) {
@@ -198,7 +263,7 @@ void Candle(CDC* dc, int x, int w, int yo, int yh, int yl, int yc, COLORREF c, E
 // each, not the rasteriser's work for every pixel.
 class CPolyline {
  public:
-  explicit CPolyline(CDC* pDC, COLORREF clrFill = CLR_INVALID)
+  explicit CPolyline(CInk* pDC, COLORREF clrFill = CLR_INVALID)
       : m_pDC(pDC), m_clrFill(clrFill), m_bFill(clrFill != CLR_INVALID && pDC->GetROP2() == R2_COPYPEN) {}
   ~CPolyline() { Flush(); }
   void Add(int x, int y) {
@@ -288,7 +353,7 @@ class CPolyline {
     m_aRuns.clear();
     m_iRun = 0;
   }
-  CDC* m_pDC;
+  CInk* m_pDC;
   COLORREF m_clrFill;
   bool m_bFill;  // dense columns and their joins are filled
   std::vector<POINT> m_aPts;
@@ -352,9 +417,14 @@ void LinePoints(CPolyline& line, const CCurveGeometry& g, int n, const Value& va
 // chart's width (on an ordered axis a value inside those the later sticks
 // reach is not even mapped). stick(i, v, c) gives node i's value and colour
 // (false: none).
-template <class Stick>
-void ColumnSticks(CDC* dc, const CCurveGeometry& g, int n, int y0, const Stick& stick) {
+template <class D, class Stick>
+void ColumnSticks(D* dc, const CCurveGeometry& g, int n, int y0, const Stick& stick) {
   const bool ordered = g.Ordered();
+  // on a linear axis, the values whose row is surely one (within a thousand spans of the axis);
+  // none on another axis
+  const float span = g.AxisMax() - g.AxisMin();
+  const bool near = g.Linear() && span >= 0.f;
+  const float nearLo = near ? g.AxisMin() - 1000.f * span : 1.f, nearHi = near ? g.AxisMax() + 1000.f * span : 0.f;
   for (int i = 0; i < n;) {
     const int x = g.X(i);
     const int j = g.ColumnEnd(i);
@@ -374,22 +444,52 @@ void ColumnSticks(CDC* dc, const CCurveGeometry& g, int n, int y0, const Stick& 
       if (p.a <= p.b) VLine(dc, x, p.a, p.b, p.c);
       p = Piece{a, b, c};
     };
+    // On an ordered axis the sticks reaching past the drawn rows on one side in
+    // one colour, one after the other, draw what the farthest of them draws
+    // (their pieces join): it alone is mapped, when a stick of another colour
+    // comes on that side or the column ends. A value far outside the axis is
+    // mapped at once (its row may be none).
+    struct Farthest {
+      bool on = false;
+      float v = 0.f;
+      COLORREF c = 0;
+    } higher, lower;
+    auto extend = [&](int y, COLORREF c) {
+      const int a = std::min(y0, y), b = std::max(y0, y);
+      if (a < top) add(up, a, top - 1, c);
+      if (b > bottom) add(down, bottom + 1, b, c);
+      top = std::min(top, a), bottom = std::max(bottom, b);
+    };
+    auto settle = [&](Farthest& f) {
+      int y = 0;
+      if (f.on && g.Y(f.v, y)) extend(y, f.c);
+      f.on = false;
+    };
     for (int k = j - 1; k >= i; --k) {
       float v = 0.f;
       COLORREF c = 0;
       if (!stick(k, v, c) || (ordered && top <= bottom && v >= lo && v <= hi)) continue;
-      int y = 0;
-      if (!g.Y(v, y)) continue;
-      const int a = std::min(y0, y), b = std::max(y0, y);
-      if (top > bottom) {
-        up = Piece{a, b, c};
-        top = a, bottom = b, lo = hi = v;
+      if (ordered && top <= bottom && v >= nearLo && v <= nearHi) {
+        Farthest& f = v > hi ? higher : lower;
+        if (f.on && f.c != c) settle(f);
+        f = Farthest{true, v, c};
+        lo = std::min(lo, v), hi = std::max(hi, v);
         continue;
       }
-      if (a < top) add(up, a, top - 1, c);
-      if (b > bottom) add(down, bottom + 1, b, c);
-      top = std::min(top, a), bottom = std::max(bottom, b), lo = std::min(lo, v), hi = std::max(hi, v);
+      settle(higher);
+      settle(lower);
+      int y = 0;
+      if (!g.Y(v, y)) continue;
+      if (top > bottom) {
+        up = Piece{std::min(y0, y), std::max(y0, y), c};
+        top = up.a, bottom = up.b, lo = hi = v;
+        continue;
+      }
+      extend(y, c);
+      lo = std::min(lo, v), hi = std::max(hi, v);
     }
+    settle(higher);
+    settle(lower);
     if (up.a <= up.b) VLine(dc, x, up.a, up.b, up.c);
     if (down.a <= down.b) VLine(dc, x, down.a, down.b, down.c);
     i = j;
@@ -451,17 +551,39 @@ void CChartDrawer::DrawNodes(CDC* pDC, CChartCurve& Curve) {
   CCurveGeometry g;
   if (!g.Set(Curve, n)) return;
   CToolBox tools(pDC);
+  const bool avg = m_iDrawStyle == EKDSAvgPrice;
+  const bool isLine = m_iDrawStyle == EKDSTrendPrice || avg || m_iDrawStyle == EKDSClose;
+  const COLORREF clr = !isLine                      ? CLR_INVALID
+                       : m_iLineColor >= 0        ? ViewColor(m_iLineColor)
+                       : avg                      ? ViewColor(ECCAveragePrice)
+                       : m_iDrawStyle == EKDSClose ? ViewColor(ECCKLineKeep)
+                                                   : ViewColor(ECCGuideLine1);
+  // lines and candles: the last drawing's calls made again when they come from the same
+  std::shared_ptr<T_ChartInk> record;
+  if (m_iDrawStyle != EKDSTick && !m_bColorFlag) {
+    T_ChartInk::T_Key key;
+    g.Key(key);
+    const CChartRegion& region = Curve.GetChartRegion();
+    key.pNodes = seq, key.uChanges = seq->GetChanges();
+    key.pRegion = &region, key.iAxis = region.GetAxisNodes().GetSize(), key.uAxisChanges = region.GetAxisXChanges();
+    key.iStyle = m_iDrawStyle, key.iRop = pDC->GetROP2();
+    if (isLine)
+      key.aColors[0] = clr;
+    else
+      key.aColors[0] = ViewColor(ECCKLineRise), key.aColors[1] = ViewColor(ECCKLineFall), key.aColors[2] = ViewColor(ECCKLineKeep);
+    if (m_pInk && m_pInk->key == key) return Replay(*m_pInk, pDC, tools);
+    record = std::make_shared<T_ChartInk>();
+    record->key = key;
+  }
+  m_pInk.reset();
+  {
+  CInk ink(pDC, tools, record.get());
   switch (m_iDrawStyle) {
     case EKDSTrendPrice:
     case EKDSAvgPrice:
     case EKDSClose: {
-      const bool avg = m_iDrawStyle == EKDSAvgPrice;
-      const COLORREF clr = m_iLineColor >= 0           ? ViewColor(m_iLineColor)
-                           : avg                       ? ViewColor(ECCAveragePrice)
-                           : m_iDrawStyle == EKDSClose ? ViewColor(ECCKLineKeep)
-                                                       : ViewColor(ECCGuideLine1);
-      tools.Pen(clr);
-      CPolyline line(pDC, clr);
+      ink.Pen(clr);
+      CPolyline line(&ink, clr);
       const CNodeData* all = nodes.GetData();
       LinePoints(
           line, g, n,
@@ -513,12 +635,14 @@ void CChartDrawer::DrawNodes(CDC* pDC, CChartCurve& Curve) {
         const bool drawable =
             g.Y(one.m_fOpen, yo) && g.Y(one.m_fHigh, yh) && g.Y(one.m_fLow, yl) && g.Y(one.m_fClose, yc);
         if (drawable)
-          Candle(pDC, x, g.Width(i), yo, yh, yl, yc, BarColor(one, last, true), form, one.m_fClose > one.m_fOpen);
+          Candle(&ink, x, g.Width(i), yo, yh, yl, yc, BarColor(one, last, true), form, one.m_fClose > one.m_fOpen);
         i = last;
       }
       break;
     }
   }
+  }
+  m_pInk = std::move(record);
 }
 
 // ---- CIndexDrawer ----
@@ -576,6 +700,7 @@ namespace {
 struct T_IndexPaint {
   CDC* dc;
   CToolBox& tools;
+  CInk& ink;  // the DC for lines and sticks, recorded
   const CIndexDrawer& drawer;
   const CCurveGeometry& g;
   const CNodeData* all;
@@ -602,8 +727,8 @@ struct T_IndexPaint {
 };
 
 void IndexLine(const T_IndexPaint& p, bool bBreak, bool bDotted) {
-  p.tools.Pen(p.clr, p.thick, bDotted);
-  CPolyline line(p.dc, p.thick == 1 && !bDotted ? p.clr : CLR_INVALID);
+  p.ink.Pen(p.clr, p.thick, bDotted);
+  CPolyline line(&p.ink, p.thick == 1 && !bDotted ? p.clr : CLR_INVALID);
   auto close = [&p](int i, float& v) { return p.Close(i, v); };
   LinePoints(line, p.g, p.n, close, bBreak);
 }
@@ -611,7 +736,7 @@ void IndexLine(const T_IndexPaint& p, bool bBreak, bool bDotted) {
 void IndexSticks(const T_IndexPaint& p, int style) {
   if (style == EIDSColorStick || p.thick == 1) {
     const COLORREF rise = p.drawer.ViewColor(ECCRise), fall = p.drawer.ViewColor(ECCFall);
-    ColumnSticks(p.dc, p.g, p.n, p.y0, [&](int i, float& v, COLORREF& c) {
+    ColumnSticks(&p.ink, p.g, p.n, p.y0, [&](int i, float& v, COLORREF& c) {
       c = style != EIDSColorStick ? p.clr : p.all[i].m_fClose >= 0.f ? rise : fall;
       return p.Close(i, v);
     });
@@ -619,7 +744,7 @@ void IndexSticks(const T_IndexPaint& p, int style) {
   }
   for (int i = 0; i < p.n; ++i) {
     int y = 0;
-    if (p.Row(i, y)) VLine(p.dc, p.g.X(i), p.y0, y, p.clr, p.thick);
+    if (p.Row(i, y)) VLine(&p.ink, p.g.X(i), p.y0, y, p.clr, p.thick);
   }
 }
 
@@ -852,8 +977,40 @@ void CIndexDrawer::DrawNodes(CDC* pDC, CChartCurve& Curve) {
   // sticks of a curve with a base of its own grow from it
   float base = 0.f;
   if (Curve.GetPriceBaseY(base) && g.Y(base, y0)) y0 = std::clamp(y0, int(rc.top) - 1, int(rc.bottom));
-  const T_IndexPaint p{
-      pDC, tools, *this, g, nodes.GetData(), n, LineColor(Curve), GetLineThick(), y0, seq->GetUserData()};
+  const COLORREF clr = LineColor(Curve);
+  // lines and sticks: the last drawing's calls made again when they come from the same
+  std::shared_ptr<T_ChartInk> record;
+  switch (style) {
+    case EIDSVolStick:
+    case EIDSPointDot:
+    case EIDSCrossDot:
+    case EIDSCircleDot:
+    case EIDSBuyCase:
+    case EIDSSellCase:
+    case EIDSStickLine:
+    case EIDSRStickLine:
+    case EIDSDrawKLine:
+    case EIDSDrawKLine2:
+    case EIDSDrawText:
+    case EIDSDrawTextEx:
+    case EIDSDrawNumber:
+    case EIDSDrawIcon: break;
+    default: {
+      T_ChartInk::T_Key key;
+      g.Key(key);
+      const CChartRegion& region = Curve.GetChartRegion();
+      key.pNodes = seq, key.uChanges = seq->GetChanges();
+      key.pRegion = &region, key.iAxis = region.GetAxisNodes().GetSize(), key.uAxisChanges = region.GetAxisXChanges();
+      key.iStyle = style, key.iThick = GetLineThick(), key.bDot = IsDotLine(), key.iRop = pDC->GetROP2(), key.iY0 = y0;
+      key.aColors[0] = clr, key.aColors[1] = ViewColor(ECCRise), key.aColors[2] = ViewColor(ECCFall);
+      if (m_pInk && m_pInk->key == key) return Replay(*m_pInk, pDC, tools);
+      record = std::make_shared<T_ChartInk>();
+      record->key = key;
+    }
+  }
+  m_pInk.reset();
+  CInk ink(pDC, tools, record.get());
+  const T_IndexPaint p{pDC, tools, ink, *this, g, nodes.GetData(), n, clr, GetLineThick(), y0, seq->GetUserData()};
 
   switch (style) {
     case EIDSColorStick:
@@ -889,4 +1046,5 @@ void CIndexDrawer::DrawNodes(CDC* pDC, CChartCurve& Curve) {
     }
     case EIDSDrawIcon: Icons(p); break;
   }
+  m_pInk = std::move(record);
 }

@@ -115,6 +115,12 @@ void CChartRegion::SetAxisX(const CArray<CAxisNode>& aNodes, const CArray<CAxisD
   m_aAxisNodes.Copy(aNodes);
   m_aAxisXDivides.Copy(aDivides);
   m_bOwnAxisX = true;
+  ++m_uAxisXChanges;
+}
+
+uint64_t CChartRegion::GetAxisXChanges() const {
+  if (!m_bOwnAxisX && m_pDataSource && m_pDataSource != this) return m_pDataSource->GetAxisXChanges();
+  return m_uAxisXChanges;
 }
 
 const CArray<CAxisNode>& CChartRegion::GetAxisNodes() const {
@@ -403,6 +409,7 @@ void CChartRegion::PrepareDraw(CDC* pDC) {
     m_aAxisNodes = std::move(nodes);
     m_aAxisXDivides = std::move(xdiv);
     m_bOwnAxisX = true;
+    ++m_uAxisXChanges;
   }
   CArray<CAxisDivide> ydiv;
   vp->OnCalcYAxis(this, pDC, ydiv);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ChartCurve.h"
+#include "ChartDrawer.h"
 #include "ChartRegion.h"
 #include "PriceToAxisYObject.h"
 
@@ -46,6 +47,20 @@ class CCurveGeometry {
   // linear or percentage axis. Points of a column are then mapped by their
   // extremes only.
   bool Ordered() const { return m_Obj.GetAxisYType() == EAYTNormal || m_Obj.GetAxisYType() == EAYTPercent; }
+  // A linear axis of the values themselves, and its range.
+  bool Linear() const { return m_Obj.GetAxisYType() == EAYTNormal; }
+  float AxisMin() const { return m_Obj.GetAxisMin(); }
+  float AxisMax() const { return m_Obj.GetAxisMax(); }
+  // What the places of the nodes come from, into a drawing's key.
+  void Key(T_ChartInk::T_Key& k) const {
+    k.pAxis = m_pAxis;
+    k.aRect[0] = int(m_Rect.left), k.aRect[1] = int(m_Rect.top), k.aRect[2] = int(m_Rect.right), k.aRect[3] = int(m_Rect.bottom);
+    k.iTop = m_iTop;
+    k.iCount = m_iCount;
+    k.iAxisType = m_Obj.GetAxisYType(), k.iAxisTop = m_Obj.GetTop(), k.iAxisBottom = m_Obj.GetBottom();
+    k.fBase = m_Obj.GetBase(), k.fAxisMin = m_Obj.GetAxisMin(), k.fAxisMax = m_Obj.GetAxisMax();
+    k.bAxisValid = m_Obj.IsValid();
+  }
 
  private:
   CPriceToAxisYObject m_Obj;

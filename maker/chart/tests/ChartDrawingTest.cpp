@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
+#include <tuple>
 
 using namespace ctest;
 
@@ -890,5 +892,99 @@ TEST(ChartDrawing, DenseSticksDrawWhatEveryStickInTurnDraws) {
         }
     EXPECT_GT(lit, 3000);
     EXPECT_EQ(differ, 0);
+  }
+}
+
+// A region's X axis kept while its first curve's nodes and its rectangle stay,
+// as the K-line view keeps it.
+class KeptAxisParam : public KLineViewParam {
+ public:
+  void OnCalcXAxis(CChartRegion* region, CArray<CAxisNode>& nodes, CArray<CAxisDivide>& divides) override {
+    CChartCurve* curve = region->GetCurve(0);
+    const CNodeSequence* s = curve ? curve->GetNodes() : nullptr;
+    const CRect rc = region->GetRectCurves();
+    const std::tuple<const CNodeSequence*, uint64_t, int, int, int, int> now{
+        s, s ? s->GetChanges() : 0, int(rc.left), int(rc.top), int(rc.right), int(rc.bottom)};
+    auto& built = m_built[region];
+    if (s && built == now && region->GetAxisNodes().GetSize() > 0) return;  // the region keeps its axis
+    built = now;
+    KLineViewParam::OnCalcXAxis(region, nodes, divides);
+  }
+  std::map<const CChartRegion*, std::tuple<const CNodeSequence*, uint64_t, int, int, int, int>> m_built;
+};
+
+// A drawer keeps its last drawing's calls and makes them again when nothing
+// they came from changed: after each change below a chart drawn by its kept
+// drawers shows the picture of the same chart drawn by new ones.
+TEST(ChartDrawing, AChartDrawnAgainAfterAChangeShowsWhatNewDrawersDraw) {
+  using KChart = KChartOf<KeptAxisParam>;
+  struct Case {
+    const char* name;
+    std::function<void(KChart&)> change;
+    int priceStyle = CChartDrawer::EKDSNormal;  // the price curve's style before the change
+  };
+  const Case cases[] = {
+      {"nothing", [](KChart&) {}},
+      {"a bar written", [](KChart& k) {
+         CNodeData& n = k.price->GetNodes()->GetNodes()[100];
+         n.m_fHigh += 2.f, n.m_fClose += 2.f;
+       }},
+      {"an indicator value written", [](KChart& k) { k.subs[0]->GetCurve(1)->GetNodes()->GetNodes()[10].m_fClose = 2.9f; }},
+      // the sub-region's range grows: its other curves' rows move, their nodes do not
+      {"the range widened", [](KChart& k) { k.subs[0]->GetCurve(1)->GetNodes()->GetNodes()[7].m_fClose = 40.f; }},
+      // the prices' range reaches down to 0: the candles' rows move, their nodes and axis do not
+      {"the prices' range widened", [](KChart& k) { k.price->SetUserPriceMinMaxBaseValue(0.f, -FLT_MAX); }},
+      {"the chart resized", [](KChart& k) {
+         k.vp.rect = CRect(0, 0, 520, 300);
+         k.main->SetRectRegion(k.vp.rect);
+         k.main->ReSizeAll();
+       }},
+      {"the price's style", [](KChart& k) { k.price->GetDrawer()->SetDrawStyle(CChartDrawer::EKDSClose); }},
+      {"the price line's colour", [](KChart& k) { k.price->GetDrawer()->SetLineColor(ECCGuideLine1 + 2); },
+       CChartDrawer::EKDSClose},
+  };
+  for (const int bars : {300, 5000}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " " + std::to_string(bars));
+      KChart k(600, 300, false, 1, 120);
+      k.SetBars(MakeBars(bars, 20.f, 7));
+      k.AddPrice(c.priceStyle);
+      const std::vector<float> close = Closes(k.bars);
+      k.AddIndex(k.main, u"MA", EIDSLine, MovingAverage(close, 5));
+      std::vector<float> wave;
+      for (size_t i = 0; i < k.bars.size(); ++i) wave.push_back(std::sin(float(i) * 0.05f) * 3.f);
+      k.AddIndex(k.subs[0], u"OSC", EIDSColorStick, wave);
+      k.AddIndex(k.subs[0], u"LS", EIDSLineStick, MovingAverage(wave, 3));
+      Canvas first(600, 300), kept(600, 300), fresh(600, 300);
+      k.FlagAll();
+      k.main->ReDrawAll(&first.dc);
+      c.change(k);
+      k.FlagAll();
+      k.main->ReDrawAll(&kept.dc);
+      // every curve's drawer made again from its settings
+      CArray<CRegion*> all;
+      k.main->GetAllRegions(all);
+      for (CRegion* r : all)
+        if (auto* region = dynamic_cast<CChartRegion*>(r))
+          for (int i = 0; i < region->GetCurveNum(); ++i) {
+            CChartCurve* curve = region->GetCurve(i);
+            CChartDrawer* d = curve->GetDrawer();
+            if (auto* x = dynamic_cast<CIndexDrawer*>(d)) {
+              curve->AttatchDrawer(new CIndexDrawer(x->GetIoView(), x->GetDrawStyle(), x->GetDrawStyleEx(),
+                                                    x->GetParam1(), x->GetParam2(), x->GetBarStyle()));
+            } else if (d) {
+              auto* p = new CChartDrawer(d->GetIoView(), d->GetDrawStyle());
+              p->SetLineColor(d->GetLineColor());
+              curve->AttatchDrawer(p);
+            }
+          }
+      k.FlagAll();
+      k.main->ReDrawAll(&fresh.dc);
+      const std::vector<uint32_t> a = kept.Copy(), b = fresh.Copy();
+      size_t differ = 0;
+      for (size_t i = 0; i < a.size(); ++i) differ += a[i] != b[i];
+      EXPECT_EQ(differ, 0u);
+      if (std::string(c.name) != "nothing") EXPECT_NE(first.Copy(), a) << "the change changed nothing drawn";
+    }
   }
 }

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -206,7 +207,7 @@ class KLineViewParam : public CChartRegionViewParam {
     ++calcX;
     CChartCurve* curve = region->GetCurve(0);
     if (!curve || !curve->GetNodes()) return;
-    charttest::MonthAxis(region, curve->GetNodes()->GetNodes(), view.GetIoViewColor(ECCText), nodes, divides);
+    charttest::MonthAxis(region, std::as_const(*curve->GetNodes()).GetNodes(), view.GetIoViewColor(ECCText), nodes, divides);
   }
   void OnCalcYAxis(CChartRegion*, CDC*, CArray<CAxisDivide>&) override { ++calcY; }
 };

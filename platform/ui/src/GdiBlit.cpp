@@ -131,6 +131,21 @@ void FillSurface(DcObj& dc, const QRect& r, BrushObj* brush, DWORD rop) {
   uchar* const bits = dc.surface.Draw()->bits();
   const qsizetype bpl = dc.surface->bytesPerLine();
   for (const QRect& q : area) {
+    if (code == 0xF0 && pat.solid && q.width() <= 2) {
+      // a narrow solid column (a chart's sticks and wicks): a row a pixel or two apart, the
+      // rows ahead fetched early (each is a page of its own)
+      const QRgb c = pat.color;
+      const int w = q.width();
+      uchar* at = bits + q.top() * bpl + q.left() * 4;
+      constexpr int kAhead = 8;
+      for (int y = q.top(), last = q.bottom(); y <= last; ++y, at += bpl) {
+        if (y + kAhead <= last) __builtin_prefetch(at + kAhead * bpl, 1);
+        QRgb* p = reinterpret_cast<QRgb*>(at);
+        p[0] = c;
+        if (w == 2) p[1] = c;
+      }
+      continue;
+    }
     for (int y = q.top(); y <= q.bottom(); ++y) {
       QRgb* row = reinterpret_cast<QRgb*>(bits + y * bpl);
       if (code == 0xF0 && pat.solid) {
