@@ -259,6 +259,9 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   bool OnMouse(UINT msg, WPARAM wParam, LPARAM lParam);
   bool OnKey(UINT msg, WPARAM wParam);
   bool OnPreKey(UINT msg, WPARAM wParam, LPARAM lParam) {
+    // the characters of a key-down the host took are not the page's
+    if (msg == WM_CHAR && m_keptKeyDown) return true;
+    m_keptKeyDown = false;
     CefRefPtr<CefKeyboardHandler> h = m_client ? m_client->GetKeyboardHandler() : nullptr;
     if (!h) return false;
     CefKeyEvent ev;
@@ -266,10 +269,20 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
     ev.windows_key_code = static_cast<int>(wParam);
     ev.native_key_code = static_cast<int>(lParam);
     if (msg == WM_CHAR) ev.character = static_cast<char16_t>(wParam);
+    ev.focus_on_editable_field = OnEditableField() ? 1 : 0;
     MSG m{m_hWnd, msg, wParam, lParam, 0, {}};
     bool shortcut = false;
     CefRefPtr<BrowserImpl> self(this);
-    return h->OnPreKeyEvent(this, ev, &m, &shortcut);
+    const bool kept = h->OnPreKeyEvent(this, ev, &m, &shortcut);
+    if (kept && msg == WM_KEYDOWN) m_keptKeyDown = true;
+    return kept;
+  }
+  bool m_keptKeyDown = false;
+  // The engine turns the view's input method on while the page's focus is in
+  // a field that takes text, and off elsewhere.
+  bool OnEditableField() const {
+    QWidget* target = InputTarget();
+    return target && target->testAttribute(Qt::WA_InputMethodEnabled);
   }
   void OnFocus(bool in);
   bool OnCursor();
@@ -670,6 +683,7 @@ bool BrowserImpl::OnKey(UINT msg, WPARAM wParam) {
 }
 
 void BrowserImpl::OnFocus(bool in) {
+  m_keptKeyDown = false;
   QWidget* target = InputTarget();
   if (!target) return;
   QFocusEvent ev(in ? QEvent::FocusIn : QEvent::FocusOut, Qt::OtherFocusReason);
