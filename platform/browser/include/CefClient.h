@@ -110,7 +110,7 @@ struct CefKeyEvent {
   int windows_key_code = 0;
   int native_key_code = 0;
   char16_t character = 0;
-  // the page's focus is in a field that takes text (as the engine last told it)
+  // the page's focus is in a field that takes text (as the page last told it)
   int focus_on_editable_field = 0;
 };
 // Keys of the browser's window before the page has them: true keeps a key
