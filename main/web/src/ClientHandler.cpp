@@ -7,6 +7,7 @@
 #include "AfxWin.h"
 #include "IoViewBase.h"
 #include "Library.h"
+#include "MainFrm.h"
 #include "MessageBox.h"
 #include "NativeCallDispatcher.h"
 #include "WebUrl.h"
@@ -175,12 +176,19 @@ void ClientHandler::OnBeforeDownload(CefRefPtr<CefBrowser>, CefRefPtr<CefDownloa
 }
 
 // Escape and the function keys go to the windows around the page first (the
-// dialog closes, the frame's keys work); the page has every other key.
+// dialog closes, the frame's keys work). On a page of the frame a key that
+// opens the keyboard spirit on every view opens it here too, unless the page's
+// focus is in one of its text fields. The page has every other key.
 bool ClientHandler::OnPreKeyEvent(CefRefPtr<CefBrowser>, const CefKeyEvent& event, MSG* os_event, bool*) {
   if (!os_event || event.type != KEYEVENT_RAWKEYDOWN) return false;
   const int vk = event.windows_key_code;
-  if (vk != VK_ESCAPE && !(vk >= VK_F1 && vk <= VK_F12)) return false;
-  return CWnd::WalkPreTranslateTree(nullptr, os_event) != FALSE;
+  if (vk == VK_ESCAPE || (vk >= VK_F1 && vk <= VK_F12)) return CWnd::WalkPreTranslateTree(nullptr, os_event) != FALSE;
+  if (event.focus_on_editable_field) return false;
+  CMainFrame* frame = CMainFrame::GetInstance();
+  if (!frame || !frame->GetSafeHwnd() || frame->GetKeySpiritDlg() || !::IsChild(frame->GetSafeHwnd(), os_event->hwnd))
+    return false;
+  frame->ProcessKeySpiritKey(os_event);
+  return frame->GetKeySpiritDlg() != nullptr;
 }
 
 bool ClientHandler::OnDragEnter(CefRefPtr<CefBrowser>, CefRefPtr<CefDragData>, cef_drag_operations_mask_t mask) {
@@ -263,7 +271,12 @@ void ClientHandler::OnLoadError(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> frame
   frame->LoadURL(page);
 }
 
-bool ClientHandler::OnBeforeBrowse(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>, CefRefPtr<CefRequest>, bool) {
+// A page that navigates gives its focus to the main window; the focus of any
+// other window (an open keyboard spirit, a dialog) stays where it is.
+bool ClientHandler::OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame>, CefRefPtr<CefRequest>, bool) {
+  const HWND page = browser ? browser->GetHost()->GetWindowHandle() : nullptr;
+  const HWND focus = ::GetFocus();
+  if (!page || !focus || (focus != page && !::IsChild(page, focus))) return false;
   if (CWnd* main = AfxGetMainWnd(); main && main->GetSafeHwnd()) ::SetFocus(main->GetSafeHwnd());
   return false;
 }

@@ -410,6 +410,74 @@ TEST_F(WebFrame, KeysTypedIntoAFocusedPageGoToThePageNotToTheKeyboardSpirit) {
   host->DestroyWindow();
 }
 
+// On a page of the frame a code typed off the page's fields opens the keyboard spirit (the
+// page had every key, so nothing opened); typed into a field of the page, it is the field's text.
+TEST_F(WebFrame, OnAPageOfTheFrameKeysOffItsFieldsOpenTheSpiritAndKeysInAFieldTypeThere) {
+  // the field's focus moves told through the terminal (a call answered), after the page's own
+  // script has told them: a key typed after the answer meets the page as it is
+  Page(m_site, "/form.html",
+       std::string(kReporter) +
+           "<p style='margin:0;height:60px'>公告</p>"
+           "<input id='q' style='position:absolute;left:10px;top:100px;width:200px;height:30px'"
+           " oninput='report(\"typed:\" + this.value)'>"
+           "<script>function tell(id) { executeNative(JSON.stringify({ id: id, payload: { command: 'msg',"
+           " content: 'SkinFaceConfig', params: {} } })); }"
+           "var q = document.getElementById('q');"
+           "q.addEventListener('focusin', function () { tell('in'); });"
+           "q.addEventListener('focusout', function () { tell('out'); });"
+           "window.onload = function() { report('ready'); };</script>");
+  CMainFrame::SetKeySpiritMaker(MakeSpirit);
+  g_spiritsOpened = 0;
+  const auto reported = [&](const std::string& text) {
+    const std::vector<std::string> r = Reports(m_site);
+    return std::find(r.begin(), r.end(), text) != r.end();
+  };
+  const auto answered = [&](const std::string& id) {
+    for (const std::string& text : Reports(m_site)) {
+      Json::Value reply;
+      if (Json::Reader().parse(text, reply) && reply.isObject() && reply["id"].asString() == id) return true;
+    }
+    return false;
+  };
+  CWndCef* w = Open(qtstr::FromUtf8(m_site.BaseUrl() + "/form.html"));
+  ASSERT_NE(w, nullptr);
+  ::SetWindowPos(w->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);  // over the frame's other windows
+  ASSERT_TRUE(WaitFor([&] { return reported("ready"); }));
+  const HWND page = ::GetWindow(w->m_hWnd, GW_CHILD);
+  ASSERT_NE(page, nullptr);
+  const auto click = [&](int x, int y) {
+    POINT at{x, y};
+    ::ClientToScreen(page, &at);
+    QtInjectMouse(page, WM_MOUSEMOVE, at);
+    QtInjectMouse(page, WM_LBUTTONDOWN, at);
+    QtInjectMouse(page, WM_LBUTTONUP, at);
+  };
+  const auto type = [&](UINT vk) {
+    QtInjectKey(page, vk, TRUE);
+    QtInjectKey(page, vk, FALSE);
+  };
+  // a click on the page's text, then a digit: the spirit
+  click(40, 20);
+  ASSERT_TRUE(WaitFor([&] { return ::GetFocus() == page && ::GetCapture() != page; }));
+  type('6');
+  EXPECT_TRUE(WaitFor([&] { return g_spiritsOpened == 1; }));
+  m_pFrame->CloseKeySpirit();
+  // a click into the field, then digits: the field's
+  click(40, 115);
+  ASSERT_TRUE(WaitFor([&] { return answered("in"); }));
+  for (UINT vk : {UINT('6'), UINT('0'), UINT('0')}) type(vk);
+  EXPECT_TRUE(WaitFor([&] { return reported("typed:600"); }));
+  EXPECT_EQ(g_spiritsOpened, 1);
+  // off the field again: the spirit, and the field keeps its text
+  click(40, 20);
+  ASSERT_TRUE(WaitFor([&] { return answered("out"); }));
+  type('7');
+  EXPECT_TRUE(WaitFor([&] { return g_spiritsOpened == 2; }));
+  m_pFrame->CloseKeySpirit();
+  EXPECT_FALSE(reported("typed:6007"));
+  CMainFrame::SetKeySpiritMaker({});
+}
+
 TEST_F(WebFrame, TheNewsBarShowsItsScrollingPageOnceShown) {
   Page(m_site, "/news/scroll.html",
        "<div style='height:16px;background:#f0c020;font-size:14px'>滚动要闻 scroll</div>");

@@ -110,9 +110,12 @@ struct CefKeyEvent {
   int windows_key_code = 0;
   int native_key_code = 0;
   char16_t character = 0;
+  // the page's focus is in a field that takes text (as the page last told it)
+  int focus_on_editable_field = 0;
 };
 // Keys of the browser's window before the page has them: true keeps a key
-// from the page (the host's windows took it).
+// from the page (the host's windows took it); the characters of a key-down
+// kept so do not reach the page either.
 class CefKeyboardHandler : public virtual CefBaseRefCounted {
  public:
   virtual bool OnPreKeyEvent(CefRefPtr<CefBrowser> browser, const CefKeyEvent& event, MSG* os_event,

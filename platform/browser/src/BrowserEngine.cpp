@@ -158,6 +158,8 @@ class Bridge : public QObject {
  public:
   explicit Bridge(BrowserImpl* b) : m_browser(b) {}
   Q_INVOKABLE void call(const QString& href, const QString& origin, bool isMain, const QString& detail);
+  // the page's focus moved into a field that takes text, or out of it
+  Q_INVOKABLE void focus(bool editable);
   BrowserImpl* m_browser;
 };
 
@@ -259,6 +261,9 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   bool OnMouse(UINT msg, WPARAM wParam, LPARAM lParam);
   bool OnKey(UINT msg, WPARAM wParam);
   bool OnPreKey(UINT msg, WPARAM wParam, LPARAM lParam) {
+    // the characters of a key-down the host took are not the page's
+    if (msg == WM_CHAR && m_keptKeyDown) return true;
+    m_keptKeyDown = false;
     CefRefPtr<CefKeyboardHandler> h = m_client ? m_client->GetKeyboardHandler() : nullptr;
     if (!h) return false;
     CefKeyEvent ev;
@@ -266,10 +271,24 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
     ev.windows_key_code = static_cast<int>(wParam);
     ev.native_key_code = static_cast<int>(lParam);
     if (msg == WM_CHAR) ev.character = static_cast<char16_t>(wParam);
+    ev.focus_on_editable_field = OnEditableField() ? 1 : 0;
     MSG m{m_hWnd, msg, wParam, lParam, 0, {}};
     bool shortcut = false;
     CefRefPtr<BrowserImpl> self(this);
-    return h->OnPreKeyEvent(this, ev, &m, &shortcut);
+    const bool kept = h->OnPreKeyEvent(this, ev, &m, &shortcut);
+    if (kept && msg == WM_KEYDOWN) m_keptKeyDown = true;
+    return kept;
+  }
+  bool m_keptKeyDown = false;
+  // Whether the page's focus is in a field that takes text: as the page told
+  // it (its own script, at each move of the focus: in order with the clicks
+  // and keys the page had), else as the engine has it (its input method is on
+  // there; it is told later, at the page's next frame).
+  int m_pageEditable = -1;  // -1: the page told nothing since its load began
+  bool OnEditableField() const {
+    if (m_pageEditable >= 0) return m_pageEditable == 1;
+    QWidget* target = InputTarget();
+    return target && target->testAttribute(Qt::WA_InputMethodEnabled);
   }
   void OnFocus(bool in);
   bool OnCursor();
@@ -329,27 +348,45 @@ void FrameImpl::ExecuteJavaScript(const CefString& code, const CefString&, int) 
 
 const char* const kIsolatedScript = R"JS(
 ;(function () {
+  // whether the focus is in a field that takes text, told as it moves
+  function editable(e) {
+    if (!e || e.disabled || e.readOnly) return false;
+    if (e.isContentEditable || e.tagName === 'TEXTAREA') return true;
+    return e.tagName === 'INPUT' && ['button', 'checkbox', 'color', 'file', 'hidden', 'image', 'radio', 'range',
+                                     'reset', 'submit'].indexOf((e.type || '').toLowerCase()) < 0;
+  }
+  function watchFocus(tell) {
+    document.addEventListener('focusin', function (e) { tell(editable(e.target)); }, true);
+    document.addEventListener('focusout', function () { tell(false); }, true);
+  }
   if (window !== window.top) {
     document.addEventListener('qterm-native', function (e) {
       if (typeof e.detail === 'string') window.top.postMessage({ qtermNative: e.detail }, '*');
     });
+    watchFocus(function (v) { window.top.postMessage({ qtermFocus: v }, '*'); });
     return;
   }
-  var queue = [], bridge = null;
+  var queue = [], bridge = null, focus = null;
   function go(href, origin, main, detail) {
     if (bridge) bridge.call(href, origin, main, detail); else queue.push([href, origin, main, detail]);
   }
+  function tell(v) {
+    if (bridge) bridge.focus(v); else focus = v;
+  }
   new QWebChannel(qt.webChannelTransport, function (channel) {
     bridge = channel.objects.qtermBridge;
+    if (focus !== null) bridge.focus(focus);
     queue.forEach(function (q) { bridge.call(q[0], q[1], q[2], q[3]); });
     queue = [];
   });
+  watchFocus(tell);
   document.addEventListener('qterm-native', function (e) {
     if (typeof e.detail === 'string') go(location.href, location.origin, true, e.detail);
   });
   window.addEventListener('message', function (e) {
-    if (e.source !== window && e.data && typeof e.data.qtermNative === 'string')
-      go('', e.origin, false, e.data.qtermNative);
+    if (e.source === window || !e.data) return;
+    if (typeof e.data.qtermNative === 'string') go('', e.origin, false, e.data.qtermNative);
+    if (typeof e.data.qtermFocus === 'boolean') tell(e.data.qtermFocus);
   });
 })();
 )JS";
@@ -670,6 +707,7 @@ bool BrowserImpl::OnKey(UINT msg, WPARAM wParam) {
 }
 
 void BrowserImpl::OnFocus(bool in) {
+  m_keptKeyDown = false;
   QWidget* target = InputTarget();
   if (!target) return;
   QFocusEvent ev(in ? QEvent::FocusIn : QEvent::FocusOut, Qt::OtherFocusReason);
@@ -794,6 +832,7 @@ void BrowserImpl::OnLoading(const QWebEngineLoadingInfo& i) {
   switch (i.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
       m_loading = true;
+      m_pageEditable = -1;
       if (h) {
         h->OnLoadingStateChange(this, true, CanGoBack(), CanGoForward());
         h->OnLoadStart(this, m_mainFrame);
@@ -1006,6 +1045,10 @@ void Bridge::call(const QString& href, const QString& origin, bool isMain, const
   CefRefPtr<CefFrame> frame = isMain ? CefRefPtr<CefFrame>(b->m_mainFrame)
                                      : CefRefPtr<CefFrame>(new FrameImpl(b, false, CefString(frameOrigin)));
   b->DispatchNative(name, doc.object().value("a").toArray(), frame);
+}
+
+void Bridge::focus(bool editable) {
+  if (m_browser && !m_browser->m_closed) m_browser->m_pageEditable = editable ? 1 : 0;
 }
 
 bool EnginePage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {

@@ -116,8 +116,21 @@ class RenderSide : public CefApp, public CefRenderProcessHandler {
   IMPLEMENT_REFCOUNTING(RenderSide);
 };
 
-class RecordingClient : public CefClient, public CefLifeSpanHandler, public CefLoadHandler, public CefRequestHandler {
+class RecordingClient : public CefClient,
+                        public CefLifeSpanHandler,
+                        public CefLoadHandler,
+                        public CefRequestHandler,
+                        public CefKeyboardHandler {
  public:
+  CefRefPtr<CefKeyboardHandler> GetKeyboardHandler() override { return this; }
+  // every key-down and whether the page's focus was in a text field; the key `keep` is kept
+  bool OnPreKeyEvent(CefRefPtr<CefBrowser>, const CefKeyEvent& e, MSG*, bool*) override {
+    if (e.type != KEYEVENT_RAWKEYDOWN) return false;
+    keyDowns.push_back({e.windows_key_code, e.focus_on_editable_field != 0});
+    return e.windows_key_code == keep;
+  }
+  std::vector<std::pair<int, bool>> keyDowns;
+  int keep = 0;
   CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() override { return this; }
   CefRefPtr<CefLoadHandler> GetLoadHandler() override { return this; }
   CefRefPtr<CefRequestHandler> GetRequestHandler() override { return this; }
@@ -227,6 +240,29 @@ class BrowserPages : public ::testing::Test {
     EXPECT_TRUE(CefBrowserHost::CreateBrowser(info, m_client.get(), url, CefBrowserSettings(), nullptr));
     EXPECT_TRUE(WaitFor([&] { return !m_client->browsers.empty(); }));
     return m_client->browsers.empty() ? nullptr : m_client->browsers[0];
+  }
+  // A page of the site in a browser of the shown parent window.
+  CefRefPtr<CefBrowser> OpenShown(const std::string& path) {
+    ::ShowWindow(m_hParent, SW_SHOW);
+    CefRefPtr<CefBrowser> b = Open(m_site.BaseUrl() + path);
+    EXPECT_TRUE(b && b->GetHost()->GetWindowHandle());
+    return b && b->GetHost()->GetWindowHandle() ? b : nullptr;
+  }
+  // A native call of the page's with this argument came.
+  bool Seen(const std::string& text) const {
+    return std::any_of(m_client->messages.begin(), m_client->messages.end(),
+                       [&](const T_Message& m) { return m.arg0 == text; });
+  }
+  static void Click(HWND h, int x, int y) {
+    POINT p{x, y};
+    ::ClientToScreen(h, &p);
+    QtInjectMouse(h, WM_MOUSEMOVE, p);
+    QtInjectMouse(h, WM_LBUTTONDOWN, p);
+    QtInjectMouse(h, WM_LBUTTONUP, p);
+  }
+  static void Type(HWND h, UINT vk) {
+    QtInjectKey(h, vk, TRUE);
+    QtInjectKey(h, vk, FALSE);
   }
   static inline std::string s_startUpOutput;
   peers::HttpServicePeer m_site, m_other;
@@ -365,15 +401,9 @@ TEST_F(BrowserPages, APageIsDrawnInItsWindowAndTakesMouseAndKeys) {
        "<input id='code' style='position:absolute;left:20px;top:200px;width:200px'"
        " oninput=\"hello('typed ' + this.value)\" onkeydown=\"if (event.key === 'Enter') hello('enter ' + this.value)\">"
        "</body></html>");
-  ::ShowWindow(m_hParent, SW_SHOW);
-  CefRefPtr<CefBrowser> b = Open(m_site.BaseUrl() + "/board.html");
+  CefRefPtr<CefBrowser> b = OpenShown("/board.html");
   ASSERT_TRUE(b);
   HWND h = b->GetHost()->GetWindowHandle();
-  ASSERT_NE(h, nullptr);
-  const auto seen = [&](const std::string& text) {
-    return std::any_of(m_client->messages.begin(), m_client->messages.end(),
-                       [&](const T_Message& m) { return m.arg0 == text; });
-  };
   // the page's own colours, not the window's white background
   ASSERT_TRUE(WaitFor([&] { return QtGetWindowPixel(h, 100, 50) == RGB(0xf0, 0xc0, 0x20); }));
   EXPECT_TRUE(WaitFor([&] { return QtGetWindowPixel(h, 500, 300) == RGB(0x10, 0x30, 0x50); }));
@@ -381,31 +411,73 @@ TEST_F(BrowserPages, APageIsDrawnInItsWindowAndTakesMouseAndKeys) {
   std::filesystem::create_directories(out);
   EXPECT_TRUE(QtSaveWindowImage(h, (out / "browser_page.png").u16string().c_str()));
 
-  const auto at = [&](int x, int y) {
-    POINT p{x, y};
-    ::ClientToScreen(h, &p);
-    return p;
-  };
-  QtInjectMouse(h, WM_MOUSEMOVE, at(100, 50));
-  QtInjectMouse(h, WM_LBUTTONDOWN, at(100, 50));
-  QtInjectMouse(h, WM_LBUTTONUP, at(100, 50));
-  ASSERT_TRUE(WaitFor([&] { return seen("clicked"); }));
+  Click(h, 100, 50);
+  ASSERT_TRUE(WaitFor([&] { return Seen("clicked"); }));
   EXPECT_TRUE(WaitFor([&] { return QtGetWindowPixel(h, 500, 300) == RGB(0xc0, 0x20, 0x20); }));
 
-  QtInjectMouse(h, WM_MOUSEMOVE, at(60, 210));
-  QtInjectMouse(h, WM_LBUTTONDOWN, at(60, 210));
-  QtInjectMouse(h, WM_LBUTTONUP, at(60, 210));
-  for (UINT vk : {UINT('Q'), UINT('T'), UINT('8')}) {
-    QtInjectKey(h, vk, TRUE);
-    QtInjectKey(h, vk, FALSE);
-  }
-  QtInjectKey(h, VK_BACK, TRUE);
-  QtInjectKey(h, VK_BACK, FALSE);
-  QtInjectKey(h, VK_RETURN, TRUE);
-  QtInjectKey(h, VK_RETURN, FALSE);
-  ASSERT_TRUE(WaitFor([&] { return seen("enter qt"); }));
-  EXPECT_TRUE(seen("typed qt8"));
+  Click(h, 60, 210);
+  for (UINT vk : {UINT('Q'), UINT('T'), UINT('8'), UINT(VK_BACK), UINT(VK_RETURN)}) Type(h, vk);
+  ASSERT_TRUE(WaitFor([&] { return Seen("enter qt"); }));
+  EXPECT_TRUE(Seen("typed qt8"));
   EXPECT_TRUE(QtSaveWindowImage(h, (out / "browser_page_after_input.png").u16string().c_str()));
+}
+
+// The keyboard handler hears with each key-down whether the page's focus is in
+// a field that takes text, as the engine tells it; a key-down it keeps reaches
+// the page neither as a key nor as a character.
+TEST_F(BrowserPages, TheKeyboardHandlerHearsWhetherTheFocusIsInATextFieldAndKeepsWhatItTakes) {
+  Page("/form.html",
+       "<html><body style='margin:0'>"
+       "<div id='pad' style='position:absolute;left:0;top:0;width:300px;height:150px'"
+       " onclick=\"hello('clicked')\">Lorem ipsum</div>"
+       "<input id='code' style='position:absolute;left:20px;top:200px;width:200px'"
+       " oninput=\"hello('typed ' + this.value)\">"
+       "<script>document.addEventListener('keydown', function (e) { hello('down ' + e.key); });"
+       "document.addEventListener('keypress', function (e) { hello('press ' + e.key); });</script>"
+       "</body></html>");
+  CefRefPtr<CefBrowser> b = OpenShown("/form.html");
+  ASSERT_TRUE(b);
+  HWND h = b->GetHost()->GetWindowHandle();
+  // Shift, which types nothing, until a key-down hears the focus the page has
+  const auto waitForTextField = [&](bool in) {
+    return WaitFor([&] {
+      if (!m_client->keyDowns.empty() && m_client->keyDowns.back() == std::make_pair(int(VK_SHIFT), in)) return true;
+      Type(h, VK_SHIFT);
+      return false;
+    });
+  };
+  // the key-downs heard but the probes' (a probe given in the last wait can come after it)
+  const auto typed = [&] {
+    std::vector<std::pair<int, bool>> out;
+    for (const auto& k : m_client->keyDowns)
+      if (k.first != VK_SHIFT) out.push_back(k);
+    return out;
+  };
+  ASSERT_TRUE(WaitFor([&] { return b->HasDocument() && !b->IsLoading(); }));
+  Click(h, 100, 50);
+  ASSERT_TRUE(WaitFor([&] { return Seen("clicked"); }));
+  ASSERT_TRUE(waitForTextField(false));
+  // off the field: K is kept, J reaches the page
+  m_client->keep = 'K';
+  m_client->keyDowns.clear();
+  Type(h, 'K');
+  Type(h, 'J');
+  ASSERT_TRUE(WaitFor([&] { return Seen("press j"); }));
+  EXPECT_TRUE(Seen("down j") || Seen("down J"));
+  for (const char* k : {"down k", "down K", "press k", "press K"}) EXPECT_FALSE(Seen(k)) << k;
+  EXPECT_EQ(typed(), (std::vector<std::pair<int, bool>>{{'K', false}, {'J', false}}));
+  // in the field: the handler hears it, the field takes what is not kept
+  Click(h, 60, 210);
+  ASSERT_TRUE(waitForTextField(true));
+  m_client->keyDowns.clear();
+  Type(h, 'K');
+  Type(h, '8');
+  ASSERT_TRUE(WaitFor([&] { return Seen("typed 8"); }));
+  EXPECT_FALSE(Seen("typed k8"));
+  EXPECT_EQ(typed(), (std::vector<std::pair<int, bool>>{{'K', true}, {'8', true}}));
+  // and off it again
+  Click(h, 100, 50);
+  EXPECT_TRUE(waitForTextField(false));
 }
 
 }  // namespace

@@ -462,40 +462,97 @@ TEST_F(SpiritRoads, TheWatchListShowsTheUsersBlocksAndAShortCutsMarketElsewhere)
 }
 
 // A page whose web view shows no merch (the news page, a web page the tool bar opened): a code
-// chosen there opens its chart, as on the watch list; it was taken by the page and nothing showed.
-TEST_F(SpiritRoads, OnAWebPageACodeOpensItsChart) {
-  struct T_Case {
-    const char* what;
-    std::function<void()> open;
+// typed there opens the keyboard spirit and Return its chart, as on the watch list. Each page is
+// opened once, its browser coming up after the page's host window is made.
+class SpiritOnWebPages : public SpiritRoads {
+ protected:
+  enum class E_Moment {
+    ThePageShownAndClickedInto,  // the page had the keys and no spirit opened
+    TheBrowserComingUpBetweenKeys,  // its first navigation took the focus and the spirit closed: 00007 chosen
   };
-  const T_Case cases[] = {
-      {"the news page (F11)", [&] { Key(VK_F11); }},
-      {"a web page of its own (AB盘分析)",
-       [&] { m_pFrame->ShowUrlInPage(u"AB盘分析", CWebUrl(u"alias://abMarketAnalysis").GetUrl(), true); }},
-  };
-  // the address table scripts/run writes for its web site
-  const std::filesystem::path config =
-      qtsys::NativePath(std::u16string_view(CPathFactory::GetPublicConfigPath().GetString()));
-  std::filesystem::create_directories(config);
-  std::ofstream(config / "urlconfig.xml") << qinstall::UrlConfigXml("http://127.0.0.1:9");
-  CUrlAliasConfig::Instance().Reset();
-  ASSERT_TRUE(CUrlAliasConfig::Instance().Load());
-  for (const T_Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    ASSERT_TRUE(m_pFrame->OpenDefaultPage());
-    Pump();
-    c.open();
-    Pump();
-    const CString web = ActivePage();
-    ASSERT_NE(ViewOnActivePage<CIoViewNews>(), nullptr) << U8(web);
-    Choose(u"600007");
-    EXPECT_EQ(ActivePage(), CString(u"K线分析")) << "from " << U8(web);
-    auto* k = ViewOnActivePage<CIoViewKLine>();
-    ASSERT_NE(k, nullptr);
-    ASSERT_NE(k->GetIoViewMerch(), nullptr);
-    EXPECT_EQ(k->GetIoViewMerch()->m_StrMerchCode, CString(u"600007"));
+  void TypeACodeOnEachPage(E_Moment eMoment) {
+    struct T_Page {
+      const char* what;
+      std::function<void()> open;  // starts opening the page; the caller pumps
+    };
+    const T_Page pages[] = {
+        {"the news page (F11)",
+         [&] { ::PostMessageW(::GetFocus() ? ::GetFocus() : m_pFrame->m_hWnd, WM_KEYDOWN, VK_F11, 1); }},
+        {"a web page of its own (AB盘分析)",
+         [&] { m_pFrame->ShowUrlInPage(u"AB盘分析", CWebUrl(u"alias://abMarketAnalysis").GetUrl(), true); }},
+    };
+    // the address table scripts/run writes for its web site
+    const std::filesystem::path config =
+        qtsys::NativePath(std::u16string_view(CPathFactory::GetPublicConfigPath().GetString()));
+    std::filesystem::create_directories(config);
+    std::ofstream(config / "urlconfig.xml") << qinstall::UrlConfigXml("http://127.0.0.1:9");
+    CUrlAliasConfig::Instance().Reset();
+    ASSERT_TRUE(CUrlAliasConfig::Instance().Load());
+    const auto browser = [](CIoViewNews* news) -> CefRefPtr<CefBrowser> {
+      CefRefPtr<ClientHandler> client = news ? news->GetHost().GetClient() : nullptr;
+      return client ? client->GetMainBrowser() : nullptr;
+    };
+    // the site refuses: its first loads over, the browser shows the terminal's error page
+    const auto shown = [&](CIoViewNews* news) {
+      CefRefPtr<CefBrowser> b = browser(news);
+      return b && b->GetHost()->GetWindowHandle() && !b->IsLoading() &&
+             b->GetMainFrame()->GetURL() == ClientHandler::ErrorPageUrl();
+    };
+    for (const T_Page& page : pages) {
+      SCOPED_TRACE(page.what);
+      ASSERT_TRUE(m_pFrame->OpenDefaultPage());
+      Pump();
+      ASSERT_EQ(m_pFrame->GetKeySpiritDlg(), nullptr);
+      page.open();
+      // round by round until the page's view has its host window
+      CIoViewNews* news = ViewOnActivePage<CIoViewNews>();
+      for (int round = 0; round < 100000 && !(news && news->GetHost().m_hWnd); ++round) {
+        Pump(1);
+        news = ViewOnActivePage<CIoViewNews>();
+      }
+      ASSERT_NE(news, nullptr) << U8(ActivePage());
+      ASSERT_NE(news->GetHost().m_hWnd, nullptr);
+      ASSERT_EQ(browser(news), nullptr);
+      const CString web = ActivePage();
+      if (eMoment == E_Moment::ThePageShownAndClickedInto) {
+        ASSERT_TRUE(WaitFor([&] { return shown(news); }));
+        // a click on the page (off its text) gives it the focus
+        const HWND h = browser(news)->GetHost()->GetWindowHandle();
+        POINT at{8, 8};
+        ::ClientToScreen(h, &at);
+        QtInjectMouse(h, WM_MOUSEMOVE, at);
+        QtInjectMouse(h, WM_LBUTTONDOWN, at);
+        QtInjectMouse(h, WM_LBUTTONUP, at);
+        ASSERT_TRUE(WaitFor([&] { return ::GetFocus() == h && ::GetCapture() != h; }));
+        Choose(u"600007");
+      } else {
+        CKeyBoardDlg* dlg = Type(u"6");
+        ASSERT_NE(dlg, nullptr);
+        // the browser comes up and shows its page while the spirit holds the first key
+        ASSERT_TRUE(WaitFor([&] { return shown(news); }));
+        ASSERT_EQ(m_pFrame->GetKeySpiritDlg(), dlg);
+        Type(u"00007");
+        ASSERT_GT(dlg->GetShownEntries().GetSize(), 0);
+        EXPECT_EQ(dlg->GetShownEntries()[0].m_StrKey, CString(u"600007")) << U8(dlg->GetShownEntries()[0].m_StrName);
+        Key(VK_RETURN);
+        Pump();
+      }
+      EXPECT_EQ(ActivePage(), CString(u"K线分析")) << "from " << U8(web);
+      auto* k = ViewOnActivePage<CIoViewKLine>();
+      ASSERT_NE(k, nullptr);
+      ASSERT_NE(k->GetIoViewMerch(), nullptr);
+      EXPECT_EQ(k->GetIoViewMerch()->m_StrMerchCode, CString(u"600007"));
+    }
+    CUrlAliasConfig::Instance().Reset();
   }
-  CUrlAliasConfig::Instance().Reset();
+};
+
+TEST_F(SpiritOnWebPages, ACodeTypedOnAShownPageClickedIntoOpensItsChart) {
+  TypeACodeOnEachPage(E_Moment::ThePageShownAndClickedInto);
+}
+
+TEST_F(SpiritOnWebPages, ACodeTypedAsThePagesBrowserComesUpOpensItsChart) {
+  TypeACodeOnEachPage(E_Moment::TheBrowserComingUpBetweenKeys);
 }
 
 // The rise rankings open ranked by 涨幅%, highest first, the header marked: the rows the
