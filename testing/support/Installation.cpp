@@ -342,6 +342,7 @@ std::vector<std::string> ShippedFiles(const T_Layout& how) {
   for (const char* name : kLanguageFiles)
     if (fs::exists(bin / "language" / name)) files.push_back(std::string("language/") + name);
   for (const fs::path& f : FilesOf(bin / "Sound", {".wav"})) files.push_back("Sound/" + f.filename().string());
+  for (const fs::path& f : FilesOf(bin / "html", {".html"})) files.push_back("html/" + f.filename().string());
   for (const fs::path& f : FilesOf(bin / "workspace", {".pgf", ".wsp"}))
     files.push_back("workspace/" + f.filename().string());
   return files;
@@ -429,6 +430,10 @@ std::string LayOutInstallation(const fs::path& dir, const T_Servers& servers, co
   if (fs::is_directory(bin / "Sound", ec)) fs::create_directories(dir / "Sound", ec);
   for (const fs::path& f : FilesOf(bin / "Sound", {".wav"}))
     Place(f, dir / "Sound" / f.filename(), E_Keep::kBuild, errors);
+  // the page the browser shows when a page fails to load
+  if (fs::is_directory(bin / "html", ec)) fs::create_directories(dir / "html", ec);
+  for (const fs::path& f : FilesOf(bin / "html", {".html"}))
+    Place(f, dir / "html" / f.filename(), E_Keep::kBuild, errors);
   // the languages (simplified Chinese by default); a choice made in the installation stays
   for (const char* name : kLanguageFiles)
     if (fs::exists(bin / "language" / name, ec)) Place(bin / "language" / name, dir / "language" / name, E_Keep::kBuild, errors);

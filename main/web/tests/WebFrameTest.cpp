@@ -231,6 +231,8 @@ TEST_F(WebFrame, WndCefLoadsWhatItIsToldAndShowsTheErrorPageOnFailures) {
   CefRefPtr<CefBrowser> b = client->GetMainBrowser();
   ASSERT_TRUE(b);
   const std::string error = ClientHandler::ErrorPageUrl().ToString();
+  // the program ships the page
+  EXPECT_TRUE(std::filesystem::is_regular_file(error.substr(std::string("file://").size()))) << error;
   client->OnLoadError(b, b->GetMainFrame(), ERR_NAME_NOT_RESOLVED, "net::ERR_NAME_NOT_RESOLVED", "http://gone.invalid/");
   EXPECT_TRUE(WaitFor([&] { return b->GetMainFrame()->GetURL().ToString() == error; }));
   w->LoadUrl(qtstr::FromUtf8(m_site.BaseUrl() + "/later.html"));
