@@ -878,7 +878,8 @@ T_TruthVerdict JudgeMinuteTrades(const ScreenText& shown, const peers::SimMerch&
       const peers::SimTick& t = held[k];
       if (t.direction == 2 || t.direction == 1) {
         sums[t.direction == 2 ? 0 : 1][0] += t.volume;
-        sums[t.direction == 2 ? 0 : 1][1] += t.amount;
+        // (an index's average: the level its volume traded at)
+        sums[t.direction == 2 ? 0 : 1][1] += m.kind == peers::SimKind::Index ? double(t.price) * t.volume : t.amount;
       }
       if (k > lastStart) continue;
       std::vector<T_Check> checks;
