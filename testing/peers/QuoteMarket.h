@@ -210,6 +210,11 @@ class QuoteMarket {
   const SimMarket* FindMarket(uint16_t id) const;
   const SimMerch* Find(uint16_t market, const std::string& code) const;
   std::vector<const SimMerch*> MerchsOf(uint16_t market) const;
+  // The merchs a merch links, in the order they are served: a Hong Kong main-board share three
+  // warrants and two bull or bear certificates, a Hong Kong warrant its share first; an Eastbay
+  // share the warrants written over it, such a warrant its share first; a growth-board share or a
+  // fund none; any other merch three of its own market.
+  std::vector<const SimMerch*> LinkedMerchs(const SimMerch& merch) const;
   // The exchange layout's Hong Kong blocks (main board 7634, the members of the 港联 index 7700,
   // of its composite 7701 and of the 港企 index 7702): their names and members, none elsewhere.
   struct HongKongBlock {

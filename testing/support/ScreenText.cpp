@@ -279,7 +279,8 @@ bool FigureAgrees(std::string_view shown, double truth, double slack) {
   if (size_t dot = s.find('.'); dot != std::string_view::npos)
     for (size_t i = dot + 1; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i) ++decimals;
   const double half = 0.5 * std::pow(10.0, -decimals) * mult;
-  return std::abs(*v - truth) <= std::max(half * (1 + 1e-9) + 1e-9, slack);
+  // a truth off by its own slack, rounded to the shown digits: both apart at once
+  return std::abs(*v - truth) <= half * (1 + 1e-9) + 1e-9 + slack;
 }
 
 }  // namespace qtest

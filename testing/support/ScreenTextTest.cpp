@@ -173,5 +173,8 @@ TEST(ScreenText, TheTerminalsNumberFormsParse) {
   EXPECT_TRUE(qtest::FigureAgrees("3.4万", 34012));
   EXPECT_FALSE(qtest::FigureAgrees("3.4万", 34600));
   EXPECT_TRUE(qtest::FigureAgrees("3.4万", 34600, 1000));
+  // a truth's slack adds to the shown rounding: a float a hair past half a digit still agrees
+  EXPECT_TRUE(qtest::FigureAgrees("2.55", 2.5552, 0.0003));
+  EXPECT_FALSE(qtest::FigureAgrees("2.55", 2.5552, 0.0001));
   EXPECT_FALSE(qtest::FigureAgrees("-", 0));
 }

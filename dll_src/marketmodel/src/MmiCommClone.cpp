@@ -251,6 +251,11 @@ bool SameLinkMainMerch(const CMmiReqLinkMainMerch& a, const CMmiReqLinkMainMerch
          a.m_iStartPos == b.m_iStartPos && a.m_iCount == b.m_iCount;
 }
 
+// One file of one merch: its ex-rights and its finance are two answers.
+bool SamePublicFile(const CMmiReqPublicFile& a, const CMmiReqPublicFile& b) {
+  return SameMerch(a, b) && a.m_ePublicFileType == b.m_ePublicFileType;
+}
+
 bool SameFundHold(const CMmiReqFundHold& a, const CMmiReqFundHold& b) { return a.m_iFundParam == b.m_iFundParam; }
 
 // Both objects of the class (never read as it otherwise) and the same by its rule.
@@ -270,7 +275,7 @@ const SameRule kSameRules[] = {
     {ECTReqMarketInfo, SameAs<CMmiReqMarketInfo, SameMarketId<CMmiReqMarketInfo>>},
     {ECTReqBroker, SameAs<CMmiReqBroker, SameBroker>},
     {ECTReqMerchInfo, SameAs<CMmiReqMerchInfo, SameMarketId<CMmiReqMerchInfo>>},
-    {ECTReqPublicFile, SameAs<CMmiReqPublicFile, SameMerch<CMmiReqPublicFile>>},
+    {ECTReqPublicFile, SameAs<CMmiReqPublicFile, SamePublicFile>},
     {ECTReqLogicBlockFile, SameAs<CMmiReqLogicBlockFile, SameLogicBlockFile>},
     {ECTReqMerchExtendData, SameAs<CMmiReqMerchExtendData, SameMerch<CMmiReqMerchExtendData>>},
     {ECTReqMerchF10, SameAs<CMmiReqMerchF10, SameMerch<CMmiReqMerchF10>>},

@@ -287,6 +287,34 @@ TEST(MmiIsSame, HongKongRequestsCompareCodesWithCase) {
   EXPECT_EQ(IsSameReqObject(&l, &o), 1u);
 }
 
+// A merch's ex-rights asked while its finance is waited on is a request of its own: taken as the same, it
+// was never sent and a price-adjusted chart stayed unadjusted.
+TEST(MmiIsSame, APublicFileIsOneKindOfOneMerch) {
+  auto file = [](int32_t market, const char16_t* code, E_PublicFileType kind, uint32_t crc = 0) {
+    CMmiReqPublicFile r;
+    r.m_iMarketId = market;
+    r.m_StrMerchCode = code;
+    r.m_ePublicFileType = kind;
+    r.m_uiFileParam = crc;
+    return r;
+  };
+  const struct {
+    const char* name;
+    CMmiReqPublicFile a, b;
+    UINT same;
+  } cases[] = {
+      {"one file", file(0, u"000002", EPFTWeight), file(0, u"000002", EPFTWeight, 7), 1},
+      {"codes without case", file(3, u"ab01", EPFTFinance), file(3, u"AB01", EPFTFinance), 1},
+      {"ex-rights and finance", file(0, u"000002", EPFTFinance), file(0, u"000002", EPFTWeight), 0},
+      {"another merch", file(0, u"000002", EPFTWeight), file(0, u"000003", EPFTWeight), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(IsSameReqObject(&c.a, &c.b), c.same);
+    EXPECT_EQ(IsSameReqObject(&c.b, &c.a), c.same);
+  }
+}
+
 TEST(MmiIsSame, NeverSameEvenWhenIdentical) {
   CMmiReqGeneralNormal a, b;
   a.m_iMarketId = b.m_iMarketId = 1000;

@@ -9,6 +9,7 @@
 #include "KLine.h"
 
 class CDataExchange;
+class CIoViewKLine;
 class CMerch;
 class CWnd;
 
@@ -36,11 +37,12 @@ struct T_RangeFind {
 };
 void FindRange(const CArray<CKLine>& aBars, bool bStartChanged, T_RangeFind& r);
 // A range dialog's date change: its start and end read from the dialog (`pDlg`'s data exchange), the range found
-// over the merch's bars of the cycle, the times corrected in place, the range's bars in `aRange` and the close
-// before its first bar (the first bar's own at the start of the series) in `fRefClose`; `r` holds the indexes.
-// False when the merch has no bars of the cycle (nothing changed).
-bool MoveRange(CWnd* pDlg, CMerch* pMerch, int iCycle, long lUserDays, bool bStartChanged, CTime& start, CTime& end,
-               CArray<CKLine>& aRange, float& fRefClose, T_RangeFind& r);
+// over the bars the chart shows (its price adjustment and period; without a chart the merch's stored bars of the
+// cycle), the times corrected in place, the range's bars in `aRange` and the close before its first bar (the
+// first bar's own at the start of the series) in `fRefClose`; `r` holds the indexes, the chart's own.
+// False when there are no bars (nothing changed).
+bool MoveRange(CWnd* pDlg, CIoViewKLine* pChart, CMerch* pMerch, int iCycle, long lUserDays, bool bStartChanged,
+               CTime& start, CTime& end, CArray<CKLine>& aRange, float& fRefClose, T_RangeFind& r);
 
 // The picker's date as the bars' time (the picker shows local dates).
 CGmtTime DateToTime(const CTime& t);

@@ -4,6 +4,7 @@
 
 #include "AfxDialog.h"
 #include "DateTimeCtrl.h"
+#include "IoViewKLine.h"
 #include "Merch.h"
 #include "MerchKLineNode.h"
 #include "Wnd.h"
@@ -80,10 +81,14 @@ void FindRange(const CArray<CKLine>& aBars, bool bStartChanged, T_RangeFind& r) 
   r.iEnd = static_cast<int>(e);
 }
 
-bool MoveRange(CWnd* pDlg, CMerch* pMerch, int iCycle, long lUserDays, bool bStartChanged, CTime& start, CTime& end,
-               CArray<CKLine>& aRange, float& fRefClose, T_RangeFind& r) {
+bool MoveRange(CWnd* pDlg, CIoViewKLine* pChart, CMerch* pMerch, int iCycle, long lUserDays, bool bStartChanged,
+               CTime& start, CTime& end, CArray<CKLine>& aRange, float& fRefClose, T_RangeFind& r) {
   CArray<CKLine> bars;
-  if (!pMerch || !GetCycleBars(pMerch, iCycle, lUserDays, bars)) return false;
+  T_MerchNodeUserData* node = pChart ? pChart->GetMainNode() : nullptr;
+  if (node && node->m_aKLinesCompare.GetSize() > 0)
+    bars.Copy(node->m_aKLinesCompare);
+  else if (!pMerch || !GetCycleBars(pMerch, iCycle, lUserDays, bars))
+    return false;
   r.prevStart = start;
   r.prevEnd = end;
   if (pDlg && pDlg->m_hWnd) pDlg->UpdateData(TRUE);

@@ -112,7 +112,7 @@ void CDlgKLineInteval::CalcStatistics() {
 
 void CDlgKLineInteval::OnDateChanged(bool bStart) {
   analysisrange::T_RangeFind r;
-  if (!analysisrange::MoveRange(this, m_pMerch, m_eCycle, m_lUserDays, bStart, m_TimeStart, m_TimeEnd, m_aKLines,
+  if (!analysisrange::MoveRange(this, m_pView, m_pMerch, m_eCycle, m_lUserDays, bStart, m_TimeStart, m_TimeEnd, m_aKLines,
                                 m_fRefClose, r))
     return;
   CalcStatistics();

@@ -250,7 +250,7 @@ void CDlgKLineQuant::CalcSummary() {
 void CDlgKLineQuant::OnDateChanged(bool bStart) {
   analysisrange::T_RangeFind r;
   float before = 0.f;
-  if (!analysisrange::MoveRange(this, m_pMerch, m_eCycle, m_lUserDays, bStart, m_TimeStart, m_TimeEnd, m_aKLines,
+  if (!analysisrange::MoveRange(this, m_pView, m_pMerch, m_eCycle, m_lUserDays, bStart, m_TimeStart, m_TimeEnd, m_aKLines,
                                 before, r))
     return;
   m_iFirst = r.iStart;

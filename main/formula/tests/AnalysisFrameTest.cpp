@@ -5,12 +5,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <fstream>
 #include <sstream>
 
 #include "ChartRegion.h"
+#include "DateTimeCtrl.h"
+#include "DlgKLineInteval.h"
 #include "DlgKLineQuant.h"
 #include "DlgTrendInterval.h"
 #include "FaceScheme.h"
@@ -106,14 +110,16 @@ class AnalysisFrame : public FormulaTest {
     const auto file = PictureDir() / (name + "_" + std::to_string(::getpid()) + ".png");
     return QtSaveWindowImage(h, file.u16string().c_str()) != FALSE;
   }
-  CIoViewKLine* OpenKLine() {
-    const std::string code = m_Quotes.Market().MerchsOf(0)[1]->code;
-    if (!m_pFrame->ShowMerchPage(33352, qtstr::FromUtf8(code), 0)) return nullptr;
+  // The day K-line of a merch (the first market's second by default).
+  CIoViewKLine* OpenKLine(const peers::SimMerch* pSim = nullptr) {
+    const peers::SimMerch& sim = pSim ? *pSim : *m_Quotes.Market().MerchsOf(0)[1];
+    if (!m_pFrame->ShowMerchPage(33352, qtstr::FromUtf8(sim.code), sim.market)) return nullptr;
     CIoViewKLine* k = nullptr;
     if (!WaitFor([&] {
           k = Find<CIoViewKLine>();
           T_MerchNodeUserData* p = k ? k->GetMainNode() : nullptr;
-          return p && p->m_aKLinesCompare.GetSize() >= 100 && p->m_iShowCountInFullList > 10;
+          return p && p->m_pMerchNode && p->m_pMerchNode->m_StrMerchCode == qtstr::FromUtf8(sim.code) &&
+                 p->m_aKLinesCompare.GetSize() >= 100 && p->m_iShowCountInFullList > 10;
         }))
       return nullptr;
     k->ActivateIoView(CString());
@@ -292,6 +298,106 @@ TEST_F(AnalysisFrame, TheKLineRangeCommandsOpenTheIntervalAndBackTestDialogs) {
   EXPECT_EQ(expand, u"<<");
   EXPECT_TRUE(listHidden);
   EXPECT_TRUE(listShown);
+}
+
+// 区间统计 on a price-adjusted day K-line, its dates moved as a user moves
+// them (a picker's year stepped down): the figures are those of the bars the
+// chart shows, adjusted as it shows them, by the market's day bars adjusted
+// across its ex-rights records, at each move.
+TEST_F(AnalysisFrame, TheKLineIntervalsDateMovesReadTheChartsAdjustedBars) {
+  struct Unweighted {
+    ~Unweighted() { SetWeightMode(2); }
+  } restore;
+  const peers::QuoteMarket& market = m_Quotes.Market();
+  const peers::SimMerch* stock = nullptr;
+  for (const peers::SimMerch& m : market.Merchs())
+    if (!stock && m.kind == peers::SimKind::Stock) stock = &m;
+  ASSERT_NE(stock, nullptr);
+  const peers::SimMerch& sim = *stock;
+  CIoViewKLine* k = OpenKLine(stock);
+  ASSERT_NE(k, nullptr);
+  ASSERT_FALSE(truth::ExRights(market, sim.index).empty());
+  const std::vector<truth::Bar> bars = truth::Bars(market, sim.index, truth::Period::Day, 0, truth::Adjust::Backward);
+  ASSERT_FALSE(bars.empty());
+  // 后复权 as the chart's menu gives it, and the chart shown adjusted
+  k->SendMessage(WM_COMMAND, 34808, 0);
+  ASSERT_TRUE(WaitFor([&] {
+    const CArray<CKLine>& shown = k->GetMainNode()->m_aKLinesCompare;
+    return shown.GetSize() > 0 && std::fabs(shown[shown.GetSize() - 1].m_fPriceOpen - bars.back().open) < 0.005;
+  })) << "the chart adjusted: its newest bar opens at "
+         << k->GetMainNode()->m_aKLinesCompare[k->GetMainNode()->m_aKLinesCompare.GetSize() - 1].m_fPriceOpen
+         << ", the truth's at " << bars.back().open << " (" << truth::TimeText(bars.back().time) << ")";
+  qtest::TextRecording recording;
+  // the range a picker shows, as the market's seconds of its midnight
+  auto day = [](HWND picker) {
+    SYSTEMTIME st{};
+    ::SendMessageW(picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st));
+    std::tm t{};
+    t.tm_year = st.wYear - 1900;
+    t.tm_mon = st.wMonth - 1;
+    t.tm_mday = st.wDay;
+    return static_cast<uint32_t>(::timegm(&t));
+  };
+  struct T_Move {
+    const char* what;
+    int picker;
+  };
+  const T_Move moves[] = {{"the start a year back", CDlgKLineInteval::kIdStartDate},
+                          {"the end a year back", CDlgKLineInteval::kIdEndDate}};
+  std::vector<std::string> wrong;
+  int looked = 0;
+  auto judge = [&](HWND h, const char* what) {
+    ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const qtest::ScreenText screen = qtest::ReadScreenText(h);
+    const uint32_t from = day(::GetDlgItem(h, CDlgKLineInteval::kIdStartDate));
+    const uint32_t to = day(::GetDlgItem(h, CDlgKLineInteval::kIdEndDate));
+    truth::Bar t;
+    int count = 0;
+    for (const truth::Bar& b : bars) {
+      if (b.time < from || b.time > to) continue;
+      if (count++ == 0) {
+        t = b;
+        continue;
+      }
+      t.high = std::max(t.high, b.high);
+      t.low = std::min(t.low, b.low);
+      t.close = b.close;
+    }
+    ++looked;
+    const std::string range = std::string(what) + " (" + truth::TimeText(from) + " - " + truth::TimeText(to) + ")";
+    if (count == 0) {
+      wrong.push_back(range + ": no bars in the truth");
+      return;
+    }
+    const std::pair<const char*, double> figures[] = {
+        {"开盘价", t.open}, {"最高价", t.high}, {"最低价", t.low}, {"收盘价", t.close}, {"分析数目", count}};
+    for (const auto& [label, truthValue] : figures) {
+      const std::string shown = screen.RightOf(label).value_or("");
+      if (!qtest::FigureAgrees(shown, truthValue))
+        wrong.push_back(range + " " + label + " shown " + shown + ", truth " + std::to_string(truthValue));
+    }
+  };
+  std::vector<ModalSteps::Step> steps;
+  for (const T_Move& m : moves)
+    steps.push_back([&](HWND h) {
+      if (!h || TextOf(h) != u"区间统计") return false;
+      HWND picker = ::GetDlgItem(h, m.picker);
+      ::SetFocus(picker);
+      ::SendMessageW(picker, WM_KEYDOWN, VK_DOWN, 0);
+      ::SendMessageW(picker, WM_KEYUP, VK_DOWN, 0);
+      judge(h, m.what);
+      return true;
+    });
+  steps.push_back([&](HWND h) {
+    if (!h || TextOf(h) != u"区间统计") return false;
+    Shot(h, "kline_interval_adjusted");
+    ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+    return true;
+  });
+  ModalSteps stats(std::move(steps));
+  ASSERT_TRUE(Run(46051, stats));
+  EXPECT_EQ(looked, 2);
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " wrong, first: " << wrong.front();
 }
 
 // The feature menu's back test on a chart without a trading indicator: the

@@ -575,8 +575,9 @@ void CIoViewBigLucky::UpdateLinkedWarrants() {
   if (!m) return;
   m_aWarrants.Copy(m->m_aLinkMerchs);
   if (IsHKMarketMerch(m)) {
+    // a share's line: its warrants (2004) and its bull and bear certificates (2007)
     for (int i = static_cast<int>(m_aWarrants.GetSize()) - 1; i >= 0; --i)
-      if (m_aWarrants[i] && m_aWarrants[i]->m_iMarketId != 2003 && m_aWarrants[i]->m_iMarketId != 2004)
+      if (m_aWarrants[i] && m_aWarrants[i]->m_iMarketId != 2004 && m_aWarrants[i]->m_iMarketId != 2007)
         m_aWarrants.RemoveAt(i);
     return;
   }

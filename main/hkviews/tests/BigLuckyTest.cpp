@@ -25,6 +25,7 @@
 #include "RealtimePrice.h"
 #include "RefusingRights.h"
 #include "ScreenTextWindow.h"
+#include "StringHelper.h"
 #include "WindowPaint.h"
 
 namespace {
@@ -44,9 +45,32 @@ class BigLucky : public hktest::HKFrame {
     if (!Until([&] { return v->GetCurrentMerch() == m; })) return nullptr;
     v->RequestViewData();
     if (!Until([&] { return m->m_pRealtimePrice && v->GetPageGrid().GetItemText(3, 5) != u""; })) return nullptr;
-    // and the server's warrants, so that no late answer changes a test's own list
-    if (!Until([&] { return v->GetWarrantList().GetSize() == 3; })) return nullptr;
+    // and the server's warrants and certificates, so that no late answer changes a test's own list
+    const peers::SimMerch* sim = m_server.Market().Find(2002, "00001");
+    if (!sim) return nullptr;
+    const size_t linked = WarrantCodes(*sim).size();
+    if (!Until([&] { return v->GetWarrantList().GetSize() == static_cast<INT_PTR>(linked); })) return nullptr;
     return v;
+  }
+  // The warrants and bull or bear certificates the market links to a share, in its order.
+  std::vector<std::string> WarrantCodes(const peers::SimMerch& share) {
+    std::vector<std::string> codes;
+    for (const peers::SimMerch* l : m_server.Market().LinkedMerchs(share))
+      if (l->kind == peers::SimKind::Warrant) codes.push_back(l->code);
+    return codes;
+  }
+  // The codes the panel draws on its warrants line, right of its caption.
+  static std::vector<std::string> ShownWarrantLine(const qtest::ScreenText& shown) {
+    std::vector<std::string> codes;
+    for (const auto& line : shown.Lines()) {
+      bool after = false;
+      for (const qtest::T_ScreenItem* item : line) {
+        if (after && item->text.find_first_not_of(' ') != std::string::npos) codes.push_back(item->text);
+        after = after || item->text == "认股证:";
+      }
+      if (after) break;
+    }
+    return codes;
   }
   // From here only the test's calls reach the view.
   void Detach(CIoViewBigLucky* v) { m_pHarness->Center().RemoveViewListener(v); }
@@ -62,11 +86,14 @@ TEST_F(BigLucky, ThePanelOpensOnAHongKongStockWithItsCaptionsMergesAndCells) {
   ASSERT_TRUE(Until([&] { return m->m_pMerchTimeSales && m->m_pMerchTimeSales->m_Ticks.GetSize() > 0; }));
   ASSERT_TRUE(Until([&] { return !dynamic_cast<CGridCellTick*>(v->GetPageGrid().GetCell(5, 4))->m_StrRight.IsEmpty(); }));
   // the server's summary, free text and warrants
-  ASSERT_TRUE(Until([&] { return v->GetWarrantList().GetSize() == 3 && Text(v, 27, 0).Left(3) == u"简介:"; }));
+  const size_t linked = WarrantCodes(*m_server.Market().Find(2002, "00001")).size();
+  ASSERT_TRUE(Until([&] {
+    return v->GetWarrantList().GetSize() == static_cast<INT_PTR>(linked) && Text(v, 27, 0).Left(3) == u"简介:";
+  }));
   EXPECT_EQ(Text(v, 15, 1).Left(3), u"公告:");
   auto* line = dynamic_cast<CGridCellComplex*>(v->GetPageGrid().GetCell(28, 1));
   ASSERT_NE(line, nullptr);
-  EXPECT_EQ(line->GetItems().size(), 3u);
+  EXPECT_EQ(line->GetItems().size(), linked);
   CGridCtrl& g = v->GetPageGrid();
   EXPECT_EQ(g.GetRowCount(), 31);
   EXPECT_EQ(g.GetColumnCount(), 8);
@@ -587,6 +614,54 @@ TEST_F(BigLucky, TheAShareRowTheSummaryLinkAndTheFreeText) {
   m->m_StrFreeText = u"一二三四五六七八九十一二三四五六七八九甲乙丙丁戊己";
   v->UpdateFreeTextLine(true);
   EXPECT_EQ(Text(v, 15, 1), u"一二三四五六七八九十一二三四五六七八九  甲乙丙丁戊己");
+}
+
+// A share's warrants line as the user reads it: the warrants and the bull and bear certificates the
+// market links to it, in its order (the certificates were left out); a growth-board share's is empty.
+TEST_F(BigLucky, TheWarrantsLineListsTheSharesWarrantsAndCertificates) {
+  CIoViewBigLucky* v = Panel();
+  ASSERT_NE(v, nullptr);
+  // two main-board shares and a growth-board share, none with an auction strip above the page (the
+  // panel's height shows the whole page)
+  struct T_Case {
+    int market;
+    std::string code;
+    bool certificates;  // the market links some to it
+  };
+  std::vector<T_Case> cases;
+  for (uint16_t market : {2002, 2002, 2003})
+    for (const peers::SimMerch* m : m_server.Market().MerchsOf(market))
+      if (!(m->flags & (512 | 1024)) &&
+          std::none_of(cases.begin(), cases.end(), [&](const T_Case& c) { return c.code == m->code; })) {
+        cases.push_back({market, m->code, market == 2002});
+        break;
+      }
+  ASSERT_EQ(cases.size(), 3u);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    const peers::SimMerch* sim = m_server.Market().Find(static_cast<uint16_t>(c.market), c.code);
+    ASSERT_NE(sim, nullptr);
+    const std::vector<std::string> truth = WarrantCodes(*sim);
+    ASSERT_EQ(std::any_of(truth.begin(), truth.end(),
+                          [&](const std::string& code) { return m_server.Market().Find(2007, code) != nullptr; }),
+              c.certificates);
+    CMerch* m = Merch(qtstr::FromUtf8(c.code).GetString(), c.market);
+    ASSERT_NE(m, nullptr);
+    v->OnVDataMerchChanged(m->m_iMarketId, m->m_StrMerchCode, m);
+    v->RequestViewData();
+    // the links answered and taken in, then the line read from the screen once
+    ASSERT_TRUE(Until([&] {
+      return v->GetCurrentMerch() == m && (truth.empty() || m->m_aLinkMerchs.GetSize() > 0) &&
+             v->GetWarrantList().GetSize() == static_cast<INT_PTR>(truth.size());
+    })) << v->GetWarrantList().GetSize() << " in the panel's list, " << truth.size() << " linked";
+    qtest::TextRecording recording;
+    v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    mftest::Pump(20);
+    const qtest::ScreenText screen = qtest::ReadScreenText(v->m_hWnd);
+    const std::vector<std::string> shown = ShownWarrantLine(screen);
+    EXPECT_EQ(shown, truth) << "the line as shown, then as linked\n" << screen.Dump();
+    if (&c == &cases.front()) SavePicture(v, "hkviews_biglucky_warrants_line.png");
+  }
 }
 
 TEST_F(BigLucky, WarrantPagesMoveByAPageAndGreyTheirLabelsAtTheEnds) {

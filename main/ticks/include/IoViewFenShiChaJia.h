@@ -2,10 +2,10 @@
 // column groups side by side, oldest top left, newest bottom right; a type,
 // time, price and volume per trade (and the holding change and nature for
 // futures). Home, End, the arrows and the wheel page through the day; a
-// volume filter keeps the large trades only. For the Hong Kong main board
-// (market 2002) the average prices of the day's trades at the ask and at the
-// bid stand under the grid, and trades that moved a run two price steps are
-// marked.
+// volume filter keeps the large trades only. The average prices of the
+// trades held at the ask and at the bid stand under the grid (an index's the
+// level its volume traded at; none for a contract, whose trades carry their
+// nature), and trades that moved a run two price steps are marked.
 //
 // Threads: UI thread only.
 #pragma once
@@ -114,6 +114,8 @@ class CIoViewFenShiChaJia : public CIoViewBase {
 
  private:
   int LayoutOf(CMerch* pMerch) const;
+  // Whether the average row stands under the grid: not for a contract, whose trades carry no side.
+  static bool HasAverages(CMerch* pMerch);
   bool SetTradingDay(CMerch* pMerch);
   void ClearRows();
   void SendTicks(int iCount);

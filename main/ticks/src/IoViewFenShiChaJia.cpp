@@ -10,6 +10,7 @@
 
 #include "AbsCenterManager.h"
 #include "DlgPrompts.h"
+#include "ReportScheme.h"
 #include "FloatFormat.h"
 #include "FontFactory.h"
 #include "MonitorHooks.h"
@@ -63,6 +64,9 @@ CIoViewFenShiChaJia::CIoViewFenShiChaJia() { (void)s_bPriceCheckRegistered; }
 CIoViewFenShiChaJia::~CIoViewFenShiChaJia() = default;
 
 int CIoViewFenShiChaJia::LayoutOf(CMerch* pMerch) const { return GetMerchReportType(pMerch) == 0 ? 1 : 0; }
+bool CIoViewFenShiChaJia::HasAverages(CMerch* pMerch) {
+  return pMerch && !CReportScheme::IsFuture(GetMerchReportType(pMerch));
+}
 
 // ---- creation ----
 
@@ -110,9 +114,7 @@ void CIoViewFenShiChaJia::ClearRows() {
 void CIoViewFenShiChaJia::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) {
   if (!pMerch || pMerch == m_pMerchXml) return;
   CMerch* old = m_pMerchXml;
-  const bool relayout = old && ((old->m_iMarketId != pMerch->m_iMarketId &&
-                                 (old->m_iMarketId == kHongKongMain || pMerch->m_iMarketId == kHongKongMain)) ||
-                                LayoutOf(old) != LayoutOf(pMerch));
+  const bool relayout = old && (LayoutOf(old) != LayoutOf(pMerch) || HasAverages(old) != HasAverages(pMerch));
   m_pMerchXml = pMerch;
   m_iMarketIdXml = iMarketId;
   m_StrMerchCodeXml = StrMerchCode;
@@ -327,7 +329,9 @@ void CIoViewFenShiChaJia::ResetAveragePrices() {
 }
 
 void CIoViewFenShiChaJia::CalcAveragePrices(bool bFull) {
-  if (!m_pMerchXml || m_pMerchXml->m_iMarketId != kHongKongMain || m_aTicks.GetSize() == 0) return;
+  // every merch's whose trades have sides (a contract's carry their nature): a share's amount over its
+  // volume, an index's the level its volume traded at
+  if (!HasAverages(m_pMerchXml) || m_aTicks.GetSize() == 0) return;
   // resumed by the count of ticks already summed: ticks of equal time are neither skipped nor counted twice
   if (bFull || m_iAveraged > m_aTicks.GetSize()) ResetAveragePrices();
   for (INT_PTR i = m_iAveraged; i < m_aTicks.GetSize(); ++i) {
@@ -449,7 +453,7 @@ void CIoViewFenShiChaJia::RecalcLayout() {
   m_iGroups = std::max(1, area.Width() / gw);
   m_iColumns = m_iGroups * per;
   m_RectAverage.SetRectEmpty();
-  if (m_pMerchXml && m_pMerchXml->m_iMarketId == kHongKongMain) {
+  if (HasAverages(m_pMerchXml)) {
     m_RectAverage = area;
     m_RectAverage.top = std::max<LONG>(area.top, area.bottom - (m_iGroups > 1 ? rowH : 2 * rowH));
     area.bottom = m_RectAverage.top;

@@ -2,11 +2,17 @@
 // server: the page of column groups, the volume filter with group steps in
 // the filtered list, the Hong Kong main board's average prices against a
 // hand computation (also after ticks are appended), and the element.
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
 #include "CalchubHarness.h"
 #include "IoViewFenShiChaJia.h"
 #include "Merch.h"
 #include "MerchTimeSales.h"
 #include "MonitorHooks.h"
+#include "ScreenTextWindow.h"
+#include "Truth.h"
 #include "TicksTestSupport.h"
 
 using namespace tickstest;
@@ -147,6 +153,79 @@ TEST_F(FenShiChaJia, TheMainBoardsAveragePricesEqualAHandComputationAlsoAfterMor
   EXPECT_FLOAT_EQ(v->GetAskAverage(), a);
   EXPECT_FLOAT_EQ(v->GetBidAverage(), b);
   ASSERT_TRUE(SavePicture("ticks_fen_shi_cha_jia_hk"));
+}
+
+// Every merch's average row as the user reads it under the trades: at the ask and at the bid, the
+// volume of the trades the view holds (the newest the server answered) and their average, by the
+// market's record of each trade (a share's amount over its volume, an index's the level its volume
+// traded at); it was shown for the Hong Kong main board only. A contract's trades carry their nature,
+// not a side: its page has no such row.
+TEST_F(FenShiChaJia, EveryMerchsAverageRowIsThatOfTheTradesItHolds) {
+  StartQuotes();
+  const peers::QuoteMarket& market = m_pServer->Market();
+  const struct {
+    const char* what;
+    peers::SimKind kind;
+    int market;  // -1 any
+  } kinds[] = {{"a share", peers::SimKind::Stock, -1},
+               {"an index", peers::SimKind::Index, -1},
+               {"a Hong Kong main-board share", peers::SimKind::HongKong, 2002}};
+  for (const auto& c : kinds) {
+    SCOPED_TRACE(c.what);
+    const peers::SimMerch* sim = nullptr;
+    for (const peers::SimMerch& m : market.Merchs())
+      if (!sim && m.kind == c.kind && (c.market < 0 || m.market == c.market)) sim = &m;
+    ASSERT_NE(sim, nullptr);
+    CIoViewFenShiChaJia* v = Show(900, 400, sim->market, sim->code, 80);
+    ASSERT_NE(v, nullptr);
+    // the newest trades the server answered, and each side's sums over them
+    const std::vector<truth::TradeRow> day = truth::Trades(market, sim->index);
+    const size_t held = std::min(day.size(), TicksAnswered());
+    double volume[2] = {0, 0}, worth[2] = {0, 0};
+    for (size_t k = day.size() - held; k < day.size(); ++k) {
+      const truth::TradeRow& t = day[k];
+      if (t.side == 0) continue;
+      const int side = t.side > 0 ? 0 : 1;
+      volume[side] += t.volume;
+      worth[side] += c.kind == peers::SimKind::Index ? t.price * t.volume : t.amount;
+    }
+    ASSERT_GT(volume[0] + volume[1], 0.0) << sim->code << " traded on neither side";
+    qtest::TextRecording recording;
+    v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Pump();
+    const qtest::ScreenText screen = qtest::ReadScreenText(v->m_hWnd);
+    auto figureAfter = [&](const std::string& label) -> std::string {
+      for (const qtest::T_ScreenItem& i : screen.Items())
+        if (const size_t at = i.text.find(label); at != std::string::npos) {
+          std::istringstream in(i.text.substr(at + label.size()));
+          std::string figure;
+          in >> figure;
+          return figure;
+        }
+      return "";
+    };
+    for (int side : {0, 1}) {
+      const std::string s = side == 0 ? "A" : "B";
+      const std::string vol = figureAfter(s + "VOL:"), vwap = figureAfter(s + "VWAP:");
+      EXPECT_TRUE(qtest::FigureAgrees(vol, volume[side])) << s << "VOL " << vol << ", truth " << volume[side];
+      const double average = volume[side] > 0 ? worth[side] / volume[side] : 0;
+      // (many trades summed in the view's floats: a relative 1e-5 more)
+      EXPECT_TRUE(qtest::FigureAgrees(vwap, average, std::fabs(average) * 1e-5))
+          << s << "VWAP " << vwap << ", truth " << average << "\n" << screen.Dump();
+    }
+    if (c.kind == peers::SimKind::Index) ASSERT_TRUE(SavePicture("ticks_fen_shi_cha_jia_index"));
+  }
+  const peers::SimMerch* contract = nullptr;
+  for (const peers::SimMerch& m : market.Merchs())
+    if (!contract && m.kind == peers::SimKind::Future) contract = &m;
+  ASSERT_NE(contract, nullptr);
+  CIoViewFenShiChaJia* v = Show(900, 400, contract->market, contract->code, 80);
+  ASSERT_NE(v, nullptr);
+  qtest::TextRecording recording;
+  v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  Pump();
+  const qtest::ScreenText screen = qtest::ReadScreenText(v->m_hWnd);
+  EXPECT_EQ(screen.FindContaining("VWAP:"), nullptr) << screen.Dump();
 }
 
 TEST_F(FenShiChaJia, TheElementKeepsTheFilterAndTheTitleAndRefusesAnotherType) {

@@ -727,9 +727,9 @@ class TourTest : public ::testing::TestWithParam<int> {
     T_Ink ink;
     std::string evidence;
     const std::string file = std::to_string(r + 1) + ".png";
+    const T_Box onScreen{std::max(0, box.left), std::max(0, box.top), std::min(m_display->Width(), box.right),
+                         std::min(m_display->Height(), box.bottom)};
     if (isThere && row.shows != E_TourShows::Effect) {
-      T_Box onScreen{std::max(0, box.left), std::max(0, box.top), std::min(m_display->Width(), box.right),
-                     std::min(m_display->Height(), box.bottom)};
       qtest::RgbaImage image;
       // a row with a reference: where its picture holds ink is compared with it once the judge
       // finds data, at each look (a view on a busy terminal may be taken half painted at first)
@@ -757,8 +757,10 @@ class TourTest : public ::testing::TestWithParam<int> {
       qtest::WritePng(m_pictures / file, Screen());
     }
     if (!failed.empty() && isThere && failed.rfind("a message box", 0) == 0) isThere = false;
-    // the truth of its figures, read from what it drew
+    // the truth of its figures, read from what it drew; the row's picture is the screen of the look
+    // the truth was last read at (the ink's look may come before the figures it judges)
     e2e::T_TruthVerdict truth;
+    qtest::RgbaImage truthLook;
     if (isThere && row.shows == E_TourShows::View) {
       // given a few looks to settle (a view's rows come as their quotes do)
       WaitUntil(
@@ -767,6 +769,7 @@ class TourTest : public ::testing::TestWithParam<int> {
             for (const auto* v : now.FrontViews(row.view))
               if (v->box.left == box.left && v->box.top == box.top) {
                 truth = e2e::JudgeTruth(row.name, row.view, *v, now, market);
+                truthLook = Screen();
                 return truth.state != e2e::E_Truth::Differs && !truth.bUnsettled;
               }
             return true;
@@ -784,6 +787,7 @@ class TourTest : public ::testing::TestWithParam<int> {
       WaitUntil(
           [&] {
             truth = e2e::JudgeWindowTruth(row.name, window, Tree(), market);
+            truthLook = Screen();
             return truth.state != e2e::E_Truth::Differs && !truth.bUnsettled;
           },
           isKnown ? 3 : 8);
@@ -798,6 +802,10 @@ class TourTest : public ::testing::TestWithParam<int> {
                      : otherWindow                    ? e2e::JudgeWindowTruth(row.name, 0, Tree(), market).detail
                                                       : "a window: no judge of its figures yet";
     }
+    if (truth.state != e2e::E_Truth::NotJudged && truthLook.width > 0 && onScreen.right > onScreen.left &&
+        onScreen.bottom > onScreen.top)
+      qtest::WritePng(m_pictures / file,
+                      e2e::Crop(truthLook, onScreen.left, onScreen.top, onScreen.right, onScreen.bottom));
     // a chart's title at its cross cursor: a click in its plot, the bar the X axis names there
     e2e::T_TruthVerdict cross;
     if (isThere && row.shows == E_TourShows::View && (row.view == 33351 || row.view == 33352) &&

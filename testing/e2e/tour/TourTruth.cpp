@@ -878,7 +878,8 @@ T_TruthVerdict JudgeMinuteTrades(const ScreenText& shown, const peers::SimMerch&
       const peers::SimTick& t = held[k];
       if (t.direction == 2 || t.direction == 1) {
         sums[t.direction == 2 ? 0 : 1][0] += t.volume;
-        sums[t.direction == 2 ? 0 : 1][1] += t.amount;
+        // (an index's average: the level its volume traded at)
+        sums[t.direction == 2 ? 0 : 1][1] += m.kind == peers::SimKind::Index ? double(t.price) * t.volume : t.amount;
       }
       if (k > lastStart) continue;
       std::vector<T_Check> checks;
@@ -1584,9 +1585,9 @@ T_TruthVerdict JudgeRankBoxes(const ScreenText& shown, TourMarket& market, const
 // clang-format off
 const std::pair<const char*, const char*> kWindowsWithout[] = {
   {"公式管理", "the formulas' names and texts: no market figure"},
-  {"经纪监察", "fixed captions (经纪 01, 买盘信息(10), 卖盘信息(20)) over empty grids: the window takes no data"},
-  {"F10 页面", "a web page drawn by the web host: its texts are not in the drawn-text record"},
-  {"F10 背景资料", "a web page drawn by the web host: its texts are not in the drawn-text record"},
+  {"经纪监察", "fixed captions (经纪 01, 买盘信息(10), 卖盘信息(20)) over empty grids: the window takes no data; the broker's stocks to show would come from the brokers' buy and sell request, which the quote server does not answer yet"},
+  {"F10 页面", "a web page drawn by the web engine: the browser layer records none of its text"},
+  {"F10 背景资料", "a web page drawn by the web engine: the browser layer records none of its text"},
   {"市场雷达", "the radar's conditions: no market figure"},
   {"条件预警", "the alarms' conditions: no market figure"},
   {"条件选股器", "the choosing conditions: its list of merchs comes from a run the user starts"},
@@ -1852,7 +1853,7 @@ const std::pair<int, const char*> kViewsWithout[] = {
   {33368, "a scatter of marks: its figures are places, not texts"},
   {33396, "a picture of the market's state: no figure drawn as text"},
   {33410, "a picture of a position: no figure drawn as text"},
-  {33411, "a web page draws its figures (the day's flows go to the page as data): no figure reaches the text record"},
+  {33411, "a web page draws its figures (the day's flows go to the page as data): the browser layer records none of its text"},
   {33405, "the new issues' calendar (dates, quotas, prices of issue): figures of a file, not of the market's trades"},
 };
 // clang-format on

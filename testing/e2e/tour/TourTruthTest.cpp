@@ -1239,7 +1239,9 @@ TEST_F(TourTruthTest, ThePagesPanelsAgreeAndAFigureDrawnWrongIsNamed) {
       const auto verdict = e2e::JudgeTruth("row", c.type, v, tree, m_market);
       EXPECT_EQ(verdict.state, wrong ? E_Truth::Differs : E_Truth::Agrees) << c.type << ": " << verdict.detail;
       EXPECT_NE(verdict.detail.find(m_merch->code), std::string::npos) << verdict.detail;
-      if (wrong) EXPECT_NE(verdict.detail.find(c.wrongName), std::string::npos) << c.type << ": " << verdict.detail;
+      if (wrong) {
+        EXPECT_NE(verdict.detail.find(c.wrongName), std::string::npos) << c.type << ": " << verdict.detail;
+      }
     }
   }
   // a quote panel whose title the record lost names its merch by its figures (the one share they fit)
@@ -1333,7 +1335,9 @@ TEST_F(TourTruthTest, TheHongKongPanelsAgreeAndAFigureDrawnWrongIsNamed) {
       const auto verdict = e2e::JudgeTruth("row", c.type, v, m_tree, m_market);
       EXPECT_EQ(verdict.state, wrong ? E_Truth::Differs : E_Truth::Agrees) << c.type << ": " << verdict.detail;
       EXPECT_NE(verdict.detail.find("00001"), std::string::npos) << verdict.detail;
-      if (wrong) EXPECT_NE(verdict.detail.find(c.wrongName), std::string::npos) << c.type << ": " << verdict.detail;
+      if (wrong) {
+        EXPECT_NE(verdict.detail.find(c.wrongName), std::string::npos) << c.type << ": " << verdict.detail;
+      }
     }
   }
 }

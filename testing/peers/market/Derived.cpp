@@ -837,4 +837,27 @@ bool QuoteMarket::PriceOption(size_t i, bool trade) {
   return true;
 }
 
+std::vector<const SimMerch*> QuoteMarket::LinkedMerchs(const SimMerch& merch) const {
+  std::vector<const SimMerch*> all = MerchsOf(merch.market);
+  std::vector<const SimMerch*> links;
+  const std::vector<const SimMerch*> warrants = MerchsOf(2004), stocks = MerchsOf(2002),
+                                     cbbcs = MerchsOf(2007);
+  const std::vector<const SimMerch*>& from = merch.market == 2002 && !warrants.empty() ? warrants : all;
+  if (merch.market == 2004 && !stocks.empty()) links.push_back(stocks[merch.index % stocks.size()]);
+  // an Eastbay share links the warrants written over it; such a warrant its share first
+  const bool eastbay = GetLayout() == QuoteMarket::Layout::Exchange && (merch.market == 1 || merch.market == 6);
+  if (const SimMerch* share = eastbay && merch.market == 6 ? Find(1, merch.underlying) : nullptr)
+    links.push_back(share);
+  if (eastbay)
+    for (const SimMerch* w : MerchsOf(6))
+      if (w->underlying == (merch.market == 1 ? merch.code : merch.underlying) && w != &merch) links.push_back(w);
+  // a growth-board share or a fund has no warrant written over it: it links none
+  const bool unwritten = merch.market == 2003 || merch.market == 2018;
+  if ((!eastbay || merch.market == 1) && !unwritten)
+    for (size_t k = 1; k <= 3; ++k) links.push_back(from[(merch.index + k) % from.size()]);
+  if (merch.market == 2002 && !cbbcs.empty())
+    for (size_t k = 0; k < 2; ++k) links.push_back(cbbcs[(merch.index + k) % cbbcs.size()]);
+  return links;
+}
+
 }  // namespace peers
