@@ -653,8 +653,8 @@ class QuoteMarket {
   float MemberShares(size_t merch) const;
   // an index's walked days as its members' level: from its base, each day moves by its members'
   // rises weighted by their values at the close before, as today's quote does; the last ten (whose
-  // minutes are kept) reach the highs and lows of their minutes, older days those of the level
-  // their members' highs and lows make
+  // minutes are kept) reach the highs and lows of their minutes, an older day beyond its open and
+  // close by its members' weighted reaches beyond theirs over the root of their count
   void LevelFromMembers(size_t index, std::vector<SimBar>& bars) const;
   // an index's walked days as another market of the same seed, layout and day made them (false
   // without), and kept for the next

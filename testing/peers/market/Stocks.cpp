@@ -96,7 +96,8 @@ void QuoteMarket::LevelFromMembers(size_t index, std::vector<SimBar>& bars) cons
   float level = merchs_[index].basePrice;
   for (size_t k = 0; k < bars.size(); ++k) {
     SimBar& b = bars[k];
-    double w = 0, rise = 0, openRise = 0, highRise = 0, lowRise = 0;
+    double w = 0, rise = 0, openRise = 0, above = 0, below = 0;
+    size_t traded = 0;
     for (Member& x : members) {
       const std::vector<SimBar>& d = *x.days;
       while (x.at < d.size() && d[x.at].time < b.time) ++x.at;
@@ -107,8 +108,9 @@ void QuoteMarket::LevelFromMembers(size_t index, std::vector<SimBar>& bars) cons
       const SimBar& day = d[x.at];
       rise += weight * (day.close / prev - 1.0);
       openRise += weight * ((day.open > 0 ? day.open : prev) / prev - 1.0);
-      highRise += weight * (day.high / prev - 1.0);
-      lowRise += weight * (day.low / prev - 1.0);
+      above += weight * (day.high - std::max(day.open, day.close)) / prev;
+      below += weight * (std::min(day.open, day.close) - day.low) / prev;
+      ++traded;
     }
     if (w <= 0) {
       b.open = b.high = b.low = b.close = b.avg = level;
@@ -116,8 +118,10 @@ void QuoteMarket::LevelFromMembers(size_t index, std::vector<SimBar>& bars) cons
     }
     b.open = RoundTo(level * (1.0 + openRise / w), tick);
     b.close = RoundTo(level * (1.0 + rise / w), tick);
-    b.high = std::max({RoundTo(level * (1.0 + highRise / w), tick), b.open, b.close});
-    b.low = std::min({RoundTo(level * (1.0 + lowRise / w), tick), b.open, b.close});
+    // (the members' reaches beyond their opens and closes, which their moves in the day offset)
+    const double spread = traded ? level / w / std::sqrt(static_cast<double>(traded)) : 0.0;
+    b.high = std::max({RoundTo(std::max(b.open, b.close) + above * spread, tick), b.open, b.close});
+    b.low = std::min({RoundTo(std::min(b.open, b.close) - below * spread, tick), b.open, b.close});
     if (k >= kept) {
       const std::vector<SimBar> minutes = IndexDayMinutes(index, b, level, false);
       if (!minutes.empty()) {

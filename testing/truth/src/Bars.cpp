@@ -45,7 +45,8 @@ float OnTick(double v, float tick) {
 // before), from its base level on its first day; a member not yet listed weighs nothing, one closed
 // that day stands where it closed. The minutes the market keeps follow the level minute by minute
 // (each opens where the last closed, the day's first at the day's open), and their days reach the
-// minutes' highs and lows; older days reach the level of their members' highs and lows together.
+// minutes' highs and lows; an older day reaches beyond its open and close by its members' weighted
+// reaches beyond theirs over the root of their count (their moves in the day offset).
 struct IndexPast {
   std::vector<Bar> days, minutes;  // minutes stamped with their ends
 };
@@ -78,7 +79,8 @@ IndexPast IndexPastOf(const QuoteMarket& market, size_t index) {
   float level = im.basePrice;
   for (size_t k = 0; k < own.size(); ++k) {
     Bar day = FromSim(own[k]);
-    double w = 0, rise = 0, openRise = 0, highRise = 0, lowRise = 0, volume = 0, amount = 0;
+    double w = 0, rise = 0, openRise = 0, above = 0, below = 0, volume = 0, amount = 0;
+    size_t moved = 0;
     struct Weighed {
       const Member* member;
       float prev, weight;
@@ -97,15 +99,17 @@ IndexPast IndexPastOf(const QuoteMarket& market, size_t index) {
       const peers::SimBar& d = x.days[x.at];
       rise += weight * (d.close / prev - 1.0);
       openRise += weight * (d.open / prev - 1.0);
-      highRise += weight * (d.high / prev - 1.0);
-      lowRise += weight * (d.low / prev - 1.0);
+      above += weight * (d.high - std::max(d.open, d.close)) / prev;
+      below += weight * (std::min(d.open, d.close) - d.low) / prev;
+      ++moved;
     }
     if (w > 0) {
       const float open = OnTick(level * (1.0 + openRise / w), mk.tick), close = OnTick(level * (1.0 + rise / w), mk.tick);
       day.open = open;
       day.close = close;
-      day.high = std::max({OnTick(level * (1.0 + highRise / w), mk.tick), open, close});
-      day.low = std::min({OnTick(level * (1.0 + lowRise / w), mk.tick), open, close});
+      const double spread = moved ? level / w / std::sqrt(static_cast<double>(moved)) : 0.0;
+      day.high = std::max({OnTick(std::max(open, close) + above * spread, mk.tick), open, close});
+      day.low = std::min({OnTick(std::min(open, close) - below * spread, mk.tick), open, close});
       if (k >= kept) {
         day.high = day.low = open;
         float last = open;
