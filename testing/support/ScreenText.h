@@ -81,8 +81,8 @@ class ScreenText {
 std::optional<double> ParseFigure(std::string_view s);
 
 // Whether a shown figure agrees with a truth to the figure's own shown
-// precision (2.55 agrees with 2.5549; 3.4万 with 34012), or within `slack`
-// (absolute) when that is larger.
+// precision (2.55 agrees with 2.5549; 3.4万 with 34012; 577.9 with 577.85f, a
+// single-precision half), or within `slack` (absolute) when that is larger.
 bool FigureAgrees(std::string_view shown, double truth, double slack = 0);
 
 }  // namespace qtest

@@ -174,4 +174,8 @@ TEST(ScreenText, TheTerminalsNumberFormsParse) {
   EXPECT_FALSE(qtest::FigureAgrees("3.4万", 34600));
   EXPECT_TRUE(qtest::FigureAgrees("3.4万", 34600, 1000));
   EXPECT_FALSE(qtest::FigureAgrees("-", 0));
+  // a single-precision truth at the half of the shown figure: 577.85f is 577.849976
+  EXPECT_TRUE(qtest::FigureAgrees("577.9", 577.85f));
+  EXPECT_TRUE(qtest::FigureAgrees("577.8", 577.85f));
+  EXPECT_FALSE(qtest::FigureAgrees("577.9", 577.84));
 }
