@@ -40,7 +40,9 @@ void QuoteMarket::AddMarket(uint16_t id, const char* code, const char* en, const
   m.volumeUnit = unit;
   m.tick = tick;
   // the Hong Kong boards close on the harbour's holidays, every other market on the bay's
-  m.region = id / 1000 == HongKongBreed() ? "南港" : "东湾";
+  m.region = id / 1000 == HongKongBreed() ? kHarbour : kBay;
+  // the bay's shares on one exchange or the other by their breed, its futures on a third
+  m.exchange = m.region == kHarbour ? "南港交易所" : id < 1000 ? "东湾证券交易所" : id < 2000 ? "南岸证券交易所" : "东湾期货交易所";
   m.sessions = std::move(sessions);
   markets_.push_back(m);
 }

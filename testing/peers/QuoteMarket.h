@@ -36,7 +36,8 @@ struct SimMarket {
   uint16_t volumeUnit = 100;
   float tick = 0.01f;
   std::vector<SimSession> sessions;
-  std::string region;  // whose holidays close it (the holiday table's regions)
+  std::string region;    // whose holidays close it (the holiday table's regions)
+  std::string exchange;  // the exchange it trades on, of its region's (ExchangeTable)
 };
 
 enum class SimKind { Stock, Index, Warrant, Future, HongKong, Option };
@@ -649,8 +650,24 @@ class QuoteMarket {
   // the whole minutes of today before `time` that merch i has not traded yet
   void CatchUp(size_t i, uint32_t time);
   void RunToLocked(uint32_t time);
-  // the index members, after both layouts have built their merchs
+  // the index members, after both layouts have built their merchs (before the day starts: an
+  // index's close is its members' level), and their weights at the previous close
   void LinkMembers();
+  void WeighMembers();
+  // the shares an index weighs a member by
+  float MemberShares(size_t merch) const;
+  // an index's walked days as its members' level: from its base, each day moves by its members'
+  // rises weighted by their values at the close before, as today's quote does; the last ten (whose
+  // minutes are kept) reach the highs and lows of their minutes, an older day beyond its open and
+  // close by its members' weighted reaches beyond theirs over the root of their count
+  void LevelFromMembers(size_t index, std::vector<SimBar>& bars) const;
+  // an index's walked days as another market of the same seed, layout and day made them (false
+  // without), and kept for the next
+  bool KeptIndexDays(size_t index, std::vector<SimBar>& bars) const;
+  void KeepIndexDays(size_t index, const std::vector<SimBar>& bars) const;
+  // an index's minutes of a past day from its members' minutes of it, as DeriveMinutes makes
+  // today's (`prevClose` the index's close before the day; the members' trade amounts when `amounts`)
+  std::vector<SimBar> IndexDayMinutes(size_t index, const SimBar& day, float prevClose, bool amounts) const;
   // every listing of the Hong Kong main and growth boards a name of its own (the exchange layout)
   void NameHongKongListings();
   // the A/H pairs of the exchange layout, after its merchs are built
@@ -692,8 +709,8 @@ class QuoteMarket {
   void WalkDays(size_t merch, uint32_t end, OnBar&& onBar, uint32_t from = 0) const;
   // a paired H share's bar from its A share's and the rate's of the same day, its volume kept
   void FollowBar(size_t h, float discount, SimBar& b, const SimBar& a, const SimBar& rate) const;
-  // The time, close and open interest of the walk's last day, and in its volume the average of
-  // the last five days' (the rest of the bar is left zero).
+  // The time, close and open interest of the last day before today (the rest of the bar left zero;
+  // the volume ratio's five days are PastMinuteVolume's).
   SimBar LastDay(size_t merch) const;
   // A day's volume from the walk's draw (0 to 999999): a traded merch's in whole units, some 50 a
   // minute of its sessions as it trades today, 0.8 to 1.2 times that; an index's as drawn.

@@ -221,20 +221,24 @@ std::string HolidaysPage(std::time_t newest) {
   struct Row {
     std::string date;
     const SimHoliday* h;
+    const char* exchange;
   };
   std::vector<Row> rows;
+  // a row for each exchange its region's holiday closes
   for (int y : {year, year + 1})
     for (const SimHoliday& h : HolidayTable()) {
       char date[16];
       std::snprintf(date, sizeof date, "%04d-%02d-%02d", y, h.month, h.day);
-      if (date >= today) rows.push_back({date, &h});
+      if (date >= today)
+        for (const SimExchange& e : ExchangeTable())
+          if (std::string(e.region) == h.region) rows.push_back({date, &h, e.name});
     }
   std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.date < b.date; });
-  rows.resize(std::min<size_t>(rows.size(), 18));
+  rows.resize(std::min<size_t>(rows.size(), 24));
   std::string body = "<p>自 " + today + " 起的休市安排</p>\n<table>\n"
                      "<tr><th>日期</th><th>地区</th><th>市场</th><th>节日</th><th>休市天数</th><th>安排</th></tr>\n";
   for (const Row& r : rows)
-    body += "<tr><td>" + r.date + "</td><td>" + r.h->region + "</td><td>" + r.h->market + "</td><td>" + r.h->name +
+    body += "<tr><td>" + r.date + "</td><td>" + r.h->region + "</td><td>" + r.exchange + "</td><td>" + r.h->name +
             "</td><td>" + std::to_string(r.h->days) + "</td><td>" + (r.h->days > 1 ? "全天休市，节后首日照常开市" : "全天休市") +
             "</td></tr>\n";
   return Page("国际休假表", body + "</table>\n");

@@ -278,7 +278,9 @@ bool FigureAgrees(std::string_view shown, double truth, double slack) {
   int decimals = 0;
   if (size_t dot = s.find('.'); dot != std::string_view::npos)
     for (size_t i = dot + 1; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i) ++decimals;
-  const double half = 0.5 * std::pow(10.0, -decimals) * mult;
+  // (a truth the servers held in single precision lies within its epsilon of its figure: 577.85f,
+  // shown rounded to 577.9, is 577.84998)
+  const double half = 0.5 * std::pow(10.0, -decimals) * mult + std::abs(truth) * 1.2e-7;
   // a truth off by its own slack, rounded to the shown digits: both apart at once
   return std::abs(*v - truth) <= half * (1 + 1e-9) + 1e-9 + slack;
 }

@@ -81,8 +81,9 @@ class ScreenText {
 std::optional<double> ParseFigure(std::string_view s);
 
 // Whether a shown figure agrees with a truth to the figure's own shown
-// precision (2.55 agrees with 2.5549; 3.4万 with 34012), widened by `slack`
-// (absolute: the truth's own noise, which the shown rounding adds to).
+// precision (2.55 agrees with 2.5549; 3.4万 with 34012; 577.9 with 577.85f, a
+// single-precision half), widened by `slack` (absolute: the truth's own noise,
+// which the shown rounding adds to).
 bool FigureAgrees(std::string_view shown, double truth, double slack = 0);
 
 }  // namespace qtest

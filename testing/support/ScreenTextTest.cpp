@@ -177,4 +177,8 @@ TEST(ScreenText, TheTerminalsNumberFormsParse) {
   EXPECT_TRUE(qtest::FigureAgrees("2.55", 2.5552, 0.0003));
   EXPECT_FALSE(qtest::FigureAgrees("2.55", 2.5552, 0.0001));
   EXPECT_FALSE(qtest::FigureAgrees("-", 0));
+  // a single-precision truth at the half of the shown figure: 577.85f is 577.849976
+  EXPECT_TRUE(qtest::FigureAgrees("577.9", 577.85f));
+  EXPECT_TRUE(qtest::FigureAgrees("577.8", 577.85f));
+  EXPECT_FALSE(qtest::FigureAgrees("577.9", 577.84));
 }

@@ -99,7 +99,7 @@ class KLineTodayTest : public KLineTest {
 
 // The day-based periods between two trades (no push comes after the chart
 // opened) and after the close: the newest bar is today's, once, and the bars
-// before it the market's too.
+// before it the market's too (an index's its members' level).
 class KLineTodayAt : public KLineTodayTest, public ::testing::WithParamInterface<uint32_t> {};
 
 TEST_P(KLineTodayAt, DayWeekAndMonthChartsHoldTodaysBar) {
@@ -111,21 +111,26 @@ TEST_P(KLineTodayAt, DayWeekAndMonthChartsHoldTodaysBar) {
   const Case cases[] = {
       {"day", 1, truth::Period::Day}, {"week", 8, truth::Period::Week}, {"month", 9, truth::Period::Month}};
   ASSERT_TRUE(StartAt(GetParam()));
-  CMerch* m = Stock(5);
-  ASSERT_NE(m, nullptr);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    CTestKLine* k = Open(m, c.period);
-    ASSERT_NE(k, nullptr);
-    Save(k, std::string("kline_today_") + c.name + "_" + std::to_string(GetParam()));
-    // today's bar (2024-03-04, a Monday: its week is today alone, its month began on Friday the 1st)
-    EXPECT_GE(Newest(k).m_TimeCurrent.GetTime(), int64_t(c.period == 9 ? kToday - 3 * kDay : kToday));
-    ExpectNewestBars(k, c.truth, 5);
-    // the shown window ends on it
-    const CArray<CKLine>& shown = k->GetMainNode()->m_aKLinesShow;
-    ASSERT_GT(shown.GetSize(), 0);
-    EXPECT_EQ(shown[shown.GetSize() - 1].m_TimeCurrent, Newest(k).m_TimeCurrent);
-    DestroyChart();
+  // a share, and the general index, whose days are its members' level
+  for (const auto& [market, code] : {std::pair<int, std::string>{1, "600005"}, {0, "000001"}}) {
+    SCOPED_TRACE(code);
+    CMerch* m = Merch(market, code);
+    ASSERT_NE(m, nullptr);
+    m_iSim = m_pServer->Market().Find(uint16_t(market), code)->index;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      CTestKLine* k = Open(m, c.period);
+      ASSERT_NE(k, nullptr);
+      Save(k, std::string("kline_today_") + (market ? "" : "index_") + c.name + "_" + std::to_string(GetParam()));
+      // today's bar (2024-03-04, a Monday: its week is today alone, its month began on Friday the 1st)
+      EXPECT_GE(Newest(k).m_TimeCurrent.GetTime(), int64_t(c.period == 9 ? kToday - 3 * kDay : kToday));
+      ExpectNewestBars(k, c.truth, 5);
+      // the shown window ends on it
+      const CArray<CKLine>& shown = k->GetMainNode()->m_aKLinesShow;
+      ASSERT_GT(shown.GetSize(), 0);
+      EXPECT_EQ(shown[shown.GetSize() - 1].m_TimeCurrent, Newest(k).m_TimeCurrent);
+      DestroyChart();
+    }
   }
 }
 

@@ -54,7 +54,7 @@ void CFormulaLib::Reload() {
 void CFormulaLib::LoadFrom(const CString& StrSysPath, const CString& StrSysParamsPath, const CString& StrModifyPath,
                            const CString& StrModifyParamsPath, const CString& StrUserPath,
                            const CString& StrUserParamsPath, const CString& StrFlagPath) {
-  m_mapAlloc.clear();
+  // (the copies views hold, AllocContent's, outlive a reload: each view gives its own back)
   m_pSys = std::make_unique<CIndexContentXml>(EISKSystem);
   m_pModify = std::make_unique<CIndexContentXml>(EISKModify);
   m_pUser = std::make_unique<CIndexContentXml>(EISKUser);

@@ -207,6 +207,11 @@ TEST_F(FormulaLibTest, AllocatedContentIsACopyUntilRemoved) {
   EXPECT_NE(p, Lib().GetFomular(u"ALPHA"));
   EXPECT_TRUE(p->EqualFormulaData(Lib().GetFomular(u"ALPHA")));
   EXPECT_EQ(Lib().AllocContent(0, u"NOSUCH"), nullptr);
+  // a view's copy outlives a reload of the library (a user's session reloads it under open charts)
+  Load();
+  for (int k = 0; k < 64; ++k) Lib().AllocContent(1, u"BETA");
+  EXPECT_EQ(p->m_StrName, u"ALPHA");
+  EXPECT_EQ(p->m_StrFormular, u"A:CLOSE;");
   Lib().RemoveAlloc(0, p);
   CArray<CHotKey> keys;
   Lib().BuildHotKeyList(keys);

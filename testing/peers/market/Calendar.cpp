@@ -24,8 +24,9 @@ void QuoteMarket::StartTheDay() {
   today_ = walkEnd_ = LatestTradingDayOf(moment_.Time());
   now_ = moment_.Time();
   live_.resize(merchs_.size());
-  for (size_t i = 0; i < merchs_.size(); ++i) InitLive(i);
   LinkMembers();
+  for (size_t i = 0; i < merchs_.size(); ++i) InitLive(i);
+  WeighMembers();
   for (const auto& [index, members] : members_) {
     // an index opens where its members open, not at a level of its own
     SimQuote& q = live_[index].quote;
@@ -141,15 +142,7 @@ void QuoteMarket::NewDayLocked(uint32_t day) {
     InitLive(i);
   }
   // the indices weigh their members at the new close and open where the members open
-  for (const auto& [index, members] : members_)
-    for (size_t m : members) {
-      SimFinance f;
-      if (auto it = finance_.find(m); it != finance_.end())
-        f = it->second;
-      else
-        ShareFigures(m, f);
-      weight_[m] = f.totalShares * live_[m].quote.prevClose;
-    }
+  WeighMembers();
   for (const auto& [index, members] : members_) {
     SimQuote& q = live_[index].quote;
     q.open = q.high = q.low = q.avg = 0;

@@ -19,22 +19,22 @@ QuoteMarket::HongKongMonths QuoteMarket::HongKongMonthsOf(uint32_t date) {
   // the months from the date's: the first not yet expired (M), the next, the December after the next,
   // the Octobers before M and after the next
   int y = static_cast<int>(date / 10000), mo = static_cast<int>(date / 100 % 100);
-  if (ExpiryOf(y, mo) < date) std::tie(y, mo) = mo == 12 ? std::pair(y + 1, 1) : std::pair(y, mo + 1);
+  if (ExpiryOf(y, mo, kHarbour) < date) std::tie(y, mo) = mo == 12 ? std::pair(y + 1, 1) : std::pair(y, mo + 1);
   const int y1 = mo == 12 ? y + 1 : y, mo1 = mo == 12 ? 1 : mo + 1;
   HongKongMonths h;
-  h.spot = ExpiryOf(y, mo), h.next = ExpiryOf(y1, mo1);
-  h.december = ExpiryOf(mo1 == 12 ? y1 + 1 : y1, 12);
-  h.october = ExpiryOf(mo1 >= 10 ? y1 + 1 : y1, 10);
+  h.spot = ExpiryOf(y, mo, kHarbour), h.next = ExpiryOf(y1, mo1, kHarbour);
+  h.december = ExpiryOf(mo1 == 12 ? y1 + 1 : y1, 12, kHarbour);
+  h.october = ExpiryOf(mo1 >= 10 ? y1 + 1 : y1, 10, kHarbour);
   // the first quarter month after the next that is not the December after it: a contract that trades
   int qy = y1, qm = mo1;
   do {
     std::tie(qy, qm) = qm == 12 ? std::pair(qy + 1, 1) : std::pair(qy, qm + 1);
-  } while (qm % 3 != 0 || ExpiryOf(qy, qm) == h.december);
-  h.quarter = ExpiryOf(qy, qm);
+  } while (qm % 3 != 0 || ExpiryOf(qy, qm, kHarbour) == h.december);
+  h.quarter = ExpiryOf(qy, qm, kHarbour);
   // the fourth futures: the December after N, or when M or N is a December, the quarter month after
   // the third (so that no two futures share a month: their codes are the class and the month letter)
   h.fourth = h.december;
-  if (mo == 12 || mo1 == 12) h.fourth = ExpiryOf(qm >= 10 ? qy + 1 : qy, qm >= 10 ? qm - 9 : qm + 3);
+  if (mo == 12 || mo1 == 12) h.fourth = ExpiryOf(qm >= 10 ? qy + 1 : qy, qm >= 10 ? qm - 9 : qm + 3, kHarbour);
   return h;
 }
 
@@ -138,7 +138,7 @@ void QuoteMarket::AddEastbayWarrants() {
       w.optionKind = call ? "6" : "7";
       const int months = 6 + 3 * (warrant % 3);
       const int y = static_cast<int>(date / 10000), mo = static_cast<int>(date / 100 % 100) - 1 + months;
-      w.expiry = ExpiryOf(y + mo / 12, mo % 12 + 1);
+      w.expiry = ExpiryOf(y + mo / 12, mo % 12 + 1, kBay);
       w.strike = RoundTo(spot * strikes[k], 0.01f);
       // yesterday's close is the model's value at the share's close
       const float value = std::max(
@@ -156,14 +156,19 @@ void QuoteMarket::AddEastbayWarrants() {
 }
 
 uint32_t QuoteMarket::ContractExpiry(FuturesRule rule, int year, int month) {
-  if (rule == FuturesRule::HongKong) return ExpiryOf(year, month);
+  if (rule == FuturesRule::HongKong) return ExpiryOf(year, month, kHarbour);
   const uint32_t first = static_cast<uint32_t>(DaysOf(year, static_cast<unsigned>(month), 1) * kDay);
-  uint32_t day = first + 14 * kDay;  // the 15th
+  const auto open = [](uint32_t day) { return IsWeekday(day) && !IsHoliday(kBay, day); };
   if (rule == FuturesRule::Financial) {
-    const uint32_t dow = (first / kDay + 4) % 7;    // 0 Sunday
-    day = first + ((5 + 7 - dow) % 7 + 14) * kDay;  // the first Friday and two weeks on
+    // the third Friday, or the last trading day before it when the bay is closed
+    const uint32_t dow = (first / kDay + 4) % 7;               // 0 Sunday
+    uint32_t day = first + ((5 + 7 - dow) % 7 + 14) * kDay;  // the first Friday and two weeks on
+    while (!open(day)) day -= kDay;
+    return DateOf(day);
   }
-  while (!IsWeekday(day)) day += kDay;
+  // the 15th, or the next trading day
+  uint32_t day = first + 14 * kDay;
+  while (!open(day)) day += kDay;
   return DateOf(day);
 }
 
@@ -385,7 +390,13 @@ void QuoteMarket::FollowUnderlying(size_t merch, std::vector<SimBar>& bars) cons
   for (const SimSession& s : FindMarket(merchs_[under].market)->sessions)
     if (s.close > s.open) closes = std::max(closes, s.close);
   size_t k = 0;
-  WalkDaysTo(under, [&](const SimBar& u) {
+  // (an index's days are its members' level, another underlying's its walk)
+  const auto walked = [&](const std::function<void(const SimBar&)>& onBar) {
+    if (!members_.count(under)) return WalkDaysTo(under, onBar);
+    const WalkedDays& days = Days(under);
+    for (size_t i = 0; i < days.walked; ++i) onBar(days.bars[i]);
+  };
+  walked([&](const SimBar& u) {
     while (k < bars.size() && bars[k].time < u.time) ++k;
     if (k == bars.size() || bars[k].time != u.time) return;
     // a contract is listed within a year of its expiry: before that the year's carry
@@ -664,7 +675,7 @@ void QuoteMarket::DeriveHongKongWarrants() {
   for (const SimMerch* cp : MerchsOf(2007)) {
     const int months = 6 + 3 * (c++ % 3);
     const int y = static_cast<int>(date / 10000), mo = static_cast<int>(date / 100 % 100) - 1 + months;
-    merchs_[cp->index].expiry = ExpiryOf(y + mo / 12, mo % 12 + 1);
+    merchs_[cp->index].expiry = ExpiryOf(y + mo / 12, mo % 12 + 1, kHarbour);
   }
   int n = 0;
   for (const SimMerch* wp : warrants) {
@@ -681,7 +692,7 @@ void QuoteMarket::DeriveHongKongWarrants() {
     // the third, sixth, ninth or twelfth month after today's
     const int months = 3 * (1 + k % 4);
     const int y = static_cast<int>(date / 10000), mo = static_cast<int>(date / 100 % 100) - 1 + months;
-    w.expiry = ExpiryOf(y + mo / 12, mo % 12 + 1);
+    w.expiry = ExpiryOf(y + mo / 12, mo % 12 + 1, kHarbour);
     // the kind marker ends the name, after the month of expiry
     w.name = w.shortName = u->name + std::to_string(w.expiry / 100 % 100) + (call ? "购" : "沽");
     w.enName = u->enName + (call ? " Call " : " Put ") + std::to_string(w.expiry / 100 % 100);

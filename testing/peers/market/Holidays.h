@@ -11,9 +11,16 @@ namespace peers {
 struct SimHoliday {
   int month, day, days;  // its first day (every year's), and the calendar days it lasts
   const char* region;    // a market closes on the holidays of its region (SimMarket::region)
-  const char* market;  // its exchange, as the holidays page names it
   const char* name;
 };
+
+// The exchanges of each region (a market's is SimMarket::exchange): each closes on its region's
+// holidays, and the holidays page names each.
+struct SimExchange {
+  const char* region;
+  const char* name;
+};
+const std::vector<SimExchange>& ExchangeTable();
 
 // every region's holidays, in the order of the year
 const std::vector<SimHoliday>& HolidayTable();

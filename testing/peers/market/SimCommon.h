@@ -6,12 +6,17 @@
 #include <cmath>
 #include <cstdint>
 #include <ctime>
+#include <string>
 
 #include "QuoteMarket.h"
+#include "market/Holidays.h"
 
 namespace peers::sim {
 
 inline constexpr uint32_t kDay = 86400;
+// the regions of the holidays' table the market's own exchanges close on (SimMarket::region)
+inline constexpr const char* kBay = "东湾";
+inline constexpr const char* kHarbour = "南港";
 // an index counts its members' shares as they do (its market's unit is theirs)
 inline constexpr float kIndexUnit = 1.f;
 inline constexpr uint32_t kHistoryStart = 1420416000;  // Monday 2015-01-05
@@ -57,14 +62,13 @@ inline uint32_t DateOf(uint32_t day) {
   return static_cast<uint32_t>((g.tm_year + 1900) * 10000 + (g.tm_mon + 1) * 100 + g.tm_mday);
 }
 
-// A contract month's expiry (yyyymmdd): the second-to-last weekday of the month.
-inline uint32_t ExpiryOf(int year, int month) {
+// A contract month's expiry (yyyymmdd): the second-to-last trading day of the month on a region's
+// calendar (its holidays left out).
+inline uint32_t ExpiryOf(int year, int month, const std::string& region) {
   const int y = month == 12 ? year + 1 : year, m = month == 12 ? 1 : month + 1;
   uint32_t day = static_cast<uint32_t>(DaysOf(y, static_cast<unsigned>(m), 1) * 86400) - 86400;  // the month's last day
-  for (int weekdays = 0;; day -= 86400) {
-    const uint32_t dow = (day / 86400 + 4) % 7;
-    if (dow != 0 && dow != 6 && ++weekdays == 2) return DateOf(day);
-  }
+  for (int days = 0;; day -= 86400)
+    if (IsWeekday(day) && !IsHoliday(region, day) && ++days == 2) return DateOf(day);
 }
 
 // A traded merch's day volume from the walk's draw (0 to 999999): some 50 lots a minute of its

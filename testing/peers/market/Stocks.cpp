@@ -18,6 +18,16 @@
 namespace peers {
 using namespace sim;
 
+namespace {
+
+// The close of a member's minute bar at t (or of the last before it), `none` without one.
+float CloseAt(const std::vector<SimBar>& bars, uint32_t t, float none) {
+  auto it = std::upper_bound(bars.begin(), bars.end(), t, [](uint32_t v, const SimBar& b) { return v < b.time; });
+  return it == bars.begin() ? none : std::prev(it)->close;
+}
+
+}  // namespace
+
 void QuoteMarket::LinkMembers() {
   auto of = [&](uint16_t market, size_t first = 0, size_t count = SIZE_MAX) {
     std::vector<size_t> v;
@@ -58,15 +68,122 @@ void QuoteMarket::LinkMembers() {
     }
   }
   weight_.assign(merchs_.size(), 0.f);
+}
+
+float QuoteMarket::MemberShares(size_t merch) const {
+  if (auto it = finance_.find(merch); it != finance_.end()) return it->second.totalShares;
+  SimFinance f;
+  ShareFigures(merch, f);
+  return f.totalShares;
+}
+
+void QuoteMarket::WeighMembers() {
+  weight_.resize(merchs_.size(), 0.f);
   for (const auto& [index, members] : members_)
-    for (size_t m : members) {
-      SimFinance f;
-      if (auto it = finance_.find(m); it != finance_.end())
-        f = it->second;
-      else
-        ShareFigures(m, f);
-      weight_[m] = f.totalShares * live_[m].quote.prevClose;
+    for (size_t m : members) weight_[m] = MemberShares(m) * live_[m].quote.prevClose;
+}
+
+void QuoteMarket::LevelFromMembers(size_t index, std::vector<SimBar>& bars) const {
+  const float tick = FindMarket(merchs_[index].market)->tick;
+  struct Member {
+    const std::vector<SimBar>* days;
+    float shares;
+    size_t at;  // its first day on or after the index's day
+  };
+  std::vector<Member> members;
+  for (size_t m : members_.at(index)) members.push_back({&Days(m).bars, MemberShares(m), 0});
+  const size_t kept = bars.size() > 10 ? bars.size() - 10 : 0;
+  float level = merchs_[index].basePrice;
+  for (size_t k = 0; k < bars.size(); ++k) {
+    SimBar& b = bars[k];
+    double w = 0, rise = 0, openRise = 0, above = 0, below = 0;
+    size_t traded = 0;
+    for (Member& x : members) {
+      const std::vector<SimBar>& d = *x.days;
+      while (x.at < d.size() && d[x.at].time < b.time) ++x.at;
+      if (x.at == 0 || d[x.at - 1].close <= 0) continue;  // not listed yet
+      const float prev = d[x.at - 1].close, weight = x.shares * prev;
+      w += weight;
+      if (x.at == d.size() || d[x.at].time != b.time) continue;  // closed that day: where it stood
+      const SimBar& day = d[x.at];
+      rise += weight * (day.close / prev - 1.0);
+      openRise += weight * ((day.open > 0 ? day.open : prev) / prev - 1.0);
+      above += weight * (day.high - std::max(day.open, day.close)) / prev;
+      below += weight * (std::min(day.open, day.close) - day.low) / prev;
+      ++traded;
     }
+    if (w <= 0) {
+      b.open = b.high = b.low = b.close = b.avg = level;
+      continue;
+    }
+    b.open = RoundTo(level * (1.0 + openRise / w), tick);
+    b.close = RoundTo(level * (1.0 + rise / w), tick);
+    // (the members' reaches beyond their opens and closes, which their moves in the day offset)
+    const double spread = traded ? level / w / std::sqrt(static_cast<double>(traded)) : 0.0;
+    b.high = std::max({RoundTo(std::max(b.open, b.close) + above * spread, tick), b.open, b.close});
+    b.low = std::min({RoundTo(std::min(b.open, b.close) - below * spread, tick), b.open, b.close});
+    if (k >= kept) {
+      const std::vector<SimBar> minutes = IndexDayMinutes(index, b, level, false);
+      if (!minutes.empty()) {
+        b.high = b.low = b.open;
+        for (const SimBar& m : minutes) b.high = std::max(b.high, m.high), b.low = std::min(b.low, m.low);
+        b.close = minutes.back().close;
+      }
+    }
+    b.avg = RoundTo((b.open + b.high + b.low + b.close) / 4.0, tick);
+    level = b.close;
+  }
+}
+
+std::vector<SimBar> QuoteMarket::IndexDayMinutes(size_t index, const SimBar& day, float prevClose,
+                                                 bool amounts) const {
+  const SimMarket& mk = *FindMarket(merchs_[index].market);
+  struct Member {
+    float prev, weight;
+    std::vector<SimBar> minutes;
+  };
+  std::vector<Member> members;
+  for (size_t m : members_.at(index)) {
+    const std::vector<SimBar>& d = Days(m).bars;
+    auto at = std::lower_bound(d.begin(), d.end(), day.time, [](const SimBar& x, uint32_t v) { return x.time < v; });
+    if (at == d.begin() || std::prev(at)->close <= 0) continue;
+    Member x{std::prev(at)->close, 0.f, {}};
+    x.weight = MemberShares(m) * x.prev;
+    if (at != d.end() && at->time == day.time)
+      x.minutes = amounts ? PastDayMinutes(m, *at) : DayMinutes(m, *at, false);
+    members.push_back(std::move(x));
+  }
+  std::vector<SimBar> bars;
+  double traded = 0, level = 0;
+  for (const SimSession& s : mk.sessions) {
+    if (s.close <= s.open) continue;
+    for (uint32_t t = day.time + s.open; t < day.time + s.close; t += 60) {
+      double w = 0, rise = 0;
+      SimBar b;
+      b.time = t;
+      for (const Member& x : members) {
+        w += x.weight;
+        rise += x.weight * (CloseAt(x.minutes, t, x.prev) / x.prev - 1.0);
+        auto at = std::lower_bound(x.minutes.begin(), x.minutes.end(), t,
+                                   [](const SimBar& y, uint32_t v) { return y.time < v; });
+        if (at != x.minutes.end() && at->time == t) {
+          b.volume += at->volume;
+          b.amount += at->amount;
+        }
+      }
+      if (w <= 0) return {};
+      b.volume /= kIndexUnit;
+      b.open = bars.empty() ? day.open : bars.back().close;
+      b.close = RoundTo(prevClose * (1.0 + rise / w), mk.tick);
+      b.high = std::max(b.open, b.close);
+      b.low = std::min(b.open, b.close);
+      traded += b.volume;
+      level += static_cast<double>(b.close) * b.volume;
+      b.avg = traded > 0 ? RoundTo(level / traded, mk.tick) : b.close;
+      bars.push_back(b);
+    }
+  }
+  return bars;
 }
 
 std::vector<size_t> QuoteMarket::Members(size_t index) const {
@@ -114,16 +231,6 @@ void QuoteMarket::DeriveAverage(size_t index) {
   }
   q.avg = traded > 0 ? RoundTo(level / traded, mk.tick) : q.last;
 }
-
-namespace {
-
-// The close of a member's minute bar at t (or of the last before it), `none` without one.
-float CloseAt(const std::vector<SimBar>& bars, uint32_t t, float none) {
-  auto it = std::upper_bound(bars.begin(), bars.end(), t, [](uint32_t v, const SimBar& b) { return v < b.time; });
-  return it == bars.begin() ? none : std::prev(it)->close;
-}
-
-}  // namespace
 
 void QuoteMarket::DeriveMinutes(size_t index, uint32_t time) {
   const SimMarket& mk = *FindMarket(merchs_[index].market);
@@ -303,6 +410,42 @@ void QuoteMarket::WalkDaysTo(size_t merch, const std::function<void(const SimBar
   WalkDays(merch, walkEnd_, [&](const SimBar& b, uint32_t) { onBar(b); });
 }
 
+namespace {
+
+// An index's walked days follow from the seed, the layout and the day the walk ends (its members'
+// walks and shares): kept for the process, as every market a program starts makes them at its start.
+struct KeptIndices {
+  std::mutex lock;
+  std::map<std::tuple<uint64_t, int, size_t, uint32_t, size_t>, std::vector<SimBar>> days;
+};
+
+KeptIndices& KeptIndexWalks() {
+  static KeptIndices& kept = *new KeptIndices;  // (never destroyed: a server thread may still ask while the program ends)
+  return kept;
+}
+
+}  // namespace
+
+bool QuoteMarket::KeptIndexDays(size_t index, std::vector<SimBar>& bars) const {
+  for (size_t m : members_.at(index))
+    if (finance_.count(m)) return false;  // weighed by shares of its own
+  KeptIndices& kept = KeptIndexWalks();
+  std::lock_guard<std::mutex> g(kept.lock);
+  auto it = kept.days.find({seed_, static_cast<int>(layout_), index, walkEnd_, members_.at(index).size()});
+  if (it == kept.days.end() || it->second.size() != bars.size()) return false;
+  bars = it->second;
+  return true;
+}
+
+void QuoteMarket::KeepIndexDays(size_t index, const std::vector<SimBar>& bars) const {
+  for (size_t m : members_.at(index))
+    if (finance_.count(m)) return;
+  KeptIndices& kept = KeptIndexWalks();
+  std::lock_guard<std::mutex> g(kept.lock);
+  if (kept.days.size() >= 1000) kept.days.clear();  // (a program of a few layouts and days holds some ten)
+  kept.days[{seed_, static_cast<int>(layout_), index, walkEnd_, members_.at(index).size()}] = bars;
+}
+
 const QuoteMarket::WalkedDays& QuoteMarket::Days(size_t merch) const {
   // built on the first question about a merch's days, never for every merch up front
   auto it = days_.find(merch);
@@ -315,7 +458,7 @@ const QuoteMarket::WalkedDays& QuoteMarket::Days(size_t merch) const {
   FollowAShare(merch, bars);
   FollowUnderlying(merch, bars);
   ScaleToClose(merch, bars);
-  if (auto it = members_.find(merch); it != members_.end()) {
+  if (auto it = members_.find(merch); it != members_.end() && !KeptIndexDays(merch, bars)) {
     // an index trades what its members trade: each day their volumes in hundreds (and their amounts,
     // which History takes from its members' History)
     std::vector<double> volume(bars.size()), amount(bars.size());
@@ -334,6 +477,8 @@ const QuoteMarket::WalkedDays& QuoteMarket::Days(size_t merch) const {
       bars[k].volume = static_cast<float>(volume[k] / kIndexUnit);
       bars[k].amount = static_cast<float>(amount[k]);
     }
+    LevelFromMembers(merch, bars);
+    KeepIndexDays(merch, bars);
   }
   const size_t walked = bars.size();
   // and the days traded since the start as they were traded
@@ -383,46 +528,30 @@ SimBar QuoteMarket::WalkBar(size_t merch, uint32_t day) const {
 SimBar QuoteMarket::LastDay(size_t merch) const {
   if (listedOn_.count(merch)) return SimBar();  // listed since the start: no day before it
   // the walk's last days, the close and open interest only (the start of every server needs them)
-  for (const SimAHPair& p : ahPairs_)
-    if (p.h == merch) {
-      const std::vector<SimBar>& days = Days(merch).bars;
-      return days.empty() ? SimBar() : days.back();
-    }
-  if (FollowsDays(merch)) {
+  bool followed = FollowsDays(merch) || members_.count(merch);  // (an index's level is its members')
+  for (const SimAHPair& p : ahPairs_) followed = followed || p.h == merch;
+  if (followed) {
     const std::vector<SimBar>& days = Days(merch).bars;
-    if (days.empty()) return SimBar();
-    SimBar last = days.back();
-    const size_t n = std::min<size_t>(days.size(), 5);
-    last.volume = 0;
-    for (size_t k = days.size() - n; k < days.size(); ++k) last.volume += days[k].volume / static_cast<float>(n);
-    return last;
+    return days.empty() ? SimBar() : days.back();
   }
   const float tick = FindMarket(merchs_[merch].market)->tick;
   SimBar last;
-  float volumes[5] = {};
-  int days = 0;
-  // (three weeks before the end hold five weekdays, a week's holiday among them)
+  // (three weeks before the end hold a trading day, a week's holiday among them)
   WalkDays(
       merch, walkEnd_,
-      [&](const SimBar& b, uint32_t weekdays) {
+      [&](const SimBar& b, uint32_t) {
         last.time = b.time;
         last.close = b.close;
         last.hold = b.hold;
-        days = static_cast<int>(weekdays);
-        volumes[(weekdays - 1) % 5] = b.volume;
       },
       walkEnd_ >= kHistoryStart + 21 * kDay ? walkEnd_ - 21 * kDay : kHistoryStart);
   if (auto it = closeAt_.find(merch); it != closeAt_.end() && last.time) last.close = RoundTo(it->second, tick);
   // then the days traded since the start
-  if (auto it = tradedDays_.find(merch); it != tradedDays_.end())
-    for (const SimBar& b : it->second) {
-      last.time = b.time;
-      last.close = b.close;
-      last.hold = b.hold;
-      volumes[days++ % 5] = b.volume;
-    }
-  const int n = std::min(days, 5);
-  for (int k = 0; k < n; ++k) last.volume += volumes[k] / static_cast<float>(n);
+  if (auto it = tradedDays_.find(merch); it != tradedDays_.end() && !it->second.empty()) {
+    last.time = it->second.back().time;
+    last.close = it->second.back().close;
+    last.hold = it->second.back().hold;
+  }
   return last;
 }
 
@@ -721,7 +850,15 @@ std::vector<SimBar> QuoteMarket::Minutes(size_t merch, uint32_t time, uint32_t c
   std::vector<SimBar> bars;
   for (const SimBar& day : days) {
     if (day.time >= walkEnd_) continue;  // a day traded since the start keeps its own minutes
-    const std::vector<SimBar> minutes = amounts ? PastDayMinutes(merch, day) : DayMinutes(merch, day, false);
+    std::vector<SimBar> minutes;
+    if (members_.count(merch)) {  // an index's from its members' minutes
+      std::lock_guard<std::mutex> g(lock_);
+      const std::vector<SimBar>& all = Days(merch).bars;
+      auto at = std::lower_bound(all.begin(), all.end(), day.time, [](const SimBar& x, uint32_t v) { return x.time < v; });
+      if (at != all.begin()) minutes = IndexDayMinutes(merch, day, std::prev(at)->close, amounts);
+    } else {
+      minutes = amounts ? PastDayMinutes(merch, day) : DayMinutes(merch, day, false);
+    }
     bars.insert(bars.end(), minutes.begin(), minutes.end());
   }
   {

@@ -10,6 +10,7 @@
 
 #include "QuoteMarket.h"
 #include "QuoteServer.h"
+#include "market/SimCommon.h"
 
 namespace {
 
@@ -118,6 +119,36 @@ TEST(ContractMonths, TheHongKongIndexContractsRollIntoTheMonthsOfTheNextDay) {
           EXPECT_GT(q.ask[0].price, 0.f) << (*it)->code << " has no book";
         }
     for (const peers::SimMerch* o : options) EXPECT_GE(o->expiry, date) << o->code;
+  }
+}
+
+// An expiry whose rule day the holidays close moves to the trading day its rule gives: the third
+// Friday to the last trading day before it, the commodities' 15th to the next; every contract a
+// market lists, at moments around the bay's New Year holidays, expires on a day its market opens.
+TEST(ContractMonths, AnExpiryOnAHolidayIsTheTradingDayItsRuleGives) {
+  using peers::sim::DayOf;
+  struct Case {
+    uint32_t date;  // the market's day
+    uint16_t market;
+    const char* code;
+    uint32_t expiry;
+  };
+  const Case cases[] = {
+      {20240201, 4000, "IF2402", 20240209},  // Friday 02-16 closed: the Friday before
+      {20240201, 4000, "IF2403", 20240315},
+      {20261231, 4001, "CU2702", 20270217},  // Monday 02-15 closed: the Wednesday after
+      {20261231, 4001, "CU2701", 20270115},
+      {20261231, 4000, "IF2702", 20270219},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.code) + " on " + std::to_string(c.date));
+    QuoteMarket m(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {DayOf(c.date), 10 * 3600});
+    m.AddOptionMarkets();
+    const peers::SimMerch* f = m.Find(c.market, c.code);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->expiry, c.expiry);
+    for (const peers::SimMerch& x : m.Merchs())
+      if (x.expiry && m.Listed(x)) EXPECT_TRUE(m.OpenOn(x.market, DayOf(x.expiry))) << x.code << " expires on " << x.expiry;
   }
 }
 

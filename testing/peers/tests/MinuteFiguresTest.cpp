@@ -71,6 +71,20 @@ TEST(MinuteFigures, TheVolumeRatioAndTheFiveMinuteRiseFollowTheMinuteBars) {
   const Expected e = FromBars(market, shares[0]->index);
   EXPECT_NEAR(market.Quote(shares[0]->index).speed, e.speed, 1e-3f);
 
+  // the day after a week's holiday: the five days are the trading days before it
+  QuoteMarket after(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange,
+                    {QuoteMarket::kToday + 948 * 86400u, 37800});  // Thursday 2026-10-08, 10:30
+  const std::vector<SimBar> five = after.DayBars(shares[0]->index, after.Today() - 1, 5);
+  ASSERT_EQ(five.size(), 5u);
+  EXPECT_EQ(five.front().time, QuoteMarket::kToday + 934 * 86400u);  // Thursday 09-24
+  EXPECT_EQ(five.back().time, QuoteMarket::kToday + 940 * 86400u);   // Wednesday 09-30
+  for (size_t i = 0; i < 5; ++i) {
+    const Expected e = FromBars(after, shares[i]->index);
+    EXPECT_NEAR(after.Quote(shares[i]->index).volumeRatio, e.ratio, 1e-4f * e.ratio) << shares[i]->code;
+    EXPECT_GT(after.Quote(shares[i]->index).volumeRatio, 0.2f) << shares[i]->code;
+    EXPECT_LT(after.Quote(shares[i]->index).volumeRatio, 5.f) << shares[i]->code;
+  }
+
   // at the open nothing has traded yet; an index has neither figure
   QuoteMarket open(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange);
   EXPECT_EQ(open.Quote(shares[0]->index).volumeRatio, 0.f);

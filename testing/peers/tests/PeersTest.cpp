@@ -30,6 +30,7 @@
 #include "TempInstall.h"
 #include "TradeClient.h"
 #include "WebSitePeer.h"
+#include "market/SimCommon.h"
 
 namespace {
 
@@ -407,6 +408,28 @@ TEST(WebSite, PagesShowTheMerchTheNewsAndTheDayTheyAreAskedFor) {
   // a page's bridge reply comes back to the site
   EXPECT_EQ(Get(site.Port(), "/bridge/answer?r=%7B%22id%22%3A%22site-user%22%7D").status, 204);
   EXPECT_EQ(site.BridgeAnswers(), std::vector<std::string>{"{\"id\":\"site-user\"}"});
+}
+
+// The holidays page names every exchange a holiday closes: on the last day of the year each
+// market of both layouts finds its own exchange, of its region, closed on New Year's Day.
+TEST(WebSite, TheHolidaysPageNamesEveryMarketsOwnExchangeOnItsRegionsHolidays) {
+  WebSitePeer site(At(2026, 12, 31, 10, 0));
+  ASSERT_TRUE(site.Start());
+  const Reply page = Get(site.Port(), "/page/holidaySkedule.html");
+  ASSERT_EQ(page.status, 200);
+  std::set<std::string> rows;  // date, region, exchange, holiday
+  const std::regex row("<tr><td>([^<]*)</td><td>([^<]*)</td><td>([^<]*)</td><td>([^<]*)</td>");
+  for (auto it = std::sregex_iterator(page.body.begin(), page.body.end(), row); it != std::sregex_iterator(); ++it)
+    rows.insert((*it)[1].str() + " " + (*it)[2].str() + " " + (*it)[3].str() + " " + (*it)[4].str());
+  for (const QuoteMarket::Layout layout : {QuoteMarket::Layout::Exchange, QuoteMarket::Layout::Small}) {
+    const QuoteMarket market(QuoteMarket::kDefaultSeed, layout, {peers::sim::DayOf(20261231), 10 * 3600});
+    for (const peers::SimMarket& m : market.Markets()) {
+      SCOPED_TRACE(std::to_string(m.id) + " " + m.name);
+      EXPECT_TRUE(m.region == "东湾" || m.region == "南港") << m.region;
+      EXPECT_EQ(rows.count("2027-01-01 " + m.region + " " + m.exchange + " 元旦"), 1u)
+          << "its exchange \"" << m.exchange << "\" closed on New Year's Day";
+    }
+  }
 }
 
 // The economic calendar shows an event's published value from the event's time on.

@@ -34,6 +34,120 @@ std::vector<Bar> PastMinutes(const QuoteMarket& market, size_t merch) {
   return out;
 }
 
+// A price on the market's tick, as the market keeps an index's level (single precision).
+float OnTick(double v, float tick) {
+  const double r = std::round(v / tick) * tick;
+  return static_cast<float>(r < tick ? tick : r);
+}
+
+// An index's past days and minutes from its members' own: each day its level moves from the close
+// before by its members' rises weighted by their values then (their total shares at the close
+// before), from its base level on its first day; a member not yet listed weighs nothing, one closed
+// that day stands where it closed. The minutes the market keeps follow the level minute by minute
+// (each opens where the last closed, the day's first at the day's open), and their days reach the
+// minutes' highs and lows; an older day reaches beyond its open and close by its members' weighted
+// reaches beyond theirs over the root of their count (their moves in the day offset).
+struct IndexPast {
+  std::vector<Bar> days, minutes;  // minutes stamped with their ends
+};
+
+IndexPast IndexPastOf(const QuoteMarket& market, size_t index) {
+  IndexPast out;
+  const peers::SimMerch& im = market.Merchs().at(index);
+  const peers::SimMarket& mk = MarketOf(market, index);
+  const uint32_t today = market.Today();
+  struct Member {
+    std::vector<peers::SimBar> days;
+    std::map<uint32_t, Bar> minutes;  // its past minutes by their ends
+    float shares = 0;
+    size_t at = 0;
+  };
+  std::vector<Member> members;
+  for (size_t m : market.Members(index)) {
+    Member x;
+    x.days = market.DayBarsBetween(m, 0, today - 1);
+    x.shares = market.Finance(m).totalShares;
+    members.push_back(std::move(x));
+  }
+  const std::vector<peers::SimBar> own = market.DayBarsBetween(index, 0, today - 1);
+  const size_t kept = own.size() > 10 ? own.size() - 10 : 0;
+  if (kept < own.size()) {
+    const std::vector<size_t> ids = market.Members(index);
+    for (size_t k = 0; k < ids.size(); ++k)
+      for (const Bar& b : PastMinutes(market, ids[k])) members[k].minutes[b.time] = b;
+  }
+  float level = im.basePrice;
+  for (size_t k = 0; k < own.size(); ++k) {
+    Bar day = FromSim(own[k]);
+    double w = 0, rise = 0, openRise = 0, above = 0, below = 0, volume = 0, amount = 0;
+    size_t moved = 0;
+    struct Weighed {
+      const Member* member;
+      float prev, weight;
+      bool traded;
+    };
+    std::vector<Weighed> weighed;
+    for (Member& x : members) {
+      while (x.at < x.days.size() && x.days[x.at].time < own[k].time) ++x.at;
+      const bool traded = x.at < x.days.size() && x.days[x.at].time == own[k].time;
+      if (traded) volume += x.days[x.at].volume, amount += x.days[x.at].amount;
+      if (x.at == 0 || x.days[x.at - 1].close <= 0) continue;
+      const float prev = x.days[x.at - 1].close, weight = x.shares * prev;
+      weighed.push_back({&x, prev, weight, traded});
+      w += weight;
+      if (!traded) continue;
+      const peers::SimBar& d = x.days[x.at];
+      rise += weight * (d.close / prev - 1.0);
+      openRise += weight * (d.open / prev - 1.0);
+      above += weight * (d.high - std::max(d.open, d.close)) / prev;
+      below += weight * (std::min(d.open, d.close) - d.low) / prev;
+      ++moved;
+    }
+    if (w > 0) {
+      const float open = OnTick(level * (1.0 + openRise / w), mk.tick), close = OnTick(level * (1.0 + rise / w), mk.tick);
+      day.open = open;
+      day.close = close;
+      const double spread = moved ? level / w / std::sqrt(static_cast<double>(moved)) : 0.0;
+      day.high = std::max({OnTick(std::max(open, close) + above * spread, mk.tick), open, close});
+      day.low = std::min({OnTick(std::min(open, close) - below * spread, mk.tick), open, close});
+      if (k >= kept) {
+        day.high = day.low = open;
+        float last = open;
+        for (uint32_t start : detail::SessionMinutes(mk, own[k].time)) {
+          double minuteRise = 0, minuteVolume = 0, minuteAmount = 0;
+          for (const Weighed& x : weighed) {
+            float c = x.prev;
+            if (x.traded) {
+              // its close at the minute: of its minute then, or of its last before it that day
+              const std::map<uint32_t, Bar>& bars = x.member->minutes;
+              auto it = bars.upper_bound(start + 60);
+              if (it != bars.begin() && std::prev(it)->first > own[k].time) c = static_cast<float>(std::prev(it)->second.close);
+              if (auto at = bars.find(start + 60); at != bars.end()) {
+                minuteVolume += at->second.volume;
+                minuteAmount += at->second.amount;
+              }
+            }
+            minuteRise += x.weight * (c / x.prev - 1.0);
+          }
+          const float c = OnTick(level * (1.0 + minuteRise / w), mk.tick);
+          out.minutes.push_back({start + 60, last, std::max(last, c), std::min(last, c), c, minuteVolume, minuteAmount});
+          day.high = std::max<double>(day.high, c);
+          day.low = std::min<double>(day.low, c);
+          last = c;
+        }
+        day.close = last;
+      }
+    } else {
+      day.open = day.high = day.low = day.close = level;
+    }
+    day.volume = volume;
+    day.amount = amount;
+    out.days.push_back(day);
+    level = static_cast<float>(day.close);
+  }
+  return out;
+}
+
 }  // namespace
 
 int PeriodMinutes(Period period) {
@@ -181,7 +295,7 @@ std::vector<Bar> Bars(const QuoteMarket& market, size_t merch, Period period, ui
   };
   const int n = PeriodMinutes(period);
   if (n) {
-    std::vector<Bar> ones = PastMinutes(market, merch);
+    std::vector<Bar> ones = market.Members(merch).empty() ? PastMinutes(market, merch) : IndexPastOf(market, merch).minutes;
     for (const Bar& b : TodayMinutes(market, merch, at)) ones.push_back(b);
     ones = adjusted(std::move(ones));
     if (n == 1) return ones;
@@ -221,7 +335,10 @@ std::vector<Bar> Bars(const QuoteMarket& market, size_t merch, Period period, ui
     return out;
   }
   std::vector<Bar> days;
-  for (const peers::SimBar& b : market.DayBarsBetween(merch, 0, market.Today() - 1)) days.push_back(FromSim(b));
+  if (!market.Members(merch).empty())
+    days = IndexPastOf(market, merch).days;
+  else
+    for (const peers::SimBar& b : market.DayBarsBetween(merch, 0, market.Today() - 1)) days.push_back(FromSim(b));
   if (std::optional<Bar> today = DayBar(market, merch, at)) days.push_back(*today);
   days = adjusted(std::move(days));
   if (period == Period::Day) return days;
