@@ -19,15 +19,18 @@ namespace fs = std::filesystem;
 namespace e2e {
 
 bool WaitUntil(const std::function<bool()>& condition, int seconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  // the limit counts the pauses between looks, not the looks: a look that takes longer than the
+  // limit (a judge of many figures on a slow machine) still gets a second look after its pause
+  const std::chrono::steady_clock::duration limit = std::chrono::seconds(seconds);
+  std::chrono::steady_clock::duration paused{};
   for (;;) {
     const auto look = std::chrono::steady_clock::now();
     if (condition()) return true;
     const auto now = std::chrono::steady_clock::now();
-    if (now > end) return false;
-    // a costly look (a judge of many figures) waits as long as it took, so that the looks take
-    // half a core at most however many of them the limit allows
+    if (paused >= limit) return false;
+    // a costly look waits as long as it took, so that the looks take half a core at most
     std::this_thread::sleep_for(std::max<std::chrono::steady_clock::duration>(std::chrono::milliseconds(100), now - look));
+    paused += std::chrono::steady_clock::now() - now;
   }
 }
 
