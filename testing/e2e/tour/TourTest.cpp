@@ -1159,7 +1159,10 @@ TEST_P(TourMomentsTest, TheFiguresAreTrueAtEveryMomentOfTheDay) {
     // the road left open goes last (the K-line names its share: taken after a future's road it would
     // open on that future)
     std::stable_partition(roads.begin(), roads.end(), [&](const T_Road& r) { return moment.leftOpen != r.name; });
-    for (size_t k = 0; k < roads.size(); ++k) {
+    unsigned ah = 0, am = 0;
+    std::sscanf(moment.across, "%2u:%2u", &ah, &am);
+    const uint32_t across = market.Market().Today() + ah * 3600 + am * 60;
+    auto takeRoad = [&](size_t k) {
       Clear();
       std::string road, failed;
       if (roads[k].command) TakeMenu(roads[k].command, &road, &failed);
@@ -1167,18 +1170,31 @@ TEST_P(TourMomentsTest, TheFiguresAreTrueAtEveryMomentOfTheDay) {
       if (!WaitUntil([&] { return !NoFrontView(roads[k].view); }, 40)) {
         lines << "DIFFERS " << roads[k].name << ": its view " << roads[k].view << " did not show " << failed << '\n';
         ++differing;
-        continue;
+        return;
       }
       std::this_thread::sleep_for(std::chrono::seconds(1));
       for (const std::string& l : JudgeFront(roads[k].name, moment.at, market, 8, &differing))
         lines << l << '\n' << std::flush;
       qtest::WritePng(m_pictures / (std::to_string(k + 1) + ".png"), Screen());
+    };
+    // a road left open is taken while the market's clock leaves it time to open before `across`: once
+    // another road and it would take it past, on the clock and at the pace of the longest road so far
+    // (a slow machine), the roads still to take come after it
+    uint32_t longest = 0;
+    std::vector<size_t> putOff;
+    for (size_t k = 0; k < roads.size(); ++k) {
+      const uint32_t began = market.ClockOf(Tree());
+      if (*moment.leftOpen && roads[k].name != std::string(moment.leftOpen) && began && longest &&
+          began + 2 * longest >= across) {
+        putOff.push_back(k);
+        continue;
+      }
+      takeRoad(k);
+      const uint32_t ended = market.ClockOf(Tree());
+      if (began && ended > began) longest = std::max(longest, ended - began);
     }
     if (*moment.leftOpen) {
       // the last road's view left open: the clock past the time, its figures those after it
-      unsigned ah = 0, am = 0;
-      std::sscanf(moment.across, "%2u:%2u", &ah, &am);
-      const uint32_t across = market.Market().Today() + ah * 3600 + am * 60;
       const uint32_t opened = market.ClockOf(Tree());
       const bool passed = WaitUntil([&] { return market.ClockOf(Tree()) >= across + 20; }, 240);
       const std::string name = std::string(moment.leftOpen) + " across " + moment.across;
@@ -1188,6 +1204,11 @@ TEST_P(TourMomentsTest, TheFiguresAreTrueAtEveryMomentOfTheDay) {
       differing += opened >= across || !passed;
       for (const std::string& l : JudgeFront(name, moment.at, market, 8, &differing)) lines << l << '\n';
       qtest::WritePng(m_pictures / "after-across.png", Screen());
+      for (size_t k : putOff) {
+        lines << "-- " << roads[k].name << " taken after " << moment.leftOpen << " (the clock neared " << moment.across
+              << ")\n";
+        takeRoad(k);
+      }
     }
 
     if (std::getenv("QTERM_TOUR_TREES")) {
