@@ -19,18 +19,16 @@ namespace fs = std::filesystem;
 namespace e2e {
 
 bool WaitUntil(const std::function<bool()>& condition, int seconds) {
-  // the limit counts the pauses between looks, not the looks: a look that takes longer than the
-  // limit (a judge of many figures on a slow machine) still gets a second look after its pause
-  const std::chrono::steady_clock::duration limit = std::chrono::seconds(seconds);
-  std::chrono::steady_clock::duration paused{};
-  for (;;) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  for (int looks = 1;; ++looks) {
     const auto look = std::chrono::steady_clock::now();
     if (condition()) return true;
     const auto now = std::chrono::steady_clock::now();
-    if (paused >= limit) return false;
+    // a first look that took the whole limit (a judge of many figures on a slow machine) is
+    // followed by one more, after the view had as long again to settle
+    if (now > end && looks > 1) return false;
     // a costly look waits as long as it took, so that the looks take half a core at most
     std::this_thread::sleep_for(std::max<std::chrono::steady_clock::duration>(std::chrono::milliseconds(100), now - look));
-    paused += std::chrono::steady_clock::now() - now;
   }
 }
 

@@ -18,8 +18,8 @@
 
 namespace e2e {
 
-// Polls a condition every 100 ms (a costly one as often as it costs) until it holds or its pauses
-// reach the limit (seconds); the look after the last pause is taken.
+// Polls a condition every 100 ms (a costly one as often as it costs) until it holds or the limit
+// (seconds) passes, with two looks at least.
 bool WaitUntil(const std::function<bool()>& condition, int seconds = 60);
 
 struct T_Geometry {

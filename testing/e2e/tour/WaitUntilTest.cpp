@@ -18,7 +18,7 @@ TEST(WaitUntil, ALookLongerThanTheLimitIsTakenAgainAfterItsPause) {
     int looks;
   } cases[] = {
     {2, true, 2},   // the second look, after the view had the first look's time to settle
-    {0, false, 2},  // and one that never holds ends with the look after its pause
+    {0, false, 2},  // and one that never holds ends with that second look
   };
   // clang-format on
   for (const auto& c : cases) {
