@@ -760,7 +760,7 @@ class TourTest : public ::testing::TestWithParam<int> {
     // the truth of its figures, read from what it drew
     e2e::T_TruthVerdict truth;
     if (isThere && row.shows == E_TourShows::View) {
-      // given a few looks to settle (a view's rows come as their quotes do)
+      // given looks to settle (a view's rows come as their quotes do; a slow judge looks seldom)
       WaitUntil(
           [&] {
             const WindowTree now = Tree();
@@ -771,7 +771,7 @@ class TourTest : public ::testing::TestWithParam<int> {
               }
             return true;
           },
-          isKnown ? 3 : 8);
+          isKnown ? 3 : 30);
       if (truth.detail.empty()) truth.detail = "its view is gone from the tree";
       // the tree the judge read, before the row's view is left
       if (std::getenv("QTERM_TOUR_TREES")) {
@@ -780,13 +780,13 @@ class TourTest : public ::testing::TestWithParam<int> {
                       fs::copy_options::overwrite_existing, ec);
       }
     } else if (isThere && row.shows == E_TourShows::Window && window) {
-      // a window's figures as it drew them, given a few looks to settle (its rows come as their quotes do)
+      // a window's figures as it drew them, given looks to settle (its rows come as their quotes do)
       WaitUntil(
           [&] {
             truth = e2e::JudgeWindowTruth(row.name, window, Tree(), market);
             return truth.state != e2e::E_Truth::Differs && !truth.bUnsettled;
           },
-          isKnown ? 3 : 8);
+          isKnown ? 3 : 30);
       if (std::getenv("QTERM_TOUR_TREES")) {
         std::error_code ec;
         fs::copy_file(m_tree, m_pictures / (std::to_string(r + 1) + "-judged-tree.txt"),
