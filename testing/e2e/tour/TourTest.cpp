@@ -1162,8 +1162,11 @@ TEST_P(TourMomentsTest, TheFiguresAreTrueAtEveryMomentOfTheDay) {
     unsigned ah = 0, am = 0;
     std::sscanf(moment.across, "%2u:%2u", &ah, &am);
     const uint32_t across = market.Market().Today() + ah * 3600 + am * 60;
+    // the market's clock when the road's view showed (0: it did not)
+    uint32_t shownAt = 0;
     auto takeRoad = [&](size_t k) {
       Clear();
+      shownAt = 0;
       std::string road, failed;
       if (roads[k].command) TakeMenu(roads[k].command, &road, &failed);
       if (!roads[k].keys.empty()) TakeKeys(roads[k].keys);
@@ -1172,6 +1175,7 @@ TEST_P(TourMomentsTest, TheFiguresAreTrueAtEveryMomentOfTheDay) {
         ++differing;
         return;
       }
+      shownAt = market.ClockOf(Tree());
       std::this_thread::sleep_for(std::chrono::seconds(1));
       for (const std::string& l : JudgeFront(roads[k].name, moment.at, market, 8, &differing))
         lines << l << '\n' << std::flush;
@@ -1194,8 +1198,9 @@ TEST_P(TourMomentsTest, TheFiguresAreTrueAtEveryMomentOfTheDay) {
       if (began && ended > began) longest = std::max(longest, ended - began);
     }
     if (*moment.leftOpen) {
-      // the last road's view left open: the clock past the time, its figures those after it
-      const uint32_t opened = market.ClockOf(Tree());
+      // the last road's view left open (the clock when it showed, before it was judged): the clock
+      // past the time, its figures those after it
+      const uint32_t opened = shownAt ? shownAt : market.ClockOf(Tree());
       const bool passed = WaitUntil([&] { return market.ClockOf(Tree()) >= across + 20; }, 240);
       const std::string name = std::string(moment.leftOpen) + " across " + moment.across;
       lines << "-- " << moment.leftOpen << " left open across " << moment.across
