@@ -444,7 +444,8 @@ TEST_F(MiscDisplayTest, TheSimulatedPanelTradesAndOutlivesATradeServerOutage) {
   const std::vector<std::string> cancel = Answer("cancel");
   EXPECT_FALSE(cancel.empty());
   EXPECT_TRUE(WaitUntil([&] { return (limits = LimitRows("limits-2")) == 1; }, 30)) << limits;
-  EXPECT_EQ(PositionRows("positions-2"), 3);
+  // (their grid drawn again after the answer: a loaded terminal draws it late)
+  EXPECT_TRUE(WaitUntil([&] { return (positions = PositionRows("positions-2")) == 3; }, 30)) << positions;
 
   // the trade server off the line: the panel says so
   const int servers = ServersPid(home);

@@ -20,13 +20,14 @@ namespace e2e {
 
 bool WaitUntil(const std::function<bool()>& condition, int seconds) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  for (;;) {
+  for (int looks = 1;; ++looks) {
     const auto look = std::chrono::steady_clock::now();
     if (condition()) return true;
     const auto now = std::chrono::steady_clock::now();
-    if (now > end) return false;
-    // a costly look (a judge of many figures) waits as long as it took, so that the looks take
-    // half a core at most however many of them the limit allows
+    // a first look that took the whole limit (a judge of many figures on a slow machine) is
+    // followed by one more, after the view had as long again to settle
+    if (now > end && looks > 1) return false;
+    // a costly look waits as long as it took, so that the looks take half a core at most
     std::this_thread::sleep_for(std::max<std::chrono::steady_clock::duration>(std::chrono::milliseconds(100), now - look));
   }
 }

@@ -18,7 +18,8 @@
 
 namespace e2e {
 
-// Polls a condition every 100 ms until it holds or the limit (seconds) passes.
+// Polls a condition every 100 ms (a costly one as often as it costs) until it holds or the limit
+// (seconds) passes, with two looks at least.
 bool WaitUntil(const std::function<bool()>& condition, int seconds = 60);
 
 struct T_Geometry {

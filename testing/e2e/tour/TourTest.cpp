@@ -762,7 +762,7 @@ class TourTest : public ::testing::TestWithParam<int> {
     e2e::T_TruthVerdict truth;
     qtest::RgbaImage truthLook;
     if (isThere && row.shows == E_TourShows::View) {
-      // given a few looks to settle (a view's rows come as their quotes do)
+      // given looks to settle (a view's rows come as their quotes do; a slow judge looks seldom)
       WaitUntil(
           [&] {
             const WindowTree now = Tree();
@@ -774,7 +774,7 @@ class TourTest : public ::testing::TestWithParam<int> {
               }
             return true;
           },
-          isKnown ? 3 : 8);
+          isKnown ? 3 : 30);
       if (truth.detail.empty()) truth.detail = "its view is gone from the tree";
       // the tree the judge read, before the row's view is left
       if (std::getenv("QTERM_TOUR_TREES")) {
@@ -783,14 +783,14 @@ class TourTest : public ::testing::TestWithParam<int> {
                       fs::copy_options::overwrite_existing, ec);
       }
     } else if (isThere && row.shows == E_TourShows::Window && window) {
-      // a window's figures as it drew them, given a few looks to settle (its rows come as their quotes do)
+      // a window's figures as it drew them, given looks to settle (its rows come as their quotes do)
       WaitUntil(
           [&] {
             truth = e2e::JudgeWindowTruth(row.name, window, Tree(), market);
             truthLook = Screen();
             return truth.state != e2e::E_Truth::Differs && !truth.bUnsettled;
           },
-          isKnown ? 3 : 8);
+          isKnown ? 3 : 30);
       if (std::getenv("QTERM_TOUR_TREES")) {
         std::error_code ec;
         fs::copy_file(m_tree, m_pictures / (std::to_string(r + 1) + "-judged-tree.txt"),
@@ -1167,27 +1167,48 @@ TEST_P(TourMomentsTest, TheFiguresAreTrueAtEveryMomentOfTheDay) {
     // the road left open goes last (the K-line names its share: taken after a future's road it would
     // open on that future)
     std::stable_partition(roads.begin(), roads.end(), [&](const T_Road& r) { return moment.leftOpen != r.name; });
-    for (size_t k = 0; k < roads.size(); ++k) {
+    unsigned ah = 0, am = 0;
+    std::sscanf(moment.across, "%2u:%2u", &ah, &am);
+    const uint32_t across = market.Market().Today() + ah * 3600 + am * 60;
+    // the market's clock when the road's view showed (0: it did not)
+    uint32_t shownAt = 0;
+    auto takeRoad = [&](size_t k) {
       Clear();
+      shownAt = 0;
       std::string road, failed;
       if (roads[k].command) TakeMenu(roads[k].command, &road, &failed);
       if (!roads[k].keys.empty()) TakeKeys(roads[k].keys);
       if (!WaitUntil([&] { return !NoFrontView(roads[k].view); }, 40)) {
         lines << "DIFFERS " << roads[k].name << ": its view " << roads[k].view << " did not show " << failed << '\n';
         ++differing;
-        continue;
+        return;
       }
+      shownAt = market.ClockOf(Tree());
       std::this_thread::sleep_for(std::chrono::seconds(1));
       for (const std::string& l : JudgeFront(roads[k].name, moment.at, market, 8, &differing))
         lines << l << '\n' << std::flush;
       qtest::WritePng(m_pictures / (std::to_string(k + 1) + ".png"), Screen());
+    };
+    // a road left open is taken while the market's clock leaves it time to open before `across`: once
+    // another road and it would take it past, on the clock and at the pace of the longest road so far
+    // (a slow machine), the roads still to take come after it
+    uint32_t longest = 0;
+    std::vector<size_t> putOff;
+    for (size_t k = 0; k < roads.size(); ++k) {
+      const uint32_t began = market.ClockOf(Tree());
+      if (*moment.leftOpen && roads[k].name != std::string(moment.leftOpen) && began && longest &&
+          began + 2 * longest >= across) {
+        putOff.push_back(k);
+        continue;
+      }
+      takeRoad(k);
+      const uint32_t ended = market.ClockOf(Tree());
+      if (began && ended > began) longest = std::max(longest, ended - began);
     }
     if (*moment.leftOpen) {
-      // the last road's view left open: the clock past the time, its figures those after it
-      unsigned ah = 0, am = 0;
-      std::sscanf(moment.across, "%2u:%2u", &ah, &am);
-      const uint32_t across = market.Market().Today() + ah * 3600 + am * 60;
-      const uint32_t opened = market.ClockOf(Tree());
+      // the last road's view left open (the clock when it showed, before it was judged): the clock
+      // past the time, its figures those after it
+      const uint32_t opened = shownAt ? shownAt : market.ClockOf(Tree());
       const bool passed = WaitUntil([&] { return market.ClockOf(Tree()) >= across + 20; }, 240);
       const std::string name = std::string(moment.leftOpen) + " across " + moment.across;
       lines << "-- " << moment.leftOpen << " left open across " << moment.across
@@ -1196,6 +1217,11 @@ TEST_P(TourMomentsTest, TheFiguresAreTrueAtEveryMomentOfTheDay) {
       differing += opened >= across || !passed;
       for (const std::string& l : JudgeFront(name, moment.at, market, 8, &differing)) lines << l << '\n';
       qtest::WritePng(m_pictures / "after-across.png", Screen());
+      for (size_t k : putOff) {
+        lines << "-- " << roads[k].name << " taken after " << moment.leftOpen << " (the clock neared " << moment.across
+              << ")\n";
+        takeRoad(k);
+      }
     }
 
     if (std::getenv("QTERM_TOUR_TREES")) {

@@ -1438,14 +1438,14 @@ T_TruthVerdict JudgeRankBoxes(const ScreenText& shown, TourMarket& market, const
       if (a.item != b.item && std::abs(a.item->CentreY() - b.item->CentreY()) <= 4)
         half = std::min(half, std::abs(a.item->CentreX() - b.item->CentreX()) / 2);
   // each moment's keys of the class's merchs (the books as kept at that moment)
-  std::map<uint32_t, std::map<size_t, truth::Panel>> panels;
-  for (uint32_t at : moments)
-    for (const peers::SimMerch* m : merchs) {
-      truth::Panel p = truth::PanelOf(mk, m->index, at);
+  std::vector<size_t> indexes;
+  for (const peers::SimMerch* m : merchs) indexes.push_back(m->index);
+  std::map<uint32_t, std::map<size_t, truth::Panel>> panels = truth::PanelsAt(mk, indexes, moments);
+  for (auto& [at, keyed] : panels)
+    for (auto& [index, p] : keyed) {
       peers::SimQuote book;
-      if (market.BookAt(m->index, at, &book)) p.bidAskRatio = BookRatio(book, &p.bidAskDiff);
+      if (market.BookAt(index, at, &book)) p.bidAskRatio = BookRatio(book, &p.bidAskDiff);
       else p.bidAskRatio = std::nan("");
-      panels[at][m->index] = p;
     }
   auto nameOf = [](const peers::SimMerch* m) { return m->shortName.empty() ? m->name : m->shortName; };
   T_Look all{moments.empty() ? 0 : moments.front(), {}};

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -116,6 +117,10 @@ struct Panel {
 };
 // The panel at the market's clock (books and finance as they stand; `at` cuts the trades).
 Panel PanelOf(const QuoteMarket& market, size_t merch, uint32_t at = 0);
+// The panels of many merchs at several moments (out[at][merch]), as PanelOf gives each: a merch's
+// past days are read once for all its moments (a ranking's truth over a market class).
+std::map<uint32_t, std::map<size_t, Panel>> PanelsAt(const QuoteMarket& market, const std::vector<size_t>& merchs,
+                                                     const std::vector<uint32_t>& moments);
 
 // Volume in hands, as a view that shows hands counts it: over the lot its market declares (100
 // shares for stocks, 10 for bonds, 1 in Hong Kong, whatever a merch's board lot), a zero lot as 1.

@@ -35,8 +35,10 @@ size_t MinutesBegun(const QuoteMarket& market, size_t merch, uint32_t at) {
   return n;
 }
 
-// The panel, its volume ratio and its members' counts only when asked (they read more of the market).
-Panel PanelWith(const QuoteMarket& market, size_t merch, uint32_t at, bool ratio, bool members) {
+// The panel, its volume ratio and its members' counts only when asked (they read more of the market);
+// `past` the merch's past minute volume where the caller has it already.
+Panel PanelWith(const QuoteMarket& market, size_t merch, uint32_t at, bool ratio, bool members,
+                const double* past = nullptr) {
   at = MomentOf(market, at);
   const peers::SimMerch& m = market.Merchs().at(merch);
   Panel p;
@@ -83,9 +85,9 @@ Panel PanelWith(const QuoteMarket& market, size_t merch, uint32_t at, bool ratio
   p.bidAskDiff = bids - asks;
   p.bidAskRatio = bids + asks > 0 ? (bids - asks) / (bids + asks) * 100 : 0;
   if (ratio && m.kind != peers::SimKind::Index && p.traded) {
-    const double past = PastMinuteVolume(market, merch);
+    const double before = past ? *past : PastMinuteVolume(market, merch);
     const size_t begun = MinutesBegun(market, merch, at);
-    if (past > 0 && begun) p.volumeRatio = p.volume / static_cast<double>(begun) / past;
+    if (before > 0 && begun) p.volumeRatio = p.volume / static_cast<double>(begun) / before;
   }
   if (m.kind == peers::SimKind::Stock || m.kind == peers::SimKind::HongKong) {
     const double shares = market.Finance(merch).circulatingShares;
@@ -104,6 +106,16 @@ Panel PanelWith(const QuoteMarket& market, size_t merch, uint32_t at, bool ratio
 }  // namespace
 
 Panel PanelOf(const QuoteMarket& market, size_t merch, uint32_t at) { return PanelWith(market, merch, at, true, true); }
+
+std::map<uint32_t, std::map<size_t, Panel>> PanelsAt(const QuoteMarket& market, const std::vector<size_t>& merchs,
+                                                     const std::vector<uint32_t>& moments) {
+  std::map<uint32_t, std::map<size_t, Panel>> out;
+  for (size_t merch : merchs) {
+    const double past = market.Merchs().at(merch).kind == peers::SimKind::Index ? 0 : PastMinuteVolume(market, merch);
+    for (uint32_t at : moments) out[at][merch] = PanelWith(market, merch, at, true, true, &past);
+  }
+  return out;
+}
 
 double KeyOf(const Panel& p, Key key) {
   switch (key) {

@@ -75,4 +75,29 @@ TEST(Panels, ABlocksFiguresAreItsMembers) {
   EXPECT_EQ(sunday.up + sunday.down + sunday.even, 0);
 }
 
+// A class's panels at several moments in one go are each moment's panel, the volume ratio with them.
+TEST(Panels, PanelsAtSeveralMomentsAreEachMomentsPanel) {
+  QuoteMarket market(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {kToday, 37800});
+  std::vector<size_t> merchs;
+  for (const peers::SimMerch* m : market.MerchsOf(1))
+    if (merchs.size() < 6) merchs.push_back(m->index);
+  // (an index among them: no volume ratio)
+  for (const peers::SimMerch& m : market.Merchs())
+    if (m.kind == peers::SimKind::Index && merchs.size() < 7) merchs.push_back(m.index);
+  const std::vector<uint32_t> moments = {kToday + 36000, kToday + 37000, kToday + 37800};
+  const auto panels = truth::PanelsAt(market, merchs, moments);
+  int ratios = 0;
+  for (uint32_t at : moments)
+    for (size_t merch : merchs) {
+      const truth::Panel one = truth::PanelOf(market, merch, at), many = panels.at(at).at(merch);
+      EXPECT_EQ(many.traded, one.traded);
+      for (truth::Key key :
+           {truth::Key::Last, truth::Key::Volume, truth::Key::Amount, truth::Key::ChangePercent, truth::Key::Amplitude,
+            truth::Key::Speed, truth::Key::VolumeRatio, truth::Key::BidAskRatio})
+        EXPECT_DOUBLE_EQ(truth::KeyOf(many, key), truth::KeyOf(one, key)) << merch << " at " << at - kToday;
+      ratios += one.volumeRatio > 0;
+    }
+  EXPECT_GT(ratios, 0) << "no volume ratio compared";
+}
+
 }  // namespace
