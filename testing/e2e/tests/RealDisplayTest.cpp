@@ -320,10 +320,11 @@ TEST_F(RealDisplayTest, TheWindowSystemMinimisesRestoresAndResizesTheFrame) {
 }
 
 // A maximised frame minimised with its own button and restored from outside
-// (as from a task bar), twice: the window manager keeps it maximised under
+// (as from a task bar), four times: the window manager keeps it maximised under
 // its icon, never showing it at another size on the way (which the terminal
 // took for a restore, and answered with its own state pushed back and forth
-// until a restored frame could stay black), and it comes back drawn each time.
+// until a restored frame could stay black, or its maximise button move the
+// frame no more), and it comes back drawn and taking clicks each time.
 TEST_F(RealDisplayTest, AMaximisedFrameIsMinimisedAsItIs) {
   TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log");
   const unsigned long w = MainFrame(run);
@@ -344,7 +345,7 @@ TEST_F(RealDisplayTest, AMaximisedFrameIsMinimisedAsItIs) {
       if (!line.empty()) all.push_back(line);
     return all;
   };
-  for (int turn = 0; turn < 2; ++turn) {
+  for (int turn = 0; turn < 4; ++turn) {
     SCOPED_TRACE("turn " + std::to_string(turn));
     m_display->Click(full.MinimiseX(), full.CaptionY());
     Park();
@@ -360,25 +361,38 @@ TEST_F(RealDisplayTest, AMaximisedFrameIsMinimisedAsItIs) {
     EXPECT_TRUE(WaitForLike(maximised, full.CaptionButtons(), full.CaptionButtons()))
         << "the caption's buttons are not back";
   }
-  Shot("restored-twice");
-  // the states of both icons and restores told
+  // the states of both icons and restores, told
+  std::vector<std::string> told;
   ASSERT_TRUE(WaitUntil(
       [&] {
-        const std::vector<std::string> all = lines();
-        return std::count_if(all.begin(), all.end(),
-                             [](const std::string& l) { return l.find("_HIDDEN") != std::string::npos; }) >= 2 &&
-               all.back().find("_HIDDEN") == std::string::npos;
+        told = lines();
+        return std::count_if(told.begin(), told.end(),
+                             [](const std::string& l) { return l.find("_HIDDEN") != std::string::npos; }) >= 4 &&
+               told.back().find("_HIDDEN") == std::string::npos;
       },
       30))
       << states.Log();
-  const std::vector<std::string> all = lines();
-  EXPECT_TRUE(std::all_of(all.begin(), all.end(),
+  EXPECT_TRUE(std::all_of(told.begin(), told.end(),
                           [](const std::string& l) {
                             return l.find("_MAXIMIZED_VERT") != std::string::npos &&
                                    l.find("_MAXIMIZED_HORZ") != std::string::npos;
                           }))
       << "the window manager took the frame out of its maximised state:\n"
       << states.Log();
+  // and it takes clicks: restored from maximised with the caption's button
+  // and maximised again, for the window manager too
+  m_display->Click(full.MaximiseX(), full.CaptionY());
+  Park();
+  ASSERT_TRUE(WaitUntil([&] { return !IsMaximised(w) && !m_display->WmMaximised(w); }, 30))
+      << m_display->Run("xprop -id " + std::to_string(w) + " _NET_WM_STATE");
+  const T_FrameLayout normal = LayoutOf(w);
+  ASSERT_TRUE(WaitForLike(maximised, full.CaptionButtons(), normal.CaptionButtons()))
+      << "the caption's buttons are not at the right end";
+  m_display->Click(normal.MaximiseX(), normal.CaptionY());
+  Park();
+  ASSERT_TRUE(WaitUntil([&] { return IsMaximised(w) && m_display->WmMaximised(w); }, 30));
+  EXPECT_TRUE(WaitForLike(maximised, full.CaptionButtons(), full.CaptionButtons()));
+  Shot("restored-and-maximised-again");
 }
 
 // A terminal busy while the window system iconifies the frame it asked to
