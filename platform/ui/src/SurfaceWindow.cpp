@@ -88,8 +88,7 @@ class SurfaceWindow : public QWindow {
   // Where an X display shows the window's (0, 0) now, and whether it shows
   // it (false: not an X display, or no answer).
   bool ShownAt(QPoint* at, bool* viewable) const {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* c = X11();
     if (!c || !handle()) return false;
     const xcb_window_t self = static_cast<xcb_window_t>(winId());
     const xcb_get_window_attributes_cookie_t attributes = xcb_get_window_attributes(c, self);
@@ -115,6 +114,7 @@ class SurfaceWindow : public QWindow {
     setGeometry(geo);
   }
   void ShowAsAsked(bool minimized, bool maximized) {
+    const bool fromIcon = minimizedAsked_;
     if (!minimizedAsked_) iconTaken_ = false;
     minimizedAsked_ = minimized;
     maximizedAsked_ = maximized;
@@ -122,16 +122,24 @@ class SurfaceWindow : public QWindow {
     if (maximized) requested_ = QRect();
     if (minimized) {
       // iconified as it is: a window the window manager keeps maximised stays
-      // so under its icon (it is not restored to another size on the way)
+      // so under its icon. (Qt's own minimise of a maximised window has the
+      // window manager restore it first, and a restore told before the icon
+      // would be taken for the user's.)
+      if (isVisible() && AskIconic()) return;
       setWindowStates(Qt::WindowMinimized | (windowStates() & Qt::WindowMaximized));
       setVisible(true);
-    } else if (maximized) {
-      showMaximized();
+      return;
     }
+    iconAsked_ = false;
+    // back from an icon Qt was not told of: mapped again, as the window manager asks
+    if (fromIcon && isVisible()) MapAgain();
+    if (maximized) showMaximized();
     else if (windowStates() & (Qt::WindowMinimized | Qt::WindowMaximized)) showNormal();
     else show();
   }
   bool MinimizedAsked() const { return minimizedAsked_; }
+  // Minimised as the layer asked, whether or not the window system has said so yet.
+  bool ShownMinimized() const { return (windowStates() & Qt::WindowMinimized) || iconAsked_; }
   bool MaximizedAsked() const { return maximizedAsked_; }
   // The window system's own minimise or restore, told to the layer and not
   // yet followed by it: the layer's older state is not pushed back meanwhile
@@ -292,6 +300,10 @@ class SurfaceWindow : public QWindow {
   // bar, a key), or maximised it or restored it from maximised.
   void NoteOutsideState(HWND top) {
     const bool minimized = (windowStates() & Qt::WindowMinimized) != 0;
+    if (minimized) iconTaken_ = true;
+    // the layer's own minimise not yet taken in by the window manager: a
+    // state without the icon is an older one read late, not a restore
+    if (minimizedAsked_ && !iconTaken_) return;
     if (minimized != minimizedAsked_) TellIconState(top, minimized);
     const bool maximized = !minimized && (windowStates() & Qt::WindowMaximized) != 0;
     if (!minimized && maximized != maximizedAsked_ && WindowSystemMaximizes()) {
@@ -304,6 +316,8 @@ class SurfaceWindow : public QWindow {
 
   void TellIconState(HWND top, bool minimized) {
     minimizedAsked_ = minimized;
+    if (minimized) iconTaken_ = true;
+    else iconAsked_ = false;
     iconNews_ = true;
     iconNewsDown_ = minimized;
     RawInput in = Input(top, RawInput::Iconify);
@@ -326,18 +340,57 @@ class SurfaceWindow : public QWindow {
     if (iconTaken_ && ShownNormally()) TellIconState(top, false);
   }
 
+  static xcb_connection_t* X11() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+  }
+  static xcb_atom_t InternAtom(xcb_connection_t* c, const char* name) {
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    free(r);
+    return a;
+  }
+
+  // The window manager asked to iconify the window (ICCCM's WM_CHANGE_STATE;
+  // false: not an X display).
+  bool AskIconic() {
+    xcb_connection_t* c = X11();
+    if (!c || !handle()) return false;
+    static const xcb_atom_t changeState = InternAtom(c, "WM_CHANGE_STATE");
+    const xcb_window_t self = static_cast<xcb_window_t>(winId());
+    xcb_get_geometry_reply_t* geo = xcb_get_geometry_reply(c, xcb_get_geometry(c, self), nullptr);
+    const xcb_window_t root = geo ? geo->root : 0;
+    free(geo);
+    if (!root || changeState == XCB_ATOM_NONE) return false;
+    xcb_client_message_event_t e;
+    std::memset(&e, 0, sizeof e);
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = self;
+    e.type = changeState;
+    e.data.data32[0] = 3;  // iconic
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&e));
+    xcb_flush(c);
+    iconAsked_ = true;
+    return true;
+  }
+  // A window iconified behind Qt's back is shown again by mapping it (Qt
+  // maps only a window it minimised itself).
+  void MapAgain() {
+    xcb_connection_t* c = X11();
+    if (!c || !handle()) return;
+    xcb_map_window(c, static_cast<xcb_window_t>(winId()));
+    xcb_flush(c);
+  }
+
   // Whether an X display shows the window and its window manager keeps it
   // in the normal state (ICCCM WM_STATE; false: not an X display, or no answer).
   bool ShownNormally() const {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* c = X11();
     if (!c || !handle()) return false;
-    static const xcb_atom_t wmState = [c] {
-      xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 8, "WM_STATE"), nullptr);
-      const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
-      free(r);
-      return a;
-    }();
+    static const xcb_atom_t wmState = InternAtom(c, "WM_STATE");
     if (wmState == XCB_ATOM_NONE) return false;
     const xcb_window_t self = static_cast<xcb_window_t>(winId());
     const xcb_get_window_attributes_cookie_t attributes = xcb_get_window_attributes(c, self);
@@ -408,8 +461,10 @@ class SurfaceWindow : public QWindow {
   bool activationRequested_ = false;
   bool minimizedAsked_ = false, maximizedAsked_ = false;
   bool iconNews_ = false, iconNewsDown_ = false;
-  // minimised by the layer, and taken off the screen since
+  // minimised by the layer, and taken off the screen (or told iconic) since
   bool iconTaken_ = false;
+  // the window manager asked to iconify it, behind Qt's back
+  bool iconAsked_ = false;
   QRect requested_;
   QMargins overhang_;
 };
@@ -549,7 +604,7 @@ void SyncSurfaceWindow(HWND top) {
     if (w->IconNewsPending(minimized)) return;
     auto differs = [&] {
       const Qt::WindowStates states = w->windowStates();
-      return minimized != ((states & Qt::WindowMinimized) != 0) || minimized != w->MinimizedAsked() ||
+      return minimized != w->ShownMinimized() || minimized != w->MinimizedAsked() ||
              (!minimized && maximized != ((states & Qt::WindowMaximized) != 0)) || maximized != w->MaximizedAsked() ||
              !w->isVisible();
     };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,22 @@ class RealDisplayTest : public e2e::DisplayFixture {
           30);
     }
   }
+  // The picture to compare with once the maximised frame has drawn its
+  // caption buttons and status bar (it lays itself out again once the window
+  // manager has placed it).
+  bool DrawnMaximised(const T_FrameLayout& full, qtest::RgbaImage* shot) {
+    return WaitUntil(
+        [&] {
+          const qtest::RgbaImage earlier = *shot;
+          *shot = Screen();
+          const T_Rect c = full.CaptionButtons(), b = full.StatusBar();
+          return e2e::CaptionAtTheTop(*shot) && e2e::DrawnPixels(*shot, c.left, c.top, c.right, c.bottom) > 50 &&
+                 e2e::DrawnPixels(*shot, b.left, b.top, b.right, b.bottom) > 50 &&
+                 e2e::ChangedPixels(earlier, *shot, c.left, c.top, c.right, c.bottom) == 0 &&
+                 e2e::ChangedPixels(earlier, *shot, b.left, b.top, b.right, b.bottom) == 0;
+        },
+        60);
+  }
   static bool SameGeometry(const T_Geometry& a, const T_Geometry& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
   }
@@ -213,22 +230,9 @@ TEST_F(RealDisplayTest, TheWindowSystemMinimisesRestoresAndResizesTheFrame) {
             std::string::npos)
       << environ;
 
-  // maximised through the window manager: it knows the state. The picture to
-  // compare with once the frame has drawn its caption buttons and status bar
-  // (it lays itself out again once the window manager has placed it)
+  // maximised through the window manager: it knows the state
   qtest::RgbaImage maximised;
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        const qtest::RgbaImage earlier = maximised;
-        maximised = Screen();
-        const T_Rect c = full.CaptionButtons(), b = full.StatusBar();
-        return e2e::CaptionAtTheTop(maximised) && e2e::DrawnPixels(maximised, c.left, c.top, c.right, c.bottom) > 50 &&
-               e2e::DrawnPixels(maximised, b.left, b.top, b.right, b.bottom) > 50 &&
-               e2e::ChangedPixels(earlier, maximised, c.left, c.top, c.right, c.bottom) == 0 &&
-               e2e::ChangedPixels(earlier, maximised, b.left, b.top, b.right, b.bottom) == 0;
-      },
-      60))
-      << "the maximised frame is not drawn";
+  EXPECT_TRUE(DrawnMaximised(full, &maximised)) << "the maximised frame is not drawn";
   Shot("1-maximised");
   EXPECT_EQ(m_display->WmState(w), "Normal");
   EXPECT_TRUE(WaitUntil([&] { return m_display->WmMaximised(w); }, 30))
@@ -313,6 +317,82 @@ TEST_F(RealDisplayTest, TheWindowSystemMinimisesRestoresAndResizesTheFrame) {
       << GeometryOf(w).x << "," << GeometryOf(w).y << " " << GeometryOf(w).width << "x" << GeometryOf(w).height;
   EXPECT_TRUE(WaitForLike(maximised, full.StatusBar(), LayoutOf(w).StatusBar()));
   Shot("7-restored-size");
+}
+
+// A maximised frame minimised with its own button and restored from outside
+// (as from a task bar), four times: the window manager keeps it maximised under
+// its icon, never showing it at another size on the way (which the terminal
+// took for a restore, and answered with its own state pushed back and forth
+// until a restored frame could stay black, or its maximise button move the
+// frame no more), and it comes back drawn and taking clicks each time.
+TEST_F(RealDisplayTest, AMaximisedFrameIsMinimisedAsItIs) {
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log");
+  const unsigned long w = MainFrame(run);
+  ASSERT_NE(w, 0u);
+  ASSERT_TRUE(WaitUntil([&] { return m_display->WmMaximised(w); }, 30));
+  const T_FrameLayout full = LayoutOf(w);
+  qtest::RgbaImage maximised;
+  ASSERT_TRUE(DrawnMaximised(full, &maximised)) << "the maximised frame is not drawn";
+  // each state the window manager gives the frame from here on, one a line
+  qtest::ChildProgram states({"/usr/bin/stdbuf", "-oL", "/usr/bin/xprop", "-spy", "-id", std::to_string(w), "_NET_WM_STATE"},
+                             {"DISPLAY=" + m_display->Name()}, m_dir / "states.log",
+                             qtest::ChildProgram::Output::StdoutAndStderr);
+  ASSERT_TRUE(states.WaitForLog("_NET_WM_STATE")) << states.Log();
+  auto lines = [&] {
+    std::vector<std::string> all;
+    std::istringstream in(states.Log());
+    for (std::string line; std::getline(in, line);)
+      if (!line.empty()) all.push_back(line);
+    return all;
+  };
+  for (int turn = 0; turn < 4; ++turn) {
+    SCOPED_TRACE("turn " + std::to_string(turn));
+    m_display->Click(full.MinimiseX(), full.CaptionY());
+    Park();
+    ASSERT_TRUE(WaitUntil([&] { return m_display->WmState(w) == "Iconic"; }, 30)) << m_display->WmState(w);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          const std::vector<unsigned long> shown = m_display->VisibleWindows(kClass);
+          return std::find(shown.begin(), shown.end(), w) == shown.end();
+        },
+        30));
+    m_display->Run("xdotool windowactivate " + std::to_string(w));
+    ASSERT_TRUE(WaitUntil([&] { return m_display->WmState(w) == "Normal" && m_display->WmMaximised(w); }, 30));
+    EXPECT_TRUE(WaitForLike(maximised, full.CaptionButtons(), full.CaptionButtons()))
+        << "the caption's buttons are not back";
+  }
+  // the states of both icons and restores, told
+  std::vector<std::string> told;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        told = lines();
+        return std::count_if(told.begin(), told.end(),
+                             [](const std::string& l) { return l.find("_HIDDEN") != std::string::npos; }) >= 4 &&
+               told.back().find("_HIDDEN") == std::string::npos;
+      },
+      30))
+      << states.Log();
+  EXPECT_TRUE(std::all_of(told.begin(), told.end(),
+                          [](const std::string& l) {
+                            return l.find("_MAXIMIZED_VERT") != std::string::npos &&
+                                   l.find("_MAXIMIZED_HORZ") != std::string::npos;
+                          }))
+      << "the window manager took the frame out of its maximised state:\n"
+      << states.Log();
+  // and it takes clicks: restored from maximised with the caption's button
+  // and maximised again, for the window manager too
+  m_display->Click(full.MaximiseX(), full.CaptionY());
+  Park();
+  ASSERT_TRUE(WaitUntil([&] { return !IsMaximised(w) && !m_display->WmMaximised(w); }, 30))
+      << m_display->Run("xprop -id " + std::to_string(w) + " _NET_WM_STATE");
+  const T_FrameLayout normal = LayoutOf(w);
+  ASSERT_TRUE(WaitForLike(maximised, full.CaptionButtons(), normal.CaptionButtons()))
+      << "the caption's buttons are not at the right end";
+  m_display->Click(normal.MaximiseX(), normal.CaptionY());
+  Park();
+  ASSERT_TRUE(WaitUntil([&] { return IsMaximised(w) && m_display->WmMaximised(w); }, 30));
+  EXPECT_TRUE(WaitForLike(maximised, full.CaptionButtons(), full.CaptionButtons()));
+  Shot("restored-and-maximised-again");
 }
 
 // A terminal busy while the window system iconifies the frame it asked to
