@@ -53,7 +53,6 @@ std::vector<std::string> ListedMonths(const QuoteMarket& m, uint16_t market, con
 // the index's previous close, each trading at the model's value from the index; a future whose code
 // (the class and the month letter) an expired one held is the one its code names.
 TEST(ContractMonths, TheHongKongIndexContractsRollIntoTheMonthsOfTheNextDay) {
-  constexpr uint32_t kDay = 86400;
   struct Case {
     uint32_t from, to;
     std::vector<std::string> before, after;  // the futures listed
