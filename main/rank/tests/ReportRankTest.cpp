@@ -1256,10 +1256,15 @@ void Sort20::CheckRowsStayInTheBoardsOrder(bool bStopRefresh) {
   };
   ASSERT_TRUE(CCalchubHarness::PumpUntil(current, 30000));
   if (bStopRefresh) v->KillTimer(CIoViewSort20::kRefreshTimer);
-  // the market trades on; only the rows' quotes are asked again, not the ranking
+  // the market trades on; only the rows' quotes are asked again, not the ranking. An ask while
+  // an earlier one of the rows is on the wire is answered by that one, which the server may have
+  // made before the market moved: asked until the quotes are the market's
   market.RunTo(market.Now() + 20 * 60);
-  v->RequestRealtimePrices();
-  ASSERT_TRUE(CCalchubHarness::PumpUntil(current, 30000));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] {
+    if (current()) return true;
+    v->RequestRealtimePrices();
+    return false;
+  }, 30000));
   for (int i = 0; i < 20; ++i) mftest::Pump();
   int ranked = -1;
   for (INT_PTR c = 0; c < v->GetColumns().GetSize(); ++c)
