@@ -164,9 +164,11 @@ class TrendTest : public ChartTest {
     return out;
   }
 
-  peers::QuoteServer m_Server;
   std::mutex m_Lock;
   std::vector<std::pair<uint16_t, uint32_t>> m_aKLineRequests;
+  // last, so that it stops first: its connections' threads call the responder, which records
+  // into the two above
+  peers::QuoteServer m_Server;
 };
 
 

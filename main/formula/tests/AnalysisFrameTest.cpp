@@ -157,11 +157,16 @@ TEST_F(AnalysisFrameInSession, TheKLineIntervalsCloseIsTheLatestTrade) {
   std::vector<std::string> wrong;
   int looked = 0;
   for (int round = 0; round < 6; ++round) {
-    // a step in which this merch trades, and its quote heard by the terminal
+    // a step in which this merch trades, heard by the terminal: in its quote and in the chart's
+    // day bar (a push before the chart's first whole quote is answered gives only the quote's
+    // moving fields, and the day bar follows once the whole quote is in)
     ASSERT_TRUE(StepUntilTraded(sim));
     const float last = m_Quotes.Market().TodayBar(sim.index).close;
-    ASSERT_TRUE(WaitFor([&] { return merch->m_pRealtimePrice && merch->m_pRealtimePrice->m_fPriceNew == last; }))
-        << "the quote of " << sim.code << " at " << last;
+    ASSERT_TRUE(WaitFor([&] {
+      const CArray<CKLine>& bars = k->GetMainNode()->m_aKLinesCompare;
+      return merch->m_pRealtimePrice && merch->m_pRealtimePrice->m_fPriceNew == last && bars.GetSize() > 0 &&
+             bars[bars.GetSize() - 1].m_fPriceClose == last;
+    })) << "the quote and the chart's day bar of " << sim.code << " at " << last;
     // each road: the statistics of the shown bars (the menu's), and again over the interval the
     // last opening kept (9999), which the trade since has moved
     for (const UINT command : {9999u, 46051u}) {
