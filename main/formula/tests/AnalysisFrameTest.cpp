@@ -209,6 +209,10 @@ TEST_F(AnalysisFrameInSession, TheTrendIntervalOpenedAgainReadsTheTrendsMinutesO
   v->ActivateIoView(CString());
   CMerch* merch = v->GetMainNode()->m_pMerchNode;
   ASSERT_NE(merch, nullptr);
+  // the whole quote in before the market trades on (a push ahead of it gives the quote only its
+  // moving fields, and the trend's minutes follow once the whole quote is in)
+  ASSERT_TRUE(WaitFor([&] { return merch->m_pRealtimePrice && merch->m_pRealtimePrice->m_fPricePrevClose != 0.f; }))
+      << "no whole quote of " << sim.code;
   CString close;
   bool gaveUp = false;
   auto opened = [&] {
