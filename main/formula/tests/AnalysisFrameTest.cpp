@@ -142,6 +142,13 @@ class AnalysisFrameInSession : public AnalysisFrame {
     }
     return false;
   }
+  // Whether the server pushes the merch's quote to the terminal (a step before its registration is
+  // in would trade unheard, and nothing after it brings the trade).
+  bool PricesPushed(const peers::SimMerch& sim) const {
+    for (int c = 0; c < 16; ++c)
+      if (m_Quotes.PriceRegistrations(c).count(sim.index)) return true;
+    return false;
+  }
 };
 
 // 区间统计 opened on a day K-line as a trade arrives: the interval's last bar
@@ -154,6 +161,7 @@ TEST_F(AnalysisFrameInSession, TheKLineIntervalsCloseIsTheLatestTrade) {
   const peers::SimMerch& sim = *m_Quotes.Market().MerchsOf(0)[1];
   CMerch* merch = k->GetMainNode()->m_pMerchNode;
   ASSERT_NE(merch, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return PricesPushed(sim); })) << "no push registered for " << sim.code;
   std::vector<std::string> wrong;
   int looked = 0;
   for (int round = 0; round < 6; ++round) {
@@ -211,8 +219,9 @@ TEST_F(AnalysisFrameInSession, TheTrendIntervalOpenedAgainReadsTheTrendsMinutesO
   ASSERT_NE(merch, nullptr);
   // the whole quote in before the market trades on (a push ahead of it gives the quote only its
   // moving fields, and the trend's minutes follow once the whole quote is in)
-  ASSERT_TRUE(WaitFor([&] { return merch->m_pRealtimePrice && merch->m_pRealtimePrice->m_fPricePrevClose != 0.f; }))
-      << "no whole quote of " << sim.code;
+  ASSERT_TRUE(WaitFor([&] {
+    return merch->m_pRealtimePrice && merch->m_pRealtimePrice->m_fPricePrevClose != 0.f && PricesPushed(sim);
+  })) << "no whole quote of " << sim.code << " or no push registered";
   CString close;
   bool gaveUp = false;
   auto opened = [&] {
