@@ -142,6 +142,11 @@ class AnalysisFrameInSession : public AnalysisFrame {
     }
     return false;
   }
+  // Whether the terminal heard the trade at `last`: in the merch's quote and in the newest bar.
+  static bool Heard(const CMerch* merch, const CArray<CKLine>& bars, float last) {
+    return merch->m_pRealtimePrice && merch->m_pRealtimePrice->m_fPriceNew == last && bars.GetSize() > 0 &&
+           bars[bars.GetSize() - 1].m_fPriceClose == last;
+  }
   // Whether the server pushes the merch's quote to the terminal (a step before its registration is
   // in would trade unheard, and nothing after it brings the trade).
   bool PricesPushed(const peers::SimMerch& sim) const {
@@ -170,11 +175,8 @@ TEST_F(AnalysisFrameInSession, TheKLineIntervalsCloseIsTheLatestTrade) {
     // moving fields, and the day bar follows once the whole quote is in)
     ASSERT_TRUE(StepUntilTraded(sim));
     const float last = m_Quotes.Market().TodayBar(sim.index).close;
-    ASSERT_TRUE(WaitFor([&] {
-      const CArray<CKLine>& bars = k->GetMainNode()->m_aKLinesCompare;
-      return merch->m_pRealtimePrice && merch->m_pRealtimePrice->m_fPriceNew == last && bars.GetSize() > 0 &&
-             bars[bars.GetSize() - 1].m_fPriceClose == last;
-    })) << "the quote and the chart's day bar of " << sim.code << " at " << last;
+    ASSERT_TRUE(WaitFor([&] { return Heard(merch, k->GetMainNode()->m_aKLinesCompare, last); }))
+        << "the quote and the chart's day bar of " << sim.code << " at " << last;
     // each road: the statistics of the shown bars (the menu's), and again over the interval the
     // last opening kept (9999), which the trade since has moved
     for (const UINT command : {9999u, 46051u}) {
@@ -241,11 +243,8 @@ TEST_F(AnalysisFrameInSession, TheTrendIntervalOpenedAgainReadsTheTrendsMinutesO
   for (int round = 0; round < 5; ++round) {
     ASSERT_TRUE(StepUntilTraded(sim));
     const float last = m_Quotes.Market().TodayBar(sim.index).close;
-    ASSERT_TRUE(WaitFor([&] {
-      const CArray<CKLine>& bars = v->GetMainNode()->m_aKLinesShow;
-      return merch->m_pRealtimePrice && merch->m_pRealtimePrice->m_fPriceNew == last && bars.GetSize() > 0 &&
-             bars[bars.GetSize() - 1].m_fPriceClose == last;
-    })) << "the trend's newest minute at " << last;
+    ASSERT_TRUE(WaitFor([&] { return Heard(merch, v->GetMainNode()->m_aKLinesShow, last); }))
+        << "the trend's newest minute at " << last;
     // the kept interval's last minute as the trend shows it now
     const CKLine& end = v->m_aIntervalKLines[v->m_aIntervalKLines.GetSize() - 1];
     const CArray<CKLine>& bars = v->GetMainNode()->m_aKLinesShow;
