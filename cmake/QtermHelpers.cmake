@@ -219,6 +219,16 @@ endif()
 #               [SOURCES ...] [GLOB] [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # GLOB picks up src/*.cpp and *.cpp of the folder; include/ (or the folder
 # itself) is the public include directory.
+# Copies the source files matching the patterns into the program folder's
+# `folder` at configure time (the files the program ships beside itself).
+function(qterm_ship_files folder)
+  file(GLOB _files ${ARGN})
+  foreach(_f ${_files})
+    get_filename_component(_n ${_f} NAME)
+    configure_file(${_f} ${QT_PROGRAM_DIR}/${folder}/${_n} COPYONLY)
+  endforeach()
+endfunction()
+
 function(qterm_library name)
   cmake_parse_arguments(A "SHARED;MODULE;STATIC;GLOB" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
   set(kind SHARED)

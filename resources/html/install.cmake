@@ -1,7 +1,3 @@
 # The page the browser shows when a page fails to load goes into the program
 # folder's "html" folder, where the browser's client looks for it.
-file(GLOB _qterm_html_files ${CMAKE_SOURCE_DIR}/resources/html/*.html)
-foreach(_f ${_qterm_html_files})
-  get_filename_component(_n ${_f} NAME)
-  configure_file(${_f} ${QT_PROGRAM_DIR}/html/${_n} COPYONLY)
-endforeach()
+qterm_ship_files(html ${CMAKE_SOURCE_DIR}/resources/html/*.html)
