@@ -419,9 +419,19 @@ void CCenterManager::MergeKLines(CMerchKLineNode& Block) {
     node->m_eKLineTypeBase = Block.m_eKLineTypeBase;
     merch->m_aKLinesForMerch.Add(node);
   }
-  node->ProcessKLindData(Block);
+  // An answer is made before the pushes sent ahead of it may be: its bar of the minute in progress
+  // then lacks their trades, which the held bar has folded (a bar's volume only grows).
   const E_KLineTypeBase type = Block.m_eKLineTypeBase;
-  // the answer's bars go on to the offline store as they are
+  const bool intraday = type == EKTBMinute || type == EKTB5Min || type == EKTBHour;
+  CKLine* newest = nullptr;
+  for (CKLine& bar : Block.m_KLines)
+    if (!newest || newest->m_TimeCurrent < bar.m_TimeCurrent) newest = &bar;
+  const long heldAt =
+      intraday && newest ? CMerchKLineNode::QuickFindKLineByTime(node->m_KLines, newest->m_TimeCurrent, 0) : -1;
+  const bool keepHeld = heldAt >= 0 && node->m_KLines[heldAt].m_fVolume > newest->m_fVolume;
+  if (keepHeld) *newest = node->m_KLines[heldAt];
+  node->ProcessKLindData(Block);
+  // the answer's bars (the held one kept) go on to the offline store
   if (m_pOffline)
     m_pOffline->WriteKLines(merch->m_iMarketId, merch->m_StrMerchCode, type, std::move(Block.m_KLines));
   // the quote held now gives today's day and month bar (the views hear of them with the answer)

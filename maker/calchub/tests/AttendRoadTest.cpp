@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <set>
+#include <thread>
 
 #include "AbsDataManager.h"
 #include "CalchubHarness.h"
 #include "Clock.h"
+#include "MerchKLineNode.h"
 #include "MerchTimeSales.h"
 #include "FileSystem.h"
 #include "Market.h"
@@ -381,6 +385,68 @@ TEST_F(AttendRoad, APartialQuoteForAMerchWithoutOneIsMergedAndKeptOnceWhole) {
       },
       kWait));
   c.RemoveViewListener(&view);
+}
+
+// The server makes an answer and sends a push on different threads, so a minute answer made before
+// a trade can arrive after the trade's push: the minute in progress keeps the pushed trade.
+TEST_F(AttendRoad, AMinuteAnswerOvertakenByAPushKeepsThePushedTrade) {
+  for (int i = 0; i < 100; ++i) server.StepMarket();  // a few minutes of the day traded
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  CAbsCenterManager& c = Center();
+  const peers::SimMerch& m = *server.Market().MerchsOf(0)[1];
+  CMerch* merch = Merch(c, m);
+  CAttendingView chart;
+  chart.Attend(merch, EDKFKLine | EDKFRealtimePrice);
+  c.AddViewListener(&chart);
+  CMmiReqMerchKLine minutes;
+  minutes.m_iMarketId = m.market;
+  minutes.m_StrMerchCode = FromUtf8(m.code);
+  minutes.m_eKLineType = EKTBMinute;
+  minutes.m_eReqTimeType = ERTYTimeRange;
+  minutes.m_TimeStart = CGmtTime(peers::QuoteMarket::kToday);
+  minutes.m_TimeEnd = CGmtTime(peers::QuoteMarket::kToday + 86399);
+  AskPrice(c, merch);
+  EXPECT_TRUE(c.RequestViewData(&minutes));
+  c.CommitRequests();
+  auto bars = [&]() -> const CArray<CKLine>* {
+    long at = 0;
+    CMerchKLineNode* node = nullptr;
+    return merch->FindMerchKLineNode(EKTBMinute, at, node) && node ? &node->m_KLines : nullptr;
+  };
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(
+      [&] {
+        return bars() && bars()->GetSize() > 0 && merch->m_pRealtimePrice &&
+               merch->m_pRealtimePrice->m_fPricePrevClose > 0.f && server.PriceRegistrations(0).count(m.index);
+      },
+      kWait));
+
+  // the next minute answer is made now and held back until the trade's push is in
+  std::atomic<int> stage{1};
+  server.SetResponder([&](const peers::QuoteRequest& r, std::vector<std::string>& packets) {
+    if (r.command != 152 || stage.load() != 1) return false;
+    packets = server.Respond(r);
+    stage = 2;
+    for (int i = 0; i < 120000 && stage.load() != 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return true;
+  });
+  EXPECT_TRUE(c.RequestViewData(&minutes));
+  c.CommitRequests();
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return stage.load() == 2; }, kWait));
+  ASSERT_EQ(StepUntilTraded(server, {m.index}).count(m.index), 1u);
+  const float last = server.Market().Quote(m.index).last;
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(
+      [&] { return bars()->GetSize() > 0 && (*bars())[bars()->GetSize() - 1].m_fPriceClose == last; }, kWait));
+  std::vector<CKLine> pushed(bars()->begin(), bars()->end());
+  const size_t heard = chart.Count(EDNKMerchKLine, merch);
+  stage = 3;
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return chart.Count(EDNKMerchKLine, merch) > heard; }, kWait));
+  server.SetResponder(nullptr);
+  ASSERT_EQ(bars()->GetSize(), static_cast<INT_PTR>(pushed.size()));
+  const CKLine& newest = (*bars())[bars()->GetSize() - 1];
+  EXPECT_EQ(newest.m_fPriceClose, last);
+  EXPECT_EQ(newest.m_fVolume, pushed.back().m_fVolume);
+  for (size_t i = 0; i < pushed.size(); ++i) EXPECT_EQ((*bars())[static_cast<INT_PTR>(i)], pushed[i]) << i;
+  c.RemoveViewListener(&chart);
 }
 
 TEST_F(AttendRoad, AfterAFailOverEveryViewsDataComesBackUnasked) {
