@@ -126,8 +126,9 @@ struct CKeyBoardDlg::T_Build {
 };
 
 // The one worker thread that makes the shared indexes, in the order they were
-// asked for; it passes by those nobody holds any more and stops, leaving the
-// one in hand unmade, when the process ends.
+// asked for, and frees the indexes of old lists nobody holds; it passes by
+// those nobody holds any more and stops, leaving the one in hand unmade, when
+// the process ends.
 class CKeyBoardDlg::CIndexWorker {
  public:
   static CIndexWorker& Instance() {
@@ -158,6 +159,13 @@ class CKeyBoardDlg::CIndexWorker {
     m_wake.notify_one();
     return true;
   }
+  // Frees what only the caller held, on the worker (a list's copy is large).
+  void Free(std::shared_ptr<const void> pGone) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (!m_thread.joinable()) return;  // freed by the caller
+    m_frees.push_back(std::move(pGone));
+    m_wake.notify_one();
+  }
   void Hold(bool bHold) {
     {
       std::lock_guard<std::mutex> hold(m_lock);
@@ -171,8 +179,16 @@ class CKeyBoardDlg::CIndexWorker {
   void Run() {
     std::unique_lock<std::mutex> hold(m_lock);
     for (;;) {
-      m_wake.wait(hold, [this] { return m_bStop || (!m_bHold && !m_jobs.empty()); });
+      m_wake.wait(hold, [this] { return m_bStop || (!m_bHold && !m_jobs.empty()) || !m_frees.empty(); });
       if (m_bStop) return;
+      if (m_bHold || m_jobs.empty()) {
+        std::shared_ptr<const void> gone = std::move(m_frees.front());
+        m_frees.pop_front();
+        hold.unlock();
+        gone.reset();
+        hold.lock();
+        continue;
+      }
       std::shared_ptr<T_Build> build = m_jobs.front().lock();
       m_jobs.pop_front();
       hold.unlock();
@@ -205,6 +221,7 @@ class CKeyBoardDlg::CIndexWorker {
   std::mutex m_lock;
   std::condition_variable m_wake;
   std::deque<std::weak_ptr<T_Build>> m_jobs;  // under m_lock
+  std::deque<std::shared_ptr<const void>> m_frees;  // under m_lock
   bool m_bHold = false;                       // under m_lock
   std::atomic<bool> m_bStop{false};           // set under m_lock
   std::thread m_thread;                       // under m_lock
@@ -232,6 +249,8 @@ std::shared_ptr<CKeyBoardDlg::T_Index> CKeyBoardDlg::SharedIndex(const CArray<CH
       if (s.uRevision != uRevision) {
         if (!bMake) return nullptr;
         s.uRevision = uRevision;
+        // the old list's index, when no spirit holds it, goes on the worker (every index is held on this thread)
+        if (s.pIndex.use_count() == 1) CIndexWorker::Instance().Free(std::move(s.pIndex));
         s.pIndex = std::make_shared<T_Index>();
         s.pIndex->pCandidates = TakeKind(aSource, iKind);
       }
