@@ -175,8 +175,8 @@ class CKeyBoardDlg : public CDialogEx, public IUiNotifyMsg, public IKeySpirit {
   const T_Built& SearchIndex();
   // IsMatchEx of the candidate for the upper-cased text, over the index.
   // (typed: the upper-cased text up to its first nul; whole: all of it)
-  static bool MatchEntry(const T_Built& b, const T_SearchEntry& e, std::u16string_view typed,
-                         std::u16string_view whole, DWORD& bExact);
+  static bool MatchEntry(const T_Built& b, const T_SearchEntry& e, std::u16string_view typed, std::u16string_view whole,
+                         DWORD& bExact);
   static std::u16string_view PoolText(const T_Built& b, uint32_t uAt, uint32_t uLen) {
     return {b.pool.data() + uAt, uLen};
   }

@@ -122,7 +122,7 @@ struct CKeyBoardDlg::T_Build {
   std::mutex lock;
   std::condition_variable ended;
   enum E_State { kQueued, kMaking, kMade } eState = kQueued;  // under lock
-  std::shared_ptr<const T_Built> pBuilt;  // under lock, once made (null: the worker could not)
+  std::shared_ptr<const T_Built> pBuilt;                      // under lock, once made (null: the worker could not)
 };
 
 // The one worker thread that makes the shared indexes, in the order they were
@@ -220,15 +220,15 @@ class CKeyBoardDlg::CIndexWorker {
 
   std::mutex m_lock;
   std::condition_variable m_wake;
-  std::deque<std::weak_ptr<T_Build>> m_jobs;  // under m_lock
+  std::deque<std::weak_ptr<T_Build>> m_jobs;        // under m_lock
   std::deque<std::shared_ptr<const void>> m_frees;  // under m_lock
-  bool m_bHold = false;                       // under m_lock
-  std::atomic<bool> m_bStop{false};           // set under m_lock
-  std::thread m_thread;                       // under m_lock
+  bool m_bHold = false;                             // under m_lock
+  std::atomic<bool> m_bStop{false};                 // set under m_lock
+  std::thread m_thread;                             // under m_lock
 };
 
 std::shared_ptr<const CKeyBoardDlg::T_Candidates> CKeyBoardDlg::TakeKind(const CArray<CHotKey, CHotKey&>& aSource,
-                                                                       int iKind) {
+                                                                         int iKind) {
   auto candidates = std::make_shared<T_Candidates>();
   KbdTakeKind(aSource, iKind, *candidates);
   return candidates;
@@ -283,9 +283,11 @@ bool CKeyBoardDlg::IsSharedIndexMade(const CArray<CHotKey, CHotKey&>& aSource, i
   const std::shared_ptr<T_Index> index = SharedIndex(aSource, iKind >= 6 ? -1 : iKind, uSourceRevision, false);
   if (!index) return false;
   if (!index->pBuilt && index->pBuild) {
-    std::lock_guard<std::mutex> hold(index->pBuild->lock);
-    if (index->pBuild->eState == T_Build::kMade) index->pBuilt = index->pBuild->pBuilt;
+    T_Build& build = *index->pBuild;
+    std::lock_guard<std::mutex> hold(build.lock);
+    if (build.eState == T_Build::kMade) index->pBuilt = build.pBuilt;
   }
+  if (index->pBuilt) index->pBuild.reset();
   return index->pBuilt != nullptr;
 }
 
@@ -455,7 +457,7 @@ void CKeyBoardDlg::RunSearch(const CString& StrText) {
 }
 
 std::shared_ptr<const CKeyBoardDlg::T_Built> CKeyBoardDlg::MakeSearchIndex(const T_Candidates& candidates,
-                                                                         const std::function<bool()>& bStop) {
+                                                                           const std::function<bool()>& bStop) {
   auto stopped = [&bStop] { return bStop && bStop(); };
   const size_t count = static_cast<size_t>(candidates.GetSize());
   // what orders the merchs: show order, then the key's length and up to seven units folded to
@@ -700,7 +702,8 @@ std::vector<int> CKeyBoardDlg::FindMatches(const CString& StrText, size_t nLimit
       continue;
     }
     // the initials are searched upper-cased, as the match itself does
-    const int pos = KbdFind(digits ? PoolText(built, e.uKey, e.uKeyLen) : PoolText(built, e.uPinyin, e.uPinyinLen), typed);
+    const int pos =
+        KbdFind(digits ? PoolText(built, e.uKey, e.uKeyLen) : PoolText(built, e.uPinyin, e.uPinyinLen), typed);
     if (pos >= 0 && static_cast<size_t>(pos) < kBuckets)
       add(buckets[static_cast<size_t>(pos)], place);
     else if (pos >= 0 && pos < kNoPlace)
