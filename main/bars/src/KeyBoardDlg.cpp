@@ -116,7 +116,9 @@ CKeyBoardDlg::CKeyBoardDlg(int iKind, CWnd* pParent) : CDialogEx(kTemplateId, pP
 }
 
 // An index in the worker's hands: queued, being made, or made (or passed by: a
-// search took it before the worker began, and made it itself).
+// search took it before the worker began, and made it itself). Held by the
+// index that asked (UI thread) and, while it makes it, by the worker; the
+// candidates never change, the rest is under lock.
 struct CKeyBoardDlg::T_Build {
   std::shared_ptr<const T_Candidates> pCandidates;
   std::mutex lock;
@@ -128,7 +130,10 @@ struct CKeyBoardDlg::T_Build {
 // The one worker thread that makes the shared indexes, in the order they were
 // asked for, and frees the indexes of old lists nobody holds; it passes by
 // those nobody holds any more and stops, leaving the one in hand unmade, when
-// the process ends.
+// the process ends. Queue, Free and Hold are called on the UI thread; the
+// thread starts at the first request and is stopped and joined by the
+// destructor (a function's static, as the process ends); the queues under
+// m_lock.
 class CKeyBoardDlg::CIndexWorker {
  public:
   static CIndexWorker& Instance() {
