@@ -322,10 +322,10 @@ TEST_F(HotKeyMatch, SpiritsShareTheFramesHotKeysUntilTheListChanges) {
   EXPECT_EQ(a.FindMatches(u"60"), typed);
 }
 
-// The frame's list changed while the index worker has the old list's index
-// yet to begin (held) or in hand: the spirit over the new list lists what a
-// spirit of its own copy of it lists, and one opened over the old list keeps
-// the old list's matches.
+// The frame's list changed while the index worker has the index of the list
+// before yet to begin (held) or in hand: the spirit over the new list lists
+// what a spirit of its own copy of it lists, and one opened over the list
+// before keeps that list's matches.
 TEST_F(HotKeyMatch, AListChangedWhileItsIndexIsMadeGivesTheNewListsMatches) {
   ASSERT_TRUE(StartFrame());
   struct T_Release {
@@ -333,14 +333,17 @@ TEST_F(HotKeyMatch, AListChangedWhileItsIndexIsMadeGivesTheNewListsMatches) {
   } release;
   for (const bool held : {true, false}) {
     CKeyBoardDlg::HoldIndexWorker(held);
+    // a new list, its index asked for, then changed again at once
+    const CString first = held ? u"609971" : u"609973", then = held ? u"609972" : u"609974";
+    CHotKey one = MakeHotKey(EHKTMerch, first, u"岚桥新材", u"LQXC", 1);
+    m_pFrame->GetHotKeys().Add(one);
     uint64_t before = 0;
     const CArray<CHotKey, CHotKey&>& keys = m_pFrame->GetHotKeys(before);
     CKeyBoardDlg::PrepareSharedIndex(keys, 6, before);
     CKeyBoardDlg old(keys, m_pFrame, 6, before);
     const INT_PTR count = keys.GetSize();
-    const CString code = held ? u"609971" : u"609972";
-    CHotKey added = MakeHotKey(EHKTMerch, code, u"岚桥新材", u"LQXC", 1);
-    m_pFrame->GetHotKeys().Add(added);
+    CHotKey two = MakeHotKey(EHKTMerch, then, u"岚桥重工", u"LQZG", 1);
+    m_pFrame->GetHotKeys().Add(two);
     uint64_t after = 0;
     const CArray<CHotKey, CHotKey&>& again = m_pFrame->GetHotKeys(after);
     ASSERT_NE(after, before);
@@ -348,13 +351,15 @@ TEST_F(HotKeyMatch, AListChangedWhileItsIndexIsMadeGivesTheNewListsMatches) {
     CKeyBoardDlg spirit(again, m_pFrame, 6, after);
     CKeyBoardDlg own(again, m_pFrame, 6);
     ASSERT_EQ(spirit.GetCandidates().GetSize(), count + 1);
-    EXPECT_EQ(Keys(spirit, spirit.FindMatches(code)), std::vector<CString>{code}) << held;
-    for (const CString word : {u"LQXC", u"6", u"60", u"6099", u"岚桥", u"000001"})
+    EXPECT_EQ(Keys(spirit, spirit.FindMatches(then)), std::vector<CString>{then}) << held;
+    EXPECT_EQ(Keys(spirit, spirit.FindMatches(first)), std::vector<CString>{first}) << held;
+    for (const CString word : {u"LQ", u"6", u"60", u"6099", u"岚桥", u"000001"})
       EXPECT_EQ(spirit.FindMatches(word), own.FindMatches(word)) << word << held;
     EXPECT_TRUE(CKeyBoardDlg::IsSharedIndexMade(again, 6, after)) << held;
     CKeyBoardDlg::HoldIndexWorker(false);
     ASSERT_EQ(old.GetCandidates().GetSize(), count);
-    EXPECT_TRUE(old.FindMatches(code).empty()) << held;
+    EXPECT_TRUE(old.FindMatches(then).empty()) << held;
+    EXPECT_EQ(Keys(old, old.FindMatches(first)), std::vector<CString>{first}) << held;
     CKeyBoardDlg oldOwn(old.GetCandidates(), nullptr, 6);
     for (const CString word : {u"6", u"609", u"LQ"}) EXPECT_EQ(old.FindMatches(word), oldOwn.FindMatches(word)) << word;
   }
