@@ -84,6 +84,15 @@ double PassSeconds(const CArray<CHotKey, CHotKey&>& entries, const CString& lett
   });
 }
 
+// A spirit over the entries with its window made, or null (the bench skipped).
+CKeyBoardDlg* OpenSpirit(benchmark::State& state, const CArray<CHotKey, CHotKey&>& entries, uint64_t revision) {
+  auto* dlg = new CKeyBoardDlg(entries, nullptr, 6, revision);
+  if (dlg->Create(CKeyBoardDlg::kTemplateId, nullptr)) return dlg;
+  delete dlg;
+  state.SkipWithError("the spirit's window was not made");
+  return nullptr;
+}
+
 const std::vector<CString>& Words() {
   static std::vector<CString> words = {u"600519", u"000001", u"DFCF", u"300750"};
   return words;
@@ -161,12 +170,8 @@ void BM_SpiritKeystrokes(benchmark::State& state) {
       }
     }
     for (const CString& w : Words()) {
-      auto* dlg = new CKeyBoardDlg(entries, nullptr, 6, revision);
-      if (!dlg->Create(CKeyBoardDlg::kTemplateId, nullptr)) {
-        delete dlg;
-        state.SkipWithError("the spirit's window was not made");
-        return;
-      }
+      CKeyBoardDlg* dlg = OpenSpirit(state, entries, revision);
+      if (!dlg) return;
       for (int n = 1; n <= w.GetLength(); ++n) {
         const auto t0 = std::chrono::steady_clock::now();
         dlg->SetSearchText(w.Left(n));
@@ -221,12 +226,8 @@ void BM_SpiritEachKeystroke(benchmark::State& state) {
     }
     prepared += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     for (T_Word& w : words) {
-      auto* dlg = new CKeyBoardDlg(entries, nullptr, 6, revision);
-      if (!dlg->Create(CKeyBoardDlg::kTemplateId, nullptr)) {
-        delete dlg;
-        state.SkipWithError("the spirit's window was not made");
-        return;
-      }
+      CKeyBoardDlg* dlg = OpenSpirit(state, entries, revision);
+      if (!dlg) return;
       for (int n = 1; n <= w.text.GetLength(); ++n) {
         const auto t0 = std::chrono::steady_clock::now();
         dlg->SetSearchText(w.text.Left(n));
@@ -262,12 +263,8 @@ void BM_FirstKeystroke(benchmark::State& state) {
   const CArray<CHotKey, CHotKey&>& source = *sources[count];
   const uint64_t revision = state.range(1) ? NewHotKeysRevision() : 0;
   for (auto _ : state) {
-    auto* dlg = new CKeyBoardDlg(source, nullptr, 6, revision);
-    if (!dlg->Create(CKeyBoardDlg::kTemplateId, nullptr)) {
-      delete dlg;
-      state.SkipWithError("the spirit's window was not made");
-      break;
-    }
+    CKeyBoardDlg* dlg = OpenSpirit(state, source, revision);
+    if (!dlg) break;
     dlg->SetSearchText(u"6");
     benchmark::DoNotOptimize(dlg->GetList().GetCount());
     dlg->DestroyWindow();  // deletes itself
@@ -304,12 +301,8 @@ void BM_FirstKeystrokeOverNewList(benchmark::State& state) {
       }
     }
     const auto t0 = std::chrono::steady_clock::now();
-    auto* dlg = new CKeyBoardDlg(entries, nullptr, 6, revision);
-    if (!dlg->Create(CKeyBoardDlg::kTemplateId, nullptr)) {
-      delete dlg;
-      state.SkipWithError("the spirit's window was not made");
-      return;
-    }
+    CKeyBoardDlg* dlg = OpenSpirit(state, entries, revision);
+    if (!dlg) return;
     dlg->SetSearchText(u"6");
     benchmark::DoNotOptimize(dlg->GetList().GetCount());
     first += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
