@@ -7,13 +7,17 @@
 // spirits the terminal opens share their index over the frame's hot keys
 // (second argument 1: the list's revision given, as the frame gives it; the
 // first spirit over it builds the index, the later ones take it), the others
-// take their own copy (0).
+// take their own copy (0). A shared index is made by the index worker when
+// the list is new (`PrepareSharedIndex`); the first keystroke of a spirit
+// over a new list, opened once that index is made or while it is being made,
+// is BM_FirstKeystrokeOverNewList.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BenchTiming.h"
@@ -55,6 +59,38 @@ uint64_t Revision(int count) {
   auto& r = revisions[count];
   if (!r) r = NewHotKeysRevision();
   return r;
+}
+
+// Waits until the worker has made the shared index of the list (the user
+// types later than the list is made); false when it never is.
+bool WaitMade(const CArray<CHotKey, CHotKey&>& entries, uint64_t revision) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (!CKeyBoardDlg::IsSharedIndexMade(entries, 6, revision)) {
+    if (std::chrono::steady_clock::now() > limit) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return true;
+}
+
+// Seconds of one plain IsMatchEx pass of a letter over every entry.
+double PassSeconds(const CArray<CHotKey, CHotKey&>& entries, const CString& letter) {
+  return SecondsPerCall([&] {
+    int hits = 0;
+    for (INT_PTR i = 0; i < entries.GetSize(); ++i) {
+      DWORD exact = 0;
+      hits += entries[i].IsMatchEx(letter, exact) ? 1 : 0;
+    }
+    benchmark::DoNotOptimize(hits);
+  });
+}
+
+// A spirit over the entries with its window made, or null (the bench skipped).
+CKeyBoardDlg* OpenSpirit(benchmark::State& state, const CArray<CHotKey, CHotKey&>& entries, uint64_t revision) {
+  auto* dlg = new CKeyBoardDlg(entries, nullptr, 6, revision);
+  if (dlg->Create(CKeyBoardDlg::kTemplateId, nullptr)) return dlg;
+  delete dlg;
+  state.SkipWithError("the spirit's window was not made");
+  return nullptr;
 }
 
 const std::vector<CString>& Words() {
@@ -109,8 +145,9 @@ BENCHMARK(BM_SpiritTyping)->Arg(30000)->Arg(300000)->Unit(benchmark::kMillisecon
 // mean of the first letters (no cache yet) and of the second ones. Shared (1):
 // the same words were typed once before into another spirit over the list.
 // Prepared (2): the list is made anew before each round and its shared index
-// made with it (`PrepareSharedIndex`, as the status bar makes it when the
-// frame's list is new), so each round's spirits are the first over the list.
+// made with it (`PrepareSharedIndex`, as the status bar asks for it when the
+// frame's list is new, and the worker has made it), so each round's spirits
+// are the first over the list.
 void BM_SpiritKeystrokes(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const CArray<CHotKey, CHotKey&>& entries = Entries(count);
@@ -127,14 +164,14 @@ void BM_SpiritKeystrokes(benchmark::State& state) {
     if (prepared) {
       revision = NewHotKeysRevision();
       CKeyBoardDlg::PrepareSharedIndex(entries, 6, revision);
-    }
-    for (const CString& w : Words()) {
-      auto* dlg = new CKeyBoardDlg(entries, nullptr, 6, revision);
-      if (!dlg->Create(CKeyBoardDlg::kTemplateId, nullptr)) {
-        delete dlg;
-        state.SkipWithError("the spirit's window was not made");
+      if (!WaitMade(entries, revision)) {
+        state.SkipWithError("the shared index was never made");
         return;
       }
+    }
+    for (const CString& w : Words()) {
+      CKeyBoardDlg* dlg = OpenSpirit(state, entries, revision);
+      if (!dlg) return;
       for (int n = 1; n <= w.GetLength(); ++n) {
         const auto t0 = std::chrono::steady_clock::now();
         dlg->SetSearchText(w.Left(n));
@@ -159,24 +196,17 @@ BENCHMARK(BM_SpiritKeystrokes)->ArgsProduct({{30000, 300000}, {0, 1, 2}})->Unit(
 
 // Each keystroke of a word typed into a spirit's window, as the terminal's
 // first spirit over a new list meets it (the list made anew before each round
-// with its shared index, as the status bar makes it): a code, pinyin initials
-// and a name (its first character is in every bench name). Counters: each
-// keystroke's mean in ms ("code1" the first letter of the code ...), "index"
-// the shared index's making before them, and "pass" the plain IsMatchEx pass
-// of one letter over every entry measured in the same run, the baseline of
-// "worst_x", the slowest keystroke's mean over it.
+// with its shared index, as the status bar asks for it, and made): a code,
+// pinyin initials and a name (its first character is in every bench name).
+// Counters: each keystroke's mean in ms ("code1" the first letter of the code
+// ...), "index" the shared index's making before them (asked for until made),
+// "index_ui" the part of it on the asking thread (the candidates copied), and
+// "pass" the plain IsMatchEx pass of one letter over every entry measured in
+// the same run, the baseline of "worst_x", the slowest keystroke's mean over it.
 void BM_SpiritEachKeystroke(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const CArray<CHotKey, CHotKey&>& entries = Entries(count);
-  const CString letter = u"6";
-  const double pass = SecondsPerCall([&] {
-    int hits = 0;
-    for (INT_PTR i = 0; i < entries.GetSize(); ++i) {
-      DWORD exact = 0;
-      hits += entries[i].IsMatchEx(letter, exact) ? 1 : 0;
-    }
-    benchmark::DoNotOptimize(hits);
-  });
+  const double pass = PassSeconds(entries, u"6");
   struct T_Word {
     const char* name;
     CString text;
@@ -184,19 +214,20 @@ void BM_SpiritEachKeystroke(benchmark::State& state) {
   };
   std::vector<T_Word> words = {{"code", u"600519", {}}, {"initials", u"DFCF", {}}, {"name", u"松禾1234", {}}};
   for (T_Word& w : words) w.spent.assign(static_cast<size_t>(w.text.GetLength()), 0.0);
-  double prepared = 0;
+  double prepared = 0, asked = 0;
   for (auto _ : state) {
     const uint64_t revision = NewHotKeysRevision();
     const auto t0 = std::chrono::steady_clock::now();
     CKeyBoardDlg::PrepareSharedIndex(entries, 6, revision);
+    asked += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (!WaitMade(entries, revision)) {
+      state.SkipWithError("the shared index was never made");
+      return;
+    }
     prepared += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     for (T_Word& w : words) {
-      auto* dlg = new CKeyBoardDlg(entries, nullptr, 6, revision);
-      if (!dlg->Create(CKeyBoardDlg::kTemplateId, nullptr)) {
-        delete dlg;
-        state.SkipWithError("the spirit's window was not made");
-        return;
-      }
+      CKeyBoardDlg* dlg = OpenSpirit(state, entries, revision);
+      if (!dlg) return;
       for (int n = 1; n <= w.text.GetLength(); ++n) {
         const auto t0 = std::chrono::steady_clock::now();
         dlg->SetSearchText(w.text.Left(n));
@@ -216,6 +247,7 @@ void BM_SpiritEachKeystroke(benchmark::State& state) {
     }
   state.counters["pass"] = pass * 1e3;
   state.counters["index"] = prepared / rounds * 1e3;
+  state.counters["index_ui"] = asked / rounds * 1e3;
   state.counters["worst_x"] = worst / pass;
 }
 BENCHMARK(BM_SpiritEachKeystroke)->Arg(30000)->Arg(300000)->Unit(benchmark::kMillisecond);
@@ -231,12 +263,8 @@ void BM_FirstKeystroke(benchmark::State& state) {
   const CArray<CHotKey, CHotKey&>& source = *sources[count];
   const uint64_t revision = state.range(1) ? NewHotKeysRevision() : 0;
   for (auto _ : state) {
-    auto* dlg = new CKeyBoardDlg(source, nullptr, 6, revision);
-    if (!dlg->Create(CKeyBoardDlg::kTemplateId, nullptr)) {
-      delete dlg;
-      state.SkipWithError("the spirit's window was not made");
-      break;
-    }
+    CKeyBoardDlg* dlg = OpenSpirit(state, source, revision);
+    if (!dlg) break;
     dlg->SetSearchText(u"6");
     benchmark::DoNotOptimize(dlg->GetList().GetCount());
     dlg->DestroyWindow();  // deletes itself
@@ -244,5 +272,49 @@ void BM_FirstKeystroke(benchmark::State& state) {
   state.counters["hot_keys"] = count;
 }
 BENCHMARK(BM_FirstKeystroke)->ArgsProduct({{30000, 300000}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// The first keystroke of the first spirit over a new list of the frame's kind
+// (a revision of its own each round): the spirit made, its window made and
+// one letter searched with its rows filled. When: 0, opened once the shared
+// index the list's maker asked for is made; 1, opened at once after it was
+// asked for (the worker making it); 2, nobody asked (the spirit asks the
+// worker as it is made); 3, a spirit of its own copy (the index made at the
+// keystroke). Counters: "first_ms" the keystroke's mean, "asked_ms" the
+// asking's on the same thread (the candidates copied), "pass" one plain
+// IsMatchEx pass of the letter over every entry in the same run and
+// "first_x" the keystroke over it.
+void BM_FirstKeystrokeOverNewList(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const int when = static_cast<int>(state.range(1));
+  const CArray<CHotKey, CHotKey&>& entries = Entries(count);
+  const double pass = PassSeconds(entries, u"6");
+  double first = 0, asked = 0;
+  for (auto _ : state) {
+    const uint64_t revision = when == 3 ? 0 : NewHotKeysRevision();
+    if (when <= 1) {
+      const auto t0 = std::chrono::steady_clock::now();
+      CKeyBoardDlg::PrepareSharedIndex(entries, 6, revision);
+      asked += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      if (when == 0 && !WaitMade(entries, revision)) {
+        state.SkipWithError("the shared index was never made");
+        return;
+      }
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    CKeyBoardDlg* dlg = OpenSpirit(state, entries, revision);
+    if (!dlg) return;
+    dlg->SetSearchText(u"6");
+    benchmark::DoNotOptimize(dlg->GetList().GetCount());
+    first += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    dlg->DestroyWindow();  // deletes itself
+  }
+  const double rounds = static_cast<double>(state.iterations());
+  state.counters["first_ms"] = first / rounds * 1e3;
+  state.counters["asked_ms"] = asked / rounds * 1e3;
+  state.counters["pass"] = pass * 1e3;
+  state.counters["first_x"] = first / rounds / pass;
+  state.counters["hot_keys"] = count;
+}
+BENCHMARK(BM_FirstKeystrokeOverNewList)->ArgsProduct({{30000, 300000}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
 
 }  // namespace

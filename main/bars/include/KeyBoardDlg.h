@@ -3,10 +3,12 @@
 // initials, names, short keys) and lists the best 60; accepting a row posts a
 // heap copy of its entry to the main frame's spirit target (0x600, the
 // receiver deletes it) and, by default, closes. A closing spirit posts 0x63E
-// to its parent. The object deletes itself when its window goes. UI thread.
+// to its parent. The object deletes itself when its window goes. UI thread
+// (a shared index is made by one worker thread, see PrepareSharedIndex).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,10 +49,17 @@ class CKeyBoardDlg : public CDialogEx, public IUiNotifyMsg, public IKeySpirit {
   // The main frame's hot keys (only with the application's document), shared.
   CKeyBoardDlg(int iKind, CWnd* pParent);
   ~CKeyBoardDlg() override;
-  // The shared candidates and search index of that source, kind and revision
-  // made now (when the list is made, off the keystroke road), so that the first
-  // spirit over them only searches; nothing without a revision.
+  // The shared candidates of that source, kind and revision copied now (when
+  // the list is made, off the keystroke road) and their search index handed to
+  // the index worker, so that the first spirit over them only searches; nothing
+  // without a revision. A search before the worker has it waits for the index
+  // the worker is making, or makes it itself when the worker has not begun.
   static void PrepareSharedIndex(const CArray<CHotKey, CHotKey&>& aSource, int iKind, uint64_t uSourceRevision);
+  // Whether the shared index of that source, kind and revision is made (by
+  // the worker or a search).
+  static bool IsSharedIndexMade(const CArray<CHotKey, CHotKey&>& aSource, int iKind, uint64_t uSourceRevision);
+  // The index worker takes no new index while held (tests pick that moment).
+  static void HoldIndexWorker(bool bHold);
 
   void SetFirstKey(const MSG& Msg) { m_msgFirstKey = Msg; }
   void SetPlaceRect(const CRect& rc) { m_rcPlace = rc; }
@@ -66,7 +75,7 @@ class CKeyBoardDlg : public CDialogEx, public IUiNotifyMsg, public IKeySpirit {
   // characters is kept: the longer ones typed after it follow its order); with
   // a limit, only the first that many of them.
   std::vector<int> FindMatches(const CString& StrText, size_t nLimit = SIZE_MAX);
-  const CArray<CHotKey, CHotKey&>& GetCandidates() const { return m_pIdx->aCandidates; }
+  const CArray<CHotKey, CHotKey&>& GetCandidates() const { return *m_pIdx->pCandidates; }
   const CArray<CHotKey, CHotKey&>& GetShownEntries() const { return m_aShown; }
   size_t GetCacheSize() const { return m_pIdx->cache.size(); }
   // Whether the candidates are shared with other spirits.
@@ -122,13 +131,23 @@ class CKeyBoardDlg : public CDialogEx, public IUiNotifyMsg, public IKeySpirit {
     size_t nAsked = 0;
     std::vector<int> rows;
   };
-  // The candidates, their search index (in the order of show order, key and
-  // candidate) and the texts kept: one spirit's, or shared (UI thread).
-  struct T_Index {
-    CArray<CHotKey, CHotKey&> aCandidates;
-    std::map<std::u16string, T_Kept> cache;
+  // The search index of a list of candidates (in the order of show order, key
+  // and candidate): made once, then only read, on any thread.
+  struct T_Built {
     std::vector<T_SearchEntry> index;
     std::u16string pool;
+  };
+  struct T_Build;  // an index in the worker's hands
+  class CIndexWorker;
+  using T_Candidates = CArray<CHotKey, CHotKey&>;
+  // The candidates (never changed once given, so a worker may read them), their
+  // search index once made, the worker's making of it, and the texts kept: one
+  // spirit's, or shared. UI thread.
+  struct T_Index {
+    std::shared_ptr<const T_Candidates> pCandidates = std::make_shared<const T_Candidates>();
+    std::shared_ptr<const T_Built> pBuilt;
+    std::shared_ptr<T_Build> pBuild;
+    std::map<std::u16string, T_Kept> cache;
   };
   // One text of a search: the text it orders by, with what it is matched by.
   struct T_Level {
@@ -142,16 +161,29 @@ class CKeyBoardDlg : public CDialogEx, public IUiNotifyMsg, public IKeySpirit {
     int count = 0;
     bool operator<(const T_Rank& o) const;
   };
-  static std::shared_ptr<T_Index> SharedIndex(const CArray<CHotKey, CHotKey&>& aSource, int iKind, uint64_t uRevision);
-  void BuildSearchIndex();
+  // The shared index's slot of that source, kind and revision, made with a
+  // copy of the candidates when new (make) or null.
+  static std::shared_ptr<T_Index> SharedIndex(const CArray<CHotKey, CHotKey&>& aSource, int iKind, uint64_t uRevision,
+                                              bool bMake = true);
+  // The worker asked for the shared index's search index, unless it has it.
+  static void QueueBuild(T_Index& index);
+  static std::shared_ptr<const T_Candidates> TakeKind(const CArray<CHotKey, CHotKey&>& aSource, int iKind);
+  // The index of those candidates; null once bStop is set (any thread).
+  static std::shared_ptr<const T_Built> MakeSearchIndex(const T_Candidates& aCandidates,
+                                                        const std::function<bool()>& bStop);
+  // The spirit's index: made, taken from the worker, or made now.
+  const T_Built& SearchIndex();
   // IsMatchEx of the candidate for the upper-cased text, over the index.
   // (typed: the upper-cased text up to its first nul; whole: all of it)
-  bool MatchEntry(const T_SearchEntry& e, std::u16string_view typed, std::u16string_view whole, DWORD& bExact) const;
-  std::u16string_view PoolText(uint32_t uAt, uint32_t uLen) const { return {m_pIdx->pool.data() + uAt, uLen}; }
+  static bool MatchEntry(const T_Built& b, const T_SearchEntry& e, std::u16string_view typed, std::u16string_view whole,
+                         DWORD& bExact);
+  static std::u16string_view PoolText(const T_Built& b, uint32_t uAt, uint32_t uLen) {
+    return {b.pool.data() + uAt, uLen};
+  }
   // Where an entry that matches the searched text stands in the order of
   // levels[level] (as that text's search ordered it) and those it followed.
-  void AppendRank(const T_SearchEntry& e, const std::vector<T_Level>& levels, size_t level, int sign,
-                  T_Rank& rank) const;
+  static void AppendRank(const T_Built& b, const T_SearchEntry& e, const std::vector<T_Level>& levels, size_t level,
+                         int sign, T_Rank& rank);
 
   void RunSearch(const CString& StrText);
   void PlaceWindow();

@@ -1,7 +1,13 @@
 #include "KeyBoardDlg.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <set>
+#include <system_error>
+#include <thread>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -92,9 +98,10 @@ CKeyBoardDlg::CKeyBoardDlg(const CArray<CHotKey, CHotKey&>& aSource, CWnd* pPare
   if (uSourceRevision != 0) {
     m_pIdx = SharedIndex(aSource, kind, uSourceRevision);
     m_bShared = true;
+    QueueBuild(*m_pIdx);  // unprepared: the worker begins it while the window is made
     return;
   }
-  KbdTakeKind(aSource, kind, m_pIdx->aCandidates);
+  m_pIdx->pCandidates = TakeKind(aSource, kind);
 }
 
 CKeyBoardDlg::CKeyBoardDlg(int iKind, CWnd* pParent) : CDialogEx(kTemplateId, pParent) {
@@ -105,10 +112,135 @@ CKeyBoardDlg::CKeyBoardDlg(int iKind, CWnd* pParent) : CDialogEx(kTemplateId, pP
   const bool all = iKind < 0 || iKind > 5;
   m_pIdx = SharedIndex(source, all ? -1 : iKind, revision);
   m_bShared = true;
+  QueueBuild(*m_pIdx);
+}
+
+// An index in the worker's hands: queued, being made, or made (or passed by: a
+// search took it before the worker began, and made it itself). Held by the
+// index that asked (UI thread) and, while it makes it, by the worker; the
+// candidates never change, the rest is under lock.
+struct CKeyBoardDlg::T_Build {
+  std::shared_ptr<const T_Candidates> pCandidates;
+  std::mutex lock;
+  std::condition_variable ended;
+  enum E_State { kQueued, kMaking, kMade } eState = kQueued;  // under lock
+  std::shared_ptr<const T_Built> pBuilt;                      // under lock, once made (null: the worker could not)
+};
+
+// The one worker thread that makes the shared indexes, in the order they were
+// asked for, and frees the indexes of old lists nobody holds; it passes by
+// those nobody holds any more and stops, leaving the one in hand unmade, when
+// the process ends. Queue, Free and Hold are called on the UI thread; the
+// thread starts at the first request and is stopped and joined by the
+// destructor (a function's static, as the process ends); the queues under
+// m_lock.
+class CKeyBoardDlg::CIndexWorker {
+ public:
+  static CIndexWorker& Instance() {
+    static CIndexWorker worker;
+    return worker;
+  }
+  CIndexWorker(const CIndexWorker&) = delete;
+  CIndexWorker& operator=(const CIndexWorker&) = delete;
+  ~CIndexWorker() {
+    {
+      std::lock_guard<std::mutex> hold(m_lock);
+      m_bStop = true;
+    }
+    m_wake.notify_all();
+    if (m_thread.joinable()) m_thread.join();
+  }
+  // false when no thread could be started
+  bool Queue(const std::shared_ptr<T_Build>& pBuild) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (!m_thread.joinable()) {
+      try {
+        m_thread = std::thread([this] { Run(); });
+      } catch (const std::system_error&) {
+        return false;
+      }
+    }
+    m_jobs.push_back(pBuild);
+    m_wake.notify_one();
+    return true;
+  }
+  // Frees what only the caller held, on the worker (a list's copy is large).
+  void Free(std::shared_ptr<const void> pGone) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (!m_thread.joinable()) return;  // freed by the caller
+    m_frees.push_back(std::move(pGone));
+    m_wake.notify_one();
+  }
+  void Hold(bool bHold) {
+    {
+      std::lock_guard<std::mutex> hold(m_lock);
+      m_bHold = bHold;
+    }
+    m_wake.notify_all();
+  }
+
+ private:
+  CIndexWorker() = default;
+  void Run() {
+    std::unique_lock<std::mutex> hold(m_lock);
+    for (;;) {
+      m_wake.wait(hold, [this] { return m_bStop || (!m_bHold && !m_jobs.empty()) || !m_frees.empty(); });
+      if (m_bStop) return;
+      if (m_bHold || m_jobs.empty()) {
+        std::shared_ptr<const void> gone = std::move(m_frees.front());
+        m_frees.pop_front();
+        hold.unlock();
+        gone.reset();
+        hold.lock();
+        continue;
+      }
+      std::shared_ptr<T_Build> build = m_jobs.front().lock();
+      m_jobs.pop_front();
+      hold.unlock();
+      if (build) Make(build);
+      build.reset();  // the last holder frees it outside the lock
+      hold.lock();
+    }
+  }
+  void Make(const std::shared_ptr<T_Build>& build) {
+    {
+      std::lock_guard<std::mutex> hold(build->lock);
+      if (build->eState != T_Build::kQueued) return;
+      build->eState = T_Build::kMaking;
+    }
+    std::shared_ptr<const T_Built> built;
+    try {
+      // given up when the process ends or the index's last holder went (the worker holds the only reference)
+      built = MakeSearchIndex(*build->pCandidates, [&] { return m_bStop.load() || build.use_count() == 1; });
+    } catch (const std::exception&) {
+      built.reset();  // the first search makes it
+    }
+    {
+      std::lock_guard<std::mutex> hold(build->lock);
+      build->pBuilt = std::move(built);
+      build->eState = T_Build::kMade;
+    }
+    build->ended.notify_all();
+  }
+
+  std::mutex m_lock;
+  std::condition_variable m_wake;
+  std::deque<std::weak_ptr<T_Build>> m_jobs;        // under m_lock
+  std::deque<std::shared_ptr<const void>> m_frees;  // under m_lock
+  bool m_bHold = false;                             // under m_lock
+  std::atomic<bool> m_bStop{false};                 // set under m_lock
+  std::thread m_thread;                             // under m_lock
+};
+
+std::shared_ptr<const CKeyBoardDlg::T_Candidates> CKeyBoardDlg::TakeKind(const CArray<CHotKey, CHotKey&>& aSource,
+                                                                         int iKind) {
+  auto candidates = std::make_shared<T_Candidates>();
+  KbdTakeKind(aSource, iKind, *candidates);
+  return candidates;
 }
 
 std::shared_ptr<CKeyBoardDlg::T_Index> CKeyBoardDlg::SharedIndex(const CArray<CHotKey, CHotKey&>& aSource, int iKind,
-                                                                 uint64_t uRevision) {
+                                                                 uint64_t uRevision, bool bMake) {
   // the newest index of each source and kind; an older one lives while a spirit holds it
   struct T_Slot {
     const void* pSource;
@@ -120,14 +252,18 @@ std::shared_ptr<CKeyBoardDlg::T_Index> CKeyBoardDlg::SharedIndex(const CArray<CH
   for (T_Slot& s : slots)
     if (s.pSource == &aSource && s.iKind == iKind) {
       if (s.uRevision != uRevision) {
+        if (!bMake) return nullptr;
         s.uRevision = uRevision;
+        // the old list's index, when no spirit holds it, goes on the worker (every index is held on this thread)
+        if (s.pIndex.use_count() == 1) CIndexWorker::Instance().Free(std::move(s.pIndex));
         s.pIndex = std::make_shared<T_Index>();
-        KbdTakeKind(aSource, iKind, s.pIndex->aCandidates);
+        s.pIndex->pCandidates = TakeKind(aSource, iKind);
       }
       return s.pIndex;
     }
+  if (!bMake) return nullptr;
   auto index = std::make_shared<T_Index>();
-  KbdTakeKind(aSource, iKind, index->aCandidates);
+  index->pCandidates = TakeKind(aSource, iKind);
   if (slots.size() >= 8) slots.erase(slots.begin());  // lists gone with their frames
   slots.push_back({&aSource, iKind, uRevision, index});
   return index;
@@ -137,9 +273,42 @@ CKeyBoardDlg::~CKeyBoardDlg() { Unregister(); }
 
 void CKeyBoardDlg::PrepareSharedIndex(const CArray<CHotKey, CHotKey&>& aSource, int iKind, uint64_t uSourceRevision) {
   if (uSourceRevision == 0 || iKind < 0) return;
-  CKeyBoardDlg holder(aSource, nullptr, iKind, uSourceRevision);  // no window: it takes the shared index
-  if (holder.m_pIdx->index.size() != static_cast<size_t>(holder.m_pIdx->aCandidates.GetSize()))
-    holder.BuildSearchIndex();
+  QueueBuild(*SharedIndex(aSource, iKind >= 6 ? -1 : iKind, uSourceRevision));
+}
+
+void CKeyBoardDlg::QueueBuild(T_Index& index) {
+  if (index.pBuilt || index.pBuild || index.pCandidates->IsEmpty()) return;
+  auto build = std::make_shared<T_Build>();
+  build->pCandidates = index.pCandidates;
+  if (CIndexWorker::Instance().Queue(build)) index.pBuild = std::move(build);
+}
+
+bool CKeyBoardDlg::IsSharedIndexMade(const CArray<CHotKey, CHotKey&>& aSource, int iKind, uint64_t uSourceRevision) {
+  if (uSourceRevision == 0 || iKind < 0) return false;
+  const std::shared_ptr<T_Index> index = SharedIndex(aSource, iKind >= 6 ? -1 : iKind, uSourceRevision, false);
+  if (!index) return false;
+  if (!index->pBuilt && index->pBuild) {
+    T_Build& build = *index->pBuild;
+    std::lock_guard<std::mutex> hold(build.lock);
+    if (build.eState == T_Build::kMade) index->pBuilt = build.pBuilt;
+  }
+  if (index->pBuilt) index->pBuild.reset();
+  return index->pBuilt != nullptr;
+}
+
+void CKeyBoardDlg::HoldIndexWorker(bool bHold) { CIndexWorker::Instance().Hold(bHold); }
+
+const CKeyBoardDlg::T_Built& CKeyBoardDlg::SearchIndex() {
+  T_Index& idx = *m_pIdx;
+  if (!idx.pBuilt && idx.pBuild) {
+    const std::shared_ptr<T_Build> build = std::move(idx.pBuild);
+    std::unique_lock<std::mutex> hold(build->lock);
+    if (build->eState == T_Build::kQueued) build->eState = T_Build::kMade;  // not begun: made here, passed by there
+    build->ended.wait(hold, [&] { return build->eState == T_Build::kMade; });
+    idx.pBuilt = build->pBuilt;
+  }
+  if (!idx.pBuilt) idx.pBuilt = MakeSearchIndex(*idx.pCandidates, {});
+  return *idx.pBuilt;
 }
 
 void CKeyBoardDlg::Unregister() { CUiNotifyCenter::GetInistance().UnRegister(this); }
@@ -259,7 +428,7 @@ void CKeyBoardDlg::RunSearch(const CString& StrText) {
   int row = 0;
   for (int index : found) {
     if (row >= kMaxRows) break;
-    CHotKey entry = m_pIdx->aCandidates[index];
+    CHotKey entry = (*m_pIdx->pCandidates)[index];
     m_aShown.Add(entry);
     CString padded = entry.m_StrKey;
     while (padded.GetLength() < 6) padded += u' ';
@@ -292,8 +461,9 @@ void CKeyBoardDlg::RunSearch(const CString& StrText) {
   }
 }
 
-void CKeyBoardDlg::BuildSearchIndex() {
-  const CArray<CHotKey, CHotKey&>& candidates = m_pIdx->aCandidates;
+std::shared_ptr<const CKeyBoardDlg::T_Built> CKeyBoardDlg::MakeSearchIndex(const T_Candidates& candidates,
+                                                                           const std::function<bool()>& bStop) {
+  auto stopped = [&bStop] { return bStop && bStop(); };
   const size_t count = static_cast<size_t>(candidates.GetSize());
   // what orders the merchs: show order, then the key's length and up to seven units folded to
   // lower case as CompareNoCase folds them (slow: a longer key or one holding a nul, compared as
@@ -353,15 +523,18 @@ void CKeyBoardDlg::BuildSearchIndex() {
     if (x.low != y.low) return x.low < y.low ? -1 : 1;
     return 0;
   };
+  if (stopped()) return nullptr;
   std::sort(order.begin(), order.end(), [&](const T_Rank& x, const T_Rank& y) {
     const int c = compare(x, y);
     return c != 0 ? c < 0 : x.candidate < y.candidate;
   });
+  if (stopped()) return nullptr;
   // the entries stand in that order, their texts too, so that a kept list, mostly runs of that
   // order, is read forwards
-  std::vector<T_SearchEntry> ranked(count);
-  std::u16string& pool = m_pIdx->pool;
-  pool.clear();
+  auto built = std::make_shared<T_Built>();
+  std::vector<T_SearchEntry>& ranked = built->index;
+  ranked.resize(count);
+  std::u16string& pool = built->pool;
   pool.reserve(texts.size() + kPoolStep);
   uint32_t group = 0;
   for (size_t r = 0; r < count; ++r) {
@@ -381,14 +554,14 @@ void CKeyBoardDlg::BuildSearchIndex() {
     e.uKey = at;
   }
   pool.append(kPoolStep, u'\0');  // room for a whole step of KbdNext past the last text
-  m_pIdx->index = std::move(ranked);
+  return built;
 }
 
-bool CKeyBoardDlg::MatchEntry(const T_SearchEntry& e, std::u16string_view typed, std::u16string_view whole,
-                              DWORD& bExact) const {
+bool CKeyBoardDlg::MatchEntry(const T_Built& b, const T_SearchEntry& e, std::u16string_view typed,
+                              std::u16string_view whole, DWORD& bExact) {
   // the key, the initials (merchs) and the name stand side by side in the pool, in the order
   // they are tried: the first place of the text within one of them tells which holds it first
-  const char16_t* texts = m_pIdx->pool.data() + e.uKey;
+  const char16_t* texts = b.pool.data() + e.uKey;
   const size_t keyEnd = e.uKeyLen, pinyinEnd = keyEnd + e.uPinyinLen, end = pinyinEnd + e.uNameLen;
   size_t at = 0;
   if (!typed.empty()) {
@@ -400,7 +573,7 @@ bool CKeyBoardDlg::MatchEntry(const T_SearchEntry& e, std::u16string_view typed,
     if (at >= end) return false;
   }
   if (at < keyEnd || typed.empty()) {
-    const std::u16string_view key = PoolText(e.uKey, e.uKeyLen);
+    const std::u16string_view key = PoolText(b, e.uKey, e.uKeyLen);
     if (key == whole) {
       bExact = 1;
       return true;
@@ -413,10 +586,10 @@ bool CKeyBoardDlg::MatchEntry(const T_SearchEntry& e, std::u16string_view typed,
     return true;
   }
   if (at < pinyinEnd) {
-    if (PoolText(e.uPinyin, e.uPinyinLen) == whole) bExact = 1;
+    if (PoolText(b, e.uPinyin, e.uPinyinLen) == whole) bExact = 1;
     return true;
   }
-  if (PoolText(e.uName, e.uNameLen) == whole) bExact = 1;
+  if (PoolText(b, e.uName, e.uNameLen) == whole) bExact = 1;
   return true;
 }
 
@@ -424,8 +597,8 @@ bool CKeyBoardDlg::T_Rank::operator<(const T_Rank& o) const {
   return std::lexicographical_compare(part, part + count, o.part, o.part + o.count);
 }
 
-void CKeyBoardDlg::AppendRank(const T_SearchEntry& e, const std::vector<T_Level>& levels, size_t level, int sign,
-                              T_Rank& rank) const {
+void CKeyBoardDlg::AppendRank(const T_Built& b, const T_SearchEntry& e, const std::vector<T_Level>& levels,
+                              size_t level, int sign, T_Rank& rank) {
   auto put = [&](int64_t v) {
     if (rank.count < static_cast<int>(std::size(rank.part))) rank.part[rank.count++] = sign * v;
   };
@@ -433,26 +606,26 @@ void CKeyBoardDlg::AppendRank(const T_SearchEntry& e, const std::vector<T_Level>
   if (level == levels.size()) return put(e.iCandidate);
   const T_Level& at = levels[level];
   DWORD exact = 0;
-  MatchEntry(e, at.typed, at.whole, exact);  // it matches: it matches a longer text
+  MatchEntry(b, e, at.typed, at.whole, exact);  // it matches: it matches a longer text
   if (!e.bMerch) {
     // exact short cuts, exact others latest first, the rest
     const int kind = exact && e.bShortCut ? 0 : exact ? 2 : 3;
     put(kind);
     if (kind == 2) sign = -sign;
-    return AppendRank(e, levels, level + 1, sign, rank);
+    return AppendRank(b, e, levels, level + 1, sign, rank);
   }
   if (exact) {
     put(1);
     put(e.iShowId);
-    put(PoolText(e.uKey, e.uKeyLen) == at.whole ? 0 : 1);
+    put(PoolText(b, e.uKey, e.uKeyLen) == at.whole ? 0 : 1);
     return put(e.iCandidate);
   }
-  int pos = KbdFind(at.digits ? PoolText(e.uKey, e.uKeyLen) : PoolText(e.uPinyin, e.uPinyinLen), at.typed);
+  int pos = KbdFind(at.digits ? PoolText(b, e.uKey, e.uKeyLen) : PoolText(b, e.uPinyin, e.uPinyinLen), at.typed);
   if (pos < 0) pos = kNoPlace;
   put(4);
   put(pos);
   put(e.uGroup);
-  AppendRank(e, levels, level + 1, sign, rank);
+  AppendRank(b, e, levels, level + 1, sign, rank);
 }
 
 std::vector<int> CKeyBoardDlg::FindMatches(const CString& StrText, size_t nLimit) {
@@ -460,8 +633,8 @@ std::vector<int> CKeyBoardDlg::FindMatches(const CString& StrText, size_t nLimit
   text.Trim();
   text.MakeUpper();
   if (text.IsEmpty()) return {};
-  if (m_pIdx->index.size() != static_cast<size_t>(m_pIdx->aCandidates.GetSize())) BuildSearchIndex();
-  const std::vector<T_SearchEntry>& entries = m_pIdx->index;
+  const T_Built& built = SearchIndex();
+  const std::vector<T_SearchEntry>& entries = built.index;
   std::map<std::u16string, T_Kept>& cache = m_pIdx->cache;
   const std::u16string_view whole = KbdView(text);
   // A text of one or two characters is kept with the kept prefix it followed (two characters,
@@ -524,7 +697,7 @@ std::vector<int> CKeyBoardDlg::FindMatches(const CString& StrText, size_t nLimit
   for (size_t place = 0; place < entries.size(); ++place) {
     const T_SearchEntry& e = entries[place];
     DWORD exact = 0;
-    if (!MatchEntry(e, typed, whole, exact)) continue;
+    if (!MatchEntry(built, e, typed, whole, exact)) continue;
     if (!e.bMerch) {
       (exact && e.bShortCut ? shortCuts : exact ? front : back).push_back(static_cast<int>(place));
       continue;
@@ -534,7 +707,8 @@ std::vector<int> CKeyBoardDlg::FindMatches(const CString& StrText, size_t nLimit
       continue;
     }
     // the initials are searched upper-cased, as the match itself does
-    const int pos = KbdFind(digits ? PoolText(e.uKey, e.uKeyLen) : PoolText(e.uPinyin, e.uPinyinLen), typed);
+    const int pos =
+        KbdFind(digits ? PoolText(built, e.uKey, e.uKeyLen) : PoolText(built, e.uPinyin, e.uPinyinLen), typed);
     if (pos >= 0 && static_cast<size_t>(pos) < kBuckets)
       add(buckets[static_cast<size_t>(pos)], place);
     else if (pos >= 0 && pos < kNoPlace)
@@ -546,7 +720,7 @@ std::vector<int> CKeyBoardDlg::FindMatches(const CString& StrText, size_t nLimit
   const bool follow = levels.size() > 1;
   auto rankOf = [&](int place) {
     T_Rank r;
-    AppendRank(entries[static_cast<size_t>(place)], levels, 1, 1, r);
+    AppendRank(built, entries[static_cast<size_t>(place)], levels, 1, 1, r);
     return r;
   };
   auto byRank = [&](std::vector<int>& places, bool descending) {
@@ -573,7 +747,7 @@ std::vector<int> CKeyBoardDlg::FindMatches(const CString& StrText, size_t nLimit
     const T_SearchEntry& x = entries[static_cast<size_t>(a)];
     const T_SearchEntry& y = entries[static_cast<size_t>(b)];
     if (x.iShowId != y.iShowId) return x.iShowId < y.iShowId;
-    const bool sa = PoolText(x.uKey, x.uKeyLen) == whole, sb = PoolText(y.uKey, y.uKeyLen) == whole;
+    const bool sa = PoolText(built, x.uKey, x.uKeyLen) == whole, sb = PoolText(built, y.uKey, y.uKeyLen) == whole;
     if (sa != sb) return sa;
     return x.iCandidate < y.iCandidate;
   };

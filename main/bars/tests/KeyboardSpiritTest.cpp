@@ -37,6 +37,16 @@ class KeyboardSpirit : public BarsFrameTest {
     dlg->GetEdit().GetWindowText(s);
     return s;
   }
+  // Adds the entry to the frame's list and asks for the shared index of the
+  // list it makes, as the status bar does; the list's revision.
+  uint64_t AddToFrameList(const CHotKey& key) {
+    CHotKey added = key;
+    m_pFrame->GetHotKeys().Add(added);
+    uint64_t revision = 0;
+    const CArray<CHotKey, CHotKey&>& keys = m_pFrame->GetHotKeys(revision);
+    CKeyBoardDlg::PrepareSharedIndex(keys, 6, revision);
+    return revision;
+  }
   std::vector<CString> Keys(const CKeyBoardDlg& dlg, const std::vector<int>& found) {
     std::vector<CString> out;
     for (int i : found) out.push_back(dlg.GetCandidates()[i].m_StrKey);
@@ -307,19 +317,53 @@ TEST_F(HotKeyMatch, SpiritsShareTheFramesHotKeysUntilTheListChanges) {
   for (INT_PTR i = 0; i < merchs.GetCandidates().GetSize(); ++i)
     ASSERT_EQ(merchs.GetCandidates()[i].m_eHotKeyType, EHKTMerch);
 
-  CHotKey added = MakeHotKey(EHKTMerch, u"609977", u"岚桥新材", u"LQXC", 1);
-  m_pFrame->GetHotKeys().Add(added);
-  uint64_t changed = 0;
-  const CArray<CHotKey, CHotKey&>& again = m_pFrame->GetHotKeys(changed);
+  // the new list's index asked for before any spirit (as the status bar asks): the spirit finds the new merch in it
+  const uint64_t changed = AddToFrameList(MakeHotKey(EHKTMerch, u"609977", u"岚桥新材", u"LQXC", 1));
   EXPECT_NE(changed, revision);
-  // the new list's index made before any spirit (as the status bar makes it): the spirit finds the new merch in it
-  CKeyBoardDlg::PrepareSharedIndex(again, 6, changed);
-  CKeyBoardDlg c(again, m_pFrame, 6, changed);
+  CKeyBoardDlg c(keys, m_pFrame, 6, changed);
   ASSERT_EQ(c.GetCandidates().GetSize(), count + 1);
   EXPECT_EQ(Keys(c, c.FindMatches(u"609977")), std::vector<CString>{u"609977"});
   EXPECT_EQ(Keys(c, c.FindMatches(u"LQXC")), std::vector<CString>{u"609977"});
   EXPECT_EQ(a.GetCandidates().GetSize(), count);
   EXPECT_EQ(a.FindMatches(u"60"), typed);
+}
+
+// The frame's list changed while the index worker has the index of the list
+// before yet to begin (held) or in hand: the spirit over the new list lists
+// what a spirit of its own copy of it lists, and one opened over the list
+// before keeps that list's matches.
+TEST_F(HotKeyMatch, AListChangedWhileItsIndexIsMadeGivesTheNewListsMatches) {
+  ASSERT_TRUE(StartFrame());
+  struct T_Release {
+    ~T_Release() { CKeyBoardDlg::HoldIndexWorker(false); }
+  } release;
+  for (const bool held : {true, false}) {
+    CKeyBoardDlg::HoldIndexWorker(held);
+    // a new list, its index asked for, then changed again at once
+    const CString first = held ? u"609971" : u"609973", then = held ? u"609972" : u"609974";
+    const uint64_t before = AddToFrameList(MakeHotKey(EHKTMerch, first, u"岚桥新材", u"LQXC", 1));
+    uint64_t now = 0;
+    const CArray<CHotKey, CHotKey&>& keys = m_pFrame->GetHotKeys(now);
+    ASSERT_EQ(now, before);
+    CKeyBoardDlg old(keys, m_pFrame, 6, before);
+    const INT_PTR count = keys.GetSize();
+    const uint64_t after = AddToFrameList(MakeHotKey(EHKTMerch, then, u"岚桥重工", u"LQZG", 1));
+    ASSERT_NE(after, before);
+    CKeyBoardDlg spirit(keys, m_pFrame, 6, after);
+    CKeyBoardDlg own(keys, m_pFrame, 6);
+    ASSERT_EQ(spirit.GetCandidates().GetSize(), count + 1);
+    EXPECT_EQ(Keys(spirit, spirit.FindMatches(then)), std::vector<CString>{then}) << held;
+    EXPECT_EQ(Keys(spirit, spirit.FindMatches(first)), std::vector<CString>{first}) << held;
+    for (const CString word : {u"LQ", u"6", u"60", u"6099", u"岚桥", u"000001"})
+      EXPECT_EQ(spirit.FindMatches(word), own.FindMatches(word)) << word << held;
+    EXPECT_TRUE(CKeyBoardDlg::IsSharedIndexMade(keys, 6, after)) << held;
+    CKeyBoardDlg::HoldIndexWorker(false);
+    ASSERT_EQ(old.GetCandidates().GetSize(), count);
+    EXPECT_TRUE(old.FindMatches(then).empty()) << held;
+    EXPECT_EQ(Keys(old, old.FindMatches(first)), std::vector<CString>{first}) << held;
+    CKeyBoardDlg oldOwn(old.GetCandidates(), nullptr, 6);
+    for (const CString word : {u"6", u"609", u"LQ"}) EXPECT_EQ(old.FindMatches(word), oldOwn.FindMatches(word)) << word;
+  }
 }
 
 // Typed into the frame twice: the second spirit takes the first one's index
