@@ -366,8 +366,9 @@ void FrameImpl::ExecuteJavaScript(const CefString& code, const CefString&, int) 
 // ---- scripts ----
 
 // The page's texts as a user sees them, with their boxes in the view (CSS
-// pixels): a text node a line, shown ones only, clipped to the view and to
-// the frames of the page's own origin they stand in.
+// pixels): a text node a line, shown ones only, clipped to the view, to the
+// boxes that clip their content and to the frames of the page's own origin
+// they stand in.
 const char* const kPageTextScript = R"JS(
 (function () {
   var out = [];
@@ -386,7 +387,19 @@ const char* const kPageTextScript = R"JS(
   function walk(doc, ox, oy, clip) {
     var root = doc.body || doc.documentElement;
     if (!root || clip[2] <= clip[0] || clip[3] <= clip[1]) return;
-    var view = doc.defaultView, range = doc.createRange();
+    var view = doc.defaultView, range = doc.createRange(), clips = new Map();
+    // the part of the frame an element's content shows in: its boxes that clip their overflow
+    function clipOf(el) {
+      if (!el || el === doc.body || el === doc.documentElement) return clip;
+      if (clips.has(el)) return clips.get(el);
+      var c = clipOf(el.parentElement), cs = view.getComputedStyle(el);
+      if (cs.overflowX !== 'visible' || cs.overflowY !== 'visible') {
+        var b = el.getBoundingClientRect(), l = ox + b.left + el.clientLeft, t = oy + b.top + el.clientTop;
+        c = [Math.max(c[0], l), Math.max(c[1], t), Math.min(c[2], l + el.clientWidth), Math.min(c[3], t + el.clientHeight)];
+      }
+      clips.set(el, c);
+      return c;
+    }
     var w = doc.createTreeWalker(root, NodeFilter.SHOW_TEXT);
     for (var n = w.nextNode(); n; n = w.nextNode()) {
       var s = n.nodeValue;
@@ -396,9 +409,9 @@ const char* const kPageTextScript = R"JS(
       var cs = view.getComputedStyle(el);
       if (cs.visibility !== 'visible' || +cs.opacity === 0) continue;
       range.selectNodeContents(n);
-      var rects = range.getClientRects();
-      if (!rects.length) continue;
-      if (rects.length === 1) { add(s, rects[0], cs, ox, oy, clip); continue; }
+      var rects = range.getClientRects(), shown = clipOf(el);
+      if (!rects.length || shown[2] <= shown[0] || shown[3] <= shown[1]) continue;
+      if (rects.length === 1) { add(s, rects[0], cs, ox, oy, shown); continue; }
       // a text over several lines: a text each line
       var line = '', box = null;
       for (var i = 0; i < s.length; ++i) {
@@ -409,7 +422,7 @@ const char* const kPageTextScript = R"JS(
         i += len - 1;
         if (c.width === 0 && c.height === 0) { line += ch; continue; }
         if (box && (c.top >= box.bottom - 1 || c.bottom <= box.top + 1)) {
-          add(line, box, cs, ox, oy, clip);
+          add(line, box, cs, ox, oy, shown);
           line = '';
           box = null;
         }
@@ -418,7 +431,7 @@ const char* const kPageTextScript = R"JS(
                       right: Math.max(box.right, c.right), bottom: Math.max(box.bottom, c.bottom) }
                   : { left: c.left, top: c.top, right: c.right, bottom: c.bottom };
       }
-      if (box) add(line, box, cs, ox, oy, clip);
+      if (box) add(line, box, cs, ox, oy, shown);
     }
     var frames = doc.querySelectorAll('iframe, frame');
     for (var k = 0; k < frames.length; ++k) {

@@ -484,8 +484,8 @@ TEST_F(BrowserPages, TheKeyboardHandlerHearsWhetherTheFocusIsInATextFieldAndKeep
 
 // The texts a page shows reach the drawn-text record where they stand in its
 // window: a text a line, in its colour, those of a frame of the page's own
-// site too, none hidden or out of sight; a change or a scroll of the page
-// replaces them.
+// site too, none hidden, out of sight or outside a box that clips it; a
+// change or a scroll of the page replaces them.
 TEST_F(BrowserPages, APagesTextsAreRecordedWhereTheyStandAndFollowItsChanges) {
   qtest::TextRecording recording;
   Page("/inner.html", "<html><body style='margin:0;font:16px sans-serif'><span>框内文字</span></body></html>");
@@ -497,7 +497,9 @@ TEST_F(BrowserPages, APagesTextsAreRecordedWhereTheyStandAndFollowItsChanges) {
        "<div style='position:absolute;left:20px;top:60px;width:130px;word-break:keep-all'>东湾 南岸 北辰 青峦\n  云岭 松禾 青岚 澄湖</div>"
        "<span style='position:absolute;left:300px;top:10px;visibility:hidden'>看不见</span>"
        "<span style='position:absolute;left:300px;top:40px;display:none'>不显示</span>"
-       "<span style='position:absolute;left:20px;top:2000px'>在下面</span><div style='height:3000px'></div>"
+       "<span style='position:absolute;left:20px;top:2000px'>在下面</span>"
+       "<div style='position:absolute;left:20px;top:300px;width:200px;height:40px;overflow:hidden'>"
+       "<div>框里</div><div style='margin-top:40px'>框外</div></div><div style='height:3000px'></div>"
        "<iframe src='/inner.html' style='position:absolute;left:300px;top:200px;width:200px;height:60px;border:0'>"
        "</iframe></body></html>");
   CefRefPtr<CefBrowser> b = OpenShown("/texts.html");
@@ -542,7 +544,9 @@ TEST_F(BrowserPages, APagesTextsAreRecordedWhereTheyStandAndFollowItsChanges) {
   std::u16string joined;
   for (const QtDrawnText& t : lines()) joined += (joined.empty() ? u"" : u" ") + t.text;
   EXPECT_EQ(joined, wrapped);
-  for (const char16_t* unseen : {u"看不见", u"不显示", u"在下面"}) EXPECT_TRUE(texts(unseen).empty());
+  for (const char16_t* unseen : {u"看不见", u"不显示", u"在下面", u"框外"}) EXPECT_TRUE(texts(unseen).empty());
+  ASSERT_EQ(texts(u"框里").size(), 1u);
+  EXPECT_GE(texts(u"框里")[0].client.top, 300);
 
   b->GetMainFrame()->ExecuteJavaScript("document.getElementById('fig').textContent = '12.31';", "", 0);
   ASSERT_TRUE(WaitFor([&] { return texts(u"12.31").size() == 1 && texts(u"12.30").empty(); }));
