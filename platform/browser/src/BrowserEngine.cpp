@@ -41,6 +41,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <unistd.h>
@@ -55,6 +56,7 @@
 #include "OwnKeysWindow.h"
 #include "MessageCore.h"
 #include "Shell.h"
+#include "TextRecord.h"
 #include "UserDraw.h"
 #include "WindowInput.h"
 #include "WindowManager.h"
@@ -245,9 +247,26 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   QUrl Url() const { return m_page ? m_page->url() : QUrl(); }
   void OnClosed();
   void OnPaint();
+  void RecordTexts(HDC dc, const RECT& rc);
   void OnFrame() {
-    if (!m_grabbing && m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+    if (m_grabbing || !m_hWnd) return;
+    ::InvalidateRect(m_hWnd, nullptr, FALSE);
+    if (QtDrawnTextRecording()) ReadTexts();
   }
+  // The page's visible texts, read after its frames while texts are recorded
+  // (one read at a time, another after it when a frame came meanwhile); each
+  // paint records them where they stand.
+  struct PageText {
+    std::u16string text;
+    QRectF box;  // view pixels
+    double height = 0;
+    COLORREF color = 0;
+    bool operator==(const PageText&) const = default;
+  };
+  void ReadTexts(bool anew = false);
+  std::vector<PageText> m_texts;
+  bool m_readingTexts = false, m_readTextsAgain = false;
+  unsigned m_textRead = 0;
   void MakeView();
   // The view shows (off the screen) once it has its drawing widget: a window
   // of the system made before that is made again for the drawing widget, and
@@ -345,6 +364,89 @@ void FrameImpl::ExecuteJavaScript(const CefString& code, const CefString&, int) 
 }
 
 // ---- scripts ----
+
+// The page's texts as a user sees them, with their boxes in the view (CSS
+// pixels): a text node a line, shown ones only, clipped to the view, to the
+// boxes that clip their content and to the frames of the page's own origin
+// they stand in.
+const char* const kPageTextScript = R"JS(
+(function () {
+  var out = [];
+  function colour(c) {
+    var m = /rgba?\(([\d.]+),\s*([\d.]+),\s*([\d.]+)/.exec(c || '');
+    return m ? Math.round(+m[1]) | (Math.round(+m[2]) << 8) | (Math.round(+m[3]) << 16) : 0;
+  }
+  function add(text, box, cs, ox, oy, clip) {
+    text = text.replace(/\s+/g, ' ').trim();
+    if (!text) return;
+    var l = Math.max(box.left + ox, clip[0]), t = Math.max(box.top + oy, clip[1]);
+    var r = Math.min(box.right + ox, clip[2]), b = Math.min(box.bottom + oy, clip[3]);
+    if (r <= l || b <= t) return;
+    out.push([text, l, t, r, b, box.bottom - box.top, colour(cs.color)]);
+  }
+  function walk(doc, ox, oy, clip) {
+    var root = doc.body || doc.documentElement;
+    if (!root || clip[2] <= clip[0] || clip[3] <= clip[1]) return;
+    var view = doc.defaultView, range = doc.createRange(), clips = new Map();
+    // the part of the frame an element's content shows in: its boxes that clip their overflow
+    function clipOf(el) {
+      if (!el || el === doc.body || el === doc.documentElement) return clip;
+      if (clips.has(el)) return clips.get(el);
+      var c = clipOf(el.parentElement), cs = view.getComputedStyle(el);
+      if (cs.overflowX !== 'visible' || cs.overflowY !== 'visible') {
+        var b = el.getBoundingClientRect(), l = ox + b.left + el.clientLeft, t = oy + b.top + el.clientTop;
+        c = [Math.max(c[0], l), Math.max(c[1], t), Math.min(c[2], l + el.clientWidth), Math.min(c[3], t + el.clientHeight)];
+      }
+      clips.set(el, c);
+      return c;
+    }
+    var w = doc.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+    for (var n = w.nextNode(); n; n = w.nextNode()) {
+      var s = n.nodeValue;
+      if (!s || !/\S/.test(s)) continue;
+      var el = n.parentElement;
+      if (!el || /^(SCRIPT|STYLE|NOSCRIPT|TEMPLATE|TITLE|OPTION)$/.test(el.tagName)) continue;
+      var cs = view.getComputedStyle(el);
+      if (cs.visibility !== 'visible' || +cs.opacity === 0) continue;
+      range.selectNodeContents(n);
+      var rects = range.getClientRects(), shown = clipOf(el);
+      if (!rects.length || shown[2] <= shown[0] || shown[3] <= shown[1]) continue;
+      if (rects.length === 1) { add(s, rects[0], cs, ox, oy, shown); continue; }
+      // a text over several lines: a text each line
+      var line = '', box = null;
+      for (var i = 0; i < s.length; ++i) {
+        var len = (s.charCodeAt(i) & 0xFC00) === 0xD800 && i + 1 < s.length ? 2 : 1;
+        range.setStart(n, i);
+        range.setEnd(n, i + len);
+        var c = range.getBoundingClientRect(), ch = s.substr(i, len);
+        i += len - 1;
+        if (c.width === 0 && c.height === 0) { line += ch; continue; }
+        if (box && (c.top >= box.bottom - 1 || c.bottom <= box.top + 1)) {
+          add(line, box, cs, ox, oy, shown);
+          line = '';
+          box = null;
+        }
+        line += ch;
+        box = box ? { left: Math.min(box.left, c.left), top: Math.min(box.top, c.top),
+                      right: Math.max(box.right, c.right), bottom: Math.max(box.bottom, c.bottom) }
+                  : { left: c.left, top: c.top, right: c.right, bottom: c.bottom };
+      }
+      if (box) add(line, box, cs, ox, oy, shown);
+    }
+    var frames = doc.querySelectorAll('iframe, frame');
+    for (var k = 0; k < frames.length; ++k) {
+      var f = frames[k], d = null;
+      try { d = f.contentDocument; } catch (e) {}
+      if (!d) continue;
+      var fb = f.getBoundingClientRect(), fx = ox + fb.left + f.clientLeft, fy = oy + fb.top + f.clientTop;
+      walk(d, fx, fy, [Math.max(clip[0], fx), Math.max(clip[1], fy),
+                       Math.min(clip[2], fx + f.clientWidth), Math.min(clip[3], fy + f.clientHeight)]);
+    }
+  }
+  walk(document, 0, 0, [0, 0, window.innerWidth, window.innerHeight]);
+  return JSON.stringify(out);
+})()
+)JS";
 
 const char* const kIsolatedScript = R"JS(
 ;(function () {
@@ -550,6 +652,7 @@ void BrowserImpl::OnPaint() {
     bi.bmiHeader.biCompression = BI_RGB;
     ::StretchDIBits(dc, 0, 0, rc.right, rc.bottom, 0, 0, frame.width(), frame.height(), frame.constBits(), &bi,
                     DIB_RGB_COLORS, SRCCOPY);
+    RecordTexts(dc, rc);
   } else {
     const cef_color_t c = m_background;
     HBRUSH brush = ::CreateSolidBrush(RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF));
@@ -557,6 +660,53 @@ void BrowserImpl::OnPaint() {
     ::DeleteObject(brush);
   }
   ::EndPaint(m_hWnd, &ps);
+}
+
+void BrowserImpl::RecordTexts(HDC dc, const RECT& rc) {
+  if (!QtDrawnTextRecording() || !m_view || m_view->width() <= 0 || m_view->height() <= 0) return;
+  const double sx = double(rc.right) / m_view->width(), sy = double(rc.bottom) / m_view->height();
+  for (const PageText& t : m_texts) {
+    const RECT r{LONG(std::lround(t.box.left() * sx)), LONG(std::lround(t.box.top() * sy)),
+                 LONG(std::lround(t.box.right() * sx)), LONG(std::lround(t.box.bottom() * sy))};
+    QtRecordShownText(dc, r, t.text.data(), int(t.text.size()), int(std::lround(t.height * sy)), t.color);
+  }
+}
+
+void BrowserImpl::ReadTexts(bool anew) {
+  if (!m_page || m_closed) return;
+  // a read the page dropped (it went on to another document) is not waited for
+  if (m_readingTexts && !anew) {
+    m_readTextsAgain = true;
+    return;
+  }
+  m_readingTexts = true;
+  m_readTextsAgain = false;
+  const unsigned read = ++m_textRead;
+  CefRefPtr<BrowserImpl> self(this);
+  m_page->runJavaScript(QString::fromUtf8(kPageTextScript), QWebEngineScript::ApplicationWorld,
+                        [self, read](const QVariant& v) {
+                          if (self->m_closed || read != self->m_textRead) return;
+                          self->m_readingTexts = false;
+                          std::vector<PageText> texts;
+                          const double zoom = self->m_page ? self->m_page->zoomFactor() : 1.0;
+                          for (const QJsonValue& e : QJsonDocument::fromJson(v.toString().toUtf8()).array()) {
+                            const QJsonArray a = e.toArray();
+                            if (a.size() < 7) continue;
+                            PageText t;
+                            const QString text = a[0].toString();
+                            t.text.assign(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
+                            t.box = QRectF(QPointF(a[1].toDouble() * zoom, a[2].toDouble() * zoom),
+                                           QPointF(a[3].toDouble() * zoom, a[4].toDouble() * zoom));
+                            t.height = a[5].toDouble() * zoom;
+                            t.color = COLORREF(a[6].toInt());
+                            texts.push_back(std::move(t));
+                          }
+                          if (texts != self->m_texts) {
+                            self->m_texts = std::move(texts);
+                            if (self->m_hWnd) ::InvalidateRect(self->m_hWnd, nullptr, FALSE);
+                          }
+                          if (self->m_readTextsAgain) self->ReadTexts();
+                        });
 }
 
 bool ViewWatch::eventFilter(QObject* o, QEvent* e) {
@@ -840,6 +990,7 @@ void BrowserImpl::OnLoading(const QWebEngineLoadingInfo& i) {
       return;
     case QWebEngineLoadingInfo::LoadSucceededStatus:
       m_loading = false;
+      if (QtDrawnTextRecording()) ReadTexts(true);
       if (h) {
         h->OnLoadEnd(this, m_mainFrame, i.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain ? i.errorCode() : 200);
         h->OnLoadingStateChange(this, false, CanGoBack(), CanGoForward());

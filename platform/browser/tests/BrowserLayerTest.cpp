@@ -19,8 +19,10 @@
 #include "HttpServicePeer.h"
 #include "MessageCore.h"
 #include "RefusedPort.h"
+#include "ScreenTextWindow.h"
 #include "TempInstall.h"
 #include "TestWaits.h"
+#include "TextRecord.h"
 #include "UiPump.h"
 #include "WindowInput.h"
 #include "WindowManager.h"
@@ -478,6 +480,81 @@ TEST_F(BrowserPages, TheKeyboardHandlerHearsWhetherTheFocusIsInATextFieldAndKeep
   // and off it again
   Click(h, 100, 50);
   EXPECT_TRUE(waitForTextField(false));
+}
+
+// The texts a page shows reach the drawn-text record where they stand in its
+// window: a text a line, in its colour, those of a frame of the page's own
+// site too, none hidden, out of sight or outside a box that clips it; a
+// change or a scroll of the page replaces them.
+TEST_F(BrowserPages, APagesTextsAreRecordedWhereTheyStandAndFollowItsChanges) {
+  qtest::TextRecording recording;
+  Page("/inner.html", "<html><body style='margin:0;font:16px sans-serif'><span>框内文字</span></body></html>");
+  const std::u16string wrapped = u"东湾 南岸 北辰 青峦 云岭 松禾 青岚 澄湖";
+  Page("/texts.html",
+       "<html><body style='margin:0;font:16px sans-serif;background:#ffffff;color:#000000'>"
+       "<table style='position:absolute;left:20px;top:10px;border-collapse:collapse'><tr><th>最新</th>"
+       "<td id='fig' style='color:#ff0000;padding-left:40px'>12.30</td></tr></table>"
+       "<div style='position:absolute;left:20px;top:60px;width:130px;word-break:keep-all'>东湾 南岸 北辰 青峦\n  云岭 松禾 青岚 澄湖</div>"
+       "<span style='position:absolute;left:300px;top:10px;visibility:hidden'>看不见</span>"
+       "<span style='position:absolute;left:300px;top:40px;display:none'>不显示</span>"
+       "<span style='position:absolute;left:20px;top:2000px'>在下面</span>"
+       "<div style='position:absolute;left:20px;top:300px;width:200px;height:40px;overflow:hidden'>"
+       "<div>框里</div><div style='margin-top:40px'>框外</div></div><div style='height:3000px'></div>"
+       "<iframe src='/inner.html' style='position:absolute;left:300px;top:200px;width:200px;height:60px;border:0'>"
+       "</iframe></body></html>");
+  CefRefPtr<CefBrowser> b = OpenShown("/texts.html");
+  ASSERT_TRUE(b);
+  HWND h = b->GetHost()->GetWindowHandle();
+  const auto texts = [&](const std::u16string& s) {
+    std::vector<QtDrawnText> out;
+    for (QtDrawnText& t : QtDrawnTexts(m_hParent))
+      if (t.text == s) out.push_back(t);
+    return out;
+  };
+  // the wrapped block's lines, top to bottom
+  const auto lines = [&] {
+    std::vector<QtDrawnText> out;
+    for (QtDrawnText& t : QtDrawnTexts(h))
+      if (t.client.left >= 18 && t.client.left <= 24 && t.client.top >= 55 && t.client.top < 190) out.push_back(t);
+    std::sort(out.begin(), out.end(), [](auto& a, auto& c) { return a.client.top < c.client.top; });
+    return out;
+  };
+  ASSERT_TRUE(WaitFor([&] { return texts(u"12.30").size() == 1 && texts(u"框内文字").size() == 1 && lines().size() >= 2; }))
+      << QtDrawnTexts(m_hParent).size() << " texts";
+  const QtDrawnText label = texts(u"最新")[0], figure = texts(u"12.30")[0], inner = texts(u"框内文字")[0];
+  EXPECT_EQ(figure.hwnd, h);
+  EXPECT_EQ(figure.color, RGB(0xff, 0, 0));
+  EXPECT_EQ(label.color, RGB(0, 0, 0));
+  EXPECT_GE(label.client.left, 18);
+  EXPECT_GT(figure.client.left, label.client.right + 30);  // the cell's padding between
+  EXPECT_LT(std::abs(figure.client.top - label.client.top), 4);
+  EXPECT_GE(figure.height, 12);
+  EXPECT_LE(figure.height, 26);
+  EXPECT_GE(inner.client.left, 300);
+  EXPECT_GE(inner.client.top, 200);
+  EXPECT_LE(inner.client.bottom, 262);
+  // the figure's box holds its red pixels
+  bool red = false;
+  for (int y = figure.client.top; y < figure.client.bottom && !red; ++y)
+    for (int x = figure.client.left; x < figure.client.right && !red; ++x) {
+      const COLORREF c = QtGetWindowPixel(h, x, y);
+      red = GetRValue(c) > 200 && GetGValue(c) < 120 && GetBValue(c) < 120;
+    }
+  EXPECT_TRUE(red);
+  std::u16string joined;
+  for (const QtDrawnText& t : lines()) joined += (joined.empty() ? u"" : u" ") + t.text;
+  EXPECT_EQ(joined, wrapped);
+  for (const char16_t* unseen : {u"看不见", u"不显示", u"在下面", u"框外"}) EXPECT_TRUE(texts(unseen).empty());
+  ASSERT_EQ(texts(u"框里").size(), 1u);
+  EXPECT_GE(texts(u"框里")[0].client.top, 300);
+
+  b->GetMainFrame()->ExecuteJavaScript("document.getElementById('fig').textContent = '12.31';", "", 0);
+  ASSERT_TRUE(WaitFor([&] { return texts(u"12.31").size() == 1 && texts(u"12.30").empty(); }));
+  EXPECT_EQ(texts(u"最新").size(), 1u);
+  // scrolled to the end: what was out of sight shows, what went up is gone
+  b->GetMainFrame()->ExecuteJavaScript("window.scrollTo(0, 1990);", "", 0);
+  ASSERT_TRUE(WaitFor([&] { return texts(u"在下面").size() == 1 && texts(u"最新").empty(); }));
+  EXPECT_LT(texts(u"在下面")[0].client.top, 40);
 }
 
 }  // namespace

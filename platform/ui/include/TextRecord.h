@@ -30,3 +30,7 @@ bool QtDrawnTextRecording();
 // The texts `hWnd` shows, in drawing order, with those of its visible
 // descendants when `children`. Empty when recording is off.
 std::vector<QtDrawnText> QtDrawnTexts(HWND hWnd, bool children = true);
+// A text a DC shows by other means than the text calls (a picture of it
+// copied in, as a web page's frame): recorded as if drawn at `rc` (logical
+// coordinates of the DC, clipped by it) with a font of `height`.
+void QtRecordShownText(HDC hdc, const RECT& rc, const char16_t* text, int n, int height, COLORREF color);

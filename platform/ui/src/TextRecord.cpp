@@ -211,6 +211,12 @@ void QtRecordDrawnText(bool on) { g_textRecording.store(on, std::memory_order_re
 
 bool QtDrawnTextRecording() { return TextRecording(); }
 
+void QtRecordShownText(HDC hdc, const RECT& rc, const char16_t* text, int n, int height, COLORREF color) {
+  if (!TextRecording() || !text || n <= 0) return;
+  DcPtr dc = DcOf(hdc);
+  if (dc) RecordText(*dc, ToSurface(*dc, rc), text, n, height, color);
+}
+
 std::vector<QtDrawnText> QtDrawnTexts(HWND hWnd, bool children) {
   std::vector<QtDrawnText> out;
   if (!TextRecording() || !IsWindow(hWnd) || !Visible(hWnd)) return out;

@@ -201,3 +201,35 @@ TEST_F(TextRecord, ASurfaceDrawnWithoutEndStaysBoundedAndKeepsItsNewestTexts) {
   EXPECT_GE(all.size(), 1000u);
   EXPECT_EQ(Find(top, u"末").size(), 1u);
 }
+
+// A text shown as a picture (a page's frame copied in) is recorded where the
+// caller says it stands, in the DC's logical coordinates and clipped by it,
+// and a repaint takes it away as it does a drawn one.
+TEST_F(TextRecord, ATextShownAsAPictureIsReadBackWhereItStandsClippedByTheDc) {
+  HWND top = guard_(MakeTop(40, 30, 400, 300));
+  HWND child = MakeChild(top, 1, 50, 60, 250, 120);
+  auto figure = std::make_shared<std::u16string>(u"12.30");
+  PaintWith(child, [figure](HWND, HDC dc) {
+    SetViewportOrgEx(dc, 10, 5, nullptr);
+    IntersectClipRect(dc, 0, 0, 200, 100);
+    QtRecordShownText(dc, RECT{20, 10, 80, 26}, figure->data(), int(figure->size()), 16, RGB(0xff, 0x40, 0x40));
+    QtRecordShownText(dc, RECT{180, 40, 260, 56}, u"半在外", 3, 16, 0);
+    QtRecordShownText(dc, RECT{300, 40, 360, 56}, u"全在外", 3, 16, 0);
+  });
+  Pump();
+  auto found = Find(child, u"12.30");
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].client.left, 30);
+  EXPECT_EQ(found[0].client.top, 15);
+  EXPECT_EQ(found[0].height, 16);
+  EXPECT_EQ(found[0].color, RGB(0xff, 0x40, 0x40));
+  auto half = Find(child, u"半在外");
+  ASSERT_EQ(half.size(), 1u);
+  EXPECT_EQ(half[0].client.right, 210);  // the clip's edge
+  EXPECT_TRUE(Find(child, u"全在外").empty());
+  *figure = u"12.31";
+  InvalidateRect(child, nullptr, FALSE);
+  Pump();
+  EXPECT_TRUE(Find(child, u"12.30").empty());
+  EXPECT_EQ(Find(top, u"12.31").size(), 1u);
+}

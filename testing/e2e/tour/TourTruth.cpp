@@ -9,6 +9,7 @@
 #include <sstream>
 #include <cstring>
 
+#include "QuoteServer.h"
 #include "Truth.h"
 #include "TourTruthKit.h"
 
@@ -1581,13 +1582,189 @@ T_TruthVerdict JudgeRankBoxes(const ScreenText& shown, TourMarket& market, const
                             std::to_string(rowsRead) + " rows)");
 }
 
+// ---- the web pages: their texts as the browser layer records them ----
+
+// A page's figure with its unit apart ("14 万股", "-153 万元") as one figure.
+std::string Unspaced(std::string s) {
+  std::erase(s, ' ');
+  return s;
+}
+
+// The texts of a box's lines: a line whose first text is `label`, its later texts.
+std::vector<std::string> AfterLabel(const ScreenText& shown, const std::string& label) {
+  for (const auto& line : shown.Lines())
+    if (!line.empty() && Trimmed(line.front()->text) == label) {
+      std::vector<std::string> out;
+      for (size_t k = 1; k < line.size(); ++k) out.push_back(Unspaced(line[k]->text));
+      return out;
+    }
+  return {};
+}
+
+// A figure given to the page as the integer part of truth / unit, shown with its sign: the shown
+// whole units and the truth's agree when the truth lies within one unit beyond them.
+T_Check CompareWhole(const std::string& name, const std::string& shown, double truth, double unit) {
+  T_Check c{name, shown, truth, false};
+  const std::optional<double> v = qtest::ParseFigure(shown);
+  if (!v) return c;
+  const double units = std::fabs(*v) / unit, exact = std::fabs(truth) / unit, noise = exact * 1e-6 + 1e-6;
+  const bool negative = shown.find('-') != std::string::npos;
+  c.agrees = exact >= units - noise && exact < units + 1 + noise && (units < 1 || negative == (truth < 0));
+  return c;
+}
+
+// web资金流向 (33411): the page the view hands the day's flows of its merch (the one its title names):
+// 买卖对比 (the bought and sold volumes, rounded), 成交明细 (each class's bought and sold volume,
+// rounded) and 资金净流入 (each class's net amount, its whole units, signed), each in the unit it
+// names: 万 from 10000 of the panel's measure (the sold volume, the largest class volume, the largest
+// net) on.
+T_TruthVerdict JudgeWebCapitalFlow(const ScreenText& shown, const WindowTree& tree, TourMarket& market,
+                                   const std::vector<uint32_t>& moments) {
+  QuoteMarket& mk = market.Market();
+  T_TruthVerdict v;
+  const qtest::T_ScreenItem* pieTitle = shown.FindContaining("买卖对比");
+  const qtest::T_ScreenItem* detailTitle = shown.Find("成交明细");
+  const qtest::T_ScreenItem* netTitle = shown.Find("资金净流入");
+  if (!pieTitle || !detailTitle || !netTitle) {
+    v.detail = "no 买卖对比/成交明细/资金净流入 heading on the page (its figures not given yet)";
+    v.bUnsettled = true;
+    return v;
+  }
+  if (pieTitle->text.rfind("一日", 0) != 0) {
+    v.detail = "the five days' figures (" + pieTitle->text + "): judged in one-day mode only";
+    return v;
+  }
+  // the merch the view's title names after "资金流向 "
+  const peers::SimMerch* merch = nullptr;
+  const peers::SimMerch* panel = ShownMerch(mk, ScreenText(), tree);
+  for (const auto& i : shown.Items())
+    if (i.text.rfind("资金流向 ", 0) == 0) {
+      const std::string name = Trimmed(i.text.substr(std::strlen("资金流向 ")));
+      if (panel && (panel->name == name || panel->shortName == name)) merch = panel;
+      for (const peers::SimMerch& m : mk.Merchs())
+        if (!merch && m.kind == peers::SimKind::Stock && (m.name == name || m.shortName == name)) merch = &m;
+    }
+  if (!merch) {
+    v.detail = "no merch named in the title";
+    return v;
+  }
+  constexpr int kWide = 1 << 20;
+  const ScreenText pie = shown.Within(-kWide, pieTitle->bottom, kWide, detailTitle->top);
+  const ScreenText detail = shown.Within(-kWide, detailTitle->bottom, kWide, netTitle->top);
+  const ScreenText net = shown.Within(-kWide, netTitle->bottom, kWide, kWide);
+  const auto first = [](const std::vector<std::string>& texts, size_t k) { return k < texts.size() ? texts[k] : ""; };
+  const auto inTenThousands = [](const std::string& text) { return text.find("万") != std::string::npos; };
+  const char* kClasses[4] = {"超大单（机构）", "大单（大户）", "中单（中户）", "小单（小户）"};
+  const char* kNets[4] = {"超大单", "大单", "中单", "小单"};
+  std::vector<T_Look> looks;
+  for (uint32_t at : moments) {
+    const truth::OrderFlow f = truth::OrderFlowOf(mk, merch->index, at);
+    T_Look look{at, {}};
+    double buy = 0, sell = 0, most = 1, netMost = 0;
+    for (int c = 0; c < 4; ++c) {
+      buy += f.buyVolume[c], sell += f.sellVolume[c];
+      most = std::max({most, f.buyVolume[c], f.sellVolume[c]});
+      netMost = std::max(netMost, std::fabs(f.buyAmount[c] - f.sellAmount[c]));
+    }
+    const std::string bought = first(AfterLabel(pie, "买入"), 0), sold = first(AfterLabel(pie, "卖出"), 0);
+    look.checks.push_back(T_Check{"买卖对比 unit", bought + " " + sold, 0,
+                                  inTenThousands(bought) == (sell >= 1e4) && inTenThousands(sold) == (sell >= 1e4)});
+    look.checks.push_back(Compare("买卖对比 买入", bought, buy, false));
+    look.checks.push_back(Compare("买卖对比 卖出", sold, sell, false));
+    for (int c = 0; c < 4; ++c) {
+      const std::vector<std::string> row = AfterLabel(detail, kClasses[c]);
+      look.checks.push_back(T_Check{std::string(kClasses[c]) + " unit", first(row, 0), 0,
+                                    inTenThousands(first(row, 0)) == (most >= 1e4)});
+      look.checks.push_back(Compare(std::string(kClasses[c]) + " 买入", first(row, 0), f.buyVolume[c], false));
+      look.checks.push_back(Compare(std::string(kClasses[c]) + " 卖出", first(row, 1), f.sellVolume[c], false));
+      const std::string shownNet = first(AfterLabel(net, kNets[c]), 0);
+      const double unit = netMost >= 1e4 ? 1e4 : 1;
+      look.checks.push_back(T_Check{std::string(kNets[c]) + " 净流入 unit", shownNet, 0, inTenThousands(shownNet) == (unit > 1)});
+      look.checks.push_back(CompareWhole(std::string(kNets[c]) + " 净流入", shownNet, f.buyAmount[c] - f.sellAmount[c], unit));
+    }
+    looks.push_back(std::move(look));
+  }
+  return Verdict(looks, merch->code + " " + merch->name + " today's flows by class on the page");
+}
+
+// F10 资料 (the F10 window's page of the site): the company figures of the share its heading names
+// ("F10 资料 600000"), the same at every moment, against the market's: its industry (the 81 block of the servers' block file that
+// holds it), total and circulating shares, earnings and net assets per share, their return, the net
+// profit (the earnings per share over all shares) and the cash dividends of the ex-rights records
+// (the last per 10 shares, and all of them over the shares).
+T_TruthVerdict JudgeF10Page(const ScreenText& shown, TourMarket& market, const std::vector<uint32_t>& moments) {
+  QuoteMarket& mk = market.Market();
+  T_TruthVerdict v;
+  std::string code;
+  for (const auto& i : shown.Items())
+    if (i.text.rfind("F10 资料 ", 0) == 0) code = Trimmed(i.text.substr(std::strlen("F10 资料 ")));
+  if (code.empty()) {
+    v.detail = shown.Find("F10 资料") ? "no page's heading \"F10 资料 CODE\" read (the page not loaded yet)"
+                                       : "no F10 page's text read";
+    v.bUnsettled = true;
+    return v;
+  }
+  static const std::vector<std::pair<std::pair<uint16_t, std::string>, std::string>> kIndustries = [] {
+    std::vector<std::pair<std::pair<uint16_t, std::string>, std::string>> out;
+    const peers::QuoteServer server;  // the servers' layout: its block file
+    for (const peers::QuoteServer::LogicBlockEntry& b : server.LogicBlocks())
+      if (b.id / 100 == 81)
+        for (const peers::SimMerch* m : b.members) out.push_back({{m->market, m->code}, b.name});
+    return out;
+  }();
+  const auto rightOf = [&](const char* label) { return Unspaced(shown.RightOf(label).value_or("")); };
+  // a code more markets list: the share whose figures the page shows
+  std::vector<T_Look> looks;
+  const peers::SimMerch* shownMerch = nullptr;
+  for (const peers::SimMerch& m : mk.Merchs()) {
+    const peers::SimMarket* listing = mk.FindMarket(m.market);
+    if (m.code != code || m.kind != peers::SimKind::Stock || !listing || listing->reportType != 1) continue;
+    const peers::SimFinance f = mk.Finance(m.index);
+    if (f.totalShares <= 0) continue;
+    T_Look look{moments.empty() ? 0 : moments.front(), {}};
+    look.checks.push_back(T_Check{"证券代码", rightOf("证券代码"), 0, rightOf("证券代码") == code});
+    std::string industry = "综合";
+    for (const auto& [key, name] : kIndustries)
+      if (key.first == m.market && key.second == m.code) {
+        industry = name;
+        break;
+      }
+    look.checks.push_back(T_Check{"所属行业 " + industry, rightOf("所属行业"), 0, rightOf("所属行业") == industry});
+    const double eps = f.slots.count(15) ? f.slots.at(15) : 0.0;
+    look.checks.push_back(Compare("总股本", rightOf("总股本"), f.totalShares, false));
+    look.checks.push_back(Compare("流通股", rightOf("流通股"), f.circulatingShares, false));
+    look.checks.push_back(Compare("每股收益", rightOf("每股收益"), eps, false));
+    look.checks.push_back(Compare("每股净资产", rightOf("每股净资产"), f.netAssetsPerShare, false));
+    look.checks.push_back(Compare("净资产收益率", rightOf("净资产收益率"),
+                                  f.netAssetsPerShare > 0 ? eps / f.netAssetsPerShare * 100 : 0, false));
+    look.checks.push_back(Compare("净利润", rightOf("净利润"), eps * f.totalShares, false));
+    double last = 0, paid = 0;
+    for (const truth::ExRight& x : truth::ExRights(mk, m.index))
+      if (x.cashPer10 > 0) last = x.cashPer10, paid += x.cashPer10 / 10 * f.totalShares;
+    // "每10股派 2.0 元（含税）", or "无"
+    std::string per10 = rightOf("最近一次分红");
+    if (const size_t at = per10.find("派"); at != std::string::npos) per10 = per10.substr(at + std::strlen("派"));
+    if (const size_t at = per10.find("元"); at != std::string::npos) per10 = per10.substr(0, at);
+    look.checks.push_back(last > 0 ? Compare("最近一次分红 每10股", per10, last, false)
+                                   : T_Check{"最近一次分红", per10, 0, per10 == "无"});
+    look.checks.push_back(Compare("上市以来累计分红", rightOf("上市以来累计分红"), paid, false));
+    if (looks.empty() || look.Agreeing() > looks.front().Agreeing()) {
+      looks = {std::move(look)};
+      shownMerch = &m;
+    }
+  }
+  if (!shownMerch) {
+    v.detail = "no share with figures of code " + code;
+    return v;
+  }
+  return Verdict(looks, shownMerch->code + " " + shownMerch->name + " company figures on the F10 page");
+}
+
 // Windows that show no figure of the market, and why (by the row's name).
 // clang-format off
 const std::pair<const char*, const char*> kWindowsWithout[] = {
   {"公式管理", "the formulas' names and texts: no market figure"},
   {"经纪监察", "fixed captions (经纪 01, 买盘信息(10), 卖盘信息(20)) over empty grids: the window takes no data; the broker's stocks to show would come from the brokers' buy and sell request, which the quote server does not answer yet"},
-  {"F10 页面", "a web page drawn by the web engine: the browser layer records none of its text"},
-  {"F10 背景资料", "a web page drawn by the web engine: the browser layer records none of its text"},
   {"市场雷达", "the radar's conditions: no market figure"},
   {"条件预警", "the alarms' conditions: no market figure"},
   {"条件选股器", "the choosing conditions: its list of merchs comes from a run the user starts"},
@@ -1661,6 +1838,8 @@ T_TruthVerdict JudgeWindowTruth(const std::string& rowName, unsigned long hwnd, 
   }
   if (shown.Find("最新价格") && shown.Find("方向") && shown.Find("代码")) return JudgeMonitor(shown, market, moments);
   if (shown.FindContaining("vcm关注")) return JudgeVcmWatch(shown, market);
+  // the F10 window's page, by its title
+  if (shown.Find("F10 资料")) return JudgeF10Page(shown, market, moments);
   // a trend's interval statistics: the merch of the front page's trend (its texts, else its panel's)
   if (shown.Find("区间均价") && shown.Find("分钟数目")) {
     for (const WindowTree::T_View* trend : tree.FrontViews(33351)) {
@@ -1853,7 +2032,6 @@ const std::pair<int, const char*> kViewsWithout[] = {
   {33368, "a scatter of marks: its figures are places, not texts"},
   {33396, "a picture of the market's state: no figure drawn as text"},
   {33410, "a picture of a position: no figure drawn as text"},
-  {33411, "a web page draws its figures (the day's flows go to the page as data): the browser layer records none of its text"},
   {33405, "the new issues' calendar (dates, quotas, prices of issue): figures of a file, not of the market's trades"},
 };
 // clang-format on
@@ -1886,6 +2064,7 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
     case 33386: return JudgeBigOrderRank(shown, market, moments);
     case 33395: return JudgeBigOrderReport(shown, market, moments);
     case 33407: return JudgeCapitalFlow(shown, tree, market, moments);
+    case 33411: return JudgeWebCapitalFlow(shown, tree, market, moments);
     case 33353: return JudgeTickChart(shown, market, moments);
     case 33401: return JudgeShortTerm(shown, market, moments);
     case 33421: return JudgeAHReport(shown, market, moments);
