@@ -536,6 +536,7 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
     const void* pNode = nullptr;
     const CNodeSequence* pShown = nullptr;
     uint64_t uShownChanges = 0;
+    uint32_t uNewest = 0;  // the newest shown bar's time
     int iShown = -1, iPeriod = -1, iCount = -1;
     CRect rcCurves, rcRegion;
     COLORREF clrText = 0;

@@ -204,6 +204,7 @@ void CIoViewKLine::GetXAxisDivide(CChartRegion* pRegion, CArray<CAxisNode>& aNod
       from.pShown = p->m_pKLinesShow;
       from.uShownChanges = p->m_pKLinesShow ? p->m_pKLinesShow->GetChanges() : 0;
       from.iShown = p->m_pKLinesShow ? p->m_pKLinesShow->GetSize() : 0;
+      if (from.iShown > 0) from.uNewest = std::as_const(*p->m_pKLinesShow).GetNodes()[from.iShown - 1].m_iID;
       from.iPeriod = p->m_eTimeIntervalCompare;
     }
     from.iCount = m_iNodeCountPerScreen;
@@ -212,7 +213,13 @@ void CIoViewKLine::GetXAxisDivide(CChartRegion* pRegion, CArray<CAxisNode>& aNod
     from.clrText = GetIoViewColor(ESCText);
     CFont* font = GetIoViewFontObject(0);
     from.hFont = font ? static_cast<const void*>(font->m_hObject) : nullptr;
-    if (from.pNode && from == m_XAxisBuilt && HoldsXAxis(pRegion)) {
+    // the same shown bars but for the newest, written at the same time: the same axis
+    T_XAxisBuilt was = m_XAxisBuilt;
+    const bool newestOnly = from.pShown && was.pShown == from.pShown &&
+                            from.pShown->FirstChangedSince(was.uShownChanges) >= from.iShown - 1;
+    if (newestOnly) was.uShownChanges = from.uShownChanges;
+    if (from.pNode && from == was && HoldsXAxis(pRegion)) {
+      m_XAxisBuilt = from;
       SyncCursorLink();
       return;
     }
