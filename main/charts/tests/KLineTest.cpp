@@ -14,6 +14,7 @@
 
 #include "AbsCenterManager.h"
 #include "ChartCurve.h"
+#include "ChartDrawer.h"
 #include "ChartRegion.h"
 #include "ChartTestSupport.h"
 #include "KLineTestSupport.h"
@@ -728,7 +729,55 @@ TEST_F(KLineTest, TheNewestBarFollowsThePushedQuote) {
     for (CIndexNodeList* l : x->aIndexLines) sequences.push_back(l->m_pNodes);
   CKLine& today = series->m_KLines[series->m_KLines.GetSize() - 1];
   today.m_fPriceClose = today.m_fPriceHigh = today.m_fPriceHigh * 1.01f;
+  k->RedrawAll();
+  k->UpdateWindow();
+  Pump();
+  const uint64_t shownTold = p->m_pKLinesShow->GetChanges();
   ASSERT_TRUE(k->UpdateMainMerchKLine(p, false));
+  // the shown copy written from the newest bar only: the shown nodes are those of the shown bars,
+  // the shown bars the window's
+  const int shownCount = p->m_pKLinesShow->GetSize();
+  ASSERT_EQ(shownCount, p->m_iShowCountInFullList);
+  EXPECT_GE(p->m_pKLinesShow->FirstChangedSince(shownTold), shownCount - 1);
+  CArray<CNodeData> made;
+  KLine2NodeData(p->m_aKLinesShow, made);
+  ASSERT_EQ(made.GetSize(), shownCount);
+  EXPECT_EQ(std::memcmp(made.GetData(), std::as_const(*p->m_pKLinesShow).GetNodes().GetData(), sizeof(CNodeData) * shownCount), 0);
+  EXPECT_EQ(std::memcmp(p->m_aKLinesShow.GetData(), p->m_aKLinesCompare.GetData() + p->m_iShowPosInFullList,
+                        sizeof(CKLine) * shownCount), 0);
+  // the view drawn after the push shows what new drawers draw of it
+  auto picture = [&](const char* name) {
+    k->RedrawAll();
+    k->UpdateWindow();
+    Pump();
+    const auto file = KLinePictureDir() / (std::string(name) + "_" + std::to_string(::getpid()) + ".png");
+    qtest::RgbaImage img;
+    EXPECT_TRUE(QtSaveWindowImage(m_pHost->m_hWnd, file.u16string().c_str()));
+    EXPECT_TRUE(qtest::ReadPng(file, &img));
+    return img;
+  };
+  const qtest::RgbaImage pushed = picture("kline_pushed_kept");
+  CArray<CRegion*> regions;
+  k->m_pRegionMain->GetAllRegions(regions);
+  for (CRegion* r : regions)
+    if (auto* region = dynamic_cast<CChartRegion*>(r))
+      for (int i = 0; i < region->GetCurveNum(); ++i) {
+        CChartCurve* curve = region->GetCurve(i);
+        CChartDrawer* d = curve->GetDrawer();
+        if (auto* x = dynamic_cast<CIndexDrawer*>(d)) {
+          curve->AttatchDrawer(new CIndexDrawer(x->GetIoView(), x->GetDrawStyle(), x->GetDrawStyleEx(), x->GetParam1(),
+                                                x->GetParam2(), x->GetBarStyle()));
+        } else if (d) {
+          auto* drawer = new CChartDrawer(d->GetIoView(), d->GetDrawStyle());
+          drawer->SetLineColor(d->GetLineColor());
+          drawer->SetColorFlag(d->GetColorFlag());
+          drawer->SetColors(d->GetColors());
+          curve->AttatchDrawer(drawer);
+        }
+      }
+  const qtest::RgbaImage fresh = picture("kline_pushed_fresh");
+  ASSERT_EQ(pushed.pixels.size(), fresh.pixels.size());
+  EXPECT_TRUE(pushed.pixels == fresh.pixels);
   std::vector<CNodeSequence*> after;
   for (T_IndexParam* x : p->aIndexs)
     for (CIndexNodeList* l : x->aIndexLines) after.push_back(l->m_pNodes);
