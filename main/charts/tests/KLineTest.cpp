@@ -733,7 +733,12 @@ TEST_F(KLineTest, TheNewestBarFollowsThePushedQuote) {
   k->UpdateWindow();
   Pump();
   const uint64_t shownTold = p->m_pKLinesShow->GetChanges();
+  std::vector<uint64_t> linesTold;
+  for (CNodeSequence* s : sequences) linesTold.push_back(s->GetChanges());
   ASSERT_TRUE(k->UpdateMainMerchKLine(p, false));
+  // each indicator line told written from its newest node only
+  for (size_t i = 0; i < sequences.size(); ++i)
+    EXPECT_GE(sequences[i]->FirstChangedSince(linesTold[i]), sequences[i]->GetSize() - 1) << "line " << i;
   // the shown copy written from the newest bar only: the shown nodes are those of the shown bars,
   // the shown bars the window's
   const int shownCount = p->m_pKLinesShow->GetSize();
