@@ -1,7 +1,7 @@
 // The K-line view's cross cursor and data window, the node tips, the X-axis
 // cursor text, the mouse's cursor link and the smaller chart callbacks.
-#include <utility>
 #include <algorithm>
+#include <utility>
 
 #include "ChartCurve.h"
 #include "ChartRegion.h"

@@ -2,8 +2,8 @@
 // them, the sub-region default, the four hints (colour formula, trading
 // system, expert trade, trading signals), the indicator menus and the title
 // buttons that open them.
-#include <utility>
 #include <algorithm>
+#include <utility>
 
 #include "AbsCenterManager.h"
 #include "BalloonMsg.h"

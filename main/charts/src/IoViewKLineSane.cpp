@@ -2,9 +2,9 @@
 // series rebuild, the line drawn in the colour of its trend state, and the
 // bar-close signal: shortly before the current bar closes a 500 ms timer
 // computes the newest node once per merch.
-#include <utility>
 #include <algorithm>
 #include <ctime>
+#include <utility>
 
 #include "AbsCenterManager.h"
 #include "ChartCurve.h"
