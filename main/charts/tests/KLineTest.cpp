@@ -729,9 +729,18 @@ TEST_F(KLineTest, TheNewestBarFollowsThePushedQuote) {
     for (CIndexNodeList* l : x->aIndexLines) sequences.push_back(l->m_pNodes);
   CKLine& today = series->m_KLines[series->m_KLines.GetSize() - 1];
   today.m_fPriceClose = today.m_fPriceHigh = today.m_fPriceHigh * 1.01f;
-  k->RedrawAll();
-  k->UpdateWindow();
-  Pump();
+  // the view drawn and read back at once: from the picture before the push to the last one no
+  // message is pumped, so nothing the server sends meanwhile comes between
+  auto picture = [&](const char* name) {
+    k->RedrawAll();
+    k->UpdateWindow();
+    const auto file = KLinePictureDir() / (std::string(name) + "_" + std::to_string(::getpid()) + ".png");
+    qtest::RgbaImage img;
+    EXPECT_TRUE(QtSaveWindowImage(m_pHost->m_hWnd, file.u16string().c_str()));
+    EXPECT_TRUE(qtest::ReadPng(file, &img));
+    return img;
+  };
+  const qtest::RgbaImage unpushed = picture("kline_pushed_before");
   const uint64_t shownTold = p->m_pKLinesShow->GetChanges();
   std::vector<uint64_t> linesTold;
   for (CNodeSequence* s : sequences) linesTold.push_back(s->GetChanges());
@@ -750,18 +759,9 @@ TEST_F(KLineTest, TheNewestBarFollowsThePushedQuote) {
   EXPECT_EQ(std::memcmp(made.GetData(), std::as_const(*p->m_pKLinesShow).GetNodes().GetData(), sizeof(CNodeData) * shownCount), 0);
   EXPECT_EQ(std::memcmp(p->m_aKLinesShow.GetData(), p->m_aKLinesCompare.GetData() + p->m_iShowPosInFullList,
                         sizeof(CKLine) * shownCount), 0);
-  // the view drawn after the push shows what new drawers draw of it
-  auto picture = [&](const char* name) {
-    k->RedrawAll();
-    k->UpdateWindow();
-    Pump();
-    const auto file = KLinePictureDir() / (std::string(name) + "_" + std::to_string(::getpid()) + ".png");
-    qtest::RgbaImage img;
-    EXPECT_TRUE(QtSaveWindowImage(m_pHost->m_hWnd, file.u16string().c_str()));
-    EXPECT_TRUE(qtest::ReadPng(file, &img));
-    return img;
-  };
+  // the view drawn after the push shows the push, and what new drawers draw of it
   const qtest::RgbaImage pushed = picture("kline_pushed_kept");
+  EXPECT_FALSE(pushed.pixels == unpushed.pixels);
   CArray<CRegion*> regions;
   k->m_pRegionMain->GetAllRegions(regions);
   for (CRegion* r : regions)
