@@ -760,29 +760,32 @@ TEST_F(KLineTest, TheNewestBarFollowsThePushedQuote) {
   EXPECT_EQ(std::memcmp(p->m_aKLinesShow.GetData(), p->m_aKLinesCompare.GetData() + p->m_iShowPosInFullList,
                         sizeof(CKLine) * shownCount), 0);
   // the view drawn after the push shows the push, and what new drawers draw of it
-  const qtest::RgbaImage pushed = picture("kline_pushed_kept");
-  EXPECT_FALSE(pushed.pixels == unpushed.pixels);
-  CArray<CRegion*> regions;
-  k->m_pRegionMain->GetAllRegions(regions);
-  for (CRegion* r : regions)
-    if (auto* region = dynamic_cast<CChartRegion*>(r))
-      for (int i = 0; i < region->GetCurveNum(); ++i) {
-        CChartCurve* curve = region->GetCurve(i);
-        CChartDrawer* d = curve->GetDrawer();
-        if (auto* x = dynamic_cast<CIndexDrawer*>(d)) {
-          curve->AttatchDrawer(new CIndexDrawer(x->GetIoView(), x->GetDrawStyle(), x->GetDrawStyleEx(), x->GetParam1(),
-                                                x->GetParam2(), x->GetBarStyle()));
-        } else if (d) {
-          auto* drawer = new CChartDrawer(d->GetIoView(), d->GetDrawStyle());
-          drawer->SetLineColor(d->GetLineColor());
-          drawer->SetColorFlag(d->GetColorFlag());
-          drawer->SetColors(d->GetColors());
-          curve->AttatchDrawer(drawer);
+  auto keptShowsFresh = [&](const std::string& name, const qtest::RgbaImage& before) {
+    const qtest::RgbaImage kept = picture((name + "_kept").c_str());
+    EXPECT_FALSE(kept.pixels == before.pixels);
+    CArray<CRegion*> regions;
+    k->m_pRegionMain->GetRoot()->GetAllRegions(regions);
+    for (CRegion* r : regions)
+      if (auto* region = dynamic_cast<CChartRegion*>(r))
+        for (int i = 0; i < region->GetCurveNum(); ++i) {
+          CChartCurve* curve = region->GetCurve(i);
+          CChartDrawer* d = curve->GetDrawer();
+          if (auto* x = dynamic_cast<CIndexDrawer*>(d)) {
+            curve->AttatchDrawer(new CIndexDrawer(x->GetIoView(), x->GetDrawStyle(), x->GetDrawStyleEx(),
+                                                  x->GetParam1(), x->GetParam2(), x->GetBarStyle()));
+          } else if (d) {
+            auto* drawer = new CChartDrawer(d->GetIoView(), d->GetDrawStyle());
+            drawer->SetLineColor(d->GetLineColor());
+            drawer->SetColorFlag(d->GetColorFlag());
+            drawer->SetColors(d->GetColors());
+            curve->AttatchDrawer(drawer);
+          }
         }
-      }
-  const qtest::RgbaImage fresh = picture("kline_pushed_fresh");
-  ASSERT_EQ(pushed.pixels.size(), fresh.pixels.size());
-  EXPECT_TRUE(pushed.pixels == fresh.pixels);
+    const qtest::RgbaImage fresh = picture((name + "_fresh").c_str());
+    ASSERT_EQ(kept.pixels.size(), fresh.pixels.size());
+    EXPECT_TRUE(kept.pixels == fresh.pixels);
+  };
+  keptShowsFresh("kline_pushed", unpushed);
   std::vector<CNodeSequence*> after;
   for (T_IndexParam* x : p->aIndexs)
     for (CIndexNodeList* l : x->aIndexLines) after.push_back(l->m_pNodes);
@@ -793,6 +796,28 @@ TEST_F(KLineTest, TheNewestBarFollowsThePushedQuote) {
   EXPECT_EQ(std::memcmp(p->m_aKLinesFull.GetData(), series->m_KLines.GetData(), sizeof(CKLine) * series->m_KLines.GetSize()), 0);
   EXPECT_EQ(std::memcmp(p->m_aKLinesCompare.GetData(), series->m_KLines.GetData(), sizeof(CKLine) * series->m_KLines.GetSize()), 0);
   asFresh();
+
+  // zoomed out past the bars it holds, a bar of the next day added: the view shows it as new drawers
+  // draw it, and the X axis gives each shown bar its time
+  for (int i = 0; i < 20 && p->m_iShowCountInFullList >= k->m_iNodeCountPerScreen; ++i) ASSERT_TRUE(k->ZoomOut());
+  ASSERT_LT(p->m_iShowCountInFullList, k->m_iNodeCountPerScreen);
+  const qtest::RgbaImage unadded = picture("kline_added_before");
+  CKLine next = series->m_KLines[series->m_KLines.GetSize() - 1];
+  next.m_TimeCurrent = CGmtTime(next.m_TimeCurrent.GetTime() + 86400);
+  next.m_fPriceOpen = next.m_fPriceClose;
+  next.m_fPriceHigh = next.m_fPriceClose * 1.02f;
+  next.m_fPriceLow = next.m_fPriceClose * 0.99f;
+  next.m_fPriceClose *= 1.01f;
+  series->m_KLines.Add(next);
+  ASSERT_TRUE(k->UpdateMainMerchKLine(p, false));
+  keptShowsFresh("kline_added", unadded);
+  const CArray<CNodeData>& shownNodes = std::as_const(*p->m_pKLinesShow).GetNodes();
+  EXPECT_EQ(shownNodes[shownNodes.GetSize() - 1].m_iID, uint32_t(next.m_TimeCurrent.GetTime()));
+  for (const CChartRegion* region : {k->m_pRegionMain, k->m_SubRegions[0].m_pSubRegionMain}) {
+    const CArray<CAxisNode>& axis = region->GetAxisNodes();
+    ASSERT_GE(axis.GetSize(), shownNodes.GetSize());
+    for (INT_PTR i = 0; i < shownNodes.GetSize(); ++i) ASSERT_EQ(axis[i].m_iTimeId, shownNodes[i].m_iID) << i;
+  }
 }
 
 TEST_F(KLineTest, TheOutlineTheTimeRangeAndTheSmallCallbacks) {
