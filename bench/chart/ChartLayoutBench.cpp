@@ -7,9 +7,10 @@
 // at 20,000 and 200,000 bars beside the same repaint at 2,000, as the K-line
 // view repaints (its nodes stay as its rebuild wrote them; without a change
 // each region keeps its X axis and the Y range is the one kept from the
-// nodes; after a push the main region's preparation builds the X axis from the
-// shown bars' times, the others copy it, and the Y range takes a pass)
-// and with the nodes filled again as well.
+// nodes; after every shown bar is rewritten the main region's preparation builds
+// the X axis from the shown bars' times, the others copy it, and the Y range takes
+// a pass; after a push that writes only the newest bar both stay and the drawers
+// draw only its column again) and with the nodes filled again as well.
 #include "AfxTime.h"
 #include "ChartDrawer.h"
 #include "ChartRegion.h"
@@ -56,6 +57,8 @@ class FixedViewParam : public CChartRegionViewParam {
   // As the view, an axis built from the same bars over the same rectangle is left to the
   // regions that hold it (arrays left empty): the build's count and the arrays each region took.
   uint64_t m_uChanges = 0, m_uBuilds = 0;
+  int m_iShown = -1;
+  uint32_t m_uNewest = 0;
   CRect m_rcBuilt;
   std::map<const CChartRegion*, std::pair<uint64_t, const CAxisNode*>> m_Held;
   bool Holds(const CChartRegion* r) const {
@@ -71,8 +74,13 @@ class FixedViewParam : public CChartRegionViewParam {
       m_Held[pRegion] = {m_uBuilds, aNodes.GetData()};
       return;
     }
-    if (m_pShown->GetChanges() == m_uChanges && pRegion->GetRectCurves() == m_rcBuilt && Holds(pRegion)) return;
-    m_uChanges = m_pShown->GetChanges(), m_rcBuilt = pRegion->GetRectCurves(), ++m_uBuilds;
+    // kept while the shown bars stay, or only the newest changed at the same time
+    const int n = m_pShown->GetSize();
+    const uint32_t newest = n > 0 ? m_pShown->GetNodes()[n - 1].m_iID : 0;
+    const bool same = n == m_iShown && newest == m_uNewest && m_pShown->FirstChangedSince(m_uChanges) >= n - 1;
+    m_uChanges = m_pShown->GetChanges(), m_iShown = n, m_uNewest = newest;
+    if (same && pRegion->GetRectCurves() == m_rcBuilt && Holds(pRegion)) return;
+    m_rcBuilt = pRegion->GetRectCurves(), ++m_uBuilds;
     Build(pRegion, aNodes, aDivides);
     m_Held[pRegion] = {m_uBuilds, aNodes.GetData()};
   }
@@ -432,11 +440,23 @@ struct ViewRepaint {
   CChartDrawer lines[2] = {{nullptr, CChartDrawer::EKDSClose}, {nullptr, CChartDrawer::EKDSClose}};
   CIndexDrawer sticks{nullptr, EIDSColorStick, 0, -1, 0, 0};
   // the seconds of the last repaint's parts: the Y range, the regions' preparation, drawing;
-  // with bPushed the nodes were told changed before it (the range kept from them goes)
+  // after ERewritten every node was told changed before it (the range kept from them goes),
+  // after EPushed each curve's newest node was written and told so, its close moved inside
+  // its bar, as a push of the newest bar does
+  enum E_Before { ENothing, ERewritten, EPushed };
   double parts[3] = {};
-  double Seconds(bool bPushed = false) {
-    if (bPushed)
+  int pushes = 0;
+  double Seconds(E_Before before = ENothing) {
+    if (before == ERewritten)
       for (CNodeSequence& s : chart.nodes) s.GetNodes();
+    if (before == EPushed) {
+      ++pushes;
+      for (CNodeSequence& s : chart.nodes) {
+        const int n = s.GetSize();
+        CNodeData& d = s.GetNodesFrom(n - 1)[n - 1];
+        d.m_fClose = d.m_fLow + (d.m_fHigh - d.m_fLow) * (pushes % 2 ? 0.25f : 0.75f);
+      }
+    }
     const auto t0 = std::chrono::steady_clock::now();
     chart.main->CalcYRange();
     const auto t1 = std::chrono::steady_clock::now();
@@ -459,14 +479,17 @@ struct ViewRepaint {
 // bars, the two in turns (the goal: within 1.3 at 20,000 and 2 at 200,000);
 // each part's ratio to the same part at 2,000 bars: the Y range, the regions'
 // preparation (the X axis), drawing. The second argument 1 repaints after
-// every node was told changed, as after a push (the Y range's pass each time).
+// every node was told changed, as a push that rewrites every shown bar; 2
+// after a push of the newest bar that tells only it written (the goal: within
+// 1.3 at 20,000 and 2 at 200,000 as well).
 void BM_FullRepaint(benchmark::State& state) {
   ViewRepaint base(kBars), chart(int(state.range(0)));
-  const bool pushed = state.range(1) != 0;
+  const auto before = ViewRepaint::E_Before(state.range(1));
   double seconds = 0, baseSeconds = 0, parts[3] = {}, baseParts[3] = {};
+  base.Seconds(), chart.Seconds();  // the drawings a push finds kept
   for (auto _ : state) {
-    baseSeconds += base.Seconds(pushed);
-    seconds += chart.Seconds(pushed);
+    baseSeconds += base.Seconds(before);
+    seconds += chart.Seconds(before);
     for (int p = 0; p < 3; ++p) parts[p] += chart.parts[p], baseParts[p] += base.parts[p];
   }
   state.counters["ms"] = 1000 * seconds / double(state.iterations());
@@ -481,7 +504,7 @@ void BM_FullRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_FullRepaint)
     ->ArgNames({"bars", "pushed"})
-    ->ArgsProduct({{2000, 20000, 200000}, {0, 1}})
+    ->ArgsProduct({{2000, 20000, 200000}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
 

@@ -536,6 +536,7 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
     const void* pNode = nullptr;
     const CNodeSequence* pShown = nullptr;
     uint64_t uShownChanges = 0;
+    uint32_t uNewest = 0;  // the newest shown bar's time
     int iShown = -1, iPeriod = -1, iCount = -1;
     CRect rcCurves, rcRegion;
     COLORREF clrText = 0;
@@ -553,6 +554,11 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
   };
   std::map<const CChartRegion*, T_XAxisHeld> m_XAxisHeld;
   bool HoldsXAxis(const CChartRegion* pRegion) const;
+  // How a period's X axis marks its bars (BuildXAxis).
+  static int XAxisGroup(int iPeriod);
+  // The shown bars grew by one after a newest that kept its time, into a slot of the built
+  // axis, with no division of its own (iSince: the first shown node changed since the build).
+  bool AddsOnlyATime(const T_XAxisBuilt& was, const T_XAxisBuilt& now, int iSince) const;
   void BuildMainYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivide>& aDivides);
   void BuildSubYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivide>& aDivides);
   void DrawVolumeProfile(CDC* pDC);

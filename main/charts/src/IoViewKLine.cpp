@@ -579,7 +579,8 @@ void CIoViewKLine::ClearMerchNodeDataKeeping(bool bAll, T_MerchNodeUserData* pKe
       p->m_aKLinesFull.RemoveAll();
       p->ClearCompare();
     }
-    if (p->m_pKLinesShow) p->m_pKLinesShow->RemoveAll();
+    // the kept node's shown nodes are written again by its rebuild, from the first that changed
+    if (p->m_pKLinesShow && p != pKeep) p->m_pKLinesShow->RemoveAll();
     if (p != pKeep) ClearIndexNodes(p);
     if (!bAll) break;
   }

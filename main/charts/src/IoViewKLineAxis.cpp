@@ -204,6 +204,7 @@ void CIoViewKLine::GetXAxisDivide(CChartRegion* pRegion, CArray<CAxisNode>& aNod
       from.pShown = p->m_pKLinesShow;
       from.uShownChanges = p->m_pKLinesShow ? p->m_pKLinesShow->GetChanges() : 0;
       from.iShown = p->m_pKLinesShow ? p->m_pKLinesShow->GetSize() : 0;
+      if (from.iShown > 0) from.uNewest = std::as_const(*p->m_pKLinesShow).GetNodes()[from.iShown - 1].m_iID;
       from.iPeriod = p->m_eTimeIntervalCompare;
     }
     from.iCount = m_iNodeCountPerScreen;
@@ -212,7 +213,23 @@ void CIoViewKLine::GetXAxisDivide(CChartRegion* pRegion, CArray<CAxisNode>& aNod
     from.clrText = GetIoViewColor(ESCText);
     CFont* font = GetIoViewFontObject(0);
     from.hFont = font ? static_cast<const void*>(font->m_hObject) : nullptr;
-    if (from.pNode && from == m_XAxisBuilt && HoldsXAxis(pRegion)) {
+    // the same shown bars but for the newest, written at the same time: the same axis
+    T_XAxisBuilt was = m_XAxisBuilt;
+    const int since = from.pShown && was.pShown == from.pShown ? from.pShown->FirstChangedSince(was.uShownChanges) : 0;
+    if (since >= from.iShown - 1) was.uShownChanges = from.uShownChanges;
+    if (from.pNode && from == was && HoldsXAxis(pRegion)) {
+      m_XAxisBuilt = from;
+      SyncCursorLink();
+      return;
+    }
+    // a bar added in a free slot, after a newest that kept its time, with no division of its own: its time
+    // written into the axis each region holds
+    if (from.pNode && HoldsXAxis(pRegion) && AddsOnlyATime(was, from, since)) {
+      CArray<CRegion*> all;
+      pRegion->GetRoot()->GetAllRegions(all);
+      for (CRegion* r : all)
+        if (auto* c = dynamic_cast<CChartRegion*>(r); c && HoldsXAxis(c)) c->SetAxisNodeTime(from.iShown - 1, from.uNewest);
+      m_XAxisBuilt = from;
       SyncCursorLink();
       return;
     }
@@ -232,14 +249,9 @@ void CIoViewKLine::GetXAxisDivide(CChartRegion* pRegion, CArray<CAxisNode>& aNod
     m_XAxisHeld.erase(pRegion);
 }
 
-void CIoViewKLine::BuildXAxis(CChartRegion* pRegion, CArray<CAxisNode>& aNodes, CArray<CAxisDivide>& aDivides) {
-  aNodes.RemoveAll();
-  aDivides.RemoveAll();
-  T_MerchNodeUserData* p = GetMainNode();
-  if (!p) return;
-  const int period = p->m_eTimeIntervalCompare;
-  int group = -1;  // 0 minute periods (day labels), 1 day periods (month labels), 2 major only, 3 first only
-  switch (period) {
+// 0 minute periods (day labels), 1 day periods (month labels), 2 major only, 3 first only; -1 none
+int CIoViewKLine::XAxisGroup(int iPeriod) {
+  switch (iPeriod) {
     case 0:
     case 2:
     case 3:
@@ -247,15 +259,45 @@ void CIoViewKLine::BuildXAxis(CChartRegion* pRegion, CArray<CAxisNode>& aNodes, 
     case 5:
     case 6:
     case 12:
-    case 13: group = 0; break;
+    case 13: return 0;
     case 1:
     case 7:
-    case 8: group = 1; break;
+    case 8: return 1;
     case 9:
-    case 10: group = 2; break;
-    case 11: group = 3; break;
-    default: return;
+    case 10: return 2;
+    case 11: return 3;
+    default: return -1;
   }
+}
+
+bool CIoViewKLine::AddsOnlyATime(const T_XAxisBuilt& was, const T_XAxisBuilt& now, int iSince) const {
+  T_XAxisBuilt grown = was;
+  grown.uShownChanges = now.uShownChanges, grown.iShown = now.iShown, grown.uNewest = now.uNewest;
+  if (!(grown == now) || was.iShown < 1 || now.iShown != was.iShown + 1 || now.iShown > std::max(1, now.iCount) ||
+      iSince < was.iShown - 1)
+    return false;
+  const CArray<CNodeData>& nodes = std::as_const(*now.pShown).GetNodes();
+  const uint32_t before = nodes[was.iShown - 1].m_iID;
+  if (before != was.uNewest) return false;
+  // the division the build would add: the year changed, or the day (the month) of a group that marks it
+  const int group = XAxisGroup(now.iPeriod);
+  CLocalDateCursor dates;
+  const CLocalDateCursor::T_Date a = dates.At(int64_t(before)), b = dates.At(int64_t(now.uNewest));
+  if (group == 3) return true;
+  if (a.iYear != b.iYear) return false;
+  if (group == 0) return a.iDay == b.iDay && a.iMonth == b.iMonth;
+  if (group == 1) return a.iMonth == b.iMonth;
+  return group == 2;
+}
+
+void CIoViewKLine::BuildXAxis(CChartRegion* pRegion, CArray<CAxisNode>& aNodes, CArray<CAxisDivide>& aDivides) {
+  aNodes.RemoveAll();
+  aDivides.RemoveAll();
+  T_MerchNodeUserData* p = GetMainNode();
+  if (!p) return;
+  const int period = p->m_eTimeIntervalCompare;
+  const int group = XAxisGroup(period);
+  if (group < 0) return;
   CRect rc = pRegion->GetRectCurves();
   rc.DeflateRect(2, 1, 1, 1);
   const int n = std::max(1, m_iNodeCountPerScreen);

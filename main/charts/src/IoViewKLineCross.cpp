@@ -1,6 +1,7 @@
 // The K-line view's cross cursor and data window, the node tips, the X-axis
 // cursor text, the mouse's cursor link and the smaller chart callbacks.
 #include <algorithm>
+#include <utility>
 
 #include "ChartCurve.h"
 #include "ChartRegion.h"
@@ -406,7 +407,7 @@ void CIoViewKLine::OnMouseMove(UINT nFlags, CPoint pt) {
       dep->GetNodes()->GetAt(pos, node) && node.m_iID > 0)
     time = static_cast<int>(node.m_iID);
   else if (dep->GetNodes() && dep->GetNodes()->GetSize() > 0)
-    time = static_cast<int>(dep->GetNodes()->GetNodes()[dep->GetNodes()->GetSize() - 1].m_iID);
+    time = static_cast<int>(std::as_const(*dep->GetNodes()).GetNodes()[dep->GetNodes()->GetSize() - 1].m_iID);
   PostCursorLink(2, price, time);
   CIoViewChart::OnMouseMove(nFlags, pt);
 }

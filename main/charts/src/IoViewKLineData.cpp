@@ -313,8 +313,12 @@ bool CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pNode, bool bForce)
       shown = n;
     }
   };
+  auto noneShown = [&] {
+    if (pNode->m_pKLinesShow) pNode->m_pKLinesShow->RemoveAll();
+    return true;
+  };
   if (atEnd) {
-    if (count == 0) return true;
+    if (count == 0) return noneShown();
     rightAlign();
   } else {
     // a start kept from before the series' first bar (another period's window) holds no place in it
@@ -325,12 +329,13 @@ bool CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pNode, bool bForce)
       first = static_cast<int>(i);
       shown = n;
     } else {
-      if (count == 0) return true;
+      if (count == 0) return noneShown();
       rightAlign();
     }
   }
 
   const bool ok = pNode->UpdateShowData(first, shown);
+  if (!ok && pNode->m_pKLinesShow) pNode->m_pKLinesShow->RemoveAll();
   if (ok) {
     pNode->m_iShowPosInFullList = first;
     pNode->m_iShowCountInFullList = shown;

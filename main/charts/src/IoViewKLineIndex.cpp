@@ -3,6 +3,7 @@
 // system, expert trade, trading signals), the indicator menus and the title
 // buttons that open them.
 #include <algorithm>
+#include <utility>
 
 #include "AbsCenterManager.h"
 #include "BalloonMsg.h"
@@ -237,9 +238,9 @@ bool CIoViewKLine::CalcMainForceWarnings(T_MerchNodeUserData* pNode) {
     if (l->m_pNodes->GetName() == u"MMM") mmm = l->m_pNodes;
   }
   if (!mms || !mmm) return true;
-  const CArray<CNodeData>& first = zlmm->aIndexLines[0]->m_pNodes->GetNodes();
-  const CArray<CNodeData>& s = mms->GetNodes();
-  const CArray<CNodeData>& m = mmm->GetNodes();
+  const CArray<CNodeData>& first = std::as_const(*zlmm->aIndexLines[0]->m_pNodes).GetNodes();
+  const CArray<CNodeData>& s = std::as_const(*mms).GetNodes();
+  const CArray<CNodeData>& m = std::as_const(*mmm).GetNodes();
   const INT_PTR n = std::min({first.GetSize(), s.GetSize(), m.GetSize()});
   auto valid = [](const CNodeData& d) { return !(d.m_iFlag & CHART_NODE_INVALID); };
   bool atNewest = false;

@@ -49,7 +49,7 @@ bool CIoViewKLine::BuildChartMarks() {
   CChartCurve* dep = m_pRegionMain ? m_pRegionMain->GetDependentCurve() : nullptr;
   CNodeSequence* seq = dep ? dep->GetNodes() : nullptr;
   if (!p || !seq) return false;
-  const int nodes = static_cast<int>(seq->GetNodes().GetSize());
+  const int nodes = static_cast<int>(seq->GetSize());
   // an axis behind the nodes: the series is rebuilt once, then the marks
   // wait for the next layout (no rebuild from every paint)
   if (m_pRegionMain->GetAxisNodes().GetSize() < nodes) {

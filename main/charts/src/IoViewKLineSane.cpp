@@ -4,6 +4,7 @@
 // computes the newest node once per merch.
 #include <algorithm>
 #include <ctime>
+#include <utility>
 
 #include "AbsCenterManager.h"
 #include "ChartCurve.h"
@@ -167,7 +168,7 @@ void CIoViewKLine::DrawSaneIndex(CDC* pDC) {
   CChartCurve* dep = m_pRegionMain ? m_pRegionMain->GetDependentCurve() : nullptr;
   T_MerchNodeUserData* p = GetMainNode();
   if (!m_bShowSaneIndex || !pDC || !dep || !dep->GetNodes() || !p) return;
-  const int n = static_cast<int>(dep->GetNodes()->GetNodes().GetSize());
+  const int n = static_cast<int>(dep->GetNodes()->GetSize());
   if (m_aSaneNodes.GetSize() == 0 || m_aSaneNodes.GetSize() < n || n == 0) return;
   if (m_pRegionMain->GetAxisNodes().GetSize() < n) return;  // the layout catches up first
   const long first = p->m_iShowPosInFullList;
@@ -205,7 +206,7 @@ void CIoViewKLine::DrawSaneIndex(CDC* pDC) {
 // labelled box whose rectangle the tips hit-test.
 void CIoViewKLine::DrawSaneEvents(CDC* pDC, CChartCurve* pCurve, long lFirst, int iCount) {
   m_aSaneEventRects.clear();
-  const CArray<CNodeData>& nodes = pCurve->GetNodes()->GetNodes();
+  const CArray<CNodeData>& nodes = std::as_const(*pCurve->GetNodes()).GetNodes();
   const CRect region = m_pRegionMain->GetRectCurves();
   CFont font;
   font.CreateFont(-11, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, u"宋体");

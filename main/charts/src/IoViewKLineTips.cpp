@@ -44,7 +44,7 @@ bool CIoViewKLine::IsMarkAxisReady() {
   CChartCurve* dep = m_pRegionMain ? m_pRegionMain->GetDependentCurve() : nullptr;
   if (!p || !p->m_pMerchNode || !dep || !dep->GetNodes()) return false;
   const INT_PTR axis = m_pRegionMain->GetAxisNodes().GetSize();
-  return axis > 0 && axis >= dep->GetNodes()->GetNodes().GetSize() && dep->GetNodes()->GetNodes().GetSize() > 0;
+  return axis > 0 && axis >= dep->GetNodes()->GetSize() && dep->GetNodes()->GetSize() > 0;
 }
 
 CRect CIoViewKLine::MarkCellOf(int iAxisNode) {
@@ -60,7 +60,7 @@ void CIoViewKLine::DrawWeightMarks(CDC* pDC) {
   const CArray<CWeightData>& w = merch->m_aWeightDatas;
   if (w.GetSize() == 0) return;
   const CArray<CAxisNode>& axis = m_pRegionMain->GetAxisNodes();
-  const int n = static_cast<int>(m_pRegionMain->GetDependentCurve()->GetNodes()->GetNodes().GetSize());
+  const int n = static_cast<int>(m_pRegionMain->GetDependentCurve()->GetNodes()->GetSize());
   const int64_t from = axis[0].m_iTimeId, to = axis[n - 1].m_iTimeId;
   const int saved = pDC->SaveDC();
   if (CFont* f = GetIoViewFontObject(1)) pDC->SelectObject(f);
@@ -91,7 +91,7 @@ void CIoViewKLine::DrawInfoMineMarks(CDC* pDC) {
   T_MerchNodeUserData* p = GetMainNode();
   if (!pDC || !IsMarkAxisReady() || p->m_eTimeIntervalCompare != ENTIDay || m_mapLandMine.empty()) return;
   const CArray<CAxisNode>& axis = m_pRegionMain->GetAxisNodes();
-  const int n = static_cast<int>(m_pRegionMain->GetDependentCurve()->GetNodes()->GetNodes().GetSize());
+  const int n = static_cast<int>(m_pRegionMain->GetDependentCurve()->GetNodes()->GetSize());
   const CRect curves = m_pRegionMain->GetRectCurves();
   const int bandTop = curves.top - 10, bandBottom = curves.top - 2;
   // items after the shown span are left out
@@ -146,7 +146,7 @@ void CIoViewKLine::DrawNoteMarks(CDC* pDC) {
   std::stable_sort(order.begin(), order.end(),
                    [&](size_t a, size_t b) { return notes[a].m_Time.GetTime() > notes[b].m_Time.GetTime(); });
   const CArray<CAxisNode>& axis = m_pRegionMain->GetAxisNodes();
-  const int n = static_cast<int>(m_pRegionMain->GetDependentCurve()->GetNodes()->GetNodes().GetSize());
+  const int n = static_cast<int>(m_pRegionMain->GetDependentCurve()->GetNodes()->GetSize());
   size_t at = 0;
   // notes after the shown span are left out
   const CGmtTime after(int64_t(axis[n - 1].m_iTimeId) + 86399);
@@ -255,7 +255,7 @@ void CIoViewKLine::DrawLatestPriceLine(CDC* pDC) {
   CChartCurve* dep = m_pRegionMain ? m_pRegionMain->GetDependentCurve() : nullptr;
   T_MerchNodeUserData* p = GetMainNode();
   CMerch* merch = p ? p->m_pMerchNode : nullptr;
-  if (!pDC || !dep || !dep->GetNodes() || dep->GetNodes()->GetNodes().GetSize() == 0 || !merch ||
+  if (!pDC || !dep || !dep->GetNodes() || dep->GetNodes()->GetSize() == 0 || !merch ||
       !merch->m_pRealtimePrice || !(merch->m_pRealtimePrice->m_fPriceNew > 0.f))
     return;
   const float quote = merch->m_pRealtimePrice->m_fPriceNew;
@@ -265,7 +265,7 @@ void CIoViewKLine::DrawLatestPriceLine(CDC* pDC) {
       GetIoViewColor(refer == quote ? ESCKeep : refer > quote ? ESCFall : ESCRise);
   const float price = QuoteOnChart(p, quote);
   int ry = 0, rx = 0;
-  const int last = static_cast<int>(dep->GetNodes()->GetNodes().GetSize()) - 1;
+  const int last = static_cast<int>(dep->GetNodes()->GetSize()) - 1;
   if (!dep->PriceYToRegionY(price, ry, true) || !m_pRegionMain->NodePosToRegionX(last, rx)) return;
   const int y = m_pRegionMain->RegionYToClient(ry), x = m_pRegionMain->RegionXToClient(rx);
   const CRect region = m_pRegionMain->GetRectCurves();
@@ -295,7 +295,7 @@ void CIoViewKLine::DrawLatestPriceAxisLabel(CChartRegion* pAxis, CDC* pDC) {
   T_MerchNodeUserData* p = GetMainNode();
   CMerch* merch = p ? p->m_pMerchNode : nullptr;
   if (!m_bLatestLabelMoved || !pAxis || !pDC || !dep || !dep->GetNodes() ||
-      dep->GetNodes()->GetNodes().GetSize() == 0 || !merch || !merch->m_pRealtimePrice)
+      dep->GetNodes()->GetSize() == 0 || !merch || !merch->m_pRealtimePrice)
     return;
   const float quote = merch->m_pRealtimePrice->m_fPriceNew;
   const float refer = GetMerchReportType(merch) == 0 ? merch->m_pRealtimePrice->m_fPricePrevSettle

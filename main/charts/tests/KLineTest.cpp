@@ -14,6 +14,7 @@
 
 #include "AbsCenterManager.h"
 #include "ChartCurve.h"
+#include "ChartDrawer.h"
 #include "ChartRegion.h"
 #include "ChartTestSupport.h"
 #include "KLineTestSupport.h"
@@ -728,7 +729,63 @@ TEST_F(KLineTest, TheNewestBarFollowsThePushedQuote) {
     for (CIndexNodeList* l : x->aIndexLines) sequences.push_back(l->m_pNodes);
   CKLine& today = series->m_KLines[series->m_KLines.GetSize() - 1];
   today.m_fPriceClose = today.m_fPriceHigh = today.m_fPriceHigh * 1.01f;
+  // the view drawn and read back at once: from the picture before the push to the last one no
+  // message is pumped, so nothing the server sends meanwhile comes between
+  auto picture = [&](const char* name) {
+    k->RedrawAll();
+    k->UpdateWindow();
+    const auto file = KLinePictureDir() / (std::string(name) + "_" + std::to_string(::getpid()) + ".png");
+    qtest::RgbaImage img;
+    EXPECT_TRUE(QtSaveWindowImage(m_pHost->m_hWnd, file.u16string().c_str()));
+    EXPECT_TRUE(qtest::ReadPng(file, &img));
+    return img;
+  };
+  const qtest::RgbaImage unpushed = picture("kline_pushed_before");
+  const uint64_t shownTold = p->m_pKLinesShow->GetChanges();
+  std::vector<uint64_t> linesTold;
+  for (CNodeSequence* s : sequences) linesTold.push_back(s->GetChanges());
   ASSERT_TRUE(k->UpdateMainMerchKLine(p, false));
+  // each indicator line told written from its newest node only
+  for (size_t i = 0; i < sequences.size(); ++i)
+    EXPECT_GE(sequences[i]->FirstChangedSince(linesTold[i]), sequences[i]->GetSize() - 1) << "line " << i;
+  // the shown copy written from the newest bar only: the shown nodes are those of the shown bars,
+  // the shown bars the window's
+  const int shownCount = p->m_pKLinesShow->GetSize();
+  ASSERT_EQ(shownCount, p->m_iShowCountInFullList);
+  EXPECT_GE(p->m_pKLinesShow->FirstChangedSince(shownTold), shownCount - 1);
+  CArray<CNodeData> made;
+  KLine2NodeData(p->m_aKLinesShow, made);
+  ASSERT_EQ(made.GetSize(), shownCount);
+  EXPECT_EQ(std::memcmp(made.GetData(), std::as_const(*p->m_pKLinesShow).GetNodes().GetData(), sizeof(CNodeData) * shownCount), 0);
+  EXPECT_EQ(std::memcmp(p->m_aKLinesShow.GetData(), p->m_aKLinesCompare.GetData() + p->m_iShowPosInFullList,
+                        sizeof(CKLine) * shownCount), 0);
+  // the view drawn after the push shows the push, and what new drawers draw of it
+  auto keptShowsFresh = [&](const std::string& name, const qtest::RgbaImage& before) {
+    const qtest::RgbaImage kept = picture((name + "_kept").c_str());
+    EXPECT_FALSE(kept.pixels == before.pixels);
+    CArray<CRegion*> regions;
+    k->m_pRegionMain->GetRoot()->GetAllRegions(regions);
+    for (CRegion* r : regions)
+      if (auto* region = dynamic_cast<CChartRegion*>(r))
+        for (int i = 0; i < region->GetCurveNum(); ++i) {
+          CChartCurve* curve = region->GetCurve(i);
+          CChartDrawer* d = curve->GetDrawer();
+          if (auto* x = dynamic_cast<CIndexDrawer*>(d)) {
+            curve->AttatchDrawer(new CIndexDrawer(x->GetIoView(), x->GetDrawStyle(), x->GetDrawStyleEx(),
+                                                  x->GetParam1(), x->GetParam2(), x->GetBarStyle()));
+          } else if (d) {
+            auto* drawer = new CChartDrawer(d->GetIoView(), d->GetDrawStyle());
+            drawer->SetLineColor(d->GetLineColor());
+            drawer->SetColorFlag(d->GetColorFlag());
+            drawer->SetColors(d->GetColors());
+            curve->AttatchDrawer(drawer);
+          }
+        }
+    const qtest::RgbaImage fresh = picture((name + "_fresh").c_str());
+    ASSERT_EQ(kept.pixels.size(), fresh.pixels.size());
+    EXPECT_TRUE(kept.pixels == fresh.pixels);
+  };
+  keptShowsFresh("kline_pushed", unpushed);
   std::vector<CNodeSequence*> after;
   for (T_IndexParam* x : p->aIndexs)
     for (CIndexNodeList* l : x->aIndexLines) after.push_back(l->m_pNodes);
@@ -739,6 +796,28 @@ TEST_F(KLineTest, TheNewestBarFollowsThePushedQuote) {
   EXPECT_EQ(std::memcmp(p->m_aKLinesFull.GetData(), series->m_KLines.GetData(), sizeof(CKLine) * series->m_KLines.GetSize()), 0);
   EXPECT_EQ(std::memcmp(p->m_aKLinesCompare.GetData(), series->m_KLines.GetData(), sizeof(CKLine) * series->m_KLines.GetSize()), 0);
   asFresh();
+
+  // zoomed out past the bars it holds, a bar of the next day added: the view shows it as new drawers
+  // draw it, and the X axis gives each shown bar its time
+  for (int i = 0; i < 20 && p->m_iShowCountInFullList >= k->m_iNodeCountPerScreen; ++i) ASSERT_TRUE(k->ZoomOut());
+  ASSERT_LT(p->m_iShowCountInFullList, k->m_iNodeCountPerScreen);
+  const qtest::RgbaImage unadded = picture("kline_added_before");
+  CKLine next = series->m_KLines[series->m_KLines.GetSize() - 1];
+  next.m_TimeCurrent = CGmtTime(next.m_TimeCurrent.GetTime() + 86400);
+  next.m_fPriceOpen = next.m_fPriceClose;
+  next.m_fPriceHigh = next.m_fPriceClose * 1.02f;
+  next.m_fPriceLow = next.m_fPriceClose * 0.99f;
+  next.m_fPriceClose *= 1.01f;
+  series->m_KLines.Add(next);
+  ASSERT_TRUE(k->UpdateMainMerchKLine(p, false));
+  keptShowsFresh("kline_added", unadded);
+  const CArray<CNodeData>& shownNodes = std::as_const(*p->m_pKLinesShow).GetNodes();
+  EXPECT_EQ(shownNodes[shownNodes.GetSize() - 1].m_iID, uint32_t(next.m_TimeCurrent.GetTime()));
+  for (const CChartRegion* region : {k->m_pRegionMain, k->m_SubRegions[0].m_pSubRegionMain}) {
+    const CArray<CAxisNode>& axis = region->GetAxisNodes();
+    ASSERT_GE(axis.GetSize(), shownNodes.GetSize());
+    for (INT_PTR i = 0; i < shownNodes.GetSize(); ++i) ASSERT_EQ(axis[i].m_iTimeId, shownNodes[i].m_iID) << i;
+  }
 }
 
 TEST_F(KLineTest, TheOutlineTheTimeRangeAndTheSmallCallbacks) {

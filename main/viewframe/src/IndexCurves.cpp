@@ -155,7 +155,7 @@ bool UpdateNewestInPlace(const T_LineContext& c, const T_IndexOutArray& result, 
       return false;
     int first = 0, end = 0;
     ShownBars(c, out, first, end);
-    if (e->m_pNodes->GetNodes().GetSize() != end - first) return false;
+    if (e->m_pNodes->GetSize() != end - first) return false;
   }
   if (j != lines) return false;
   const int newest = c.iBars - 1;
@@ -167,7 +167,7 @@ bool UpdateNewestInPlace(const T_LineContext& c, const T_IndexOutArray& result, 
     int first = 0, end = 0;
     ShownBars(c, out, first, end);
     if (newest < first || newest >= end) continue;  // the newest bar is not shown: nothing shown moved
-    CArray<CNodeData>& shown = pNodes->GetNodes();
+    CArray<CNodeData>& shown = pNodes->GetNodesFrom(newest - first);  // only the newest node written
     const auto lastValue = [&shown] {
       for (INT_PTR k = shown.GetSize() - 1; k >= 0; --k)
         if (HasValue(shown[k])) return shown[k].m_fClose;

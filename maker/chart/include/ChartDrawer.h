@@ -46,6 +46,13 @@ struct T_ChartInk {
     uint32_t clr;
   };
   T_Key key;
+  // Where a drawing from the same but for the nodes from iNode on takes over:
+  // the calls made before the walk came to node iNode, and the walker's state there.
+  struct T_Resume {
+    int iNode = -1;  // none
+    size_t nOps = 0, nPts = 0, nRuns = 0;
+    std::shared_ptr<const void> pState;
+  } resume;
   std::vector<T_Op> ops;
   std::vector<POINT> pts;
   std::vector<DWORD> runs;

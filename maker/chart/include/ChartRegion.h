@@ -77,6 +77,9 @@ class CChartRegion : public CRegion {
   const CArray<CAxisNode>& GetAxisNodes() const;
   // Counts the changes of the X axis GetAxisNodes gives (the same count, the same nodes).
   uint64_t GetAxisXChanges() const;
+  // The time of the region's own axis node i written in place: the places stay, so it is
+  // not counted as a change (false: no such node of its own).
+  bool SetAxisNodeTime(int i, uint32_t iTimeId);
   const CArray<CAxisDivide>& GetAxisXDivides() const;
   void SetAxisYDivides(const CArray<CAxisDivide>& aDivides) { m_aAxisYDivides.Copy(aDivides); }
   const CArray<CAxisDivide>& GetAxisYDivides() const { return m_aAxisYDivides; }

@@ -33,7 +33,9 @@ class T_MerchNodeUserData {
 
   // Shows combined bars [iFirst, iFirst + iCount): copies them into the shown
   // bars and, when there is a node sequence, rebuilds its nodes. False (and
-  // nothing changed) for a range outside the combined bars.
+  // nothing changed) for a range outside the combined bars. The same window
+  // again, with only its newest combined bars told changed since (or bars added
+  // after it), writes those bars only and tells the nodes so.
   bool UpdateShowData(int iFirst, int iCount);
   bool IsMainNode() const { return m_bMainMerch != 0; }
   // m_aKLinesCompare emptied, or made a copy of aBars, with the change told.
@@ -59,4 +61,17 @@ class T_MerchNodeUserData {
   CTrendTradingDayInfo m_TrendTradingDayInfo;
   // Told by UpdateShowData when the first or last shown time changed.
   CUpdateShowDataChangeListener* m_pUpdateShowDataListener = nullptr;
+
+ private:
+  // what the last UpdateShowData wrote: from the combined bars at which revision, the window,
+  // the nodes' count of changes after it
+  struct T_Shown {
+    bool bAny = false;
+    uint64_t uRevision = 0;
+    int iFirst = 0, iCount = 0;
+    const CNodeSequence* pNodes = nullptr;
+    uint64_t uNodeChanges = 0;
+  } m_Shown;
+  // The first shown bar the window [iFirst, iFirst + iCount) would write otherwise than it stands.
+  int FirstShownToWrite(int iFirst, int iCount) const;
 };

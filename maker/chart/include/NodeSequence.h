@@ -2,6 +2,7 @@
 // belongs to and the curves that draw it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 
@@ -32,19 +33,29 @@ class CNodeSequence {
   // as a change (a write through a reference held across a LowHigh is not
   // seen). Readers take the const one.
   CArray<CNodeData>& GetNodes() {
-    ++m_uChanges;
+    Changed(0);
+    return m_aNodes;
+  }
+  // The nodes to write from iFirst on: those before it stay as they are (the
+  // size may change, not below iFirst). A push that moves only the newest node
+  // tells so, and the extremes and the drawings kept pass over that node only.
+  CArray<CNodeData>& GetNodesFrom(int iFirst) {
+    Changed(iFirst);
     return m_aNodes;
   }
   const CArray<CNodeData>& GetNodes() const { return m_aNodes; }
   // Counts the changes (a call of the writable GetNodes, RemoveAll or Add each): the same
   // count, the same nodes.
   uint64_t GetChanges() const { return m_uChanges; }
+  // The first node that may differ from the nodes at change count uSince (the size when
+  // none; 0 when that count is too far back or not one of this series').
+  int FirstChangedSince(uint64_t uSince) const;
   void RemoveAll() {
-    ++m_uChanges;
+    Changed(0);
     m_aNodes.RemoveAll();
   }
   void Add(const CNodeData& node) {
-    ++m_uChanges;
+    Changed(GetSize());
     m_aNodes.Add(node);
   }
   // The lowest of min(low, high) and the highest of max(low, high) over the
@@ -96,12 +107,23 @@ class CNodeSequence {
   int GetAttatchedCurveNum() const { return static_cast<int>(m_aCurves.GetSize()); }
 
  private:
+  void Changed(int iFirst) {
+    ++m_uChanges;
+    m_aFirsts[m_uChanges % kNotes] = std::max(0, std::min(iFirst, GetSize()));
+  }
+  static constexpr uint64_t kNotes = 16;
   CArray<CNodeData> m_aNodes;
   uint64_t m_uChanges = 1;
-  struct T_LowHigh {
-    uint64_t uAt = 0;  // m_uChanges when found
+  int m_aFirsts[kNotes] = {};  // the first node each of the last changes wrote, by count modulo kNotes
+  struct T_Fold {
     bool bAny = false;
     float fLow = 0.f, fHigh = 0.f;
+  };
+  struct T_LowHigh {
+    uint64_t uAt = 0;  // m_uChanges when found
+    T_Fold all;
+    T_Fold head;    // over the nodes before iHead (all but the newest)
+    int iHead = 0;
   };
   mutable T_LowHigh m_LowHigh;
   T_MerchNodeUserData* m_pUserData = nullptr;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -167,6 +168,17 @@ class CInk {
     m_pDC->LineTo(x, y);
   }
   int GetROP2() const { return m_pDC->GetROP2(); }
+  // The walk is to note where it reaches node iAt (-1: nowhere), to be taken over from there.
+  void MarkAt(int iAt) { m_iMarkAt = iAt; }
+  // True once, at the first column start i at or past the mark: the calls so far noted
+  // (the walker then keeps its state in the record).
+  bool Mark(int i) {
+    if (!m_pRecord || m_iMarkAt < 0 || i < m_iMarkAt || m_pRecord->resume.iNode >= 0) return false;
+    T_ChartInk::T_Resume& r = m_pRecord->resume;
+    r.iNode = i, r.nOps = m_pRecord->ops.size(), r.nPts = m_pRecord->pts.size(), r.nRuns = m_pRecord->runs.size();
+    return true;
+  }
+  void KeepState(std::shared_ptr<const void> pState) { m_pRecord->resume.pState = std::move(pState); }
 
  private:
   void Note(T_ChartInk::E_Op op, int a, int b, int c, int d, COLORREF clr) {
@@ -175,6 +187,7 @@ class CInk {
   CDC* m_pDC;
   CToolBox& m_tools;
   T_ChartInk* m_pRecord;
+  int m_iMarkAt = -1;
 };
 
 // The recorded calls made again.
@@ -187,6 +200,35 @@ void Replay(const T_ChartInk& ink, CDC* pDC, CToolBox& tools) {
       case T_ChartInk::EOMove: pDC->MoveTo(POINT{o.a, o.b}); break;
       case T_ChartInk::EOLine: pDC->LineTo(o.a, o.b); break;
     }
+}
+
+// A drawing of the same but for the nodes from its resume point on: the key but for the
+// series' count of changes and nodes the same (the count may differ where the axis places
+// the nodes), and no node before that point changed since.
+bool Resumable(const T_ChartInk& ink, const T_ChartInk::T_Key& key, const CNodeSequence& seq) {
+  if (ink.resume.iNode < 0 || ink.resume.iNode > key.iCount) return false;
+  T_ChartInk::T_Key a = ink.key, b = key;
+  a.uChanges = b.uChanges = 0;
+  a.iCount = b.iCount = 0;
+  if (!(a == b) || (ink.key.iCount != key.iCount && !key.pAxis)) return false;
+  return ink.resume.iNode <= seq.FirstChangedSince(ink.key.uChanges);
+}
+
+// The last drawing's calls up to its resume point made again, kept as the start of the new
+// record; the node the walk goes on from.
+int TakeOver(std::shared_ptr<T_ChartInk>& pLast, std::shared_ptr<T_ChartInk>& record, const T_ChartInk::T_Key& key,
+             CDC* pDC, CToolBox& tools, std::shared_ptr<const void>& pState) {
+  record = pLast.use_count() == 1 ? std::move(pLast) : std::make_shared<T_ChartInk>(*pLast);
+  pLast.reset();
+  T_ChartInk::T_Resume r = std::move(record->resume);
+  record->resume = {};
+  record->ops.resize(r.nOps);
+  record->pts.resize(r.nPts);
+  record->runs.resize(r.nRuns);
+  record->key = key;
+  Replay(*record, pDC, tools);
+  pState = std::move(r.pState);
+  return r.iNode;
 }
 
 template <class D>
@@ -283,6 +325,26 @@ class CPolyline {
     int x, first, last, lo, hi;
     bool joinedLeft;  // filled towards the column before
   };
+  // What the line holds between two columns, for a walk taken over there.
+  struct T_State {
+    std::vector<POINT> pts;
+    std::vector<DWORD> runs;
+    size_t iRun;
+    bool bColumn, bPending;
+    T_Column col, pending;
+  };
+
+ public:
+  std::shared_ptr<const void> Keep() const {
+    return std::make_shared<const T_State>(T_State{m_aPts, m_aRuns, m_iRun, m_bColumn, m_bPending, m_Col, m_Pending});
+  }
+  void Restore(const void* p) {
+    const T_State& t = *static_cast<const T_State*>(p);
+    m_aPts = t.pts, m_aRuns = t.runs, m_iRun = t.iRun;
+    m_bColumn = t.bColumn, m_bPending = t.bPending, m_Col = t.col, m_Pending = t.pending;
+  }
+
+ private:
   void Point(int x, int y) {
     if (m_aPts.size() == m_iRun || m_aPts.back().x != x || m_aPts.back().y != y) m_aPts.push_back(POINT{x, y});
   }
@@ -371,9 +433,13 @@ class CPolyline {
 // and the last value, so only those four are mapped (the same rows as
 // mapping every point, at the cost of the chart's width). value(i, v) gives
 // node i's value (false: none, or not finite); a node without one breaks the
-// line (bBreak) or is passed over.
+// line (bBreak) or is passed over. With pState the walk takes over at node
+// iFrom with the line as it was kept there; with pInk it keeps the line's state
+// where the ink's mark falls.
 template <class Value>
-void LinePoints(CPolyline& line, const CCurveGeometry& g, int n, const Value& value, bool bBreak) {
+void LinePoints(CPolyline& line, const CCurveGeometry& g, int n, const Value& value, bool bBreak,
+                CInk* pInk = nullptr, int iFrom = 0, const void* pState = nullptr) {
+  if (pState) line.Restore(pState);
   const bool ordered = g.Ordered();
   auto one = [&](int i) {
     float v = 0.f;
@@ -383,7 +449,8 @@ void LinePoints(CPolyline& line, const CCurveGeometry& g, int n, const Value& va
     else if (bBreak)
       line.Break();
   };
-  for (int i = 0; i < n;) {
+  for (int i = iFrom; i < n;) {
+    if (pInk && pInk->Mark(i)) pInk->KeepState(line.Keep());
     float first = 0.f;
     if (!ordered || !value(i, first)) {
       one(i++);
@@ -418,14 +485,15 @@ void LinePoints(CPolyline& line, const CCurveGeometry& g, int n, const Value& va
 // reach is not even mapped). stick(i, v, c) gives node i's value and colour
 // (false: none).
 template <class D, class Stick>
-void ColumnSticks(D* dc, const CCurveGeometry& g, int n, int y0, const Stick& stick) {
+void ColumnSticks(D* dc, const CCurveGeometry& g, int n, int y0, const Stick& stick, int iFrom = 0) {
   const bool ordered = g.Ordered();
   // on a linear axis, the values whose row is surely one (within a thousand spans of the axis);
   // none on another axis
   const float span = g.AxisMax() - g.AxisMin();
   const bool near = g.Linear() && span >= 0.f;
   const float nearLo = near ? g.AxisMin() - 1000.f * span : 1.f, nearHi = near ? g.AxisMax() + 1000.f * span : 0.f;
-  for (int i = 0; i < n;) {
+  for (int i = iFrom; i < n;) {
+    if constexpr (std::is_same_v<D, CInk>) dc->Mark(i);
     const int x = g.X(i);
     const int j = g.ColumnEnd(i);
     int top = 0, bottom = -1;  // the rows drawn in the column, none yet
@@ -558,8 +626,12 @@ void CChartDrawer::DrawNodes(CDC* pDC, CChartCurve& Curve) {
                        : avg                      ? ViewColor(ECCAveragePrice)
                        : m_iDrawStyle == EKDSClose ? ViewColor(ECCKLineKeep)
                                                    : ViewColor(ECCGuideLine1);
-  // lines and candles: the last drawing's calls made again when they come from the same
+  // lines and candles: the last drawing's calls made again when they come from the same,
+  // those before the newest nodes' column when only those nodes changed
   std::shared_ptr<T_ChartInk> record;
+  int from = 0;
+  bool resumed = false;
+  std::shared_ptr<const void> state;
   if (m_iDrawStyle != EKDSTick && !m_bColorFlag) {
     T_ChartInk::T_Key key;
     g.Key(key);
@@ -572,17 +644,21 @@ void CChartDrawer::DrawNodes(CDC* pDC, CChartCurve& Curve) {
     else
       key.aColors[0] = ViewColor(ECCKLineRise), key.aColors[1] = ViewColor(ECCKLineFall), key.aColors[2] = ViewColor(ECCKLineKeep);
     if (m_pInk && m_pInk->key == key) return Replay(*m_pInk, pDC, tools);
-    record = std::make_shared<T_ChartInk>();
-    record->key = key;
+    resumed = m_pInk && Resumable(*m_pInk, key, *seq);
+    if (resumed)
+      from = TakeOver(m_pInk, record, key, pDC, tools, state);
+    else
+      record = std::make_shared<T_ChartInk>(), record->key = key;
   }
   m_pInk.reset();
   {
   CInk ink(pDC, tools, record.get());
+  ink.MarkAt(g.ColumnStart(n - 1));
   switch (m_iDrawStyle) {
     case EKDSTrendPrice:
     case EKDSAvgPrice:
     case EKDSClose: {
-      ink.Pen(clr);
+      if (!resumed) ink.Pen(clr);
       CPolyline line(&ink, clr);
       const CNodeData* all = nodes.GetData();
       LinePoints(
@@ -591,7 +667,7 @@ void CChartDrawer::DrawNodes(CDC* pDC, CChartCurve& Curve) {
             v = avg ? all[i].m_fAvg : all[i].m_fClose;
             return all[i].IsValid() && std::isfinite(v);
           },
-          true);
+          true, &ink, from, state.get());
       break;
     }
     case EKDSTick:
@@ -607,7 +683,8 @@ void CChartDrawer::DrawNodes(CDC* pDC, CChartCurve& Curve) {
                                 : m_iDrawStyle == EKDSPillar   ? ECFHollow
                                 : m_iDrawStyle == EKDSAmerican ? ECFAmerican
                                                                : ECFByDirection;
-      for (int i = 0; i < n; ++i) {
+      for (int i = from; i < n; ++i) {
+        ink.Mark(i);
         const CNodeData& nd = nodes[i];
         if (!nd.IsValid()) continue;
         // candles narrower than a pixel that fall on one column are drawn as
@@ -711,6 +788,10 @@ struct T_IndexPaint {
   // the merch node's shown bars, for the direction of volume sticks and the
   // place of buy and sell marks
   const T_MerchNodeUserData* user;
+  // a walk taken over at node from, with the state kept there
+  int from = 0;
+  bool resumed = false;
+  const void* state = nullptr;
 
   // Node i's value (false: none, or not drawable) and its row.
   bool Close(int i, float& v) const {
@@ -727,19 +808,22 @@ struct T_IndexPaint {
 };
 
 void IndexLine(const T_IndexPaint& p, bool bBreak, bool bDotted) {
-  p.ink.Pen(p.clr, p.thick, bDotted);
+  if (!p.resumed) p.ink.Pen(p.clr, p.thick, bDotted);
   CPolyline line(&p.ink, p.thick == 1 && !bDotted ? p.clr : CLR_INVALID);
   auto close = [&p](int i, float& v) { return p.Close(i, v); };
-  LinePoints(line, p.g, p.n, close, bBreak);
+  LinePoints(line, p.g, p.n, close, bBreak, &p.ink, p.from, p.state);
 }
 
 void IndexSticks(const T_IndexPaint& p, int style) {
   if (style == EIDSColorStick || p.thick == 1) {
     const COLORREF rise = p.drawer.ViewColor(ECCRise), fall = p.drawer.ViewColor(ECCFall);
-    ColumnSticks(&p.ink, p.g, p.n, p.y0, [&](int i, float& v, COLORREF& c) {
-      c = style != EIDSColorStick ? p.clr : p.all[i].m_fClose >= 0.f ? rise : fall;
-      return p.Close(i, v);
-    });
+    ColumnSticks(
+        &p.ink, p.g, p.n, p.y0,
+        [&](int i, float& v, COLORREF& c) {
+          c = style != EIDSColorStick ? p.clr : p.all[i].m_fClose >= 0.f ? rise : fall;
+          return p.Close(i, v);
+        },
+        p.from);
     return;
   }
   for (int i = 0; i < p.n; ++i) {
@@ -978,8 +1062,16 @@ void CIndexDrawer::DrawNodes(CDC* pDC, CChartCurve& Curve) {
   float base = 0.f;
   if (Curve.GetPriceBaseY(base) && g.Y(base, y0)) y0 = std::clamp(y0, int(rc.top) - 1, int(rc.bottom));
   const COLORREF clr = LineColor(Curve);
-  // lines and sticks: the last drawing's calls made again when they come from the same
+  // lines and sticks: the last drawing's calls made again when they come from the same;
+  // a line or sticks from one colour, those before the newest nodes' column when only
+  // those nodes changed
   std::shared_ptr<T_ChartInk> record;
+  const bool linePen = GetLineThick() == 1 || style == EIDSColorStick;
+  const bool walksOnce = style == EIDSLine || style == EIDSNoTitle || style == EIDSDotLine || style == EIDSDrawLine ||
+                         style == EIDSPolyLine || ((style == EIDSColorStick || style == EIDSStick) && linePen);
+  int from = 0;
+  bool resumed = false;
+  std::shared_ptr<const void> state;
   switch (style) {
     case EIDSVolStick:
     case EIDSPointDot:
@@ -1004,13 +1096,18 @@ void CIndexDrawer::DrawNodes(CDC* pDC, CChartCurve& Curve) {
       key.iStyle = style, key.iThick = GetLineThick(), key.bDot = IsDotLine(), key.iRop = pDC->GetROP2(), key.iY0 = y0;
       key.aColors[0] = clr, key.aColors[1] = ViewColor(ECCRise), key.aColors[2] = ViewColor(ECCFall);
       if (m_pInk && m_pInk->key == key) return Replay(*m_pInk, pDC, tools);
-      record = std::make_shared<T_ChartInk>();
-      record->key = key;
+      resumed = walksOnce && m_pInk && Resumable(*m_pInk, key, *seq);
+      if (resumed)
+        from = TakeOver(m_pInk, record, key, pDC, tools, state);
+      else
+        record = std::make_shared<T_ChartInk>(), record->key = key;
     }
   }
   m_pInk.reset();
   CInk ink(pDC, tools, record.get());
-  const T_IndexPaint p{pDC, tools, ink, *this, g, nodes.GetData(), n, clr, GetLineThick(), y0, seq->GetUserData()};
+  if (walksOnce) ink.MarkAt(g.ColumnStart(n - 1));
+  const T_IndexPaint p{pDC,  tools, ink, *this, g, nodes.GetData(), n, clr, GetLineThick(), y0, seq->GetUserData(),
+                       from, resumed, state.get()};
 
   switch (style) {
     case EIDSColorStick:

@@ -118,6 +118,12 @@ void CChartRegion::SetAxisX(const CArray<CAxisNode>& aNodes, const CArray<CAxisD
   ++m_uAxisXChanges;
 }
 
+bool CChartRegion::SetAxisNodeTime(int i, uint32_t iTimeId) {
+  if (!m_bOwnAxisX || i < 0 || i >= m_aAxisNodes.GetSize()) return false;
+  m_aAxisNodes[i].m_iTimeId = iTimeId;
+  return true;
+}
+
 uint64_t CChartRegion::GetAxisXChanges() const {
   if (!m_bOwnAxisX && m_pDataSource && m_pDataSource != this) return m_pDataSource->GetAxisXChanges();
   return m_uAxisXChanges;

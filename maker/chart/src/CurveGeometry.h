@@ -29,6 +29,23 @@ class CCurveGeometry {
   // column follow each other and the end is searched for, not walked to: the
   // cost of the columns drawn, not of the nodes they hold.
   int ColumnEnd(int i) const;
+  // The first node of node i's column.
+  int ColumnStart(int i) const {
+    const int x = X(i);
+    int in = i, out = -1;  // on the column, before it (-1: none)
+    for (int step = 1; in - step >= 0; step *= 2) {
+      if (X(in - step) != x) {
+        out = in - step;
+        break;
+      }
+      in -= step;
+    }
+    while (in - out > 1) {
+      const int mid = out + (in - out) / 2;
+      (X(mid) == x ? in : out) = mid;
+    }
+    return in;
+  }
   // Row of a value of the curve's own axis (prices for price axes).
   bool Y(float fValue, int& iY) const {
     if (!m_Obj.PriceYToRectY(fValue, iY)) return false;

@@ -30,23 +30,44 @@ void KLine2NodeData(const CArray<CKLine>& klines, CArray<CNodeData>& nodes) {
   for (INT_PTR i = 0; i < klines.GetSize(); ++i) KLine2NodeData(klines[i], nodes[i]);
 }
 
+int CNodeSequence::FirstChangedSince(uint64_t uSince) const {
+  if (uSince > m_uChanges || m_uChanges - uSince >= kNotes) return 0;
+  int first = GetSize();
+  for (uint64_t u = uSince + 1; u <= m_uChanges; ++u) first = std::min(first, m_aFirsts[u % kNotes]);
+  return first;
+}
+
 bool CNodeSequence::LowHigh(float& fLow, float& fHigh) const {
   if (m_LowHigh.uAt != m_uChanges) {
+    // in node order from the fold kept over the nodes before the newest, when none of those
+    // changed: the same floats as a pass over all
+    const int n = GetSize();
     T_LowHigh r;
     r.uAt = m_uChanges;
-    for (const CNodeData& n : m_aNodes) {
-      if (!n.IsValid()) continue;
-      const float l = std::min(n.m_fLow, n.m_fHigh), h = std::max(n.m_fLow, n.m_fHigh);
-      if (!std::isfinite(l) || !std::isfinite(h)) continue;
-      r.fLow = r.bAny ? std::min(r.fLow, l) : l;
-      r.fHigh = r.bAny ? std::max(r.fHigh, h) : h;
-      r.bAny = true;
-    }
+    int from = 0;
+    if (m_LowHigh.uAt != 0 && m_LowHigh.iHead <= FirstChangedSince(m_LowHigh.uAt) && m_LowHigh.iHead <= n)
+      r.head = m_LowHigh.head, from = m_LowHigh.iHead;
+    r.iHead = std::max(from, n - 1);
+    const CNodeData* all = m_aNodes.GetData();
+    auto fold = [all](T_Fold& f, int a, int b) {
+      for (int i = a; i < b; ++i) {
+        const CNodeData& d = all[i];
+        if (!d.IsValid()) continue;
+        const float l = std::min(d.m_fLow, d.m_fHigh), h = std::max(d.m_fLow, d.m_fHigh);
+        if (!std::isfinite(l) || !std::isfinite(h)) continue;
+        f.fLow = f.bAny ? std::min(f.fLow, l) : l;
+        f.fHigh = f.bAny ? std::max(f.fHigh, h) : h;
+        f.bAny = true;
+      }
+    };
+    fold(r.head, from, r.iHead);
+    r.all = r.head;
+    fold(r.all, r.iHead, n);
     m_LowHigh = r;
   }
-  fLow = m_LowHigh.fLow;
-  fHigh = m_LowHigh.fHigh;
-  return m_LowHigh.bAny;
+  fLow = m_LowHigh.all.fLow;
+  fHigh = m_LowHigh.all.fHigh;
+  return m_LowHigh.all.bAny;
 }
 
 CNodeSequence::~CNodeSequence() { DumpAttatchedCurves(); }

@@ -896,22 +896,88 @@ TEST(ChartDrawing, DenseSticksDrawWhatEveryStickInTurnDraws) {
 }
 
 // A region's X axis kept while its first curve's nodes and its rectangle stay,
-// as the K-line view keeps it.
+// as the K-line view keeps it: nodes that changed only in the newest, at the
+// same time, stay.
 class KeptAxisParam : public KLineViewParam {
  public:
   void OnCalcXAxis(CChartRegion* region, CArray<CAxisNode>& nodes, CArray<CAxisDivide>& divides) override {
     CChartCurve* curve = region->GetCurve(0);
     const CNodeSequence* s = curve ? curve->GetNodes() : nullptr;
     const CRect rc = region->GetRectCurves();
-    const std::tuple<const CNodeSequence*, uint64_t, int, int, int, int> now{
-        s, s ? s->GetChanges() : 0, int(rc.left), int(rc.top), int(rc.right), int(rc.bottom)};
-    auto& built = m_built[region];
-    if (s && built == now && region->GetAxisNodes().GetSize() > 0) return;  // the region keeps its axis
-    built = now;
+    const int n = s ? s->GetSize() : 0;
+    const uint32_t newest = n > 0 ? std::as_const(*s).GetNodes()[n - 1].m_iID : 0;
+    const std::tuple<const CNodeSequence*, int, uint32_t, int, int, int, int> now{
+        s, n, newest, int(rc.left), int(rc.top), int(rc.right), int(rc.bottom)};
+    Built& built = m_built[region];
+    const bool same = s && built.from == now && region->GetAxisNodes().GetSize() > 0 &&
+                      s->FirstChangedSince(built.uChanges) >= n - 1;
+    built = {now, s ? s->GetChanges() : 0};
+    if (same) return;  // the region keeps its axis
     KLineViewParam::OnCalcXAxis(region, nodes, divides);
   }
-  std::map<const CChartRegion*, std::tuple<const CNodeSequence*, uint64_t, int, int, int, int>> m_built;
+  struct Built {
+    std::tuple<const CNodeSequence*, int, uint32_t, int, int, int, int> from;
+    uint64_t uChanges = 0;
+  };
+  std::map<const CChartRegion*, Built> m_built;
 };
+
+// A push as the K-line view makes it: the newest bar written (or one added) and
+// each indicator's newest value, each told as written from the newest node on.
+enum E_Push { EPHighToTop, EPHighPast, EPLowToBottom, EPLowPast, EPCloseInside, EPAdd };
+template <class KChart>
+void Push(KChart& k, E_Push e) {
+  CNodeSequence* prices = k.price->GetNodes();
+  const CArray<CNodeData>& all = std::as_const(*prices).GetNodes();
+  const int n = prices->GetSize();
+  float top = all[0].m_fHigh, bottom = all[0].m_fLow;
+  for (const CNodeData& d : all) top = std::max(top, d.m_fHigh), bottom = std::min(bottom, d.m_fLow);
+  if (e == EPAdd) {
+    CNodeData added = all[n - 1];
+    added.m_iID += 86400;
+    added.m_fOpen = added.m_fClose = added.m_fLow = added.m_fHigh = (top + bottom) / 2.f;
+    prices->Add(added);
+  } else {
+    CNodeData& d = prices->GetNodesFrom(n - 1)[n - 1];
+    switch (e) {
+      case EPHighToTop: d.m_fHigh = top; break;
+      case EPHighPast: d.m_fHigh = top + 3.f; break;
+      case EPLowToBottom: d.m_fLow = bottom; break;
+      case EPLowPast: d.m_fLow = bottom - 3.f; break;
+      default: d.m_fClose = d.m_fLow + (d.m_fHigh - d.m_fLow) * 0.3f; break;
+    }
+  }
+  CArray<CRegion*> regions;
+  k.main->GetAllRegions(regions);
+  for (CRegion* r : regions)
+    if (auto* region = dynamic_cast<CChartRegion*>(r))
+      for (int i = 0; i < region->GetCurveNum(); ++i) {
+        CNodeSequence* s = region->GetCurve(i)->GetNodes();
+        if (!s || s == prices || s->GetSize() == 0) continue;
+        const int m = s->GetSize();
+        CNodeData v = std::as_const(*s).GetNodes()[m - 1];
+        v.m_fClose = v.m_fClose * 0.9f + 0.1f;
+        if (e == EPAdd)
+          s->Add(v);
+        else
+          s->GetNodesFrom(m - 1)[m - 1] = v;
+      }
+}
+
+// Pushes in turn, the chart drawn between each and the next.
+template <class KChart>
+void PushesDrawnBetween(KChart& k, std::initializer_list<E_Push> pushes) {
+  bool first = true;
+  for (const E_Push e : pushes) {
+    if (!first) {
+      Canvas between(600, 300);
+      k.FlagAll();
+      k.main->ReDrawAll(&between.dc);
+    }
+    first = false;
+    Push(k, e);
+  }
+}
 
 // A drawer keeps its last drawing's calls and makes them again when nothing
 // they came from changed: after each change below a chart drawn by its kept
@@ -941,6 +1007,23 @@ TEST(ChartDrawing, AChartDrawnAgainAfterAChangeShowsWhatNewDrawersDraw) {
        }},
       {"the price's style", [](KChart& k) { k.price->GetDrawer()->SetDrawStyle(CChartDrawer::EKDSClose); }},
       {"the price line's colour", [](KChart& k) { k.price->GetDrawer()->SetLineColor(ECCGuideLine1 + 2); },
+       CChartDrawer::EKDSClose},
+      // pushes that tell only the newest nodes written, each drawn before the next
+      {"the newest bar's high raised to the chart's highest", [](KChart& k) { Push(k, EPHighToTop); }},
+      {"the newest bar's high raised past the range", [](KChart& k) { Push(k, EPHighPast); }},
+      {"the newest bar's low lowered to the chart's lowest", [](KChart& k) { Push(k, EPLowToBottom); }},
+      {"the newest bar's low lowered past the range", [](KChart& k) { Push(k, EPLowPast); }},
+      {"the newest bar's close moved inside it", [](KChart& k) { Push(k, EPCloseInside); }},
+      {"the newest close line's value moved", [](KChart& k) { Push(k, EPCloseInside); }, CChartDrawer::EKDSClose},
+      {"a bar added", [](KChart& k) { Push(k, EPAdd); }},
+      {"pushes in turn, each drawn", [](KChart& k) {
+         PushesDrawnBetween(k, {EPCloseInside, EPHighToTop, EPCloseInside, EPLowToBottom, EPAdd, EPCloseInside,
+                                EPHighPast, EPCloseInside});
+       }},
+      {"pushes in turn, each drawn, of the close line",
+       [](KChart& k) {
+         PushesDrawnBetween(k, {EPCloseInside, EPHighToTop, EPCloseInside, EPAdd, EPCloseInside});
+       },
        CChartDrawer::EKDSClose},
   };
   for (const int bars : {300, 5000}) {

@@ -16,8 +16,10 @@
 #include <tinyxml.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -69,6 +71,71 @@ TEST(MerchNode, UpdateShowDataShowsAWindowOfTheCombinedBarsAndRefusesOneOutsideT
   }
   EXPECT_TRUE(node.UpdateShowData(10, 0));  // an empty window at the end
   EXPECT_EQ(seq.GetSize(), 0);
+}
+
+// The same window shown again writes the shown bars and nodes from the first
+// compared bar told changed since; whatever else changed them is written whole.
+// Each step: the nodes tell which may differ, and are the shown bars' nodes.
+TEST(MerchNode, UpdateShowDataWritesTheSameWindowFromTheFirstBarToldChanged) {
+  T_MerchNodeUserData node;
+  CNodeSequence seq;
+  node.m_pKLinesShow = &seq;
+  for (int i = 0; i < 10; ++i) node.m_aKLinesCompare.Add(Bar(1000 + i * 60, 10.f + i, 10.5f + i));
+  node.m_CompareChanges.Changed(0);
+  ASSERT_TRUE(node.UpdateShowData(5, 5));
+  const struct {
+    const char* what;
+    void (*change)(T_MerchNodeUserData&, CNodeSequence&);
+    int first, count;  // the window shown after it
+    int written;       // the first node told written
+  } steps[] = {
+      {"nothing", [](T_MerchNodeUserData&, CNodeSequence&) {}, 5, 5, 5},
+      {"the newest bar moved",
+       [](T_MerchNodeUserData& n, CNodeSequence&) {
+         n.m_aKLinesCompare[9].m_fPriceClose = 30.f;
+         n.m_CompareChanges.Changed(9);
+       },
+       5, 5, 4},
+      {"a bar added",
+       [](T_MerchNodeUserData& n, CNodeSequence&) {
+         n.m_aKLinesCompare.Add(Bar(1600, 20.f, 19.f));
+         n.m_CompareChanges.Changed(10);
+       },
+       5, 6, 5},
+      {"an older bar moved",
+       [](T_MerchNodeUserData& n, CNodeSequence&) {
+         n.m_aKLinesCompare[6].m_fPriceOpen = 2.f;
+         n.m_CompareChanges.Changed(6);
+       },
+       5, 6, 1},
+      {"the window moved on", [](T_MerchNodeUserData&, CNodeSequence&) {}, 6, 5, 0},
+      {"the nodes written by another", [](T_MerchNodeUserData&, CNodeSequence& s) { s.GetNodes()[0].m_fClose = 99.f; },
+       6, 5, 0},
+      {"the compared bars replaced",
+       [](T_MerchNodeUserData& n, CNodeSequence&) {
+         CArray<CKLine> bars;
+         for (int i = 0; i < 11; ++i) bars.Add(Bar(1000 + i * 60, 40.f - i, 40.5f - i));
+         n.SetCompare(bars);
+       },
+       6, 5, 0},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    const uint64_t before = seq.GetChanges();
+    step.change(node, seq);
+    const uint64_t seen = seq.GetChanges();
+    ASSERT_TRUE(node.UpdateShowData(step.first, step.count));
+    EXPECT_EQ(seq.FirstChangedSince(seen), step.written);
+    if (step.written == step.count) EXPECT_EQ(seq.GetChanges(), before);  // nothing written, nothing told
+    ASSERT_EQ(node.m_aKLinesShow.GetSize(), step.count);
+    CArray<CNodeData> made;
+    KLine2NodeData(node.m_aKLinesShow, made);
+    ASSERT_EQ(seq.GetSize(), step.count);
+    for (int i = 0; i < step.count; ++i) {
+      EXPECT_EQ(std::memcmp(&node.m_aKLinesShow[i], &node.m_aKLinesCompare[step.first + i], sizeof(CKLine)), 0) << i;
+      EXPECT_EQ(std::memcmp(&made[i], &std::as_const(seq).GetNodes()[i], sizeof(CNodeData)), 0) << i;
+    }
+  }
 }
 
 TEST(TrendTradingDay, TheReferencePriceIsZeroUntilTheMerchHasOne) {

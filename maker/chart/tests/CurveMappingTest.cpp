@@ -287,6 +287,24 @@ TEST_F(Fixture, TheKeptRangeOfTheNodesFollowsEveryWriteAndKeepsTheFirstOfEqualEx
        0.5f, 12.f},  // min(0.5, NaN) and max(0.5, NaN) are 0.5, as node by node
       {"a low that is not a number",
        [](CNodeSequence& s) { s.GetNodes()[2].m_fLow = std::numeric_limits<float>::quiet_NaN(); }, 8.f, 12.f},
+      // told written from the newest node on: the range of the others kept, the newest's folded in
+      {"the newest alone raised past the range", [](CNodeSequence& s) { s.GetNodesFrom(4)[4].m_fHigh = 20.f; }, 8.f, 20.f},
+      {"the newest, which held the high, lowered", [](CNodeSequence& s) { s.GetNodesFrom(4)[4].m_fHigh = 11.f; }, 8.f, 12.f},
+      {"the newest's low below the others'", [](CNodeSequence& s) { s.GetNodesFrom(4)[4].m_fLow = 7.f; }, 7.f, 12.f},
+      {"the newest made invalid", [](CNodeSequence& s) { s.GetNodesFrom(4)[4].m_iFlag = CHART_NODE_INVALID; }, 8.f, 12.f},
+      {"a node added after the newest was written",
+       [](CNodeSequence& s) {
+         s.GetNodesFrom(4)[4] = CurveBar(340, 9.f, 11.f);
+         s.Add(CurveBar(400, 9.5f, 13.f));
+       },
+       8.f, 13.f},
+      {"an older node written, then more writes of the newest than are noted",
+       [](CNodeSequence& s) {
+         s.GetNodesFrom(0)[0].m_fLow = 1.f;
+         for (int i = 0; i < 20; ++i) s.GetNodesFrom(5)[5].m_fHigh = 13.f;
+       },
+       1.f, 13.f},
+      {"the newest taken away", [](CNodeSequence& s) { s.GetNodesFrom(5).SetSize(5); }, 1.f, 12.f},
       {"emptied and filled again",
        [](CNodeSequence& s) {
          s.RemoveAll();
