@@ -374,7 +374,7 @@ TEST_F(OptionsReport, FiguresTooWideForTheirColumnLoseDecimalsNotDigits) {
         EXPECT_LE(width, cell.Width()) << "\"" << item.text << "\" is cut";
         break;
       }
-    for (const std::string part : {item.text.substr(0, slash), item.text.substr(slash + 1)}) {
+    for (const std::string& part : {item.text.substr(0, slash), item.text.substr(slash + 1)}) {
       const double value = std::strtod(part.c_str(), nullptr);
       wide += value >= 1000;
       EXPECT_TRUE(std::any_of(figures.begin(), figures.end(), [&](double f) { return std::fabs(f - value) < 1.0; }))

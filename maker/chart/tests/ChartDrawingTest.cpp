@@ -1067,7 +1067,9 @@ TEST(ChartDrawing, AChartDrawnAgainAfterAChangeShowsWhatNewDrawersDraw) {
       size_t differ = 0;
       for (size_t i = 0; i < a.size(); ++i) differ += a[i] != b[i];
       EXPECT_EQ(differ, 0u);
-      if (std::string(c.name) != "nothing") EXPECT_NE(first.Copy(), a) << "the change changed nothing drawn";
+      if (std::string(c.name) != "nothing") {
+        EXPECT_NE(first.Copy(), a) << "the change changed nothing drawn";
+      }
     }
   }
 }

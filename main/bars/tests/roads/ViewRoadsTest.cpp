@@ -366,7 +366,9 @@ TEST_F(ViewRoads, TheChipDistributionInsertedBesideTheQuotePagesKLineLeavesItSho
   // the report and the price panel of the page stay shown
   for (int type : {33354, 33356}) {
     CIoViewBase* v = ViewOfTypeOnActivePage(type);
-    if (v) EXPECT_TRUE(v->IsWindowVisible()) << type;
+    if (v) {
+      EXPECT_TRUE(v->IsWindowVisible()) << type;
+    }
   }
   // the chips are drawn over the K-line's price range, between its main region's top and bottom
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
