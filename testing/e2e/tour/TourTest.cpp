@@ -246,9 +246,10 @@ class TourTest : public ::testing::TestWithParam<int> {
   bool Clear() {
     if (Bare(FreshTree())) return true;
     m_display->Key("Escape");
-    if (WaitUntil([&] { return Bare(Tree()); }, 10)) return true;
+    if (WaitUntil([&] { return Bare(Tree()); }, 2)) return true;
     // each fallback acts on a window a tree described after the step before still shows, by its
-    // handle and caption (one that closed late is left alone: its place is the frame's now)
+    // handle and caption (one that closed late is left alone: its place is the frame's now); so
+    // their short looks only cost time on a loaded machine
     for (int round = 0; round < 3; ++round) {
       const WindowTree t = FreshTree();
       const auto dialogs = t.Dialogs();
@@ -270,17 +271,17 @@ class TourTest : public ::testing::TestWithParam<int> {
       if (asksNo) {
         m_display->Click(b.left + 60, b.top + 8);
         m_display->Key("Return");
-        if (WaitUntil(gone, 10) || !StillShown(dialog)) continue;
+        if (WaitUntil(gone, 3) || !StillShown(dialog)) continue;
       }
       m_display->Click(b.right - 12, b.top + 10);
-      if (WaitUntil(gone, 10) || !StillShown(dialog)) continue;
+      if (WaitUntil(gone, 3) || !StillShown(dialog)) continue;
       m_display->Click(b.left + 60, b.top + 8);
       if (!StillShown(dialog)) continue;
       m_display->Key("Escape");
-      if (WaitUntil(gone, 10) || !StillShown(dialog)) continue;
+      if (WaitUntil(gone, 2) || !StillShown(dialog)) continue;
       m_display->Click(b.left + 60, b.top + 8);
       if (StillShown(dialog) && FocusOffTheFrame()) m_display->Key("alt+F4");
-      WaitUntil(gone, 10);
+      WaitUntil(gone, 3);
     }
     // a panel in the frame's container bar: Escape on it, else its close box
     // (one that stays, as the trading panel, is left there for the rows after)
@@ -293,13 +294,13 @@ class TourTest : public ::testing::TestWithParam<int> {
       };
       m_display->Click(b.left + 60, b.top + 8);
       m_display->Key("Escape");
-      if (!WaitUntil([&] { return Tree().bars.empty(); }, 10) && shown()) {
+      if (!WaitUntil([&] { return Tree().bars.empty(); }, 2) && shown()) {
         m_display->Click(b.right - 12, b.top + 10);
-        if (!WaitUntil([&] { return Tree().bars.empty(); }, 10) && shown()) m_keptBars.insert(bar.hwnd);
+        if (!WaitUntil([&] { return Tree().bars.empty(); }, 3) && shown()) m_keptBars.insert(bar.hwnd);
       }
     }
     if (!Bare(FreshTree())) m_display->Key("Escape");
-    return WaitUntil([&] { return Bare(Tree()); }, 10) || Bare(FreshTree());
+    return WaitUntil([&] { return Bare(Tree()); }, 2) || Bare(FreshTree());
   }
 
   // The path of a caption menu's command: its group's caption, the items that
@@ -378,7 +379,7 @@ class TourTest : public ::testing::TestWithParam<int> {
       if (k + 1 < items.size()) {
         // a sub-menu opens under the pointer, else on the click (given once a fresh tree shows it closed)
         m_display->Run("xdotool mousemove --sync " + std::to_string(at.CentreX()) + " " + std::to_string(at.CentreY()));
-        if (!WaitUntil([&] { return Tree().Item(items[k + 1]) != nullptr; }, 5) && !FreshTree().Item(items[k + 1]))
+        if (!WaitUntil([&] { return Tree().Item(items[k + 1]) != nullptr; }, 3) && !FreshTree().Item(items[k + 1]))
           m_display->Click(at.CentreX(), at.CentreY());
       } else {
         // a click lost while the pull-down was not yet taking input is given again, once a
@@ -386,7 +387,7 @@ class TourTest : public ::testing::TestWithParam<int> {
         const int command = items[k];
         for (int click = 0; click < 3; ++click) {
           m_display->Click(at.CentreX(), at.CentreY());
-          if (WaitUntil([&] { return Tree().Item(command) == nullptr; }, 10) || !FreshTree().Item(command)) break;
+          if (WaitUntil([&] { return Tree().Item(command) == nullptr; }, 3) || !FreshTree().Item(command)) break;
         }
       }
     }
@@ -427,7 +428,7 @@ class TourTest : public ::testing::TestWithParam<int> {
       m_display->Run("xdotool mousemove --sync " + at + " click 3");
       // the view's menu, or none in a tree described after the click (one shown late is not
       // left open under the next right click)
-      if (!WaitUntil([&] { return !Tree().popups.empty(); }, 10)) FreshTree();
+      if (!WaitUntil([&] { return !Tree().popups.empty(); }, 4)) FreshTree();
       if (WaitUntil([&] { return item(0, &shown); }, 1)) {
         target = &v;
         break;
@@ -455,14 +456,14 @@ class TourTest : public ::testing::TestWithParam<int> {
       if (k < path.size()) {
         // a pop-up opens under the pointer, else on the click (given once a fresh tree shows it closed)
         m_display->Run("xdotool mousemove --sync " + centre);
-        if (!WaitUntil([&] { return item(k + 1, &shown); }, 5)) {
+        if (!WaitUntil([&] { return item(k + 1, &shown); }, 3)) {
           FreshTree();
           if (!item(k + 1, &shown)) m_display->Click(box.CentreX(), box.CentreY());
         }
       } else {
         for (int click = 0; click < 3; ++click) {
           m_display->Click(box.CentreX(), box.CentreY());
-          if (WaitUntil([&] { return Tree().Popup(command) == nullptr; }, 10) || !FreshTree().Popup(command)) break;
+          if (WaitUntil([&] { return Tree().Popup(command) == nullptr; }, 3) || !FreshTree().Popup(command)) break;
         }
       }
     }
@@ -481,14 +482,12 @@ class TourTest : public ::testing::TestWithParam<int> {
     m_display->Run("xdotool mousemove --sync " + std::to_string(b.CentreX()) + " " + std::to_string(b.CentreY()) +
                    " click 3");
     WindowTree::T_Popup close{};
-    const bool listed = WaitUntil(
-        [&] {
-          const WindowTree t = Tree();
-          const WindowTree::T_Popup* p = t.Popup(34013);
-          if (p) close = *p;
-          return p != nullptr;
-        },
-        10);
+    auto closeListed = [&](const WindowTree& t) {
+      const WindowTree::T_Popup* p = t.Popup(34013);
+      if (p) close = *p;
+      return p != nullptr;
+    };
+    const bool listed = WaitUntil([&] { return closeListed(Tree()); }, 4) || closeListed(FreshTree());
     if (listed) {
       m_display->Click(close.box.CentreX(), close.box.CentreY());
     } else {
