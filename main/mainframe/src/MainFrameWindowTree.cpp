@@ -22,6 +22,9 @@
 //                                          cells)
 //   label <hwnd> <text>                    a text of a shown window other than the frame
 //   bar <hwnd> <class> <l t r b> <text>    the window the frame's container bar shows
+//   asked <token>                          the last token a test wrote to the file's ".ask"
+//                                          beside it: the tree was described a tick after the
+//                                          ask was seen (the input that came before it taken)
 // With the drawn texts recorded (QTERM_TEXT_RECORD=1, TextRecord.h), also
 //   text <l t r b> <height> <text>         a text the view before it shows, children's too
 //   drawn <hwnd> <l t r b> <height> <text> a text a top-level window (the frame: its own
@@ -48,6 +51,8 @@ namespace {
 
 std::filesystem::path g_file;
 std::string g_last;
+// a test's ask for a tree described after what it did: seen at one tick, answered at the next
+std::string g_asked, g_askSeen;
 
 std::string Text(const CString& s) {
   std::string t = qtstr::ToUtf8(s);
@@ -131,7 +136,18 @@ BOOL CALLBACK AddChild(HWND h, LPARAM p) {
 void CALLBACK WriteTree(HWND, UINT, UINT_PTR, DWORD) {
   auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
   if (!frame || !frame->m_hWnd) return;
-  const std::string tree = frame->DescribeWindowTree();
+  if (!g_askSeen.empty()) g_asked = g_askSeen, g_askSeen.clear();
+  const std::filesystem::path ask = g_file.string() + ".ask";
+  std::error_code askEc;
+  if (std::filesystem::exists(ask, askEc)) {
+    std::ifstream in(ask, std::ios::binary);
+    std::getline(in, g_askSeen);
+    in.close();
+    std::filesystem::remove(ask, askEc);
+    if (g_askSeen.empty()) g_askSeen = "-";
+  }
+  std::string tree = frame->DescribeWindowTree();
+  if (!g_asked.empty()) tree += "asked " + g_asked + '\n';
   if (tree == g_last) return;
   const std::filesystem::path part = g_file.string() + ".part";
   {

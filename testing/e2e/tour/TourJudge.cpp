@@ -157,6 +157,14 @@ std::string Percent(double share) {
   return s.str();
 }
 
+// The strokes of a curve in a plane: connected ink over 2 % of its width and 10 % of its height.
+int Strokes(const T_Plane& p) {
+  int strokes = 0;
+  for (const T_Blob& b : Blobs(p, true))
+    strokes += (b.right - b.left + 1) * 50 >= p.w && (b.bottom - b.top + 1) * 10 >= p.h;
+  return strokes;
+}
+
 // The columns of a band's plot: inside its own vertical axes (the outermost
 // columns of its outer quarters, past its first and last 2 %, unlike the
 // background over 80 % of its height; axes may be too faint to count as
@@ -238,9 +246,7 @@ T_Verdict JudgeEvidence(const qtest::RgbaImage& image, const T_Box& box, const T
       break;
     }
     case E_Evidence::Curve: {
-      int strokes = 0;
-      for (const T_Blob& b : Blobs(p, true))
-        strokes += (b.right - b.left + 1) * 50 >= p.w && (b.bottom - b.top + 1) * 10 >= p.h;
+      const int strokes = Strokes(p);
       v.data = strokes > 0;
       v.seen = std::to_string(strokes) + " strokes";
       break;
@@ -254,12 +260,20 @@ std::string MissingTrendParts(const qtest::RgbaImage& image, const T_Box& box) {
     const T_Box b{box.left, box.top + int(box.Height() * top), box.right, box.top + int(box.Height() * bottom)};
     int left = 0, right = 0;
     PlotSides(image, b, &left, &right);
-    return Measure(Plane(image, T_Box{left, b.top + b.Height() * 15 / 100, right, b.bottom - b.Height() * 10 / 100}));
+    return Plane(image, T_Box{left, b.top + b.Height() * 15 / 100, right, b.bottom - b.Height() * 10 / 100});
   };
   // price and average: two line colours over the price scale; volume bars under it
-  const T_Ink price = band(0.03, 0.72), volume = band(0.73, 0.95);
+  T_Plane prices = band(0.03, 0.72);
+  const T_Ink price = Measure(prices), volume = Measure(band(0.73, 0.95));
+  bool lines = price.share >= 0.003 && price.colours >= 2;
+  if (!lines) {
+    // a young day's smooth lines hold little ink: a curve's stroke (over 2 % of the plot's width
+    // and 10 % of its height) once the grid is taken out, in two colours with the average's
+    TakeOutLines(prices);
+    lines = Strokes(prices) > 0 && Measure(prices).colours >= 2;
+  }
   std::string missing;
-  if (price.share < 0.003 || price.colours < 2) missing += " price and average lines";
+  if (!lines) missing += " price and average lines";
   if (volume.share < 0.005) missing += " volume bars";
   return missing;
 }

@@ -189,6 +189,25 @@ TEST(TourJudge, ATrendHoldsItsPartsWhenItsYoungDayIsDrawnAtThePlotsEdge) {
     lines.Line(x, 420 + (k % 5) * 6, x + 4, 420 + ((k + 1) % 5) * 6, kAverage);
   }
   EXPECT_EQ(e2e::MissingTrendParts(lines.image, lines.Box()), " volume bars");
+  // a young day whose price falls smoothly: little ink, its lines there all the same
+  T_Canvas smooth = frame();
+  for (int k = 0; k < 30; ++k) {
+    const int x = 61 + k * 4;
+    smooth.Line(x, 200 + k * 8, x + 4, 200 + (k + 1) * 8, kText);
+    smooth.Line(x, 250 + k * 3, x + 4, 250 + (k + 1) * 3, kAverage);
+    smooth.Fill(x, 760, x + 3, 810, k % 2 ? kRise : kFall);
+  }
+  EXPECT_LT(e2e::InkInside(smooth.image, T_Box{60, 110, 1117, 560}).share, 0.003) << "the share's measure misses it";
+  EXPECT_EQ(e2e::MissingTrendParts(smooth.image, smooth.Box()), "");
+  // and its price line alone, or a flat line, are not a trend's lines
+  T_Canvas alone = frame(), flat = frame();
+  for (int k = 0; k < 30; ++k) {
+    const int x = 61 + k * 4;
+    alone.Line(x, 200 + k * 8, x + 4, 200 + (k + 1) * 8, kText);
+    flat.Line(x, 400, x + 4, 400, kText), flat.Line(x, 420, x + 4, 420, kAverage);
+  }
+  EXPECT_EQ(e2e::MissingTrendParts(alone.image, alone.Box()), " price and average lines volume bars");
+  EXPECT_EQ(e2e::MissingTrendParts(flat.image, flat.Box()), " price and average lines volume bars");
 }
 
 }  // namespace

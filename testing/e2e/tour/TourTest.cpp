@@ -158,13 +158,17 @@ class TourTest : public ::testing::TestWithParam<int> {
   void SetUp() override {
     // a look at a few rows keeps the whole run's pictures
     const char* chosen = std::getenv("QTERM_TOUR_ROWS");
-    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    // a moment's case its own folder (the cases run side by side)
-    m_pictures = test.find("Moment") != std::string::npos
-                     ? qtest::ProgramDir().parent_path() / "test-pictures" / "e2e" / "TourMoments" /
-                           test.substr(test.rfind('/') + 1)
-                     : qtest::ProgramDir().parent_path() / "test-pictures" / "e2e" /
-                           (chosen && *chosen ? "Tour-rows" : "Tour") / ("part-" + std::to_string(GetParam() + 1));
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string test = info->name();
+    // each case its own folder (the cases run side by side, and each empties its folder first)
+    const fs::path root = qtest::ProgramDir().parent_path() / "test-pictures" / "e2e";
+    if (std::string(info->test_suite_name()) == "Parts/TourTest") {
+      m_pictures = root / (chosen && *chosen ? "Tour-rows" : "Tour") / ("part-" + std::to_string(GetParam() + 1));
+    } else if (test.find("Moment") != std::string::npos) {
+      m_pictures = root / "TourMoments" / test.substr(test.rfind('/') + 1);
+    } else {
+      m_pictures = root / "TourCases" / test.substr(0, test.rfind('/'));
+    }
     std::error_code ec;
     fs::remove_all(m_pictures, ec);
     fs::create_directories(m_pictures);
@@ -178,6 +182,29 @@ class TourTest : public ::testing::TestWithParam<int> {
     WindowTree t;
     t.Read(m_tree);
     return t;
+  }
+  // A tree the terminal described after everything done to it so far (a loaded terminal takes
+  // its input late: a tree read at once may be older than the last key); the latest one when
+  // no answer comes.
+  WindowTree FreshTree() const {
+    const std::string token = WindowTree::AskFresh(m_tree);
+    WindowTree t;
+    WaitUntil([&] { return t.Read(m_tree) && t.asked == token; }, 60);
+    return t;
+  }
+  // The dialog still shown in a fresh tree: the same window, with the same class and caption.
+  bool StillShown(const WindowTree::T_Top& dialog) const {
+    const WindowTree t = FreshTree();
+    for (const auto* d : t.Dialogs())
+      if (d->hwnd == dialog.hwnd && d->cls == dialog.cls && d->text == dialog.text) return true;
+    return false;
+  }
+  // The window system's focus on a window of the program other than its frame (so that Alt+F4
+  // closes that window, not the program).
+  bool FocusOffTheFrame() const {
+    const std::string focus = m_display->Run("xdotool getwindowfocus");
+    const unsigned long id = std::strtoul(focus.c_str(), nullptr, 10);
+    return id && id != m_display->MainWindow("quoteterm");
   }
   bool NoFrontView(int type) const {
     const WindowTree t = Tree();
@@ -204,6 +231,11 @@ class TourTest : public ::testing::TestWithParam<int> {
 
   // No pull-down and no window of the program's but the frame: Escape, then
   // each window closed with its close box, or Escape or Alt+F4 once focused.
+  static bool PullDownShown(const WindowTree& t) {
+    for (const auto& top : t.tops)
+      if (top.cls == "CDlgPullDown") return true;
+    return false;
+  }
   bool Bare(const WindowTree& t) const {
     for (const auto& top : t.tops)
       if (top.cls == "CDlgPullDown" || top.cls == "#32768") return false;
@@ -212,53 +244,63 @@ class TourTest : public ::testing::TestWithParam<int> {
     return t.Dialogs().empty();
   }
   bool Clear() {
-    if (Bare(Tree())) return true;
+    if (Bare(FreshTree())) return true;
     m_display->Key("Escape");
     if (WaitUntil([&] { return Bare(Tree()); }, 2)) return true;
+    // each fallback acts on a window a tree described after the step before still shows, by its
+    // handle and caption (one that closed late is left alone: its place is the frame's now); so
+    // their short looks only cost time on a loaded machine
     for (int round = 0; round < 3; ++round) {
-      const WindowTree t = Tree();
+      const WindowTree t = FreshTree();
       const auto dialogs = t.Dialogs();
       if (dialogs.empty()) break;
-      const T_Box b = dialogs.back()->box;
-      const unsigned long hwnd = dialogs.back()->hwnd;
+      const WindowTree::T_Top dialog = *dialogs.back();
+      const T_Box b = dialog.box;
       auto gone = [&] {
         const WindowTree now = Tree();
         for (const auto* d : now.Dialogs())
-          if (d->hwnd == hwnd) return false;
+          if (d->hwnd == dialog.hwnd) return false;
         return true;
       };
       // a question without a cancel (是/否) answers neither Escape nor its close box: its default
       // button, 否 where the box offers it, leaves everything as it was
       const auto& labels = t.labels;
       const bool asksNo = std::any_of(labels.begin(), labels.end(), [&](const auto& l) {
-        return l.first == hwnd && (l.second == "否" || l.second == "否(&N)");
+        return l.first == dialog.hwnd && (l.second == "否" || l.second == "否(&N)");
       });
       if (asksNo) {
         m_display->Click(b.left + 60, b.top + 8);
         m_display->Key("Return");
-        if (WaitUntil(gone, 3)) continue;
+        if (WaitUntil(gone, 3) || !StillShown(dialog)) continue;
       }
       m_display->Click(b.right - 12, b.top + 10);
-      if (WaitUntil(gone, 3)) continue;
+      if (WaitUntil(gone, 3) || !StillShown(dialog)) continue;
       m_display->Click(b.left + 60, b.top + 8);
+      if (!StillShown(dialog)) continue;
       m_display->Key("Escape");
-      if (WaitUntil(gone, 2)) continue;
-      m_display->Key("alt+F4");
+      if (WaitUntil(gone, 2) || !StillShown(dialog)) continue;
+      m_display->Click(b.left + 60, b.top + 8);
+      if (StillShown(dialog) && FocusOffTheFrame()) m_display->Key("alt+F4");
       WaitUntil(gone, 3);
     }
     // a panel in the frame's container bar: Escape on it, else its close box
     // (one that stays, as the trading panel, is left there for the rows after)
-    if (const auto bars = Tree().bars; !bars.empty() && !m_keptBars.count(bars.front().hwnd)) {
-      const T_Box b = bars.front().box;
+    if (const auto bars = FreshTree().bars; !bars.empty() && !m_keptBars.count(bars.front().hwnd)) {
+      const WindowTree::T_Top bar = bars.front();
+      const T_Box b = bar.box;
+      auto shown = [&] {
+        const WindowTree now = FreshTree();
+        return !now.bars.empty() && now.bars.front().hwnd == bar.hwnd && now.bars.front().text == bar.text;
+      };
       m_display->Click(b.left + 60, b.top + 8);
       m_display->Key("Escape");
-      if (!WaitUntil([&] { return Tree().bars.empty(); }, 2)) {
+      if (!WaitUntil([&] { return Tree().bars.empty(); }, 2) && shown()) {
         m_display->Click(b.right - 12, b.top + 10);
-        if (!WaitUntil([&] { return Tree().bars.empty(); }, 3)) m_keptBars.insert(bars.front().hwnd);
+        if (!WaitUntil([&] { return Tree().bars.empty(); }, 3) && shown()) m_keptBars.insert(bar.hwnd);
       }
     }
-    if (!Bare(Tree())) m_display->Key("Escape");
-    return WaitUntil([&] { return Bare(Tree()); }, 2);
+    if (!Bare(FreshTree())) m_display->Key("Escape");
+    return WaitUntil([&] { return Bare(Tree()); }, 2) || Bare(FreshTree());
   }
 
   // The path of a caption menu's command: its group's caption, the items that
@@ -296,16 +338,31 @@ class TourTest : public ::testing::TestWithParam<int> {
     }
     const T_Box title = Tree().Caption(caption)->box;
     for (size_t k = 0; k < items.size(); ++k) {
-      if (k == 0) m_display->Click(title.CentreX(), title.CentreY());
       const WindowTree::T_Item* item = nullptr;
       WindowTree t;
-      if (!WaitUntil([&] { return (t = Tree(), item = t.Item(items[k])) != nullptr; }, 10)) {
-        // a loaded machine can lose the first click on the caption
-        if (k == 0) m_display->Click(title.CentreX(), title.CentreY());
-        if (!WaitUntil([&] { return (t = Tree(), item = t.Item(items[k])) != nullptr; }, 10)) {
-          *failed = "item " + std::to_string(items[k]) + " not shown";
-          return false;
+      auto shown = [&](const WindowTree& now) {
+        t = now;
+        item = t.Item(items[k]);
+        return item != nullptr;
+      };
+      if (k == 0) {
+        // the pull-down open (its buttons in the tree) before one is chosen; the caption clicked
+        // again only when a tree described after the click shows it closed (a loaded machine can
+        // lose a click; one taken late would close the pull-down again)
+        for (int click = 0; click < 3 && !item; ++click) {
+          if (click > 0 && PullDownShown(FreshTree())) {
+            m_display->Key("Escape");
+            WaitUntil([&] { return !PullDownShown(Tree()); }, 10);
+          }
+          m_display->Click(title.CentreX(), title.CentreY());
+          if (!WaitUntil([&] { return shown(Tree()); }, 20)) shown(FreshTree());
         }
+      } else if (!WaitUntil([&] { return shown(Tree()); }, 20)) {
+        shown(FreshTree());
+      }
+      if (!item) {
+        *failed = "item " + std::to_string(items[k]) + " not shown";
+        return false;
       }
       // the window system's place of the pull-down (the program may list it at the origin)
       T_Box at = item->box;
@@ -317,19 +374,20 @@ class TourTest : public ::testing::TestWithParam<int> {
         }
       }
       // the pull-down drawn on the screen before the click (a loaded machine maps it late)
-      WaitUntil([&] { return e2e::DrawnPixels(Screen(), at.left, at.top, at.right, at.bottom) > 20; }, 5);
+      WaitUntil([&] { return e2e::DrawnPixels(Screen(), at.left, at.top, at.right, at.bottom) > 20; }, 10);
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       if (k + 1 < items.size()) {
-        // a sub-menu opens under the pointer, else on the click
+        // a sub-menu opens under the pointer, else on the click (given once a fresh tree shows it closed)
         m_display->Run("xdotool mousemove --sync " + std::to_string(at.CentreX()) + " " + std::to_string(at.CentreY()));
-        if (!WaitUntil([&] { return Tree().Item(items[k + 1]) != nullptr; }, 3))
+        if (!WaitUntil([&] { return Tree().Item(items[k + 1]) != nullptr; }, 3) && !FreshTree().Item(items[k + 1]))
           m_display->Click(at.CentreX(), at.CentreY());
       } else {
-        // a click lost while the pull-down was not yet taking input is given again
+        // a click lost while the pull-down was not yet taking input is given again, once a
+        // tree described after it still shows the item
         const int command = items[k];
         for (int click = 0; click < 3; ++click) {
           m_display->Click(at.CentreX(), at.CentreY());
-          if (WaitUntil([&] { return Tree().Item(command) == nullptr; }, 3)) break;
+          if (WaitUntil([&] { return Tree().Item(command) == nullptr; }, 3) || !FreshTree().Item(command)) break;
         }
       }
     }
@@ -368,14 +426,17 @@ class TourTest : public ::testing::TestWithParam<int> {
       const std::string at = std::to_string(v.box.CentreX()) + " " + std::to_string(v.box.CentreY());
       if (tried.size() > 200) break;
       m_display->Run("xdotool mousemove --sync " + at + " click 3");
-      if (WaitUntil([&] { return !Tree().popups.empty(); }, 4) && WaitUntil([&] { return item(0, &shown); }, 1)) {
+      // the view's menu, or none in a tree described after the click (one shown late is not
+      // left open under the next right click)
+      if (!WaitUntil([&] { return !Tree().popups.empty(); }, 4)) FreshTree();
+      if (WaitUntil([&] { return item(0, &shown); }, 1)) {
         target = &v;
         break;
       }
       tried += " " + v.cls;
-      if (!Tree().popups.empty()) {
+      if (!FreshTree().popups.empty()) {
         m_display->Key("Escape");
-        WaitUntil([&] { return Tree().popups.empty(); }, 3);
+        WaitUntil([&] { return Tree().popups.empty(); }, 10);
       }
     }
     if (!target) {
@@ -384,22 +445,25 @@ class TourTest : public ::testing::TestWithParam<int> {
       return false;
     }
     for (size_t k = 0; k <= path.size(); ++k) {
-      if (k > 0 && !WaitUntil([&] { return item(k, &shown); }, 5)) {
+      if (k > 0 && !WaitUntil([&] { return item(k, &shown); }, 20)) {
         *failed = "right click on " + target->cls + ": no item " + (k < path.size() ? path[k] : std::to_string(command));
         return false;
       }
       const T_Box box = shown.box;
-      WaitUntil([&] { return e2e::DrawnPixels(Screen(), box.left, box.top, box.right, box.bottom) > 20; }, 5);
+      WaitUntil([&] { return e2e::DrawnPixels(Screen(), box.left, box.top, box.right, box.bottom) > 20; }, 10);
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       const std::string centre = std::to_string(box.CentreX()) + " " + std::to_string(box.CentreY());
       if (k < path.size()) {
-        // a pop-up opens under the pointer, else on the click
+        // a pop-up opens under the pointer, else on the click (given once a fresh tree shows it closed)
         m_display->Run("xdotool mousemove --sync " + centre);
-        if (!WaitUntil([&] { return item(k + 1, &shown); }, 3)) m_display->Click(box.CentreX(), box.CentreY());
+        if (!WaitUntil([&] { return item(k + 1, &shown); }, 3)) {
+          FreshTree();
+          if (!item(k + 1, &shown)) m_display->Click(box.CentreX(), box.CentreY());
+        }
       } else {
         for (int click = 0; click < 3; ++click) {
           m_display->Click(box.CentreX(), box.CentreY());
-          if (WaitUntil([&] { return Tree().Popup(command) == nullptr; }, 3)) break;
+          if (WaitUntil([&] { return Tree().Popup(command) == nullptr; }, 3) || !FreshTree().Popup(command)) break;
         }
       }
     }
@@ -418,20 +482,19 @@ class TourTest : public ::testing::TestWithParam<int> {
     m_display->Run("xdotool mousemove --sync " + std::to_string(b.CentreX()) + " " + std::to_string(b.CentreY()) +
                    " click 3");
     WindowTree::T_Popup close{};
-    const bool listed = WaitUntil(
-        [&] {
-          const WindowTree t = Tree();
-          const WindowTree::T_Popup* p = t.Popup(34013);
-          if (p) close = *p;
-          return p != nullptr;
-        },
-        4);
+    auto closeListed = [&](const WindowTree& t) {
+      const WindowTree::T_Popup* p = t.Popup(34013);
+      if (p) close = *p;
+      return p != nullptr;
+    };
+    const bool listed = WaitUntil([&] { return closeListed(Tree()); }, 4) || closeListed(FreshTree());
     if (listed) {
       m_display->Click(close.box.CentreX(), close.box.CentreY());
     } else {
-      // the key goes to the view with the focus: a click on it first
-      if (!Tree().popups.empty()) m_display->Key("Escape");
-      WaitUntil([&] { return Tree().popups.empty(); }, 2);
+      // the key goes to the view with the focus: a click on it first (its menu closed in a tree
+      // described after the right click)
+      if (!FreshTree().popups.empty()) m_display->Key("Escape");
+      WaitUntil([&] { return Tree().popups.empty(); }, 10);
       m_display->Click(b.CentreX(), b.CentreY());
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       m_display->Key("Delete");
@@ -466,7 +529,7 @@ class TourTest : public ::testing::TestWithParam<int> {
           const WindowTree t = Tree();
           return !t.Dialogs().empty();
         };
-        WaitUntil(spiritShown, 10);
+        WaitUntil(spiritShown, 30);
         m_display->Key("Return");
         WaitUntil([&] { return !spiritShown(); }, 20);
       } else if (kind == "key") {
@@ -1192,10 +1255,14 @@ TEST_P(TourMomentsTest, TheFiguresAreTrueAtEveryMomentOfTheDay) {
     // a road left open is taken while the market's clock leaves it time to open before `across`: once
     // another road and it would take it past, on the clock and at the pace of the longest road so far
     // (a slow machine), the roads still to take come after it
+    // (until a road is timed, half the market's time the terminal took to start stands for one: a
+    // loaded machine's start can leave no time for another road before the left one)
+    const uint32_t startedAt = market.Market().Today() + h * 3600 + m * 60;
     uint32_t longest = 0;
     std::vector<size_t> putOff;
     for (size_t k = 0; k < roads.size(); ++k) {
       const uint32_t began = market.ClockOf(Tree());
+      if (k == 0 && began > startedAt) longest = (began - startedAt) / 2;
       if (*moment.leftOpen && roads[k].name != std::string(moment.leftOpen) && began && longest &&
           began + 2 * longest >= across) {
         putOff.push_back(k);
@@ -1306,6 +1373,47 @@ TEST_P(TourRoadsTest, TheFuturesReportBesideTheReportStaysLiveAfterTheRankingRoa
 }
 
 INSTANTIATE_TEST_SUITE_P(Live, TourRoadsTest, ::testing::Values(0));
+
+// The tree the tour acts on: one asked for after a key the terminal has not taken yet (held, as a
+// loaded terminal is) shows what the key did, where a tree read at once still shows the window the
+// key closed.
+class TourTreeTest : public TourTest {};
+
+TEST_P(TourTreeTest, ATreeAskedForAfterAKeyShowsWhatTheKeyDid) {
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log", {"QTERM_WINDOW_TREE=" + m_tree.string()});
+  ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
+  ASSERT_TRUE(WaitUntil([&] { return Tree().Caption(CaptionOfGroup(1)) != nullptr; }, 120)) << qtest::ReadFile(m_tree);
+  const T_Box caption = Tree().Caption(CaptionOfGroup(1))->box;
+  struct T_LetGo {
+    const TerminalRun& run;
+    ~T_LetGo() { run.Hold(false); }
+  } letGo{run};
+  for (int turn = 0; turn < 2; ++turn) {
+    SCOPED_TRACE(turn);
+    // the 行情 pull-down open, then an Escape the held terminal takes only when let go
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          if (PullDownShown(Tree())) return true;
+          m_display->Click(caption.CentreX(), caption.CentreY());
+          return WaitUntil([&] { return PullDownShown(Tree()); }, 10) || PullDownShown(FreshTree());
+        },
+        120));
+    qtest::WritePng(m_pictures / ("open-" + std::to_string(turn + 1) + ".png"), Screen());
+    run.Hold(true);
+    m_display->Key("Escape");
+    EXPECT_TRUE(PullDownShown(Tree())) << "the held terminal's tree changed";
+    const std::string token = WindowTree::AskFresh(m_tree);
+    run.Hold(false);
+    WindowTree fresh;
+    ASSERT_TRUE(WaitUntil([&] { return fresh.Read(m_tree) && fresh.asked == token; }, 120))
+        << "no tree answers the ask " << token << ": " << fresh.asked;
+    EXPECT_FALSE(PullDownShown(fresh)) << "the tree answering the ask shows the pull-down the Escape before it closed";
+  }
+  qtest::WritePng(m_pictures / "closed.png", Screen());
+  EXPECT_FALSE(run.Exited()) << run.Trace();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TourTreeTest, ::testing::Values(0));
 
 // The 大利市 page's pane across a re-show: 买卖信息 and 买卖经纪 inserted into it (插入内容 > 其他),
 // the page left for 行情 and opened again through 特色功能 > 大利市. Each content draws its captions

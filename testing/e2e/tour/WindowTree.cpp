@@ -1,5 +1,9 @@
 #include "WindowTree.h"
 
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
 #include <sstream>
 
 #include "TempInstall.h"
@@ -90,6 +94,8 @@ bool WindowTree::Read(const std::filesystem::path& file) {
       in >> hwnd >> t.box >> t.height;
       t.text = Rest(in);
       drawn.emplace_back(hwnd, t);
+    } else if (kind == "asked") {
+      asked = Rest(in);
     } else if (kind == "label") {
       unsigned long hwnd = 0;
       in >> hwnd;
@@ -97,6 +103,19 @@ bool WindowTree::Read(const std::filesystem::path& file) {
     }
   }
   return !types.empty();
+}
+
+std::string WindowTree::AskFresh(const std::filesystem::path& file) {
+  static std::atomic<unsigned> asks{0};
+  const std::string token = std::to_string(::getpid()) + "-" + std::to_string(++asks);
+  const std::filesystem::path ask = file.string() + ".ask", part = file.string() + ".ask.part";
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    out << token << '\n';
+  }
+  std::error_code ec;
+  std::filesystem::rename(part, ask, ec);
+  return token;
 }
 
 const WindowTree::T_Menu* WindowTree::Menu(int command) const {

@@ -86,6 +86,11 @@ struct WindowTree {
   std::vector<T_View> views;
   std::vector<std::pair<unsigned long, std::string>> labels;  // texts of a window's children
   std::vector<std::pair<unsigned long, T_Text>> drawn;  // texts drawn in a top-level window or the bar's
+  std::string asked;  // the token of the last ask the tree answers (AskFresh), "" none
+
+  // Asks the terminal writing `file` for a tree described after everything done to it so far:
+  // the token its answer names (Read's `asked`).
+  static std::string AskFresh(const std::filesystem::path& file);
 
   // false when the file is not there (yet)
   bool Read(const std::filesystem::path& file);
