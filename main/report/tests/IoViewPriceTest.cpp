@@ -8,7 +8,6 @@
 #include <cmath>
 #include <map>
 #include <memory>
-#include <mutex>
 
 #include "CalchubHarness.h"
 #include "Clock.h"
@@ -756,27 +755,11 @@ TEST_F(PriceMarketTest, APushBeforeTheQuoteAnswerDrawsNoFigureAgainstAZeroClose)
   const peers::SimMerch* sim = m_pServer->Market().Find(kShares, code);
   CMerch* m = Find(kShares, code);
   ASSERT_TRUE(sim && m);
-  std::mutex lock;
-  std::vector<std::string> held;
-  bool holding = true;
-  m_pServer->SetResponder([&](const peers::QuoteRequest& r, std::vector<std::string>& packets) {
-    if (r.command != 207 || r.body.find(code) == std::string::npos) return false;
-    std::vector<std::string> answer = m_pServer->Respond(r);
-    std::lock_guard<std::mutex> g(lock);
-    if (holding)
-      held.insert(held.end(), answer.begin(), answer.end());
-    else
-      packets = std::move(answer);
-    return true;
-  });
-  auto heldCount = [&] {
-    std::lock_guard<std::mutex> g(lock);
-    return held.size();
-  };
+  calchubtest::CHeldQuoteAnswers held(*m_pServer, code);
   CIoViewPrice& p = Panel(300, 540);
   p.OnVDataMerchChanged(kShares, m->m_StrMerchCode, m);
   p.RequestViewData();
-  ASSERT_TRUE(PumpUntil([&] { return heldCount() > 0 && m_pServer->PriceRegistrations(0).count(sim->index) == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return held.Held() > 0 && m_pServer->PriceRegistrations(0).count(sim->index) == 1; }));
   // the market trades on: its pushes come before the answer
   const size_t ticks = m_pServer->Market().Ticks(sim->index).size();
   for (int i = 0; i < 5000 && m_pServer->Market().Ticks(sim->index).size() == ticks; ++i) m_pServer->StepMarket();
@@ -806,11 +789,7 @@ TEST_F(PriceMarketTest, APushBeforeTheQuoteAnswerDrawsNoFigureAgainstAZeroClose)
     }
   }
   // the answer comes at last
-  {
-    std::lock_guard<std::mutex> g(lock);
-    holding = false;
-    for (const std::string& packet : held) m_pServer->Push(packet);
-  }
+  held.Release();
   std::vector<std::string> differences;
   EXPECT_TRUE(PumpUntil([&] {
     m_Top.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -818,7 +797,6 @@ TEST_F(PriceMarketTest, APushBeforeTheQuoteAnswerDrawsNoFigureAgainstAZeroClose)
     differences = PanelDifferences(qtest::ReadScreenText(m_Top.m_hWnd), m_pServer->Market(), sim->index);
     return differences.empty();
   })) << ::testing::PrintToString(differences);
-  m_pServer->SetResponder(nullptr);
 }
 
 // Before the open the panel shows the book the market has: none before the call auction (every

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <mutex>
 #include <set>
 
 #include "AbsDataManager.h"
@@ -373,25 +372,8 @@ TEST_F(AttendRoad, APushBeforeTheWholeQuoteWaitsForItAndTheViewsHearOnlyTheWhole
   CMerch* merch = Merch(c, m);
   ASSERT_EQ(merch->m_pRealtimePrice, nullptr);
   // the answer to the merch's quote request is held back, as a slow server's would be
-  std::mutex lock;
-  std::vector<std::string> held;
-  int asked = 0;
-  bool holding = true;
-  server.SetResponder([&](const peers::QuoteRequest& r, std::vector<std::string>& packets) {
-    if (r.command != 207 || r.body.find(m.code) == std::string::npos) return false;
-    std::vector<std::string> answer = server.Respond(r);
-    std::lock_guard<std::mutex> g(lock);
-    ++asked;
-    if (holding)
-      held.insert(held.end(), answer.begin(), answer.end());
-    else
-      packets = std::move(answer);
-    return true;
-  });
-  auto askedNow = [&] {
-    std::lock_guard<std::mutex> g(lock);
-    return asked;
-  };
+  calchubtest::CHeldQuoteAnswers held(server, m.code);
+  auto askedNow = [&] { return held.Asked(); };
   CAttendingView view;
   view.Attend(merch, EDKFRealtimePush);
   view.push = true;
@@ -418,12 +400,8 @@ TEST_F(AttendRoad, APushBeforeTheWholeQuoteWaitsForItAndTheViewsHearOnlyTheWhole
   EXPECT_FALSE(c.GetFirstObject()->ReadOfflineRealtimePrice(m.market, FromUtf8(m.code), stored));
 
   // the held answer, made before the pushes since, comes at last
-  {
-    std::lock_guard<std::mutex> g(lock);
-    holding = false;
-    ASSERT_FALSE(held.empty());
-    for (const std::string& p : held) server.Push(p);
-  }
+  ASSERT_GT(held.Held(), 0u);
+  held.Release();
   const float close = server.Market().Quote(m.index).prevClose;
   ASSERT_TRUE(CCalchubHarness::PumpUntil(
       [&] {
@@ -445,7 +423,6 @@ TEST_F(AttendRoad, APushBeforeTheWholeQuoteWaitsForItAndTheViewsHearOnlyTheWhole
   EXPECT_FLOAT_EQ(shown.m_fPriceLow, q.low);
   EXPECT_FLOAT_EQ(shown.m_fVolumeTotal, q.volumeTotal);
   EXPECT_EQ(askedNow(), 1);
-  server.SetResponder(nullptr);
   c.RemoveViewListener(&view);
 }
 
