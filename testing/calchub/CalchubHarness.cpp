@@ -214,3 +214,41 @@ bool CCalchubHarness::PumpUntil(const std::function<bool()>& pred, uint32_t time
 }
 
 }  // namespace calchubtest
+
+namespace calchubtest {
+
+CHeldQuoteAnswers::CHeldQuoteAnswers(peers::QuoteServer& server, std::string code)
+    : m_Server(server), m_StrCode(std::move(code)) {
+  m_Server.SetResponder([this](const peers::QuoteRequest& r, std::vector<std::string>& packets) {
+    if (r.command != 207 || r.body.find(m_StrCode) == std::string::npos) return false;
+    std::vector<std::string> answer = m_Server.Respond(r);  // the market as it stands when asked
+    std::lock_guard<std::mutex> g(m_Lock);
+    ++m_iAsked;
+    if (m_bHolding)
+      m_aHeld.insert(m_aHeld.end(), answer.begin(), answer.end());
+    else
+      packets = std::move(answer);
+    return true;
+  });
+}
+
+CHeldQuoteAnswers::~CHeldQuoteAnswers() { m_Server.SetResponder(nullptr); }
+
+int CHeldQuoteAnswers::Asked() const {
+  std::lock_guard<std::mutex> g(m_Lock);
+  return m_iAsked;
+}
+
+size_t CHeldQuoteAnswers::Held() const {
+  std::lock_guard<std::mutex> g(m_Lock);
+  return m_aHeld.size();
+}
+
+void CHeldQuoteAnswers::Release() {
+  std::lock_guard<std::mutex> g(m_Lock);
+  m_bHolding = false;
+  for (const std::string& p : m_aHeld) m_Server.Push(p);
+  m_aHeld.clear();
+}
+
+}  // namespace calchubtest

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -103,6 +104,28 @@ bool NewsEngineConnected(CAbsCenterManager& center, int count = 1);
 // once all markets are synchronised (0x62B).
 bool LogInToQuoteServers(CAbsCenterManager& center, const std::vector<peers::QuoteServer*>& servers,
                          CFrameStandIn& frame, const CProxyInfo& via = CProxyInfo());
+
+// Holds back a quote server's answers to the quote requests (207) naming a code, as a slow
+// server's, until Release sends them; a request after that is answered at once. The server
+// answers every request itself again when this goes.
+class CHeldQuoteAnswers {
+ public:
+  CHeldQuoteAnswers(peers::QuoteServer& server, std::string code);
+  ~CHeldQuoteAnswers();
+  CHeldQuoteAnswers(const CHeldQuoteAnswers&) = delete;
+  CHeldQuoteAnswers& operator=(const CHeldQuoteAnswers&) = delete;
+  int Asked() const;    // the requests naming the code so far
+  size_t Held() const;  // the answer packets held
+  void Release();
+
+ private:
+  peers::QuoteServer& m_Server;
+  const std::string m_StrCode;
+  mutable std::mutex m_Lock;
+  std::vector<std::string> m_aHeld;
+  int m_iAsked = 0;
+  bool m_bHolding = true;
+};
 
 class CCalchubHarness {
  public:

@@ -429,8 +429,8 @@ class QuoteMarket {
   std::vector<SimAuction> OpeningAuction(size_t merch) const;
   void SetBrokerInOut(size_t merch, std::vector<SimBrokerGroup> groups);
   std::vector<SimBrokerGroup> BrokerInOut(size_t merch) const;
-  // The stocks a broker stands in (side 0 bid, 1 ask) among the Hong Kong
-  // merchs of a market: the merch and how often the broker is queued there.
+  // The stocks a broker stands in (side 0 bid, 1 ask) among the merchs of a Hong Kong market
+  // (shares, warrants or certificates): the merch and how often the broker is queued there.
   std::vector<std::pair<const SimMerch*, int>> BrokerStocks(uint16_t broker, uint16_t market, int side) const;
 
   // The broker list of a breed (market id / 1000): the Hong Kong breed's seats, none elsewhere.

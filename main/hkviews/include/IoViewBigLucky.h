@@ -175,6 +175,9 @@ class CIoViewBigLucky : public CIoViewBase, public CGridCtrlCB, public CBrokerFo
   virtual void ToggleBrokerNumbers();
   virtual void OnBrokerCommand(UINT nId);
   void OnBrokerMarketCommand(UINT nId);
+  // The market of the panel's breed holding a kind the market menu names (0 shares, 1 warrants,
+  // 2 bull and bear certificates), by its name in the market list; -1 when none does.
+  int TrackMarketOf(int iKind);
   // a warrant of the list, by its place, becomes the merch of the view's group
   void OpenWarrantItem(int iIndex);
 
@@ -314,7 +317,7 @@ class CIoViewBigLucky : public CIoViewBase, public CGridCtrlCB, public CBrokerFo
   CMerch* m_pUnderlying = nullptr;
   int m_bAfterClose = 0;
   LOGFONT* m_pBoldFont = nullptr;
-  int m_iTrackMarket = 2002;
+  int m_iTrackMarket = -1;  // the market whose stocks of the tracked broker are listed (-1: not chosen)
   int m_bVcmOn = 0;
   CRect m_rcVcm;
   std::unique_ptr<CFont> m_pPanelFont;

@@ -5,11 +5,13 @@
 #include "AbsCenterManager.h"
 #include "BigLuckyQuote.h"
 #include "BlockManager.h"
+#include "Breed.h"
 #include "BrokerQueue.h"
 #include "GridQuoteCells.h"
 #include "IoViewBigLucky.h"
 #include "Language.h"
 #include "MainFrm.h"
+#include "Market.h"
 #include "Merch.h"
 #include "MerchManager.h"
 #include "MmiReqExtend.h"
@@ -20,12 +22,46 @@
 
 // ---- tracking ----
 
+namespace {
+// The market menu's items: shares, warrants, bull and bear certificates.
+constexpr UINT kFirstMarketCommand = 45003;
+constexpr int kTrackKinds = 3;
+
+// What a market holds, told by its name in the market list (the Chinese one, else the English):
+// 0 shares of the main board, 1 warrants, 2 certificates; -1 none of them.
+int TrackKindOf(const CMarketInfo& Info) {
+  const CString& cn = Info.m_StrCnName;
+  const CString en = CString(Info.m_StrEnName).MakeLower();
+  if (cn.Find(u"牛熊") >= 0 || en.Find(u"cbbc") >= 0 || en.Find(u"bull") >= 0) return 2;
+  if (cn.Find(u"权证") >= 0 || cn.Find(u"认股") >= 0 || en.Find(u"warrant") >= 0) return 1;
+  if (cn.Find(u"主板") >= 0 || en.Find(u"main") >= 0) return 0;
+  return -1;
+}
+}  // namespace
+
+int CIoViewBigLucky::TrackMarketOf(int iKind) {
+  CAbsCenterManager* c = GetCenterManager();
+  if (!c || iKind < 0 || iKind >= kTrackKinds) return -1;
+  // the markets of the panel's breed, or of every breed without a merch
+  const CBreed* own = m_pMerchXml && m_pMerchXml->m_pMarket ? m_pMerchXml->m_pMarket->m_pBreed : nullptr;
+  for (const CBreed* b : c->GetMerchManager().m_BreedListPtr) {
+    if (!b || (own && b != own)) continue;
+    for (const CMarket* m : b->m_MarketListPtr)
+      if (m && TrackKindOf(m->m_MarketInfo) == iKind) return m->m_MarketInfo.m_iMarketId;
+  }
+  // a breed of one Hong Kong market: its shares are the panel's own
+  if (iKind == 0 && m_pMerchXml && m_pMerchXml->m_pMarket && TrackKindOf(m_pMerchXml->m_pMarket->m_MarketInfo) < 0)
+    return m_pMerchXml->m_iMarketId;
+  return -1;
+}
+
 void CIoViewBigLucky::EnterBrokerTracking(int iBroker) {
   m_bTracking = 1;
   for (CWnd* w : {static_cast<CWnd*>(&m_GridPage), static_cast<CWnd*>(&m_XSBPageVert),
                   static_cast<CWnd*>(&m_XSBPageHorz)})
     if (w->GetSafeHwnd()) w->ShowWindow(SW_HIDE);
   m_iTrackedBroker = iBroker;
+  if (m_iTrackMarket < 0) m_iTrackMarket = TrackMarketOf(0);
   SendTrackRequest();
   m_GridBuyTrack.ShowWindow(SW_SHOW);
   m_GridSellTrack.ShowWindow(SW_SHOW);
@@ -40,7 +76,7 @@ void CIoViewBigLucky::EnterBrokerTracking(int iBroker) {
 void CIoViewBigLucky::SendTrackRequest() {
   CMmiReqBrokerBuySell req;
   req.m_aFirstIds.Add(m_iTrackedBroker);
-  req.m_aSecondIds.Add(m_iTrackMarket);
+  if (m_iTrackMarket >= 0) req.m_aSecondIds.Add(m_iTrackMarket);  // none named: the server's shares
   DoRequestViewData(&req, false, true);
   ++m_iTrackRequests;
   if (CAbsCenterManager* c = GetCenterManager()) c->CommitRequests();
@@ -220,10 +256,17 @@ void CIoViewBigLucky::ShowBrokerContextMenu(const CString& StrName) {
   if (m_bTracking) {
     CMenu markets;
     if (markets.CreatePopupMenu()) {
-      markets.AppendMenu(MF_STRING, 45003, lg.TranslateText(u"IoViewSingleReport_2470_2", u"股票"));
-      markets.AppendMenu(MF_STRING, 45004, lg.TranslateText(u"IoViewSingleReport_2470_3", u"认股证"));
-      markets.AppendMenu(MF_STRING, 45005, lg.TranslateText(u"IoViewSingleReport_2470_4", u"牛熊证"));
-      markets.CheckMenuItem(43001 + m_iTrackMarket, MF_BYCOMMAND | MF_CHECKED);
+      const CString names[kTrackKinds] = {lg.TranslateText(u"IoViewSingleReport_2470_2", u"股票"),
+                                          lg.TranslateText(u"IoViewSingleReport_2470_3", u"认股证"),
+                                          lg.TranslateText(u"IoViewSingleReport_2470_4", u"牛熊证")};
+      // each item lists the market that holds what it names; one the market list lacks is greyed
+      for (int k = 0; k < kTrackKinds; ++k) {
+        const int market = TrackMarketOf(k);
+        UINT flags = MF_STRING;
+        if (market < 0) flags |= MF_GRAYED;
+        else if (market == m_iTrackMarket) flags |= MF_CHECKED;
+        markets.AppendMenu(flags, kFirstMarketCommand + k, names[k]);
+      }
       menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(markets.Detach()),
                       lg.TranslateText(u"IoViewSingleReport_2470_1", u"切换品种"));
     }
@@ -282,10 +325,10 @@ void CIoViewBigLucky::OnBrokerCommand(UINT nId) {
 }
 
 void CIoViewBigLucky::OnBrokerMarketCommand(UINT nId) {
-  const int k = static_cast<int>(nId) - 45001;
-  if (k < 2 || k > 4) return;
-  const int market = 2000 + k;
-  if (market == m_iTrackMarket) return;
+  const int k = static_cast<int>(nId) - static_cast<int>(kFirstMarketCommand);
+  if (k < 0 || k >= kTrackKinds) return;
+  const int market = TrackMarketOf(k);
+  if (market < 0 || market == m_iTrackMarket) return;
   m_iTrackMarket = market;
   RequestBrokerTrack();
 }

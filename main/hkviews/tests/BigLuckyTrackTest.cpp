@@ -4,6 +4,8 @@
 // toggle, the context menu, the favourite command and the saved element.
 #include <tinyxml.h>
 
+#include <algorithm>
+
 #include "BrokerQueue.h"
 #include "Clock.h"
 #include "FavBrokerManager.h"
@@ -11,6 +13,7 @@
 #include "IoViewBigLucky.h"
 #include "Merch.h"
 #include "RealtimeLevel2.h"
+#include "ScreenTextWindow.h"
 #include "TextCoding.h"
 
 namespace {
@@ -69,6 +72,21 @@ class BigLuckyTrack : public hktest::HKFrame {
     hkbroker::SetMenuRunner(nullptr);
     return texts;
   }
+  // The market's id of the market the server lists by that name.
+  int MarketNamed(const std::string& name) {
+    for (const peers::SimMarket& m : m_server.Market().Markets())
+      if (m.name == name) return m.id;
+    return -1;
+  }
+  // The texts drawn in a window, sorted.
+  static std::vector<std::string> Drawn(CWnd& w) {
+    std::vector<std::string> out;
+    const qtest::ScreenText read = qtest::ReadScreenText(w.m_hWnd);
+    for (const qtest::T_ScreenItem& it : read.Items())
+      if (!it.text.empty()) out.push_back(it.text);
+    std::sort(out.begin(), out.end());
+    return out;
+  }
   static bool Has(const std::vector<CString>& v, const CString& s) {
     return std::find(v.begin(), v.end(), s) != v.end();
   }
@@ -113,7 +131,7 @@ TEST_F(BigLuckyTrack, ADoubleClickOnABrokerTracksItsStocksAndEscReturnsToThePage
   v->SendMessage(WM_COMMAND, 45003, 0);
   EXPECT_EQ(v->GetTrackRequests(), asked);
   v->SendMessage(WM_COMMAND, 45004, 0);
-  EXPECT_EQ(v->GetTrackMarket(), 2003);
+  EXPECT_EQ(v->GetTrackMarket(), MarketNamed("港股权证"));
   EXPECT_EQ(v->GetTrackRequests(), asked + 1);
   // the menu in tracking mode: the market popup with one checked entry, no follow popup
   std::vector<CString> texts = RightClick(v, 0, 0, 0);
@@ -137,6 +155,69 @@ TEST_F(BigLuckyTrack, ADoubleClickOnABrokerTracksItsStocksAndEscReturnsToThePage
   Notify(v, CIoViewBigLucky::kBuyTrackGridId, NM_DBLCLK, row, col);
   EXPECT_EQ(v->IsTracking(), 0);
   ASSERT_TRUE(Until([&] { return v->GetCurrentMerch() == Merch(u"00007"); }));
+}
+
+// Each item of the tracking menu's market pop-up lists the broker's stocks of the market that
+// holds what it names, read back from the two grids against the market's queues.
+TEST_F(BigLuckyTrack, EachMarketItemListsTheTrackedBrokersStocksOfTheKindItNames) {
+  CIoViewBigLucky* v = Panel({{3223, 0}, {1, 1}});
+  ASSERT_NE(v, nullptr);
+  Notify(v, CIoViewBigLucky::kPageGridId, NM_DBLCLK, 16, 0);
+  ASSERT_EQ(v->IsTracking(), 1);
+  qtest::TextRecording recording;
+  const struct {
+    const char16_t* item;
+    const char* market;  // the market list's name of what it lists
+  } cases[] = {{u"认股证", "港股权证"}, {u"牛熊证", "港股牛熊"}, {u"股票", "港股主板"}};
+  for (const auto& k : cases) {
+    const int market = MarketNamed(k.market);
+    ASSERT_GE(market, 0) << k.market;
+    // chosen from the menu by its text, as a user does
+    bool found = false, grey = true;
+    hkbroker::SetMenuRunner([&](CMenu& menu, CPoint, CWnd*) -> UINT {
+      for (UINT i = 0; i < menu.GetMenuItemCount(); ++i)
+        if (CMenu* sub = menu.GetSubMenu(static_cast<int>(i)))
+          for (UINT j = 0; j < sub->GetMenuItemCount(); ++j) {
+            CString text;
+            sub->GetMenuString(j, text, MF_BYPOSITION);
+            if (text != k.item) continue;
+            found = true;
+            grey = (sub->GetMenuState(j, MF_BYPOSITION) & MF_GRAYED) != 0;
+            return sub->GetMenuItemID(static_cast<int>(j));
+          }
+      return 0;
+    });
+    MSG up{};
+    up.hwnd = v->GetBuyTrackGrid().m_hWnd;
+    up.message = WM_RBUTTONUP;
+    v->PreTranslateMessage(&up);
+    mftest::Pump(20);
+    hkbroker::SetMenuRunner(nullptr);
+    ASSERT_TRUE(found) << qtstr::ToUtf8(k.item);
+    EXPECT_FALSE(grey) << qtstr::ToUtf8(k.item);
+    EXPECT_EQ(v->GetTrackMarket(), market) << qtstr::ToUtf8(k.item);
+    // the grids hold the broker's stocks of that market, bid side on the left
+    auto truth = [&](int side) {
+      std::vector<std::string> out;
+      for (const auto& [m, n] : m_server.Market().BrokerStocks(3223, static_cast<uint16_t>(market), side))
+        out.push_back(n > 1 ? m->code + "-" + std::to_string(n) : m->code);
+      std::sort(out.begin(), out.end());
+      return out;
+    };
+    auto shownAs = [&](CGridCtrl& g, const std::vector<std::string>& want) {
+      g.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+      const std::vector<std::string> shown = Drawn(g);
+      const size_t cells = static_cast<size_t>(g.GetRowCount() * g.GetColumnCount());
+      // a list longer than the grid shows as much of it as fits
+      return shown.size() == std::min(want.size(), cells) &&
+             std::includes(want.begin(), want.end(), shown.begin(), shown.end());
+    };
+    ASSERT_FALSE(truth(0).empty() && truth(1).empty()) << k.market << ": the broker stands in none of its queues";
+    EXPECT_TRUE(Until([&] {
+      return shownAs(v->GetBuyTrackGrid(), truth(0)) && shownAs(v->GetSellTrackGrid(), truth(1));
+    })) << k.market << "\n" << qtest::ReadScreenText(v->GetBuyTrackGrid().m_hWnd).Dump();
+    if (market == MarketNamed("港股权证")) SavePicture(v, "hkviews_big_lucky_tracking_warrants.png");
+  }
 }
 
 TEST_F(BigLuckyTrack, AnEntryThatShowsNothingLeavesNoBrokerInItsCell) {

@@ -21,6 +21,7 @@
 #include "MarketIOCTimeInfo.h"
 #include "MerchManager.h"
 #include "MerchTimeSales.h"
+#include "MmiReqQuote.h"
 #include "QuoteServer.h"
 #include "ScreenTextWindow.h"
 #include "TextRecord.h"
@@ -742,6 +743,60 @@ TEST_F(PriceMarketTest, ThePanelShowsTheMarketsFiguresAndAWrongOneIsSeen) {
   const qtest::ScreenText wrong = qtest::ReadScreenText(m_Top.m_hWnd);
   EXPECT_EQ(wrong.RightOf("现价").value_or(""), "99.99") << wrong.Dump();
   EXPECT_FALSE(PanelDifferences(wrong, m_pServer->Market(), index).empty());
+}
+
+// A push that reaches the panel's stock before the answer to its quote request (the answer held
+// back, as a slow server's is) draws no figure worked out against a previous close of 0; once the
+// answer is in, the panel draws the market's figures, the pushed ones newer than the answer kept.
+TEST_F(PriceMarketTest, APushBeforeTheQuoteAnswerDrawsNoFigureAgainstAZeroClose) {
+  qtest::TextRecording recording;
+  const std::string code = Code(kShares, 3);
+  Trade(code.c_str(), kShares, 12);
+  const peers::SimMerch* sim = m_pServer->Market().Find(kShares, code);
+  CMerch* m = Find(kShares, code);
+  ASSERT_TRUE(sim && m);
+  calchubtest::CHeldQuoteAnswers held(*m_pServer, code);
+  CIoViewPrice& p = Panel(300, 540);
+  p.OnVDataMerchChanged(kShares, m->m_StrMerchCode, m);
+  p.RequestViewData();
+  ASSERT_TRUE(PumpUntil([&] { return held.Held() > 0 && m_pServer->PriceRegistrations(0).count(sim->index) == 1; }));
+  // the market trades on: its pushes come before the answer
+  const size_t ticks = m_pServer->Market().Ticks(sim->index).size();
+  for (int i = 0; i < 5000 && m_pServer->Market().Ticks(sim->index).size() == ticks; ++i) m_pServer->StepMarket();
+  ASSERT_GT(m_pServer->Market().Ticks(sim->index).size(), ticks);
+  // a quote asked after those pushes is answered after them, on the same connection
+  CMerch* other = Find(kShares, Code(kShares, 4));
+  ASSERT_NE(other, nullptr);
+  CMmiReqRealtimePrice ask;
+  ask.m_iMarketId = kShares;
+  ask.m_StrMerchCode = other->m_StrMerchCode;
+  m_pHarness->Center().RequestViewData(&ask);
+  m_pHarness->Center().CommitRequests();
+  ASSERT_TRUE(PumpUntil([&] { return other->m_pRealtimePrice != nullptr; }));
+  m_Top.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  PricePump();
+  {
+    // every figure drawn is the market's: none is a change over 0, or a zero open
+    const qtest::ScreenText shown = qtest::ReadScreenText(m_Top.m_hWnd);
+    const truth::Panel t = truth::PanelOf(m_pServer->Market(), sim->index);
+    const std::pair<const char*, double> figures[] = {{"现价", t.last}, {"涨跌", t.change}, {"涨幅", t.changePercent},
+                                                      {"今开", t.open}, {"最高", t.high},   {"最低", t.low}};
+    for (const auto& [label, value] : figures) {
+      const auto text = shown.RightOf(label);
+      if (text && qtest::ParseFigure(*text))
+        EXPECT_TRUE(qtest::FigureAgrees(*text, value)) << label << " " << *text << " against " << value << "\n"
+                                                       << shown.Dump();
+    }
+  }
+  // the answer comes at last
+  held.Release();
+  std::vector<std::string> differences;
+  EXPECT_TRUE(PumpUntil([&] {
+    m_Top.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    PricePump(5);
+    differences = PanelDifferences(qtest::ReadScreenText(m_Top.m_hWnd), m_pServer->Market(), sim->index);
+    return differences.empty();
+  })) << ::testing::PrintToString(differences);
 }
 
 // Before the open the panel shows the book the market has: none before the call auction (every

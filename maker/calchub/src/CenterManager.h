@@ -20,6 +20,7 @@
 #include "MmiRespHongKong.h"
 #include "MmiMerchKey.h"
 #include "MmiRespIndex.h"
+#include "RealtimePrice.h"
 #include "SignonGateHelper.h"
 #include "UiHop.h"
 #include "ViewDataListner.h"
@@ -354,8 +355,12 @@ class CCenterManager : public CAbsCenterManager {
   void OnOwnPriceNotice(CMerch* pMerch);
 
   // ---- answers merged into the tree (CenterMerge.cpp), UI thread ----
-  // uiState: the merch's quote state (kQuoteFull set once the quote is whole).
-  void MergePrice(CMerch& Merch, const CRealtimePrice& Price, uint8_t& uiState);
+  // uiState: the merch's quote state (kQuoteFull set once the server's whole quote came). False
+  // when the views have nothing to be told: a part with no quote to land on is kept aside (the
+  // merch's quote stays none) until the whole one comes.
+  bool MergePrice(CMerch& Merch, const CRealtimePrice& Price, uint8_t& uiState);
+  // Asks the server for a merch's whole quote unless a request for it is on its way.
+  void AskWholeQuote(CMerch& Merch);
   // The merch's whole quote folded into the newest bar of its held series; the views hear of each
   // changed one. The day and month series take the quote's day figures whenever it comes (an
   // answered quote, a series just answered: a chart opened between two trades or after the close
@@ -540,13 +545,15 @@ class CCenterManager : public CAbsCenterManager {
   uint64_t m_ullRoutesRemovals = 0;  // the registry's removals when the routes were read
   // A merch's quote state on the push road: one look-up per push for all three.
   enum : uint8_t {
-    kQuoteFull = 1,     // its quote came whole once
+    kQuoteFull = 1,     // the server's whole quote came once (a quote kept offline is not)
     kPricePosted = 2,   // 0x617 on its way
     kPushPosted = 4,    // 0x613 on its way
   };
   std::unordered_map<CMerch*, uint8_t> m_mapQuoteState;
-  // The fields pushed to a merch's quote before it came whole (an older answer leaves them).
+  // The fields pushed to a merch's kept quote before the whole one came (an older answer leaves them).
   std::unordered_map<CMerch*, T_QuotePushFlag> m_mapPushedPart;
+  // The pushed parts of merchs with no quote yet, their fields in the mask, shown to no view.
+  std::unordered_map<CMerch*, CRealtimePrice> m_mapWaitingPart;
   // Clears a posted bit when the notice is dispatched.
   void NoticeDispatched(CMerch* pMerch, uint8_t uiBit);
   std::vector<std::unique_ptr<CMmiCommBase>> m_aStanding;         // asked again after a fail-over

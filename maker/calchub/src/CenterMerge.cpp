@@ -20,6 +20,7 @@
 #include "MmiRespHongKong.h"
 #include "MmiRespIndex.h"
 #include "MmiRespPlugIn.h"
+#include "MmiReqQuote.h"
 #include "MmiRespQuote.h"
 #include "OfflineLink.h"
 #include "PathFactory.h"
@@ -80,7 +81,10 @@ void CCenterManager::OnRealtimePrices(const CArray<CRealtimePrice*, CRealtimePri
     NoteServerTime(p->m_TimeCurrent.m_time.GetTime(), nowMs);
     if (CMerch* merch = FindMerch(p->m_iMarketId, p->m_StrMerchCode)) {
       uint8_t& state = m_mapQuoteState[merch];
-      MergePrice(*merch, *p, state);
+      const bool told = MergePrice(*merch, *p, state);
+      // a part before the server's whole quote: that quote is wanted
+      if (p->m_uiPartial && !(state & kQuoteFull)) AskWholeQuote(*merch);
+      if (!told) continue;
       if (state & kQuoteFull) FoldQuoteIntoBars(*merch, bPushed);
       PostPriceNotice(merch, state, bPushed);
       if (merch->m_pRealtimePrice && (state & kQuoteFull))
@@ -90,50 +94,103 @@ void CCenterManager::OnRealtimePrices(const CArray<CRealtimePrice*, CRealtimePri
   }
 }
 
-void CCenterManager::MergePrice(CMerch& Merch, const CRealtimePrice& Price, uint8_t& uiState) {
+bool CCenterManager::MergePrice(CMerch& Merch, const CRealtimePrice& Price, uint8_t& uiState) {
   CRealtimePrice*& quote = Merch.m_pRealtimePrice;
-  bool whole = (uiState & kQuoteFull) != 0;
-  if (!quote) {
-    quote = new CRealtimePrice();
-    // a part of a quote lands on the last one kept offline, when there is one
-    if (Price.m_uiPartial && m_pOffline && m_pOffline->ReadPrice(Merch.m_iMarketId, Merch.m_StrMerchCode, *quote))
-      whole = true;
-    quote->m_iMarketId = Merch.m_iMarketId;
-    quote->m_StrMerchCode = Merch.m_StrMerchCode;
-    quote->m_Mask.Clear();
-  }
-  const T_QuotePushFlag before = quote->m_Mask;
-  const bool older = !Price.m_uiPartial && quote->m_TimeCurrent.m_time.GetTime() != 0 &&
-                     Price.m_TimeCurrent < quote->m_TimeCurrent;
-  if (older && whole) return;  // an answer made before the pushes since: they hold every field already
-  if (!Price.m_uiPartial) {
-    const CRealtimePrice newer = older ? *quote : CRealtimePrice();
-    *quote = Price;
-    quote->m_iMarketId = Merch.m_iMarketId;
-    quote->m_StrMerchCode = Merch.m_StrMerchCode;
-    quote->m_uiPartial = 0;
-    quote->m_Mask = before;
-    MarkAll(quote->m_Mask);
-    if (older) {
-      // the fields pushed after the answer was made stay as pushed
-      CRealtimePrice pushed(newer);
-      pushed.m_Mask = m_mapPushedPart[&Merch];
-      quote->PartCopy(pushed);
-      quote->m_TimeCurrent = newer.m_TimeCurrent;
+  const bool whole = (uiState & kQuoteFull) != 0;
+  if (Price.m_uiPartial) {
+    if (!quote && m_pOffline) {
+      // a part of a quote lands on the last one kept offline, when there is one
+      CRealtimePrice kept;
+      if (m_pOffline->ReadPrice(Merch.m_iMarketId, Merch.m_StrMerchCode, kept)) {
+        quote = new CRealtimePrice(kept);
+        quote->m_iMarketId = Merch.m_iMarketId;
+        quote->m_StrMerchCode = Merch.m_StrMerchCode;
+        quote->m_Mask.Clear();
+      }
     }
-    m_mapPushedPart.erase(&Merch);
-    whole = true;
-  } else {
     // the price was found as this merch's (its code in any case): only a quote kept under another merch is refused
-    if (!quote->PartCopy(Price)) return;
+    if (!quote) {
+      // no quote to show a part on: it waits for the whole one, a quote of its fields alone (the
+      // previous close and the open 0) would give every change against 0
+      auto [at, first] = m_mapWaitingPart.try_emplace(&Merch);
+      CRealtimePrice& part = at->second;
+      if (first) {
+        part.m_iMarketId = Merch.m_iMarketId;
+        part.m_StrMerchCode = Merch.m_StrMerchCode;
+        part.m_Mask.Clear();
+      }
+      if (part.PartCopy(Price)) {
+        MarkAlso(part.m_Mask, Price.m_Mask);
+        if (part.m_TimeCurrent < Price.m_TimeCurrent) part.m_TimeCurrent = Price.m_TimeCurrent;
+      }
+      return false;
+    }
+    if (!quote->PartCopy(Price)) return false;
     MarkAlso(quote->m_Mask, Price.m_Mask);
     if (!whole) MarkAlso(m_mapPushedPart[&Merch], Price.m_Mask);
     // a part keeps its fields only: the quote's time is the push's
     if (quote->m_TimeCurrent < Price.m_TimeCurrent) quote->m_TimeCurrent = Price.m_TimeCurrent;
+    // only the server's whole quote, with the parts since, is kept offline
+    if (whole && m_pOffline) m_pOffline->WritePrice(*quote);
+    return true;
   }
-  if (!whole) return;  // the rest of the quote is not known yet: nothing to keep
+  // a whole quote: what was pushed after it was made stays as pushed
+  CRealtimePrice pushed;
+  bool anyPushed = false;
+  if (auto w = m_mapWaitingPart.find(&Merch); w != m_mapWaitingPart.end()) {
+    pushed = w->second;
+    anyPushed = true;
+    m_mapWaitingPart.erase(w);
+  } else if (quote && !whole) {
+    if (auto f = m_mapPushedPart.find(&Merch); f != m_mapPushedPart.end()) {
+      pushed = *quote;
+      pushed.m_Mask = f->second;
+      anyPushed = true;
+    }
+  }
+  m_mapPushedPart.erase(&Merch);
+  const CMsTime newest = quote && whole ? quote->m_TimeCurrent : pushed.m_TimeCurrent;
+  const bool older = (whole || anyPushed) && newest.m_time.GetTime() != 0 && Price.m_TimeCurrent < newest;
+  if (older && whole) return true;  // an answer made before the pushes since: they hold every field already
+  const T_QuotePushFlag before = quote ? quote->m_Mask : T_QuotePushFlag();
+  if (!quote) quote = new CRealtimePrice();
+  *quote = Price;
+  quote->m_iMarketId = Merch.m_iMarketId;
+  quote->m_StrMerchCode = Merch.m_StrMerchCode;
+  quote->m_uiPartial = 0;
+  quote->m_Mask = before;
+  MarkAll(quote->m_Mask);
+  if (older) {
+    pushed.m_iMarketId = Merch.m_iMarketId;
+    pushed.m_StrMerchCode = Merch.m_StrMerchCode;
+    quote->PartCopy(pushed);
+    quote->m_TimeCurrent = pushed.m_TimeCurrent;
+  }
   uiState |= kQuoteFull;
   if (m_pOffline) m_pOffline->WritePrice(*quote);
+  return true;
+}
+
+void CCenterManager::AskWholeQuote(CMerch& Merch) {
+  auto names = [&](const CMmiCommBase& r) {
+    if (r.m_eCommType != ECTReqRealtimePrice) return false;
+    const auto& p = static_cast<const CMmiReqRealtimePrice&>(r);
+    if (p.m_iMarketId == Merch.m_iMarketId && p.m_StrMerchCode.CompareNoCase(Merch.m_StrMerchCode) == 0) return true;
+    for (const CMerchKey& k : p.m_aAttachMerchs)
+      if (k.IsSameMerch(Merch.m_iMarketId, Merch.m_StrMerchCode.GetString())) return true;
+    return false;
+  };
+  const uint64_t now = qtclock::NowMs();
+  for (const auto& [serial, pending] : m_mapPending)
+    if (now - pending.ullSentMs <= kPendingLifeMs && pending.pReq && names(*pending.pReq)) return;
+  for (const T_Batched& b : m_aBatch)
+    if (b.pReq && names(*b.pReq)) return;
+  for (const std::unique_ptr<CMmiCommBase>& r : m_aWaiting)
+    if (r && names(*r)) return;
+  CMmiReqRealtimePrice ask;
+  ask.m_iMarketId = Merch.m_iMarketId;
+  ask.m_StrMerchCode = Merch.m_StrMerchCode;
+  RequestData(&ask, -1, 0);
 }
 
 void CCenterManager::FoldQuoteIntoBars(CMerch& Merch, bool bPushed, int iOnly) {

@@ -319,6 +319,18 @@ TEST_F(AttendRoad, PushesReachOnlyTheViewsAttendingThemOnTheUiThread) {
                first.MerchsHeard(EDNKMerchTimeSales).size() == 3;
       },
       kWait));
+  // a merch pushed before its whole quote came hears of the whole one it asked for; the pushes
+  // after it are told as pushes
+  const std::set<size_t> attended = Indices({sz[0], sz[1], sz[2]});
+  const std::set<size_t> again = StepUntilTraded(server, attended);
+  ASSERT_TRUE(std::includes(again.begin(), again.end(), attended.begin(), attended.end()));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(
+      [&] {
+        for (size_t i = 0; i < 6; ++i)
+          if (!merged(i)) return false;
+        return first.MerchsHeard(EDNKRealtimePricePush).size() == 3;
+      },
+      kWait));
   EXPECT_EQ(first.MerchsHeard(EDNKRealtimePrice), first.Attended());
   EXPECT_EQ(second.MerchsHeard(EDNKRealtimePrice), second.Attended());
   EXPECT_TRUE(none.heard.empty());
@@ -353,37 +365,68 @@ TEST_F(AttendRoad, PushesReachOnlyTheViewsAttendingThemOnTheUiThread) {
   for (CAttendingView* v : {&first, &second, &none}) c.RemoveViewListener(v);
 }
 
-TEST_F(AttendRoad, APartialQuoteForAMerchWithoutOneIsMergedAndKeptOnceWhole) {
+// A push that reaches a merch before its whole quote is shown to no view (a quote of its fields
+// alone has the previous close and the open 0): the terminal asks for the whole quote, once, and
+// the views hear of the merch when it is in, with the fields pushed after it was made as pushed.
+TEST_F(AttendRoad, APushBeforeTheWholeQuoteWaitsForItAndTheViewsHearOnlyTheWholeOne) {
   ASSERT_NO_FATAL_FAILURE(LogIn());
   CAbsCenterManager& c = Center();
   const peers::SimMerch& m = *server.Market().MerchsOf(1000)[7];
+  const peers::SimMerch& other = *server.Market().MerchsOf(1000)[8];
   CMerch* merch = Merch(c, m);
   ASSERT_EQ(merch->m_pRealtimePrice, nullptr);
+  // the answer to the merch's quote request is held back, as a slow server's would be
+  calchubtest::CHeldQuoteAnswers held(server, m.code);
+  auto askedNow = [&] { return held.Asked(); };
   CAttendingView view;
   view.Attend(merch, EDKFRealtimePush);
+  view.push = true;
+  std::vector<float> closesSeen;  // the previous close of the merch's quote at each notice
+  view.onPrice = [&] { closesSeen.push_back(merch->m_pRealtimePrice ? merch->m_pRealtimePrice->m_fPricePrevClose : 0.f); };
   c.AddViewListener(&view);
   c.CommitRequests();
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return server.PriceRegistrations(0).count(m.index) == 1; }, kWait));
+  EXPECT_EQ(askedNow(), 0);
+
   StepUntilTraded(server, {m.index});
-  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return view.Count(EDNKRealtimePrice, merch) >= 1; }, kWait));
-  ASSERT_NE(merch->m_pRealtimePrice, nullptr);
-  EXPECT_EQ(merch->m_pRealtimePrice->m_iMarketId, m.market);
-  EXPECT_FLOAT_EQ(merch->m_pRealtimePrice->m_fPriceNew, server.Market().Quote(m.index).last);
-  // only part of a quote is known: nothing kept for offline use yet
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return askedNow() == 1; }, kWait));
+  // more pushes while it is on its way: it is not asked again
+  StepUntilTraded(server, {m.index});
+  // a quote asked after those pushes is answered after them, on the same connection
+  AskPrice(c, Merch(c, other));
+  c.CommitRequests();
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return Merch(c, other)->m_pRealtimePrice != nullptr; }, kWait));
+  EXPECT_EQ(askedNow(), 1);
+  EXPECT_EQ(view.Count(EDNKRealtimePrice, merch), 0u);
+  EXPECT_EQ(view.Count(EDNKRealtimePricePush, merch), 0u);
+  EXPECT_EQ(merch->m_pRealtimePrice, nullptr);
   CRealtimePrice stored;
   EXPECT_FALSE(c.GetFirstObject()->ReadOfflineRealtimePrice(m.market, FromUtf8(m.code), stored));
 
-  // asked whole, it is kept
-  AskPrice(c, merch);
-  c.CommitRequests();
+  // the held answer, made before the pushes since, comes at last
+  ASSERT_GT(held.Held(), 0u);
+  held.Release();
   const float close = server.Market().Quote(m.index).prevClose;
   ASSERT_TRUE(CCalchubHarness::PumpUntil(
       [&] {
         CRealtimePrice p;
-        return c.GetFirstObject()->ReadOfflineRealtimePrice(m.market, FromUtf8(m.code), p) &&
+        return view.Count(EDNKRealtimePrice, merch) >= 1 &&
+               c.GetFirstObject()->ReadOfflineRealtimePrice(m.market, FromUtf8(m.code), p) &&
                p.m_fPricePrevClose == close;
       },
       kWait));
+  EXPECT_EQ(view.Count(EDNKRealtimePrice, merch), 1u);
+  EXPECT_EQ(closesSeen, std::vector<float>(closesSeen.size(), close));
+  const peers::SimQuote q = server.Market().Quote(m.index);
+  ASSERT_NE(merch->m_pRealtimePrice, nullptr);
+  const CRealtimePrice& shown = *merch->m_pRealtimePrice;
+  EXPECT_FLOAT_EQ(shown.m_fPricePrevClose, q.prevClose);
+  EXPECT_FLOAT_EQ(shown.m_fPriceOpen, q.open);
+  EXPECT_FLOAT_EQ(shown.m_fPriceNew, q.last);
+  EXPECT_FLOAT_EQ(shown.m_fPriceHigh, q.high);
+  EXPECT_FLOAT_EQ(shown.m_fPriceLow, q.low);
+  EXPECT_FLOAT_EQ(shown.m_fVolumeTotal, q.volumeTotal);
+  EXPECT_EQ(askedNow(), 1);
   c.RemoveViewListener(&view);
 }
 

@@ -307,13 +307,14 @@ class CPriceView : public calchubtest::CEveryMerchListener {
 TEST_F(RequestRoad, AnAnswerOlderThanAPushedPriceLeavesThePushedFigures) {
   ASSERT_NO_FATAL_FAILURE(LogIn());
   std::atomic<uint32_t> held{0};
+  CAbsCenterManager& c = Center();
+  const peers::SimMerch& m = *server.Market().MerchsOf(1000)[0];
+  const peers::SimMerch& other = *server.Market().MerchsOf(1000)[1];
   server.SetResponder([&](const peers::QuoteRequest& r, std::vector<std::string>&) {
-    if (r.command != 207) return false;
+    if (r.command != 207 || r.body.find(m.code) == std::string::npos) return false;
     held = r.serial;  // answered below, late
     return true;
   });
-  CAbsCenterManager& c = Center();
-  const peers::SimMerch& m = *server.Market().MerchsOf(1000)[0];
   CMerch* merch = nullptr;
   ASSERT_TRUE(c.GetMerchManager().FindMerch(FromUtf8(m.code), m.market, merch));
   const std::string stale = server.PriceRecord(m.index, true);
@@ -332,8 +333,16 @@ TEST_F(RequestRoad, AnAnswerOlderThanAPushedPriceLeavesThePushedFigures) {
   q.time = was.time + 60;
   server.Market().SetQuote(m.index, q);
   server.Push(peers::QuoteServer::Packet(251, 0, 2, server.PriceRecord(m.index, false)));
-  ASSERT_TRUE(CCalchubHarness::PumpUntil(
-      [&] { return merch->m_pRealtimePrice && merch->m_pRealtimePrice->m_fPriceNew == q.last; }, kWait));
+  // a quote asked after the push is answered after it: the push is in, and waits for the whole quote
+  CMerch* second = nullptr;
+  ASSERT_TRUE(c.GetMerchManager().FindMerch(FromUtf8(other.code), other.market, second));
+  CMmiReqRealtimePrice next;
+  next.m_iMarketId = other.market;
+  next.m_StrMerchCode = FromUtf8(other.code);
+  EXPECT_TRUE(c.RequestViewData(&next));
+  c.CommitRequests();
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return second->m_pRealtimePrice != nullptr; }, kWait));
+  EXPECT_EQ(merch->m_pRealtimePrice, nullptr);
 
   CPriceView view;
   c.AddViewListener(&view);

@@ -203,7 +203,7 @@ std::vector<std::pair<const SimMerch*, int>> QuoteMarket::BrokerStocks(uint16_t 
   std::vector<std::pair<const SimMerch*, int>> v;
   std::lock_guard<std::mutex> g(lock_);
   for (const SimMerch& m : merchs_) {
-    if (m.market != market || m.kind != SimKind::HongKong) continue;
+    if (m.market != market || m.market / 1000 != HongKongBreed()) continue;  // shares, warrants, certificates
     int n = 0;
     for (const SimQueueItem& it : Level2Locked(m.index, side))
       if (it.kind == 0 && it.broker == broker) ++n;
