@@ -300,6 +300,9 @@ class QuoteMarket {
   bool OpenOn(uint16_t market, uint32_t day) const;
   // the trading day a time falls on, or the latest before it; the first trading day after a day
   uint32_t LatestTradingDayOf(uint32_t time) const;
+  // The latest day on or before `time`'s on which every region's exchanges trade (a weekday none of
+  // them keeps as a holiday): a day of a live market wherever a user looks.
+  static uint32_t LatestDayEveryMarketTrades(uint32_t time);
   uint32_t NextTradingDay(uint32_t day) const;
 
   // The ex-rights records served for a merch, oldest first (the same two for every merch: a bonus

@@ -69,6 +69,15 @@ uint32_t QuoteMarket::LatestTradingDayOf(uint32_t time) const {
   }
 }
 
+uint32_t QuoteMarket::LatestDayEveryMarketTrades(uint32_t time) {
+  for (uint32_t day = time - time % kDay;; day -= kDay) {
+    if (!IsWeekday(day)) continue;
+    const auto& regions = ExchangeTable();
+    if (std::none_of(regions.begin(), regions.end(), [&](const SimExchange& e) { return IsHoliday(e.region, day); }))
+      return day;
+  }
+}
+
 uint32_t QuoteMarket::NextTradingDay(uint32_t day) const {
   uint32_t next = day - day % kDay + kDay;
   while (LatestTradingDayOf(next) != next) next += kDay;

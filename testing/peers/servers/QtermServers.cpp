@@ -57,9 +57,9 @@ void Usage() {
                "  --step-ms N       real milliseconds between looks at the clock; the market follows the exchange's\n"
                "                    time (zone +8) in steps of 3 s (default 1000; 0: the market stands)\n"
                "  --seed N          the simulated market's seed\n"
-               "  --at HH:MM        start the market at that time of the trading day (the latest weekday on or\n"
-               "                    before today) and run on from there at the clock's pace; by default the\n"
-               "                    market keeps the exchange's own time\n"
+               "  --at HH:MM        start the market at that time of the latest day on or before today on which\n"
+               "                    every market trades (no weekend, no exchange's holiday) and run on from there\n"
+               "                    at the clock's pace; by default the market keeps the exchange's own time\n"
                "  --day YYYY-MM-DD  start the market on that day instead of today (with --at, at that time of\n"
                "                    its trading day); a running market crosses midnight into the next trading day\n"
                "  --layout L        the simulated market's markets: every market of an installation (exchange,\n"
@@ -195,7 +195,10 @@ int main(int argc, char** argv) {
   if (atSecond >= 0 || atDay >= 0) {
     peers::QuoteMarket::Moment at{atDay >= 0 ? static_cast<uint32_t>(atDay) : start.day,
                                   atSecond >= 0 ? static_cast<uint32_t>(atSecond) : start.second};
-    if (atSecond >= 0)
+    // today's time of day on the latest day every market trades; a day asked for, its latest weekday
+    if (atSecond >= 0 && atDay < 0)
+      at.day = peers::QuoteMarket::LatestDayEveryMarketTrades(at.day);
+    else if (atSecond >= 0)
       while ((at.day / 86400 + 4) % 7 == 0 || (at.day / 86400 + 4) % 7 == 6) at.day -= 86400;  // Sunday, Saturday
     offset = static_cast<int64_t>(at.Time()) - static_cast<int64_t>(start.Time());
     start = at;

@@ -121,6 +121,28 @@ TEST(Holidays, TheDayAfterTheCloseBeforeAHolidayIsTheNextOpenDay) {
   }
 }
 
+// A live moment asked for by its time of day alone (scripts/run --at) is taken on the latest day on
+// which every market trades: past weekends and any exchange's holiday.
+TEST(Holidays, ALiveMomentIsTakenOnTheLatestDayEveryMarketTrades) {
+  const struct {
+    uint32_t today, day;
+  } cases[] = {
+      {20270101, 20261230},  // New Year, and the last day of the year a holiday of the north
+      {20270103, 20261230},  // a Sunday after them
+      {20270104, 20270104},  // the Monday after: every market opens
+      {20261225, 20261224},  // Christmas closes the harbour and the west
+      {20261226, 20261224},  // a Saturday
+      {20261005, 20260930},  // the bay's national holiday week
+  };
+  const QuoteMarket market = MarketOn(20270104, 10, 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.today);
+    const uint32_t day = QuoteMarket::LatestDayEveryMarketTrades(DayOf(c.today) + 10 * kHourSeconds);
+    EXPECT_EQ(day, DayOf(c.day));
+    for (uint16_t id : {1, 2002}) EXPECT_TRUE(market.OpenOn(id, day)) << id;
+  }
+}
+
 // The table the calendar reads is the one the holidays page lists: each holiday of a served
 // region closes its markets on every day it lasts, and only then.
 TEST(Holidays, TheCalendarClosesEveryDayOfTheTablesHolidays) {

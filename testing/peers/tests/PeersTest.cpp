@@ -674,9 +674,11 @@ TEST(QtermServers, TheNewsIsAtTheMarketsMomentOfTheDay) {
     if (line.rfind("web=", 0) == 0) web = port();
   }
   ASSERT_TRUE(news && web) << qtest::ReadFile(addresses);
-  // the market's day is the latest weekday (in UTC+8); its times between the news of
-  // an interval before 10:00 and 10:00
-  const std::string day = NewsServerPeer::MarketDate(std::time(nullptr));
+  // the market's day is the latest day every market trades (in UTC+8); its times between the news
+  // of an interval before 10:00 and 10:00
+  const uint32_t exchangeNow = static_cast<uint32_t>(std::time(nullptr)) + 8 * 3600;
+  const std::string day = NewsServerPeer::MarketDate(
+      static_cast<std::time_t>(peers::QuoteMarket::LatestDayEveryMarketTrades(exchangeNow)) - 8 * 3600 + 12 * 3600);
   const std::regex stamp("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d");
   auto newestOf = [&](const std::string& text) {
     std::string newest;
