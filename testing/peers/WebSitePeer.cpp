@@ -277,7 +277,7 @@ constexpr char kCapitalFlowBody[] =
     "    var up = +r.PositiveNumber === 1, none = !(+r.value);\n"
     "    h += '<tr><td>' + esc(r.name) + '</td><td class=\"num ' + (none ? '' : up ? 'up' : 'down') + '\">' +\n"
     "      (up || none ? '' : '-') +\n"
-    "      esc(r.value) + ' ' + esc(r.type || '') + '</td><td>' + bar(up ? 'buy' : 'sell', +r.value || 0, +r.max || 0) +\n"
+    "      esc(r.value) + ' ' + esc(r.type || '') + '</td><td>' + (none ? '' : bar(up ? 'buy' : 'sell', +r.value, +r.max || 0)) +\n"
     "      '</td></tr>';\n"
     "  });\n"
     "  document.getElementById('flow').innerHTML = h + '</table>';\n"
