@@ -246,7 +246,7 @@ std::string HolidaysPage(std::time_t newest) {
 
 // The capital-flow page: the terminal hands it the merch's figures (executeJS with
 // "getCapitalInflowData") and it draws the buy and sell comparison, the orders by size
-// and the net inflow of each size.
+// and the net inflow of each size (a net of no whole unit unsigned).
 constexpr char kCapitalFlowBody[] =
     "<style>.bar{height:14px;display:inline-block;vertical-align:middle}.buy{background:#e04040}"
     ".sell{background:#30b040}td.num{text-align:right;min-width:90px}#flow table{width:100%}"
@@ -274,9 +274,10 @@ constexpr char kCapitalFlowBody[] =
     "  });\n"
     "  h += '</table><h2>资金净流入</h2><table>';\n"
     "  (d.TradePureValue || []).forEach(function(r) {\n"
-    "    var up = +r.PositiveNumber === 1;\n"
-    "    h += '<tr><td>' + esc(r.name) + '</td><td class=\"num ' + (up ? 'up' : 'down') + '\">' + (up ? '' : '-') +\n"
-    "      esc(r.value) + ' ' + esc(r.type || '') + '</td><td>' + bar(up ? 'buy' : 'sell', +r.value || 0, +r.max || 0) +\n"
+    "    var up = +r.PositiveNumber === 1, none = !(+r.value);\n"
+    "    h += '<tr><td>' + esc(r.name) + '</td><td class=\"num ' + (none ? '' : up ? 'up' : 'down') + '\">' +\n"
+    "      (up || none ? '' : '-') +\n"
+    "      esc(r.value) + ' ' + esc(r.type || '') + '</td><td>' + (none ? '' : bar(up ? 'buy' : 'sell', +r.value, +r.max || 0)) +\n"
     "      '</td></tr>';\n"
     "  });\n"
     "  document.getElementById('flow').innerHTML = h + '</table>';\n"

@@ -28,7 +28,8 @@ struct T_CapitalFlowStat {
 
 class CCapitalFlowFigures {
  public:
-  // Day 0 becomes the record (added to an empty list); true when the shown figures changed.
+  // Day 0 becomes the record (added to an empty list); true when the shown figures changed (the
+  // first record taken always changes them).
   bool TakeDay(const T_TickEx& Record, int iPeriod);
   // The list of days replaces the held one; true when the shown figures changed.
   bool TakeDays(const std::vector<T_TickEx>& aRecords, int iPeriod);
@@ -42,6 +43,7 @@ class CCapitalFlowFigures {
  private:
   T_CapitalFlowStat m_Current;
   std::vector<T_CapitalFlowStat> m_aDays;
+  bool m_bTaken = false;  // a record taken since the start or the last Clear
 };
 
 // The page data of the figures for a period (0 one day, else five days), in

@@ -62,7 +62,9 @@ bool CCapitalFlowFigures::Recompute(int iPeriod) {
     else
       result = m_aDays[0];
   }
-  if (result == m_Current) return false;
+  // the first answer is news even when nothing has traded: the page learns it is none
+  if (m_bTaken && result == m_Current) return false;
+  m_bTaken = true;
   m_Current = result;
   return true;
 }
@@ -70,6 +72,7 @@ bool CCapitalFlowFigures::Recompute(int iPeriod) {
 void CCapitalFlowFigures::Clear() {
   m_Current = T_CapitalFlowStat();
   m_aDays.clear();
+  m_bTaken = false;
 }
 
 std::string BuildCapitalFlowJson(const T_CapitalFlowStat& Stat, int iPeriod, bool bChinese) {
@@ -77,9 +80,9 @@ std::string BuildCapitalFlowJson(const T_CapitalFlowStat& Stat, int iPeriod, boo
   Json::Value root(Json::objectValue);
   root["Period"] = iPeriod == 0 ? "一日" : "五日";
 
-  float B = v[0] + v[1] + v[2] + v[3], S = v[4] + v[5] + v[6] + v[7];
+  // nothing traded yet is 0 and 0: the page draws no share of an empty whole
+  const float B = v[0] + v[1] + v[2] + v[3], S = v[4] + v[5] + v[6] + v[7];
   const float uc = S >= 10000.f ? 10000.f : 1.f;
-  if (B + S == 0.f) B = S = 1.f;
   Json::Value comparison(Json::objectValue);
   comparison["BuyAmount"] = ZeroDecimals(B / uc);
   comparison["SellAmount"] = ZeroDecimals(S / uc);

@@ -79,16 +79,18 @@ TEST_F(CapitalFlowData, ThePageDataOfADayInUnitsOfTenThousand) {
   EXPECT_EQ(net[1]["name"].asString(), "大单");
 }
 
-TEST_F(CapitalFlowData, SmallFiguresKeepPlainUnitsAndEmptyVolumesShowOne) {
+TEST_F(CapitalFlowData, SmallFiguresKeepPlainUnitsAndEmptyVolumesShowZero) {
   // a larger buy total keeps 股 while the sell total stays below 10000
   const Json::Value a = Parse(BuildCapitalFlowJson(T_CapitalFlowStat(Record({{0, 50000}, {1, 900}})), 1, true));
   EXPECT_EQ(a["Period"].asString(), "五日");
   EXPECT_EQ(a["TradeComparison"][0]["type"].asString(), "股");
   EXPECT_EQ(a["TradeComparison"][0]["BuyAmount"].asString(), "50000");
-  // no volumes at all: one and one
+  // no volumes at all: none bought and none sold
   const Json::Value b = Parse(BuildCapitalFlowJson(T_CapitalFlowStat(Record({{10, 5}})), 0, true));
-  EXPECT_EQ(b["TradeComparison"][0]["BuyAmount"].asString(), "1");
-  EXPECT_EQ(b["TradeComparison"][0]["SellAmount"].asString(), "1");
+  EXPECT_EQ(b["TradeComparison"][0]["BuyAmount"].asString(), "0");
+  EXPECT_EQ(b["TradeComparison"][0]["SellAmount"].asString(), "0");
+  EXPECT_EQ(b["TradeComparison"][0]["type"].asString(), "股");
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(b["TransactionDetails"][k]["buy"].asString(), "0") << k;
   // all outflows: the largest outflow sets the maximum, nothing is positive
   Language(3076);
   const Json::Value c =
@@ -103,7 +105,8 @@ TEST_F(CapitalFlowData, SmallFiguresKeepPlainUnitsAndEmptyVolumesShowOne) {
 
 TEST_F(CapitalFlowData, EqualFiguresChangeNothingAndFiveDaysSumOnlyTheSizes) {
   CCapitalFlowFigures f;
-  EXPECT_FALSE(f.TakeDay(Record({}), 0));  // all zero: equal to the initial figures
+  EXPECT_TRUE(f.TakeDay(Record({}), 0));  // nothing traded yet: the page is told so once
+  EXPECT_FALSE(f.TakeDay(Record({}), 0));
   const T_TickEx day = Record({{0, 100}, {18, 7}});
   EXPECT_TRUE(f.TakeDay(day, 0));
   EXPECT_FALSE(f.TakeDay(day, 0));  // the same again: no second page call
@@ -113,6 +116,7 @@ TEST_F(CapitalFlowData, EqualFiguresChangeNothingAndFiveDaysSumOnlyTheSizes) {
   f.Clear();
   EXPECT_EQ(f.GetCurrent().m_afValues[0], 0.f);
   EXPECT_TRUE(f.GetDays().empty());
+  EXPECT_TRUE(f.TakeDay(Record({}), 0)) << "another merch with no trade yet is told too";
 }
 
 }  // namespace

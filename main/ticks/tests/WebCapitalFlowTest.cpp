@@ -43,10 +43,11 @@ class WebCapitalFlow : public TicksTest {
     CPluginFuncRight::Instance().SetRightsTable(nullptr);
     TicksTest::TearDown();
   }
-  CTestCapitalFlow* Show(const std::string& code) {
+  // The view of a merch with the market run to `at` seconds of today (0: as it starts, before the open).
+  CTestCapitalFlow* Show(const std::string& code, uint32_t at = 36000) {
     StartQuotes();
     // the morning's trades so far (at the open nothing has traded)
-    m_pServer->Market().RunTo(peers::QuoteMarket::kToday + 36000);
+    if (at) m_pServer->Market().RunTo(peers::QuoteMarket::kToday + at);
     auto* v = MakeView<CTestCapitalFlow>(700, 360);
     if (!v) return nullptr;
     TiXmlDocument doc;
@@ -147,6 +148,28 @@ TEST_F(WebCapitalFlow, TheDaysFiguresReachThePageOnceAndFiveDaysSumTheSizes) {
   EXPECT_EQ(days["Period"].asString(), "五日");
   EXPECT_EQ(days["TradeComparison"][0]["BuyAmount"].asString(), Expected("600001", 5).buy);
   EXPECT_EQ(v->GetCurrent().m_afValues[16], 0.f) << "the totals are not summed";
+}
+
+// Before the open the page is told, once, that nothing was bought or sold: 0 and 0 in shares.
+TEST_F(WebCapitalFlow, BeforeTheOpenThePageIsToldNothingTraded) {
+  CTestCapitalFlow* v = Show("600001", 0);
+  ASSERT_NE(v, nullptr);
+  const Comparison today = Expected("600001", 1);
+  ASSERT_EQ(today.buy, "0") << "the market has traded before the open";
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return CallsOf("getCapitalInflowData").size() == 1; },
+                                                      30000));
+  const Json::Value day = CallsOf("getCapitalInflowData")[0];
+  EXPECT_EQ(day["TradeComparison"][0]["BuyAmount"].asString(), "0");
+  EXPECT_EQ(day["TradeComparison"][0]["SellAmount"].asString(), "0");
+  EXPECT_EQ(day["TradeComparison"][0]["type"].asString(), "股");
+  ASSERT_EQ(day["TransactionDetails"].size(), 4u);
+  ASSERT_EQ(day["TradePureValue"].size(), 4u);
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(day["TransactionDetails"][k]["buy"].asString(), "0") << k;
+    EXPECT_EQ(day["TransactionDetails"][k]["sell"].asString(), "0") << k;
+    EXPECT_EQ(day["TradePureValue"][k]["value"].asInt(), 0) << k;
+    EXPECT_EQ(day["TradePureValue"][k]["PositiveNumber"].asInt(), 0) << k;
+  }
 }
 
 TEST_F(WebCapitalFlow, AnotherMerchStartsFromEmptyFiguresAndNoMerchAsksNothing) {

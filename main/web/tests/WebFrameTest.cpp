@@ -22,6 +22,7 @@
 #include "NewStockManager.h"
 #include "PathFactory.h"
 #include "RefusedPort.h"
+#include "ScreenTextWindow.h"
 #include "UserNoteMap.h"
 #include "AbsCenterManager.h"
 #include "BlockManager.h"
@@ -30,6 +31,7 @@
 #include "QintorApp.h"
 #include "QuoteServer.h"
 #include "SessionWindows.h"
+#include "TextRecord.h"
 #include "TestWaits.h"
 #include "UiPump.h"
 #include "WebSitePeer.h"
@@ -557,6 +559,74 @@ TEST_F(WebFrame, F10IsTheSitesPageOfTheMerchAndItsBridgeCallIsAnswered) {
   ASSERT_NE(browser, nullptr);
   ::SendMessageW(browser, WM_KEYDOWN, VK_ESCAPE, 0);
   EXPECT_TRUE(WaitFor([&] { return !f10->IsWindowVisible(); })) << "Escape in the page leaves F10 open";
+}
+
+// The site's capital-flow page as the terminal feeds it: nothing traded yet reads 0 bought and sold
+// with unsigned 0 nets, and between trades a net of no whole unit is 0 without a sign while the
+// others keep theirs.
+TEST_F(WebFrame, TheCapitalFlowPageShowsNoTradeAsZeroAndANetOfNoWholeUnitUnsigned) {
+  qtest::TextRecording recording;
+  peers::WebSitePeer web;
+  ASSERT_TRUE(web.Start());
+  NameWebSite(web.BaseUrl());
+  CWndCef* page = Open(CWebUrl(CString(u"alias://webCapitalflow")).GetUrl());
+  ASSERT_NE(page, nullptr);
+  page->MoveWindow(0, 0, 900, 760);  // the whole page in view
+  page->ShowWindow(SW_SHOW);
+  const auto shown = [&] {
+    std::vector<std::string> out;
+    for (const QtDrawnText& t : QtDrawnTexts(page->m_hWnd)) out.push_back(qtstr::ToUtf8(CString(t.text.c_str())));
+    return out;
+  };
+  const auto count = [&](const std::string& text) {
+    const std::vector<std::string> texts = shown();
+    return std::count(texts.begin(), texts.end(), text);
+  };
+  const auto joined = [&] {
+    std::string all;
+    for (const std::string& t : shown()) all += "[" + t + "]";
+    return all;
+  };
+  ASSERT_TRUE(WaitFor([&] { return count("正在读取资金流向数据…") == 1; })) << joined();
+  // the page data the terminal's figures make (as in the capital-flow view)
+  const auto call = [&](const std::string& json) {
+    Json::Value params;
+    EXPECT_TRUE(Json::Reader().parse(json, params)) << json;
+    return CNativeCallDispatcher::Instance().CallWebFunction("getCapitalInflowData", params, page->GetBrowserId());
+  };
+  const std::string kDetails[4] = {"超大单（机构）", "大单（大户）", "中单（中户）", "小单（小户）"};
+  const std::string kNets[4] = {"超大单", "大单", "中单", "小单"};
+  std::string none = R"({"Period":"一日","TradeComparison":[{"BuyAmount":"0","SellAmount":"0","type":"股"}],)";
+  none += R"("TransactionDetails":[)";
+  for (int k = 0; k < 4; ++k)
+    none += std::string(k ? "," : "") + R"({"name":")" + kDetails[k] + R"(","buy":"0","sell":"0","type":"股"})";
+  none += R"(],"TradePureValue":[)";
+  for (int k = 0; k < 4; ++k)
+    none += std::string(k ? "," : "") + R"({"name":")" + kNets[k] + R"(","value":0,"max":100,"PositiveNumber":0,"type":"元"})";
+  none += "]}";
+  ASSERT_EQ(call(none), 1);
+  ASSERT_TRUE(WaitFor([&] { return count("0 股") == 10 && count("0 元") == 4; })) << joined();
+  for (const std::string& t : shown()) EXPECT_NE(t.rfind("-", 0), 0u) << "signed: " << t;
+  // between trades: an inflow in, a net of no whole unit each way, an outflow out
+  std::string day = R"({"Period":"一日","TradeComparison":[{"BuyAmount":"96","SellAmount":"88","type":"万股"}],)";
+  day += R"("TransactionDetails":[)";
+  for (int k = 0; k < 4; ++k)
+    day += std::string(k ? "," : "") + R"({"name":")" + kDetails[k] + R"(","buy":"12","sell":"9","type":"万股"})";
+  day += R"(],"TradePureValue":[)";
+  const char* kFlows[4] = {R"("value":3,"max":103,"PositiveNumber":1)", R"("value":0,"max":103,"PositiveNumber":0)",
+                           R"("value":0,"max":103,"PositiveNumber":0)", R"("value":2,"max":103,"PositiveNumber":0)"};
+  for (int k = 0; k < 4; ++k)
+    day += std::string(k ? "," : "") + R"({"name":")" + kNets[k] + R"(",)" + kFlows[k] + R"(,"type":"万元"})";
+  day += "]}";
+  ASSERT_EQ(call(day), 1);
+  ASSERT_TRUE(WaitFor([&] { return count("96 万股") == 1 && count("3 万元") == 1 && count("-2 万元") == 1; })) << joined();
+  EXPECT_EQ(count("0 万元"), 2) << joined();
+  EXPECT_EQ(count("-0 万元"), 0) << joined();
+  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(out);
+  page->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  qtest::PumpMessages(4);
+  EXPECT_TRUE(QtSaveWindowImage(page->m_hWnd, (out / "web_capital_flow_site.png").u16string().c_str()));
 }
 
 TEST_F(WebFrame, APageChangesTheUserBlockOnlyWhenTheUserAgrees) {

@@ -1602,20 +1602,21 @@ std::vector<std::string> AfterLabel(const ScreenText& shown, const std::string& 
 }
 
 // A figure given to the page as the integer part of truth / unit, shown with its sign: the shown
-// whole units and the truth's agree when the truth lies within one unit beyond them.
+// whole units and the truth's agree when the truth lies within one unit beyond them; no whole unit
+// is an unsigned 0 whatever the truth's sign.
 T_Check CompareWhole(const std::string& name, const std::string& shown, double truth, double unit) {
   T_Check c{name, shown, truth, false};
   const std::optional<double> v = qtest::ParseFigure(shown);
   if (!v) return c;
   const double units = std::fabs(*v) / unit, exact = std::fabs(truth) / unit, noise = exact * 1e-6 + 1e-6;
   const bool negative = shown.find('-') != std::string::npos;
-  c.agrees = exact >= units - noise && exact < units + 1 + noise && (units < 1 || negative == (truth < 0));
+  c.agrees = exact >= units - noise && exact < units + 1 + noise && negative == (units >= 1 && truth < 0);
   return c;
 }
 
 // web资金流向 (33411): the page the view hands the day's flows of its merch (the one its title names):
 // 买卖对比 (the bought and sold volumes, rounded), 成交明细 (each class's bought and sold volume,
-// rounded) and 资金净流入 (each class's net amount, its whole units, signed), each in the unit it
+// rounded) and 资金净流入 (each class's net amount, its whole units, signed when not 0), each in the unit it
 // names: 万 from 10000 of the panel's measure (the sold volume, the largest class volume, the largest
 // net) on.
 T_TruthVerdict JudgeWebCapitalFlow(const ScreenText& shown, const WindowTree& tree, TourMarket& market,
