@@ -101,7 +101,8 @@ int HongKongMarketOf(const CMerchManager& mm, int kind) {
     for (const CMarket* m : b->m_MarketListPtr) {
       if (!m) continue;
       const CString en = CString(m->m_MarketInfo.m_StrEnName).MakeLower();
-      if (m->m_MarketInfo.m_StrCnName.Find(u"港股") >= 0 || en.Find(u"hong kong") >= 0) return m->m_MarketInfo.m_iMarketId;
+      if (m->m_MarketInfo.m_StrCnName.Find(u"港股") >= 0 || en.Find(u"hong kong") >= 0)
+        return m->m_MarketInfo.m_iMarketId;
     }
   }
   return -1;

@@ -275,10 +275,11 @@ TEST_F(ReportRank, EveryBoardKeepsItsOrderAsItsRowsQuotesMove) {
       std::optional<double> figure = CIoViewReportRank::RankedValue(field, *m->m_pRealtimePrice);
       if (field == 0) figure = truth::PanelOf(market, sim(m)->index).changePercent;
       if (!figure) continue;
-      if (above)
+      if (above) {
         EXPECT_TRUE(descending ? *figure <= *above + 1e-6 : *figure >= *above - 1e-6)
             << qtstr::ToUtf8(b->GetHeader().m_StrTitle) << " " << qtstr::ToUtf8(m->m_StrMerchCode) << " " << *figure
             << " after " << *above;
+      }
       above = figure;
     }
   }
@@ -1502,14 +1503,17 @@ TEST_F(Sort20HongKong, EachBoardChosenFromTheMenuShowsItsOwnMarketInTheMarketsOr
     size_t listed = 0;
     for (const peers::SimMerch& m : market.Merchs()) listed += m.market == c.market;
     ASSERT_GE(listed, 10u);
-    const bool came = CCalchubHarness::PumpUntil([&] {
-      if (static_cast<size_t>(v->GetRowMerchs().GetSize()) != std::min<size_t>(listed, 50)) return false;
-      for (CMerch* r : v->GetRowMerchs()) {
-        const peers::SimMerch* s = r ? market.Find(r->m_iMarketId, qtstr::ToUtf8(r->m_StrMerchCode)) : nullptr;
-        if (!s || !r->m_pRealtimePrice || r->m_pRealtimePrice->m_fPriceNew != market.Quote(s->index).last) return false;
-      }
-      return true;
-    }, 60000);
+    const bool came = CCalchubHarness::PumpUntil(
+        [&] {
+          if (static_cast<size_t>(v->GetRowMerchs().GetSize()) != std::min<size_t>(listed, 50)) return false;
+          for (CMerch* r : v->GetRowMerchs()) {
+            const peers::SimMerch* s = r ? market.Find(r->m_iMarketId, qtstr::ToUtf8(r->m_StrMerchCode)) : nullptr;
+            if (!s || !r->m_pRealtimePrice || r->m_pRealtimePrice->m_fPriceNew != market.Quote(s->index).last)
+              return false;
+          }
+          return true;
+        },
+        60000);
     ASSERT_TRUE(came) << "asked market " << v->GetRequest().m_iMarketId << ", " << v->GetRowMerchs().GetSize()
                       << " rows";
     for (int i = 0; i < 20; ++i) mftest::Pump();
@@ -1534,7 +1538,8 @@ TEST_F(Sort20HongKong, EachBoardChosenFromTheMenuShowsItsOwnMarketInTheMarketsOr
       const peers::SimMerch* s = market.Find(c.market, code);
       ASSERT_NE(s, nullptr) << "row " << r << " " << code << " is not of market " << c.market << "\n" << shown.Dump();
       const truth::Panel p = truth::PanelOf(market, s->index);
-      const double key = c.key == truth::Key::Volume ? truth::Hands(market, s->index, p.volume) : truth::KeyOf(p, c.key);
+      const double key =
+          c.key == truth::Key::Volume ? truth::Hands(market, s->index, p.volume) : truth::KeyOf(p, c.key);
       const std::string figure = grid->Cell(r, rankedHeader);
       EXPECT_TRUE(qtest::FigureAgrees(figure, key)) << code << " shows " << figure << ", truth " << key;
       codes.push_back(code);
@@ -1542,12 +1547,15 @@ TEST_F(Sort20HongKong, EachBoardChosenFromTheMenuShowsItsOwnMarketInTheMarketsOr
     // a short market's rows all drawn, a long one's as many as the pane holds
     EXPECT_GE(codes.size(), std::min<size_t>(listed, 12)) << shown.Dump();
     EXPECT_EQ(truth::CheckOrder(market, c.market, codes, c.key, c.descending), "");
-    const std::vector<truth::Ranked> order = truth::RankOrder(market, [&] {
-      std::vector<const peers::SimMerch*> all;
-      for (const peers::SimMerch& m : market.Merchs())
-        if (m.market == c.market) all.push_back(&m);
-      return all;
-    }(), c.key, c.descending);
+    const std::vector<truth::Ranked> order = truth::RankOrder(
+        market,
+        [&] {
+          std::vector<const peers::SimMerch*> all;
+          for (const peers::SimMerch& m : market.Merchs())
+            if (m.market == c.market) all.push_back(&m);
+          return all;
+        }(),
+        c.key, c.descending);
     EXPECT_NE(order.front().key, order.back().key) << "the market's figures tell its merchs apart";
     if (&c == &cases[0]) {
       const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
