@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "AbsCenterManager.h"
+#include "Breed.h"
 #include "FloatFormat.h"
 #include "IoViewTypes.h"
 #include "Language.h"
@@ -46,6 +47,9 @@ namespace {
 
 const bool s_bSort20Registered = SetIoViewTypeClass(33363, RUNTIME_CLASS(CIoViewSort20));
 
+// A board's market: an id, or one of the Hong Kong kinds below, found by name in the market list.
+enum { kHkShares = -1, kHkWarrants = -2, kHkCbbcs = -3 };
+
 struct T_BoardDef {
   const char16_t *name, *trad;
   int market, sort, desc, ranked;
@@ -53,13 +57,13 @@ struct T_BoardDef {
 };
 // clang-format off
 const T_BoardDef kSortBoards[CIoViewSort20::kBoards] = {
-  {u"升幅股票", u"升幅股票", 2002, 0, 1, 15, false, false},        {u"跌幅股票", u"跌幅股票", 2002, 0, 0, 15, false, false},
-  {u"升幅认股证", u"升幅認股證", 2003, 0, 1, 15, true, false},     {u"跌幅认股证", u"跌幅認股證", 2003, 0, 0, 15, true, false},
-  {u"低溢价认股证", u"低溢價認股證", 2003, 71, 0, 49, true, false}, {u"高杠杆比率认股证", u"高槓桿比率認股證", 2003, 70, 1, 60, true, false},
-  {u"成交量股票", u"成交量股票", 2002, 9, 1, 11, false, false},     {u"成交量认股证", u"成交量認股證", 2003, 9, 1, 11, false, false},
-  {u"成交额股票", u"成交額股票", 2002, 14, 1, 12, false, false},    {u"成交额认股证", u"成交額認股證", 2003, 14, 1, 12, false, false},
-  {u"升幅牛熊证", u"升幅牛熊證", 2004, 0, 1, 15, false, false},     {u"跌幅牛熊证", u"跌幅牛熊證", 2004, 0, 0, 15, false, false},
-  {u"成交量牛熊证", u"成交量牛熊證", 2004, 9, 1, 11, false, false}, {u"成交额牛熊证", u"成交額牛熊證", 2004, 14, 1, 12, false, false},
+  {u"升幅股票", u"升幅股票", kHkShares, 0, 1, 15, false, false},        {u"跌幅股票", u"跌幅股票", kHkShares, 0, 0, 15, false, false},
+  {u"升幅认股证", u"升幅認股證", kHkWarrants, 0, 1, 15, true, false},     {u"跌幅认股证", u"跌幅認股證", kHkWarrants, 0, 0, 15, true, false},
+  {u"低溢价认股证", u"低溢價認股證", kHkWarrants, 71, 0, 49, true, false}, {u"高杠杆比率认股证", u"高槓桿比率認股證", kHkWarrants, 70, 1, 60, true, false},
+  {u"成交量股票", u"成交量股票", kHkShares, 9, 1, 11, false, false},     {u"成交量认股证", u"成交量認股證", kHkWarrants, 9, 1, 11, false, false},
+  {u"成交额股票", u"成交額股票", kHkShares, 14, 1, 12, false, false},    {u"成交额认股证", u"成交額認股證", kHkWarrants, 14, 1, 12, false, false},
+  {u"升幅牛熊证", u"升幅牛熊證", kHkCbbcs, 0, 1, 15, false, false},     {u"跌幅牛熊证", u"跌幅牛熊證", kHkCbbcs, 0, 0, 15, false, false},
+  {u"成交量牛熊证", u"成交量牛熊證", kHkCbbcs, 9, 1, 11, false, false}, {u"成交额牛熊证", u"成交額牛熊證", kHkCbbcs, 14, 1, 12, false, false},
   {u"上证升幅股票", u"上證升幅股票", 1, 0, 1, 15, false, true},     {u"上证跌幅股票", u"上證跌幅股票", 1, 0, 0, 15, false, true},
   {u"上证成交量", u"上證成交量", 1, 9, 1, 11, false, true},         {u"上证成交额", u"上證成交額", 1, 14, 1, 12, false, true},
   {u"深证升幅股票", u"深證升幅股票", 1001, 0, 1, 15, false, true},  {u"深证跌幅股票", u"深證跌幅股票", 1001, 0, 0, 15, false, true},
@@ -67,6 +71,42 @@ const T_BoardDef kSortBoards[CIoViewSort20::kBoards] = {
 };
 const int kStockSet[16] = {0, 33, 1, 2, 6, 28, 29, 5, 8, 9, 3, 14, 11, 12, 15, 10};
 // clang-format on
+
+// What a Hong Kong market holds, told by its name in the market list (the Chinese one, else the
+// English): 0 main-board shares, 1 warrants, 2 bull and bear certificates; -1 none of them.
+int HongKongKindOf(const CMarketInfo& info) {
+  const CString& cn = info.m_StrCnName;
+  const CString en = CString(info.m_StrEnName).MakeLower();
+  if (cn.Find(u"牛熊") >= 0 || en.Find(u"cbbc") >= 0 || en.Find(u"bull") >= 0) return 2;
+  if (cn.Find(u"权证") >= 0 || cn.Find(u"认股") >= 0 || en.Find(u"warrant") >= 0) return 1;
+  if (cn.Find(u"主板") >= 0 || en.Find(u"main") >= 0) return 0;
+  return -1;
+}
+
+// The market of `kind` within the Hong Kong group (the breed holding the main board); a list with
+// one Hong Kong market and no board names has its shares there; -1 when the list has none.
+int HongKongMarketOf(const CMerchManager& mm, int kind) {
+  for (const CBreed* b : mm.m_BreedListPtr) {
+    if (!b) continue;
+    bool hongKong = false;
+    for (const CMarket* m : b->m_MarketListPtr) hongKong |= m && HongKongKindOf(m->m_MarketInfo) == 0;
+    if (!hongKong) continue;
+    for (const CMarket* m : b->m_MarketListPtr)
+      if (m && HongKongKindOf(m->m_MarketInfo) == kind) return m->m_MarketInfo.m_iMarketId;
+    return -1;
+  }
+  if (kind != 0) return -1;
+  for (const CBreed* b : mm.m_BreedListPtr) {
+    if (!b) continue;
+    for (const CMarket* m : b->m_MarketListPtr) {
+      if (!m) continue;
+      const CString en = CString(m->m_MarketInfo.m_StrEnName).MakeLower();
+      if (m->m_MarketInfo.m_StrCnName.Find(u"港股") >= 0 || en.Find(u"hong kong") >= 0)
+        return m->m_MarketInfo.m_iMarketId;
+    }
+  }
+  return -1;
+}
 
 float ChangeOf(const CMerch* m) {
   const CRealtimePrice* q = m ? m->m_pRealtimePrice : nullptr;
@@ -124,13 +164,9 @@ void CIoViewSort20::BoardColumns(int iBoard, CArray<int>& aColumns, int& iSortFi
 }
 
 int CIoViewSort20::GetBoardMarketId() const {
-  switch (m_iBoard) {
-    case 2: case 3: case 4: case 5: case 7: case 9: return 2003;
-    case 10: case 11: case 12: case 13: return 2004;
-    case 14: case 15: case 16: case 17: return 1;
-    case 18: case 19: case 20: case 21: return 1001;
-    default: return 2002;
-  }
+  const int market = m_iBoard >= 0 && m_iBoard < kBoards ? kSortBoards[m_iBoard].market : kHkShares;
+  if (market >= 0) return market;
+  return m_pCenterManager ? HongKongMarketOf(m_pCenterManager->GetMerchManager(), kHkShares - market) : -1;
 }
 
 void CIoViewSort20::SetBoard(int iBoard) {
@@ -148,12 +184,20 @@ void CIoViewSort20::SetBoard(int iBoard) {
   for (INT_PTR i = 0; i < m_aColumns.GetSize(); ++i) m_aColumnFlags.Add(0);
   m_bSelectPending = true;
   m_bAwaitSelection = false;
+  // the old board's rows go: under the new board's headers they would read as its own
+  ClearAttendMerchs();
+  m_aRowMerchs.RemoveAll();
+  if (m_Grid.m_hWnd) m_Grid.SetRowCount(m_Grid.GetFixedRowCount());
   PrepareGrid();
-  DoRequestViewData(&m_Req, true, true);
+  ApplyRowHeights();
+  if (m_Grid.m_hWnd) m_Grid.Invalidate();
+  if (m_Req.m_iMarketId >= 0) DoRequestViewData(&m_Req, true, true);
 }
 
 void CIoViewSort20::RequestBoardData(bool bForce) {
-  DoRequestViewData(&m_Req, bForce, true);
+  // the market list may have come after the board was set
+  m_Req.m_iMarketId = GetBoardMarketId();
+  if (m_Req.m_iMarketId >= 0) DoRequestViewData(&m_Req, bForce, true);
   const auto& attends = GetAttendMerchs();
   for (INT_PTR i = 0; i < attends.GetSize(); ++i) {
     if (!attends[i].m_pMerch) continue;

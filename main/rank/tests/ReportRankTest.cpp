@@ -1,7 +1,9 @@
 // The ranking board in the running frame: its view command opens it, the
 // loopback quote server's block report fills it, only the answer to its last
 // request counts, and a taller board asks again for more rows.
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <filesystem>
 
@@ -273,10 +275,11 @@ TEST_F(ReportRank, EveryBoardKeepsItsOrderAsItsRowsQuotesMove) {
       std::optional<double> figure = CIoViewReportRank::RankedValue(field, *m->m_pRealtimePrice);
       if (field == 0) figure = truth::PanelOf(market, sim(m)->index).changePercent;
       if (!figure) continue;
-      if (above)
+      if (above) {
         EXPECT_TRUE(descending ? *figure <= *above + 1e-6 : *figure >= *above - 1e-6)
             << qtstr::ToUtf8(b->GetHeader().m_StrTitle) << " " << qtstr::ToUtf8(m->m_StrMerchCode) << " " << *figure
             << " after " << *above;
+      }
       above = figure;
     }
   }
@@ -1412,6 +1415,154 @@ TEST_F(Sort20, TheSmallPanelShowsAHongKongMerchAndItsBrokerQueueToggles) {
   std::filesystem::create_directories(out);
   EXPECT_TRUE(QtSaveWindowImage(v->m_hWnd, (out / "sm_lucky.png").u16string().c_str()));
   hk->m_uiMerchFlags &= ~0x100u;
+}
+
+}  // namespace
+
+namespace {
+
+// The Hong Kong boards at 10:30, an hour of trading.
+class Sort20HongKong : public mftest::MainFrameTest {
+ protected:
+  void SetUp() override {
+    MainFrameTest::SetUp();
+    CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
+    ASSERT_TRUE(m_server.Start());
+    ASSERT_TRUE(CreateLoggedInFrame(m_server));
+    SetLanguageType(true);  // the unit words of a Chinese program (万, 亿)
+  }
+  void TearDown() override {
+    MainFrameTest::TearDown();
+    SetLanguageType(false);
+  }
+  peers::QuoteServer m_server{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange,
+                              peers::QuoteMarket::Moment{peers::QuoteMarket::kToday, 37800}};
+};
+
+// Each Hong Kong board picked from the board's menu lists the merchs of its own market (the
+// market list's 港股主板, 港股权证, 港股牛熊), drawn in the order and with the figures of the
+// market's ranking.
+TEST_F(Sort20HongKong, EachBoardChosenFromTheMenuShowsItsOwnMarketInTheMarketsOrder) {
+  struct Case {
+    const char16_t *board, *trad;
+    uint16_t market;
+    truth::Key key;
+    bool descending;
+  };
+  const Case cases[] = {
+      {u"升幅牛熊证", u"升幅牛熊證", 2007, truth::Key::ChangePercent, true},
+      {u"跌幅牛熊证", u"跌幅牛熊證", 2007, truth::Key::ChangePercent, false},
+      {u"成交量牛熊证", u"成交量牛熊證", 2007, truth::Key::Volume, true},
+      {u"成交额牛熊证", u"成交額牛熊證", 2007, truth::Key::Amount, true},
+      {u"升幅认股证", u"升幅認股證", 2004, truth::Key::ChangePercent, true},
+      {u"成交量认股证", u"成交量認股證", 2004, truth::Key::Volume, true},
+      {u"成交额认股证", u"成交額認股證", 2004, truth::Key::Amount, true},
+      {u"升幅股票", u"升幅股票", 2002, truth::Key::ChangePercent, true},
+  };
+  const peers::QuoteMarket& market = m_server.Market();
+  CMPIChildFrame* page = OpenPage(1);
+  ASSERT_NE(page, nullptr);
+  auto* v = ViewOfCommand<CIoViewSort20>(page, 33363);
+  ASSERT_NE(v, nullptr);
+  v->MoveWindow(0, 0, 1400, 600);
+  // the board's menu item of a name, as the user finds it
+  auto commandOf = [&](const CString& name, const CString& trad) {
+    CNewMenu menu;
+    if (!v->BuildContextMenu(menu)) return 0u;
+    UINT id = 0;
+    for (UINT i = 0; i < menu.GetMenuItemCount() && !id; ++i) {
+      auto* sub = dynamic_cast<CNewMenu*>(menu.GetSubMenu(static_cast<int>(i)));
+      for (UINT k = CIoViewSort20::kFirstBoardCommand; sub && k < CIoViewSort20::kFirstBoardCommand + 22 && !id; ++k) {
+        MENUITEMINFOW mi{};
+        mi.cbSize = sizeof mi;
+        mi.fMask = MIIM_FTYPE | MIIM_DATA;
+        CNewMenuItemData* d = sub->GetMenuItemInfo(k, &mi, FALSE) ? sub->CheckMenuItemData(mi.dwItemData) : nullptr;
+        if (d && (d->m_strText == name || d->m_strText == trad)) id = k;
+      }
+    }
+    menu.DestroyMenu();
+    return id;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(qtstr::ToUtf8(CString(c.board)));
+    const UINT id = commandOf(c.board, c.trad);
+    ASSERT_NE(id, 0u) << "no such board in the menu";
+    v->SendMessage(WM_COMMAND, id, 0);
+    ASSERT_EQ(v->GetBoard(), static_cast<int>(id - CIoViewSort20::kFirstBoardCommand));
+    {
+      // until the board's page comes, no row of the board before is drawn under its headers
+      qtest::TextRecording recording;
+      v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+      const qtest::ScreenText before = qtest::ReadScreenText(v->GetGrid().m_hWnd);
+      const std::optional<qtest::T_ScreenGrid> grid = before.Grid({"代码"});
+      ASSERT_TRUE(grid) << before.Dump();
+      for (size_t r = 0; r < grid->rows.size(); ++r)
+        EXPECT_EQ(grid->Cell(r, "代码"), "") << "row " << r << "\n" << before.Dump();
+    }
+    // every merch of the market ranked, each row with its quote as the market has it
+    size_t listed = 0;
+    for (const peers::SimMerch& m : market.Merchs()) listed += m.market == c.market;
+    ASSERT_GE(listed, 10u);
+    const bool came = CCalchubHarness::PumpUntil(
+        [&] {
+          if (static_cast<size_t>(v->GetRowMerchs().GetSize()) != std::min<size_t>(listed, 50)) return false;
+          for (CMerch* r : v->GetRowMerchs()) {
+            const peers::SimMerch* s = r ? market.Find(r->m_iMarketId, qtstr::ToUtf8(r->m_StrMerchCode)) : nullptr;
+            if (!s || !r->m_pRealtimePrice || r->m_pRealtimePrice->m_fPriceNew != market.Quote(s->index).last)
+              return false;
+          }
+          return true;
+        },
+        60000);
+    ASSERT_TRUE(came) << "asked market " << v->GetRequest().m_iMarketId << ", " << v->GetRowMerchs().GetSize()
+                      << " rows";
+    for (int i = 0; i < 20; ++i) mftest::Pump();
+    qtest::TextRecording recording;
+    v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    mftest::Pump();
+    const qtest::ScreenText shown = qtest::ReadScreenText(v->GetGrid().m_hWnd);
+    const int rankedColumn = [&] {
+      for (INT_PTR k = 0; k < v->GetColumns().GetSize(); ++k)
+        if (v->GetColumns()[k] == (c.key == truth::Key::ChangePercent ? 15 : c.key == truth::Key::Volume ? 11 : 12))
+          return static_cast<int>(k);
+      return -1;
+    }();
+    ASSERT_GE(rankedColumn, 0);
+    const std::string rankedHeader = qtstr::ToUtf8(v->GetGrid().GetItemText(0, rankedColumn));
+    const std::optional<qtest::T_ScreenGrid> grid = shown.Grid({"代码", rankedHeader});
+    ASSERT_TRUE(grid) << shown.Dump();
+    std::vector<std::string> codes;
+    for (size_t r = 0; r < grid->rows.size(); ++r) {
+      const std::string code = grid->Cell(r, "代码");
+      if (code.empty()) continue;
+      const peers::SimMerch* s = market.Find(c.market, code);
+      ASSERT_NE(s, nullptr) << "row " << r << " " << code << " is not of market " << c.market << "\n" << shown.Dump();
+      const truth::Panel p = truth::PanelOf(market, s->index);
+      const double key =
+          c.key == truth::Key::Volume ? truth::Hands(market, s->index, p.volume) : truth::KeyOf(p, c.key);
+      const std::string figure = grid->Cell(r, rankedHeader);
+      EXPECT_TRUE(qtest::FigureAgrees(figure, key)) << code << " shows " << figure << ", truth " << key;
+      codes.push_back(code);
+    }
+    // a short market's rows all drawn, a long one's as many as the pane holds
+    EXPECT_GE(codes.size(), std::min<size_t>(listed, 12)) << shown.Dump();
+    EXPECT_EQ(truth::CheckOrder(market, c.market, codes, c.key, c.descending), "");
+    const std::vector<truth::Ranked> order = truth::RankOrder(
+        market,
+        [&] {
+          std::vector<const peers::SimMerch*> all;
+          for (const peers::SimMerch& m : market.Merchs())
+            if (m.market == c.market) all.push_back(&m);
+          return all;
+        }(),
+        c.key, c.descending);
+    EXPECT_NE(order.front().key, order.back().key) << "the market's figures tell its merchs apart";
+    if (&c == &cases[0]) {
+      const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+      std::filesystem::create_directories(out);
+      EXPECT_TRUE(QtSaveWindowImage(v->m_hWnd, (out / "sort20_board_cbbc.png").u16string().c_str()));
+    }
+  }
 }
 
 }  // namespace
