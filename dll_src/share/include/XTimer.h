@@ -1,11 +1,13 @@
 // Timers without a window: the owner's listener receives OnXTimer(id) on the
 // timer thread, once or at a period. At most 50 timers run at a time in the
-// library.
+// library. A timer object may be used from any thread; a stop waits for the
+// timer's running callback (unless called from it) holding none of its locks.
 #pragma once
 
 #include "WinDef.h"
 
 #include <atomic>
+#include <mutex>
 #include <unordered_map>
 
 class CXTimerListener {
@@ -47,6 +49,7 @@ class CXTimer {
   static void Callback(UINT handle, DWORD_PTR user);
   bool Release(UINT handle);
 
+  std::mutex m_lock;  // guards the slots and the map
   std::atomic<CXTimerListener*> m_pListener{nullptr};
   UINT m_uTimerRes = 0;
   UINT m_uLastTimerHandle = 0;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <vector>
 
 namespace {
 // Live timers of the library; changed under g_countLock so that the test of
@@ -38,6 +39,7 @@ void CXTimer::Callback(UINT /*handle*/, DWORD_PTR user) {
 }
 
 bool CXTimer::startTimer(UINT uDelay, CXTimerListener* pListener, long lTimerId, bool bOneShot) {
+  std::lock_guard<std::mutex> own(m_lock);
   std::unique_lock<std::mutex> guard(g_countLock);
   if (g_liveTimers >= kMaxTimers) return false;
   Slot* slot = nullptr;
@@ -68,7 +70,10 @@ bool CXTimer::startTimer(UINT uDelay, CXTimerListener* pListener, long lTimerId,
 }
 
 bool CXTimer::Release(UINT handle) {
+  // waits for a running callback of the timer with no lock of ours held: the
+  // callback may start and stop this object's timers
   bool killed = sharetimer::KillEvent(handle);
+  std::lock_guard<std::mutex> own(m_lock);
   for (Slot& s : m_slots)
     if (s.handle == handle) {
       s.handle = 0;
@@ -81,25 +86,30 @@ bool CXTimer::Release(UINT handle) {
 }
 
 bool CXTimer::stopTimer(long lTimerId) {
-  auto it = m_mapTimers.find(lTimerId);
-  if (it == m_mapTimers.end()) return false;
-  UINT handle = it->second;
-  m_mapTimers.erase(it);
+  UINT handle = 0;
+  {
+    std::lock_guard<std::mutex> own(m_lock);
+    auto it = m_mapTimers.find(lTimerId);
+    if (it == m_mapTimers.end()) return false;
+    handle = it->second;
+    m_mapTimers.erase(it);
+  }
   // A one-shot timer that has fired is no longer known to the system (the
   // kill then fails); its slot is released all the same.
   return Release(handle);
 }
 
 bool CXTimer::stopTimer() {
-  bool any = false;
+  std::vector<UINT> handles;
+  {
+    std::lock_guard<std::mutex> own(m_lock);
+    for (const Slot& s : m_slots)
+      if (s.handle) handles.push_back(s.handle);
+    m_mapTimers.clear();
+  }
   bool last = false;
-  for (Slot& s : m_slots)
-    if (s.handle) {
-      any = true;
-      last = Release(s.handle);
-    }
-  m_mapTimers.clear();
-  return any && last;
+  for (UINT h : handles) last = Release(h);
+  return !handles.empty() && last;
 }
 
 void CXTimerAgent::StartTimer(long lTimerId, long lDelay) {

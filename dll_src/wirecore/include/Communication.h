@@ -216,7 +216,7 @@ class CCommunication : public CAbsCommunicationShow, public CSocketNotify, publi
   std::atomic<bool> m_bSessionAuthed{false};     // the session started last has authenticated
   std::atomic<uint64_t> m_uiTimeAuthedMs{0};     // when it did (the layer's clock)
   std::unique_ptr<CUseCount> m_pUse;  // users of the socket client
-  std::mutex m_timerLock;             // guards the timer agent (base class), which is not safe across threads
+  std::mutex m_timerLock;             // keeps a timer's stop and new start together (never held by a stop alone)
   std::atomic<std::thread::id> m_mainThread{};  // the socket client's main thread, once it called
 
   // m_threadsLock guards the unpack workers.

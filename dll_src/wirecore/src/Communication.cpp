@@ -173,10 +173,9 @@ void CCommunication::StartAfterPause() {
 
 void CCommunication::StopService() {
   CUseCount::Ticket t(*m_pUse);
-  {
-    std::lock_guard<std::mutex> g(m_timerLock);
-    StopTimer(KRestartTimerId);  // a stop cancels a pending restart
-  }
+  // a stop cancels a pending restart; one firing now is waited for, outside
+  // m_timerLock: its start stops the connection first, here on its thread
+  StopTimer(KRestartTimerId);
   m_bConnected = 0;
   m_eAuthState = EASNotAuthed;
   StopProccessUnPack();
@@ -209,10 +208,7 @@ void CCommunication::StartWatchdog() {
   StartTimer(KWatchdogTimerId, KWatchdogPeriodMs);
 }
 
-void CCommunication::StopWatchdog() {
-  std::lock_guard<std::mutex> g(m_timerLock);
-  StopTimer(KWatchdogTimerId);
-}
+void CCommunication::StopWatchdog() { StopTimer(KWatchdogTimerId); }
 
 // ---- requests ----
 
@@ -292,10 +288,7 @@ void CCommunication::OnSocketError() {
 
 void CCommunication::OnXTimer(long id) {
   if (id == KRestartTimerId) {
-    {
-      std::lock_guard<std::mutex> g(m_timerLock);
-      StopTimer(KRestartTimerId);  // once
-    }
+    StopTimer(KRestartTimerId);  // once
     if (!m_bRetired && m_Manager.GetStage() != ECSStopped) StartService();
     return;
   }

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -607,6 +609,33 @@ TEST_F(EngineTest, AServerThatClosesAtOnceIsTriedAgainAfterADoublingPause) {
   qtclock::Advance(60000);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(now, servers[0]->Accepted());
+}
+
+TEST_F(EngineTest, AStopAsAPendingRestartFiresEnds) {
+  qtclock::SetSpeed(0.0001);  // the pause passes only as the test moves the clock
+  servers[0]->SetDropOnAccept(true);
+  Configure(1);
+  const int idle = CXTimer::GetLiveTimerCount();  // the manager's heartbeat
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE(round);
+    manager->StartService(1);
+    // the dropped connection's restart is armed (a connection's own timer is the watchdog)
+    ASSERT_TRUE(WaitFor([&] {
+      return CXTimer::GetLiveTimerCount() == idle + 1 && !Comm(1)->IsConnected() && !Comm(1)->IsConnecting();
+    }));
+    // its moment comes as the host stops the connection
+    qtclock::Advance(Comm(1)->GetRestartPauseMs());
+    std::atomic<bool> stopped{false};
+    std::thread stop([&] {
+      manager->StopService(1);
+      stopped = true;
+    });
+    if (!WaitFor([&] { return stopped.load(); }, 120000)) {
+      ADD_FAILURE() << "the stop and the restart wait for each other";
+      std::_Exit(1);  // neither ends: nothing after this case could
+    }
+    stop.join();
+  }
 }
 
 TEST_F(EngineTest, ServerListsAndLookups) {
