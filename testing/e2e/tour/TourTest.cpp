@@ -1049,7 +1049,7 @@ TEST_P(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
   for (const std::string& name : chosen) EXPECT_TRUE(names.count(name)) << "QTERM_TOUR_ROWS names no row: " << name;
 
   // the servers' market replayed here, for the truth of the figures the views show
-  e2e::TourMarket market(peers::QuoteMarket::ExchangeNow().day, e2e::kTourAtSecond);
+  e2e::TourMarket market(e2e::TourMarket::AtDay(), e2e::kTourAtSecond);
   std::ofstream lines(m_pictures / "tour.txt");
   int rowsTaken = 0;
   T_RowCounts counts;
@@ -1179,7 +1179,7 @@ TEST_P(TourMomentsTest, TheFiguresAreTrueAtEveryMomentOfTheDay) {
     fs::create_directories(m_pictures);
     // the next trading day: the market's first open day after the last minutes' day (its holidays
     // passed over), started in their home (left as its terminal was closed, its bars in the offline store)
-    uint32_t day = peers::QuoteMarket::ExchangeNow().day;
+    uint32_t day = e2e::TourMarket::AtDay();
     std::string dayText;
     if (moment.nextDay) {
       ASSERT_FALSE(lastMinutesHome.empty()) << "the next day follows a moment in its home";
@@ -1329,7 +1329,7 @@ TEST_P(TourRoadsTest, TheFuturesReportBesideTheReportStaysLiveAfterTheRankingRoa
       },
       60));
   Clear();
-  e2e::TourMarket market(peers::QuoteMarket::ExchangeNow().day, 36000);
+  e2e::TourMarket market(e2e::TourMarket::AtDay(), 36000);
   std::string failed, road;
   ASSERT_TRUE(TakeContext({"插入内容"}, 33364, &failed, 33352)) << failed;
   // the contracts' volumes as shown (0: no rows yet) and the verdict of the report's judge
@@ -1495,7 +1495,7 @@ TEST_P(TourRoadsTest, TheBigLuckyPanelShowsTheIndicativePriceThroughThePreOpenSe
   std::string road, failed;
   ASSERT_TRUE(TakeMenu(2311, &road, &failed)) << failed;
   ASSERT_TRUE(WaitUntil([&] { return !NoFrontView(33379); }, 40)) << road;
-  e2e::TourMarket market(peers::QuoteMarket::ExchangeNow().day, 9 * 3600 + 12 * 60);
+  e2e::TourMarket market(e2e::TourMarket::AtDay(), 9 * 3600 + 12 * 60);
   const peers::SimMerch* share = market.Market().Find(2002, "00001");
   ASSERT_NE(share, nullptr);
   // the line as drawn and the auction record it agrees with at the clock (its minute or the one

@@ -33,6 +33,11 @@ class TourMarket {
   // The servers' market started at `atSecond` of the trading day of `exchangeDay`
   // (the exchange's day, moved back to a weekday as the servers do).
   TourMarket(uint32_t exchangeDay, uint32_t atSecond);
+  // The day a moment asked for by its time of day alone stands on (scripts/run --at): the latest
+  // day on or before the exchange's today on which every market trades.
+  static uint32_t AtDay() {
+    return peers::QuoteMarket::LatestDayEveryMarketTrades(peers::QuoteMarket::ExchangeNow().day);
+  }
   ~TourMarket();
   peers::QuoteMarket& Market() { return *m_market; }
   // Steps on to `time` (never back), keeping the books of the watched merchs at each step.
