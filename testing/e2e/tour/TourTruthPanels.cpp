@@ -429,7 +429,7 @@ T_TruthVerdict JudgeMarketProfile(const qtest::ScreenText& shown, const peers::S
     // shown the day's n-th price down
     look.checks.push_back(Compare("top 最高", rows.front().price, p.high));
     if (rows.size() < table.size())
-      look.checks.push_back(Compare("bottom (the ladder runs on below) " + std::to_string(rows.size()) + "th price",
+      look.checks.push_back(Compare("bottom (the ladder runs on below) price " + std::to_string(rows.size()) + " down",
                                     rows.back().price, table[rows.size() - 1].price));
     else
       look.checks.push_back(Compare("bottom 最低", rows.back().price, p.low));
