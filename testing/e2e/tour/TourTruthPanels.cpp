@@ -388,7 +388,8 @@ T_TruthVerdict JudgeHourGlass(const qtest::ScreenText& shown, const peers::SimMe
 }
 
 // ---- 四度空间 (the market profile): a row a price of today's range, highest first ("22.760 22500 A":
-// the price, today's volume at it, the half hours it traded in), the open marked ★ ----
+// the price, today's volume at it, the half hours it traded in), the open marked ★; the rows the
+// window holds, from the top ----
 T_TruthVerdict JudgeMarketProfile(const qtest::ScreenText& shown, const peers::SimMerch& m, TourMarket& market,
                                   const std::vector<uint32_t>& moments) {
   peers::QuoteMarket& mk = market.Market();
@@ -424,9 +425,14 @@ T_TruthVerdict JudgeMarketProfile(const qtest::ScreenText& shown, const peers::S
       look.checks.push_back(Compare(r.price + " 成交量", r.volume, volume, false));
       if (r.open) look.checks.push_back(Compare("★ 开盘", r.price, p.open));
     }
-    // the ladder spans the day's range
+    // the ladder spans the day's range; one taller than the window runs on below it, its last row
+    // shown the day's n-th price down
     look.checks.push_back(Compare("top 最高", rows.front().price, p.high));
-    look.checks.push_back(Compare("bottom 最低", rows.back().price, p.low));
+    if (rows.size() < table.size())
+      look.checks.push_back(Compare("bottom (the ladder runs on below) price " + std::to_string(rows.size()) + " down",
+                                    rows.back().price, table[rows.size() - 1].price));
+    else
+      look.checks.push_back(Compare("bottom 最低", rows.back().price, p.low));
     looks.push_back(std::move(look));
   }
   return Verdict(looks, m.code + " " + m.name + " " + std::to_string(rows.size()) + " prices");

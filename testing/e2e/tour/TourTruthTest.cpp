@@ -1342,6 +1342,45 @@ TEST_F(TourTruthTest, TheHongKongPanelsAgreeAndAFigureDrawnWrongIsNamed) {
   }
 }
 
+// 四度空间's ladder taller than its window (2026-12-30 at 10:03: 00001 traded 39 prices, the window holds
+// 26 rows): the rows it holds, from the high down, agree though the day's low is below them; a price
+// left out of them is named.
+TEST(TourTruthLadder, AMarketProfileLadderCutByItsWindowAgreesFromTheTop) {
+  e2e::TourMarket market(1798588800, 10 * 3600);
+  market.StepTo(market.Market().Now() + 180);
+  const uint32_t at = market.Market().Now() - 2;
+  WindowTree tree;
+  const uint32_t second = at - market.Market().Today();
+  char clock[16];
+  std::snprintf(clock, sizeof clock, "%02u:%02u:%02u", second / 3600, second / 60 % 60, second % 60);
+  tree.clock = clock;
+  const peers::QuoteMarket& mk = market.Market();
+  const peers::SimMerch* share = mk.Find(2002, "00001");
+  ASSERT_NE(share, nullptr);
+  const truth::Panel p = truth::PanelOf(mk, share->index, at);
+  const std::vector<truth::PriceRow> table = truth::PriceTable(mk, share->index, at);
+  const size_t held = 26;
+  ASSERT_GT(table.size(), held + 1);
+  for (bool wrong : {false, true}) {
+    WindowTree::T_View v{33384, "CIoViewMarketProfile", true, true, e2e::T_Box{42, 98, 1593, 954}, {}, {}};
+    Put(v, 730, 204, share->name, 60);
+    int y = 296;
+    // drawn wrong, the second price is missing
+    for (size_t k = 0; k < held; ++k) {
+      if (wrong && k == 1) continue;
+      const bool open = std::fabs(table[k].price - p.open) < 5e-4;
+      Put(v, 413, y, (open ? "★" : "") + Fixed(table[k].price, 3), 50);
+      Put(v, 509, y, Fixed(table[k].volume, 0), 50), Put(v, 587, y, "A", 20);
+      y += 21;
+    }
+    const auto verdict = e2e::JudgeTruth("row", 33384, v, tree, market);
+    EXPECT_EQ(verdict.state, wrong ? E_Truth::Differs : E_Truth::Agrees) << verdict.detail;
+    if (wrong) {
+      EXPECT_NE(verdict.detail.find("runs on below"), std::string::npos) << verdict.detail;
+    }
+  }
+}
+
 // 板块列表's blocks of the servers' block file (their members' day so far) and 港股成交统计's Hong Kong blocks
 // over two past days (members up, down and even, the rising and falling ones' amounts in the K/M/B form);
 // a count drawn one off is named.
