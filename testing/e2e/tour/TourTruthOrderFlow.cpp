@@ -49,7 +49,8 @@ const T_BigOrderBox kBigOrderBoxes[] = {
 
 bool SameOrderFigure(double a, double b) { return std::fabs(a - b) <= 1e-6 * std::max({1.0, std::fabs(a), std::fabs(b)}); }
 
-// The order flow of every merch at each moment (an index places no orders: it is left out).
+// The order flow of every merch at each moment (an index places no orders, and a code of more
+// than 10 characters has no figures to rank by: they are left out).
 struct T_MarketFlows {
   std::vector<const peers::SimMerch*> ranked;                 // the merchs that place orders
   std::map<uint32_t, std::vector<truth::OrderFlow>> byMoment;  // by merch index
@@ -57,7 +58,7 @@ struct T_MarketFlows {
 T_MarketFlows FlowsOf(const peers::QuoteMarket& mk, const std::vector<uint32_t>& moments) {
   T_MarketFlows f;
   for (const peers::SimMerch& m : mk.Merchs())
-    if (m.kind != peers::SimKind::Index) f.ranked.push_back(&m);
+    if (m.kind != peers::SimKind::Index && m.code.size() <= 10) f.ranked.push_back(&m);
   for (uint32_t at : moments) {
     auto& flows = f.byMoment[at];
     flows.resize(mk.Merchs().size());

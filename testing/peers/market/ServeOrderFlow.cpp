@@ -100,8 +100,10 @@ std::vector<const SimMerch*> QuoteServer::PeriodRanked(int sort, int period, boo
     return 0.f;
   };
   std::vector<std::pair<float, const SimMerch*>> keyed;
+  // an index places no orders; a code longer than the figures' records hold (10 bytes) has no
+  // figures a view could ask for
   for (const SimMerch& m : market_->Merchs())
-    if (m.kind != SimKind::Index) keyed.emplace_back(key(m.index), &m);  // an index places no orders
+    if (m.kind != SimKind::Index && m.code.size() <= 10) keyed.emplace_back(key(m.index), &m);
   std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
     if (a.first != b.first) return descending ? a.first > b.first : a.first < b.first;
     return a.second->index < b.second->index;

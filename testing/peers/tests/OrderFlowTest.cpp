@@ -455,3 +455,42 @@ TEST(OrderFlow, TheMainForceAndCapitalFlowRecordsAreTheOrderFlow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A period ranking (1025) names only merchs whose figures the figures' records (1024, a 10-byte
+// code) can carry: on 2026-12-30, the last day of the December index options, a put bought all day
+// ("HSI14000PZ6", 11 characters) tops the buy ratio, and a view asking its figures got none.
+TEST(OrderFlow, APeriodRankingNamesOnlyMerchsWhoseFiguresAreServed) {
+  const QuoteMarket::Moment at{1798588800u, 36000u};  // 2026-12-30 10:00
+  QuoteServer server(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, at);
+  server.Market().AddOptionMarkets();  // as the servers start
+  ASSERT_TRUE(server.Start());
+  Client client(server.Port());
+  for (uint8_t sort : {101, 126, 128, 131}) {
+    SCOPED_TRACE(static_cast<int>(sort));
+    // the first ten of the whole market, descending, for one day
+    const std::string ask = U16(0xFFFF) + std::string{static_cast<char>(sort), 1} + std::string(4, '\0') +
+                            std::string{10, 0, 0, 0} + std::string(1, '\1');
+    const std::string ranked = client.Ask(1025, ask);
+    ASSERT_EQ(ranked.size(), 13u + 10u * 18u);
+    std::string figures;
+    std::vector<std::string> codes;
+    for (size_t k = 0; k < 10; ++k) {
+      const std::string key = ranked.substr(13 + 18 * k, 18);
+      const std::string code = key.substr(2, key.find('\0', 2) == std::string::npos ? 16 : key.find('\0', 2) - 2);
+      codes.push_back(code);
+      ASSERT_LE(code.size(), 10u) << code << " cannot be asked for its figures";
+      figures += key.substr(0, 12) + std::string(1, '\1');
+    }
+    const std::string records = client.Ask(1024, figures);
+    ASSERT_EQ(records.size(), 1u + 10u * 126u);
+    for (size_t k = 0; k < 10; ++k) {
+      const std::string rec = records.substr(1 + 126 * k, 126);
+      EXPECT_EQ(rec.substr(4, codes[k].size()), codes[k]) << "figures of " << codes[k];
+      EXPECT_GT(U32(rec, 118), 0u) << codes[k] << " ranked among the first ten with no trade";
+    }
+  }
+}
+
+}  // namespace
