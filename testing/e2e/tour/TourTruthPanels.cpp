@@ -457,7 +457,7 @@ T_TruthVerdict JudgeRelatedValues(const qtest::ScreenText& shown, const WindowTr
     for (const peers::SimMerch& c : mk.Merchs()) {
       if (c.kind != peers::SimKind::Stock) continue;
       const truth::Panel p = truth::PanelOf(mk, c.index, moments.front());
-      const double step = std::floor(p.prevClose * 0.1 * 100 + 0.5) / 100;
+      const double step = truth::LimitStep(p.prevClose);
       if (!qtest::FigureAgrees(up, p.prevClose + step) || !qtest::FigureAgrees(down, p.prevClose - step)) continue;
       for (uint32_t at : moments)
         if (const std::optional<truth::Bar> day = truth::DayBar(mk, c.index, at);

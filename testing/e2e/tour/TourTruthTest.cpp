@@ -1195,7 +1195,7 @@ TEST_F(TourTruthTest, ThePagesPanelsAgreeAndAFigureDrawnWrongIsNamed) {
   const double all = flow.BuyAmount() + flow.SellAmount();
   ASSERT_GT(all, 0);
   const truth::Pivots pivots = truth::PivotsOf(*today);
-  const double limit = std::floor(p.prevClose * 0.1 * 100 + 0.5) / 100;
+  const double limit = truth::LimitStep(p.prevClose);
   // clang-format off
   const Case cases[] = {
     {33408, "CIoViewDKMoney", [&](WindowTree::T_View& v, bool wrong) {

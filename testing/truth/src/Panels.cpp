@@ -24,6 +24,11 @@ double RangePlace(const std::vector<Bar>& days, int n, int m) {
   return line.empty() ? NAN : line.back();
 }
 
+double LimitStep(double prevClose) {
+  const long long cents = std::llround(prevClose * 100);
+  return static_cast<double>((cents + 5) / 10) / 100;
+}
+
 Pivots PivotsOf(const Bar& bar) {
   Pivots p;
   p.cdp = (bar.high + bar.low + bar.close) / 3;
