@@ -288,8 +288,9 @@ struct Pivots {
   double cdp = 0, ah = 0, nh = 0, nl = 0, al = 0;
 };
 Pivots PivotsOf(const Bar& bar);
-// 相关数值: the price limits' step from the previous close, a tenth of it in whole cents, half a cent up
-// (14.15 gives 1.42: the limits 15.57 and 12.73), worked out on the close's cents, not its binary value.
+// 相关数值: the price limits' step from the previous close as the view's rule works it out: a tenth of the
+// served (single-precision) close, rounded to cents half up in single precision (14.15 gives 1.42: the
+// limits 15.57 and 12.73).
 double LimitStep(double prevClose);
 
 // ---- the chip distribution (筹码分布) ----

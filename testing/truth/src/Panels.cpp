@@ -25,8 +25,8 @@ double RangePlace(const std::vector<Bar>& days, int n, int m) {
 }
 
 double LimitStep(double prevClose) {
-  const long long cents = std::llround(prevClose * 100);
-  return static_cast<double>((cents + 5) / 10) / 100;
+  const float tenth = static_cast<float>(prevClose) * 0.1f;
+  return static_cast<float>(static_cast<int>(tenth * 100.f + 0.5f)) / 100.f;
 }
 
 Pivots PivotsOf(const Bar& bar) {

@@ -27,10 +27,10 @@ TEST(Panels, TheDayBarsFormulasAgreeWithHandValues) {
   EXPECT_DOUBLE_EQ(p.nh, 12);
   EXPECT_DOUBLE_EQ(p.nl, 10);
   EXPECT_DOUBLE_EQ(p.al, 9);
-  // the limits' step: a tenth of the close in cents, half a cent up, whatever the close's binary value
-  for (const auto& [close, step] : {std::pair{14.15, 1.42}, {static_cast<double>(14.15f), 1.42}, {10.0, 1.0},
-                                    {9.94, 0.99}, {9.95, 1.0}, {33.29, 3.33}})
-    EXPECT_DOUBLE_EQ(truth::LimitStep(close), step) << close;
+  // the limits' step: a tenth of the served close rounded to cents in single precision
+  for (const auto& [close, step] : {std::pair{14.15, 1.42f}, {static_cast<double>(14.15f), 1.42f}, {10.0, 1.f},
+                                    {9.94, 0.99f}, {9.95, 1.f}, {33.29, 3.33f}})
+    EXPECT_DOUBLE_EQ(truth::LimitStep(close), static_cast<double>(step)) << close;
   // the cost: closes 10, 12, 11 on 100, 300 and no shares
   const std::vector<truth::Bar> costs = {DayBar(0, 0, 10, 100), DayBar(0, 0, 12, 300), DayBar(0, 0, 11, 0)};
   EXPECT_TRUE(std::isnan(truth::CostLevel(costs, 1)));  // no shares traded on the last day
