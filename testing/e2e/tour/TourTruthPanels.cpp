@@ -501,7 +501,7 @@ T_TruthVerdict JudgeRelatedValues(const qtest::ScreenText& shown, const WindowTr
         look.checks.push_back(T_Check{limit, text, 0, text == "--"});
         continue;
       }
-      const double step = std::floor(p.prevClose * 0.1 * 100 + 0.5) / 100;
+      const double step = truth::LimitStep(p.prevClose);
       look.checks.push_back(Compare(limit, text, std::string(limit) == "涨停价" ? p.prevClose + step : p.prevClose - step));
     }
     looks.push_back(std::move(look));
