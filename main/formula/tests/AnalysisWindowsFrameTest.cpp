@@ -57,6 +57,8 @@ class WindowsFrame : public FormulaTest {
   void SetUp() override {
     FormulaTest::SetUp();
     CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
+    // a fresh log-in has not asked for the funds yet (the time of the ask is the process's)
+    CDlgZhongCangChiGu::RequestSentAt() = 0;
     m_pQuotes = std::make_unique<peers::QuoteServer>();
     for (int i = 0; i < 100; ++i) m_pQuotes->Market().Step();
     ASSERT_TRUE(m_pQuotes->Start());
