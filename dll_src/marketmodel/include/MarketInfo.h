@@ -19,6 +19,9 @@ class CMarketInfo {
                                   unsigned int& dayStart, unsigned int& dayEnd, unsigned int& firstOpen,
                                   unsigned int& lastClose);
   void GetTimeInfo(long& dayStartMinute, long& firstOpenMinute, long& lastCloseMinute) const;
+  // What a Hong Kong market holds, told by its name (the Chinese one, else the English): 0 main-board
+  // shares, 1 warrants, 2 bull and bear certificates; -1 none of them.
+  int HongKongBoardKind() const;
 
   int32_t m_iMarketId;
   int32_t m_iShowId;

@@ -74,3 +74,11 @@ void CMarketInfo::GetTimeInfo(long& dayStartMinute, long& firstOpenMinute, long&
     lastCloseMinute = m_aOCTimes[count - 1].m_iTimeClose;
   }
 }
+
+int CMarketInfo::HongKongBoardKind() const {
+  const CString en = CString(m_StrEnName).MakeLower();
+  if (m_StrCnName.Find(u"牛熊") >= 0 || en.Find(u"cbbc") >= 0 || en.Find(u"bull") >= 0) return 2;
+  if (m_StrCnName.Find(u"权证") >= 0 || m_StrCnName.Find(u"认股") >= 0 || en.Find(u"warrant") >= 0) return 1;
+  if (m_StrCnName.Find(u"主板") >= 0 || en.Find(u"main") >= 0) return 0;
+  return -1;
+}

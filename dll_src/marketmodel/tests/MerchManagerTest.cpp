@@ -247,3 +247,21 @@ TEST(BreedTest, BrokersAreFoundByTheirCode) {
 }
 
 }  // namespace
+
+// the Hong Kong boards told by the market's name, Chinese first, else English, whatever the case
+TEST(MarketInfoTest, AHongKongMarketsBoardIsToldByItsName) {
+  struct Case {
+    const char16_t* cn;
+    const char16_t* en;
+    int kind;
+  };
+  for (const Case& c :
+       {Case{u"港股主板", u"", 0}, Case{u"香港认股证", u"", 1}, Case{u"港股权证", u"", 1}, Case{u"港股牛熊证", u"", 2},
+        Case{u"", u"HK Main Board", 0}, Case{u"", u"HK WARRANTS", 1}, Case{u"", u"Callable Bull/Bear", 2},
+        Case{u"上海A股", u"Shanghai A", -1}, Case{u"港股指数", u"", -1}}) {
+    CMarketInfo info;
+    info.m_StrCnName = c.cn;
+    info.m_StrEnName = c.en;
+    EXPECT_EQ(info.HongKongBoardKind(), c.kind) << qtstr::ToUtf8(CString(c.cn)) << " " << qtstr::ToUtf8(CString(c.en));
+  }
+}

@@ -27,16 +27,6 @@ namespace {
 constexpr UINT kFirstMarketCommand = 45003;
 constexpr int kTrackKinds = 3;
 
-// What a market holds, told by its name in the market list (the Chinese one, else the English):
-// 0 shares of the main board, 1 warrants, 2 certificates; -1 none of them.
-int TrackKindOf(const CMarketInfo& Info) {
-  const CString& cn = Info.m_StrCnName;
-  const CString en = CString(Info.m_StrEnName).MakeLower();
-  if (cn.Find(u"牛熊") >= 0 || en.Find(u"cbbc") >= 0 || en.Find(u"bull") >= 0) return 2;
-  if (cn.Find(u"权证") >= 0 || cn.Find(u"认股") >= 0 || en.Find(u"warrant") >= 0) return 1;
-  if (cn.Find(u"主板") >= 0 || en.Find(u"main") >= 0) return 0;
-  return -1;
-}
 }  // namespace
 
 int CIoViewBigLucky::TrackMarketOf(int iKind) {
@@ -47,10 +37,11 @@ int CIoViewBigLucky::TrackMarketOf(int iKind) {
   for (const CBreed* b : c->GetMerchManager().m_BreedListPtr) {
     if (!b || (own && b != own)) continue;
     for (const CMarket* m : b->m_MarketListPtr)
-      if (m && TrackKindOf(m->m_MarketInfo) == iKind) return m->m_MarketInfo.m_iMarketId;
+      if (m && m->m_MarketInfo.HongKongBoardKind() == iKind) return m->m_MarketInfo.m_iMarketId;
   }
   // a breed of one Hong Kong market: its shares are the panel's own
-  if (iKind == 0 && m_pMerchXml && m_pMerchXml->m_pMarket && TrackKindOf(m_pMerchXml->m_pMarket->m_MarketInfo) < 0)
+  if (iKind == 0 && m_pMerchXml && m_pMerchXml->m_pMarket &&
+      m_pMerchXml->m_pMarket->m_MarketInfo.HongKongBoardKind() < 0)
     return m_pMerchXml->m_iMarketId;
   return -1;
 }

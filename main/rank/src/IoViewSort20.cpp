@@ -72,27 +72,16 @@ const T_BoardDef kSortBoards[CIoViewSort20::kBoards] = {
 const int kStockSet[16] = {0, 33, 1, 2, 6, 28, 29, 5, 8, 9, 3, 14, 11, 12, 15, 10};
 // clang-format on
 
-// What a Hong Kong market holds, told by its name in the market list (the Chinese one, else the
-// English): 0 main-board shares, 1 warrants, 2 bull and bear certificates; -1 none of them.
-int HongKongKindOf(const CMarketInfo& info) {
-  const CString& cn = info.m_StrCnName;
-  const CString en = CString(info.m_StrEnName).MakeLower();
-  if (cn.Find(u"牛熊") >= 0 || en.Find(u"cbbc") >= 0 || en.Find(u"bull") >= 0) return 2;
-  if (cn.Find(u"权证") >= 0 || cn.Find(u"认股") >= 0 || en.Find(u"warrant") >= 0) return 1;
-  if (cn.Find(u"主板") >= 0 || en.Find(u"main") >= 0) return 0;
-  return -1;
-}
-
 // The market of `kind` within the Hong Kong group (the breed holding the main board); a list with
 // one Hong Kong market and no board names has its shares there; -1 when the list has none.
 int HongKongMarketOf(const CMerchManager& mm, int kind) {
   for (const CBreed* b : mm.m_BreedListPtr) {
     if (!b) continue;
     bool hongKong = false;
-    for (const CMarket* m : b->m_MarketListPtr) hongKong |= m && HongKongKindOf(m->m_MarketInfo) == 0;
+    for (const CMarket* m : b->m_MarketListPtr) hongKong |= m && m->m_MarketInfo.HongKongBoardKind() == 0;
     if (!hongKong) continue;
     for (const CMarket* m : b->m_MarketListPtr)
-      if (m && HongKongKindOf(m->m_MarketInfo) == kind) return m->m_MarketInfo.m_iMarketId;
+      if (m && m->m_MarketInfo.HongKongBoardKind() == kind) return m->m_MarketInfo.m_iMarketId;
     return -1;
   }
   if (kind != 0) return -1;
