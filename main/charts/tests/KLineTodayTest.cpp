@@ -225,7 +225,9 @@ TEST_F(KLineTodayTest, AMinuteChartOpenedAfterTheTrendHoldsTheMinutesUpToNow) {
     EXPECT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
         [&] { return Pump(5), Newest(k).m_TimeCurrent.GetTime() == int64_t(c.newest); }, 10000))
         << Newest(k).m_TimeCurrent.GetTime();
-    if (c.period == 0) EXPECT_FLOAT_EQ(Newest(k).m_fVolume, minutes.back().volume);
+    if (c.period == 0) {
+      EXPECT_FLOAT_EQ(Newest(k).m_fVolume, minutes.back().volume);
+    }
     DestroyChart();
   }
 }

@@ -123,7 +123,9 @@ TEST_F(TickChart, KindTwoIsNeverShownAndThePagesGoBackASessionPerAnswerThenStop)
   // the volumes and their averages are whole numbers
   ASSERT_GE(v->m_SubRegions.GetSize(), 1);
   for (const CString& t : v->m_SubRegions[0].m_pSubRegionMain->GetTitleTexts())
-    if (t.Find(u"VOLUME:") == 0 || t.Find(u"MAVOL") == 0) EXPECT_EQ(t.Find(u'.'), -1) << qtstr::ToUtf8(t);
+    if (t.Find(u"VOLUME:") == 0 || t.Find(u"MAVOL") == 0) {
+      EXPECT_EQ(t.Find(u'.'), -1) << qtstr::ToUtf8(t);
+    }
   Save("term_charts_tick_one_day.png");
   EXPECT_TRUE(qtest::MatchesGolden(std::filesystem::current_path() / "term_charts_tick_one_day.png",
                                    "term_charts/tick-one-day", {16, 300}));

@@ -343,9 +343,10 @@ TEST_F(TrendButtons, TheRightAxisDrawsNoLabelUnderTheLatestPricesBoxes) {
       ++labels;
       for (const CRect& b : {boxes.price, boxes.rate}) {
         const bool under = t.top < b.bottom && b.top < t.bottom && t.left < b.right && b.left < t.right;
-        if (under)
+        if (under) {
           EXPECT_TRUE(t.text == qtstr::ToUtf8(boxes.StrPrice) || t.text == qtstr::ToUtf8(boxes.StrRate))
               << "a label under the boxes: " << t.text << "\n" << shown.Dump();
+        }
       }
     }
     EXPECT_GT(labels, 6) << shown.Dump();

@@ -332,7 +332,6 @@ LRESULT CALLBACK NoteTitleAfterClick(int code, WPARAM wParam, LPARAM lParam) {
 }
 
 TEST_F(SyncExcelView, TheFramesCommandShowsTheBlocksAndARightClickRemovesAMerchOrABlock) {
-  CCenterManager& c = m_harness->Center();
   CMerch* a = Merch(1, u"600000");
   CMerch* b = Merch(1, u"600001");
   ASSERT_TRUE(a && b);
@@ -486,7 +485,6 @@ LRESULT CALLBACK TakeMenuPicture(int code, WPARAM wParam, LPARAM lParam) {
 }
 
 TEST_F(SyncExcelView, TheTreesMenuDrawsInTheSkinsColours) {
-  CCenterManager& c = m_harness->Center();
   CMerch* a = Merch(1, u"600000");
   ASSERT_NE(a, nullptr);
   CIoViewSyncExcel* view = CIoViewSyncExcel::GetInstance();

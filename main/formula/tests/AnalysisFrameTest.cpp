@@ -434,7 +434,9 @@ TEST_F(AnalysisFrame, TheMenusBackTestPutsItsIndicatorOnTheKLineFirst) {
     return out;
   };
   // the user's chart: moving averages on the price
-  if (names().empty()) ASSERT_NE(k->AddIndexToRegion(k->m_pRegionMain, u"MA", 0), nullptr);
+  if (names().empty()) {
+    ASSERT_NE(k->AddIndexToRegion(k->m_pRegionMain, u"MA", 0), nullptr);
+  }
   mftest::Pump();
   const std::vector<std::string> before = names();
   ASSERT_EQ(before, std::vector<std::string>{"MA main"});

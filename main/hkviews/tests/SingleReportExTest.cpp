@@ -188,8 +188,9 @@ TEST_F(SingleReportEx, GrowthBoardSharesAndFundsTakeTheStockLayout) {
     EXPECT_EQ(shown.FindContaining("换股比率") != nullptr, !c.stock) << shown.Dump();
     // a share's warrants line lists warrants and certificates only (a growth-board share and a fund
     // listed three shares of their own market there)
-    if (const auto first = c.stock ? shown.RightOf("认股证页:") : std::nullopt)
+    if (const auto first = c.stock ? shown.RightOf("认股证页:") : std::nullopt) {
       EXPECT_TRUE(m_server.Market().Find(2004, *first) || m_server.Market().Find(2007, *first)) << *first;
+    }
     if (c.market == 2003) SavePicture(v, "hkviews_single_report_ex_growth_board.png");
     m->m_uiMerchFlags = flags;
   }

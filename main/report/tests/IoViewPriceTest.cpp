@@ -783,9 +783,10 @@ TEST_F(PriceMarketTest, APushBeforeTheQuoteAnswerDrawsNoFigureAgainstAZeroClose)
                                                       {"今开", t.open}, {"最高", t.high},   {"最低", t.low}};
     for (const auto& [label, value] : figures) {
       const auto text = shown.RightOf(label);
-      if (text && qtest::ParseFigure(*text))
+      if (text && qtest::ParseFigure(*text)) {
         EXPECT_TRUE(qtest::FigureAgrees(*text, value)) << label << " " << *text << " against " << value << "\n"
                                                        << shown.Dump();
+      }
     }
   }
   // the answer comes at last
@@ -1170,8 +1171,12 @@ TEST_F(PriceMarketTest, SizesTooWideForANarrowedPanelAreShortenedNotCut) {
         shortened += size->text.find_first_not_of("0123456789") != std::string::npos;
       }
     EXPECT_EQ(sizes, 10) << shown.Dump();
-    if (width == 300) EXPECT_EQ(shortened, 0) << "room for every figure whole" << shown.Dump();
-    if (width == 140) EXPECT_GT(shortened, 0) << shown.Dump();
+    if (width == 300) {
+      EXPECT_EQ(shortened, 0) << "room for every figure whole" << shown.Dump();
+    }
+    if (width == 140) {
+      EXPECT_GT(shortened, 0) << shown.Dump();
+    }
     if (width == 140) {
       PricePump();
       const auto file = std::filesystem::current_path() / "term_report_price-narrowed-sizes.png";

@@ -508,5 +508,7 @@ TEST_F(ReportRequest, ATextHeaderSortMovesTheRowsAndLeavesTheirNumbersInPlace) {
   const std::vector<std::string> numbers = grid->Column("序号");
   ASSERT_GT(numbers.size(), 3u) << shown.Dump();
   for (size_t i = 0; i < numbers.size(); ++i)
-    if (!numbers[i].empty()) EXPECT_EQ(numbers[i], std::to_string(i + 1)) << "row " << i + 1 << "\n" << shown.Dump();
+    if (!numbers[i].empty()) {
+      EXPECT_EQ(numbers[i], std::to_string(i + 1)) << "row " << i + 1 << "\n" << shown.Dump();
+    }
 }

@@ -263,7 +263,9 @@ TEST_F(MarkStore, AFileTheReaderTakesIsSavedSoThatItReadsAgain) {
     EXPECT_TRUE(s_said.empty()) << "the saved file is taken as damaged";
     T_MarkData back;
     EXPECT_TRUE(Store().QueryMark(Merch(0), back) && back == T_MarkData(3)) << Bytes();
-    if (had) EXPECT_TRUE(Store().QueryMark(Merch(1), back) && back == held) << Bytes();
+    if (had) {
+      EXPECT_TRUE(Store().QueryMark(Merch(1), back) && back == held) << Bytes();
+    }
   }
 }
 

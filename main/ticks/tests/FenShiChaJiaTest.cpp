@@ -213,7 +213,9 @@ TEST_F(FenShiChaJia, EveryMerchsAverageRowIsThatOfTheTradesItHolds) {
       EXPECT_TRUE(qtest::FigureAgrees(vwap, average, std::fabs(average) * 1e-5))
           << s << "VWAP " << vwap << ", truth " << average << "\n" << screen.Dump();
     }
-    if (c.kind == peers::SimKind::Index) ASSERT_TRUE(SavePicture("ticks_fen_shi_cha_jia_index"));
+    if (c.kind == peers::SimKind::Index) {
+      ASSERT_TRUE(SavePicture("ticks_fen_shi_cha_jia_index"));
+    }
   }
   const peers::SimMerch* contract = nullptr;
   for (const peers::SimMerch& m : market.Merchs())

@@ -65,7 +65,7 @@ TEST(ProfitLossEntry, ANewRecordIsDatedWithTheMarketsDay) {
     const std::time_t t = std::time(nullptr) + 8 * 3600;
     std::tm f{};
     gmtime_r(&t, &f);
-    char text[16];
+    char text[32];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", f.tm_year + 1900, f.tm_mon + 1, f.tm_mday);
     return std::string(text);
   };

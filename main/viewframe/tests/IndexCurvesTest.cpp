@@ -274,9 +274,13 @@ TEST_F(IndexCurves, APushComputesTheNewestBarAsARecomputeWould) {
       // the sequences of curves built again are gone from the view's (a push no longer leaves 200 nodes a line)
       std::vector<CNodeSequence*> after;
       for (CIndexNodeList* e : kept.aIndexLines) after.push_back(e->m_pNodes);
-      if (bKeeps && step != 1 && kept.Computation().LastKeptOnlyNewest()) EXPECT_EQ(after, before);
+      if (bKeeps && step != 1 && kept.Computation().LastKeptOnlyNewest()) {
+        EXPECT_EQ(after, before);
+      }
       for (CNodeSequence* gone : before)
-        if (std::find(after.begin(), after.end(), gone) == after.end()) EXPECT_FALSE(m_Param.RemoveNodes(gone));
+        if (std::find(after.begin(), after.end(), gone) == after.end()) {
+          EXPECT_FALSE(m_Param.RemoveNodes(gone));
+        }
       T_IndexParam fresh;
       fresh.SetName(name);
       fresh.pContent = CFormulaLib::instance()->AllocContent(0, name);

@@ -126,7 +126,9 @@ TEST(MerchNode, UpdateShowDataWritesTheSameWindowFromTheFirstBarToldChanged) {
     const uint64_t seen = seq.GetChanges();
     ASSERT_TRUE(node.UpdateShowData(step.first, step.count));
     EXPECT_EQ(seq.FirstChangedSince(seen), step.written);
-    if (step.written == step.count) EXPECT_EQ(seq.GetChanges(), before);  // nothing written, nothing told
+    if (step.written == step.count) {
+      EXPECT_EQ(seq.GetChanges(), before);
+    }  // nothing written, nothing told
     ASSERT_EQ(node.m_aKLinesShow.GetSize(), step.count);
     CArray<CNodeData> made;
     KLine2NodeData(node.m_aKLinesShow, made);

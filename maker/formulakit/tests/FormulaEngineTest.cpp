@@ -546,8 +546,10 @@ TEST(FormulaEngineTest, EveryFunctionsNewestBarUpdateEqualsItsRecompute) {
   }
   // every function took part in some call
   for (int f = 0; f < GetFormulaFunctionInfoCount(); ++f)
-    if (const E_FormulaFunctionKind kind = GetFormulaFunctionInfo(f).m_eKind; kind == EFFKValue || kind == EFFKDrawing)
+    if (const E_FormulaFunctionKind kind = GetFormulaFunctionInfo(f).m_eKind;
+        kind == EFFKValue || kind == EFFKDrawing) {
       EXPECT_TRUE(called.count(f)) << _UnicodeToUtf8(GetFormulaFunctionInfo(f).m_StrName.GetString()) << " compiled in no call";
+    }
   EXPECT_GT(compiled, GetFormulaFunctionInfoCount());
 }
 

@@ -205,8 +205,9 @@ TEST_P(BackTestDisplayTest, TheBackTestLeavesTheChartAsItWas) {
   TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log",
                   {"QTERM_WINDOW_TREE=" + m_tree.string(), "QTERM_TEXT_RECORD=1"});
   ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
-  if (m_case.pageCommand)
+  if (m_case.pageCommand) {
     ASSERT_TRUE(e2e::TakeCaptionMenu(*m_display, m_tree, 2002, {m_case.pageCommand})) << TreeText();
+  }
   std::vector<std::vector<std::string>> before, last;
   // (the page's K-lines drawn, their titles the same for 3 s of looks: the indicators come after the bars)
   int same = 0;

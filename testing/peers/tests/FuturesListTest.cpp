@@ -147,7 +147,9 @@ TEST(ContractMonths, AnExpiryOnAHolidayIsTheTradingDayItsRuleGives) {
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->expiry, c.expiry);
     for (const peers::SimMerch& x : m.Merchs())
-      if (x.expiry && m.Listed(x)) EXPECT_TRUE(m.OpenOn(x.market, DayOf(x.expiry))) << x.code << " expires on " << x.expiry;
+      if (x.expiry && m.Listed(x)) {
+        EXPECT_TRUE(m.OpenOn(x.market, DayOf(x.expiry))) << x.code << " expires on " << x.expiry;
+      }
   }
 }
 
@@ -191,7 +193,9 @@ TEST(ContractMonths, AMarketRunningPastAnExpiryListsTheNextMonthOnTheNextDay) {
     const std::vector<const peers::SimMerch*> ranked = m.Ranked(c.market, 0, true);
     EXPECT_EQ(std::count(ranked.begin(), ranked.end(), gone), 0) << "the expired month is ranked";
     EXPECT_EQ(std::count(ranked.begin(), ranked.end(), added), 1);
-    if (!gone->underlying.empty()) EXPECT_EQ(m.Quote(gone->index).volumeTotal, 0.f) << "the expired month trades";
+    if (!gone->underlying.empty()) {
+      EXPECT_EQ(m.Quote(gone->index).volumeTotal, 0.f) << "the expired month trades";
+    }
 
     // the new month: its product's underlying and class, a later expiry, a name with its month
     // where its product's names have theirs, a name of its own
@@ -201,9 +205,13 @@ TEST(ContractMonths, AMarketRunningPastAnExpiryListsTheNextMonthOnTheNextDay) {
     EXPECT_EQ(added->classCode, sibling->classCode);
     EXPECT_GT(added->expiry, sibling->expiry);
     const auto month = [](const std::string& text) { return text.size() > 4 ? text.substr(text.size() - 4) : ""; };
-    if (month(sibling->name) == month(sibling->code)) EXPECT_EQ(month(added->name), month(added->code)) << added->name;
+    if (month(sibling->name) == month(sibling->code)) {
+      EXPECT_EQ(month(added->name), month(added->code)) << added->name;
+    }
     for (const peers::SimMerch* other : m.MerchsOf(c.market))
-      if (other != added) EXPECT_NE(other->name, added->name) << other->code;
+      if (other != added) {
+        EXPECT_NE(other->name, added->name) << other->code;
+      }
     const peers::SimQuote q = m.Quote(added->index);
     EXPECT_GT(q.volumeTotal, 0.f) << "no trade";
     EXPECT_GT(q.bid[0].price, 0.f) << "no book";

@@ -156,7 +156,9 @@ TEST(Holidays, TheCalendarClosesEveryDayOfTheTablesHolidays) {
     for (int k = 0; k < h.days; ++k)
       EXPECT_FALSE(market.OpenOn(id, first + static_cast<uint32_t>(k) * 86400)) << k;
     const uint32_t after = first + static_cast<uint32_t>(h.days) * 86400;
-    if (peers::sim::IsWeekday(after) && !peers::IsHoliday(region, after)) EXPECT_TRUE(market.OpenOn(id, after));
+    if (peers::sim::IsWeekday(after) && !peers::IsHoliday(region, after)) {
+      EXPECT_TRUE(market.OpenOn(id, after));
+    }
   }
 }
 

@@ -185,7 +185,9 @@ TEST(Shares, ATurnoverJustAfterTheOpenIsItsVolumeOverItsFloat) {
     const float shown = market.Quote(m.index).turnover;
     EXPECT_NEAR(shown, exact, exact * 1e-6);
     untraded += exact == 0;
-    if (exact == 0) EXPECT_EQ(shown, 0.f);
+    if (exact == 0) {
+      EXPECT_EQ(shown, 0.f);
+    }
   }
   EXPECT_GT(untraded, 0);
 }

@@ -170,7 +170,9 @@ TEST(PriceTable, ThePricesHoldTheDaysVolumeWithinItsRangeSplitByTheTradesSides) 
       ASSERT_FALSE(rows.empty()) << code;
       double volume = 0, bid = 0, ask = 0;
       for (size_t i = 0; i < rows.size(); ++i) {
-        if (i) EXPECT_LT(rows[i].price, rows[i - 1].price) << code << " row " << i;
+        if (i) {
+          EXPECT_LT(rows[i].price, rows[i - 1].price) << code << " row " << i;
+        }
         EXPECT_NEAR(rows[i].atAsk + rows[i].atBid + rows[i].unchanged, rows[i].volume, 1e-6 * rows[i].volume);
         volume += rows[i].volume, bid += rows[i].atBid, ask += rows[i].atAsk + rows[i].unchanged;
       }
@@ -180,8 +182,12 @@ TEST(PriceTable, ThePricesHoldTheDaysVolumeWithinItsRangeSplitByTheTradesSides) 
       // (a Hong Kong minute's high may be a price no trade of the day was made at: within the range)
       EXPECT_LE(rows.front().price, p.high + 1e-4) << code;
       EXPECT_GE(rows.back().price, p.low - 1e-4) << code;
-      if (id == 1) EXPECT_FLOAT_EQ(rows.front().price, p.high) << code;
-      if (id == 1) EXPECT_FLOAT_EQ(rows.back().price, p.low) << code;
+      if (id == 1) {
+        EXPECT_FLOAT_EQ(rows.front().price, p.high) << code;
+      }
+      if (id == 1) {
+        EXPECT_FLOAT_EQ(rows.back().price, p.low) << code;
+      }
     }
   }
   // by hand: at the open's first minute 600000 has traded a few times; its first trade's price holds
@@ -295,7 +301,9 @@ TEST(ShortTerm, TheEventsAreTheDaysBigTradesAndRapidMoves) {
       EXPECT_EQ(events[k].kind, served[k].kind) << k;
       EXPECT_EQ(events[k].sold, served[k].sell != 0) << k;
       EXPECT_NEAR(events[k].change, served[k].change, 1e-4) << k;
-      if (events[k].kind == 2) EXPECT_GE(std::fabs(events[k].change), truth::kRapidMovePercent) << k;
+      if (events[k].kind == 2) {
+        EXPECT_GE(std::fabs(events[k].change), truth::kRapidMovePercent) << k;
+      }
     }
     const uint32_t before = kToday + 36000;
     size_t earlier = 0;
