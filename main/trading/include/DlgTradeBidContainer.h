@@ -131,7 +131,7 @@ class CDlgTradeBidContainer : public CTradePanelDialog, public CTradeBidNotifyBa
   void BuildTree();
   void BuildTabs(int iMode);
   void OnTreeClick();
-  void OnQuerySelectionChanged();
+  void OnQuerySelectionChanged(bool bByList);
   bool IsOpenPageShown();
   bool IsClosePageShown();
   std::unique_ptr<CBeautifulTree> m_pTree;

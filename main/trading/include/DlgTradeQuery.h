@@ -211,8 +211,9 @@ class CDlgTradeQuery : public CTradePanelDialog, public iTradeBidNotify, public 
   void FillDisplayGrid(CGridCtrlNormal& grid, const std::vector<T_TradeDisplayRow>& rows);
   // Ends a list grid's refill of n records: the selection kept where it still
   // fits (with pRowsShown, a longer list selects its first row instead), the
-  // grid redrawn and its content height noted.
-  void FinishListGrid(CGridCtrlNormal& grid, const CCellRange& keep, int n, int* pRowsShown = nullptr);
+  // grid redrawn and its content height noted. True when a longer list
+  // selected its first row.
+  bool FinishListGrid(CGridCtrlNormal& grid, const CCellRange& keep, int n, int* pRowsShown = nullptr);
   int SelectedRow(CGridCtrlNormal& grid) const;
   void SelectionChanged(UINT nGrid);
   bool Ask(const CString& StrQuestion);

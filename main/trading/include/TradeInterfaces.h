@@ -21,11 +21,13 @@ enum : UINT {
   kMsgTradeEvent = 2029,     // sink to container: wParam the event 1-19
   kMsgTradeMinimize = 2028,  // to the container: minimise the panel
   kMsgTradeClosePosition = 2024,
-  kMsgTradeSelectChanged = 2025,
+  kMsgTradeSelectChanged = 2025,  // wParam kTradeSelectByList: a grown position list chose its newest
   kMsgTradeHideQuick = 2026,  // also after a forced exit
   kCmdRealTradePanel = 3000,  // WM_COMMAND of the main frame
   kCmdSimTradePanel = 3001,
 };
+
+enum : WPARAM { kTradeSelectByUser = 0, kTradeSelectByList = 1 };
 
 // Trade mode of a log-in.
 enum : int { kTradeModeReal = 0, kTradeModeSimulated = 1 };

@@ -244,11 +244,12 @@ void CDlgTradeBidContainer::ShowOpenPageFor(const CString& StrCode, bool bFlag) 
   m_dlgTradeOpen.ResetLots();
 }
 
-void CDlgTradeBidContainer::OnQuerySelectionChanged() {
+void CDlgTradeBidContainer::OnQuerySelectionChanged(bool bByList) {
   // the selected record is looked up now, in the live list
   const T_TradePositionDetail* d = m_dlgTradeQuery.GetSelectedPositionDetail();
   if (!d) return;
-  if (m_iPageMode == kBidModeOpen) {
+  // a new position moves the close page to it; the open page keeps the commodity being typed
+  if (m_iPageMode == kBidModeOpen && !bByList) {
     m_dlgTradeOpen.SelectCommodity(d->commodityCode, true);
   } else if (m_iPageMode == kBidModeClose) {
     m_StrCloseId = d->positionId;
@@ -519,7 +520,7 @@ LRESULT CDlgTradeBidContainer::WindowProc(UINT message, WPARAM wParam, LPARAM lP
     }
   }
   if (message == kMsgTradeSelectChanged) {
-    OnQuerySelectionChanged();
+    OnQuerySelectionChanged(wParam == kTradeSelectByList);
     return 0;
   }
   if (message == kMsgTradeHideQuick) {

@@ -790,10 +790,16 @@ void CDlgTradeClose::OnPositionDetailChanged() {
   auto choose = [&] { m_hold = Simulated() ? list.back() : list.front(); };
   if (m_hold) {
     if (!visible) return;
-    for (const auto& d : list)
-      if (d.positionId == m_hold->positionId) return;
-    if (list.empty()) return;
-    choose();
+    const auto held = std::find_if(list.begin(), list.end(),
+                                   [&](const T_TradePositionDetail& d) { return d.positionId == m_hold->positionId; });
+    // a list answered before a close may have been taken: the lots are the newest list's
+    if (held != list.end() && held->quantity == m_hold->quantity) return;
+    if (held != list.end())
+      m_hold = *held;
+    else if (list.empty())
+      return;
+    else
+      choose();
   } else if (!list.empty()) {
     choose();
   } else {

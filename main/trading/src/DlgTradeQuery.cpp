@@ -922,7 +922,9 @@ void CDlgTradeQuery::FillPositionDetailGrid() {
       m_gridDetail.SetItemFgColour(row, c, colour);
     }
   }
-  FinishListGrid(m_gridDetail, keep, n, &m_iDetailRows);
+  // the newest position the grown list selected goes to the order pages, as a click's would
+  if (FinishListGrid(m_gridDetail, keep, n, &m_iDetailRows))
+    if (CWnd* parent = GetParent()) parent->PostMessage(kMsgTradeSelectChanged, kTradeSelectByList, 0);
 }
 
 void CDlgTradeQuery::FillPositionSummaryGrid() {
@@ -1044,15 +1046,18 @@ void CDlgTradeQuery::FillClosedOrderGrid() {
   FinishListGrid(m_gridClosed, keep, n);
 }
 
-void CDlgTradeQuery::FinishListGrid(CGridCtrlNormal& grid, const CCellRange& keep, int n, int* pRowsShown) {
+bool CDlgTradeQuery::FinishListGrid(CGridCtrlNormal& grid, const CCellRange& keep, int n, int* pRowsShown) {
+  bool newest = false;
   if (pRowsShown && n > *pRowsShown) {
-    if (*pRowsShown > 0) grid.SetSelectedRange(1, 0, 1, grid.GetColumnCount() - 1);
+    newest = *pRowsShown > 0;
+    if (newest) grid.SetSelectedRange(1, 0, 1, grid.GetColumnCount() - 1);
   } else if (keep.IsValid() && keep.GetMaxRow() <= n) {
     grid.SetSelectedCellRange(keep);
   }
   if (pRowsShown) *pRowsShown = n;
   grid.Refresh();
   m_mapContentHeight[grid.GetDlgCtrlID()] = (1 + n) * grid.GetRowHeight(0);
+  return newest;
 }
 
 void CDlgTradeQuery::FillDisplayGrid(CGridCtrlNormal& grid, const std::vector<T_TradeDisplayRow>& rows) {

@@ -118,6 +118,32 @@ TEST_F(TradeClosePage, AMarketCloseWithAReverseOpeningOnThePeerAndOneAnswerTold)
   EXPECT_EQ(close.GetControlText(IDC_CLOSE_DIRECTION), u"买入");
 }
 
+// The lists a reverse opening can be answered with, one at a time: first the
+// closed remainder alone, then the remainder and the new position.
+TEST_F(TradeClosePage, AListThatGrowsAfterThePageTookTheRemainderMovesItToTheNewest) {
+  CDlgTradeClose& close = ClosePage();
+  ASSERT_TRUE(close.GetHoldOrder().has_value());
+  const CString id = close.GetHoldOrder()->positionId;
+  close.SetControlText(IDC_CLOSE_LOTS, u"2");
+  close.ClickButton(IDC_CLOSE_SUBMIT);
+  ASSERT_TRUE(PumpUntil([&] { return Sim().ClosedOrders(kAccount).size() == 1; }));
+  ASSERT_TRUE(DetailsBecome(1));
+  ASSERT_TRUE(PumpUntil([&] {
+    const auto hold = close.GetHoldOrder();
+    return hold.has_value() && hold->positionId == id && hold->quantity == 1;
+  }));
+  CString error;
+  T_TradeOpenOrderRequest reverse = Order(u"AGX", u"S", 1);
+  ASSERT_GT(Query().SubmitOrder(&reverse, &error), 0);
+  ASSERT_TRUE(DetailsBecome(2));
+  ASSERT_TRUE(PumpUntil([&] {
+    const auto hold = close.GetHoldOrder();
+    return hold.has_value() && hold->direction == u"S";
+  }));
+  EXPECT_EQ(close.GetHoldOrder()->positionId, Sim().PositionDetails(kAccount)[1].positionId);
+  EXPECT_EQ(close.GetControlText(IDC_CLOSE_DIRECTION), u"买入");
+}
+
 TEST_F(TradeClosePage, AStopOrderOnTheLimitTabIsCheckedAgainstItsLimitsAndReachesThePeer) {
   CDlgTradeClose& close = ClosePage();
   CDlgTradeBidContainer& bid = *m_pContainer->GetBidContainer();
