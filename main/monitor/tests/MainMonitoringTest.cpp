@@ -255,17 +255,20 @@ TEST_F(MainMonitoring, PushedHitsReachTheListWithASoundAndAnAlarmLineEach) {
   ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return !panel->m_aListRows.empty(); }, 30000));
   const size_t held = panel->m_aListRows.size();
   EXPECT_TRUE(g_sounds.empty());
+  // the three shares' quotes asked with the start have come, so the pushed rows show their change
+  ASSERT_TRUE(CCalchubHarness::PumpUntil(
+      [&] {
+        return std::all_of(merchs.begin(), merchs.end(), [](CMerch* m) {
+          return m->m_pRealtimePrice && m->m_pRealtimePrice->m_fPricePrevClose != 0.f;
+        });
+      },
+      30000))
+      << "the range's quotes never came";
 
   // one pushed message: three buys above the value and one sell
   peers::QuoteBody body;
-  // hits of 10:00 today, so that the list's picture holds still
-  const time_t today = time(nullptr);
-  struct tm at {};
-  localtime_r(&today, &at);
-  at.tm_hour = 10;
-  at.tm_min = 0;
-  at.tm_sec = 0;
-  const uint32_t now = static_cast<uint32_t>(mktime(&at));
+  // hits of the market's 10:00 (its fields read as UTC), so that the list's picture holds still
+  const uint32_t now = peers::QuoteMarket::kToday + 36000;
   // each at 2 % above its previous close, in cents
   std::vector<float> prices;
   for (CMerch* m : merchs) {
@@ -297,6 +300,10 @@ TEST_F(MainMonitoring, PushedHitsReachTheListWithASoundAndAnAlarmLineEach) {
   CString price;
   price.Format(u"%.2f", prices[2]);
   EXPECT_EQ(panel->GetGrid().GetItemText(1, 3), price);
+  // its change against the previous close, the quote having come before the push
+  const double prev = m_pQuotes->Market().Quote(m_pQuotes->Market().Find(static_cast<uint16_t>(market), qtstr::ToUtf8(merchs[2]->m_StrMerchCode))->index).prevClose;
+  EXPECT_TRUE(qtest::FigureAgrees(qtstr::ToUtf8(panel->GetGrid().GetItemText(1, 4)), prices[2] - prev))
+      << qtstr::ToUtf8(panel->GetGrid().GetItemText(1, 4)) << " against " << prices[2] - prev;
   EXPECT_EQ(panel->GetGrid().GetItemText(1, 6), CString(u"A"));
   EXPECT_EQ(panel->GetGrid().GetItemText(1, 7), CString(u"502"));
   // changing the item renames column 7 at once

@@ -246,7 +246,9 @@ TEST_F(ReportRank, EveryBoardKeepsItsOrderAsItsRowsQuotesMove) {
     for (int i = 0; i < k; ++i) ranked[b.get()].insert(key(b->GetShown()[i]));
   }
   ASSERT_TRUE(heldBelow) << "no board holds a row below its view";
-  // the market trades on; the rows' quotes are asked again, the rankings not
+  // the market trades on; the rows' quotes are asked again, the rankings not: a board's refresh
+  // (every 5 s while the market trades) gets no answer, or a slow turn would show a new ranking
+  m_server.IgnoreCommand(154);
   market.RunTo(market.Now() + 20 * 60);
   CMmiReqRealtimePrice again;
   bool first = true;
