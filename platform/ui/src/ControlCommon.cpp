@@ -1,5 +1,6 @@
 #include "ControlCommon.h"
 
+#include "ControlsInternal.h"
 #include "ImageList.h"
 
 #include <algorithm>
@@ -16,6 +17,15 @@ LRESULT CommonControlMessage(HWND h, UINT msg, HFONT font) {
     default:
       return 0;
   }
+}
+
+int FontHeight(HFONT f) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  SelectObject(dc, PaintFont(f));
+  TEXTMETRICW tm{};
+  GetTextMetricsW(dc, &tm);
+  DeleteDC(dc);
+  return tm.tmHeight > 0 ? tm.tmHeight : 12;
 }
 
 int CompareNoCase(const std::u16string& a, const std::u16string& b) {
