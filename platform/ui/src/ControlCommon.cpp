@@ -19,12 +19,17 @@ LRESULT CommonControlMessage(HWND h, UINT msg, HFONT font) {
   }
 }
 
-int FontHeight(HFONT f) {
+TEXTMETRICW FontMetrics(HFONT f) {
   HDC dc = CreateCompatibleDC(nullptr);
   SelectObject(dc, PaintFont(f));
   TEXTMETRICW tm{};
   GetTextMetricsW(dc, &tm);
   DeleteDC(dc);
+  return tm;
+}
+
+int FontHeight(HFONT f) {
+  const TEXTMETRICW tm = FontMetrics(f);
   return tm.tmHeight > 0 ? tm.tmHeight : 12;
 }
 
