@@ -70,6 +70,17 @@ class CIoViewProfileBase : public CIoViewBase, public CDlgMarketProfileNotify {
   // Stops and joins the thread (the pass under way is aborted).
   void StopCalcThread();
   void Wake() { m_Wake.notify_all(); }
+  // Under m_Lock: the pass under way is abandoned and its result will be dropped.
+  void AbandonPassLocked() {
+    ++m_uGeneration;
+    m_bAbort.store(1);
+  }
+  // Under m_Lock, as a pass starts: the generation its result belongs to.
+  unsigned BeginPassLocked() {
+    const unsigned uGeneration = m_uGeneration;
+    m_bAbort.store(0);
+    return uGeneration;
+  }
   // To the view's window while it has one, from either thread.
   void Post(UINT msg, WPARAM w, LPARAM l);
 

@@ -125,8 +125,7 @@ void CIoViewHourGlass::OnVDataForceUpdate() {
     m_iCalcState.store(EHGIdle);
     m_mapDays.clear();
     m_aColumns.clear();
-    ++m_uGeneration;
-    m_bAbort.store(1);
+    AbandonPassLocked();
   }
   RequestViewData();
 }
@@ -248,8 +247,7 @@ bool CIoViewHourGlass::CalculatePass() {
     bars = m_aPeriodBars;
     step = m_fStep;
     period = m_iPeriod;
-    generation = m_uGeneration;
-    m_bAbort.store(0);
+    generation = BeginPassLocked();
     m_iCalcState.store(EHGCalculating);
   }
   Post(kMsgPanel, 0, 0);
@@ -382,8 +380,7 @@ void CIoViewHourGlass::OnPriceStepChanged(float fStep) {
     std::lock_guard<std::mutex> lk(m_Lock);
     if (fStep == m_fStep) return;
     m_fStep = fStep;
-    ++m_uGeneration;
-    m_bAbort.store(1);
+    AbandonPassLocked();
     m_iCalcState.store(EHGStepChanged);
   }
   Wake();
@@ -394,8 +391,7 @@ void CIoViewHourGlass::OnPeriodChanged(int iMinutes) {
     std::lock_guard<std::mutex> lk(m_Lock);
     if (iMinutes == m_iPeriod) return;
     m_iPeriod = iMinutes;
-    ++m_uGeneration;
-    m_bAbort.store(1);
+    AbandonPassLocked();
     m_mapDays.clear();
   }
   // bars of another base period may be needed: asked for on the UI thread
@@ -420,8 +416,7 @@ void CIoViewHourGlass::OnDaysChanged(int iDays) {
     m_iMergeDays = 1;
     m_aColumns.clear();
     m_iDays = iDays;
-    ++m_uGeneration;
-    m_bAbort.store(1);
+    AbandonPassLocked();
   }
   if (m_Header.m_pPanel) m_Header.m_pPanel->SelectMergeDays(1);
   if (m_Grid.m_hWnd) m_Grid.SetFocus();

@@ -91,8 +91,7 @@ bool CIoViewMarketProfile::CalculatePass() {
     }
     in.fStep = m_fStep;
     in.iPeriod = m_iPeriod;
-    generation = m_uGeneration;
-    m_bAbort.store(0);
+    generation = BeginPassLocked();
     SetCalcState(EPCSCalculating);
   }
   in.pTicks = &ticks;
@@ -149,8 +148,7 @@ void CIoViewMarketProfile::ClearProfileLocked() {
   m_lResumeTime = -1;
   m_mapLevels.clear();
   m_fBase = 0.f;
-  ++m_uGeneration;
-  m_bAbort.store(1);
+  AbandonPassLocked();
 }
 
 bool CIoViewMarketProfile::CopyDayTicksLocked(int iState) {

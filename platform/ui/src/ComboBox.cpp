@@ -46,15 +46,6 @@ LRESULT L(ComboData* d, UINT msg, WPARAM w = 0, LPARAM l = 0) { return d->list ?
 int Cur(ComboData* d) { return static_cast<int>(L(d, LB_GETCURSEL)); }
 int Count(ComboData* d) { return static_cast<int>(L(d, LB_GETCOUNT)); }
 
-int FontHeight(HFONT f) {
-  HDC dc = CreateCompatibleDC(nullptr);
-  SelectObject(dc, PaintFont(f));
-  TEXTMETRICW tm{};
-  GetTextMetricsW(dc, &tm);
-  DeleteDC(dc);
-  return tm.tmHeight > 0 ? tm.tmHeight : 12;
-}
-
 int FieldHeight(ComboData* d) { return d->fieldItemHeight + 2 * kEdge + 2; }
 int ButtonWidth() { return GetSystemMetrics(SM_CXVSCROLL); }
 

@@ -1,5 +1,6 @@
 #include "ControlCommon.h"
 
+#include "ControlsInternal.h"
 #include "ImageList.h"
 
 #include <algorithm>
@@ -16,6 +17,20 @@ LRESULT CommonControlMessage(HWND h, UINT msg, HFONT font) {
     default:
       return 0;
   }
+}
+
+TEXTMETRICW FontMetrics(HFONT f) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  SelectObject(dc, PaintFont(f));
+  TEXTMETRICW tm{};
+  GetTextMetricsW(dc, &tm);
+  DeleteDC(dc);
+  return tm;
+}
+
+int FontHeight(HFONT f) {
+  const TEXTMETRICW tm = FontMetrics(f);
+  return tm.tmHeight > 0 ? tm.tmHeight : 12;
 }
 
 int CompareNoCase(const std::u16string& a, const std::u16string& b) {

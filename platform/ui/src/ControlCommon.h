@@ -1,7 +1,8 @@
 // What the edit, the rich edit, the list box, the list and tree views and the
 // header answer alike: the font they were given and a repaint when enabled or
-// disabled; where a scroll bar's request moves them; the check-box images of
-// the list and tree views; the background of the status bar and the rebar.
+// disabled; a font's metrics and the list and combo boxes' line height; where
+// a scroll bar's request moves them; the check-box images of the list and tree
+// views; the background of the status bar and the rebar.
 // Private to platform/ui.
 #pragma once
 
@@ -14,6 +15,11 @@ namespace qtui::ctl {
 
 // Answers WM_GETFONT with `font` and WM_ENABLE with a repaint of the client area.
 LRESULT CommonControlMessage(HWND h, UINT msg, HFONT font);
+
+// The metrics of `f` as drawn (the default font for none), read on a memory DC.
+TEXTMETRICW FontMetrics(HFONT f);
+// The height of a line in `f`, 12 where the metrics tell none.
+int FontHeight(HFONT f);
 
 // Orders two texts with the ASCII letters folded to lower case: negative, 0 or positive.
 int CompareNoCase(const std::u16string& a, const std::u16string& b);

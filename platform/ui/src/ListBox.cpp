@@ -41,15 +41,6 @@ bool Extended(HWND h) { return (StyleOf(h) & LBS_EXTENDEDSEL) != 0; }
 int Count(ListData* d) { return static_cast<int>(d->items.size()); }
 bool Valid(ListData* d, int i) { return i >= 0 && i < Count(d); }
 
-int FontHeight(HFONT f) {
-  HDC dc = CreateCompatibleDC(nullptr);
-  SelectObject(dc, PaintFont(f));
-  TEXTMETRICW tm{};
-  GetTextMetricsW(dc, &tm);
-  DeleteDC(dc);
-  return tm.tmHeight > 0 ? tm.tmHeight : 12;
-}
-
 int HeightOf(HWND h, ListData* d, int i) {
   if (Variable(h) && Valid(d, i) && d->items[static_cast<size_t>(i)].height > 0) return d->items[static_cast<size_t>(i)].height;
   return d->itemHeight;

@@ -162,11 +162,7 @@ void SetExStyle(HWND h, LvData* d, DWORD mask, DWORD style) {
 // ---- sizes ----------------------------------------------------------------------------------------------------
 
 void Measure(HWND h, LvData* d) {
-  HDC dc = CreateCompatibleDC(nullptr);
-  SelectObject(dc, PaintFont(d->font));
-  TEXTMETRICW tm{};
-  GetTextMetricsW(dc, &tm);
-  DeleteDC(dc);
+  const TEXTMETRICW tm = FontMetrics(d->font);
   d->textH = std::max(8, static_cast<int>(tm.tmHeight));
   int scy = 0, icy = 0;
   ImageW(d->il[LVSIL_STATE], &scy);

@@ -189,11 +189,7 @@ HFONT BoldFont(TreeData* d) {
 }
 
 void Metrics(HWND h, TreeData* d) {
-  HDC dc = CreateCompatibleDC(nullptr);
-  SelectObject(dc, PaintFont(d->font));
-  TEXTMETRICW tm{};
-  GetTextMetricsW(dc, &tm);
-  DeleteDC(dc);
+  const TEXTMETRICW tm = FontMetrics(d->font);
   int ht = std::max(12, static_cast<int>(tm.tmHeight) + 4);
   int cx = 0, cy = 0;
   if (d->normal && ImageList_GetIconSize(d->normal, &cx, &cy)) ht = std::max(ht, cy + 1);
