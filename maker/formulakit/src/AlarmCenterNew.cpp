@@ -24,6 +24,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 // ---- records ----
 
@@ -563,16 +566,27 @@ bool CAlarmCenterNew::ToXml(const CString& StrPath) const {
     AlarmConditionsToXml(e, c);
     root->InsertEndChild(e);
   }
-  for (const auto& [arb, c] : m_mapArbitrageAlarms) {
+  // the maps are keyed by address: the file takes an order of their own texts, so that
+  // the same alarms always write the same file
+  std::vector<std::pair<std::string, const CAlarmConditions*>> arbitrages;
+  for (const auto& [arb, c] : m_mapArbitrageAlarms) arbitrages.emplace_back(qtstr::ToUtf8(arb->ToXml()), &c);
+  std::sort(arbitrages.begin(), arbitrages.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [text, c] : arbitrages) {
     TiXmlElement e("ArbitrageAlarm");
-    AlarmConditionsToXml(e, c);
+    AlarmConditionsToXml(e, *c);
     TiXmlDocument one;
-    ReadXmlText(one, qtstr::ToUtf8(arb->ToXml()), TIXML_ENCODING_UTF8);
+    ReadXmlText(one, text, TIXML_ENCODING_UTF8);
     if (!one.RootElement()) continue;
     e.InsertEndChild(*one.RootElement());
     root->InsertEndChild(e);
   }
-  for (const auto& [block, cdts] : m_mapFormularAlarms) {
+  std::vector<std::pair<const T_Block*, const T_AlarmFormularCdts*>> formulars;
+  for (const auto& [block, cdts] : m_mapFormularAlarms) formulars.emplace_back(block, &cdts);
+  std::stable_sort(formulars.begin(), formulars.end(),
+            [](const auto& a, const auto& b) { return a.first->m_StrName < b.first->m_StrName; });
+  for (const auto& [block, pCdts] : formulars) {
+    const T_AlarmFormularCdts& cdts = *pCdts;
     TiXmlElement e("Formular");
     SetXmlText(&e, "block", block->m_StrName);
     e.SetAttribute("on", cdts.m_bOn);

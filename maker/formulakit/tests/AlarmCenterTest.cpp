@@ -384,4 +384,33 @@ TEST_F(AlarmCentre, AlarmsAreSavedAndReadBack) {
   EXPECT_EQ(back.GetAlarmMap().begin()->first, market->Merch(1));
 }
 
+// The same alarms write the same file, whatever order they were set in.
+TEST_F(AlarmCentre, TheSameAlarmsWriteTheSameFileInAnyOrder) {
+  CAlarmConditions c;
+  c.m_fPriceUp = 5.f;
+  CArbitrage one, two;
+  one.m_MerchA.m_pMerch = market->Merch(1);
+  one.m_MerchB.m_pMerch = market->Merch(2);
+  two.m_MerchA.m_pMerch = market->Merch(3);
+  two.m_MerchB.m_pMerch = market->Merch(0);
+  T_Block first, second;
+  first.m_StrName = u"Wren 甲";
+  second.m_StrName = u"Wren 乙";
+  T_AlarmFormularCdts cdts;
+  cdts.AddFormular(AlarmFormula(u"Above10", u"close>10"));
+  std::string written[2];
+  for (int order = 0; order < 2; ++order) {
+    CAlarmCenterNew c2(&market->Center());
+    ASSERT_TRUE(c2.AddArbitrageAlarms(order ? two : one, c));
+    ASSERT_TRUE(c2.AddArbitrageAlarms(order ? one : two, c));
+    ASSERT_TRUE(c2.AddFormularAlarms(order ? &second : &first, cdts));
+    ASSERT_TRUE(c2.AddFormularAlarms(order ? &first : &second, cdts));
+    const std::string name = "order" + std::to_string(order) + ".xml";
+    ASSERT_TRUE(c2.ToXml(Path(name.c_str())));
+    written[order] = qtest::ReadFile(InstallDir() / name);
+  }
+  EXPECT_FALSE(written[0].empty());
+  EXPECT_EQ(written[0], written[1]);
+}
+
 }  // namespace
