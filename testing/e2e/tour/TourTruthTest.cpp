@@ -943,7 +943,7 @@ TEST_F(TourTruthTest, TheBrokerWatchsStocksAgreeAndACountDrawnWrongOrAStockLeftO
   for (Fault fault : {Fault::Count, Fault::LeftOut}) {
     const auto wrong = e2e::JudgeWindowTruth("经纪监察", dialog, window(fault), m_market);
     EXPECT_EQ(wrong.state, E_Truth::Differs) << wrong.detail;
-    EXPECT_NE(wrong.detail.find("买盘信息 of 1001"), std::string::npos) << wrong.detail;
+    EXPECT_NE(wrong.detail.find("买盘信息 order of 1001 shown "), std::string::npos) << wrong.detail;
   }
 }
 

@@ -121,7 +121,7 @@ T_TruthVerdict JudgeBrokerWatch(const qtest::ScreenText& shown, TourMarket& mark
       for (size_t k = 0; k < truth.size() && (k < rows[side].size() || rows[side].empty()); ++k)
         truthList += (truthList.empty() ? "" : " ") + truth[k].code +
                      (truth[k].times > 1 ? "-" + std::to_string(truth[k].times) : "");
-      look.checks.push_back(T_Check{std::string(side ? "卖盘信息" : "买盘信息") + " of " + std::to_string(seat),
+      look.checks.push_back(T_Check{std::string(side ? "卖盘信息" : "买盘信息") + " order of " + std::to_string(seat),
                                     "shown " + shownList + ", truth " + truthList, 0, shownList == truthList});
     }
     if (kept) looks.push_back(std::move(look));
