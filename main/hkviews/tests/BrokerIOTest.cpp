@@ -248,6 +248,8 @@ TEST_F(BrokerIO, TheWatchWindowShowsTheStocksWhoseQueuesHoldTheBrokerAsTheyMove)
   nm.iRow = 1;
   watch->SendMessage(WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
   EXPECT_TRUE(Until([&] { return showsBroker(seats[0]); }));
+  // (the click's own request answered before the queues move)
+  ASSERT_TRUE(AllDelivered());
 
   // the queues move on: the window asks again every 3 s and shows them as they stand
   const std::vector<CString> before[2] = {shown(0), shown(1)};

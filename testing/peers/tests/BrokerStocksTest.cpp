@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,9 @@ struct Row {
   int flag = 0, count = 0, market = 0;
   std::string code;
   bool operator==(const Row&) const = default;
+  friend void PrintTo(const Row& r, std::ostream* os) {
+    *os << r.code << (r.flag ? " mark" : "") << " x" << r.count << " (" << r.market << ")";
+  }
 };
 
 struct Answer {
