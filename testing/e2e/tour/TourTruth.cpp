@@ -1765,7 +1765,6 @@ T_TruthVerdict JudgeF10Page(const ScreenText& shown, TourMarket& market, const s
 // clang-format off
 const std::pair<const char*, const char*> kWindowsWithout[] = {
   {"公式管理", "the formulas' names and texts: no market figure"},
-  {"经纪监察", "fixed captions (经纪 01, 买盘信息(10), 卖盘信息(20)) over empty grids: the window takes no data; the broker's stocks to show would come from the brokers' buy and sell request, which the quote server does not answer yet"},
   {"市场雷达", "the radar's conditions: no market figure"},
   {"条件预警", "the alarms' conditions: no market figure"},
   {"条件选股器", "the choosing conditions: its list of merchs comes from a run the user starts"},
@@ -1839,6 +1838,7 @@ T_TruthVerdict JudgeWindowTruth(const std::string& rowName, unsigned long hwnd, 
   }
   if (shown.Find("最新价格") && shown.Find("方向") && shown.Find("代码")) return JudgeMonitor(shown, market, moments);
   if (shown.FindContaining("vcm关注")) return JudgeVcmWatch(shown, market);
+  if (shown.Find("买盘信息(10)") && shown.Find("卖盘信息(20)")) return JudgeBrokerWatch(shown, market, moments);
   // the F10 window's page, by its title
   if (shown.Find("F10 资料")) return JudgeF10Page(shown, market, moments);
   // a trend's interval statistics: the merch of the front page's trend (its texts, else its panel's)
@@ -1955,10 +1955,10 @@ TourMarket::TourMarket(uint32_t exchangeDay, uint32_t atSecond) {
   // the options' (their quotes are re-priced every step)
   for (const peers::SimMerch& m : m_market->Merchs())
     if (m.kind == peers::SimKind::Option) Watch(m.index);
-  // and the Hong Kong shares' (their queues and brokers too)
+  // and the Hong Kong shares' (their queues and brokers too), and the queues of every merch of the main board
   for (uint16_t id : {2002, 2003})
     for (const peers::SimMerch* m : m_market->MerchsOf(id))
-      if (m->kind == peers::SimKind::HongKong) Watch(m->index);
+      if (m->kind == peers::SimKind::HongKong || id == 2002) Watch(m->index);
 }
 
 TourMarket::~TourMarket() = default;
@@ -1974,10 +1974,12 @@ void TourMarket::Keep() {
     auto& kept = m_books[merch];
     kept.emplace_back(m_market->Now(), m_market->Quote(merch));
     while (kept.size() > kBooksKept) kept.pop_front();
-    if (m_market->Merchs()[merch].kind != peers::SimKind::HongKong) continue;
+    const peers::SimMerch& m = m_market->Merchs()[merch];
+    const bool share = m.kind == peers::SimKind::HongKong;
+    if (!share && m.market != 2002) continue;
     auto& hk = m_hongKong[merch];
     hk.push_back(T_HongKong{m_market->Now(), {m_market->Level2(merch, 0), m_market->Level2(merch, 1)},
-                            truth::BrokersOf(*m_market, merch)});
+                            share ? truth::BrokersOf(*m_market, merch) : truth::BrokerDay()});
     while (hk.size() > kBooksKept) hk.pop_front();
   }
 }

@@ -52,7 +52,8 @@ class TourMarket {
   void NoteAsk(uint32_t at) { m_askedAt = at; }
   uint32_t AskedAt() const { return m_askedAt; }
   // A Hong Kong merch's broker queues (bid side 0, ask side 1) and its brokers' day as they stood at
-  // `time` (false: not kept; the Hong Kong shares are kept from the start).
+  // `time` (false: not kept; the Hong Kong shares and every main-board merch are kept from the start;
+  // a merch other than a share has no brokers' day).
   bool HongKongAt(size_t merch, uint32_t time, std::vector<peers::SimQueueItem> queues[2],
                   truth::BrokerDay* brokers) const;
 

@@ -132,6 +132,10 @@ T_TruthVerdict JudgeMarketProfile(const qtest::ScreenText& shown, const peers::S
 // 今日vcm关注: the watched merchs' volatility-control windows of today (the system's HSICC and
 // HHICC; a new user adds none), each row's window and prices.
 T_TruthVerdict JudgeVcmWatch(const qtest::ScreenText& shown, TourMarket& market);
+// 经纪监察: the broker its edit names, the Hong Kong main board's stocks whose bid (left column) and ask
+// (right) queues hold that seat, in the market's order, "code-times" when more than once.
+T_TruthVerdict JudgeBrokerWatch(const qtest::ScreenText& shown, TourMarket& market,
+                                const std::vector<uint32_t>& moments);
 // 分时区间分析 (a trend's interval statistics, the right click's 分时区间统计) of `merch`: the interval its
 // 起始时间 and 终止时间 name, its bars' figures (truth::IntervalOf: 区间均价 a merch's amount over its
 // volume, an index's its own average line) and its trades' (the count, 内盘/外盘, the big trades from the

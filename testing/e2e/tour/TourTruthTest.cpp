@@ -901,6 +901,52 @@ TEST_F(TourTruthTest, TheVcmWatchListsTodaysWindowsAndOneThatNeverWasIsNamed) {
   EXPECT_NE(never.detail.find("HSICC window shown 10:00:00-10:05:00"), std::string::npos) << never.detail;
 }
 
+// 经纪监察 as the terminal draws it: the seat in its edit, the main board's stocks whose queues hold the
+// seat down the bid and ask columns; a count drawn wrong or a stock left out is named.
+TEST_F(TourTruthTest, TheBrokerWatchsStocksAgreeAndACountDrawnWrongOrAStockLeftOutIsNamed) {
+  peers::QuoteMarket& mk = m_market.Market();
+  const std::vector<const peers::SimMerch*> board = mk.MerchsOf(2002);
+  const auto queueAt = [&](size_t merch, int side) {
+    std::vector<peers::SimQueueItem> queues[2];
+    truth::BrokerDay day;
+    EXPECT_TRUE(m_market.HongKongAt(merch, m_at, queues, &day)) << mk.Merchs()[merch].code;
+    return queues[side];
+  };
+  const uint16_t seat = 1001;
+  const std::vector<truth::BrokerStock> sides[2] = {truth::BrokerStocksOf(board, seat, 0, queueAt),
+                                                    truth::BrokerStocksOf(board, seat, 1, queueAt)};
+  ASSERT_GE(sides[0].size(), 3u);
+  const unsigned long dialog = 91;
+  enum class Fault { None, Count, LeftOut };
+  auto window = [&](Fault fault) {
+    WindowTree tree = m_tree;
+    auto put = [&](int x, int y, const std::string& text) {
+      tree.drawn.emplace_back(dialog, WindowTree::T_Text{e2e::T_Box{x, y, x + 60, y + 12}, 12, text});
+    };
+    put(10, 20, "经纪号码:"), put(80, 20, std::to_string(seat)), put(180, 20, std::to_string(seat) + " 某某证券");
+    put(30, 80, "经纪"), put(160, 80, "买盘信息(10)"), put(370, 80, "卖盘信息(20)");
+    put(30, 100, std::to_string(seat)), put(30, 120, "2112");
+    for (int side = 0; side < 2; ++side) {
+      int y = 100;
+      for (size_t k = 0; k < sides[side].size(); ++k) {
+        if (fault == Fault::LeftOut && side == 0 && k == 1) continue;
+        int times = sides[side][k].times;
+        if (fault == Fault::Count && side == 0 && k == 0) times += 1;
+        put(105 + 210 * side, y, sides[side][k].code + (times > 1 ? "-" + std::to_string(times) : "") + "  某某");
+        y += 20;
+      }
+    }
+    return tree;
+  };
+  const auto right = e2e::JudgeWindowTruth("经纪监察", dialog, window(Fault::None), m_market);
+  EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
+  for (Fault fault : {Fault::Count, Fault::LeftOut}) {
+    const auto wrong = e2e::JudgeWindowTruth("经纪监察", dialog, window(fault), m_market);
+    EXPECT_EQ(wrong.state, E_Truth::Differs) << wrong.detail;
+    EXPECT_NE(wrong.detail.find("买盘信息 order of 1001 shown "), std::string::npos) << wrong.detail;
+  }
+}
+
 // 套利报价表 as the terminal draws it: a ratio and a difference model by their legs' full names; the
 // difference's counter spread drawn at the queue prices (A's bid against B's ask) is named.
 TEST_F(TourTruthTest, AnArbitrageReportsSpreadsAgreeAndACounterSpreadAtTheQueueIsNamed) {

@@ -1,4 +1,5 @@
-// Windows judged against the market: 今日vcm关注's list of today's volatility-control windows and
+// Windows judged against the market: 今日vcm关注's list of today's volatility-control windows, 经纪监察's
+// stocks of a broker and
 // 分时区间分析's figures of a trend's interval, 区间统计's of a K-line's shown bars.
 #include <algorithm>
 #include <cstdio>
@@ -63,6 +64,74 @@ T_TruthVerdict JudgeVcmWatch(const qtest::ScreenText& shown, TourMarket& market)
                                 listed.size() >= due.size()});
   return Verdict({look}, std::to_string(listed.size()) + " of the watched merchs' " + std::to_string(due.size()) +
                              " windows of today");
+}
+
+T_TruthVerdict JudgeBrokerWatch(const qtest::ScreenText& shown, TourMarket& market,
+                                 const std::vector<uint32_t>& moments) {
+  using namespace truthkit;
+  peers::QuoteMarket& mk = market.Market();
+  T_TruthVerdict v;
+  const auto* seatHead = shown.Find("经纪");
+  const auto* buyHead = shown.Find("买盘信息(10)");
+  const auto* sellHead = shown.Find("卖盘信息(20)");
+  if (!seatHead || !buyHead || !sellHead) {
+    v.detail = "no 经纪/买盘信息/卖盘信息 captions read";
+    return v;
+  }
+  // the broker followed: the number in the edit above the grids
+  const auto digits = [](const std::string& t) {
+    return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  int seat = 0;
+  for (const auto& i : shown.Items())
+    if (i.bottom <= seatHead->top && digits(Trimmed(i.text)) && !seat) seat = std::atoi(Trimmed(i.text).c_str());
+  if (!seat) {
+    v.detail = "no broker number read in the edit";
+    return v;
+  }
+  // each column's rows top down: "code-times  name", the times left out when once
+  const int middle = (buyHead->right + sellHead->left) / 2;
+  std::vector<std::pair<int, std::string>> rows[2];
+  for (const auto& i : shown.Items()) {
+    if (i.top <= buyHead->bottom || i.left <= seatHead->right) continue;
+    const std::string t = Trimmed(i.text);
+    const std::string first = t.substr(0, t.find(' '));
+    const std::string code = first.substr(0, first.find('-'));
+    if (code.size() != 5 || !digits(code)) continue;
+    rows[i.CentreX() < middle ? 0 : 1].emplace_back(i.top, first);
+  }
+  std::vector<const peers::SimMerch*> merchs = mk.MerchsOf(2002);
+  std::vector<T_Look> looks;
+  for (uint32_t at : moments) {
+    bool kept = true;
+    const auto queueOf = [&](size_t merch, int side) {
+      std::vector<peers::SimQueueItem> queues[2];
+      truth::BrokerDay day;
+      if (!market.HongKongAt(merch, at, queues, &day)) kept = false;
+      return queues[side ? 1 : 0];
+    };
+    T_Look look{at, {}};
+    for (int side = 0; side < 2; ++side) {
+      std::sort(rows[side].begin(), rows[side].end());
+      const std::vector<truth::BrokerStock> truth =
+          truth::BrokerStocksOf(merchs, static_cast<uint16_t>(seat), side, queueOf);
+      std::string shownList, truthList;
+      for (const auto& r : rows[side]) shownList += (shownList.empty() ? "" : " ") + r.second;
+      // as many as the column shows (a longer list runs below the window)
+      for (size_t k = 0; k < truth.size() && (k < rows[side].size() || rows[side].empty()); ++k)
+        truthList += (truthList.empty() ? "" : " ") + truth[k].code +
+                     (truth[k].times > 1 ? "-" + std::to_string(truth[k].times) : "");
+      look.checks.push_back(T_Check{std::string(side ? "卖盘信息" : "买盘信息") + " order of " + std::to_string(seat),
+                                    "shown " + shownList + ", truth " + truthList, 0, shownList == truthList});
+    }
+    if (kept) looks.push_back(std::move(look));
+  }
+  if (looks.empty()) {
+    v.detail = std::to_string(seat) + ": no queues kept at the moments shown";
+    return v;
+  }
+  return Verdict(looks, std::to_string(seat) + "'s " + std::to_string(rows[0].size()) + " bid and " +
+                            std::to_string(rows[1].size()) + " ask stocks");
 }
 
 }  // namespace e2e

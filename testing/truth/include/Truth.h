@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -212,6 +213,16 @@ struct BrokerDay {
   double bought = 0, sold = 0;
 };
 BrokerDay BrokersOf(const QuoteMarket& market, size_t merch);
+// The stocks a seat stands in on one side (0 bid, 1 ask): each merch of `merchs` (in their order)
+// whose queue of that side holds the seat, and how many times; `queueOf` gives a merch's queue of a
+// side as it stood at the moment judged.
+struct BrokerStock {
+  std::string code;
+  int times = 0;
+};
+using QueueOf = std::function<std::vector<peers::SimQueueItem>(size_t merch, int side)>;
+std::vector<BrokerStock> BrokerStocksOf(const std::vector<const peers::SimMerch*>& merchs, uint16_t seat, int side,
+                                        const QueueOf& queueOf);
 
 // ---- options ----
 // The market's option terms: an American contract on the index, priced on a binomial tree of

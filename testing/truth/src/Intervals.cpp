@@ -224,4 +224,16 @@ OptionFigures OptionOf(const QuoteMarket& market, size_t merch, double rate, uin
   return f;
 }
 
+std::vector<BrokerStock> BrokerStocksOf(const std::vector<const peers::SimMerch*>& merchs, uint16_t seat, int side,
+                                        const QueueOf& queueOf) {
+  std::vector<BrokerStock> v;
+  for (const peers::SimMerch* m : merchs) {
+    int times = 0;
+    // a level's closing mark names no seat
+    for (const peers::SimQueueItem& q : queueOf(m->index, side)) times += q.kind == 0 && q.broker == seat;
+    if (times) v.push_back(BrokerStock{m->code, times});
+  }
+  return v;
+}
+
 }  // namespace truth

@@ -225,6 +225,27 @@ TEST(HongKongBrokers, TheSeatsCountTheDaysTrades) {
   for (const truth::BrokerTotal& b : day.groups[1]) EXPECT_GE(b.sold, 2 * b.bought) << b.broker;
 }
 
+// The stocks a seat stands in: a share's bid queue read by hand (its seats, the marks that close its
+// levels) gives its count; a seat of no queue stands nowhere.
+TEST(HongKongBrokers, ASeatStandsInTheStocksWhoseQueuesHoldIt) {
+  QuoteMarket market(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {kToday, 39600});
+  const auto level2 = [&](size_t merch, int side) { return market.Level2(merch, side); };
+  const std::vector<const peers::SimMerch*> shares = market.MerchsOf(2002);
+  const size_t merch = IndexOf(market, 2002, "00007");
+  const std::vector<peers::SimQueueItem> bid = market.Level2(merch, 0);
+  ASSERT_FALSE(bid.empty());
+  const uint16_t seat = bid.front().broker;
+  int byHand = 0;
+  for (const peers::SimQueueItem& q : bid) byHand += q.kind == 0 && q.broker == seat;
+  const std::vector<truth::BrokerStock> stocks = truth::BrokerStocksOf(shares, seat, 0, level2);
+  const auto it = std::find_if(stocks.begin(), stocks.end(), [](auto& s) { return s.code == "00007"; });
+  ASSERT_NE(it, stocks.end());
+  EXPECT_EQ(it->times, byHand);
+  for (size_t k = 1; k < stocks.size(); ++k) EXPECT_LT(stocks[k - 1].code, stocks[k].code) << "the market's order";
+  EXPECT_TRUE(truth::BrokerStocksOf(shares, 4444, 0, level2).empty());
+  EXPECT_TRUE(truth::BrokerStocksOf(shares, 4444, 1, level2).empty());
+}
+
 TEST(OrderFlow, TradesAreClassedByTheirAmountAndAddUpToTheDay) {
   // the classes' lower bounds are the market's terms, in yuan
   for (auto [amount, cls] : {std::pair<double, int>{80000, 0}, {50000, 0}, {49999.99, 1}, {10000, 1}, {9999.5, 2},
