@@ -14,6 +14,10 @@
 
 #include "NewsLog.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr NewsScrambleKey kBuiltInKey = {0x3C, 0xA5, 0x17, 0xE2, 0x68, 0x9B, 0x4D, 0xF1};
@@ -183,10 +187,21 @@ bool OneOf(const std::u16string_view* names, size_t count, std::u16string_view n
   return false;
 }
 
-// The index of the text's first U+0000 (its size when it has none), four
-// characters a step.
+// The index of the text's first U+0000 (its size when it has none), sixteen
+// characters a step where SSE2 is at hand, else four.
 size_t FirstNul(std::u16string_view text) {
   size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 16 <= text.size(); i += 16) {
+    const auto* at = reinterpret_cast<const __m128i*>(text.data() + i);
+    const __m128i low = _mm_cmpeq_epi16(_mm_loadu_si128(at), zero);
+    const __m128i high = _mm_cmpeq_epi16(_mm_loadu_si128(at + 1), zero);
+    const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(low)) |
+                          (static_cast<unsigned>(_mm_movemask_epi8(high)) << 16);
+    if (bits) return i + static_cast<size_t>(std::countr_zero(bits)) / 2;
+  }
+#endif
   for (; i + 4 <= text.size(); i += 4) {
     uint64_t w;
     std::memcpy(&w, text.data() + i, sizeof w);
