@@ -151,6 +151,8 @@ bool PackBody(CDataStream& s, long serial, CMmiNewsBase* r) {
 }
 
 constexpr std::u16string_view kKeyNames[] = {u"InfoIndex", u"BeginPos", u"TotalCount", u"Market", u"Code"};
+// the names a field text is read by (views: no length counted at each comparison)
+constexpr std::u16string_view kInfoIndex = u"InfoIndex", kInfoType = u"InfoType", kDataType = u"DataType";
 constexpr std::u16string_view kFieldNames[] = {u"InfoIndex", u"ParentIndex", u"BeginPos", u"TotalCount",
                                        u"Market",    u"Code",        u"DataType", u"InfoType",
                                        u"ChildDataType", u"Title",   u"Content",  u"UpdateTime",
@@ -175,7 +177,7 @@ long ParseNumber(std::u16string_view text) {
   for (char16_t c : text) {
     if (c < u'0' || c > u'9') return -1;
     long d = c - u'0';
-    if (v > (0x7FFFFFFFL - d) / 10) return -1;  // beyond 32 bits: not a number of the protocol
+    if (v > 214748364 || (v == 214748364 && d > 7)) return -1;  // beyond 2^31 - 1: not a number of the protocol
     v = v * 10 + d;
   }
   return v;
@@ -183,7 +185,8 @@ long ParseNumber(std::u16string_view text) {
 
 bool OneOf(const std::u16string_view* names, size_t count, std::u16string_view name) {
   for (size_t i = 0; i < count; ++i)
-    if (name == names[i]) return true;
+    if (name.size() == names[i].size() && std::memcmp(name.data(), names[i].data(), name.size() * sizeof(char16_t)) == 0)
+      return true;
   return false;
 }
 
@@ -351,14 +354,14 @@ long ParseNewsFieldText(const char16_t* text, long& infoType, long& dataType) {
   long infoIndexKey = -1;
   for (long i = 0; i < k; ++i) {
     if (NextField(p, f) <= 0) return -1;
-    if (f == u"InfoIndex") infoIndexKey = i;
+    if (f == kInfoIndex) infoIndexKey = i;
   }
   long infoTypeCol = -1, dataTypeCol = -1;
   for (long i = 0; i < cols; ++i) {
     if (NextField(p, f) <= 0) return -1;
     if (!OneOf(kFieldNames, std::size(kFieldNames), f)) return -1;
-    if (f == u"InfoType") infoTypeCol = i;
-    if (f == u"DataType") dataTypeCol = i;
+    if (f == kInfoType) infoTypeCol = i;
+    if (f == kDataType) dataTypeCol = i;
   }
   for (long i = 0; i < k; ++i) {
     if (NextField(p, f) <= 0) return -1;

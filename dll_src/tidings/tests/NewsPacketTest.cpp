@@ -310,10 +310,13 @@ TEST(NewsDecoding, FieldTextParsing) {
   EXPECT_EQ(-1, ParseNewsNumber(u"1a"));
   EXPECT_EQ(-1, ParseNewsNumber(nullptr));
   EXPECT_EQ(2147483647, ParseNewsNumber(u"2147483647"));
+  for (const char16_t* beyond : {u"2147483648", u"2147483650", u"21474836470", u"9999999999"})
+    EXPECT_EQ(-1, ParseNewsNumber(beyond)) << "beyond 2^31 - 1";
   EXPECT_TRUE(IsNewsKeyName(u"Code"));
   EXPECT_FALSE(IsNewsKeyName(u"Title"));
   EXPECT_TRUE(IsNewsFieldName(u"ConLen"));
   EXPECT_FALSE(IsNewsFieldName(u"Count"));
+  EXPECT_FALSE(IsNewsFieldName(u"ConLem"));  // as long as a name, its last character another
 }
 
 TEST(NewsDecoding, DecodeBody) {
