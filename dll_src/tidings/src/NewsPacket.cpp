@@ -7,7 +7,6 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,8 +21,8 @@ namespace {
 
 constexpr NewsScrambleKey kBuiltInKey = {0x3C, 0xA5, 0x17, 0xE2, 0x68, 0x9B, 0x4D, 0xF1};
 
-std::mutex g_keyLock;
-NewsScrambleKey g_key = kBuiltInKey;
+// the key as one word: a body reads it without a lock
+std::atomic<uint64_t> g_key{std::bit_cast<uint64_t>(kBuiltInKey)};
 
 constexpr char16_t kSep = 1;
 
@@ -226,13 +225,11 @@ T* WithText(std::u16string&& text, CString T::*member) {
 NewsScrambleKey GetDefaultNewsScrambleKey() { return kBuiltInKey; }
 
 NewsScrambleKey GetNewsScrambleKey() {
-  std::lock_guard<std::mutex> g(g_keyLock);
-  return g_key;
+  return std::bit_cast<NewsScrambleKey>(g_key.load(std::memory_order_acquire));
 }
 
 void SetNewsScrambleKey(const NewsScrambleKey& key) {
-  std::lock_guard<std::mutex> g(g_keyLock);
-  g_key = key;
+  g_key.store(std::bit_cast<uint64_t>(key), std::memory_order_release);
 }
 
 bool SetNewsScrambleKeyText(const CString& hex) {
