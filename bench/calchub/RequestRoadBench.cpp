@@ -120,12 +120,36 @@ void BM_PushMergeAndHop(benchmark::State& state) {
     center->UpdateRealtimePrice(full, -1, -1, 0);
   }
   PumpAll();
-  std::vector<std::vector<CRealtimePrice>> packets = Packets();
-  std::vector<CArray<CRealtimePrice*, CRealtimePrice*>> lists(packets.size());
-  for (size_t i = 0; i < packets.size(); ++i)
-    for (CRealtimePrice& p : packets[i]) lists[i].Add(&p);
+  // Each packet is written into the same quotes before it is handed on, as the
+  // decoder leaves a packet fresh in the cache: the packets' own 3 MB, read
+  // cold, would weigh on every push (the copy of a push's code, price and
+  // volume is in the figure).
+  const std::vector<std::vector<CRealtimePrice>> packets = Packets();
+  struct T_Push {
+    int merch;
+    float price, volume;
+  };
+  std::vector<std::vector<T_Push>> values(packets.size());
+  std::vector<CString> codes(kMerchs);
+  for (int i = 0; i < kMerchs; ++i) codes[static_cast<size_t>(i)] = center->At(i)->m_StrMerchCode;
+  for (size_t k = 0; k < packets.size(); ++k)
+    for (size_t j = 0; j < packets[k].size(); ++j) {
+      const CRealtimePrice& p = packets[k][j];
+      values[k].push_back({static_cast<int>((k * kPacket + j) % kMerchs), p.m_fPriceNew, p.m_fVolumeTotal});
+    }
+  std::vector<CRealtimePrice> wire(packets[0].begin(), packets[0].end());
+  const T_QuotePushFlag mask = wire[0].m_Mask;  // every push marks the same fields
+  CArray<CRealtimePrice*, CRealtimePrice*> list;
+  for (CRealtimePrice& p : wire) list.Add(&p);
   for (auto _ : state) {
-    for (const auto& list : lists) {
+    for (const std::vector<T_Push>& packet : values) {
+      for (size_t i = 0; i < packet.size(); ++i) {
+        CRealtimePrice& w = wire[i];
+        w.m_StrMerchCode = codes[static_cast<size_t>(packet[i].merch)];
+        w.m_fPriceNew = packet[i].price;
+        w.m_fVolumeTotal = packet[i].volume;
+        w.m_Mask = mask;
+      }
       center->Pushed(list);
       PumpAll();  // the UI thread's loop between two packets
     }

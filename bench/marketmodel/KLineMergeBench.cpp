@@ -10,8 +10,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <bit>
 #include <chrono>
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 #include "BenchTiming.h"
@@ -188,6 +190,33 @@ void BM_DayBarsCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_DayBarsCopy)->Unit(benchmark::kMicrosecond);
 
+// The steps the adjustment cannot spare: within a run of bars across the same
+// records each distinct price goes through them once (the run's table gives it
+// again), each bar's volume goes through them (its own chain), and a bar of the
+// values of the one before takes none.
+double NeededSteps(const CArray<CKLine>& in, const CArray<CWeightData>& records, unsigned long forward) {
+  double steps = 0;
+  std::unordered_set<uint32_t> seen;
+  long run = -1;
+  for (INT_PTR k = 0; k < in.GetSize(); ++k) {
+    const unsigned day = (unsigned)in[k].m_TimeCurrent.GetTime() / 86400u;
+    long crossed = 0;
+    for (INT_PTR r = 0; r < records.GetSize(); ++r) {
+      const unsigned rd = (unsigned)records[r].m_Time.GetTime() / 86400u;
+      crossed += forward ? (rd > day) : (rd <= day);
+    }
+    if (crossed != run) seen.clear();
+    const bool sameRun = crossed == run;
+    run = crossed;
+    if (sameRun && std::memcmp(&in[k].m_fPriceOpen, &in[k - 1].m_fPriceOpen, 28) == 0) continue;
+    const CKLine& b = in[k];
+    for (float price : {b.m_fPriceOpen, b.m_fPriceClose, b.m_fPriceAvg, b.m_fPriceHigh, b.m_fPriceLow})
+      if (seen.insert(std::bit_cast<uint32_t>(price)).second) steps += (double)crossed;
+    steps += (double)crossed;  // the volume
+  }
+  return steps;
+}
+
 // The adjustment, with its speed as a multiple of the copy's measured in the
 // same run ("vs_copy", 1 would be copying speed) and the bars per second
 // against the goal of 100 M ("vs_goal"); the second argument 1 takes bars whose
@@ -228,6 +257,10 @@ void BM_WeightKLine(benchmark::State& state) {
   }
   state.counters["steps_per_bar"] = steps / double(KDayBars);
   state.counters["steps_per_ns"] = steps / perCall * 1e-9;
+  // the same for the steps it must take (distinct prices of a run once, every volume)
+  const double needed = NeededSteps(in, records, forward);
+  state.counters["needed_steps_per_bar"] = needed / double(KDayBars);
+  state.counters["needed_steps_per_ns"] = needed / perCall * 1e-9;
 }
 BENCHMARK(BM_WeightKLine)->ArgNames({"forward", "walking"})->ArgsProduct({{1, 0}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
@@ -246,15 +279,15 @@ BENCHMARK(BM_WeightKLine)->ArgNames({"forward", "walking"})->ArgsProduct({{1, 0}
 // alone, a value through every record again and again, gives a step's latency
 // ("chain_steps_per_ns"); "lanes_for_goal" is the chains that must run side by
 // side to reach 100 M bars a second at this step count.
-// Why walking prices stay short of 100 M bars a second: the stored figures are
-// those of each step rounded to a float in turn, so no two records' steps fold
-// into one, nor may a step's x * mul + bc contract into a fused multiply-add
-// (one rounding fewer: other figures). About 60 such steps a bar (6 values
-// through about 10 records) at 100 M bars is 6 steps a nanosecond; one chain
-// takes 0.16 a nanosecond (38 chains side by side for the goal), and the floor,
-// eight values a loop in vectors, reaches 3.25 (0.54 of the goal) on two cores
-// of the machine the figures were taken on: the step's six vector operations,
-// not the order of the steps, bound it.
+// Each stored figure is that of every step rounded to a float in turn, so no
+// two records' steps fold into one, nor may a step's x * mul + bc contract into
+// a fused multiply-add (one rounding fewer: other figures). Of the 60 steps a
+// walking bar would take (6 values through about 10 records) the adjustment
+// must take about 16 ("needed_steps_per_bar": a run's distinct prices once,
+// every volume); the floor's rate over those ("needed_floor_vs_goal") is what
+// the arithmetic alone would allow, and "weight_vs_needed_floor" how near the
+// adjustment comes to it: the rest is its own bookkeeping (the table's
+// lookups, the batches, the volumes' divisions and checks).
 struct T_FloorStep {
   double mul, bc, d, scale;
 };
@@ -375,6 +408,12 @@ void BM_WeightStepFloor(benchmark::State& state) {
   state.counters["weight_vs_goal"] = (KDayBars / weightSeconds) / 100e6;
   state.counters["chain_steps_per_ns"] = chainStepsPerNs;
   state.counters["lanes_for_goal"] = 100e6 * stepsPerBar * 1e-9 / chainStepsPerNs;
+  // the floor's rate over the steps the adjustment must take: the speed the
+  // arithmetic alone would allow it (the volumes' two divisions a step aside)
+  const double neededPerBar = NeededSteps(in, records, forward) / double(KDayBars);
+  state.counters["needed_steps_per_bar"] = neededPerBar;
+  state.counters["needed_floor_vs_goal"] = (stepCount / floorSeconds / neededPerBar) / 100e6;
+  state.counters["weight_vs_needed_floor"] = (KDayBars / weightSeconds) / (stepCount / floorSeconds / neededPerBar);
 }
 BENCHMARK(BM_WeightStepFloor)->ArgName("forward")->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -429,6 +429,12 @@ class CWeightRun {
     const int okBits = _mm256_movemask_pd(ok);
     const int bad = (_mm256_movemask_pd(_mm256_castsi256_pd(near)) | (~okBits & 15)) & live;
     const __m128 r = _mm256_cvtpd_ps(y);
+    if constexpr (!Forward) {
+      // backward, under round records, a lane of walking prices meets an exact tie
+      // at about a quarter of the steps: the ties are settled without a branch
+      // that would be mispredicted as often (the same lanes, the same values)
+      if (s.tieExact) return WideTies<Forward, true>(s, x, y, r, bad, okBits);
+    }
     if (bad == 0) return r;
     return WideTies<Forward>(s, x, y, r, bad, okBits);
   }
@@ -436,14 +442,15 @@ class CWeightRun {
   // WideStep's lanes next to a midpoint or out of its bounds: the midpoint
   // where it is the exact value (a quotient that is exact rounds alike in
   // both paths, ties to even; some records make them often), any other lane
-  // by T_FastStep::Exactly.
-  template <bool Forward>
+  // by T_FastStep::Exactly. Always: the ties' test runs whether or not a
+  // lane is near (a lane that is not takes nothing from it).
+  template <bool Forward, bool Always = false>
   [[gnu::target("avx2,fma"), gnu::always_inline]] static inline __m128 WideTies(const T_FastStep& s, __m256d x,
                                                                                 __m256d y, __m128 r, int bad,
                                                                                 int okBits) {
     int left = bad;
     const int ties = bad & okBits;
-    if (ties && s.tieExact) {
+    if ((Always || ties) && s.tieExact) {
       const __m256i dropped = _mm256_set1_epi64x((1ll << 29) - 1);
       const __m256d m = _mm256_castsi256_pd(
           _mm256_or_si256(_mm256_andnot_si256(dropped, _mm256_castpd_si256(y)), _mm256_set1_epi64x(1ll << 28)));

@@ -3,6 +3,7 @@
 #include "Merch.h"
 #include "MerchKLineNode.h"
 #include "ModelTestSupport.h"
+#include "QuoteMarket.h"
 
 #include <gtest/gtest.h>
 
@@ -306,6 +307,78 @@ TEST(WeightKLineTest, TheArrayMatchesTheOneBarRuleInEveryShape) {
         for (long k = 0; k < bars.GetSize(); ++k)
           ASSERT_EQ(std::memcmp(&want[k], &dst[k], sizeof(CKLine)), 0) << "bar " << k;
       }
+    }
+  }
+}
+
+// Bit for bit against the one-bar rule over long series: the default market's
+// day bars under its ex-rights records, and prices walking in ticks under
+// twenty rounds of a bonus of one in ten and a dividend of 0.050 (backward, a
+// quarter of the vector steps meet an exact tie of the float rounding).
+TEST(WeightKLineTest, LongSeriesMatchTheOneBarRule) {
+  struct T_Series {
+    std::string name;
+    CArray<CKLine> bars;
+    CArray<CWeightData> records;
+  };
+  std::vector<T_Series> series;
+  const peers::QuoteMarket market;
+  for (const peers::SimMerch* m : market.MerchsOf(0)) {
+    T_Series s{"merch " + m->code, {}, {}};
+    for (const peers::SimBar& b : market.DayBars(m->index, market.Now(), 3000)) {
+      CKLine k = Bar(b.time, b.open, b.high, b.low, b.close, b.volume);
+      k.m_fPriceAvg = b.avg;
+      k.m_fAmount = b.amount;
+      s.bars.Add(k);
+    }
+    for (const peers::SimExRight& r : market.ExRights(m->index)) {
+      T_WeightFileFormat rec;
+      rec.m_uiDateTime = T_WeightFileFormat::PackDateTime((int)(r.date / 10000), (int)(r.date / 100 % 100),
+                                                          (int)(r.date % 100), 9, 0);
+      rec.m_uiBonusShares = r.bonusShares;
+      rec.m_uiRightsShares = r.rightsShares;
+      rec.m_uiRightsPrice = r.rightsPrice;
+      rec.m_uiCashDividend = r.cashDividend;
+      rec.m_uiAddShares = r.addShares;
+      CWeightData w;
+      w.Init(rec);
+      s.records.Add(w);
+    }
+    if (s.bars.GetSize() > 0 && s.records.GetSize() > 0) series.push_back(std::move(s));
+  }
+  ASSERT_FALSE(series.empty()) << "the market serves no day bars with ex-rights records";
+  {
+    T_Series walk{"walking ticks", {}, {}};
+    const int64_t first = Gmt(1995, 1, 2);
+    uint32_t seed = 2026;
+    int ticks = 2000;
+    for (int i = 0; i < 40000; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      const float open = (float)ticks / 100.f;
+      ticks = std::max(500, ticks + (int)((seed >> 16) % 41) - 20);
+      const float close = (float)ticks / 100.f;
+      CKLine b = Bar(first + (int64_t)i * 14400, open, std::max(open, close) + 0.05f, std::min(open, close) - 0.03f,
+                     close, 1000.f + (float)((seed >> 8) % 5000));
+      b.m_fPriceAvg = (open + close) / 2.f;
+      b.m_fAmount = b.m_fVolume * b.m_fPriceAvg;
+      walk.bars.Add(b);
+    }
+    for (int k = 0; k < 20; ++k) walk.records.Add(Record(first + (int64_t)(k + 1) * 317 * 86400, 10000, 500));
+    series.push_back(std::move(walk));
+  }
+  for (const T_Series& s : series) {
+    for (unsigned long forward : {1ul, 0ul}) {
+      SCOPED_TRACE(testing::Message() << s.name << ", forward " << forward);
+      const CArray<CKLine> want = OneByOne(s.bars, s.records, forward, 1);
+      CArray<CKLine> dst;
+      if (!CMerchKLineNode::WeightKLine(s.bars, s.records, forward, dst, 1)) dst.Copy(s.bars);
+      ASSERT_EQ(dst.GetSize(), s.bars.GetSize());
+      int wrong = 0;
+      for (long k = 0; k < s.bars.GetSize() && wrong < 5; ++k)
+        if (std::memcmp(&want[k], &dst[k], sizeof(CKLine)) != 0) {
+          ++wrong;
+          ADD_FAILURE() << "bar " << k << ": close " << s.bars[k].m_fPriceClose;
+        }
     }
   }
 }

@@ -7,19 +7,22 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "NewsLog.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr NewsScrambleKey kBuiltInKey = {0x3C, 0xA5, 0x17, 0xE2, 0x68, 0x9B, 0x4D, 0xF1};
 
-std::mutex g_keyLock;
-NewsScrambleKey g_key = kBuiltInKey;
+// the key as one word: a body reads it without a lock
+std::atomic<uint64_t> g_key{std::bit_cast<uint64_t>(kBuiltInKey)};
 
 constexpr char16_t kSep = 1;
 
@@ -147,6 +150,8 @@ bool PackBody(CDataStream& s, long serial, CMmiNewsBase* r) {
 }
 
 constexpr std::u16string_view kKeyNames[] = {u"InfoIndex", u"BeginPos", u"TotalCount", u"Market", u"Code"};
+// the names a field text is read by (views: no length counted at each comparison)
+constexpr std::u16string_view kInfoIndex = u"InfoIndex", kInfoType = u"InfoType", kDataType = u"DataType";
 constexpr std::u16string_view kFieldNames[] = {u"InfoIndex", u"ParentIndex", u"BeginPos", u"TotalCount",
                                        u"Market",    u"Code",        u"DataType", u"InfoType",
                                        u"ChildDataType", u"Title",   u"Content",  u"UpdateTime",
@@ -171,7 +176,7 @@ long ParseNumber(std::u16string_view text) {
   for (char16_t c : text) {
     if (c < u'0' || c > u'9') return -1;
     long d = c - u'0';
-    if (v > (0x7FFFFFFFL - d) / 10) return -1;  // beyond 32 bits: not a number of the protocol
+    if (v > 214748364 || (v == 214748364 && d > 7)) return -1;  // beyond 2^31 - 1: not a number of the protocol
     v = v * 10 + d;
   }
   return v;
@@ -179,14 +184,26 @@ long ParseNumber(std::u16string_view text) {
 
 bool OneOf(const std::u16string_view* names, size_t count, std::u16string_view name) {
   for (size_t i = 0; i < count; ++i)
-    if (name == names[i]) return true;
+    if (name.size() == names[i].size() && std::memcmp(name.data(), names[i].data(), name.size() * sizeof(char16_t)) == 0)
+      return true;
   return false;
 }
 
-// The index of the text's first U+0000 (its size when it has none), four
-// characters a step.
+// The index of the text's first U+0000 (its size when it has none), sixteen
+// characters a step where SSE2 is at hand, else four.
 size_t FirstNul(std::u16string_view text) {
   size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 16 <= text.size(); i += 16) {
+    const auto* at = reinterpret_cast<const __m128i*>(text.data() + i);
+    const __m128i low = _mm_cmpeq_epi16(_mm_loadu_si128(at), zero);
+    const __m128i high = _mm_cmpeq_epi16(_mm_loadu_si128(at + 1), zero);
+    const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(low)) |
+                          (static_cast<unsigned>(_mm_movemask_epi8(high)) << 16);
+    if (bits) return i + static_cast<size_t>(std::countr_zero(bits)) / 2;
+  }
+#endif
   for (; i + 4 <= text.size(); i += 4) {
     uint64_t w;
     std::memcpy(&w, text.data() + i, sizeof w);
@@ -208,13 +225,11 @@ T* WithText(std::u16string&& text, CString T::*member) {
 NewsScrambleKey GetDefaultNewsScrambleKey() { return kBuiltInKey; }
 
 NewsScrambleKey GetNewsScrambleKey() {
-  std::lock_guard<std::mutex> g(g_keyLock);
-  return g_key;
+  return std::bit_cast<NewsScrambleKey>(g_key.load(std::memory_order_acquire));
 }
 
 void SetNewsScrambleKey(const NewsScrambleKey& key) {
-  std::lock_guard<std::mutex> g(g_keyLock);
-  g_key = key;
+  g_key.store(std::bit_cast<uint64_t>(key), std::memory_order_release);
 }
 
 bool SetNewsScrambleKeyText(const CString& hex) {
@@ -336,14 +351,14 @@ long ParseNewsFieldText(const char16_t* text, long& infoType, long& dataType) {
   long infoIndexKey = -1;
   for (long i = 0; i < k; ++i) {
     if (NextField(p, f) <= 0) return -1;
-    if (f == u"InfoIndex") infoIndexKey = i;
+    if (f == kInfoIndex) infoIndexKey = i;
   }
   long infoTypeCol = -1, dataTypeCol = -1;
   for (long i = 0; i < cols; ++i) {
     if (NextField(p, f) <= 0) return -1;
     if (!OneOf(kFieldNames, std::size(kFieldNames), f)) return -1;
-    if (f == u"InfoType") infoTypeCol = i;
-    if (f == u"DataType") dataTypeCol = i;
+    if (f == kInfoType) infoTypeCol = i;
+    if (f == kDataType) dataTypeCol = i;
   }
   for (long i = 0; i < k; ++i) {
     if (NextField(p, f) <= 0) return -1;

@@ -199,7 +199,9 @@ TEST(NewsDecoding, DescrambleAndTextEndMatchTheBytewiseRules) {
   }
   const std::u16string list = NewsServerPeer::TitleListText(3, 0, 2, 1709541000);  // at 2024-03-04 16:30 (+8)
   for (unsigned char encoding : {NewsServerPeer::kPlain, NewsServerPeer::kScrambledZlib}) {
-    for (size_t cut : {list.size(), list.size() - 1, list.size() - 2, list.size() - 3, list.size() - 4, list.size() - 5}) {
+    // the end at every place of a step of the search (sixteen characters), twice over
+    for (size_t back = 0; back < 40; ++back) {
+      const size_t cut = list.size() - back;
       std::u16string text = list;
       text[cut - 1] = u'\0';
       text += u"tail\x01";
@@ -308,10 +310,13 @@ TEST(NewsDecoding, FieldTextParsing) {
   EXPECT_EQ(-1, ParseNewsNumber(u"1a"));
   EXPECT_EQ(-1, ParseNewsNumber(nullptr));
   EXPECT_EQ(2147483647, ParseNewsNumber(u"2147483647"));
+  for (const char16_t* beyond : {u"2147483648", u"2147483650", u"21474836470", u"9999999999"})
+    EXPECT_EQ(-1, ParseNewsNumber(beyond)) << "beyond 2^31 - 1";
   EXPECT_TRUE(IsNewsKeyName(u"Code"));
   EXPECT_FALSE(IsNewsKeyName(u"Title"));
   EXPECT_TRUE(IsNewsFieldName(u"ConLen"));
   EXPECT_FALSE(IsNewsFieldName(u"Count"));
+  EXPECT_FALSE(IsNewsFieldName(u"ConLem"));  // as long as a name, its last character another
 }
 
 TEST(NewsDecoding, DecodeBody) {

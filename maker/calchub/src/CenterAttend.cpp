@@ -204,13 +204,15 @@ void CCenterManager::PostPriceNotice(CMerch* pMerch, uint8_t& uiState, bool bPus
 
 void CCenterManager::OnOwnPriceNotice(CMerch* pMerch) {
   // as the frame does: up to ten more price notices queued behind this one go with it
-  std::vector<CMerch*> merchs{pMerch};
+  constexpr size_t kMost = 11;
+  CMerch* merchs[kMost] = {pMerch};  // on the stack: no allocation for each notice
+  size_t count = 1;
   MSG msg;
-  while (merchs.size() < 11 && PeekMessageW(&msg, m_Hop.OwnWindow(), kMsgRealtimePrice, kMsgRealtimePrice, PM_REMOVE)) {
+  while (count < kMost && PeekMessageW(&msg, m_Hop.OwnWindow(), kMsgRealtimePrice, kMsgRealtimePrice, PM_REMOVE)) {
     auto* p = reinterpret_cast<CMerch*>(msg.wParam);
-    if (p && std::find(merchs.begin(), merchs.end(), p) == merchs.end()) merchs.push_back(p);
+    if (p && std::find(merchs, merchs + count, p) == merchs + count) merchs[count++] = p;
   }
-  for (CMerch* p : merchs) DispatchDataNotify(EDNKRealtimePrice, p, 0);
+  for (size_t i = 0; i < count; ++i) DispatchDataNotify(EDNKRealtimePrice, merchs[i], 0);
 }
 
 // ---- the push registrations the views and calchub's lists want ------------------------------

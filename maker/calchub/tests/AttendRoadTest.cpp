@@ -563,6 +563,42 @@ TEST_F(AttendRoad, PriceNoticesOfOneMerchAreCoalescedAndARemovedViewIsNotCalled)
   delete remover;
 }
 
+// Notices of many merchs queued before the loop runs go in batches of up to
+// eleven: each merch is told once, in the order of its prices.
+TEST_F(AttendRoad, PriceNoticesQueuedTogetherReachAViewOnceEachInOrder) {
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  CAbsCenterManager& c = Center();
+  c.SetMainWnd(nullptr);
+  CCalchubHarness::PumpUntil([] { return false; }, 200);  // the log-in's own notices first
+  const auto listed = server.Market().MerchsOf(0);
+  ASSERT_GE(listed.size(), 25u);
+  CAttendingView view;
+  std::vector<CMerch*> order;
+  for (size_t i = 0; i < 25; ++i) {
+    CMerch* merch = Merch(c, *listed[i]);
+    ASSERT_NE(merch, nullptr);
+    order.push_back(merch);
+    view.Attend(merch, EDKFRealtimePrice);
+  }
+  c.AddViewListener(&view);
+  for (CMerch* merch : order) {
+    CRealtimePrice price;
+    price.m_iMarketId = merch->m_iMarketId;
+    price.m_StrMerchCode = merch->m_StrMerchCode;
+    price.m_fPriceNew = 12.f;
+    c.UpdateRealtimePrice(price);
+  }
+  CCalchubHarness::PumpUntil([] { return false; }, 200);
+  std::vector<CMerch*> told;
+  for (const CAttendingView::T_Heard& h : view.heard)
+    if (h.iKind == EDNKRealtimePrice) told.push_back(h.pMerch);
+  // the server's answers to the view's attention may come after them
+  ASSERT_GE(told.size(), order.size());
+  told.resize(order.size());
+  EXPECT_EQ(told, order);
+  c.RemoveViewListener(&view);
+}
+
 // The spread table the server gives a market answers the views' price steps.
 TEST_F(AttendRoad, ASpreadTableGivesThePriceStepOnEitherSide) {
   ASSERT_NO_FATAL_FAILURE(LogIn());
