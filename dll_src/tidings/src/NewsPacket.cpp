@@ -1,6 +1,6 @@
 #include "NewsPacket.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <atomic>
 #include <bit>
@@ -303,24 +303,18 @@ unsigned long DecodeNewsBody(int mode, const unsigned char* source, long length,
     return 1;
   }
   if (mode == 1) {
-    // one inflate stream a thread, reset for each body (no state made and freed per body)
+    // one decompressor a thread, made once (a zlib stream: its check sum verified at its end)
     struct T_Inflater {
-      z_stream z{};
-      bool ok = inflateInit(&z) == Z_OK;
-      ~T_Inflater() {
-        if (ok) inflateEnd(&z);
-      }
+      libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+      ~T_Inflater() { libdeflate_free_decompressor(d); }
     };
     thread_local T_Inflater inflater;
-    if (!inflater.ok || inflateReset(&inflater.z) != Z_OK) return 0;
-    z_stream& z = inflater.z;
-    z.next_in = const_cast<Bytef*>(source);
-    z.avail_in = static_cast<uInt>(length);
-    z.next_out = destination;
-    z.avail_out = static_cast<uInt>(room);
-    // the whole body in one call, its check sum verified at its end
-    if (inflate(&z, Z_FINISH) != Z_STREAM_END) return 0;
-    decodedLength = static_cast<long>(z.total_out);
+    if (!inflater.d) return 0;
+    size_t read = 0, written = 0;
+    if (libdeflate_zlib_decompress_ex(inflater.d, source, static_cast<size_t>(length), destination,
+                                      static_cast<size_t>(room), &read, &written) != LIBDEFLATE_SUCCESS)
+      return 0;
+    decodedLength = static_cast<long>(written);
     return 1;
   }
   return 0;

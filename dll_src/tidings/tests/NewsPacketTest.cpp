@@ -1,6 +1,7 @@
 #include "NewsPacket.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <memory>
 #include <string>
@@ -327,6 +328,48 @@ TEST(NewsDecoding, DecodeBody) {
   EXPECT_EQ(0u, DecodeNewsBody(0, src, 4, 3, dst, n));
   EXPECT_EQ(0u, DecodeNewsBody(2, src, 4, 4, dst, n));
   EXPECT_EQ(0u, DecodeNewsBody(1, src, 4, 4, dst, n));
+}
+
+// A compressed body decodes whole, or not at all.
+TEST(NewsDecoding, ACompressedBodyDecodesExactlyOrIsRefused) {
+  std::string text;
+  for (int i = 0; i < 400; ++i) text += "Wren harbour note " + std::to_string(i * 7919 % 1000) + "; ";
+  std::vector<unsigned char> packed(compressBound(text.size()));
+  uLongf packedLength = packed.size();
+  ASSERT_EQ(Z_OK, compress(packed.data(), &packedLength, reinterpret_cast<const Bytef*>(text.data()), text.size()));
+  packed.resize(packedLength);
+  struct Row {
+    const char* what;
+    std::vector<unsigned char> body;
+    long room;
+    bool decodes;
+  };
+  std::vector<unsigned char> flipped = packed, cut = packed, trailed = packed;
+  flipped.back() ^= 0x01;  // the check sum
+  cut.resize(cut.size() / 2);
+  trailed.push_back(0x5A);
+  const long whole = static_cast<long>(text.size());
+  const Row rows[] = {
+      {"the body", packed, whole, true},
+      {"with room to spare", packed, whole + 100, true},
+      {"a byte after its end", trailed, whole, true},
+      {"room one short", packed, whole - 1, false},
+      {"its check sum flipped", flipped, whole, false},
+      {"cut in half", cut, whole, false},
+  };
+  for (const Row& r : rows) {
+    std::vector<unsigned char> out(static_cast<size_t>(whole + 100), 0);
+    long n = -1;
+    const unsigned long ok =
+        DecodeNewsBody(1, r.body.data(), static_cast<long>(r.body.size()), r.room, out.data(), n);
+    EXPECT_EQ(ok, r.decodes ? 1u : 0u) << r.what;
+    if (r.decodes) {
+      EXPECT_EQ(n, whole) << r.what;
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.data()), static_cast<size_t>(n)), text) << r.what;
+    } else {
+      EXPECT_EQ(n, 0) << r.what;
+    }
+  }
 }
 
 }  // namespace
