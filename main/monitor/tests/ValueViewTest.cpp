@@ -22,6 +22,7 @@
 #include "RealtimePrice.h"
 #include "ScreenText.h"
 #include "ScreenTextWindow.h"
+#include "Truth.h"
 #include "WindowPaint.h"
 
 namespace {
@@ -260,9 +261,9 @@ TEST_F(ValueView, TheViewCommandOpensItAndTheDayBarsFillThePivots) {
   EXPECT_FALSE(v->FromXml(doc.RootElement()));
 }
 
-// An index of the market-wide figures shows them once the market's record comes: its members'
-// total and float shares summed from their finance files, the averages with two decimals and the
-// return on equity in percent; another index keeps its captions alone.
+// An index of the market-wide figures shows them once the market's record comes, each row as the
+// truth has its members' figures (the return on equity in percent); another index keeps its
+// captions alone.
 TEST_F(ValueView, AnIndexOfTheMarketWideFiguresShowsItsMembersShares) {
   CIoViewValue* v = Open();
   ASSERT_NE(v, nullptr);
@@ -280,12 +281,8 @@ TEST_F(ValueView, AnIndexOfTheMarketWideFiguresShowsItsMembersShares) {
     ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return !Cell(v, 6, 1).IsEmpty(); }, 60000)) << "no figures came";
     const peers::SimMerch* general = mk.Find(static_cast<uint16_t>(c.market), qtstr::ToUtf8(c.code));
     ASSERT_NE(general, nullptr);
-    double shares = 0, floating = 0;
-    for (size_t m : mk.Members(general->index)) {
-      const peers::SimFinance f = mk.Finance(m);
-      shares += f.totalShares, floating += f.circulatingShares;
-    }
-    ASSERT_GT(shares, 0);
+    const truth::IndexFinance f = truth::IndexFinanceOf(mk, general->index);
+    ASSERT_GT(f.shares, 0);
     qtest::TextRecording recording;
     v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     const qtest::ScreenText shown = qtest::ReadScreenText(v->m_hWnd);
@@ -295,12 +292,21 @@ TEST_F(ValueView, AnIndexOfTheMarketWideFiguresShowsItsMembersShares) {
       if (const size_t u = text.find("億"); u != std::string::npos) text.replace(u, std::strlen("億"), "亿");
       return text;
     };
-    const std::string total = at("总股本"), free = at("总流通盘");
-    EXPECT_TRUE(qtest::FigureAgrees(total, shares)) << total << " for " << shares;
-    EXPECT_TRUE(qtest::FigureAgrees(free, floating)) << free << " for " << floating;
-    for (const char* label : {"ＡＢ股总市值", "流通市值", "Ａ股平均市盈率", "Ａ股平均市净率"}) {
-      const std::string text = at(label);
-      EXPECT_GT(qtest::ParseFigure(text).value_or(0), 0) << label << ": " << text;
+    // the shares and the return on equity stand all day; the values and the averages move with the
+    // prices (the record is asked every five seconds): within a hundredth
+    const struct {
+      const char* label;
+      double truth, slack;
+    } rows[] = {{"总股本", f.shares, 0},
+                {"总流通盘", f.floating, 0},
+                {"ＡＢ股总市值", f.value, f.value * 0.01},
+                {"流通市值", f.floatValue, f.floatValue * 0.01},
+                {"Ａ股平均市盈率", f.pe, f.pe * 0.01},
+                {"Ａ股平均市净率", f.pb, f.pb * 0.01},
+                {"Ａ股平均净益率", f.roe, 0}};
+    for (const auto& r : rows) {
+      const std::string text = at(r.label);
+      EXPECT_TRUE(qtest::FigureAgrees(text, r.truth, r.slack)) << r.label << ": " << text << " for " << r.truth;
     }
     const std::string roe = shown.RightOf("Ａ股平均净益率").value_or("");
     EXPECT_TRUE(roe.size() > 1 && roe.back() == '%') << roe;
