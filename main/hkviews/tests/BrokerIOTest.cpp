@@ -393,4 +393,31 @@ TEST_F(BrokerIO, TheMarketsInOutCountsTheDaysTradesAndItsGrowthShowsAsARise) {
   EXPECT_EQ(v->GetCurrentMerch(), Merch(u"00001"));
 }
 
+// Before Hong Kong's pre-open session: no trade has been made and no order stands, so the in/out
+// window lists no seat and the watch window's first seat stands in no stock.
+class BrokersBeforeOpen : public hktest::HKFrame {
+ protected:
+  BrokersBeforeOpen() : HKFrame({peers::QuoteMarket::kToday, 8 * 3600 + 2400}) {}
+};
+
+TEST_F(BrokersBeforeOpen, NeitherTheInOutNorTheWatchWindowNamesASeat) {
+  qtclock::SetSpeed(0.0001);
+  const int inouts = m_server.RequestCount(209), stocks = m_server.RequestCount(210);
+  auto* v = OpenByCommand<CIoViewBrokerIO>(33381);
+  ASSERT_NE(v, nullptr);
+  v->OnVDataMerchChanged(2002, u"00001", Merch(u"00001"));
+  m_pFrame->SendMessage(WM_COMMAND, 33528, 0);
+  mftest::Pump();
+  auto* watch = dynamic_cast<CDlgBrokerWatch*>(m_pFrame->GetBrokerWatchDlg());
+  ASSERT_NE(watch, nullptr);
+  ASSERT_TRUE(Until([&] { return m_server.RequestCount(209) > inouts && m_server.RequestCount(210) > stocks; }));
+  ASSERT_TRUE(AllDelivered());
+  mftest::Pump(20);
+  EXPECT_EQ(v->GetRowCount(), 0);
+  CGridCtrlSys& queue = watch->GetQueueGrid();
+  for (int r = 1; r < queue.GetRowCount(); ++r)
+    for (int side = 0; side < 2; ++side)
+      EXPECT_TRUE(queue.GetItemText(r, side).IsEmpty()) << r << "," << side << ": " << qtstr::ToUtf8(queue.GetItemText(r, side));
+}
+
 }  // namespace

@@ -502,4 +502,38 @@ TEST_F(HKPaneRestart, TheBigLuckyPageKeepsEveryContentOfItsPane) {
   EXPECT_NE(Find<CIoViewHKBuySellData>(pane), nullptr);
 }
 
+// Before Hong Kong's pre-open session no order stands: the panel and the data view show no seat
+// for 00001 once its (empty) queues have come.
+class HKBeforeOpen : public hktest::HKFrame {
+ protected:
+  HKBeforeOpen() : HKFrame({peers::QuoteMarket::kToday, 8 * 3600 + 2400}) {}
+};
+
+TEST_F(HKBeforeOpen, TheQueuesNameNoSeatWhileTheBookIsEmpty) {
+  CMerch* m = Merch(u"00001");
+  ASSERT_NE(m, nullptr);
+  auto* panel = OpenByCommand<CIoViewHKBuySellInfo>(33365);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(Until([&] { return panel->GetCurrentMerch() == m; }));
+  panel->RequestViewData();
+  ASSERT_TRUE(Until([&] { return m->m_pRealtimeLevel2 != nullptr; })) << "no queue came";
+  ASSERT_TRUE(AllDelivered());
+  mftest::Pump(20);
+  EXPECT_EQ(m->m_pRealtimeLevel2->m_aBuyBrokers.GetSize(), 0);
+  EXPECT_EQ(m->m_pRealtimeLevel2->m_aSellBrokers.GetSize(), 0);
+  auto noSeat = [](CGridCtrl& g, const char* which) {
+    for (int r = 0; r < g.GetRowCount(); ++r)
+      for (int c = 0; c < g.GetColumnCount(); ++c)
+        EXPECT_LE(g.GetItemData(r, c), 0) << which << " " << r << "," << c << ": " << qtstr::ToUtf8(g.GetItemText(r, c));
+  };
+  noSeat(panel->GetBrokerGrid(), "panel");
+  auto* data = OpenByCommand<CIoViewHKBuySellData>(33418);
+  ASSERT_NE(data, nullptr);
+  ASSERT_TRUE(Until([&] { return data->GetCurrentMerch() == m; }));
+  data->RequestViewData();
+  ASSERT_TRUE(AllDelivered());
+  mftest::Pump(20);
+  noSeat(data->GetQueueGrid(), "data view");
+}
+
 }  // namespace

@@ -25,6 +25,9 @@ std::vector<CString> MenuTexts(CMenu& menu, Checked checked);
 
 class HKFrame : public mftest::MainFrameTest {
  protected:
+  // the market at its default moment, or at another of today
+  explicit HKFrame(peers::QuoteMarket::Moment moment = peers::QuoteMarket::kTestMoment)
+      : m_server{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange, moment} {}
   void SetUp() override;
   void TearDown() override;
 
@@ -57,7 +60,7 @@ class HKFrame : public mftest::MainFrameTest {
   void SavePicture(CWnd* pWnd, const char* name);
 
   int m_iDeliveryProbes = 0;
-  peers::QuoteServer m_server{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange};
+  peers::QuoteServer m_server;
 };
 
 }  // namespace hktest

@@ -257,6 +257,10 @@ void CIoViewValue::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
   if (!IsIndexLayout(type)) {
     FindIndustry();
     if (m_Grid.m_hWnd) SetPlainCell(1, 3, m_StrIndustry, RGB(254, 254, 254));
+  } else if (m_Grid.m_hWnd) {
+    // the table stays from the index before: its market's figures go, this one's as kept
+    for (int r = 0; r < m_Grid.GetRowCount(); ++r) m_Grid.SetItemText(r, 1, CString());
+    OnVDataGeneralFinanceUpdate(pMerch);
   }
   OnVDataRealtimePriceUpdate(pMerch);
   OnVDataMerchKLineUpdate(pMerch, 0);
@@ -354,8 +358,28 @@ void CIoViewValue::OnVDataMerchKLineUpdate(CMerch* pMerch, int) {
 }
 
 void CIoViewValue::OnVDataGeneralFinanceUpdate(CMerch*) {
-  // the data centre announces the market's record; the values stay as they
-  // are until it keeps one
+  if (!m_pCenterManager || !m_Grid.m_hWnd || !IsIndexLayout(m_iLayoutType) ||
+      !IsFinanceIndex(m_iMarketIdXml, m_StrMerchCodeXml))
+    return;
+  float f[7];
+  if (!m_pCenterManager->GetGeneralFinance(m_iMarketIdXml == 0 ? 0 : 1000, f)) return;
+  // shares and values in units, then the averages: P/E, P/B, return on equity (%)
+  const CString texts[7] = {Float2String(f[0], 0, 1, 1, 0), Float2String(f[1], 0, 1, 1, 0),
+                            Float2String(f[2], 0, 1, 1, 0), Float2String(f[3], 0, 1, 1, 0),
+                            Float2String(f[4], 2, 0, 1, 0), Float2String(f[5], 2, 0, 1, 0),
+                            Float2String(f[6], 2, 0, 1, 1)};
+  LOGFONTW lf{};
+  if (const LOGFONT* font = GetIoViewFont(0))
+    lf = *font;
+  else
+    ValueFont(lf);
+  for (int r = 0; r < 7 && r < m_Grid.GetRowCount(); ++r) {
+    m_Grid.SetCellType(r, 1, RUNTIME_CLASS(CGridCellSys));
+    m_Grid.SetItemTextFormat(r, 1, kValValueFormat);
+    m_Grid.SetItemFont(r, 1, &lf);
+    m_Grid.SetItemText(r, 1, texts[r]);
+  }
+  m_Grid.Refresh();
 }
 
 void CIoViewValue::RequestGeneralFinance() {

@@ -3,6 +3,7 @@
 // view command, filled from the loopback quote server's day bars, switching
 // its table between a stock and an index.
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@
 #include "RealtimePrice.h"
 #include "ScreenText.h"
 #include "ScreenTextWindow.h"
+#include "Truth.h"
 #include "WindowPaint.h"
 
 namespace {
@@ -159,7 +161,7 @@ TEST_F(ValueView, ABurstOfQuotesIsDrawnWhenIdleWithTheNewestValue) {
       << "the newest quote never came or was never drawn";
   UnhookWindowsHookEx(hook);
   EXPECT_EQ(g_iPaintsSent, 0) << "the view was drawn as its quotes came";
-  const qtest::ScreenText shown = qtest::ReadScreenText(v->GetGrid().m_hWnd);
+  const qtest::ScreenText shown = qtest::ReadScreenText(v->m_hWnd);
   const std::optional<std::string> value = shown.RightOf("流通市值");
   ASSERT_TRUE(value.has_value()) << shown.Dump();
   EXPECT_EQ(*value, qtstr::ToUtf8(Float2String(m->m_pFinanceDataNew->m_fCirculatingShares * last, m->m_iSaveDec, 1, 1, 0)))
@@ -192,7 +194,7 @@ TEST_F(ValueView, TheViewCommandOpensItAndTheDayBarsFillThePivots) {
     // the pivots as the view draws them, beside their labels
     qtest::TextRecording recording;
     v->GetGrid().RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    const qtest::ScreenText shown = qtest::ReadScreenText(v->GetGrid().m_hWnd);
+    const qtest::ScreenText shown = qtest::ReadScreenText(v->m_hWnd);
     const std::pair<const char*, float> pivots[] = {{"ＣＤＰ", p.cdp}, {"ＡＨ", p.ah}, {"ＡＬ", p.al}};
     for (const auto& [label, value] : pivots) {
       // the figure's mark against the previous close is drawn as its colour
@@ -257,6 +259,70 @@ TEST_F(ValueView, TheViewCommandOpensItAndTheDayBarsFillThePivots) {
   EXPECT_TRUE(v->FromXml(doc.RootElement()));
   doc.RootElement()->SetAttribute("IoViewType", "IoViewDKMoney");
   EXPECT_FALSE(v->FromXml(doc.RootElement()));
+}
+
+// An index of the market-wide figures shows them once the market's record comes, each row as the
+// truth has its members' figures (the return on equity in percent); another index keeps its
+// captions alone.
+TEST_F(ValueView, AnIndexOfTheMarketWideFiguresShowsItsMembersShares) {
+  CIoViewValue* v = Open();
+  ASSERT_NE(v, nullptr);
+  v->MoveWindow(0, 0, 420, 360);
+  const peers::QuoteMarket& mk = m_pQuotes->Market();
+  struct Case {
+    const char16_t* code;
+    int market;
+  } const cases[] = {{u"000001", 0}, {u"399001", 1000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.market);
+    CMerch* index = Find(c.code, c.market);
+    ASSERT_NE(index, nullptr);
+    v->OnVDataMerchChanged(index->m_iMarketId, index->m_StrMerchCode, index);
+    ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return !Cell(v, 6, 1).IsEmpty(); }, 60000)) << "no figures came";
+    const peers::SimMerch* general = mk.Find(static_cast<uint16_t>(c.market), qtstr::ToUtf8(c.code));
+    ASSERT_NE(general, nullptr);
+    const truth::IndexFinance f = truth::IndexFinanceOf(mk, general->index);
+    ASSERT_GT(f.shares, 0);
+    qtest::TextRecording recording;
+    v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    const qtest::ScreenText shown = qtest::ReadScreenText(v->m_hWnd);
+    // the unit as the language has it (億 where the figures are not set simplified)
+    auto at = [&](const char* label) {
+      std::string text = shown.RightOf(label).value_or("");
+      if (const size_t u = text.find("億"); u != std::string::npos) text.replace(u, std::strlen("億"), "亿");
+      return text;
+    };
+    // the shares and the return on equity stand all day; the values and the averages move with the
+    // prices (the record is asked every five seconds): within a hundredth
+    const struct {
+      const char* label;
+      double truth, slack;
+    } rows[] = {{"总股本", f.shares, 0},
+                {"总流通盘", f.floating, 0},
+                {"ＡＢ股总市值", f.value, f.value * 0.01},
+                {"流通市值", f.floatValue, f.floatValue * 0.01},
+                {"Ａ股平均市盈率", f.pe, f.pe * 0.01},
+                {"Ａ股平均市净率", f.pb, f.pb * 0.01},
+                {"Ａ股平均净益率", f.roe, 0}};
+    for (const auto& r : rows) {
+      const std::string text = at(r.label);
+      EXPECT_TRUE(qtest::FigureAgrees(text, r.truth, r.slack)) << r.label << ": " << text << " for " << r.truth;
+    }
+    const std::string roe = shown.RightOf("Ａ股平均净益率").value_or("");
+    EXPECT_TRUE(roe.size() > 1 && roe.back() == '%') << roe;
+  }
+  const auto out = std::filesystem::path(qtest::ProgramDir()).parent_path() / "test-pictures";
+  std::filesystem::create_directories(out);
+  EXPECT_TRUE(QtSaveWindowImage(v->m_hWnd, (out / "value_index_figures.png").u16string().c_str()));
+  // an index outside the two keeps its captions alone
+  CMerch* other = nullptr;
+  for (const peers::SimMerch* s : mk.MerchsOf(0))
+    if (s->code != "000001" && (other = Find(qtstr::FromUtf8(s->code).GetString(), 0))) break;
+  ASSERT_NE(other, nullptr);
+  v->OnVDataMerchChanged(other->m_iMarketId, other->m_StrMerchCode, other);
+  mftest::Pump();
+  EXPECT_EQ(v->GetGrid().GetColumnCount(), 2);
+  for (int r = 0; r < 7; ++r) EXPECT_TRUE(Cell(v, r, 1).IsEmpty()) << r << ": " << qtstr::ToUtf8(Cell(v, r, 1));
 }
 
 }  // namespace

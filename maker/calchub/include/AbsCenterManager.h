@@ -205,6 +205,9 @@ class CAbsCenterManager {
   virtual const CFundHoldMap& GetFundHoldMap() = 0;
   // The general figures of one of the two big indices, one record per minute in time order; empty for others.
   virtual void GetGeneralNormals(CMerch* pMerch, CArray<T_GeneralNormal, const T_GeneralNormal&>& aOut) = 0;
+  // The latest finance figures of an index market (0 or 1000) as answered: total shares, float shares, total
+  // value, float value, average P/E, P/B and return on equity; false while none came.
+  virtual bool GetGeneralFinance(int iMarketId, float (&afOut)[7]) = 0;
   virtual void GetVcmAttendMerchs(CVcmAttendMap& mapOut) = 0;
   virtual void SetVcmAttendMerchState(CMerch* pMerch, int iState) = 0;
   virtual void AddVcmAttendMerch(CMerch* pMerch) = 0;

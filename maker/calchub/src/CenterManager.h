@@ -1,6 +1,7 @@
 // The data centre behind GetCenterManagerObj(1).
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -175,6 +176,7 @@ class CCenterManager : public CAbsCenterManager {
   BOOL FindBrokerByName(const CString& StrName, CBrokerInfo& Broker) override;
   const CFundHoldMap& GetFundHoldMap() override;
   void GetGeneralNormals(CMerch* pMerch, CArray<T_GeneralNormal, const T_GeneralNormal&>& aOut) override;
+  bool GetGeneralFinance(int iMarketId, float (&afOut)[7]) override;
   void GetVcmAttendMerchs(CVcmAttendMap& mapOut) override;
   void SetVcmAttendMerchState(CMerch* pMerch, int iState) override;
   void AddVcmAttendMerch(CMerch* pMerch) override;
@@ -438,6 +440,7 @@ class CCenterManager : public CAbsCenterManager {
   CMerchManager m_MerchManager;
   CFundHoldMap m_mapFundHold;
   std::map<CMerch*, std::vector<T_GeneralNormal>> m_mapGeneralNormals;  // big index -> its records by time
+  std::map<int, std::array<float, 7>> m_mapGeneralFinance;              // index market -> its latest figures
   // ---- the VCM watch list of the user (CenterVcm.cpp), UI thread ----
   struct T_VcmEntry {
     CMerchKey key;

@@ -392,7 +392,10 @@ void CCenterManager::MergeQuoteExtras(const CMmiCommBase& Msg) {
     }
     case ECTRespGeneralFinance: {
       const auto& r = static_cast<const CMmiRespGeneralFinance&>(Msg);
-      if (CMerch* m = GeneralIndexMerch(r.m_iMarketId)) PostDataNotify(EDNKGeneralFinance, m, 0);
+      CMerch* m = GeneralIndexMerch(r.m_iMarketId);
+      if (!m) break;
+      std::copy(std::begin(r.m_afFinanceValues), std::end(r.m_afFinanceValues), m_mapGeneralFinance[r.m_iMarketId].begin());
+      PostDataNotify(EDNKGeneralFinance, m, 0);
       break;
     }
     case ECTRespMerchTrendIndex:
@@ -453,6 +456,14 @@ void CCenterManager::GetGeneralNormals(CMerch* pMerch, CArray<T_GeneralNormal, c
   auto it = m_mapGeneralNormals.find(pMerch);
   if (it == m_mapGeneralNormals.end()) return;
   for (const T_GeneralNormal& g : it->second) aOut.Add(g);
+}
+
+bool CCenterManager::GetGeneralFinance(int iMarketId, float (&afOut)[7]) {
+  CheckUiThread("GetGeneralFinance");
+  auto it = m_mapGeneralFinance.find(iMarketId);
+  if (it == m_mapGeneralFinance.end()) return false;
+  std::copy(it->second.begin(), it->second.end(), afOut);
+  return true;
 }
 
 float CCenterManager::GetSpreadPriceStep(int iMarketId, const CString& StrSpreadKey, float fPrice, int iSide) {

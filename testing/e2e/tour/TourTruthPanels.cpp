@@ -442,6 +442,28 @@ T_TruthVerdict JudgeMarketProfile(const qtest::ScreenText& shown, const peers::S
 // NH = 2 CDP - L, NL = 2 CDP - H, AL = CDP - (H - L)), the float market value (circulating shares at the
 // latest price) and, for an A share, the limits at a tenth of the previous close ("--" for a Hong Kong
 // share); the long/short rows (the quote's buy side) are not judged ----
+// ---- 相关数值 on 000001 or 399001: the members' shares, their values and the A shares' averages as the
+// market's figures stand (the values and the P/E and P/B move with the prices: the view's record is
+// refreshed every five seconds, so they agree within a hundredth) ----
+T_TruthVerdict JudgeMarketWideValues(const qtest::ScreenText& shown, const peers::SimMerch& m,
+                                     const peers::QuoteMarket& mk, const std::vector<uint32_t>& moments) {
+  auto near = [&](const char* name, double truth) {
+    const std::string text = shown.RightOf(name).value_or("");
+    return T_Check{name, text, truth, qtest::ParseFigure(text) && qtest::FigureAgrees(text, truth, std::fabs(truth) * 0.01)};
+  };
+  std::vector<T_Look> looks;
+  for (uint32_t at : moments) {
+    const truth::IndexFinance f = truth::IndexFinanceOf(mk, m.index, at);
+    looks.push_back(T_Look{at,
+                           {Compare("总股本", shown.RightOf("总股本").value_or(""), f.shares),
+                            Compare("总流通盘", shown.RightOf("总流通盘").value_or(""), f.floating),
+                            near("ＡＢ股总市值", f.value), near("流通市值", f.floatValue),
+                            near("Ａ股平均市盈率", f.pe), near("Ａ股平均市净率", f.pb),
+                            Compare("Ａ股平均净益率", shown.RightOf("Ａ股平均净益率").value_or(""), f.roe)}});
+  }
+  return Verdict(looks, m.code + " " + m.name + " market-wide values");
+}
+
 T_TruthVerdict JudgeRelatedValues(const qtest::ScreenText& shown, const WindowTree& tree, TourMarket& market,
                                   const std::vector<uint32_t>& moments) {
   peers::QuoteMarket& mk = market.Market();
@@ -474,8 +496,11 @@ T_TruthVerdict JudgeRelatedValues(const qtest::ScreenText& shown, const WindowTr
     return v;
   }
   const peers::SimMerch& m = *page;
+  if (!shown.Find("ＣＤＰ") && shown.Find("总股本") &&
+      ((m.market == 0 && m.code == "000001") || (m.market == 1000 && m.code == "399001")))
+    return JudgeMarketWideValues(shown, m, mk, moments);
   if (!shown.Find("ＣＤＰ")) {
-    v.detail = shown.Find("总股本") ? "an index's market-wide rows (the general finance record): not judged"
+    v.detail = shown.Find("总股本") ? "an index outside the two of the market-wide figures: its captions alone"
                                     : "no ＣＤＰ row";
     return v;
   }

@@ -1794,4 +1794,41 @@ TEST_F(TourTruthTest, AKLineIntervalAgreesAndATurnoverInHandsIsNamed) {
   EXPECT_NE(off.detail.find("成交额 shown"), std::string::npos) << off.detail;
 }
 
+// 相关数值 on the two big indices: their members' market-wide figures as the truth has them, a row
+// drawn wrong named.
+TEST_F(TourTruthTest, AnIndexsMarketWideValuesAgreeAndARowDrawnWrongIsNamed) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  m_market.NoteAsk(m_at);
+  auto yi = [](double v) { return Fixed(v / 1e8, 2) + "亿"; };
+  const struct {
+    uint16_t market;
+    const char* code;
+  } indices[] = {{0, "000001"}, {1000, "399001"}};
+  for (const auto& ix : indices) {
+    const peers::SimMerch* index = mk.Find(ix.market, ix.code);
+    ASSERT_NE(index, nullptr);
+    const truth::Panel p = truth::PanelOf(mk, index->index, m_at);
+    const truth::IndexFinance f = truth::IndexFinanceOf(mk, index->index, m_at);
+    for (bool wrong : {false, true}) {
+      SCOPED_TRACE(testing::Message() << ix.code << (wrong ? " wrong" : ""));
+      WindowTree tree = m_tree;
+      tree.views.push_back(View(33354, "CIoViewPrice",
+                                {{"(" + index->code + ")", ""}, {"现价", Fixed(p.last, 2)}, {"最高", Fixed(p.high, 2)}}));
+      WindowTree::T_View v{33372, "CIoViewValue", true, true, e2e::T_Box{42, 98, 1219, 954}, {}, {}};
+      Put(v, 57, 121, "提示:以下数据仅供参考", 160);
+      const std::pair<const char*, std::string> rows[] = {
+          {"总股本", yi(f.shares)},          {"总流通盘", yi(f.floating)},
+          {"ＡＢ股总市值", yi(f.value)},     {"流通市值", yi(f.floatValue)},
+          {"Ａ股平均市盈率", Fixed(f.pe, 2)}, {"Ａ股平均市净率", Fixed(wrong ? f.pe : f.pb, 2)},
+          {"Ａ股平均净益率", Fixed(f.roe, 2) + "%"}};
+      int y = 167;
+      for (const auto& [label, figure] : rows) Put(v, 59, y, label, 100), Put(v, 1100, y, figure), y += 30;
+      const auto verdict = e2e::JudgeTruth("row", 33372, v, tree, m_market);
+      EXPECT_EQ(verdict.state, wrong ? E_Truth::Differs : E_Truth::Agrees) << verdict.detail;
+      EXPECT_NE(verdict.detail.find(index->code), std::string::npos) << verdict.detail;
+      if (wrong) EXPECT_NE(verdict.detail.find("Ａ股平均市净率 shown"), std::string::npos) << verdict.detail;
+    }
+  }
+}
+
 }  // namespace

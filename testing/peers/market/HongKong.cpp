@@ -117,8 +117,14 @@ std::vector<SimQueueItem> QuoteMarket::Level2Locked(size_t merch, int side) cons
   // the Hong Kong markets' queues (shares, warrants, certificates, funds) hold the seats of the
   // broker table, so the broker views can name them
   const bool seats = merchs_.at(merch).market / 1000 == HongKongBreed();
+  // the queues follow the book: a level of seats for each of its first three levels that stands (none
+  // before the call auction, the auction's one level through it)
+  SimQuote book = live.quote;
+  BookBeforeOpenLocked(merch, book);
+  const std::array<SimLevel, 10>& levels = side ? book.ask : book.bid;
   std::vector<SimQueueItem> items;
   for (uint16_t level = 1; level <= 3; ++level) {
+    if (levels[level - 1].price <= 0 || levels[level - 1].volume <= 0) break;
     const uint64_t h = Hash(0x4C32, merch * 4 + static_cast<uint64_t>(side), steps * 8 + level);
     const int brokers = 1 + static_cast<int>(h % 3);
     for (int b = 0; b < brokers; ++b) {

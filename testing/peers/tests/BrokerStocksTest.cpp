@@ -98,4 +98,53 @@ TEST(BrokerStocks, TheAnswerListsTheStocksWhoseQueuesHoldTheSeatAsTheyStandWhenA
   EXPECT_TRUE(elsewhere.sides[0].empty() && elsewhere.sides[1].empty());
 }
 
+// The queues follow the book: no seat stands on a side with no order, so before Hong Kong's
+// pre-open session (and the next day before its own) the queues are empty and no broker stands
+// in any stock; through the session each side holds the one level the auction shows; after the
+// open a level of seats for each of the book's first three levels.
+TEST(BrokerStocks, TheQueuesFollowTheBookBeforeAndThroughThePreOpenSession) {
+  const uint32_t next = QuoteMarket::kToday + 86400;
+  struct Case {
+    const char* name;
+    uint32_t day, second;
+    int levels;  // the book's levels a side that stand, as the queues hold them
+  } const cases[] = {
+      {"08:40", QuoteMarket::kToday, 8 * 3600 + 2400, 0},
+      {"09:10", QuoteMarket::kToday, 9 * 3600 + 600, 1},
+      {"10:00", QuoteMarket::kToday, 10 * 3600, 3},
+      {"next day 08:40", next, 8 * 3600 + 2400, 0},
+      {"next day 09:10", next, 9 * 3600 + 600, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QuoteServer server(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange,
+                       c.day == next ? QuoteMarket::Moment{QuoteMarket::kToday, 15 * 3600 + 1800}
+                                     : QuoteMarket::Moment{c.day, c.second});
+    QuoteMarket& mk = server.Market();
+    if (c.day == next) mk.RunTo(c.day + c.second);
+    ASSERT_EQ(mk.Today(), c.day);
+    int shares = 0;
+    for (const peers::SimMerch* m : mk.MerchsOf(2002)) {
+      const peers::SimQuote q = mk.Quote(m->index);
+      for (int side = 0; side < 2; ++side) {
+        const auto& book = side ? q.ask : q.bid;
+        int standing = 0;
+        while (standing < 3 && book[standing].price > 0 && book[standing].volume > 0) ++standing;
+        int seats = 0, marks = 0;
+        for (const peers::SimQueueItem& it : mk.Level2(m->index, side)) (it.kind ? marks : seats) += 1;
+        EXPECT_EQ(marks, standing) << m->code << " side " << side;
+        EXPECT_EQ(seats > 0, standing > 0) << m->code << " side " << side << ": " << seats << " seats";
+        shares += standing == c.levels;
+      }
+    }
+    EXPECT_GT(shares, 0);
+    if (c.levels == 0)
+      for (const peers::SimBroker& seat : mk.Brokers(mk.HongKongBreed())) {
+        const Answer a = Asked(server, seat.number, 2002);
+        EXPECT_TRUE(a.sides[0].empty() && a.sides[1].empty()) << seat.number << " stands in " << a.sides[0].size()
+                                                              << " bids, " << a.sides[1].size() << " asks";
+      }
+  }
+}
+
 }  // namespace

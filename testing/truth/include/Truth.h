@@ -303,6 +303,15 @@ Pivots PivotsOf(const Bar& bar);
 // served (single-precision) close, rounded to cents half up in single precision (14.15 gives 1.42: the
 // limits 15.57 and 12.73).
 double LimitStep(double prevClose);
+// 相关数值 on 000001 (market 0) or 399001 (market 1000): the market-wide figures of the index's members at a
+// moment: their total and float shares, the values of both at the latest price in yuan (a share quoted in
+// dollars or Hong Kong dollars at the market's rate), and over the shares quoted in yuan the average P/E and
+// P/B (their value over their earnings and their net assets) and return on equity (earnings over net
+// assets, in percent).
+struct IndexFinance {
+  double shares = 0, floating = 0, value = 0, floatValue = 0, pe = 0, pb = 0, roe = 0;
+};
+IndexFinance IndexFinanceOf(const QuoteMarket& market, size_t index, uint32_t at = 0);
 
 // ---- the chip distribution (筹码分布) ----
 // Where the circulating shares were bought and are still held, walked over bars oldest first: the

@@ -29,6 +29,28 @@ double LimitStep(double prevClose) {
   return static_cast<float>(static_cast<int>(tenth * 100.f + 0.5f)) / 100.f;
 }
 
+IndexFinance IndexFinanceOf(const QuoteMarket& market, size_t index, uint32_t at) {
+  IndexFinance f;
+  double yuanValue = 0, earnings = 0, assets = 0;
+  for (size_t m : market.Members(index)) {
+    const peers::SimMerch& s = market.Merchs()[m];
+    const peers::SimFinance fin = market.Finance(m);
+    const std::vector<Bar> today = TodayMinutes(market, m, at);
+    const double price = (today.empty() ? market.Quote(m).prevClose : today.back().close) * market.YuanPer(s.currency);
+    f.shares += fin.totalShares, f.floating += fin.circulatingShares;
+    f.value += fin.totalShares * price, f.floatValue += fin.circulatingShares * price;
+    if (!s.currency.empty()) continue;
+    // earnings per share: the finance file's slot 15
+    const auto eps = fin.slots.find(15);
+    yuanValue += fin.totalShares * price;
+    earnings += (eps == fin.slots.end() ? 0.0 : eps->second) * fin.totalShares;
+    assets += fin.netAssetsPerShare * fin.totalShares;
+  }
+  if (earnings > 0) f.pe = yuanValue / earnings;
+  if (assets > 0) f.pb = yuanValue / assets, f.roe = earnings / assets * 100;
+  return f;
+}
+
 Pivots PivotsOf(const Bar& bar) {
   Pivots p;
   p.cdp = (bar.high + bar.low + bar.close) / 3;

@@ -1,9 +1,12 @@
 // The panels' figures of the day bars by hand, and the blocks' figures against their members.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
+#include "QuoteServer.h"
 #include "Truth.h"
 #include "TruthTestMarket.h"
 
@@ -102,6 +105,28 @@ TEST(Panels, PanelsAtSeveralMomentsAreEachMomentsPanel) {
       ratios += one.volumeRatio > 0;
     }
   EXPECT_GT(ratios, 0) << "no volume ratio compared";
+}
+
+// The market-wide figures of the two big indices as the quote server's answer carries them (its
+// single-precision floats), at a moment of the morning and after the close.
+TEST(Panels, AnIndexsMarketWideFiguresAreItsMembersAsTheServerAnswers) {
+  for (const uint32_t second : {10 * 3600 + 1800, 15 * 3600 + 1200}) {
+    peers::QuoteServer server(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange,
+                              QuoteMarket::Moment{QuoteMarket::kToday, static_cast<uint32_t>(second)});
+    const QuoteMarket& mk = server.Market();
+    for (const auto& [market, code] : {std::pair<uint16_t, const char*>{0, "000001"}, {1000, "399001"}}) {
+      SCOPED_TRACE(testing::Message() << code << " at " << second);
+      const peers::SimMerch* index = mk.Find(market, code);
+      ASSERT_NE(index, nullptr);
+      const truth::IndexFinance f = truth::IndexFinanceOf(mk, index->index);
+      const std::array<float, 7> served = server.IndexFinanceOf(market);
+      const double mine[7] = {f.shares, f.floating, f.value, f.floatValue, f.pe, f.pb, f.roe};
+      for (int k = 0; k < 7; ++k) {
+        EXPECT_GT(mine[k], 0) << k;
+        EXPECT_NEAR(served[k], mine[k], std::fabs(mine[k]) * 1e-5) << k;
+      }
+    }
+  }
 }
 
 }  // namespace
