@@ -2,7 +2,8 @@
 // display, read back from the window tree with the drawn texts: a code chosen
 // on the quote page reaches its panel, one chosen on the watch list, the news
 // page and a web page opens its chart, and a short cut's block chosen on the
-// watch list leaves the list for F6 to show again.
+// watch list leaves the list for F6 to show again; F10 on the watch list takes
+// its highlighted row, not the chart chosen before.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -110,6 +111,47 @@ TEST_F(SpiritDisplayTest, EveryChosenCodeAndBlockGoesWhereItShows) {
   m_display->Key("F6");
   EXPECT_TRUE(WaitUntil([&] { return ActiveType() == 33416; }, 30)) << "F6 showed " << ActiveType();
   Shot("watch-list-again");
+  EXPECT_FALSE(run.Exited()) << run.Output() << run.Trace();
+}
+
+// A K-line opened by its code, then F6: the watch list's row is highlighted and its panel names it;
+// F10 pressed without a click shows that row's merch, not the K-line's.
+TEST_F(SpiritDisplayTest, FTenOnTheWatchListTakesItsHighlightedRow) {
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log",
+                  {"QTERM_WINDOW_TREE=" + m_tree.string(), "QTERM_TEXT_RECORD=1"});
+  ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
+  ASSERT_TRUE(WaitUntil([&] { return !FrontTexts(33354).empty(); }, 60)) << qtest::ReadFile(m_tree);
+  Choose("600005");
+  ASSERT_TRUE(PanelShows("600005")) << FrontTexts(33354);
+  m_display->Key("F6");
+  ASSERT_TRUE(WaitUntil([&] { return ActiveType() == 33416; }, 30)) << ActiveType();
+  // the highlighted row's code, as the list's panel names it
+  std::string row;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const std::string texts = FrontTexts(33354);
+        const size_t open = texts.find('('), close = texts.find(')', open);
+        row = open != std::string::npos && close != std::string::npos ? texts.substr(open + 1, close - open - 1) : "";
+        return !row.empty() && row != "600005";
+      },
+      30))
+      << FrontTexts(33354);
+  Shot("1-watch-list");
+  m_display->Key("F10");
+  std::string heading;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const WindowTree t = Tree();
+        for (const WindowTree::T_Top* d : t.Dialogs())
+          if (d->text.rfind("F10", 0) == 0)
+            for (const WindowTree::T_Text& x : t.Drawn(d->hwnd))
+              if (x.text.rfind("F10 资料 ", 0) == 0) heading = x.text;
+        return !heading.empty();
+      },
+      60))
+      << "no F10 page";
+  Shot("2-f10");
+  EXPECT_EQ(heading, "F10 资料 " + row);
   EXPECT_FALSE(run.Exited()) << run.Output() << run.Trace();
 }
 
