@@ -52,6 +52,18 @@ class SpiritDisplayTest : public e2e::DisplayFixture {
     WaitUntil([] { return false; }, 2);
     m_display->Key("Return");
   }
+  // A click in the front K-line's plot, until it is the active view.
+  bool ClickKLine() {
+    for (int tries = 0; tries < 3; ++tries) {
+      const WindowTree t = Tree();
+      const auto views = t.FrontViews(33352);
+      if (views.empty()) return false;
+      const e2e::T_Box box = views.front()->box;
+      m_display->Click(box.left + box.Width() / 3, box.top + box.Height() / 3);
+      if (WaitUntil([&] { return ActiveType() == 33352; }, 10)) return true;
+    }
+    return false;
+  }
   bool PanelShows(const std::string& code) {
     return WaitUntil([&] { return FrontTexts(33354).find("(" + code + ")") != std::string::npos; }, 30);
   }
@@ -65,7 +77,9 @@ TEST_F(SpiritDisplayTest, EveryChosenCodeAndBlockGoesWhereItShows) {
   ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
   ASSERT_TRUE(WaitUntil([&] { return !FrontTexts(33354).empty(); }, 60)) << qtest::ReadFile(m_tree);
 
-  // the quote page: its panel follows the code chosen for the page's K-line
+  // the quote page: its panel follows the code chosen for the page's K-line, clicked first (the
+  // chart takes the code itself)
+  ASSERT_TRUE(ClickKLine()) << ActiveType();
   Choose("600015");
   EXPECT_TRUE(PanelShows("600015")) << FrontTexts(33354);
   Shot("quote-page-600015");
@@ -102,8 +116,9 @@ TEST_F(SpiritDisplayTest, EveryChosenCodeAndBlockGoesWhereItShows) {
   Choose("61");
   EXPECT_TRUE(WaitUntil(
       [&] {
+        // (the page's K-line, clicked at the start, stays its active view)
         const WindowTree t = Tree();
-        return ActiveType() == 33358 && t.FrontViews(33416).empty();
+        return !t.FrontViews(33358).empty() && t.FrontViews(33416).empty();
       },
       30))
       << "still " << ActiveType();
