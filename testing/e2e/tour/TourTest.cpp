@@ -1430,8 +1430,8 @@ TEST_P(TourRoadsTest, TheFuturesReportBesideTheReportStaysLiveAfterTheRankingRoa
   EXPECT_FALSE(run.Exited()) << run.Trace();
 }
 
-// Codes typed on the start page (the report over the K-line and its quote panel): the panel follows
-// each, its figures the chosen merch's (an index's rise and fall counts its members'), and F10 after
+// Codes typed on the start page (the report over the K-line and its quote panel) with its K-line
+// active: the panel follows each, its figures the chosen merch's (an index's rise and fall counts its members'), and F10 after
 // a code names that one.
 TEST_P(TourRoadsTest, ThePanelAndFTenFollowTheCodesTypedOnTheStartPage) {
   TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log",
@@ -1443,6 +1443,22 @@ TEST_P(TourRoadsTest, ThePanelAndFTenFollowTheCodesTypedOnTheStartPage) {
   std::string lines;
   for (const char* code : {"600015", "000001"}) {
     SCOPED_TRACE(code);
+    // the page's K-line active (it takes the code itself)
+    auto klineActive = [&] {
+      const WindowTree t = Tree();
+      for (const WindowTree::T_View& v : t.views)
+        if (v.front && v.active) return v.id == 33352;
+      return false;
+    };
+    for (int tries = 0; tries < 3 && !klineActive(); ++tries) {
+      const WindowTree t = Tree();
+      const auto klines = t.FrontViews(33352);
+      ASSERT_FALSE(klines.empty());
+      const T_Box box = klines.front()->box;
+      m_display->Click(box.left + box.Width() / 3, box.top + box.Height() / 3);
+      WaitUntil(klineActive, 10);
+    }
+    ASSERT_TRUE(klineActive()) << qtest::ReadFile(m_tree);
     TakeKeys(std::string("spirit:") + code);
     for (const std::string& l : JudgeFront(std::string("报价 ") + code, "10:00", market, 30, &differing, code))
       lines += l + "\n";
