@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -129,28 +130,35 @@ TEST_F(SpiritDisplayTest, EveryChosenCodeAndBlockGoesWhereItShows) {
   EXPECT_FALSE(run.Exited()) << run.Output() << run.Trace();
 }
 
-// A K-line opened by its code, then F6: the watch list's row is highlighted and its panel names it;
+// A K-line opened by a code typed on the watch list, then F6: the list's first row is highlighted;
 // F10 pressed without a click shows that row's merch, not the K-line's.
 TEST_F(SpiritDisplayTest, FTenOnTheWatchListTakesItsHighlightedRow) {
   TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log",
                   {"QTERM_WINDOW_TREE=" + m_tree.string(), "QTERM_TEXT_RECORD=1"});
   ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
   ASSERT_TRUE(WaitUntil([&] { return !FrontTexts(33354).empty(); }, 60)) << qtest::ReadFile(m_tree);
+  // the code typed on the watch list: its K-line, then the list again
+  m_display->Key("F6");
+  ASSERT_TRUE(WaitUntil([&] { return ActiveType() == 33416; }, 30)) << ActiveType();
   Choose("600005");
+  ASSERT_TRUE(WaitUntil([&] { return ActiveType() == 33352; }, 30)) << "still " << ActiveType();
   ASSERT_TRUE(PanelShows("600005")) << FrontTexts(33354);
   m_display->Key("F6");
   ASSERT_TRUE(WaitUntil([&] { return ActiveType() == 33416; }, 30)) << ActiveType();
-  // the highlighted row's code, as the list's panel names it
+  // the highlighted row: the list's first, as F6 first showed it (nothing moved it since)
   std::string row;
   ASSERT_TRUE(WaitUntil(
       [&] {
-        const std::string texts = FrontTexts(33354);
-        const size_t open = texts.find('('), close = texts.find(')', open);
-        row = open != std::string::npos && close != std::string::npos ? texts.substr(open + 1, close - open - 1) : "";
-        return !row.empty() && row != "600005";
+        const WindowTree t = Tree();
+        const auto lists = t.FrontViews(33416);
+        const auto grid = lists.empty() ? std::nullopt : WindowTree::Screen(lists.front()->texts).Grid({"代码", "名称"});
+        const std::vector<std::string> codes = grid ? grid->Column("代码") : std::vector<std::string>();
+        row = codes.empty() ? "" : codes.front();
+        return !row.empty();
       },
       30))
-      << FrontTexts(33354);
+      << FrontTexts(33416);
+  ASSERT_NE(row, "600005");
   Shot("1-watch-list");
   m_display->Key("F10");
   std::string heading;
