@@ -1480,6 +1480,43 @@ TEST_P(TourRoadsTest, ThePanelAndFTenFollowTheCodesTypedOnTheStartPage) {
   EXPECT_FALSE(run.Exited()) << run.Trace();
 }
 
+// 特色功能 > 四度空间 over a Hong Kong share's chart, opened by its code: the market profile shows
+// that share (it shows Hong Kong shares only; beside another merch it opens on its window's share).
+TEST_P(TourRoadsTest, TheMarketProfileOpensOnTheChartsHongKongShare) {
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log",
+                  {"QTERM_WINDOW_TREE=" + m_tree.string(), "QTERM_TEXT_RECORD=1"}, "10:00");
+  ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
+  ASSERT_TRUE(WaitUntil([&] { return !NoFrontView(33352) && Tree().Caption(CaptionOfGroup(1)); }, 120))
+      << qtest::ReadFile(m_tree);
+  // the caption menus' table is built when a menu first opens
+  const T_Box caption = Tree().Caption(CaptionOfGroup(1))->box;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (!Tree().menus.empty()) return true;
+        m_display->Click(caption.CentreX(), caption.CentreY());
+        return WaitUntil([&] { return !Tree().menus.empty(); }, 5);
+      },
+      60));
+  Clear();
+  e2e::TourMarket market(e2e::TourMarket::AtDay(), 36000);
+  TakeKeys("spirit:00005");
+  std::string road, failed;
+  ASSERT_TRUE(TakeMenu(2316, &road, &failed)) << failed;
+  e2e::T_TruthVerdict named;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const WindowTree t = Tree();
+        const auto views = t.FrontViews(33384);
+        if (views.empty()) return false;
+        named = e2e::JudgeChosenMerch("00005", *views.front(), t, market);
+        return named.state == e2e::E_Truth::Agrees;
+      },
+      40))
+      << road << ": " << named.detail;
+  qtest::WritePng(m_pictures / "profile.png", Screen());
+  EXPECT_FALSE(run.Exited()) << run.Trace();
+}
+
 INSTANTIATE_TEST_SUITE_P(Live, TourRoadsTest, ::testing::Values(0));
 
 // The tree the tour acts on: one asked for after a key the terminal has not taken yet (held, as a

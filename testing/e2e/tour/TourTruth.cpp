@@ -2174,7 +2174,10 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
 T_TruthVerdict JudgeChosenMerch(const std::string& chosen, const WindowTree::T_View& view, const WindowTree& tree,
                                 TourMarket& market) {
   T_TruthVerdict v;
-  const peers::SimMerch* m = ShownMerch(market.Market(), WindowTree::Screen(view.texts), tree);
+  // the Hong Kong views naming their share by its full name, as their judges read them
+  const bool hongKongNameFirst = view.id == 33379 || view.id == 33380 || view.id == 33361 || view.id == 33359 ||
+                                 view.id == 33384 || view.id == 33360;
+  const peers::SimMerch* m = ShownMerch(market.Market(), WindowTree::Screen(view.texts), tree, hongKongNameFirst);
   if (!m) {
     v.detail = "no merch named";
     return v;
