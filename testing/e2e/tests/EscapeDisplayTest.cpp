@@ -1,5 +1,6 @@
 // Escape on the frame's own windows in quoteterm under scripts/run on a real X
-// display: the window a user opened goes, and the frame stays.
+// display, pressed as the window shows, without a click in it: the window a
+// user opened goes, and the frame stays.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -59,9 +60,8 @@ TEST_P(EscapeDisplayTest, EscapeClosesTheWindow) {
   ASSERT_TRUE(Shown(c.window, &box)) << qtest::ReadFile(m_tree);
   WaitUntil([&] { return e2e::DrawnPixels(Shot("1-shown"), box.left, box.top, box.right, box.bottom) > 1000; }, 20);
   bool gone = false;
+  // (no click first: the window shown holds the keys, as the user meets it)
   for (int press = 0; press < 3 && !gone; ++press) {
-    // (the window takes the keys once clicked, in its caption)
-    m_display->Click(box.CentreX(), box.top + 10);
     m_display->Key("Escape");
     gone = WaitUntil([&] { return !Shown(c.window); }, 10);
   }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,25 @@ class FormulaMenuDisplayTest : public e2e::DisplayFixture {
         },
         seconds);
   }
+  // Whether a shown window (the spirit) draws the text in two places: in its box and in its list.
+  bool Listed(const std::string& text) const {
+    const WindowTree t = Tree();
+    for (const WindowTree::T_Top* d : t.Dialogs()) {
+      std::set<int> tops;
+      for (const WindowTree::T_Text& x : t.Drawn(d->hwnd))
+        if (x.text.rfind(text, 0) == 0) tops.insert(x.box.top);
+      if (tops.size() >= 2) return true;
+    }
+    return false;
+  }
+  // The texts drawn in the shown windows, with their tops.
+  std::string DialogTexts() const {
+    const WindowTree t = Tree();
+    std::string out;
+    for (const WindowTree::T_Top* d : t.Dialogs())
+      for (const WindowTree::T_Text& x : t.Drawn(d->hwnd)) out += x.text + "@" + std::to_string(x.box.top) + " ";
+    return out;
+  }
   void Point(const T_Box& b) const {
     m_display->Run("xdotool mousemove --sync " + std::to_string(b.CentreX()) + " " + std::to_string(b.CentreY()));
   }
@@ -71,7 +91,8 @@ class FormulaMenuDisplayTest : public e2e::DisplayFixture {
 };
 
 TEST_F(FormulaMenuDisplayTest, AFormulaMadeInTheEditorIsOfferedAndDrawnByTheKLine) {
-  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log", {"QTERM_WINDOW_TREE=" + m_tree.string()});
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log",
+                  {"QTERM_WINDOW_TREE=" + m_tree.string(), "QTERM_TEXT_RECORD=1"});
   ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
   T_Box kline;
   ASSERT_TRUE(WaitUntil(
@@ -112,6 +133,22 @@ TEST_F(FormulaMenuDisplayTest, AFormulaMadeInTheEditorIsOfferedAndDrawnByTheKLin
     WaitUntil([&] { return Gone("公式管理"); }, 10);
   }
   ASSERT_TRUE(Gone("公式管理")) << TreeText();
+
+  // its name typed: the spirit lists it below what was typed, as it lists the shipped indicators
+  std::string keys;
+  for (const char* c = kFormula; *c; ++c) keys += std::string(keys.empty() ? "" : " ") + *c;
+  m_display->Key(keys);
+  EXPECT_TRUE(WaitUntil([&] { return Listed(kFormula); }, 30)) << "the spirit does not list " << kFormula << ": "
+                                                              << DialogTexts();
+  Shot("4-spirit");
+  auto spiritShown = [&] {
+    const WindowTree t = Tree();
+    return !t.Dialogs().empty();
+  };
+  for (int press = 0; press < 3 && spiritShown(); ++press) {
+    m_display->Key("Escape");
+    WaitUntil([&] { return !spiritShown(); }, 10);
+  }
 
   // the K-line's menu: 所有指标 > 用户指标 > the formula
   WindowTree::T_Popup all, group, formula;

@@ -2,10 +2,12 @@
 // display, read back from the window tree with the drawn texts: a code chosen
 // on the quote page reaches its panel, one chosen on the watch list, the news
 // page and a web page opens its chart, and a short cut's block chosen on the
-// watch list leaves the list for F6 to show again.
+// watch list leaves the list for F6 to show again; F10 on the watch list takes
+// its highlighted row, not the chart chosen before.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,18 @@ class SpiritDisplayTest : public e2e::DisplayFixture {
     WaitUntil([] { return false; }, 2);
     m_display->Key("Return");
   }
+  // A click in the front K-line's plot, until it is the active view.
+  bool ClickKLine() {
+    for (int tries = 0; tries < 3; ++tries) {
+      const WindowTree t = Tree();
+      const auto views = t.FrontViews(33352);
+      if (views.empty()) return false;
+      const e2e::T_Box box = views.front()->box;
+      m_display->Click(box.left + box.Width() / 3, box.top + box.Height() / 3);
+      if (WaitUntil([&] { return ActiveType() == 33352; }, 10)) return true;
+    }
+    return false;
+  }
   bool PanelShows(const std::string& code) {
     return WaitUntil([&] { return FrontTexts(33354).find("(" + code + ")") != std::string::npos; }, 30);
   }
@@ -64,7 +78,9 @@ TEST_F(SpiritDisplayTest, EveryChosenCodeAndBlockGoesWhereItShows) {
   ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
   ASSERT_TRUE(WaitUntil([&] { return !FrontTexts(33354).empty(); }, 60)) << qtest::ReadFile(m_tree);
 
-  // the quote page: its panel follows the code chosen for the page's K-line
+  // the quote page: its panel follows the code chosen for the page's K-line, clicked first (the
+  // chart takes the code itself)
+  ASSERT_TRUE(ClickKLine()) << ActiveType();
   Choose("600015");
   EXPECT_TRUE(PanelShows("600015")) << FrontTexts(33354);
   Shot("quote-page-600015");
@@ -101,8 +117,9 @@ TEST_F(SpiritDisplayTest, EveryChosenCodeAndBlockGoesWhereItShows) {
   Choose("61");
   EXPECT_TRUE(WaitUntil(
       [&] {
+        // (the page's K-line, clicked at the start, stays its active view)
         const WindowTree t = Tree();
-        return ActiveType() == 33358 && t.FrontViews(33416).empty();
+        return !t.FrontViews(33358).empty() && t.FrontViews(33416).empty();
       },
       30))
       << "still " << ActiveType();
@@ -110,6 +127,54 @@ TEST_F(SpiritDisplayTest, EveryChosenCodeAndBlockGoesWhereItShows) {
   m_display->Key("F6");
   EXPECT_TRUE(WaitUntil([&] { return ActiveType() == 33416; }, 30)) << "F6 showed " << ActiveType();
   Shot("watch-list-again");
+  EXPECT_FALSE(run.Exited()) << run.Output() << run.Trace();
+}
+
+// A K-line opened by a code typed on the watch list, then F6: the list's first row is highlighted;
+// F10 pressed without a click shows that row's merch, not the K-line's.
+TEST_F(SpiritDisplayTest, FTenOnTheWatchListTakesItsHighlightedRow) {
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log",
+                  {"QTERM_WINDOW_TREE=" + m_tree.string(), "QTERM_TEXT_RECORD=1"});
+  ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
+  ASSERT_TRUE(WaitUntil([&] { return !FrontTexts(33354).empty(); }, 60)) << qtest::ReadFile(m_tree);
+  // the code typed on the watch list: its K-line, then the list again
+  m_display->Key("F6");
+  ASSERT_TRUE(WaitUntil([&] { return ActiveType() == 33416; }, 30)) << ActiveType();
+  Choose("600005");
+  ASSERT_TRUE(WaitUntil([&] { return ActiveType() == 33352; }, 30)) << "still " << ActiveType();
+  ASSERT_TRUE(PanelShows("600005")) << FrontTexts(33354);
+  m_display->Key("F6");
+  ASSERT_TRUE(WaitUntil([&] { return ActiveType() == 33416; }, 30)) << ActiveType();
+  // the highlighted row: the list's first, as F6 first showed it (nothing moved it since)
+  std::string row;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const WindowTree t = Tree();
+        const auto lists = t.FrontViews(33416);
+        const auto grid = lists.empty() ? std::nullopt : WindowTree::Screen(lists.front()->texts).Grid({"代码", "名称"});
+        const std::vector<std::string> codes = grid ? grid->Column("代码") : std::vector<std::string>();
+        row = codes.empty() ? "" : codes.front();
+        return !row.empty();
+      },
+      30))
+      << FrontTexts(33416);
+  ASSERT_NE(row, "600005");
+  Shot("1-watch-list");
+  m_display->Key("F10");
+  std::string heading;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const WindowTree t = Tree();
+        for (const WindowTree::T_Top* d : t.Dialogs())
+          if (d->text.rfind("F10", 0) == 0)
+            for (const WindowTree::T_Text& x : t.Drawn(d->hwnd))
+              if (x.text.rfind("F10 资料 ", 0) == 0) heading = x.text;
+        return !heading.empty();
+      },
+      60))
+      << "no F10 page";
+  Shot("2-f10");
+  EXPECT_EQ(heading, "F10 资料 " + row);
   EXPECT_FALSE(run.Exited()) << run.Output() << run.Trace();
 }
 

@@ -149,6 +149,20 @@ std::string Steps(const std::string& keys) {
   return out;
 }
 
+// The merch a road's keyboard spirit chose last ("spirit:600000"; a short cut such as "spirit:61"
+// names none): its code, "" none.
+std::string ChosenCode(const std::string& keys, const peers::QuoteMarket& market) {
+  std::string code;
+  std::istringstream steps(keys);
+  for (std::string step; std::getline(steps, step, ';');)
+    if (step.rfind("spirit:", 0) == 0) {
+      code.clear();
+      for (const peers::SimMerch& m : market.Merchs())
+        if (m.code == step.substr(7)) code = m.code;
+    }
+  return code;
+}
+
 // The tour runs in parts side by side, each a terminal of its own taking its
 // share of the rows (in the table's order).
 constexpr int kTourParts = 3;
@@ -865,6 +879,9 @@ class TourTest : public ::testing::TestWithParam<int> {
                      : otherWindow                    ? e2e::JudgeWindowTruth(row.name, 0, Tree(), market).detail
                                                       : "a window: no judge of its figures yet";
     }
+    if (const std::string chosen = ChosenCode(row.keys, market.Market()); isThere && !chosen.empty())
+      JudgeChosen(row.name, row.shows == E_TourShows::View ? row.view : 0, chosen,
+                  row.shows == E_TourShows::Window ? window : 0, market, isKnown ? 3 : 30, &truth);
     if (truth.state != e2e::E_Truth::NotJudged && truthLook.width > 0 && onScreen.right > onScreen.left &&
         onScreen.bottom > onScreen.top)
       qtest::WritePng(m_pictures / file,
@@ -938,10 +955,41 @@ class TourTest : public ::testing::TestWithParam<int> {
     return T_RowResult{ok, line.str(), truth};
   }
 
+  // A merch the road's spirit chose (`chosen`): the page's quote panel and the row's chart (`view`) name
+  // it, the panel's figures judged as that merch's (one left on the page's merch before judges true
+  // of that one); the F10 window (`window`) names it in its heading. Given `patience` seconds, what
+  // it finds goes into `truth`.
+  void JudgeChosen(const std::string& rowName, int view, const std::string& chosen, unsigned long window,
+                   e2e::TourMarket& market, int patience, e2e::T_TruthVerdict* truth) {
+    std::vector<e2e::T_TruthVerdict> found;
+    WaitUntil(
+        [&] {
+          found.clear();
+          const WindowTree now = Tree();
+          if (window) found.push_back(e2e::JudgeChosenWindow(chosen, window, now));
+          for (int type : {33354, 33351, 33352}) {
+            const auto views = now.FrontViews(type);
+            if (!view || (type != 33354 && type != view) || views.empty()) continue;
+            found.push_back(e2e::JudgeChosenMerch(chosen, *views.front(), now, market));
+            if (type == 33354 && view != 33354) found.push_back(e2e::JudgeTruth(rowName, type, *views.front(), now, market));
+          }
+          for (const e2e::T_TruthVerdict& v : found)
+            if (v.state == e2e::E_Truth::Differs || v.bUnsettled) return false;
+          return true;
+        },
+        patience);
+    for (const e2e::T_TruthVerdict& v : found) {
+      if (v.state == e2e::E_Truth::NotJudged) continue;
+      if (v.state == e2e::E_Truth::Differs) truth->state = v.state;
+      truth->detail += "; " + v.detail;
+    }
+  }
+
   // The truth of every front view of a judged type on the page shown (the report, the trend, the
-  // quote panel, the K-line), each given `patience` seconds to agree: one line each.
+  // quote panel, the K-line), each given `patience` seconds to agree: one line each; with a merch
+  // the road's spirit chose (`chosen`), the panel and the charts name it.
   std::vector<std::string> JudgeFront(const std::string& rowName, const std::string& moment, e2e::TourMarket& market,
-                                      int patience, int* differing) {
+                                      int patience, int* differing, const std::string& chosen = "") {
     static const int kJudged[] = {33358, 33351, 33354, 33355, 33352};
     std::vector<std::string> out;
     for (int type : kJudged) {
@@ -953,6 +1001,10 @@ class TourTest : public ::testing::TestWithParam<int> {
             const auto views = now.FrontViews(type);
             if (views.empty()) return false;
             v = e2e::JudgeTruth(rowName, type, *views.front(), now, market);
+            if (!chosen.empty() && (type == 33354 || type == 33351 || type == 33352))
+              if (const e2e::T_TruthVerdict named = e2e::JudgeChosenMerch(chosen, *views.front(), now, market);
+                  named.state == e2e::E_Truth::Differs)
+                v = named;
             return v.state == e2e::E_Truth::Agrees;
           },
           patience);
@@ -1248,7 +1300,8 @@ TEST_P(TourMomentsTest, TheFiguresAreTrueAtEveryMomentOfTheDay) {
       }
       shownAt = market.ClockOf(Tree());
       std::this_thread::sleep_for(std::chrono::seconds(1));
-      for (const std::string& l : JudgeFront(roads[k].name, moment.at, market, 8, &differing))
+      for (const std::string& l :
+           JudgeFront(roads[k].name, moment.at, market, 8, &differing, ChosenCode(roads[k].keys, market.Market())))
         lines << l << '\n' << std::flush;
       qtest::WritePng(m_pictures / (std::to_string(k + 1) + ".png"), Screen());
     };
@@ -1282,7 +1335,12 @@ TEST_P(TourMomentsTest, TheFiguresAreTrueAtEveryMomentOfTheDay) {
             << (opened >= across ? " (opened after it: not left open across)" : "")
             << (passed ? "" : " (the clock did not pass it)") << '\n';
       differing += opened >= across || !passed;
-      for (const std::string& l : JudgeFront(name, moment.at, market, 8, &differing)) lines << l << '\n';
+      std::string leftKeys;
+      for (const T_Road& r : roads)
+        if (r.name == std::string(moment.leftOpen)) leftKeys = r.keys;
+      for (const std::string& l :
+           JudgeFront(name, moment.at, market, 8, &differing, ChosenCode(leftKeys, market.Market())))
+        lines << l << '\n';
       qtest::WritePng(m_pictures / "after-across.png", Screen());
       for (size_t k : putOff) {
         lines << "-- " << roads[k].name << " taken after " << moment.leftOpen << " (the clock neared " << moment.across
@@ -1369,6 +1427,93 @@ TEST_P(TourRoadsTest, TheFuturesReportBesideTheReportStaysLiveAfterTheRankingRoa
       << "the rows stood still at " << shownBack << " from " << at % 86400 << " s of the day on";
   EXPECT_TRUE(judged(&detail)) << "after 61: " << detail;
   qtest::WritePng(m_pictures / "2-after-61.png", Screen());
+  EXPECT_FALSE(run.Exited()) << run.Trace();
+}
+
+// Codes typed on the start page (the report over the K-line and its quote panel) with its K-line
+// active: the panel follows each, its figures the chosen merch's (an index's rise and fall counts its members'), and F10 after
+// a code names that one.
+TEST_P(TourRoadsTest, ThePanelAndFTenFollowTheCodesTypedOnTheStartPage) {
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log",
+                  {"QTERM_WINDOW_TREE=" + m_tree.string(), "QTERM_TEXT_RECORD=1"}, "10:00");
+  ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
+  ASSERT_TRUE(WaitUntil([&] { return !NoFrontView(33352) && !NoFrontView(33354); }, 120)) << qtest::ReadFile(m_tree);
+  e2e::TourMarket market(e2e::TourMarket::AtDay(), 36000);
+  int differing = 0;
+  std::string lines;
+  for (const char* code : {"600015", "000001"}) {
+    SCOPED_TRACE(code);
+    // the page's K-line active (it takes the code itself)
+    auto klineActive = [&] {
+      const WindowTree t = Tree();
+      for (const WindowTree::T_View& v : t.views)
+        if (v.front && v.active) return v.id == 33352;
+      return false;
+    };
+    for (int tries = 0; tries < 3 && !klineActive(); ++tries) {
+      const WindowTree t = Tree();
+      const auto klines = t.FrontViews(33352);
+      ASSERT_FALSE(klines.empty());
+      const T_Box box = klines.front()->box;
+      m_display->Click(box.left + box.Width() / 3, box.top + box.Height() / 3);
+      WaitUntil(klineActive, 10);
+    }
+    ASSERT_TRUE(klineActive()) << qtest::ReadFile(m_tree);
+    TakeKeys(std::string("spirit:") + code);
+    for (const std::string& l : JudgeFront(std::string("报价 ") + code, "10:00", market, 30, &differing, code))
+      lines += l + "\n";
+    qtest::WritePng(m_pictures / (std::string(code) + ".png"), Screen());
+  }
+  EXPECT_EQ(differing, 0) << lines;
+  TakeKeys("spirit:600005;key:F10");
+  e2e::T_TruthVerdict named;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const WindowTree t = Tree();
+        for (const WindowTree::T_Top* d : t.Dialogs())
+          if (d->text == "F10 资料") named = e2e::JudgeChosenWindow("600005", d->hwnd, t);
+        return named.state == e2e::E_Truth::Agrees;
+      },
+      60))
+      << named.detail;
+  qtest::WritePng(m_pictures / "f10.png", Screen());
+  EXPECT_FALSE(run.Exited()) << run.Trace();
+}
+
+// 特色功能 > 四度空间 over a Hong Kong share's chart, opened by its code: the market profile shows
+// that share (it shows Hong Kong shares only; beside another merch it opens on its window's share).
+TEST_P(TourRoadsTest, TheMarketProfileOpensOnTheChartsHongKongShare) {
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log",
+                  {"QTERM_WINDOW_TREE=" + m_tree.string(), "QTERM_TEXT_RECORD=1"}, "10:00");
+  ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
+  ASSERT_TRUE(WaitUntil([&] { return !NoFrontView(33352) && Tree().Caption(CaptionOfGroup(1)); }, 120))
+      << qtest::ReadFile(m_tree);
+  // the caption menus' table is built when a menu first opens
+  const T_Box caption = Tree().Caption(CaptionOfGroup(1))->box;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (!Tree().menus.empty()) return true;
+        m_display->Click(caption.CentreX(), caption.CentreY());
+        return WaitUntil([&] { return !Tree().menus.empty(); }, 5);
+      },
+      60));
+  Clear();
+  e2e::TourMarket market(e2e::TourMarket::AtDay(), 36000);
+  TakeKeys("spirit:00005");
+  std::string road, failed;
+  ASSERT_TRUE(TakeMenu(2316, &road, &failed)) << failed;
+  e2e::T_TruthVerdict named;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const WindowTree t = Tree();
+        const auto views = t.FrontViews(33384);
+        if (views.empty()) return false;
+        named = e2e::JudgeChosenMerch("00005", *views.front(), t, market);
+        return named.state == e2e::E_Truth::Agrees;
+      },
+      40))
+      << road << ": " << named.detail;
+  qtest::WritePng(m_pictures / "profile.png", Screen());
   EXPECT_FALSE(run.Exited()) << run.Trace();
 }
 

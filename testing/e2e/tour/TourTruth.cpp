@@ -268,8 +268,22 @@ T_TruthVerdict JudgePanel(const ScreenText& shown, const peers::SimMerch& m, Tou
     {"下跌家数", [](const truth::Panel& p) { return double(p.fall); }},
     {"平盘家数", [](const truth::Panel& p) { return double(p.even); }},
   };
+  // an index's panel: its own labels ("最高指数" would read as "最高" with "指数" for its figure), its
+  // rise and fall counts those of its market's members
+  const std::vector<Row> indexRows = {
+    {"最新指数", [](const truth::Panel& p) { return p.last; }},
+    {"今日开盘", [](const truth::Panel& p) { return p.open; }},
+    {"昨日收盘", [](const truth::Panel& p) { return p.prevClose; }},
+    {"指数涨跌", [](const truth::Panel& p) { return p.change; }},
+    {"指数涨幅", [](const truth::Panel& p) { return p.changePercent; }},
+    {"最高指数", [](const truth::Panel& p) { return p.high; }},
+    {"最低指数", [](const truth::Panel& p) { return p.low; }},
+    {"上涨家数", [](const truth::Panel& p) { return double(p.rise); }},
+    {"下跌家数", [](const truth::Panel& p) { return double(p.fall); }},
+    {"平盘家数", [](const truth::Panel& p) { return double(p.even); }},
+  };
   // clang-format on
-  const std::vector<Row>& rows = labels ? *labels : quoteRows;
+  const std::vector<Row>& rows = labels ? *labels : m.kind == peers::SimKind::Index ? indexRows : quoteRows;
   std::vector<T_Look> looks;
   for (uint32_t at : moments) {
     T_Look look{at, {}};
@@ -2156,6 +2170,39 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
   // a grid of merchs by code and name reads as a report
   if (shown.Grid({"代码", "名称"})) return JudgeReport(rowName, shown, market, moments);
   v.detail = "no judge of its figures yet";
+  return v;
+}
+
+T_TruthVerdict JudgeChosenMerch(const std::string& chosen, const WindowTree::T_View& view, const WindowTree& tree,
+                                TourMarket& market) {
+  T_TruthVerdict v;
+  // the Hong Kong views naming their share by its full name, as their judges read them
+  const bool hongKongNameFirst = view.id == 33379 || view.id == 33380 || view.id == 33361 || view.id == 33359 ||
+                                 view.id == 33384 || view.id == 33360;
+  const peers::SimMerch* m = ShownMerch(market.Market(), WindowTree::Screen(view.texts), tree, hongKongNameFirst);
+  if (!m) {
+    v.detail = "no merch named";
+    return v;
+  }
+  v.state = m->code == chosen ? E_Truth::Agrees : E_Truth::Differs;
+  v.detail = view.cls + (v.state == E_Truth::Agrees ? " names " + chosen + ", as chosen"
+                                                    : " shows " + m->code + " " + m->name + " where " + chosen + " was chosen");
+  return v;
+}
+
+T_TruthVerdict JudgeChosenWindow(const std::string& chosen, unsigned long hwnd, const WindowTree& tree) {
+  T_TruthVerdict v;
+  static const std::string kHeading = "F10 资料 ";
+  const ScreenText shown = WindowTree::Screen(tree.Drawn(hwnd));
+  for (const auto& item : shown.Items()) {
+    const std::string t = Trimmed(item.text);
+    if (t.rfind(kHeading, 0) != 0) continue;
+    const std::string code = Trimmed(t.substr(kHeading.size()));
+    v.state = code == chosen ? E_Truth::Agrees : E_Truth::Differs;
+    v.detail = code == chosen ? "F10 names " + chosen + ", as chosen" : "F10 shows " + code + " where " + chosen + " was chosen";
+    return v;
+  }
+  v.detail = "no F10 heading read";
   return v;
 }
 

@@ -90,6 +90,14 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
 T_TruthVerdict JudgeWindowTruth(const std::string& rowName, unsigned long hwnd, const WindowTree& tree,
                                 TourMarket& market);
 
+// Whether what a road's keyboard spirit chose (the merch of code `chosen`) is what a view of the
+// page (the quote panel beside a chart) or the F10 window (`hwnd`, its page's heading "F10 资料
+// CODE") names: one left on the merch before judges true of that one, so the name decides.
+// Not judged where no merch is named.
+T_TruthVerdict JudgeChosenMerch(const std::string& chosen, const WindowTree::T_View& view, const WindowTree& tree,
+                                TourMarket& market);
+T_TruthVerdict JudgeChosenWindow(const std::string& chosen, unsigned long hwnd, const WindowTree& tree);
+
 // Judges a chart's title at its cross cursor: the bar whose time the X axis
 // shows at the cross (near `crossX`, screen pixels) against the title's figures.
 // `before`: the view's texts before the cross (the axis's own labels).

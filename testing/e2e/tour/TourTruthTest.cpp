@@ -84,6 +84,58 @@ TEST_F(TourTruthTest, APanelAgreesAndAFigureDrawnWrongIsNamed) {
   EXPECT_NE(hands.detail.find("总量 shown " + Fixed(volume / 100, 0)), std::string::npos) << hands.detail;
 }
 
+// An index's panel under its own labels: its figures and its members' rise and fall counts agree,
+// and a count of other rows (the split of the market's index rows) or a high drawn wrong is named.
+TEST_F(TourTruthTest, AnIndexPanelAgreesAndItsCountsOrHighDrawnWrongAreNamed) {
+  const peers::SimMerch* index = m_market.Market().Find(0, "000001");
+  ASSERT_NE(index, nullptr);
+  ASSERT_EQ(index->kind, peers::SimKind::Index);
+  const truth::Panel p = truth::PanelOf(m_market.Market(), index->index, m_at);
+  ASSERT_GT(p.rise + p.fall, 5);
+  auto panel = [&](double high, int rise) {
+    return View(33354, "CIoViewPrice",
+                {{"(" + index->code + ")", ""},
+                 {"最新指数", Fixed(p.last, 2)},
+                 {"昨日收盘", Fixed(p.prevClose, 2)},
+                 {"最高指数", Fixed(high, 2)},
+                 {"最低指数", Fixed(p.low, 2)},
+                 {"上涨家数", std::to_string(rise)},
+                 {"下跌家数", std::to_string(p.fall)}});
+  };
+  const auto right = e2e::JudgeTruth("指数", 33354, panel(p.high, p.rise), m_tree, m_market);
+  EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
+  EXPECT_NE(right.detail.find("6/6"), std::string::npos) << right.detail;
+  const auto rows = e2e::JudgeTruth("指数", 33354, panel(p.high, 2), m_tree, m_market);
+  EXPECT_EQ(rows.state, E_Truth::Differs) << rows.detail;
+  EXPECT_NE(rows.detail.find("上涨家数 shown 2"), std::string::npos) << rows.detail;
+  const auto high = e2e::JudgeTruth("指数", 33354, panel(p.high + 3.5, p.rise), m_tree, m_market);
+  EXPECT_EQ(high.state, E_Truth::Differs) << high.detail;
+  EXPECT_NE(high.detail.find("最高指数 shown " + Fixed(p.high + 3.5, 2)), std::string::npos) << high.detail;
+}
+
+// A panel left on the page's merch after the spirit chose another judges true of the one it shows:
+// the chosen merch's code decides, for the panel and for F10's heading alike.
+TEST_F(TourTruthTest, APanelOrFTenOnAnotherMerchThanTheChosenOneIsNamed) {
+  ASSERT_NE(m_merch, nullptr);
+  const double last = truth::PanelOf(m_market.Market(), m_merch->index, m_at).last;
+  const WindowTree::T_View panel = Panel(Fixed(last, 2), 1);
+  ASSERT_EQ(e2e::JudgeTruth("K线分析", 33354, panel, m_tree, m_market).state, E_Truth::Agrees);
+  const auto chosen = e2e::JudgeChosenMerch(m_merch->code, panel, m_tree, m_market);
+  EXPECT_EQ(chosen.state, E_Truth::Agrees) << chosen.detail;
+  const auto other = e2e::JudgeChosenMerch("600015", panel, m_tree, m_market);
+  EXPECT_EQ(other.state, E_Truth::Differs) << other.detail;
+  EXPECT_NE(other.detail.find(m_merch->code + " " + m_merch->name + " where 600015"), std::string::npos) << other.detail;
+
+  WindowTree f10 = m_tree;
+  const unsigned long window = 77;
+  f10.drawn.push_back({window, WindowTree::T_Text{e2e::T_Box{300, 140, 420, 156}, 16, "F10 资料 600005"}});
+  EXPECT_EQ(e2e::JudgeChosenWindow("600005", window, f10).state, E_Truth::Agrees);
+  const auto wrong = e2e::JudgeChosenWindow("000001", window, f10);
+  EXPECT_EQ(wrong.state, E_Truth::Differs) << wrong.detail;
+  EXPECT_NE(wrong.detail.find("600005 where 000001"), std::string::npos) << wrong.detail;
+  EXPECT_EQ(e2e::JudgeChosenWindow("000001", window, m_tree).state, E_Truth::NotJudged);
+}
+
 // A commodity future's prices are whole units: its panel writes the average price truncated (an
 // average of 9496.64 reads 9496), so the rounded figure is the one drawn wrong.
 TEST_F(TourTruthTest, AWholeUnitFuturesAverageReadsTruncated) {
