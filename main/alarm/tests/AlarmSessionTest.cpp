@@ -242,46 +242,63 @@ TEST_F(AlarmSession, DamagedUserFilesAreKeptAsideAndToldOnceInOneMessage) {
 }
 
 // Every file the log-in refuses, whoever reads it (the user's blocks and
-// lists, alarms and models with bytes that are not UTF-8), is named in the
+// lists, alarms and models with bytes that are not UTF-8, alarms and models
+// that read as XML but that their own readers refuse), is named in the
 // log-in's one box with the copy kept of it.
 TEST_F(AlarmSession, EveryFileRefusedAtTheLogInIsNamedWithItsCopyInOneBox) {
   namespace fs = std::filesystem;
   const std::string cut =
       "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA app=\"qintor\"><Merch market=\"0\" code";
   const std::string notUtf8 = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA app=\"qintor\" n=\"\xe7\xff\"/>";
-  const struct {
+  // well-formed, so only the store's reader refuses it: another store's root
+  const std::string foreign = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<markData app=\"qintor\"/>";
+  struct T_File {
     CString path;
     const std::string* bytes;
-  } files[] = {
-      {CPathFactory::GetCustomBlocksFileFullName(m_StrUser), &cut},
-      {CPathFactory::GetUserBlocksFileFullName(m_StrUser), &notUtf8},
-      {CPathFactory::GetAlarmMerchPath(m_StrUser), &notUtf8},
-      {CPathFactory::GetArbitragePath(m_StrUser), &notUtf8},
   };
-  for (const auto& f : files) {
-    const fs::path p = qtstr::ToUtf8(f.path);
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << *f.bytes;
-  }
-  s_said.clear();
-  Restart();
-  Pump();
-  ASSERT_EQ(s_said.size(), 1u);
-  const CString said = s_said[0];
-  for (const auto& f : files) {
-    const fs::path p = qtstr::ToUtf8(f.path);
-    SCOPED_TRACE(p.string());
-    EXPECT_NE(said.Find(qtstr::FromUtf8(p.filename().string())), -1) << qtstr::ToUtf8(said);
-    // a copy beside it, named in the box, holding the file as it was
-    std::vector<fs::path> copies;
-    for (const auto& e : fs::directory_iterator(p.parent_path())) {
-      const std::string n = e.path().filename().string();
-      if (n != p.filename().string() && n.rfind(p.filename().string() + ".", 0) == 0) copies.push_back(e.path());
+  const struct {
+    const char* what;
+    std::vector<T_File> files;
+  } rounds[] = {
+      {"refused as they are read at the log-in",
+       {{CPathFactory::GetCustomBlocksFileFullName(m_StrUser), &cut},
+        {CPathFactory::GetUserBlocksFileFullName(m_StrUser), &notUtf8},
+        {CPathFactory::GetAlarmMerchPath(m_StrUser), &notUtf8},
+        {CPathFactory::GetArbitragePath(m_StrUser), &notUtf8}}},
+      {"refused by the alarm and model readers alone",
+       {{CPathFactory::GetCustomBlocksFileFullName(m_StrUser), &cut},
+        {CPathFactory::GetAlarmMerchPath(m_StrUser), &foreign},
+        {CPathFactory::GetArbitragePath(m_StrUser), &foreign}}},
+  };
+  for (const auto& round : rounds) {
+    SCOPED_TRACE(round.what);
+    for (const auto& f : round.files) {
+      const fs::path p = qtstr::ToUtf8(f.path);
+      fs::create_directories(p.parent_path());
+      for (const auto& e : fs::directory_iterator(p.parent_path()))  // the copies of the round before
+        if (e.path().filename().string().rfind(p.filename().string() + ".", 0) == 0) fs::remove(e.path());
+      std::ofstream(p, std::ios::binary) << *f.bytes;
     }
-    ASSERT_EQ(copies.size(), 1u);
-    EXPECT_NE(said.Find(qtstr::FromUtf8(fs::absolute(copies[0]).lexically_normal().string())), -1);
-    std::ifstream in(copies[0], std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), *f.bytes);
+    s_said.clear();
+    Restart();
+    Pump();
+    ASSERT_EQ(s_said.size(), 1u);
+    const CString said = s_said[0];
+    for (const auto& f : round.files) {
+      const fs::path p = qtstr::ToUtf8(f.path);
+      SCOPED_TRACE(p.string());
+      EXPECT_NE(said.Find(qtstr::FromUtf8(p.filename().string())), -1) << qtstr::ToUtf8(said);
+      // a copy beside it, named in the box, holding the file as it was
+      std::vector<fs::path> copies;
+      for (const auto& e : fs::directory_iterator(p.parent_path())) {
+        const std::string n = e.path().filename().string();
+        if (n != p.filename().string() && n.rfind(p.filename().string() + ".", 0) == 0) copies.push_back(e.path());
+      }
+      ASSERT_EQ(copies.size(), 1u);
+      EXPECT_NE(said.Find(qtstr::FromUtf8(fs::absolute(copies[0]).lexically_normal().string())), -1);
+      std::ifstream in(copies[0], std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), *f.bytes);
+    }
   }
 }
 

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -20,6 +19,7 @@
 #include "MmiRespHongKong.h"
 #include "PathFactory.h"
 #include "QintorDoc.h"
+#include "RefusedFile.h"
 #include "TextCoding.h"
 #include "TraceLog.h"
 #include "UtilTool.h"
@@ -29,20 +29,12 @@ namespace {
 
 constexpr size_t kMaxFileBytes = 4u << 20;  // a larger file is refused
 // A refused file the shared judge would take (larger than this store reads) is
-// moved to "<name>.damaged-<stamp>" here, as that judge names its copies.
+// kept as that judge keeps its copies ("<name>.damaged-<stamp>") and noted for
+// the user's box.
 void KeepTooLargeAside(const std::string& StrFile) {
-  const time_t now = std::time(nullptr);
-  tm local{};
-  localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  std::filesystem::path kept = StrFile + ".damaged-" + stamp;
-  for (int n = 2; std::filesystem::exists(kept) && n < 100; ++n)
-    kept = StrFile + ".damaged-" + stamp + "-" + std::to_string(n);
-  std::error_code ec;
-  std::filesystem::rename(StrFile, kept, ec);
+  const std::filesystem::path kept = KeepRefusedFile(StrFile, ".damaged", KeepRefused::Move);
   std::fprintf(stderr, "quoteterm: %s cannot be read (the file is too large); %s%s\n", StrFile.c_str(),
-               ec ? "it cannot be moved aside: " : "kept as ", ec ? ec.message().c_str() : kept.string().c_str());
+               kept.empty() ? "it cannot be moved aside" : "kept as ", kept.string().c_str());
 }
 constexpr int kMaxEntries = 10000;          // merchs, and brokers per merch
 

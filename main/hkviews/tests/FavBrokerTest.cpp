@@ -1,12 +1,14 @@
 // The favourite-broker store over the real data centre: the file's lines,
 // escaping, the load point that keeps what was stored, the listeners, and a
 // failed write that is tried again.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "FavBrokerManager.h"
 #include "HKTestSupport.h"
 #include "Merch.h"
+#include "RefusedFile.h"
 
 namespace {
 
@@ -140,12 +142,18 @@ TEST_F(FavBroker, AnUnreadableFileIsKeptAsideBeforeTheFirstChangeWritesANewOne) 
       if (e.path().filename().string().rfind("favbroker.xml.damaged-", 0) == 0) std::filesystem::remove(e.path());
     Store().ResetForTest();
     WriteFile(text);
+    TakeRefusedFiles();
     Store().AddFavBroker(Fav(a, u"松禾证券"));
     EXPECT_TRUE(Store().IsLoaded());
     std::vector<std::filesystem::path> kept;
     for (const auto& e : std::filesystem::directory_iterator(FavFilePath().parent_path()))
       if (e.path().filename().string().rfind("favbroker.xml.damaged-", 0) == 0) kept.push_back(e.path());
     ASSERT_EQ(kept.size(), 1u);
+    // noted for the user's box with its copy
+    const std::vector<T_RefusedNote> notes = TakeRefusedFiles();
+    EXPECT_TRUE(std::any_of(notes.begin(), notes.end(), [&](const T_RefusedNote& n) {
+      return n.m_Kept.filename() == kept[0].filename();
+    })) << notes.size() << " noted";
     std::ifstream in(kept[0], std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
     EXPECT_NE(FavFileText().find("松禾证券"), std::string::npos);

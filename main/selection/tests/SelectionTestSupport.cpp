@@ -131,8 +131,10 @@ void SelectionTest::SetUp() {
 
 void SelectionTest::TearDown() {
   SetSelectionDialogRunner(nullptr);
-  SetMessageBoxFront(nullptr);
+  // the boxes of the frame's and the data centre's ending (a refused file told from their last pump)
+  // are answered as the case's own, not left up with nobody to answer them
   MainFrameTest::TearDown();
+  SetMessageBoxFront(nullptr);
 }
 
 CMerch* SelectionTest::Merch(int iIndex) {

@@ -1,5 +1,6 @@
 // Drawn-text records: what a window shows read back as text with its place,
 // through each drawing call, through a memory DC, and after a repaint.
+#include "CodePage.h"
 #include "GdiPlus.h"
 #include "TextRecord.h"
 #include "WindowTestSupport.h"
@@ -232,4 +233,69 @@ TEST_F(TextRecord, ATextShownAsAPictureIsReadBackWhereItStandsClippedByTheDc) {
   Pump();
   EXPECT_TRUE(Find(child, u"12.30").empty());
   EXPECT_EQ(Find(top, u"12.31").size(), 1u);
+}
+
+namespace {
+
+// The texts a message box's own window shows, read while it is up (and then
+// answered): each with its place in the box's client area.
+std::vector<QtDrawnText> BoxTexts(const char16_t* text, HWND* label, RECT* labelRect) {
+  static std::vector<QtDrawnText> seen;
+  static HWND s_label = nullptr;
+  static RECT s_rect{};
+  seen.clear();
+  s_label = nullptr;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR id, DWORD) {
+    HWND box = GetActiveWindow();
+    HWND l = box ? GetDlgItem(box, 0xFFFF) : nullptr;  // the box's text
+    if (!l || !IsWindowVisible(box)) return;
+    KillTimer(nullptr, id);
+    UpdateWindow(box);
+    s_label = l;
+    GetWindowRect(l, &s_rect);
+    MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&s_rect), 2);
+    seen = QtDrawnTexts(box);
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  });
+  MessageBoxW(nullptr, text, u"提示", MB_OK);
+  KillTimer(nullptr, timer);
+  *label = s_label;
+  *labelRect = s_rect;
+  return seen;
+}
+
+}  // namespace
+
+// A message box shows its whole text inside its text's place: no glyph is
+// wrapped onto a line the box has no room for, nor drawn past its edge.
+TEST_F(TextRecord, AMessageBoxShowsItsWholeTextInsideItsPlace) {
+  const char16_t* const texts[] = {
+      u"文件[http://127.0.0.1:39345/files/data/b.dat]校验错误, 更新已被拒绝",
+      u"“custom_blocks.xml”已损坏，无法读取，原文件已另存为：\n/home/qelvo/quoteterm/private/wen.ostrand/CONFIG/"
+      u"custom_blocks.xml.bad-20261231-101500\n现改用默认设置。",
+      u"无法连接行情服务器，请检查网络连接后重试。",
+  };
+  for (const char16_t* text : texts) {
+    const std::u16string want = text;
+    SCOPED_TRACE(std::string(qtsys::WideToUtf8(want)));
+    HWND label = nullptr;
+    RECT place{};
+    const std::vector<QtDrawnText> seen = BoxTexts(text, &label, &place);
+    ASSERT_NE(label, nullptr) << "the box never showed";
+    std::u16string shown;
+    for (const QtDrawnText& t : seen) {
+      if (t.hwnd != label) continue;
+      shown += t.text;
+      EXPECT_GE(t.client.left, place.left);
+      EXPECT_LE(t.client.right, place.right) << "drawn past the text's place";
+      EXPECT_LE(t.client.bottom, place.bottom) << "a line below the text's place";
+    }
+    std::u16string whole;
+    for (char16_t c : want)  // a line break may take the space it breaks at
+      if (c != u'\n' && c != u' ') whole += c;
+    std::u16string drawn;
+    for (char16_t c : shown)
+      if (c != u'\n' && c != u'\r' && c != u' ') drawn += c;
+    EXPECT_EQ(qtsys::WideToUtf8(drawn), qtsys::WideToUtf8(whole));
+  }
 }
