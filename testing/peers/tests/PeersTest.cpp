@@ -838,6 +838,8 @@ TEST(WebSite, AShareProfileIsTheMarketsOwnFigures) {
   WebSitePeer site(At(2024, 3, 4, 10, 30));
   site.PublishProfiles(source);
   ASSERT_TRUE(site.Start());
+  NewsServerPeer desk(At(2024, 3, 4, 10, 30));
+  desk.SetProfileSource(source);
   auto value = [](const std::string& text, const std::string& label) {
     const size_t at = text.find(label + "：");
     if (at == std::string::npos) return std::string();
@@ -874,6 +876,20 @@ TEST(WebSite, AShareProfileIsTheMarketsOwnFigures) {
     const std::string profit = value(items, "净利润");
     EXPECT_NEAR(number(profit) * (profit.find("亿") != std::string::npos ? 1e8 : 1e4), eps * f.totalShares,
                 std::fabs(eps * f.totalShares) * 0.01 + 1e4);
+    // the news server's answers to the items' queries say the same
+    std::string answered;
+    for (int item = 101; item <= 105; ++item) {
+      peers::NewsRequest query;
+      query.command = 51;
+      query.fields = {u"5", u"1", u"0", u"InfoIndex", u"Market", u"Code", u"BeginPos", u"Count",
+                      peers::U16(std::to_string(item)), mk, code, u"0", u"1"};
+      const std::vector<peers::NewsAnswer> answers = desk.Answers(query);
+      ASSERT_EQ(answers.size(), 1u) << item;
+      answered += peers::Utf8(answers[0].text);
+    }
+    EXPECT_EQ(value(answered, "所属行业"), industry);
+    EXPECT_EQ(value(answered, "总股本"), total);
+    EXPECT_EQ(value(answered, "每股收益"), value(items, "每股收益"));
     // the web site's page says the same
     const Reply page = Get(site.Port(), "/show/f10view?market=" + std::to_string(c.market) + "&code=" + c.code);
     EXPECT_EQ(page.status, 200);
