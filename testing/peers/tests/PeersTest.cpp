@@ -635,7 +635,7 @@ TEST(QtermServers, TheWebSiteIsNamedAndItsAddressTableWritten) {
 // qterm-servers --at: the news desk and the site's pages are at the market's
 // moment, not at the clock's (at 10:00 the desk listed the day's items up to 15:30).
 // --day starts the market on that day (with --at, at that time of it): the site's calendar is that
-// day's, published up to then.
+// day's, published up to then, and its Hong Kong finance page the market's own.
 TEST(QtermServers, TheMarketStartsOnTheDayAskedFor) {
   qtest::TempDir dir;
   const std::filesystem::path addresses = dir.path() / "servers.txt";
@@ -654,6 +654,10 @@ TEST(QtermServers, TheMarketStartsOnTheDayAskedFor) {
   EXPECT_NE(page.find("2026-12-31"), std::string::npos) << page;
   EXPECT_NE(page.find("50.6"), std::string::npos) << "the 09:30 figure is out";
   EXPECT_EQ(page.find("5.1%"), std::string::npos) << "the 10:00 one is not";
+  // 港股财务资讯 is the asked Hong Kong share's summary from the market, not the desk's news list
+  const std::string hk = Get(web, "/news/hk.html?userid=x&language=S&stockcode=00002").body;
+  EXPECT_NE(hk.find("<th>每股盈利</th>"), std::string::npos) << hk;
+  EXPECT_NE(hk.find("<th>业绩</th><td>2025/12 全年</td>"), std::string::npos) << hk;
   EXPECT_EQ(servers.Terminate(), 0);
 }
 
