@@ -635,7 +635,7 @@ TEST(QtermServers, TheWebSiteIsNamedAndItsAddressTableWritten) {
 // qterm-servers --at: the news desk and the site's pages are at the market's
 // moment, not at the clock's (at 10:00 the desk listed the day's items up to 15:30).
 // --day starts the market on that day (with --at, at that time of it): the site's calendar is that
-// day's, published up to then, and its Hong Kong finance page the market's own.
+// day's, published up to then, and its Hong Kong finance and F10 pages the market's own.
 TEST(QtermServers, TheMarketStartsOnTheDayAskedFor) {
   qtest::TempDir dir;
   const std::filesystem::path addresses = dir.path() / "servers.txt";
@@ -658,6 +658,16 @@ TEST(QtermServers, TheMarketStartsOnTheDayAskedFor) {
   const std::string hk = Get(web, "/news/hk.html?userid=x&language=S&stockcode=00002").body;
   EXPECT_NE(hk.find("<th>每股盈利</th>"), std::string::npos) << hk;
   EXPECT_NE(hk.find("<th>业绩</th><td>2025/12 全年</td>"), std::string::npos) << hk;
+  // the F10 page names the industry the market's block file gives the share
+  peers::QuoteServer same(peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange, {1798675200u, 35100});
+  const peers::SimMerch* share = same.Market().Find(1, "600000");
+  ASSERT_NE(share, nullptr);
+  std::string industry;
+  for (const peers::QuoteServer::LogicBlockEntry& b : same.LogicBlocks())
+    if (b.id / 100 == 81 && std::count(b.members.begin(), b.members.end(), share)) industry = b.name;
+  ASSERT_FALSE(industry.empty());
+  const std::string f10 = Get(web, "/show/f10view?market=1&code=600000").body;
+  EXPECT_NE(f10.find("<th>所属行业</th><td>" + industry + "</td>"), std::string::npos) << f10;
   EXPECT_EQ(servers.Terminate(), 0);
 }
 
