@@ -635,7 +635,7 @@ TEST(QtermServers, TheWebSiteIsNamedAndItsAddressTableWritten) {
 // qterm-servers --at: the news desk and the site's pages are at the market's
 // moment, not at the clock's (at 10:00 the desk listed the day's items up to 15:30).
 // --day starts the market on that day (with --at, at that time of it): the site's calendar is that
-// day's, published up to then.
+// day's, published up to then, and its Hong Kong finance and F10 pages the market's own.
 TEST(QtermServers, TheMarketStartsOnTheDayAskedFor) {
   qtest::TempDir dir;
   const std::filesystem::path addresses = dir.path() / "servers.txt";
@@ -654,6 +654,20 @@ TEST(QtermServers, TheMarketStartsOnTheDayAskedFor) {
   EXPECT_NE(page.find("2026-12-31"), std::string::npos) << page;
   EXPECT_NE(page.find("50.6"), std::string::npos) << "the 09:30 figure is out";
   EXPECT_EQ(page.find("5.1%"), std::string::npos) << "the 10:00 one is not";
+  // 港股财务资讯 is the asked Hong Kong share's summary from the market, not the desk's news list
+  const std::string hk = Get(web, "/news/hk.html?userid=x&language=S&stockcode=00002").body;
+  EXPECT_NE(hk.find("<th>每股盈利</th>"), std::string::npos) << hk;
+  EXPECT_NE(hk.find("<th>业绩</th><td>2025/12 全年</td>"), std::string::npos) << hk;
+  // the F10 page names the industry the market's block file gives the share
+  peers::QuoteServer same(peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange, {1798675200u, 35100});
+  const peers::SimMerch* share = same.Market().Find(1, "600000");
+  ASSERT_NE(share, nullptr);
+  std::string industry;
+  for (const peers::QuoteServer::LogicBlockEntry& b : same.LogicBlocks())
+    if (b.id / 100 == 81 && std::count(b.members.begin(), b.members.end(), share)) industry = b.name;
+  ASSERT_FALSE(industry.empty());
+  const std::string f10 = Get(web, "/show/f10view?market=1&code=600000").body;
+  EXPECT_NE(f10.find("<th>所属行业</th><td>" + industry + "</td>"), std::string::npos) << f10;
   EXPECT_EQ(servers.Terminate(), 0);
 }
 
@@ -838,6 +852,8 @@ TEST(WebSite, AShareProfileIsTheMarketsOwnFigures) {
   WebSitePeer site(At(2024, 3, 4, 10, 30));
   site.PublishProfiles(source);
   ASSERT_TRUE(site.Start());
+  NewsServerPeer desk(At(2024, 3, 4, 10, 30));
+  desk.SetProfileSource(source);
   auto value = [](const std::string& text, const std::string& label) {
     const size_t at = text.find(label + "：");
     if (at == std::string::npos) return std::string();
@@ -874,6 +890,20 @@ TEST(WebSite, AShareProfileIsTheMarketsOwnFigures) {
     const std::string profit = value(items, "净利润");
     EXPECT_NEAR(number(profit) * (profit.find("亿") != std::string::npos ? 1e8 : 1e4), eps * f.totalShares,
                 std::fabs(eps * f.totalShares) * 0.01 + 1e4);
+    // the news server's answers to the items' queries say the same
+    std::string answered;
+    for (int item = 101; item <= 105; ++item) {
+      peers::NewsRequest query;
+      query.command = 51;
+      query.fields = {u"5", u"1", u"0", u"InfoIndex", u"Market", u"Code", u"BeginPos", u"Count",
+                      peers::U16(std::to_string(item)), mk, code, u"0", u"1"};
+      const std::vector<peers::NewsAnswer> answers = desk.Answers(query);
+      ASSERT_EQ(answers.size(), 1u) << item;
+      answered += peers::Utf8(answers[0].text);
+    }
+    EXPECT_EQ(value(answered, "所属行业"), industry);
+    EXPECT_EQ(value(answered, "总股本"), total);
+    EXPECT_EQ(value(answered, "每股收益"), value(items, "每股收益"));
     // the web site's page says the same
     const Reply page = Get(site.Port(), "/show/f10view?market=" + std::to_string(c.market) + "&code=" + c.code);
     EXPECT_EQ(page.status, 200);
