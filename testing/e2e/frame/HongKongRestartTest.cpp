@@ -86,3 +86,52 @@ TEST_F(FrameHongKongRestart, TheBigLuckyPanesContentsAndTheQueuePanelsCaptionsCo
 }
 
 }  // namespace
+
+namespace {
+
+// The page closed with its saving and opened again from its file by the menu's 大利市, the queue
+// view it showed is the pane's content from the start: it draws its captions in the paint the
+// terminal gives it, without a redraw asked for (the pane's own paint, pending, came after it and
+// covered them).
+TEST_F(FrameHongKongRestart, AQueueViewShownFromThePagesFileDrawsItsCaptions) {
+  struct T_Case {
+    UINT shown, other;
+    std::vector<const char*> captions;
+  };
+  const T_Case cases[] = {{33418, 33365, {"买盘经纪", "卖盘经纪"}}, {33365, 33418, {"买盘十档", "卖盘十档", "买盘经纪", "卖盘经纪"}}};
+  CPgfManager* pages = CPgfManager::Instance();
+  for (const T_Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    CQintorView* pane = BigLuckyPane();
+    ASSERT_NE(pane, nullptr);
+    for (UINT cmd : {c.other, c.shown}) {
+      m_pFrame->SendMessage(WM_COMMAND, cmd, 0);
+      mftest::Pump();
+    }
+    ASSERT_NE(m_pFrame->OpenPage(u"行情"), nullptr);
+    mftest::Pump();
+    ASSERT_EQ(pages->ClosePgfFrames(u"大利市", true), 1);
+    mftest::Pump();
+    qtest::TextRecording recording;
+    m_pFrame->SendMessage(WM_COMMAND, 2311, 0);
+    CMPIChildFrame* page = pages->FindChildFrameByPgfName(u"大利市");
+    ASSERT_NE(page, nullptr);
+    pane = PaneOf(page);
+    CIoViewBase* view = pane ? pane->GetManager().GetView(pane->GetManager().GetCurTab()) : nullptr;
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->GetXmlTypeName() == CString(c.shown == 33418 ? u"IoViewHKBuySellData" : u"IoViewHKBuySellInfo"))
+        << qtstr::ToUtf8(view->GetXmlTypeName());
+    ASSERT_TRUE(WaitFor([&] {
+      mftest::Pump(5);
+      return view->IsWindowVisible() && view->GetCurrentMerch() != nullptr;
+    }));
+    for (int i = 0; i < 3; ++i) {
+      qtclock::Advance(1000);
+      mftest::Pump(20);
+    }
+    const qtest::ScreenText shown = qtest::ReadScreenText(view->m_hWnd);
+    for (const char* caption : c.captions) EXPECT_NE(shown.Find(caption), nullptr) << caption << "\n" << shown.Dump();
+  }
+}
+
+}  // namespace
