@@ -4,6 +4,7 @@
 // user opening its pages again.
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,47 @@ TEST_F(FrameHongKongRestart, AQueueViewShownFromThePagesFileDrawsItsCaptions) {
     const qtest::ScreenText shown = qtest::ReadScreenText(view->m_hWnd);
     for (const char* caption : c.captions) EXPECT_NE(shown.Find(caption), nullptr) << caption << "\n" << shown.Dump();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The page opened again from its file by the menu's 大利市, the keys go to its pane: Tab there goes
+// round the pane's contents, each once, as it does from inside a content (the pane let it pass).
+TEST_F(FrameHongKongRestart, TabOnAPageOpenedFromItsFileGoesRoundThePanesContents) {
+  CPgfManager* pages = CPgfManager::Instance();
+  CQintorView* pane = BigLuckyPane();
+  ASSERT_NE(pane, nullptr);
+  for (UINT cmd : {33365u, 33418u}) {
+    m_pFrame->SendMessage(WM_COMMAND, cmd, 0);
+    mftest::Pump();
+  }
+  ASSERT_NE(m_pFrame->OpenPage(u"行情"), nullptr);
+  mftest::Pump();
+  ASSERT_EQ(pages->ClosePgfFrames(u"大利市", true), 1);
+  mftest::Pump();
+  m_pFrame->SendMessage(WM_COMMAND, 2311, 0);
+  mftest::Pump();
+  CMPIChildFrame* page = pages->FindChildFrameByPgfName(u"大利市");
+  ASSERT_NE(page, nullptr);
+  pane = PaneOf(page);
+  ASSERT_NE(pane, nullptr);
+  CIoViewManager& m = pane->GetManager();
+  ASSERT_EQ(m.GetViewCount(), 3);
+  std::set<int> seen;
+  const int first = m.GetCurTab();
+  for (int k = 0; k < m.GetViewCount(); ++k) {
+    MSG key{};
+    key.hwnd = ::GetFocus();
+    key.message = WM_KEYDOWN;
+    key.wParam = VK_TAB;
+    EXPECT_TRUE(AfxPreTranslateMessage(&key)) << "Tab " << k << " not taken";
+    mftest::Pump();
+    seen.insert(m.GetCurTab());
+  }
+  EXPECT_EQ(seen.size(), 3u) << "Tab went round " << seen.size() << " of the pane's contents";
+  EXPECT_EQ(m.GetCurTab(), first);
 }
 
 }  // namespace
