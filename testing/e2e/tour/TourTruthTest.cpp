@@ -62,6 +62,20 @@ class TourTruthTest : public ::testing::Test {
                  {"最高", Fixed(p.high, 2)},
                  {"总量", Fixed(p.volume / unit, 0)}});
   }
+  // The market's first call and the put of its terms, with their books at the moment.
+  void FirstCallAndPut(const peers::SimMerch** call, const peers::SimMerch** put, peers::SimQuote* c, peers::SimQuote* p) {
+    const peers::QuoteMarket& mk = m_market.Market();
+    for (const peers::SimMerch& m : mk.Merchs())
+      if (!*call && m.kind == peers::SimKind::Option && m.optionKind == "6") *call = &m;
+    ASSERT_NE(*call, nullptr);
+    for (const peers::SimMerch& m : mk.Merchs())
+      if (m.kind == peers::SimKind::Option && m.optionKind == "7" && m.expiry == (*call)->expiry &&
+          m.strike == (*call)->strike && m.market == (*call)->market)
+        *put = &m;
+    ASSERT_NE(*put, nullptr);
+    ASSERT_TRUE(m_market.BookAt((*call)->index, m_at, c));
+    ASSERT_TRUE(m_market.BookAt((*put)->index, m_at, p));
+  }
   e2e::TourMarket m_market;
   uint32_t m_at = 0;  // the moment the views show
   WindowTree m_tree;
@@ -384,17 +398,8 @@ TEST_F(TourTruthTest, AMonitorsRowsAreTradesAndASideDrawnWrongIsNamed) {
 TEST_F(TourTruthTest, AnOptionsRowAgreesAndAPairOutOfItsBoundsIsNamed) {
   const peers::QuoteMarket& mk = m_market.Market();
   const peers::SimMerch *call = nullptr, *put = nullptr;
-  for (const peers::SimMerch& m : mk.Merchs())
-    if (!call && m.kind == peers::SimKind::Option && m.optionKind == "6") call = &m;
-  ASSERT_NE(call, nullptr);
-  for (const peers::SimMerch& m : mk.Merchs())
-    if (m.kind == peers::SimKind::Option && m.optionKind == "7" && m.expiry == call->expiry && m.strike == call->strike &&
-        m.market == call->market)
-      put = &m;
-  ASSERT_NE(put, nullptr);
   peers::SimQuote c, p;
-  ASSERT_TRUE(m_market.BookAt(call->index, m_at, &c));
-  ASSERT_TRUE(m_market.BookAt(put->index, m_at, &p));
+  ASSERT_NO_FATAL_FAILURE(FirstCallAndPut(&call, &put, &c, &p));
   const truth::OptionFigures f = truth::OptionOf(mk, call->index, truth::kMarketRate, m_at);
   ASSERT_GT(f.spot, 0);
   auto view = [&](double putLast) {
@@ -439,17 +444,8 @@ TEST_F(TourTruthTest, AnOptionsRowAgreesAndAPairOutOfItsBoundsIsNamed) {
 TEST_F(TourTruthTest, EveryCellOfAnOptionsRowIsJudgedAndOneDrawnWrongIsNamed) {
   const peers::QuoteMarket& mk = m_market.Market();
   const peers::SimMerch *call = nullptr, *put = nullptr;
-  for (const peers::SimMerch& m : mk.Merchs())
-    if (!call && m.kind == peers::SimKind::Option && m.optionKind == "6") call = &m;
-  ASSERT_NE(call, nullptr);
-  for (const peers::SimMerch& m : mk.Merchs())
-    if (m.kind == peers::SimKind::Option && m.optionKind == "7" && m.expiry == call->expiry && m.strike == call->strike &&
-        m.market == call->market)
-      put = &m;
-  ASSERT_NE(put, nullptr);
   peers::SimQuote c, p;
-  ASSERT_TRUE(m_market.BookAt(call->index, m_at, &c));
-  ASSERT_TRUE(m_market.BookAt(put->index, m_at, &p));
+  ASSERT_NO_FATAL_FAILURE(FirstCallAndPut(&call, &put, &c, &p));
   ASSERT_GT(c.open, 0);
   ASSERT_GT(p.open, 0);
   const double callClose = truth::PanelOf(mk, call->index, m_at).prevClose;
