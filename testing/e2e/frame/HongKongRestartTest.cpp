@@ -4,6 +4,7 @@
 // user opening its pages again.
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
@@ -34,6 +35,25 @@ class FrameHongKongRestart : public e2eframe::CFrameTest {
     mftest::Pump();
     CQintorView* pane = page ? PaneOf(page) : nullptr;
     return pane && LastViewIn<CIoViewBigLucky>(pane) ? pane : nullptr;
+  }
+  // The 大利市 page with those contents inserted (the last one shown), left for 行情, closed with its
+  // saving and opened again from its file by the menu's 大利市: its pane.
+  void OpenAgainFromItsFile(std::initializer_list<UINT> contents, CQintorView** pane) {
+    ASSERT_NE(BigLuckyPane(), nullptr);
+    for (UINT cmd : contents) {
+      m_pFrame->SendMessage(WM_COMMAND, cmd, 0);
+      mftest::Pump();
+    }
+    ASSERT_NE(m_pFrame->OpenPage(u"行情"), nullptr);
+    mftest::Pump();
+    CPgfManager* pages = CPgfManager::Instance();
+    ASSERT_EQ(pages->ClosePgfFrames(u"大利市", true), 1);
+    mftest::Pump();
+    m_pFrame->SendMessage(WM_COMMAND, 2311, 0);
+    mftest::Pump();
+    CMPIChildFrame* page = pages->FindChildFrameByPgfName(u"大利市");
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(*pane = PaneOf(page), nullptr);
   }
   std::vector<CString> Types(CQintorView* pane) {
     std::vector<CString> out;
@@ -100,24 +120,11 @@ TEST_F(FrameHongKongRestart, AQueueViewShownFromThePagesFileDrawsItsCaptions) {
     std::vector<const char*> captions;
   };
   const T_Case cases[] = {{33418, 33365, {"买盘经纪", "卖盘经纪"}}, {33365, 33418, {"买盘十档", "卖盘十档", "买盘经纪", "卖盘经纪"}}};
-  CPgfManager* pages = CPgfManager::Instance();
   for (const T_Case& c : cases) {
     SCOPED_TRACE(c.shown);
-    CQintorView* pane = BigLuckyPane();
-    ASSERT_NE(pane, nullptr);
-    for (UINT cmd : {c.other, c.shown}) {
-      m_pFrame->SendMessage(WM_COMMAND, cmd, 0);
-      mftest::Pump();
-    }
-    ASSERT_NE(m_pFrame->OpenPage(u"行情"), nullptr);
-    mftest::Pump();
-    ASSERT_EQ(pages->ClosePgfFrames(u"大利市", true), 1);
-    mftest::Pump();
     qtest::TextRecording recording;
-    m_pFrame->SendMessage(WM_COMMAND, 2311, 0);
-    CMPIChildFrame* page = pages->FindChildFrameByPgfName(u"大利市");
-    ASSERT_NE(page, nullptr);
-    pane = PaneOf(page);
+    CQintorView* pane = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenAgainFromItsFile({c.other, c.shown}, &pane));
     CIoViewBase* view = pane ? pane->GetManager().GetView(pane->GetManager().GetCurTab()) : nullptr;
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->GetXmlTypeName() == CString(c.shown == 33418 ? u"IoViewHKBuySellData" : u"IoViewHKBuySellInfo"))
@@ -142,23 +149,8 @@ namespace {
 // The page opened again from its file by the menu's 大利市, the keys go to its pane: Tab there goes
 // round the pane's contents, each once, as it does from inside a content (the pane let it pass).
 TEST_F(FrameHongKongRestart, TabOnAPageOpenedFromItsFileGoesRoundThePanesContents) {
-  CPgfManager* pages = CPgfManager::Instance();
-  CQintorView* pane = BigLuckyPane();
-  ASSERT_NE(pane, nullptr);
-  for (UINT cmd : {33365u, 33418u}) {
-    m_pFrame->SendMessage(WM_COMMAND, cmd, 0);
-    mftest::Pump();
-  }
-  ASSERT_NE(m_pFrame->OpenPage(u"行情"), nullptr);
-  mftest::Pump();
-  ASSERT_EQ(pages->ClosePgfFrames(u"大利市", true), 1);
-  mftest::Pump();
-  m_pFrame->SendMessage(WM_COMMAND, 2311, 0);
-  mftest::Pump();
-  CMPIChildFrame* page = pages->FindChildFrameByPgfName(u"大利市");
-  ASSERT_NE(page, nullptr);
-  pane = PaneOf(page);
-  ASSERT_NE(pane, nullptr);
+  CQintorView* pane = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenAgainFromItsFile({33365, 33418}, &pane));
   CIoViewManager& m = pane->GetManager();
   ASSERT_EQ(m.GetViewCount(), 3);
   std::set<int> seen;
