@@ -3,9 +3,10 @@
 // box or the main frame), which then shut down in their usual order.
 #pragma once
 
-// Blocks the two signals in the calling thread; call before any thread starts.
+// Blocks the two signals in the calling thread (the threads it starts after inherit it).
 void BlockCloseSignals();
-// Starts the thread that waits for them.
+// Takes them in a handler, whichever thread they come to, and starts the thread that closes
+// the windows on them.
 void StartCloseWatch();
 // Whether a termination request came: the program then closes without asking.
 bool IsCloseSignalled();

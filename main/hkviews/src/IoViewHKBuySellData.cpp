@@ -130,6 +130,9 @@ LRESULT CIoViewHKBuySellData::OnInitMerch(WPARAM, LPARAM) {
   if (m_pMerchXml) m_GridQueue.AutoSizeRows();
   MeasureTitleHeight();
   RecalcLayout();
+  // the pane's own paint first: drawn after this one, it would cover the captions (it does not
+  // clip its views), and nothing would draw them again
+  if (CWnd* pane = GetParent()) pane->UpdateWindow();
   RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
   m_GridQueue.Refresh();
   m_XSBVert.SetScrollPos(0);

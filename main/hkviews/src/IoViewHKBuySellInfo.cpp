@@ -120,6 +120,9 @@ LRESULT CIoViewHKBuySellInfo::OnInitMerch(WPARAM, LPARAM) {
   m_pMerchXml = nullptr;
   if (kept) OnVDataMerchChanged(kept->m_iMarketId, kept->m_StrMerchCode, kept);
   RecalcLayout();
+  // the pane's own paint first: drawn after this one, it would cover the captions (it does not
+  // clip its views), and nothing would draw them again
+  if (CWnd* pane = GetParent()) pane->UpdateWindow();
   RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
   m_GridPrice.Refresh();
   m_GridBroker.Refresh();

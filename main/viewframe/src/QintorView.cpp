@@ -422,6 +422,10 @@ BOOL CQintorView::PreTranslateMessage(MSG* pMsg) {
       OnEnterKey();
       return TRUE;
     }
+    // the pane's own focus (a page just opened): Tab goes round its contents, as from inside them
+    if (pMsg->wParam == VK_TAB && pMsg->hwnd == m_hWnd &&
+        m_IoViewManager.TestKeyDown(VK_TAB, LOWORD(pMsg->lParam), HIWORD(pMsg->lParam)))
+      return TRUE;
     if (pMsg->wParam == VK_DELETE && !IsLayoutLocked()) {
       CViewFrameHost* h = CViewFrameHost::Get();
       if (CMDIFrameWnd* m = h ? h->GetMDIFrame() : nullptr) {

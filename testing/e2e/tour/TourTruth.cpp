@@ -1098,11 +1098,24 @@ T_TruthVerdict JudgeOptionsChain(const ScreenText& shown, TourMarket& market, co
     // an option's price is its quote's, re-priced every step whether it traded or not, and its
     // high and low the extremes of those prices
     peers::SimQuote quote;
-    if (market.BookAt(o.index, at, &quote) && quote.last > 0) {
+    const bool quoted = market.BookAt(o.index, at, &quote);
+    if (quoted && quote.last > 0) {
       p.last = quote.last, p.change = quote.last - quote.prevClose;
       if (quote.high > 0) p.high = quote.high, p.low = quote.low;
+      if (quote.open > 0) p.open = quote.open;
     }
     for (const auto& [h, t] : cells) {
+      if (h == "昨收/开市") {
+        const size_t slash = t.find('/');
+        if (slash != std::string::npos) {
+          look->checks.push_back(Compare(name + " 昨收", Trimmed(t.substr(0, slash)), p.prevClose));
+          look->checks.push_back(Compare(name + " 开市", Trimmed(t.substr(slash + 1)), p.open));
+        } else {
+          look->checks.push_back(T_Check{name + " 昨收/开市", t, p.prevClose, t.empty() && p.prevClose == 0});
+        }
+      }
+      // the open contracts, whole
+      if (h == "未平仓" && quoted) look->checks.push_back(Compare(name + " 未平仓", t, std::round(quote.hold)));
       if (h == "总量") look->checks.push_back(Compare(name + " 总量", t, p.volume));
       if (h == "涨跌") look->checks.push_back(Compare(name + " 涨跌", t, p.change));
       if (h == "成交(量)") {
@@ -1173,7 +1186,14 @@ T_TruthVerdict JudgeOptionsChain(const ScreenText& shown, TourMarket& market, co
     v.bUnsettled = true;
     return v;
   }
-  return Verdict({all}, "the first " + std::to_string(painted) + " strikes' calls and puts");
+  v = Verdict({all}, "the first " + std::to_string(painted) + " strikes' calls and puts");
+  // the spot and future panel over the chain, as in the analysis mode
+  if (v.state != E_Truth::NotJudged && shown.Find("现货") && shown.Find("期货")) {
+    const T_TruthVerdict panel = JudgeOptionsAnalysis(shown, market, moments);
+    if (panel.state == E_Truth::Differs) v.state = E_Truth::Differs;
+    v.detail += std::string(panel.state == E_Truth::NotJudged ? "; panel not judged: " : "; ") + panel.detail;
+  }
+  return v;
 }
 
 // ---- Hong Kong brokers ----

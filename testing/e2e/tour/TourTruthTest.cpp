@@ -62,6 +62,20 @@ class TourTruthTest : public ::testing::Test {
                  {"最高", Fixed(p.high, 2)},
                  {"总量", Fixed(p.volume / unit, 0)}});
   }
+  // The market's first call and the put of its terms, with their books at the moment.
+  void FirstCallAndPut(const peers::SimMerch** call, const peers::SimMerch** put, peers::SimQuote* c, peers::SimQuote* p) {
+    const peers::QuoteMarket& mk = m_market.Market();
+    for (const peers::SimMerch& m : mk.Merchs())
+      if (!*call && m.kind == peers::SimKind::Option && m.optionKind == "6") *call = &m;
+    ASSERT_NE(*call, nullptr);
+    for (const peers::SimMerch& m : mk.Merchs())
+      if (m.kind == peers::SimKind::Option && m.optionKind == "7" && m.expiry == (*call)->expiry &&
+          m.strike == (*call)->strike && m.market == (*call)->market)
+        *put = &m;
+    ASSERT_NE(*put, nullptr);
+    ASSERT_TRUE(m_market.BookAt((*call)->index, m_at, c));
+    ASSERT_TRUE(m_market.BookAt((*put)->index, m_at, p));
+  }
   e2e::TourMarket m_market;
   uint32_t m_at = 0;  // the moment the views show
   WindowTree m_tree;
@@ -436,17 +450,8 @@ TEST_F(TourTruthTest, AMonitorsRowsAreTradesAndASideDrawnWrongIsNamed) {
 TEST_F(TourTruthTest, AnOptionsRowAgreesAndAPairOutOfItsBoundsIsNamed) {
   const peers::QuoteMarket& mk = m_market.Market();
   const peers::SimMerch *call = nullptr, *put = nullptr;
-  for (const peers::SimMerch& m : mk.Merchs())
-    if (!call && m.kind == peers::SimKind::Option && m.optionKind == "6") call = &m;
-  ASSERT_NE(call, nullptr);
-  for (const peers::SimMerch& m : mk.Merchs())
-    if (m.kind == peers::SimKind::Option && m.optionKind == "7" && m.expiry == call->expiry && m.strike == call->strike &&
-        m.market == call->market)
-      put = &m;
-  ASSERT_NE(put, nullptr);
   peers::SimQuote c, p;
-  ASSERT_TRUE(m_market.BookAt(call->index, m_at, &c));
-  ASSERT_TRUE(m_market.BookAt(put->index, m_at, &p));
+  ASSERT_NO_FATAL_FAILURE(FirstCallAndPut(&call, &put, &c, &p));
   const truth::OptionFigures f = truth::OptionOf(mk, call->index, truth::kMarketRate, m_at);
   ASSERT_GT(f.spot, 0);
   auto view = [&](double putLast) {
@@ -483,6 +488,62 @@ TEST_F(TourTruthTest, AnOptionsRowAgreesAndAPairOutOfItsBoundsIsNamed) {
   const auto none = e2e::JudgeTruth("期权", 33382, stray, m_tree, m_market);
   EXPECT_EQ(none.state, E_Truth::Differs) << none.detail;
   EXPECT_NE(none.detail.find("no option of that strike"), std::string::npos) << none.detail;
+}
+
+// A strike's whole row as the chain draws it, the call's cells left of 行使价 and the put's mirrored
+// right of it: as the market has them they agree, and each cell drawn wrong is named by its side and
+// figure.
+TEST_F(TourTruthTest, EveryCellOfAnOptionsRowIsJudgedAndOneDrawnWrongIsNamed) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  const peers::SimMerch *call = nullptr, *put = nullptr;
+  peers::SimQuote c, p;
+  ASSERT_NO_FATAL_FAILURE(FirstCallAndPut(&call, &put, &c, &p));
+  ASSERT_GT(c.open, 0);
+  ASSERT_GT(p.open, 0);
+  const double callClose = truth::PanelOf(mk, call->index, m_at).prevClose;
+  const double putClose = truth::PanelOf(mk, put->index, m_at).prevClose;
+  // the headers and the cells under them, the call's columns then the put's
+  struct T_Cell {
+    int x;
+    std::string header, text;
+  };
+  const std::vector<T_Cell> row = {
+      {100, "未平仓", Fixed(std::round(c.hold), 0)},
+      {200, "昨收/开市", Fixed(callClose, 2) + "/" + Fixed(c.open, 2)},
+      {300, "最高/最低", Fixed(c.high, 2) + " /" + Fixed(c.low, 2)},
+      {400, "成交(量)", Fixed(c.last, 2)},
+      {500, "行使价", Fixed(call->strike, 1)},
+      {600, "成交(量)", Fixed(p.last, 2)},
+      {700, "最高/最低", Fixed(p.high, 2) + " /" + Fixed(p.low, 2)},
+      {800, "昨收/开市", Fixed(putClose, 2) + "/" + Fixed(p.open, 2)},
+      {900, "未平仓", Fixed(std::round(p.hold), 0)}};
+  auto view = [&](size_t wrong, const std::string& text) {
+    WindowTree::T_View v{33382, "CIoViewOptionsReport", true, true, e2e::T_Box{0, 0, 1200, 600}, {}, {}};
+    for (size_t k = 0; k < row.size(); ++k) {
+      const T_Cell& cell = row[k];
+      v.texts.push_back({e2e::T_Box{cell.x, 20, cell.x + 80, 36}, 16, cell.header});
+      v.texts.push_back({e2e::T_Box{cell.x, 50, cell.x + 80, 66}, 16, k == wrong ? text : cell.text});
+    }
+    return v;
+  };
+  const auto right = e2e::JudgeTruth("期权", 33382, view(row.size(), ""), m_tree, m_market);
+  EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
+  struct T_Fault {
+    size_t cell;
+    std::string text, named;
+  };
+  const T_Fault faults[] = {
+      {0, Fixed(std::round(c.hold) + 120, 0), "call 未平仓 shown " + Fixed(std::round(c.hold) + 120, 0)},
+      {1, Fixed(callClose + 1, 2) + "/" + Fixed(c.open, 2), "call 昨收 shown " + Fixed(callClose + 1, 2)},
+      {8, Fixed(std::round(p.hold) * 2 + 7, 0), "put 未平仓 shown " + Fixed(std::round(p.hold) * 2 + 7, 0)},
+      {7, Fixed(putClose, 2) + "/" + Fixed(p.open + 0.5, 2), "put 开市 shown " + Fixed(p.open + 0.5, 2)},
+      {6, Fixed(p.high, 2) + " /" + Fixed(p.low - 0.3, 2), "put 最低 shown " + Fixed(p.low - 0.3, 2)}};
+  for (const T_Fault& f : faults) {
+    SCOPED_TRACE(f.named);
+    const auto wrong = e2e::JudgeTruth("期权", 33382, view(f.cell, f.text), m_tree, m_market);
+    EXPECT_EQ(wrong.state, E_Truth::Differs) << wrong.detail;
+    EXPECT_NE(wrong.detail.find(f.named), std::string::npos) << wrong.detail;
+  }
 }
 
 // 分时查价 as the tool bar's window draws it: the newest page of the trades it holds, and each side's
@@ -1092,7 +1153,7 @@ TEST_F(TourTruthTest, ArbitrageChartsTitlesAgreeAndALegsOwnFiguresAreNamed) {
 
 // 期权分析模式's panel as the terminal draws it: "现货" the index and "期货" the future it names, each
 // figure under its header, and the chain's volume totals; the premium drawn against the previous
-// close, and the puts' total in the calls', are named.
+// close, and the puts' total in the calls', are named; so is the premium over the chain's strikes.
 TEST_F(TourTruthTest, AnOptionsAnalysisPanelAgreesAndAPremiumOrATotalDrawnWrongIsNamed) {
   const peers::QuoteMarket& mk = m_market.Market();
   const peers::SimMerch* future = nullptr;
@@ -1138,6 +1199,29 @@ TEST_F(TourTruthTest, AnOptionsAnalysisPanelAgreesAndAPremiumOrATotalDrawnWrongI
   const auto totals = e2e::JudgeTruth("期权分析模式", 33382, view(false, true), m_tree, m_market);
   EXPECT_EQ(totals.state, E_Truth::Differs) << totals.detail;
   EXPECT_NE(totals.detail.find("认购总数 shown " + Fixed(puts, 0)), std::string::npos) << totals.detail;
+  // the chain's strikes under the panel, as its first mode draws them: the panel is judged with them
+  const peers::SimMerch* call = nullptr;
+  for (const peers::SimMerch& m : mk.Merchs())
+    if (!call && m.kind == peers::SimKind::Option && m.optionKind == "6" && m.classCode == future->classCode &&
+        m.expiry == future->expiry)
+      call = &m;
+  ASSERT_NE(call, nullptr);
+  peers::SimQuote q;
+  ASSERT_TRUE(m_market.BookAt(call->index, m_at, &q));
+  auto chain = [&](bool againstClose) {
+    WindowTree::T_View v = view(againstClose, false);
+    for (const auto& [x, y, t] : {std::tuple{300, 400, "成交(量)"}, {500, 400, "行使价"}})
+      v.texts.push_back({e2e::T_Box{x, y, x + 60, y + 16}, 16, t});
+    v.texts.push_back({e2e::T_Box{300, 430, 360, 446}, 16, Fixed(q.last, 2)});
+    v.texts.push_back({e2e::T_Box{500, 430, 560, 446}, 16, Fixed(call->strike, 1)});
+    return v;
+  };
+  const auto chainRight = e2e::JudgeTruth("期权", 33382, chain(false), m_tree, m_market);
+  EXPECT_EQ(chainRight.state, E_Truth::Agrees) << chainRight.detail;
+  EXPECT_NE(chainRight.detail.find(future->code + " (" + spot->code + ")"), std::string::npos) << chainRight.detail;
+  const auto chainPremium = e2e::JudgeTruth("期权", 33382, chain(true), m_tree, m_market);
+  EXPECT_EQ(chainPremium.state, E_Truth::Differs) << chainPremium.detail;
+  EXPECT_NE(chainPremium.detail.find("期货 溢价/折价 shown"), std::string::npos) << chainPremium.detail;
 }
 
 // 分时查价 as the terminal draws it beside the page's panel: groups of 类型, (时间), 价格, 单量, a row a
