@@ -65,7 +65,10 @@ class CMerchMarkManager {
   struct T_KeyHash {
     size_t operator()(const CString& s) const { return std::hash<std::u16string>()(std::u16string(s.GetString())); }
   };
-  std::unordered_map<CString, T_MarkData, T_KeyHash> m_mapKeys;
+  typedef std::unordered_map<CString, T_MarkData, T_KeyHash> T_MarkMap;
+  // The marks a document's root holds (the first of a key counts; unreadable ones skipped).
+  static T_MarkMap ReadMarkElements(const TiXmlElement* pRoot);
+  T_MarkMap m_mapKeys;
   std::unordered_map<CMerch*, T_MarkData> m_mapMerchs;
   TiXmlDocument m_Doc;
   bool m_bValid = true;

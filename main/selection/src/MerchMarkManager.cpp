@@ -86,6 +86,32 @@ bool CMerchMarkManager::ParseMarkKey(const CString& StrKey, int& iMarketId, CStr
   return true;
 }
 
+CMerchMarkManager::T_MarkMap CMerchMarkManager::ReadMarkElements(const TiXmlElement* pRoot) {
+  T_MarkMap marks;
+  if (!pRoot) return marks;
+  for (const TiXmlElement* e = pRoot->FirstChildElement("mark"); e; e = e->NextSiblingElement("mark")) {
+    const char* id = e->Attribute("merchId");
+    CString key;
+    int market = 0;
+    CString code;
+    if (!id || !Utf8ToUnicode(id, key) || !ParseMarkKey(key, market, code) || marks.count(key)) continue;
+    const char* type = e->Attribute("markType");
+    if (!type) continue;
+    char* end = nullptr;
+    const long kind = std::strtol(type, &end, 10);
+    if (end == type || kind < 0 || kind > 6) continue;
+    T_MarkData mark(static_cast<int>(kind));
+    if (kind == 0) {
+      const char* tip = e->Attribute("markTip");
+      CString text;
+      if (!tip || !*tip || !Utf8ToUnicode(tip, text) || text.IsEmpty()) continue;
+      mark.m_StrTip = text;
+    }
+    marks[key] = mark;
+  }
+  return marks;
+}
+
 bool CMerchMarkManager::Load() {
   m_bLoaded = true;
   CAbsCenterManager* center = Center();
@@ -112,26 +138,7 @@ bool CMerchMarkManager::Load() {
     m_Doc.Clear();
     return ConstructQintorAppXmlDocHeader(m_Doc, "markData") != nullptr;
   }
-  for (TiXmlElement* e = root->FirstChildElement("mark"); e; e = e->NextSiblingElement("mark")) {
-    const char* id = e->Attribute("merchId");
-    CString key;
-    int market = 0;
-    CString code;
-    if (!id || !Utf8ToUnicode(id, key) || !ParseMarkKey(key, market, code) || m_mapKeys.count(key)) continue;
-    const char* type = e->Attribute("markType");
-    if (!type) continue;
-    char* end = nullptr;
-    const long kind = std::strtol(type, &end, 10);
-    if (end == type || kind < 0 || kind > 6) continue;
-    T_MarkData mark(static_cast<int>(kind));
-    if (kind == 0) {
-      const char* tip = e->Attribute("markTip");
-      CString text;
-      if (!tip || !*tip || !Utf8ToUnicode(tip, text) || text.IsEmpty()) continue;
-      mark.m_StrTip = text;
-    }
-    m_mapKeys[key] = mark;
-  }
+  m_mapKeys = ReadMarkElements(root);
   m_bValid = m_mapKeys.empty();
   return true;
 }
@@ -227,13 +234,14 @@ bool CMerchMarkManager::SaveFile() {
   printer.SetIndent("  ");
   m_Doc.Accept(&printer);
   {
-    // what the read document prints must read again with its marks (a byte of
-    // the read file that is no UTF-8 may print as a text that does not): else
-    // the store's own document, of the marks alone
+    // what the read document prints must read again as its marks (a byte of
+    // the read file that is no UTF-8, or an element the reader took loosely, may
+    // print as a text that does not): else the store's own document, of the
+    // marks alone
     TiXmlDocument check;
     if (ReadXmlText(check, std::string_view(printer.CStr(), printer.Size()), TIXML_ENCODING_UTF8,
                     {.maxBytes = kMaxFileBytes}) != XmlReadResult::Ok ||
-        !check.RootElement()) {
+        !check.RootElement() || ReadMarkElements(check.RootElement()) != m_mapKeys) {
       m_Doc.Clear();
       if (!ConstructQintorAppXmlDocHeader(m_Doc, "markData")) return false;
       for (const auto& [key, mark] : m_mapKeys) WriteMarkElement(key, mark, false);

@@ -249,8 +249,10 @@ TEST_F(MarkStore, EveryReaderRefusesADeeplyNestedFile) {
 // saved as a file that reads again, with it and the marks read before.
 TEST_F(MarkStore, AFileTheReaderTakesIsSavedSoThatItReadsAgain) {
   const std::string first = Key(Merch(1));
+  // declarations and an element of bytes that are no UTF-8, which the reader takes loosely
+  const std::string loose = "<?xml ve\xff\xff~\xff<`\xbb\xaarsion=\"12rrrrrr\xdb standalone=\"y\xeas\" ?>\n<XML\xf7\xf7\xf7\xf7\xf7&quot;ATA version=\"2.0.0.1\" app\xa7=.0\" encoding=\"utf-8rrrrr\xdb standalone=\"y\xeas\" ?>\n<XMLDATA version=\"2.0.0.1\" app\xa7\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff""a=\"*markData\">\n<mark merchId=\"0000\xeb""0000\" markType=\"3\" />\n<mark merchId=\"00000001a\" m\xe1rkType=\"3\" />\n<mark merchId=\"00000001a\" Id=\"00001000000001\" markType=\"3\" />\n</XMLDATA>\n";
   for (const std::string& text :
-       {std::string("<k e=\xe7/>m"), "<XMLDATA><x a=\xe7/><mark merchId=\"" + first + "\" markType=\"4\"/></XMLDATA>"}) {
+       {std::string("<k e=\xe7/>m"), "<XMLDATA><x a=\xe7/><mark merchId=\"" + first + "\" markType=\"4\"/></XMLDATA>", loose}) {
     SCOPED_TRACE(text);
     std::ofstream(Path(), std::ios::binary) << text;
     T_MarkData held;
