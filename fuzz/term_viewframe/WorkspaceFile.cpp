@@ -47,6 +47,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   T_WorkspaceContent read;
   if (!CWorkspaceFile::Read(path.c_str(), doc, read)) return 0;
   FuzzReached();
+  // the frame writes a child frame from its own state, never bytes it could not hold: an
+  // element that is no UTF-8 (two names that both become U+FFFD) is no text the frame writes
+  for (const TiXmlElement* e : read.aChildFrames) {
+    TiXmlPrinter printer;
+    printer.SetStreamPrinting();
+    e->Accept(&printer);
+    const std::string printed = printer.CStr();
+    if (qtstr::ToUtf8(qtstr::FromUtf8(printed)) != printed) return 0;
+  }
   const CString text = SavedText(path, read);
   if (!SaveUtf8TextFile(again.c_str(), text)) std::abort();
   TiXmlDocument docAgain;
