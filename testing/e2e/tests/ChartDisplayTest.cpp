@@ -1,17 +1,27 @@
 // The K-line as a user opens it in quoteterm under scripts/run on a real X
 // display: a stock of the report, Enter for its trend and F5 for its K-line,
 // which shows MA over the bars with VOL and MACD below, their values those of
-// the bar under the cross as the arrow keys move it. The titles are read from
-// the frame's window tree (QTERM_WINDOW_TREE), the cross from the screen.
+// the bar under the cross as the arrow keys move it; after the close its
+// figures are the market's with today's bar. The titles and drawn texts are
+// read from the frame's window tree (QTERM_WINDOW_TREE), the cross from the
+// screen, the market's figures from its truth.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
+#include <thread>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "QuoteMarket.h"
 #include "RealDisplay.h"
 #include "TempInstall.h"
+#include "Truth.h"
+#include "WindowTree.h"
 
 namespace fs = std::filesystem;
 using e2e::RealDisplay;
@@ -68,6 +78,78 @@ class ChartDisplayTest : public e2e::DisplayFixture {
     return false;
   }
 
+  e2e::WindowTree Tree() const {
+    e2e::WindowTree t;
+    t.Read(m_tree);
+    return t;
+  }
+  // The report's first stock, its trend, then its K-line.
+  bool OpenKLine() {
+    bool trend = false;
+    for (int round = 0; round < 5 && !trend; ++round) {
+      m_display->Click(174, 151);
+      m_display->Key("Return");
+      trend = WaitUntil(
+          [&] {
+            for (const T_View& v : ReadViews(m_tree))
+              if (v.id == 33351 && v.front) return true;
+            return false;
+          },
+          20);
+    }
+    T_View k;
+    bool kline = false;
+    for (int round = 0; round < 5 && trend && !kline; ++round) {
+      m_display->Key("F5");
+      kline = WaitUntil([&] { return KLineShown(&k) && k.titles[0].find("MA5:") != std::string::npos; }, 20);
+    }
+    return kline;
+  }
+  // A code typed into the keyboard spirit and taken with Return.
+  void TypeCode(const std::string& code) {
+    m_display->Run("xdotool type --delay 120 '" + code + "'");
+    auto spirit = [&] {
+      const e2e::WindowTree t = Tree();
+      return !t.Dialogs().empty();
+    };
+    WaitUntil(spirit, 30);
+    m_display->Key("Return");
+    WaitUntil([&] { return !spirit(); }, 20);
+  }
+  // The K-line's drawn text that starts so ("" none).
+  std::string KLineTextStarting(const std::string& start) const {
+    const e2e::WindowTree t = Tree();
+    for (const e2e::WindowTree::T_View* v : t.FrontViews(33352))
+      for (const auto& x : v->texts)
+        if (x.text.rfind(start, 0) == 0) return x.text;
+    return "";
+  }
+  bool KLineText(const std::string& start) const { return !KLineTextStarting(start).empty(); }
+  // The figure beside a label of the cross's data box ("" none shown).
+  std::string BoxFigure(const std::string& label) const {
+    const e2e::WindowTree t = Tree();
+    for (const e2e::WindowTree::T_View* v : t.FrontViews(33352))
+      for (const auto& x : v->texts) {
+        std::string name = x.text;
+        name.erase(0, name.find_first_not_of(' '));
+        if (name != label) continue;
+        for (const auto& f : v->texts)
+          if (f.box.top == x.box.top && f.box.left > x.box.right && f.box.left < x.box.right + 120) return f.text;
+      }
+    return "";
+  }
+  // A click on the K-line's drawn text (a button of its period bar).
+  void ClickText(const std::string& text) {
+    const e2e::WindowTree t = Tree();
+    for (const e2e::WindowTree::T_View* v : t.FrontViews(33352))
+      for (const auto& x : v->texts)
+        if (x.text == text) {
+          m_display->Click(x.box.CentreX(), x.box.CentreY());
+          return;
+        }
+    ADD_FAILURE() << "no " << text << " drawn on the K-line";
+  }
+
   fs::path m_tree;
 };
 
@@ -117,6 +199,101 @@ TEST_F(ChartDisplayTest, AKLineShowsMaVolAndMacdWhoseValuesFollowTheCross) {
   for (size_t r = 0; r < 3; ++r) EXPECT_NE(moved.titles[r], crossed.titles[r]) << "region " << r;
   // the cross's vertical line went left with it
   EXPECT_GT(e2e::ChangedPixels(at, after, k.left, k.top, k.right, k.bottom), 200);
+  run.Terminate();
+}
+
+// After the close (15:05) nothing trades: the day and week charts end on today's bar, so their MA5
+// is the market's with today's close; the volume region's axis stands on zero; with the cross
+// down, another code typed gives the data box that code's bar under the cross.
+TEST_F(ChartDisplayTest, AfterTheCloseTheChartsEndOnTodayOnAVolumeAxisFromZeroAndTheCrossBoxFollowsANewCode) {
+  const uint32_t at = 15 * 3600 + 5 * 60;
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log",
+                  {"QTERM_WINDOW_TREE=" + m_tree.string(), "QTERM_TEXT_RECORD=1"}, "15:05");
+  ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
+  ASSERT_TRUE(OpenKLine());
+  peers::QuoteMarket market(peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange,
+                            {peers::QuoteMarket::LatestDayEveryMarketTrades(peers::QuoteMarket::ExchangeNow().day), at});
+  market.AddOptionMarkets();
+  market.AddEastbayWarrants();
+  const peers::SimMerch* m = market.Find(1, "600005");
+  ASSERT_NE(m, nullptr);
+  TypeCode("600005");
+  struct Case {
+    truth::Period period;
+    const char* button;  // on the period bar ("" shown already)
+  };
+  for (const Case& c : {Case{truth::Period::Day, ""}, Case{truth::Period::Week, "周线"}}) {
+    SCOPED_TRACE(truth::PeriodName(c.period));
+    if (*c.button) ClickText(c.button);
+    const std::vector<truth::Bar> bars = truth::Bars(market, m->index, c.period);
+    ASSERT_GE(bars.size(), 6u);
+    double want = 0;
+    for (const truth::Line& l : truth::Indicator(bars, "MA"))
+      if (l.name == "MA5") want = l.values.back();
+    // (yesterday's bar last, as before the mend)
+    std::vector<truth::Bar> before(bars.begin(), bars.end() - 1);
+    double without = 0;
+    for (const truth::Line& l : truth::Indicator(before, "MA"))
+      if (l.name == "MA5") without = l.values.back();
+    std::string shown;
+    const bool agrees = WaitUntil(
+        [&] {
+          shown = KLineText(m->shortName + "  " + truth::PeriodName(c.period)) ? KLineTextStarting("MA5:") : "";
+          return !shown.empty() && std::fabs(std::atof(shown.c_str() + 4) - want) < 0.006;
+        },
+        60);
+    EXPECT_TRUE(agrees) << shown << " against the market's " << want << " with today's bar (" << without << " without)";
+  }
+  // the volume region's lowest mark
+  const e2e::WindowTree t = Tree();
+  const std::vector<const e2e::WindowTree::T_View*> views = t.FrontViews(33352);
+  ASSERT_EQ(views.size(), 1u);
+  const e2e::WindowTree::T_View& v = *views[0];
+  int volTop = -1, macdTop = -1;
+  for (const auto& x : v.texts) {
+    if (x.text.rfind("VOL", 0) == 0 && x.text.find('(') != std::string::npos) volTop = x.box.top;
+    if (x.text.rfind("MACD(", 0) == 0) macdTop = x.box.top;
+  }
+  std::string all;
+  for (const auto& x : v.texts) all += x.text + " | ";
+  ASSERT_GE(volTop, 0) << all;
+  ASSERT_GT(macdTop, volTop) << all;
+  const e2e::WindowTree::T_Text* lowest = nullptr;
+  for (const auto& x : v.texts)
+    if (x.box.left > v.box.right - 80 && x.box.top > volTop && x.box.bottom < macdTop &&
+        (!lowest || x.box.top > lowest->box.top))
+      lowest = &x;
+  ASSERT_NE(lowest, nullptr);
+  EXPECT_EQ(std::atof(lowest->text.c_str()), 0.0) << lowest->text;
+  Shot("1-week-after-close");
+  // the cross put down, then another code: the data box gives the new merch's bar under it
+  m_display->Click((v.box.left + v.box.right) / 2, v.box.top + (v.box.bottom - v.box.top) / 4);
+  ASSERT_TRUE(WaitUntil([&] { return !BoxFigure("收盘价").empty(); }, 30)) << "no data box under the cross";
+  const std::string before = BoxFigure("收盘价");
+  const peers::SimMerch* other = market.Find(1, "600001");
+  ASSERT_NE(other, nullptr);
+  TypeCode("600001");
+  const std::vector<truth::Bar> weeks = truth::Bars(market, other->index, truth::Period::Week);
+  std::string date, close;
+  double want = -1;
+  const bool follows = WaitUntil(
+      [&] {
+        if (!KLineText(other->shortName + "  ")) return false;
+        date = BoxFigure("时间"), close = BoxFigure("收盘价");
+        int y = 0, mo = 0, d = 0;
+        if (std::sscanf(date.c_str(), "%d/%d/%d", &y, &mo, &d) != 3) return false;
+        std::tm g{};
+        g.tm_year = y - 1900, g.tm_mon = mo - 1, g.tm_mday = d;
+        const uint32_t day = uint32_t(timegm(&g));
+        want = -1;
+        for (size_t i = 0; i < weeks.size(); ++i)
+          if (weeks[i].time <= day && (i + 1 == weeks.size() || day < weeks[i + 1].time)) want = weeks[i].close;
+        return want > 0 && std::fabs(std::atof(close.c_str()) - want) < 0.006;
+      },
+      30);
+  Shot("2-cross-after-a-new-code");
+  EXPECT_TRUE(follows) << "the box at " << date << " reads 收盘价 " << close << " (" << before
+                       << " before the change) against 600001's " << want;
   run.Terminate();
 }
 
