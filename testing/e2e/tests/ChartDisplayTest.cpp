@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <thread>
@@ -125,6 +127,12 @@ class ChartDisplayTest : public e2e::DisplayFixture {
     return "";
   }
   bool KLineText(const std::string& start) const { return !KLineTextStarting(start).empty(); }
+  // The figure after a drawn "NAME:" ("" none).
+  static std::string Figure(const e2e::WindowTree::T_View& v, const std::string& name) {
+    for (const auto& x : v.texts)
+      if (x.text.rfind(name, 0) == 0) return x.text.substr(name.size());
+    return "";
+  }
   // The figure beside a label of the cross's data box ("" none shown).
   std::string BoxFigure(const std::string& label) const {
     const e2e::WindowTree t = Tree();
@@ -294,6 +302,53 @@ TEST_F(ChartDisplayTest, AfterTheCloseTheChartsEndOnTodayOnAVolumeAxisFromZeroAn
   Shot("2-cross-after-a-new-code");
   EXPECT_TRUE(follows) << "the box at " << date << " reads 收盘价 " << close << " (" << before
                        << " before the change) against 600001's " << want;
+  run.Terminate();
+}
+
+// F3 in the session: the general index's trend keeps its average line on the price region's
+// scale: the 均线 figure between the price marks.
+TEST_F(ChartDisplayTest, TheGeneralIndexsTrendKeepsItsAverageOnThePriceScale) {
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log",
+                  {"QTERM_WINDOW_TREE=" + m_tree.string(), "QTERM_TEXT_RECORD=1"}, "10:00");
+  ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
+  // (the keys to the frame: a click on its caption's empty part)
+  m_display->Click(480, 16);
+  const e2e::WindowTree::T_View* v = nullptr;
+  e2e::WindowTree t;
+  auto shown = [&] {
+    t = Tree();
+    v = nullptr;
+    for (const e2e::WindowTree::T_View* x : t.FrontViews(33351))
+      if (!Figure(*x, "均线:").empty()) v = x;
+    return v != nullptr;
+  };
+  bool trend = false;
+  for (int round = 0; round < 5 && !trend; ++round) {
+    m_display->Key("F3");
+    trend = WaitUntil(shown, 20);
+  }
+  Shot("3-general-index-trend");
+  ASSERT_TRUE(trend) << qtest::ReadFile(m_tree);
+  std::string all;
+  for (const auto& x : v->texts) all += x.text + " | ";
+  int volTop = -1;
+  for (const auto& x : v->texts)
+    if (x.text.rfind("VOL", 0) == 0 && x.text.find('(') != std::string::npos) volTop = x.box.top;
+  ASSERT_GT(volTop, 0) << all;
+  // the price marks: figures with a decimal point above the volume region (no time, rise or name)
+  std::vector<double> price;
+  for (const auto& x : v->texts) {
+    if (x.box.top >= volTop || x.text.find('.') == std::string::npos ||
+        x.text.find_first_of(":%/") != std::string::npos)
+      continue;
+    char* end = nullptr;
+    const double f = std::strtod(x.text.c_str(), &end);
+    if (end != x.text.c_str() && *end == 0) price.push_back(f);
+  }
+  ASSERT_GE(price.size(), 3u) << all;
+  const double average = std::atof(Figure(*v, "均线:").c_str());
+  EXPECT_GE(average, *std::min_element(price.begin(), price.end())) << all;
+  EXPECT_LE(average, *std::max_element(price.begin(), price.end())) << all;
   run.Terminate();
 }
 
