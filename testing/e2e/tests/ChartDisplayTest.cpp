@@ -64,7 +64,7 @@ std::vector<T_View> ReadViews(const fs::path& tree) {
 
 class ChartDisplayTest : public e2e::DisplayFixture {
  protected:
-  ChartDisplayTest() : DisplayFixture("chart-display") {}
+  ChartDisplayTest() = default;  // (each case its own pictures folder)
   void SetUp() override {
     DisplayFixture::SetUp();
     if (HasFatalFailure()) return;
@@ -338,7 +338,7 @@ TEST_F(ChartDisplayTest, TheGeneralIndexsTrendKeepsItsAverageOnThePriceScale) {
   // the price marks: figures with a decimal point above the volume region (no time, rise or name)
   std::vector<double> price;
   for (const auto& x : v->texts) {
-    if (x.box.top >= volTop || x.text.find('.') == std::string::npos ||
+    if (x.box.left > v->box.left + 90 || x.box.top >= volTop || x.text.find('.') == std::string::npos ||
         x.text.find_first_of(":%/") != std::string::npos)
       continue;
     char* end = nullptr;
@@ -349,6 +349,95 @@ TEST_F(ChartDisplayTest, TheGeneralIndexsTrendKeepsItsAverageOnThePriceScale) {
   const double average = std::atof(Figure(*v, "均线:").c_str());
   EXPECT_GE(average, *std::min_element(price.begin(), price.end())) << all;
   EXPECT_LE(average, *std::max_element(price.begin(), price.end())) << all;
+  run.Terminate();
+}
+
+// The index trend view inserted beside a stock's trend (its menu's 插入内容 > 其他 > 指数走势) stands
+// on the index's previous close (the middle price mark) and names the index once.
+TEST_F(ChartDisplayTest, TheIndexTrendViewStandsOnThePreviousCloseAndNamesTheIndexOnce) {
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log",
+                  {"QTERM_WINDOW_TREE=" + m_tree.string(), "QTERM_TEXT_RECORD=1"}, "10:00");
+  ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
+  bool trend = false;
+  for (int round = 0; round < 5 && !trend; ++round) {
+    m_display->Click(174, 151);
+    m_display->Key("Return");
+    trend = WaitUntil(
+        [&] {
+          const e2e::WindowTree t = Tree();
+          return !t.FrontViews(33351).empty();
+        },
+        20);
+  }
+  ASSERT_TRUE(trend) << qtest::ReadFile(m_tree);
+  const e2e::WindowTree first = Tree();
+  const e2e::T_Box box = first.FrontViews(33351)[0]->box;
+  m_display->Run("xdotool mousemove --sync " + std::to_string(box.CentreX()) + " " + std::to_string(box.CentreY()) +
+                 " click 3");
+  for (const char* item : {"插入内容", "其他", "指数走势"}) {
+    e2e::WindowTree::T_Popup p{};
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          const e2e::WindowTree t = Tree();
+          const e2e::WindowTree::T_Popup* q = t.Popup(0, item);
+          if (q) p = *q;
+          return q != nullptr;
+        },
+        20))
+        << item << "\n" << qtest::ReadFile(m_tree);
+    m_display->Click(p.box.CentreX(), p.box.CentreY());
+  }
+  const e2e::WindowTree::T_View* v = nullptr;
+  e2e::WindowTree t;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        t = Tree();
+        const std::vector<const e2e::WindowTree::T_View*> views = t.FrontViews(33397);
+        v = views.empty() ? nullptr : views[0];
+        return v && !Figure(*v, "均线:").empty();
+      },
+      60))
+      << qtest::ReadFile(m_tree);
+  Shot("4-index-trend-view");
+  std::string all;
+  for (const auto& x : v->texts) all += x.text + " | ";
+  peers::QuoteMarket market(peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange,
+                            {peers::QuoteMarket::LatestDayEveryMarketTrades(peers::QuoteMarket::ExchangeNow().day),
+                             10 * 3600});
+  // the index its title names, named once
+  const peers::SimMerch* index = nullptr;
+  int named = 0;
+  for (const auto& x : v->texts)
+    for (const peers::SimMerch* m : market.MerchsOf(0))
+      if (x.text.rfind(m->shortName + ":", 0) == 0 || x.text.rfind(m->name + ":", 0) == 0 ||
+          x.text == m->shortName || x.text == m->name) {
+        index = m;
+        ++named;
+      }
+  ASSERT_NE(index, nullptr) << all;
+  EXPECT_EQ(named, 1) << all;
+  // the price marks (figures with a decimal point, no time, rise or name, left of the plot and
+  // above the volume region) about the previous close
+  int volTop = -1;
+  for (const auto& x : v->texts)
+    if (x.text.rfind("VOL", 0) == 0 && x.text.find('(') != std::string::npos) volTop = x.box.top;
+  ASSERT_GT(volTop, 0) << all;
+  std::vector<std::pair<int, double>> marks;
+  for (const auto& x : v->texts) {
+    if (x.box.left > v->box.left + 90 || x.box.top >= volTop || x.text.find('.') == std::string::npos ||
+        x.text.find_first_of(":%/") != std::string::npos)
+      continue;
+    char* end = nullptr;
+    const double f = std::strtod(x.text.c_str(), &end);
+    if (end != x.text.c_str() && *end == 0) marks.emplace_back(x.box.top, f);
+  }
+  ASSERT_GE(marks.size(), 3u) << all;
+  std::sort(marks.begin(), marks.end());
+  const double prevClose = market.Quote(index->index).prevClose;
+  double step = 1e9;
+  for (size_t k = 1; k < marks.size(); ++k) step = std::min(step, std::fabs(marks[k].second - marks[k - 1].second));
+  EXPECT_NEAR(marks[marks.size() / 2].second, prevClose, step) << all;
+  EXPECT_NEAR((marks.front().second + marks.back().second) / 2, prevClose, step) << all;
   run.Terminate();
 }
 
