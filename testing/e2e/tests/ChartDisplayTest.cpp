@@ -387,33 +387,33 @@ TEST_F(ChartDisplayTest, TheIndexTrendViewStandsOnThePreviousCloseAndNamesTheInd
         << item << "\n" << qtest::ReadFile(m_tree);
     m_display->Click(p.box.CentreX(), p.box.CentreY());
   }
-  const e2e::WindowTree::T_View* v = nullptr;
-  e2e::WindowTree t;
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        t = Tree();
-        const std::vector<const e2e::WindowTree::T_View*> views = t.FrontViews(33397);
-        v = views.empty() ? nullptr : views[0];
-        return v && !Figure(*v, "均线:").empty();
-      },
-      60))
-      << qtest::ReadFile(m_tree);
-  Shot("4-index-trend-view");
-  std::string all;
-  for (const auto& x : v->texts) all += x.text + " | ";
   peers::QuoteMarket market(peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange,
                             {peers::QuoteMarket::LatestDayEveryMarketTrades(peers::QuoteMarket::ExchangeNow().day),
                              10 * 3600});
-  // the index its title names, named once
+  // the index its title names, and how many times
+  const e2e::WindowTree::T_View* v = nullptr;
+  e2e::WindowTree t;
   const peers::SimMerch* index = nullptr;
   int named = 0;
-  for (const auto& x : v->texts)
-    for (const peers::SimMerch* m : market.MerchsOf(0))
-      if (x.text.rfind(m->shortName + ":", 0) == 0 || x.text.rfind(m->name + ":", 0) == 0 ||
-          x.text == m->shortName || x.text == m->name) {
-        index = m;
-        ++named;
-      }
+  auto read = [&] {
+    t = Tree();
+    const std::vector<const e2e::WindowTree::T_View*> views = t.FrontViews(33397);
+    v = views.empty() ? nullptr : views[0];
+    index = nullptr, named = 0;
+    for (const auto& x : v ? v->texts : std::vector<e2e::WindowTree::T_Text>{})
+      for (const peers::SimMerch* m : market.MerchsOf(0))
+        if (x.text.rfind(m->shortName + ":", 0) == 0 || x.text.rfind(m->name + ":", 0) == 0 ||
+            x.text == m->shortName || x.text == m->name) {
+          index = m;
+          ++named;
+        }
+    return index != nullptr;
+  };
+  ASSERT_TRUE(WaitUntil(read, 60)) << qtest::ReadFile(m_tree);
+  Shot("4-index-trend-view");
+  std::string all;
+  for (const auto& x : v->texts) all += x.text + " | ";
+  EXPECT_FALSE(Figure(*v, "均线:").empty()) << all;
   ASSERT_NE(index, nullptr) << all;
   EXPECT_EQ(named, 1) << all;
   // the price marks (figures with a decimal point, no time, rise or name, left of the plot and
