@@ -441,4 +441,74 @@ TEST_F(ChartDisplayTest, TheIndexTrendViewStandsOnThePreviousCloseAndNamesTheInd
   run.Terminate();
 }
 
+// In the session (10:06), a stock's 1-minute chart opened after its trend ends on the minute in
+// progress and follows the clock two minutes on; its 60-minute chart's bar of today is made of the
+// minutes it covers (its high above its low), not of one push.
+TEST_F(ChartDisplayTest, InTheSessionTheMinuteChartsFollowTheClockAndTheHourBarHoldsItsMinutes) {
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log",
+                  {"QTERM_WINDOW_TREE=" + m_tree.string(), "QTERM_TEXT_RECORD=1"}, "10:06");
+  ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
+  ASSERT_TRUE(OpenKLine()) << qtest::ReadFile(m_tree);
+  ClickText("1分");
+  ASSERT_TRUE(WaitUntil([&] { return KLineText(""); }, 5));
+  const e2e::WindowTree first = Tree();
+  const e2e::T_Box box = first.FrontViews(33352)[0]->box;
+  // the cross on the newest bar: its minute (a bar is stamped with its end) and the clock's
+  auto newest = [&](int* bar, int* clock) {
+    m_display->Click(box.CentreX(), box.top + box.Height() / 4);
+    m_display->Key("End");
+    return WaitUntil(
+        [&] {
+          const std::string when = BoxFigure("时间");
+          const e2e::WindowTree t = Tree();
+          int h = 0, m = 0, sec = 0, ch = 0, cm = 0;
+          const size_t colon = when.rfind(':');
+          if (colon == std::string::npos || colon < 2 || std::sscanf(when.c_str() + colon - 2, "%d:%d", &h, &m) != 2)
+            return false;
+          if (std::sscanf(t.clock.c_str(), "%d:%d:%d", &ch, &cm, &sec) != 3) return false;
+          *bar = h * 60 + m, *clock = ch * 60 + cm;
+          return true;
+        },
+        30);
+  };
+  int bar = 0, clock = 0;
+  ASSERT_TRUE(newest(&bar, &clock)) << qtest::ReadFile(m_tree);
+  Shot("1-one-minute");
+  // the minute in progress, or the one just over as the clock turned
+  EXPECT_GE(bar, clock) << "newest 1-minute bar " << BoxFigure("时间") << " at " << Tree().clock;
+  EXPECT_LE(bar, clock + 2) << "newest 1-minute bar " << BoxFigure("时间") << " at " << Tree().clock;
+  // two minutes on
+  const int start = clock;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const e2e::WindowTree t = Tree();
+        int ch = 0, cm = 0, sec = 0;
+        return std::sscanf(t.clock.c_str(), "%d:%d:%d", &ch, &cm, &sec) == 3 && ch * 60 + cm >= start + 2;
+      },
+      240));
+  m_display->Key("Escape");
+  int later = 0;
+  ASSERT_TRUE(newest(&later, &clock)) << qtest::ReadFile(m_tree);
+  Shot("2-one-minute-two-minutes-on");
+  EXPECT_GE(later, clock) << "newest 1-minute bar " << BoxFigure("时间") << " at " << Tree().clock;
+  EXPECT_GE(later, bar + 2) << "newest 1-minute bar " << BoxFigure("时间") << " at " << Tree().clock;
+  // the hour bar of today
+  m_display->Key("Escape");
+  ClickText("60分");
+  std::string high, low;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (!KLineText("") || KLineTextStarting("").empty()) return false;
+        int b = 0, c = 0;
+        if (!newest(&b, &c)) return false;
+        high = BoxFigure("最高价"), low = BoxFigure("最低价");
+        return !high.empty() && !low.empty() && b >= c;
+      },
+      60))
+      << qtest::ReadFile(m_tree);
+  Shot("3-sixty-minute");
+  EXPECT_GT(std::atof(high.c_str()), std::atof(low.c_str())) << "the hour bar of today at " << BoxFigure("时间");
+  run.Terminate();
+}
+
 }  // namespace
