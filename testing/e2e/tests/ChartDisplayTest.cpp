@@ -454,12 +454,18 @@ TEST_F(ChartDisplayTest, InTheSessionTheMinuteChartsFollowTheClockAndTheHourBarH
   const e2e::WindowTree first = Tree();
   const e2e::T_Box box = first.FrontViews(33352)[0]->box;
   // the cross on the newest bar: its minute (a bar is stamped with its end) and the clock's
-  auto newest = [&](int* bar, int* clock) {
+  // (`leave`: the newest bar is not the one under the middle, as on a chart full of bars)
+  auto newest = [&](int* bar, int* clock, bool leave = true) {
+    // the cross down in the middle, then End: the box leaves the middle's bar for the newest
     m_display->Click(box.CentreX(), box.top + box.Height() / 4);
-    m_display->Key("End");
+    std::string middle;
+    if (!WaitUntil([&] { return !(middle = BoxFigure("时间")).empty(); }, 30)) return false;
+    int presses = 0;
     return WaitUntil(
         [&] {
+          if (presses++ % 20 == 0) m_display->Key("End");
           const std::string when = BoxFigure("时间");
+          if (leave && when == middle) return false;
           const e2e::WindowTree t = Tree();
           int h = 0, m = 0, sec = 0, ch = 0, cm = 0;
           const size_t colon = when.rfind(':');
@@ -474,6 +480,13 @@ TEST_F(ChartDisplayTest, InTheSessionTheMinuteChartsFollowTheClockAndTheHourBarH
   int bar = 0, clock = 0;
   ASSERT_TRUE(newest(&bar, &clock)) << qtest::ReadFile(m_tree);
   Shot("1-one-minute");
+  // of today (the box writes the day as MM/DD)
+  const std::time_t day = peers::QuoteMarket::LatestDayEveryMarketTrades(peers::QuoteMarket::ExchangeNow().day);
+  std::tm g{};
+  gmtime_r(&day, &g);
+  char today[8];
+  std::snprintf(today, sizeof today, "%02d/%02d", g.tm_mon + 1, g.tm_mday);
+  EXPECT_NE(BoxFigure("时间").find(today), std::string::npos) << BoxFigure("时间") << " is not of " << today;
   // the minute in progress, or the one just over as the clock turned
   EXPECT_GE(bar, clock) << "newest 1-minute bar " << BoxFigure("时间") << " at " << Tree().clock;
   EXPECT_LE(bar, clock + 2) << "newest 1-minute bar " << BoxFigure("时间") << " at " << Tree().clock;
@@ -500,7 +513,7 @@ TEST_F(ChartDisplayTest, InTheSessionTheMinuteChartsFollowTheClockAndTheHourBarH
       [&] {
         if (!KLineText("") || KLineTextStarting("").empty()) return false;
         int b = 0, c = 0;
-        if (!newest(&b, &c)) return false;
+        if (!newest(&b, &c, false)) return false;
         high = BoxFigure("最高价"), low = BoxFigure("最低价");
         return !high.empty() && !low.empty() && b >= c;
       },
