@@ -224,6 +224,9 @@ class CIoViewTrend : public CIoViewChart, public CChartRegionViewParam, public C
   bool IsShowOpenLink() { return false; }
   // The minute flags of a node's shown bars (parallel to them).
   const std::vector<uint32_t>& GetMinuteFlags(const T_MerchNodeUserData* pNode);
+  // The minutes filled after a session's close (none of the market's): left out of the indicators,
+  // so the first minutes after a break average the minutes traded before it.
+  void GetIndexBarsLeftOut(T_MerchNodeUserData* pNode, std::vector<int>& aBars) override;
   const CArray<CMarketIOCTimeInfo>& GetTrendDayList() const { return m_aTrendDays; }
   int IsHistoryTrend() const { return m_bHistoryTrend; }
   int GetSessionMode() const { return m_iSessionMode; }

@@ -526,6 +526,13 @@ const std::vector<uint32_t>& CIoViewTrend::GetMinuteFlags(const T_MerchNodeUserD
   return it == m_mapMinuteFlags.end() ? kNone : it->second;
 }
 
+void CIoViewTrend::GetIndexBarsLeftOut(T_MerchNodeUserData* pNode, std::vector<int>& aBars) {
+  aBars.clear();
+  const std::vector<uint32_t>& flags = GetMinuteFlags(pNode);
+  for (size_t i = 0; i < flags.size(); ++i)
+    if (flags[i] & kMinuteAfterClose) aBars.push_back(int(i));
+}
+
 bool CIoViewTrend::FillMinuteSeries(T_MerchNodeUserData* pNode, const CGmtTime& ServerTime, const CKLine* pKLines,
                                     int iCount) {
   if (!pNode) return false;

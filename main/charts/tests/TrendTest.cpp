@@ -22,6 +22,7 @@
 #include "QuoteMarket.h"
 #include "RealtimePrice.h"
 #include "StringHelper.h"
+#include "Truth.h"
 #include "GoldenImage.h"
 #include "MmiReqQuote.h"
 #include "ViewTables.h"
@@ -886,6 +887,68 @@ TEST_F(TrendTest, AfterASessionsCloseTheVolumeTitlesAreTheLastTradedMinutes) {
       }
     }
     EXPECT_EQ(read, 3);
+    EndOwnLogIn();
+  }
+}
+
+
+// After a break (the lunch break; a night session's close before the day session) the next
+// session's first minutes follow the last traded before it: the volume averages at each of them
+// are those of the market's minutes, no empty minute at the break counted in.
+TEST_F(TrendTest, TheVolumeAveragesAfterABreakAreThoseOfTheMarketsMinutes) {
+  struct Case {
+    const char* name;
+    int market;
+    const char* code;  // "" the first exchange's A share
+    uint32_t now, first;  // the moment, the session's first minute
+  };
+  const uint32_t day = peers::QuoteMarket::kToday;
+  const Case kCases[] = {{"futures day session after the night's", 4001, "CU2403", day + 9 * 3600 + 270, day + 9 * 3600 + 60},
+                         {"afternoon after the lunch break", 1, "", day + 13 * 3600 + 270, day + 13 * 3600 + 60}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    peers::QuoteServer server;
+    ASSERT_TRUE(server.Start());
+    LogInAfreshAt(server, c.now);
+    CIoViewTrend* v = MakeTrend(800, 500);
+    ASSERT_NE(v, nullptr);
+    CMerch* m = *c.code ? Merch(c.market, c.code) : Stock();
+    ASSERT_NE(m, nullptr);
+    const peers::SimMerch* sim = server.Market().Find(c.market, qtstr::ToUtf8(m->m_StrMerchCode));
+    ASSERT_NE(sim, nullptr);
+    const uint32_t last = c.first + 180;  // the session's fourth minute, over at the moment
+    ASSERT_TRUE(ShowMerch(v, m, 10));
+    ASSERT_TRUE(WaitFor([&] {
+      const CArray<CKLine>& s = v->GetMainNode()->m_aKLinesCompare;
+      return s.GetSize() > 0 && s[s.GetSize() - 1].m_TimeCurrent.GetTime() > int64_t(last);
+    }));
+    ASSERT_GE(v->m_SubRegions.GetSize(), 1);
+    CChartRegion* sub = v->m_SubRegions[0].m_pSubRegionMain;
+    const std::vector<truth::Bar> minutes = truth::TodayMinutes(server.Market(), sim->index, c.now);
+    int read = 0;
+    for (uint32_t t = c.first; t <= last; t += 60) {
+      size_t j = 0;
+      while (j < minutes.size() && minutes[j].time != t) ++j;
+      ASSERT_LT(j, minutes.size()) << qtstr::ToUtf8(Hm(t));
+      ASSERT_GE(j, 9u);
+      auto mean = [&](size_t n) {
+        double sum = 0;
+        for (size_t k = j + 1 - n; k <= j; ++k) sum += minutes[k].volume;
+        return sum / double(n);
+      };
+      const std::map<CString, double> want = {{u"VOLUME", minutes[j].volume}, {u"MAVOL1", mean(5)}, {u"MAVOL2", mean(10)}};
+      for (int i = 0; i < sub->GetCurveNum(); ++i) {
+        CNodeSequence* seq = sub->GetCurve(i)->GetNodes();
+        auto it = seq ? want.find(seq->GetName()) : want.end();
+        if (it == want.end()) continue;
+        const int at = seq->LookupEx(t);
+        ASSERT_GE(at, 0) << qtstr::ToUtf8(seq->GetName()) << " " << qtstr::ToUtf8(Hm(t));
+        EXPECT_NEAR(seq->GetNodes()[at].m_fClose, it->second, std::max(0.5, it->second * 1e-4))
+            << qtstr::ToUtf8(seq->GetName()) << " at " << qtstr::ToUtf8(Hm(t));
+        ++read;
+      }
+    }
+    EXPECT_EQ(read, 12);
     EndOwnLogIn();
   }
 }

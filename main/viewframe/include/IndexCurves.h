@@ -4,6 +4,8 @@
 // value text. UI thread only; it keeps no state.
 #pragma once
 
+#include <vector>
+
 #include "AfxString.h"
 #include "Containers.h"
 
@@ -29,6 +31,10 @@ class CIndexCurveHost {
   // between its calls, so that a push that moved only the newest bar writes
   // that bar's nodes and texts in place of building the curves again.
   virtual bool KeepsIndexNodesAsBuilt() { return false; }
+  // The node's bars that hold no trading minute of their own (a minute filled after a session's
+  // close), in rising order: the formula runs without them, and their nodes repeat the figures of
+  // the node before them, not drawn. None by default.
+  virtual void GetIndexBarsLeftOut(T_MerchNodeUserData* pNode, std::vector<int>& aBars) { aBars.clear(); }
 };
 
 // 1 when the curves were built (also for a formula without output lines), 0

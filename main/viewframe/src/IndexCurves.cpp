@@ -1,5 +1,6 @@
 #include "IndexCurves.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -79,6 +80,10 @@ namespace {
 // What every line of one build shares.
 struct T_LineContext {
   const CArray<CKLine>* pBars = nullptr;
+  // with bars left out of the formula: each bar's place in its input (-1 before the first kept),
+  // and whether it was left out
+  const std::vector<int>* pInput = nullptr;
+  const std::vector<bool>* pLeftOut = nullptr;
   int iStart = 0, iEnd = 0, iBars = 0;
   int iDecimals = 2;
   bool bHK = false, bVolume = false, bTickColours = false, bSkipHold = false;
@@ -89,13 +94,14 @@ CNodeData MakeNode(const T_LineContext& c, const T_IndexOut& out, int k) {
   const CKLine& bar = (*c.pBars)[k];
   CNodeData n;
   KLine2NodeData(bar, n);
-  const float v = out.pPoint[k];
+  const int at = c.pInput ? (*c.pInput)[size_t(k)] : k;
+  const float v = at >= 0 ? out.pPoint[at] : 0.f;
   if (c.bTickColours) {
     n.m_iClrMode = 1;
     n.m_clrNode = bar.m_usExtra2 == 1 ? 0xFF000003u : bar.m_usExtra2 == 2 ? 0xFF000001u : 0xFF000002u;
   }
-  SetNodeValues(n, out, k, v);
-  if (!BeValidFloat(v)) n.m_iFlag |= CHART_NODE_INVALID;
+  SetNodeValues(n, out, std::max(at, 0), v);
+  if (!BeValidFloat(v) || at < 0 || (c.pLeftOut && (*c.pLeftOut)[size_t(k)])) n.m_iFlag |= CHART_NODE_INVALID;
   if (v == kFloatEpsilon) n.m_iFlag |= CHART_NODE_EPSILON;
   return n;
 }
@@ -103,7 +109,13 @@ CNodeData MakeNode(const T_LineContext& c, const T_IndexOut& out, int k) {
 // The bars a line shows: [first, end) of the node's bars.
 void ShownBars(const T_LineContext& c, const T_IndexOut& out, int& first, int& end) {
   first = std::max(0, c.iStart);
-  end = out.iPointNum > 0 && out.pPoint ? std::min({out.iPointNum, c.iBars, c.iEnd}) : first;
+  int points = out.iPointNum;
+  if (c.pInput && points > 0) {
+    // the bars whose input place the line reaches
+    const std::vector<int>& in = *c.pInput;
+    points = int(std::upper_bound(in.begin(), in.end(), points - 1) - in.begin());
+  }
+  end = out.iPointNum > 0 && out.pPoint ? std::min({points, c.iBars, c.iEnd}) : first;
   end = std::max(first, end);
 }
 
@@ -238,10 +250,30 @@ int CreateIndexCurves(CIndexCurveHost* pView, CChartRegionViewParam* pViewParam,
   extra.pMerch = pMerch;
   if (CMerch* ref = GetReferenceIndexMerch(pMerch)) extra.StrRefIndexCode = ref->m_StrMerchCode;
   extra.pNode = nullptr;  // the builder's node is a merch node, not a chart node
+  // bars the host leaves out: the formula runs over the others
+  std::vector<int> aLeftOut;
+  pView->GetIndexBarsLeftOut(pNode, aLeftOut);
+  CArray<CKLine> aInput;
+  std::vector<int> aInputAt;
+  std::vector<bool> aIsLeftOut;
+  if (!aLeftOut.empty()) {
+    aInputAt.resize(size_t(aBars.GetSize()));
+    aIsLeftOut.assign(size_t(aBars.GetSize()), false);
+    for (int k : aLeftOut)
+      if (k >= 0 && k < aBars.GetSize()) aIsLeftOut[size_t(k)] = true;
+    aInput.SetSize(0, aBars.GetSize());
+    for (INT_PTR k = 0; k < aBars.GetSize(); ++k) {
+      if (!aIsLeftOut[size_t(k)]) aInput.Add(aBars[k]);
+      aInputAt[size_t(k)] = int(aInput.GetSize()) - 1;
+    }
+  }
+  const bool bLeavesOut = !aInputAt.empty();
   // kept computed: a push that moved only the newest bar computes that bar and
   // writes only its figures into the kept result
   CIndexComputation& computation = pIndex->Computation();
-  const T_IndexOutArray* result = computation.ComputeKept(pMerch, pContent, aBars, &extra, &pNode->m_CompareChanges);
+  const T_IndexOutArray* result = bLeavesOut ? computation.ComputeKept(pMerch, pContent, aInput, &extra)
+                                             : computation.ComputeKept(pMerch, pContent, aBars, &extra,
+                                                                       &pNode->m_CompareChanges);
   if (!result) return refuse();
 
   // "VOLFS" by name, or by name and parameters written together (only a name that begins it can be)
@@ -251,6 +283,7 @@ int CreateIndexCurves(CIndexCurveHost* pView, CChartRegionViewParam* pViewParam,
   IIoViewBase* pIoView = pView->GetIndexCurveView();
   T_LineContext ctx;
   ctx.pBars = &aBars;
+  if (bLeavesOut) ctx.pInput = &aInputAt, ctx.pLeftOut = &aIsLeftOut;
   ctx.iStart = iStart;
   ctx.iEnd = iEnd;
   ctx.iBars = static_cast<int>(aBars.GetSize());
@@ -261,7 +294,7 @@ int CreateIndexCurves(CIndexCurveHost* pView, CChartRegionViewParam* pViewParam,
   for (int i = 0; i < iCount; ++i) ctx.bVolume = ctx.bVolume || result->index[i].eIndexDrawType == EIDSVolStick;
 
   // only the newest bar moved: its nodes written in place
-  if (computation.LastKeptOnlyNewest() && pView->KeepsIndexNodesAsBuilt()) {
+  if (computation.LastKeptOnlyNewest() && pView->KeepsIndexNodesAsBuilt() && !bLeavesOut) {
     const bool bVolfs =
         bVolfsName || (bVolfsPrefix && (StrName + pContent->DefaultParamToString()).CompareNoCase(u"VOLFS") == 0);
     ctx.bSkipHold = bVolfs && !CReportScheme::IsFuture(pMerch);

@@ -1,17 +1,29 @@
 // The K-line as a user opens it in quoteterm under scripts/run on a real X
 // display: a stock of the report, Enter for its trend and F5 for its K-line,
 // which shows MA over the bars with VOL and MACD below, their values those of
-// the bar under the cross as the arrow keys move it. The titles are read from
-// the frame's window tree (QTERM_WINDOW_TREE), the cross from the screen.
+// the bar under the cross as the arrow keys move it; after the close its
+// figures are the market's with today's bar. The titles and drawn texts are
+// read from the frame's window tree (QTERM_WINDOW_TREE), the cross from the
+// screen, the market's figures from its truth.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <thread>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "QuoteMarket.h"
 #include "RealDisplay.h"
 #include "TempInstall.h"
+#include "Truth.h"
+#include "WindowTree.h"
 
 namespace fs = std::filesystem;
 using e2e::RealDisplay;
@@ -52,7 +64,7 @@ std::vector<T_View> ReadViews(const fs::path& tree) {
 
 class ChartDisplayTest : public e2e::DisplayFixture {
  protected:
-  ChartDisplayTest() : DisplayFixture("chart-display") {}
+  ChartDisplayTest() = default;  // (each case its own pictures folder)
   void SetUp() override {
     DisplayFixture::SetUp();
     if (HasFatalFailure()) return;
@@ -66,6 +78,84 @@ class ChartDisplayTest : public e2e::DisplayFixture {
         return true;
       }
     return false;
+  }
+
+  e2e::WindowTree Tree() const {
+    e2e::WindowTree t;
+    t.Read(m_tree);
+    return t;
+  }
+  // The report's first stock, its trend, then its K-line.
+  bool OpenKLine() {
+    bool trend = false;
+    for (int round = 0; round < 5 && !trend; ++round) {
+      m_display->Click(174, 151);
+      m_display->Key("Return");
+      trend = WaitUntil(
+          [&] {
+            for (const T_View& v : ReadViews(m_tree))
+              if (v.id == 33351 && v.front) return true;
+            return false;
+          },
+          20);
+    }
+    T_View k;
+    bool kline = false;
+    for (int round = 0; round < 5 && trend && !kline; ++round) {
+      m_display->Key("F5");
+      kline = WaitUntil([&] { return KLineShown(&k) && k.titles[0].find("MA5:") != std::string::npos; }, 20);
+    }
+    return kline;
+  }
+  // A code typed into the keyboard spirit and taken with Return.
+  void TypeCode(const std::string& code) {
+    m_display->Run("xdotool type --delay 120 '" + code + "'");
+    auto spirit = [&] {
+      const e2e::WindowTree t = Tree();
+      return !t.Dialogs().empty();
+    };
+    WaitUntil(spirit, 30);
+    m_display->Key("Return");
+    WaitUntil([&] { return !spirit(); }, 20);
+  }
+  // The K-line's drawn text that starts so ("" none).
+  std::string KLineTextStarting(const std::string& start) const {
+    const e2e::WindowTree t = Tree();
+    for (const e2e::WindowTree::T_View* v : t.FrontViews(33352))
+      for (const auto& x : v->texts)
+        if (x.text.rfind(start, 0) == 0) return x.text;
+    return "";
+  }
+  bool KLineText(const std::string& start) const { return !KLineTextStarting(start).empty(); }
+  // The figure after a drawn "NAME:" ("" none).
+  static std::string Figure(const e2e::WindowTree::T_View& v, const std::string& name) {
+    for (const auto& x : v.texts)
+      if (x.text.rfind(name, 0) == 0) return x.text.substr(name.size());
+    return "";
+  }
+  // The figure beside a label of the cross's data box ("" none shown).
+  std::string BoxFigure(const std::string& label) const {
+    const e2e::WindowTree t = Tree();
+    for (const e2e::WindowTree::T_View* v : t.FrontViews(33352))
+      for (const auto& x : v->texts) {
+        std::string name = x.text;
+        name.erase(0, name.find_first_not_of(' '));
+        if (name != label) continue;
+        for (const auto& f : v->texts)
+          if (f.box.top == x.box.top && f.box.left > x.box.right && f.box.left < x.box.right + 120) return f.text;
+      }
+    return "";
+  }
+  // A click on the K-line's drawn text (a button of its period bar).
+  void ClickText(const std::string& text) {
+    const e2e::WindowTree t = Tree();
+    for (const e2e::WindowTree::T_View* v : t.FrontViews(33352))
+      for (const auto& x : v->texts)
+        if (x.text == text) {
+          m_display->Click(x.box.CentreX(), x.box.CentreY());
+          return;
+        }
+    ADD_FAILURE() << "no " << text << " drawn on the K-line";
   }
 
   fs::path m_tree;
@@ -117,6 +207,320 @@ TEST_F(ChartDisplayTest, AKLineShowsMaVolAndMacdWhoseValuesFollowTheCross) {
   for (size_t r = 0; r < 3; ++r) EXPECT_NE(moved.titles[r], crossed.titles[r]) << "region " << r;
   // the cross's vertical line went left with it
   EXPECT_GT(e2e::ChangedPixels(at, after, k.left, k.top, k.right, k.bottom), 200);
+  run.Terminate();
+}
+
+// After the close (15:05) nothing trades: the day and week charts end on today's bar, so their MA5
+// is the market's with today's close; the volume region's axis stands on zero; with the cross
+// down, another code typed gives the data box that code's bar under the cross.
+TEST_F(ChartDisplayTest, AfterTheCloseTheChartsEndOnTodayOnAVolumeAxisFromZeroAndTheCrossBoxFollowsANewCode) {
+  const uint32_t at = 15 * 3600 + 5 * 60;
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log",
+                  {"QTERM_WINDOW_TREE=" + m_tree.string(), "QTERM_TEXT_RECORD=1"}, "15:05");
+  ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
+  ASSERT_TRUE(OpenKLine());
+  peers::QuoteMarket market(peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange,
+                            {peers::QuoteMarket::LatestDayEveryMarketTrades(peers::QuoteMarket::ExchangeNow().day), at});
+  market.AddOptionMarkets();
+  market.AddEastbayWarrants();
+  const peers::SimMerch* m = market.Find(1, "600005");
+  ASSERT_NE(m, nullptr);
+  TypeCode("600005");
+  struct Case {
+    truth::Period period;
+    const char* button;  // on the period bar ("" shown already)
+  };
+  for (const Case& c : {Case{truth::Period::Day, ""}, Case{truth::Period::Week, "周线"}}) {
+    SCOPED_TRACE(truth::PeriodName(c.period));
+    if (*c.button) ClickText(c.button);
+    const std::vector<truth::Bar> bars = truth::Bars(market, m->index, c.period);
+    ASSERT_GE(bars.size(), 6u);
+    double want = 0;
+    for (const truth::Line& l : truth::Indicator(bars, "MA"))
+      if (l.name == "MA5") want = l.values.back();
+    // (yesterday's bar last, as before the mend)
+    std::vector<truth::Bar> before(bars.begin(), bars.end() - 1);
+    double without = 0;
+    for (const truth::Line& l : truth::Indicator(before, "MA"))
+      if (l.name == "MA5") without = l.values.back();
+    std::string shown;
+    const bool agrees = WaitUntil(
+        [&] {
+          shown = KLineText(m->shortName + "  " + truth::PeriodName(c.period)) ? KLineTextStarting("MA5:") : "";
+          return !shown.empty() && std::fabs(std::atof(shown.c_str() + 4) - want) < 0.006;
+        },
+        60);
+    EXPECT_TRUE(agrees) << shown << " against the market's " << want << " with today's bar (" << without << " without)";
+  }
+  // the volume region's lowest mark
+  const e2e::WindowTree t = Tree();
+  const std::vector<const e2e::WindowTree::T_View*> views = t.FrontViews(33352);
+  ASSERT_EQ(views.size(), 1u);
+  const e2e::WindowTree::T_View& v = *views[0];
+  int volTop = -1, macdTop = -1;
+  for (const auto& x : v.texts) {
+    if (x.text.rfind("VOL", 0) == 0 && x.text.find('(') != std::string::npos) volTop = x.box.top;
+    if (x.text.rfind("MACD(", 0) == 0) macdTop = x.box.top;
+  }
+  std::string all;
+  for (const auto& x : v.texts) all += x.text + " | ";
+  ASSERT_GE(volTop, 0) << all;
+  ASSERT_GT(macdTop, volTop) << all;
+  const e2e::WindowTree::T_Text* lowest = nullptr;
+  for (const auto& x : v.texts)
+    if (x.box.left > v.box.right - 80 && x.box.top > volTop && x.box.bottom < macdTop &&
+        (!lowest || x.box.top > lowest->box.top))
+      lowest = &x;
+  ASSERT_NE(lowest, nullptr);
+  EXPECT_EQ(std::atof(lowest->text.c_str()), 0.0) << lowest->text;
+  Shot("1-week-after-close");
+  // the cross put down, then another code: the data box gives the new merch's bar under it
+  m_display->Click((v.box.left + v.box.right) / 2, v.box.top + (v.box.bottom - v.box.top) / 4);
+  ASSERT_TRUE(WaitUntil([&] { return !BoxFigure("收盘价").empty(); }, 30)) << "no data box under the cross";
+  const std::string before = BoxFigure("收盘价");
+  const peers::SimMerch* other = market.Find(1, "600001");
+  ASSERT_NE(other, nullptr);
+  TypeCode("600001");
+  const std::vector<truth::Bar> weeks = truth::Bars(market, other->index, truth::Period::Week);
+  std::string date, close;
+  double want = -1;
+  const bool follows = WaitUntil(
+      [&] {
+        if (!KLineText(other->shortName + "  ")) return false;
+        date = BoxFigure("时间"), close = BoxFigure("收盘价");
+        int y = 0, mo = 0, d = 0;
+        if (std::sscanf(date.c_str(), "%d/%d/%d", &y, &mo, &d) != 3) return false;
+        std::tm g{};
+        g.tm_year = y - 1900, g.tm_mon = mo - 1, g.tm_mday = d;
+        const uint32_t day = uint32_t(timegm(&g));
+        want = -1;
+        for (size_t i = 0; i < weeks.size(); ++i)
+          if (weeks[i].time <= day && (i + 1 == weeks.size() || day < weeks[i + 1].time)) want = weeks[i].close;
+        return want > 0 && std::fabs(std::atof(close.c_str()) - want) < 0.006;
+      },
+      30);
+  Shot("2-cross-after-a-new-code");
+  EXPECT_TRUE(follows) << "the box at " << date << " reads 收盘价 " << close << " (" << before
+                       << " before the change) against 600001's " << want;
+  run.Terminate();
+}
+
+// F3 in the session: the general index's trend keeps its average line on the price region's
+// scale: the 均线 figure between the price marks.
+TEST_F(ChartDisplayTest, TheGeneralIndexsTrendKeepsItsAverageOnThePriceScale) {
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log",
+                  {"QTERM_WINDOW_TREE=" + m_tree.string(), "QTERM_TEXT_RECORD=1"}, "10:00");
+  ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
+  // (the keys to the frame: a click on its caption's empty part)
+  m_display->Click(480, 16);
+  const e2e::WindowTree::T_View* v = nullptr;
+  e2e::WindowTree t;
+  auto shown = [&] {
+    t = Tree();
+    v = nullptr;
+    for (const e2e::WindowTree::T_View* x : t.FrontViews(33351))
+      if (!Figure(*x, "均线:").empty()) v = x;
+    return v != nullptr;
+  };
+  bool trend = false;
+  for (int round = 0; round < 5 && !trend; ++round) {
+    m_display->Key("F3");
+    trend = WaitUntil(shown, 20);
+  }
+  Shot("3-general-index-trend");
+  ASSERT_TRUE(trend) << qtest::ReadFile(m_tree);
+  std::string all;
+  for (const auto& x : v->texts) all += x.text + " | ";
+  int volTop = -1;
+  for (const auto& x : v->texts)
+    if (x.text.rfind("VOL", 0) == 0 && x.text.find('(') != std::string::npos) volTop = x.box.top;
+  ASSERT_GT(volTop, 0) << all;
+  // the price marks: figures with a decimal point above the volume region (no time, rise or name)
+  std::vector<double> price;
+  for (const auto& x : v->texts) {
+    if (x.box.left > v->box.left + 90 || x.box.top >= volTop || x.text.find('.') == std::string::npos ||
+        x.text.find_first_of(":%/") != std::string::npos)
+      continue;
+    char* end = nullptr;
+    const double f = std::strtod(x.text.c_str(), &end);
+    if (end != x.text.c_str() && *end == 0) price.push_back(f);
+  }
+  ASSERT_GE(price.size(), 3u) << all;
+  const double average = std::atof(Figure(*v, "均线:").c_str());
+  EXPECT_GE(average, *std::min_element(price.begin(), price.end())) << all;
+  EXPECT_LE(average, *std::max_element(price.begin(), price.end())) << all;
+  run.Terminate();
+}
+
+// The index trend view inserted beside a stock's trend (its menu's 插入内容 > 其他 > 指数走势) stands
+// on the index's previous close (the middle price mark) and names the index once.
+TEST_F(ChartDisplayTest, TheIndexTrendViewStandsOnThePreviousCloseAndNamesTheIndexOnce) {
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log",
+                  {"QTERM_WINDOW_TREE=" + m_tree.string(), "QTERM_TEXT_RECORD=1"}, "10:00");
+  ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
+  bool trend = false;
+  for (int round = 0; round < 5 && !trend; ++round) {
+    m_display->Click(174, 151);
+    m_display->Key("Return");
+    trend = WaitUntil(
+        [&] {
+          const e2e::WindowTree t = Tree();
+          return !t.FrontViews(33351).empty();
+        },
+        20);
+  }
+  ASSERT_TRUE(trend) << qtest::ReadFile(m_tree);
+  const e2e::WindowTree first = Tree();
+  const e2e::T_Box box = first.FrontViews(33351)[0]->box;
+  m_display->Run("xdotool mousemove --sync " + std::to_string(box.CentreX()) + " " + std::to_string(box.CentreY()) +
+                 " click 3");
+  for (const char* item : {"插入内容", "其他", "指数走势"}) {
+    e2e::WindowTree::T_Popup p{};
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          const e2e::WindowTree t = Tree();
+          const e2e::WindowTree::T_Popup* q = t.Popup(0, item);
+          if (q) p = *q;
+          return q != nullptr;
+        },
+        20))
+        << item << "\n" << qtest::ReadFile(m_tree);
+    m_display->Click(p.box.CentreX(), p.box.CentreY());
+  }
+  peers::QuoteMarket market(peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange,
+                            {peers::QuoteMarket::LatestDayEveryMarketTrades(peers::QuoteMarket::ExchangeNow().day),
+                             10 * 3600});
+  // the index its title names, and how many times
+  const e2e::WindowTree::T_View* v = nullptr;
+  e2e::WindowTree t;
+  const peers::SimMerch* index = nullptr;
+  int named = 0;
+  auto read = [&] {
+    t = Tree();
+    const std::vector<const e2e::WindowTree::T_View*> views = t.FrontViews(33397);
+    v = views.empty() ? nullptr : views[0];
+    index = nullptr, named = 0;
+    for (const auto& x : v ? v->texts : std::vector<e2e::WindowTree::T_Text>{})
+      for (const peers::SimMerch* m : market.MerchsOf(0))
+        if (x.text.rfind(m->shortName + ":", 0) == 0 || x.text.rfind(m->name + ":", 0) == 0 ||
+            x.text == m->shortName || x.text == m->name) {
+          index = m;
+          ++named;
+        }
+    return index != nullptr;
+  };
+  ASSERT_TRUE(WaitUntil(read, 60)) << qtest::ReadFile(m_tree);
+  Shot("4-index-trend-view");
+  std::string all;
+  for (const auto& x : v->texts) all += x.text + " | ";
+  EXPECT_FALSE(Figure(*v, "均线:").empty()) << all;
+  ASSERT_NE(index, nullptr) << all;
+  EXPECT_EQ(named, 1) << all;
+  // the price marks (figures with a decimal point, no time, rise or name, left of the plot and
+  // above the volume region) about the previous close
+  int volTop = -1;
+  for (const auto& x : v->texts)
+    if (x.text.rfind("VOL", 0) == 0 && x.text.find('(') != std::string::npos) volTop = x.box.top;
+  ASSERT_GT(volTop, 0) << all;
+  std::vector<std::pair<int, double>> marks;
+  for (const auto& x : v->texts) {
+    if (x.box.left > v->box.left + 90 || x.box.top >= volTop || x.text.find('.') == std::string::npos ||
+        x.text.find_first_of(":%/") != std::string::npos)
+      continue;
+    char* end = nullptr;
+    const double f = std::strtod(x.text.c_str(), &end);
+    if (end != x.text.c_str() && *end == 0) marks.emplace_back(x.box.top, f);
+  }
+  ASSERT_GE(marks.size(), 3u) << all;
+  std::sort(marks.begin(), marks.end());
+  const double prevClose = market.Quote(index->index).prevClose;
+  double step = 1e9;
+  for (size_t k = 1; k < marks.size(); ++k) step = std::min(step, std::fabs(marks[k].second - marks[k - 1].second));
+  EXPECT_NEAR(marks[marks.size() / 2].second, prevClose, step) << all;
+  EXPECT_NEAR((marks.front().second + marks.back().second) / 2, prevClose, step) << all;
+  run.Terminate();
+}
+
+// In the session (10:06), a stock's 1-minute chart opened after its trend ends on the minute in
+// progress and follows the clock two minutes on; its 60-minute chart's bar of today is made of the
+// minutes it covers (its high above its low), not of one push.
+TEST_F(ChartDisplayTest, InTheSessionTheMinuteChartsFollowTheClockAndTheHourBarHoldsItsMinutes) {
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log",
+                  {"QTERM_WINDOW_TREE=" + m_tree.string(), "QTERM_TEXT_RECORD=1"}, "10:06");
+  ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
+  ASSERT_TRUE(OpenKLine()) << qtest::ReadFile(m_tree);
+  ClickText("1分");
+  ASSERT_TRUE(WaitUntil([&] { return KLineText(""); }, 5));
+  const e2e::WindowTree first = Tree();
+  const e2e::T_Box box = first.FrontViews(33352)[0]->box;
+  // the cross on the newest bar: its minute (a bar is stamped with its end) and the clock's
+  // (`leave`: the newest bar is not the one under the middle, as on a chart full of bars)
+  auto newest = [&](int* bar, int* clock, bool leave = true) {
+    // the cross down in the middle, then End: the box leaves the middle's bar for the newest
+    m_display->Click(box.CentreX(), box.top + box.Height() / 4);
+    std::string middle;
+    if (!WaitUntil([&] { return !(middle = BoxFigure("时间")).empty(); }, 30)) return false;
+    int presses = 0;
+    return WaitUntil(
+        [&] {
+          if (presses++ % 20 == 0) m_display->Key("End");
+          const std::string when = BoxFigure("时间");
+          if (leave && when == middle) return false;
+          const e2e::WindowTree t = Tree();
+          int h = 0, m = 0, sec = 0, ch = 0, cm = 0;
+          const size_t colon = when.rfind(':');
+          if (colon == std::string::npos || colon < 2 || std::sscanf(when.c_str() + colon - 2, "%d:%d", &h, &m) != 2)
+            return false;
+          if (std::sscanf(t.clock.c_str(), "%d:%d:%d", &ch, &cm, &sec) != 3) return false;
+          *bar = h * 60 + m, *clock = ch * 60 + cm;
+          return true;
+        },
+        30);
+  };
+  int bar = 0, clock = 0;
+  ASSERT_TRUE(newest(&bar, &clock)) << qtest::ReadFile(m_tree);
+  Shot("1-one-minute");
+  // of today (the box writes the day as MM/DD)
+  const std::time_t day = peers::QuoteMarket::LatestDayEveryMarketTrades(peers::QuoteMarket::ExchangeNow().day);
+  std::tm g{};
+  gmtime_r(&day, &g);
+  char today[8];
+  std::snprintf(today, sizeof today, "%02d/%02d", g.tm_mon + 1, g.tm_mday);
+  EXPECT_NE(BoxFigure("时间").find(today), std::string::npos) << BoxFigure("时间") << " is not of " << today;
+  // the minute in progress, or the one just over as the clock turned
+  EXPECT_GE(bar, clock) << "newest 1-minute bar " << BoxFigure("时间") << " at " << Tree().clock;
+  EXPECT_LE(bar, clock + 2) << "newest 1-minute bar " << BoxFigure("时间") << " at " << Tree().clock;
+  // two minutes on
+  const int start = clock;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const e2e::WindowTree t = Tree();
+        int ch = 0, cm = 0, sec = 0;
+        return std::sscanf(t.clock.c_str(), "%d:%d:%d", &ch, &cm, &sec) == 3 && ch * 60 + cm >= start + 2;
+      },
+      240));
+  m_display->Key("Escape");
+  int later = 0;
+  ASSERT_TRUE(newest(&later, &clock)) << qtest::ReadFile(m_tree);
+  Shot("2-one-minute-two-minutes-on");
+  EXPECT_GE(later, clock) << "newest 1-minute bar " << BoxFigure("时间") << " at " << Tree().clock;
+  EXPECT_GE(later, bar + 2) << "newest 1-minute bar " << BoxFigure("时间") << " at " << Tree().clock;
+  // the hour bar of today
+  m_display->Key("Escape");
+  ClickText("60分");
+  std::string high, low;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (!KLineText("") || KLineTextStarting("").empty()) return false;
+        int b = 0, c = 0;
+        if (!newest(&b, &c, false)) return false;
+        high = BoxFigure("最高价"), low = BoxFigure("最低价");
+        return !high.empty() && !low.empty() && b >= c;
+      },
+      60))
+      << qtest::ReadFile(m_tree);
+  Shot("3-sixty-minute");
+  EXPECT_GT(std::atof(high.c_str()), std::atof(low.c_str())) << "the hour bar of today at " << BoxFigure("时间");
   run.Terminate();
 }
 

@@ -220,11 +220,6 @@ const T_TourKnown kKnown[] = {
 const T_TourKnown kKnownTruth[] = {
   // clang-format off
   {"", ""},  // (no row: the list is never empty in C++)
-  {"商品期货分时@09:00", "the trend gives the day session's open (09:00) a node of its own that no minute fills (the "
-                         "market stamps a minute with its end, the session's first 09:01, after the night session's "
-                         "last, 02:30), so in the day session's first minutes MAVOL1/2 average in an empty minute "
-                         "(CU2701 at 09:01:28: MAVOL1 shown 38 = (26 + 58 + 52 + 54 + 0) / 5 against the traded "
-                         "minutes' 49): the trend's nodes of a session's open, not the market"},
   // clang-format on
 };
 
