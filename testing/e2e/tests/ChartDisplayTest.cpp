@@ -484,7 +484,7 @@ TEST_F(ChartDisplayTest, InTheSessionTheMinuteChartsFollowTheClockAndTheHourBarH
   const std::time_t day = peers::QuoteMarket::LatestDayEveryMarketTrades(peers::QuoteMarket::ExchangeNow().day);
   std::tm g{};
   gmtime_r(&day, &g);
-  char today[8];
+  char today[16];
   std::snprintf(today, sizeof today, "%02d/%02d", g.tm_mon + 1, g.tm_mday);
   EXPECT_NE(BoxFigure("时间").find(today), std::string::npos) << BoxFigure("时间") << " is not of " << today;
   // the minute in progress, or the one just over as the clock turned

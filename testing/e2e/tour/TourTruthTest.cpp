@@ -1962,7 +1962,9 @@ TEST_F(TourTruthTest, AnIndexsMarketWideValuesAgreeAndARowDrawnWrongIsNamed) {
       const auto verdict = e2e::JudgeTruth("row", 33372, v, tree, m_market);
       EXPECT_EQ(verdict.state, wrong ? E_Truth::Differs : E_Truth::Agrees) << verdict.detail;
       EXPECT_NE(verdict.detail.find(index->code), std::string::npos) << verdict.detail;
-      if (wrong) EXPECT_NE(verdict.detail.find("Ａ股平均市净率 shown"), std::string::npos) << verdict.detail;
+      if (wrong) {
+        EXPECT_NE(verdict.detail.find("Ａ股平均市净率 shown"), std::string::npos) << verdict.detail;
+      }
     }
   }
 }
