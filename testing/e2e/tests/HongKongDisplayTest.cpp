@@ -195,7 +195,8 @@ TEST_F(HongKongDisplayTest, TheBigLuckyPanesContentsComeBackDrawnAfterAReShowAnd
     ASSERT_EQ(order.size(), kContents.size()) << "Tab did not go round the pane's contents";
     ASSERT_EQ(order.back(), kBuySellData) << "Tab did not come back";
     // the page left for 行情's first page and opened again
-    const WindowTree::T_Menu* quotes = Tree().Menu(2100);
+    const WindowTree tree = Tree();
+    const WindowTree::T_Menu* quotes = tree.Menu(2100);
     ASSERT_NE(quotes, nullptr) << qtest::ReadFile(m_tree);
     ASSERT_TRUE(Road(2000 + quotes->group, {2100}, [&] { return Shown() == 0; })) << "the page stayed\n"
                                                                                   << qtest::ReadFile(m_tree);
