@@ -88,7 +88,8 @@ std::vector<double> Rises(const qtest::ScreenText& report) {
 // and the sort mark beside the header's text (none there on the start page's report in code order).
 TEST_F(ShortCutDisplayTest, TheRiseRankingsOpenRankedByTheRiseWithTheMark) {
   TerminalRun* run = Start();
-  const qtest::T_ScreenItem* head = ReportText().Find("涨幅%");
+  const qtest::ScreenText start = ReportText();
+  const qtest::T_ScreenItem* head = start.Find("涨幅%");
   ASSERT_NE(head, nullptr);
   // the mark's place: left of the header's text, as a header click draws it
   const int left = head->left - 22, top = head->top - 4, right = head->left - 2, bottom = head->bottom + 4;
