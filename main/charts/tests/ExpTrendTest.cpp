@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
+#include <optional>
 
 #include "ChartAttributes.h"
 #include "ChartCurve.h"
+#include "ChartDrawer.h"
 #include "ChartTestSupport.h"
 #include "GoldenImage.h"
 #include "GridQuoteCells.h"
@@ -20,6 +23,7 @@
 #include "QuoteMarket.h"
 #include "StringHelper.h"
 #include "TempInstall.h"
+#include "Truth.h"
 #include "WindowPaint.h"
 
 using namespace chtest;
@@ -343,6 +347,123 @@ TEST_F(ExpTrend, ThePriceAxisStandsOnThePreviousCloseAndTheTitleNamesTheIndexOnc
   }
   EXPECT_EQ(times, 1) << line;
   EXPECT_NE(line.find("均线"), std::string::npos) << line;
+}
+
+}  // namespace
+
+namespace {
+
+// In each minute's column the average line's ink lies where the price marks put the index's
+// average so far (its day's level over its volume, from the market's record): opened at 09:40, and
+// again when the minutes up to 10:30 have come (the price has left the first minutes' range).
+TEST_F(ExpTrend, TheAverageLineIsDrawnWhereThePriceMarksPutTheIndexsAverage) {
+  m_pServer = std::make_unique<peers::QuoteServer>();
+  ASSERT_TRUE(m_pServer->Start());
+  m_pServer->Market().RunTo(peers::QuoteMarket::kToday + 34800);
+  LogIn(*m_pServer);
+  ASSERT_FALSE(HasFatalFailure());
+  CIoViewExpTrend* v = Make(900, 500);
+  ASSERT_NE(v, nullptr);
+  CMerch* sh = Merch(1, "600001");
+  CMerch* idx = Merch(0, "000001");
+  ASSERT_TRUE(sh && idx);
+  v->OnVDataMerchChanged(sh->m_iMarketId, sh->m_StrMerchCode, sh);
+  v->RequestViewData();
+  ASSERT_TRUE(WaitForPoints(v));
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil([&] { return Pump(5), idx->m_pRealtimePrice != nullptr; }));
+  const peers::QuoteMarket& market = m_pServer->Market();
+  const size_t sim = market.Find(0, "000001")->index;
+
+  // the minutes judged, and what is wrong in them
+  auto judge = [&](int* judged) {
+    Pump();
+    v->RedrawAll();
+    v->UpdateWindow();
+    Pump();
+    // the truth: the index's average at the end of each of today's minutes (the last is in progress)
+    const std::vector<truth::Bar> minutes = truth::TodayMinutes(market, sim);
+    const std::vector<double> line = truth::AverageLine(market, sim);
+    std::map<uint32_t, double> average;
+    for (size_t i = 0; i + 1 < minutes.size() && i < line.size(); ++i) average[minutes[i].time] = line[i];
+    // the price marks: the lowest and the highest with a figure, at their drawn height
+    CChartRegion* main = v->m_pRegionMain;
+    const CArray<CAxisDivide>& marks = main->GetAxisYDivides();
+    std::optional<std::pair<double, int>> low, high;
+    for (INT_PTR i = 0; i < marks.GetSize(); ++i) {
+      const std::string text = qtstr::ToUtf8(marks[i].m_DivideText1.m_StrText);
+      if (text.empty()) continue;
+      const std::pair<double, int> mark{std::stod(text), main->RegionYToClient(marks[i].m_iPosPixel)};
+      if (!low || mark.first < low->first) low = mark;
+      if (!high || mark.first > high->first) high = mark;
+    }
+    if (!low || !high || high->first <= low->first) return std::string("no two price marks");
+    auto markY = [&](double value) {
+      return low->second + (value - low->first) * (high->second - low->second) / (high->first - low->first);
+    };
+    // the view as drawn, and the average line's colour
+    CChartCurve* avg = nullptr;
+    for (int i = 0; i < main->GetCurveNum(); ++i)
+      if (CChartDrawer* d = main->GetCurve(i)->GetDrawer(); d && d->GetDrawStyle() == CChartDrawer::EKDSAvgPrice)
+        avg = main->GetCurve(i);
+    if (!avg) return std::string("no average curve");
+    const COLORREF colour = avg->GetDrawer()->GetTitleColor(*avg);
+    CRect client;
+    v->GetClientRect(&client);
+    CClientDC screen(v);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap bmp;
+    bmp.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
+    CBitmap* old = dc.SelectObject(&bmp);
+    if (!PrintWindow(v->m_hWnd, dc.GetSafeHdc(), PW_CLIENTONLY)) return std::string("not printed");
+    const CRect plot = main->GetRectCurves();
+    CChartCurve* price = main->GetDependentCurve();
+    const CArray<CNodeData>& points = price->GetNodes()->GetNodes();
+    std::string wrong;
+    *judged = 0;
+    for (INT_PTR i = 1; i < points.GetSize(); ++i) {
+      auto it = average.find(static_cast<uint32_t>(points[i].m_iID));
+      int x = 0;
+      if (it == average.end() || !price->NodePosToRegionX(static_cast<int>(i), x)) continue;
+      x = main->RegionXToClient(x);
+      const double want = markY(it->second);
+      int nearest = -1;
+      for (int y = plot.top; y < plot.bottom; ++y)
+        if (dc.GetPixel(x, y) == colour && (nearest < 0 || std::abs(y - want) < std::abs(nearest - want))) nearest = y;
+      ++*judged;
+      if (nearest < 0 || std::abs(nearest - want) > 3)
+        wrong += " minute " + std::to_string(i) + ": ink at y " + std::to_string(nearest) + ", the average " +
+                 std::to_string(it->second) + " at y " + std::to_string(static_cast<int>(want)) + ";";
+    }
+    dc.SelectObject(old);
+    return wrong;
+  };
+  int judged = 0;
+  std::string wrong = judge(&judged);
+  EXPECT_GE(judged, 8);
+  EXPECT_TRUE(wrong.empty()) << "at 09:40:" << wrong.substr(0, 600);
+
+  // the market on to 10:30, and the minutes up to it asked for (the view's minute timer)
+  const uint32_t until = peers::QuoteMarket::kToday + 37800;
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        if (m_pServer->Market().Now() < until) m_pServer->StepMarket();
+        Pump(5);
+        return m_pServer->Market().Now() >= until && idx->m_pRealtimePrice &&
+               idx->m_pRealtimePrice->m_TimeCurrent.m_time.GetTime() >= int64_t(until) - 30;
+      },
+      60000));
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        v->OnVDataMerchKLineUpdate(idx, 0);
+        Pump(5);
+        T_MerchNodeUserData* p = v->GetMainNode();
+        return p && p->m_pKLinesShow && p->m_pKLinesShow->GetSize() >= 55;
+      },
+      60000));
+  wrong = judge(&judged);
+  EXPECT_GE(judged, 50);
+  EXPECT_TRUE(wrong.empty()) << "at 10:30:" << wrong.substr(0, 600);
 }
 
 }  // namespace
