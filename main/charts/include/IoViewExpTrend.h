@@ -12,6 +12,8 @@
 // Threads: UI thread only, like its base.
 #pragma once
 
+#include <vector>
+
 #include "IoViewChart.h"
 #include "Region.h"
 #include "RegionViewParam.h"
@@ -93,6 +95,9 @@ class CIoViewExpTrend : public CIoViewChart, public CChartRegionViewParam, publi
   void OnRegionDraw(CDC* pDC, CRegion* pRegion, int iKind) override;
   // The left axis is at least as wide as the day's date of the corner below it.
   int GetYAxisTextWidth(CChartRegion* pAxis) override;
+  // The main node's points at a later session's open that no minute of the market fills (the break
+  // after a session's close): the indicators run without them.
+  void GetIndexBarsLeftOut(T_MerchNodeUserData* pNode, std::vector<int>& aBars) override;
 
   // ---- the view's own operations ----
   // The index that goes with a merch (null without a data centre).
@@ -101,9 +106,10 @@ class CIoViewExpTrend : public CIoViewChart, public CChartRegionViewParam, publi
   enum class BuildResult { Done, Failed };
   // The trend points of the node's day from its minute K-lines (ascending),
   // up to now: one per session minute, a missing minute a copy of the point
-  // before with no volume, a missing first minute the reference price.
+  // before with no volume, a missing first minute the reference price. With pAfterClose, the places of
+  // the points filled at a later session's open (no minute of the market ends there).
   static BuildResult BuildTrendPoints(T_MerchNodeUserData* pNode, const CGmtTime& Now, const CKLine* pKLines,
-                                      int iCount, CArray<CKLine>& aPoints);
+                                      int iCount, CArray<CKLine>& aPoints, std::vector<int>* pAfterClose = nullptr);
   // Rebuilds the main node from the merch's minute K-lines; true when changed.
   bool RebuildMainNode();
   int ClearAllNodeData();
@@ -144,4 +150,5 @@ class CIoViewExpTrend : public CIoViewChart, public CChartRegionViewParam, publi
   void SyncAverageNodes(T_MerchNodeUserData* pNode);
   bool m_bDataWindowBuilt = false;
   CNodeSequence* m_pAvgNodes = nullptr;
+  std::vector<int> m_aPointsAfterClose;  // the main node's, as BuildTrendPoints gives them
 };

@@ -291,8 +291,9 @@ void CIoViewExpTrend::OnFormulaChanged(int iKind, const CString& StrName) {
 
 CIoViewExpTrend::BuildResult CIoViewExpTrend::BuildTrendPoints(T_MerchNodeUserData* pNode, const CGmtTime& Now,
                                                                const CKLine* pKLines, int iCount,
-                                                               CArray<CKLine>& aPoints) {
+                                                               CArray<CKLine>& aPoints, std::vector<int>* pAfterClose) {
   aPoints.RemoveAll();
+  if (pAfterClose) pAfterClose->clear();
   if (iCount <= 0 || !pKLines) return BuildResult::Done;
   if (!pNode || !pNode->m_TrendTradingDayInfo.IsInit()) return BuildResult::Failed;
   const CMarketIOCTimeInfo& day = pNode->m_TrendTradingDayInfo.m_MarketIOCTime;
@@ -307,6 +308,7 @@ CIoViewExpTrend::BuildResult CIoViewExpTrend::BuildTrendPoints(T_MerchNodeUserDa
   int written = 0, k = 0;
   const int64_t now = Now.GetTime();
   bool stop = false;
+  bool later = false;  // a session after the day's first
   for (const auto& [open, close] : DaySessions(day)) {
     for (int64_t t = open; t <= close && !stop; t += kMinuteSeconds) {
       if (written >= aPoints.GetSize()) break;
@@ -322,6 +324,7 @@ CIoViewExpTrend::BuildResult CIoViewExpTrend::BuildTrendPoints(T_MerchNodeUserDa
         CKLine p = aPoints[written - 1];
         p.m_TimeCurrent = CGmtTime(t);
         p.m_fVolume = p.m_fAmount = 0.f;
+        if (pAfterClose && later && t == open) pAfterClose->push_back(written);
         aPoints[written++] = p;
       } else {
         // the seed stands as the first point
@@ -330,12 +333,19 @@ CIoViewExpTrend::BuildResult CIoViewExpTrend::BuildTrendPoints(T_MerchNodeUserDa
       }
     }
     if (stop) break;
+    later = true;
   }
   aPoints.SetSize(written);
   return BuildResult::Done;
 }
 
+void CIoViewExpTrend::GetIndexBarsLeftOut(T_MerchNodeUserData* pNode, std::vector<int>& aBars) {
+  aBars.clear();
+  if (pNode && pNode == GetMainNode()) aBars = m_aPointsAfterClose;
+}
+
 int CIoViewExpTrend::ClearAllNodeData() {
+  m_aPointsAfterClose.clear();
   for (INT_PTR i = 0; i < m_MerchParamArray.GetSize(); ++i) {
     T_MerchNodeUserData* p = m_MerchParamArray[i];
     if (!p) continue;
@@ -377,7 +387,7 @@ bool CIoViewExpTrend::RebuildMainNode() {
   const int n = static_cast<int>(last - first + 1);
   node->m_aKLinesFull.SetSize(0, 100);
   for (int i = 0; i < n; ++i) node->m_aKLinesFull.Add(kn->m_KLines[first + i]);
-  BuildTrendPoints(node, ServerTime(), node->m_aKLinesFull.GetData(), n, node->m_aKLinesCompare);
+  BuildTrendPoints(node, ServerTime(), node->m_aKLinesFull.GetData(), n, node->m_aKLinesCompare, &m_aPointsAfterClose);
   node->m_CompareChanges.Changed(0);
   const int points = static_cast<int>(node->m_aKLinesCompare.GetSize());
   if (!node->UpdateShowData(0, points)) return false;

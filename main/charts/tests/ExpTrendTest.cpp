@@ -37,11 +37,10 @@ class ExpTrend : public ChartTest {
     m_pServer.reset();
     ChartTest::TearDown();
   }
-  bool Start() {
+  // Logged in with the market at `t` (by default the simulated day has run past its close).
+  bool Start(uint32_t t = peers::QuoteMarket::kToday + 16 * 3600) {
     m_pServer = std::make_unique<peers::QuoteServer>();
     if (!m_pServer->Start()) return false;
-    // the simulated day has run past its close
-    const uint32_t t = peers::QuoteMarket::kToday + 16 * 3600;
     m_pServer->Market().RunTo(t);
     LogIn(*m_pServer);
     if (HasFatalFailure()) return false;
@@ -147,11 +146,15 @@ TEST_F(ExpTrend, PointsRepeatAMissingMinuteAndStartAtTheReferencePrice) {
   ASSERT_EQ(points.GetSize(), 4);
   EXPECT_EQ(points[3].m_fPriceClose, 3180.f);
   EXPECT_EQ(points[3].m_TimeCurrent.GetTime(), open + 180);
-  // after the close the day is whole: one point per session minute
+  // after the close the day is whole: one point per session minute; the afternoon's open (13:00, the
+  // 122nd point) is no minute of the market, the only point filled after a session's close
+  std::vector<int> afterClose;
   ASSERT_EQ(CIoViewExpTrend::BuildTrendPoints(&node, CGmtTime(info.m_TimeEnd.m_time.GetTime()), bars.GetData(), 2,
-                                              points),
+                                              points, &afterClose),
             CIoViewExpTrend::BuildResult::Done);
   EXPECT_EQ(points.GetSize(), 242);
+  EXPECT_EQ(afterClose, std::vector<int>{121});
+  EXPECT_EQ(points[121].m_TimeCurrent.GetTime() - points[120].m_TimeCurrent.GetTime(), 90 * 60);
   // no bars: done and empty; no trading day: failed
   EXPECT_EQ(CIoViewExpTrend::BuildTrendPoints(&node, now, nullptr, 0, points), CIoViewExpTrend::BuildResult::Done);
   EXPECT_EQ(points.GetSize(), 0);
@@ -464,6 +467,68 @@ TEST_F(ExpTrend, TheAverageLineIsDrawnWhereThePriceMarksPutTheIndexsAverage) {
   wrong = judge(&judged);
   EXPECT_GE(judged, 50);
   EXPECT_TRUE(wrong.empty()) << "at 10:30:" << wrong.substr(0, 600);
+}
+
+}  // namespace
+
+namespace {
+
+// After the lunch break the afternoon's first minutes follow the morning's last: the volume and its
+// averages at 13:01-13:04 are those of the index's own minutes, no empty minute at the break counted in.
+TEST_F(ExpTrend, TheVolumeAveragesAfterTheLunchBreakAreThoseOfTheIndexsMinutes) {
+  const uint32_t now = peers::QuoteMarket::kToday + 13 * 3600 + 270, first = peers::QuoteMarket::kToday + 13 * 3600 + 60;
+  ASSERT_TRUE(Start(now));
+  CIoViewExpTrend* v = Make(900, 500);
+  ASSERT_NE(v, nullptr);
+  CMerch* sh = Merch(1, "600001");
+  ASSERT_NE(sh, nullptr);
+  v->OnVDataMerchChanged(sh->m_iMarketId, sh->m_StrMerchCode, sh);
+  v->RequestViewData();
+  const uint32_t last = first + 180;  // the afternoon's fourth minute, over at the moment
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        Pump(5);
+        T_MerchNodeUserData* p = v->GetMainNode();
+        const CArray<CKLine>* s = p ? &p->m_aKLinesCompare : nullptr;
+        return s && s->GetSize() > 0 && (*s)[s->GetSize() - 1].m_TimeCurrent.GetTime() >= int64_t(last);
+      },
+      20000))
+      << "newest point " << (v->GetMainNode() && v->GetMainNode()->m_aKLinesCompare.GetSize() > 0
+                                 ? v->GetMainNode()->m_aKLinesCompare[v->GetMainNode()->m_aKLinesCompare.GetSize() - 1]
+                                       .m_TimeCurrent.GetTime() - int64_t(first)
+                                 : -1)
+      << " s after 13:01";
+  ASSERT_GE(v->m_SubRegions.GetSize(), 1);
+  CChartRegion* sub = v->m_SubRegions[0].m_pSubRegionMain;
+  const peers::SimMerch* sim = m_pServer->Market().Find(0, "000001");
+  const std::vector<truth::Bar> minutes = truth::TodayMinutes(m_pServer->Market(), sim->index, now);
+  int read = 0;
+  std::string names;
+  for (int i = 0; i < sub->GetCurveNum(); ++i)
+    if (CNodeSequence* seq = sub->GetCurve(i)->GetNodes()) names += qtstr::ToUtf8(seq->GetName()) + " ";
+  for (uint32_t t = first; t <= last; t += 60) {
+    size_t j = 0;
+    while (j < minutes.size() && minutes[j].time != t) ++j;
+    ASSERT_LT(j, minutes.size()) << t;
+    ASSERT_GE(j, 9u);
+    auto mean = [&](size_t n) {
+      double sum = 0;
+      for (size_t k = j + 1 - n; k <= j; ++k) sum += minutes[k].volume;
+      return sum / double(n);
+    };
+    const std::map<CString, double> want = {{u"VOLUME", minutes[j].volume}, {u"MAVOL1", mean(5)}, {u"MAVOL2", mean(10)}};
+    for (int i = 0; i < sub->GetCurveNum(); ++i) {
+      CNodeSequence* seq = sub->GetCurve(i)->GetNodes();
+      auto it = seq ? want.find(seq->GetName()) : want.end();
+      if (it == want.end()) continue;
+      const int at = seq->LookupEx(t);
+      ASSERT_GE(at, 0) << qtstr::ToUtf8(seq->GetName()) << " at minute " << (t - first) / 60 + 1;
+      EXPECT_NEAR(seq->GetNodes()[at].m_fClose, it->second, std::max(0.5, it->second * 1e-4))
+          << qtstr::ToUtf8(seq->GetName()) << " at 13:0" << (t - first) / 60 + 1;
+      ++read;
+    }
+  }
+  EXPECT_EQ(read, 12) << "curves: " << names;
 }
 
 }  // namespace
