@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -487,7 +488,14 @@ T_TruthVerdict JudgeTrend(const ScreenText& shown, const peers::SimMerch& m, Tou
   std::vector<T_Look> looks;
   for (uint32_t at : moments) {
     T_Look look{at, {}};
-    const std::vector<truth::Bar> minutes = truth::TodayMinutes(mk, m.index, at);
+    std::vector<truth::Bar> minutes = truth::TodayMinutes(mk, m.index, at);
+    // an index's volumes are its members' (its market counts their shares as they do), not its own record's
+    if (m.kind == peers::SimKind::Index) {
+      std::map<uint32_t, double> traded;
+      for (const truth::Bar& b : truth::MembersMinutes(mk, m.index, at)) traded[b.time] = b.volume;
+      if (!traded.empty())
+        for (truth::Bar& b : minutes) b.volume = traded.count(b.time) ? traded[b.time] : 0.0;
+    }
     const truth::Panel p = truth::PanelOf(mk, m.index, at);
     for (const std::string& name : {m.name, m.shortName})
       if (auto it = pairs.find(name); !name.empty() && it != pairs.end()) {

@@ -870,6 +870,36 @@ TEST_F(TourTruthTest, AnIndexTrendIsJudgedAsTheIndexItsTitleNames) {
   EXPECT_NE(wrong.detail.find(index->name + " shown " + Fixed(p.last + 3, 2)), std::string::npos) << wrong.detail;
 }
 
+// The index trend's volume as the terminal draws it in the sub-region's title: its members' volume of
+// the newest minute agrees; the same counted in hundreds (the index's own record a hundredth of its
+// members' sum) is named.
+TEST_F(TourTruthTest, AnIndexTrendsVolumeIsItsMembersAndOneInHundredsIsNamed) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  const peers::SimMerch* index = mk.Find(0, "000001");
+  ASSERT_NE(index, nullptr);
+  const truth::Panel p = truth::PanelOf(mk, index->index, m_at);
+  const std::vector<truth::Bar> members = truth::MembersMinutes(mk, index->index, m_at);
+  ASSERT_FALSE(members.empty());
+  const double volume = members.back().volume;
+  ASSERT_GT(volume, 1000);
+  WindowTree tree = m_tree;
+  tree.views.push_back(Panel(Fixed(truth::PanelOf(mk, m_merch->index, m_at).last, 2), 1));
+  tree.views.back().front = true;
+  auto view = [&](double shown) {
+    WindowTree::T_View v{33397, "CIoViewExpTrend", true, true, e2e::T_Box{0, 0, 800, 600}, {}, {}};
+    v.texts.push_back({e2e::T_Box{2, 2, 120, 16}, 14, index->name + ":" + Fixed(p.last, 2)});
+    v.texts.push_back({e2e::T_Box{2, 400, 80, 414}, 14, "VOLFS(5,10)"});
+    v.texts.push_back({e2e::T_Box{90, 400, 200, 414}, 14, "VOLUME:" + Fixed(shown, 0)});
+    return v;
+  };
+  const auto right = e2e::JudgeTruth("指数走势", 33397, view(volume), tree, m_market);
+  EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
+  EXPECT_NE(right.detail.find("2/2"), std::string::npos) << right.detail;
+  const auto hundreds = e2e::JudgeTruth("指数走势", 33397, view(volume / 100), tree, m_market);
+  EXPECT_EQ(hundreds.state, E_Truth::Differs) << hundreds.detail;
+  EXPECT_NE(hundreds.detail.find("VOLUME shown " + Fixed(volume / 100, 0)), std::string::npos) << hundreds.detail;
+}
+
 // 多股同列 as the terminal draws it: cells side by side, each a trend titled by its merch's short
 // name; a cell's price drawn wrong is named with its merch.
 TEST_F(TourTruthTest, AMultiMerchTrendsCellsAgreeAndACellsPriceDrawnWrongIsNamed) {

@@ -49,6 +49,11 @@ uint32_t TradingDayOf(uint32_t at);
 // the minute in progress at `at` is the last, built from the trades so far.
 std::vector<Bar> TodayMinutes(const QuoteMarket& market, size_t merch, uint32_t at = 0);
 
+// An index's volume and amount in each of today's minutes as its members traded them: the sums of
+// their minutes (stamped as TodayMinutes; its market counts their shares as they do). Only time, volume
+// and amount are set; none for a merch without members.
+std::vector<Bar> MembersMinutes(const QuoteMarket& market, size_t index, uint32_t at = 0);
+
 // The trend's average line: at each of today's minutes (stamped as TodayMinutes) the day's average
 // so far, a merch's amount over its volume, an index's the level its volume traded at.
 std::vector<double> AverageLine(const QuoteMarket& market, size_t merch, uint32_t at = 0);

@@ -232,6 +232,21 @@ std::vector<Bar> TodayMinutes(const QuoteMarket& market, size_t merch, uint32_t 
   return out;
 }
 
+std::vector<Bar> MembersMinutes(const QuoteMarket& market, size_t index, uint32_t at) {
+  std::map<uint32_t, Bar> sums;
+  for (size_t m : market.Members(index))
+    for (const Bar& b : TodayMinutes(market, m, at)) {
+      Bar& s = sums[b.time];
+      s.time = b.time;
+      s.volume += b.volume;
+      s.amount += b.amount;
+    }
+  std::vector<Bar> out;
+  out.reserve(sums.size());
+  for (const auto& [time, b] : sums) out.push_back(b);
+  return out;
+}
+
 std::vector<double> AverageLine(const QuoteMarket& market, size_t merch, uint32_t at) {
   const bool index = market.Merchs().at(merch).kind == peers::SimKind::Index;
   std::vector<double> line;

@@ -221,6 +221,33 @@ TEST(IndexPanel, CountsItsMembersNotIndexRows) {
   EXPECT_GT(p.rise + p.fall + p.even, 5);  // far more than the index rows of its market
 }
 
+// An index's minutes as its members traded them: their day's volumes and amounts in all, and each of
+// the index's own minutes the same (its market counts its members' shares as they do).
+TEST(MembersMinutes, AddUpToTheMembersDayAndAreTheIndexsOwnMinutes) {
+  QuoteMarket market = At(37830);
+  for (auto [id, code] : {std::pair<uint16_t, const char*>{0, "000001"}, {1000, "399001"}}) {
+    const size_t index = IndexOf(market, id, code);
+    const std::vector<truth::Bar> sums = truth::MembersMinutes(market, index);
+    ASSERT_GT(sums.size(), 30u) << code;
+    double volume = 0, amount = 0, panels = 0, panelAmounts = 0;
+    for (const truth::Bar& b : sums) volume += b.volume, amount += b.amount;
+    for (size_t m : market.Members(index)) {
+      const truth::Panel p = truth::PanelOf(market, m);
+      panels += p.volume, panelAmounts += p.amount;
+    }
+    EXPECT_DOUBLE_EQ(volume, panels) << code;
+    EXPECT_NEAR(amount, panelAmounts, 1e-6 * panelAmounts) << code;
+    const std::vector<truth::Bar> own = truth::TodayMinutes(market, index);
+    ASSERT_EQ(own.size(), sums.size()) << code;
+    for (size_t i = 0; i < own.size(); ++i) {
+      EXPECT_EQ(own[i].time, sums[i].time) << code;
+      EXPECT_DOUBLE_EQ(own[i].volume, sums[i].volume) << code << " " << Clock(own[i].time);
+    }
+  }
+  // a share has no members
+  EXPECT_TRUE(truth::MembersMinutes(market, IndexOf(market, 1, "600000")).empty());
+}
+
 TEST(WeeksAndMonths, StartOnTheirFirstTradingDayAndHoldToday) {
   QuoteMarket market = At(43200);
   const size_t merch = IndexOf(market, 1, "600002");
