@@ -224,28 +224,32 @@ TEST(IndexPanel, CountsItsMembersNotIndexRows) {
 // An index's minutes as its members traded them: their day's volumes and amounts in all, and each of
 // the index's own minutes the same (its market counts its members' shares as they do).
 TEST(MembersMinutes, AddUpToTheMembersDayAndAreTheIndexsOwnMinutes) {
-  QuoteMarket market = At(37830);
-  for (auto [id, code] : {std::pair<uint16_t, const char*>{0, "000001"}, {1000, "399001"}}) {
-    const size_t index = IndexOf(market, id, code);
-    const std::vector<truth::Bar> sums = truth::MembersMinutes(market, index);
-    ASSERT_GT(sums.size(), 30u) << code;
-    double volume = 0, amount = 0, panels = 0, panelAmounts = 0;
-    for (const truth::Bar& b : sums) volume += b.volume, amount += b.amount;
-    for (size_t m : market.Members(index)) {
-      const truth::Panel p = truth::PanelOf(market, m);
-      panels += p.volume, panelAmounts += p.amount;
+  // inside a minute, and after the close (the closing auction's match in the last minute)
+  for (uint32_t second : {37830u, 54300u}) {
+    SCOPED_TRACE(Clock(kToday + second));
+    QuoteMarket market = At(second);
+    for (auto [id, code] : {std::pair<uint16_t, const char*>{0, "000001"}, {1000, "399001"}}) {
+      const size_t index = IndexOf(market, id, code);
+      const std::vector<truth::Bar> sums = truth::MembersMinutes(market, index);
+      ASSERT_GT(sums.size(), 30u) << code;
+      double volume = 0, amount = 0, panels = 0, panelAmounts = 0;
+      for (const truth::Bar& b : sums) volume += b.volume, amount += b.amount;
+      for (size_t m : market.Members(index)) {
+        const truth::Panel p = truth::PanelOf(market, m);
+        panels += p.volume, panelAmounts += p.amount;
+      }
+      EXPECT_DOUBLE_EQ(volume, panels) << code;
+      EXPECT_NEAR(amount, panelAmounts, 1e-6 * panelAmounts) << code;
+      const std::vector<truth::Bar> own = truth::TodayMinutes(market, index);
+      ASSERT_EQ(own.size(), sums.size()) << code;
+      for (size_t i = 0; i < own.size(); ++i) {
+        EXPECT_EQ(own[i].time, sums[i].time) << code;
+        EXPECT_DOUBLE_EQ(own[i].volume, sums[i].volume) << code << " " << Clock(own[i].time);
+      }
     }
-    EXPECT_DOUBLE_EQ(volume, panels) << code;
-    EXPECT_NEAR(amount, panelAmounts, 1e-6 * panelAmounts) << code;
-    const std::vector<truth::Bar> own = truth::TodayMinutes(market, index);
-    ASSERT_EQ(own.size(), sums.size()) << code;
-    for (size_t i = 0; i < own.size(); ++i) {
-      EXPECT_EQ(own[i].time, sums[i].time) << code;
-      EXPECT_DOUBLE_EQ(own[i].volume, sums[i].volume) << code << " " << Clock(own[i].time);
-    }
+    // a share has no members
+    EXPECT_TRUE(truth::MembersMinutes(market, IndexOf(market, 1, "600000")).empty());
   }
-  // a share has no members
-  EXPECT_TRUE(truth::MembersMinutes(market, IndexOf(market, 1, "600000")).empty());
 }
 
 TEST(WeeksAndMonths, StartOnTheirFirstTradingDayAndHoldToday) {
