@@ -485,19 +485,18 @@ TEST_F(ExpTrend, TheVolumeAveragesAfterTheLunchBreakAreThoseOfTheIndexsMinutes) 
   v->OnVDataMerchChanged(sh->m_iMarketId, sh->m_StrMerchCode, sh);
   v->RequestViewData();
   const uint32_t last = first + 180;  // the afternoon's fourth minute, over at the moment
+  auto newest = [&]() -> int64_t {
+    T_MerchNodeUserData* p = v->GetMainNode();
+    const CArray<CKLine>* s = p ? &p->m_aKLinesCompare : nullptr;
+    return s && s->GetSize() > 0 ? (*s)[s->GetSize() - 1].m_TimeCurrent.GetTime() : 0;
+  };
   ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
       [&] {
         Pump(5);
-        T_MerchNodeUserData* p = v->GetMainNode();
-        const CArray<CKLine>* s = p ? &p->m_aKLinesCompare : nullptr;
-        return s && s->GetSize() > 0 && (*s)[s->GetSize() - 1].m_TimeCurrent.GetTime() >= int64_t(last);
+        return newest() >= int64_t(last);
       },
       20000))
-      << "newest point " << (v->GetMainNode() && v->GetMainNode()->m_aKLinesCompare.GetSize() > 0
-                                 ? v->GetMainNode()->m_aKLinesCompare[v->GetMainNode()->m_aKLinesCompare.GetSize() - 1]
-                                       .m_TimeCurrent.GetTime() - int64_t(first)
-                                 : -1)
-      << " s after 13:01";
+      << "newest point " << newest() - int64_t(first) << " s after 13:01";
   ASSERT_GE(v->m_SubRegions.GetSize(), 1);
   CChartRegion* sub = v->m_SubRegions[0].m_pSubRegionMain;
   const peers::SimMerch* sim = m_pServer->Market().Find(0, "000001");
