@@ -476,7 +476,8 @@ namespace {
 // After the lunch break the afternoon's first minutes follow the morning's last: the volume and its
 // averages at 13:01-13:04 are those of the index's own minutes, no empty minute at the break counted in.
 TEST_F(ExpTrend, TheVolumeAveragesAfterTheLunchBreakAreThoseOfTheIndexsMinutes) {
-  const uint32_t now = peers::QuoteMarket::kToday + 13 * 3600 + 270, first = peers::QuoteMarket::kToday + 13 * 3600 + 60;
+  const uint32_t now = peers::QuoteMarket::kToday + 13 * 3600 + 270,
+                 first = peers::QuoteMarket::kToday + 13 * 3600 + 60;
   ASSERT_TRUE(Start(now));
   CIoViewExpTrend* v = Make(900, 500);
   ASSERT_NE(v, nullptr);
@@ -515,7 +516,8 @@ TEST_F(ExpTrend, TheVolumeAveragesAfterTheLunchBreakAreThoseOfTheIndexsMinutes) 
       for (size_t k = j + 1 - n; k <= j; ++k) sum += minutes[k].volume;
       return sum / double(n);
     };
-    const std::map<CString, double> want = {{u"VOLUME", minutes[j].volume}, {u"MAVOL1", mean(5)}, {u"MAVOL2", mean(10)}};
+    const std::map<CString, double> want = {
+        {u"VOLUME", minutes[j].volume}, {u"MAVOL1", mean(5)}, {u"MAVOL2", mean(10)}};
     for (int i = 0; i < sub->GetCurveNum(); ++i) {
       CNodeSequence* seq = sub->GetCurve(i)->GetNodes();
       auto it = seq ? want.find(seq->GetName()) : want.end();
