@@ -238,6 +238,57 @@ TEST(WeightKLineTest, EveryTickAndMagnitudeMatchesTheOneBarRule) {
   }
 }
 
+// Prices a few units either side of the one where a record's rights and
+// dividend cancel the adjusted price towards nothing (forward the dividend
+// above the rights, backward the rights above it; the rights' figure is not a
+// double, so the few digits left carry its error), bit for bit against the
+// one-bar rule.
+TEST(WeightKLineTest, PricesWhereARecordCancelsMatchTheOneBarRule) {
+  const int64_t first = Gmt(2003, 1, 1);
+  const struct {
+    unsigned long forward;
+    DWORD cash, rights, rightsPrice;
+  } cases[] = {
+      {1, 99990, 30000, 3333}, {1, 1000000, 7777, 9999}, {1, 4000000000u, 12345, 678901},
+      {0, 1000, 30000, 3333},  {0, 77, 11111, 7777},     {0, 500, 45678, 2468135},
+  };
+  for (const auto& c : cases) {
+    const CWeightData record = Record(first + 400 * 86400, 0, c.cash, c.rights, c.rightsPrice);
+    const double bc = (double)record.m_fRightsShares * 0.0001 * (double)record.m_fRightsPrice,
+                 d = record.m_fCashDividend;
+    const double sum = 10.0 + (double)record.m_fRightsShares * 0.0001;
+    // where the numerator is nothing
+    const float zero = (float)(c.forward ? (d - bc) / 10000.0 : (bc - d) / (1000.0 * sum));
+    SCOPED_TRACE(testing::Message() << "forward " << c.forward << ", cash " << c.cash << ", rights " << c.rights
+                                    << " at " << c.rightsPrice << ", cancelling at " << zero);
+    ASSERT_GT(zero, 0.f);
+    CArray<CKLine> bars;
+    float below = zero, above = zero;
+    for (int i = 0; i < 3000; ++i) {
+      below = std::nextafter(below, 0.f);
+      above = std::nextafter(above, 1e30f);
+      // forward every bar before the record, backward every bar on or after it
+      const int64_t t = first + (c.forward ? 0 : 400 * 86400) + (int64_t)i * 60;
+      CKLine b = Bar(t, below, above, below, above, 1000.f + (float)i);
+      b.m_fPriceAvg = i % 2 ? zero : std::nextafter(zero, 0.f);
+      b.m_fAmount = b.m_fVolume * above;
+      bars.Add(b);
+    }
+    CArray<CWeightData> records;
+    records.Add(record);
+    const CArray<CKLine> want = OneByOne(bars, records, c.forward, 1);
+    CArray<CKLine> dst;
+    ASSERT_EQ(CMerchKLineNode::WeightKLine(bars, records, c.forward, dst, 1), 1u);
+    ASSERT_EQ(dst.GetSize(), bars.GetSize());
+    int wrong = 0;
+    for (long k = 0; k < bars.GetSize() && wrong < 5; ++k)
+      if (std::memcmp(&want[k], &dst[k], sizeof(CKLine)) != 0) {
+        ++wrong;
+        ADD_FAILURE() << "bar " << k << ": open " << bars[k].m_fPriceOpen << " close " << bars[k].m_fPriceClose;
+      }
+  }
+}
+
 // The adjusted array against the one-bar rule, bit for bit, in the shapes a
 // history takes: several records, all of them before or after the bars, a
 // record on a day of several bars, two records on one day, runs of equal bars
