@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -108,6 +109,31 @@ struct T_FastStep {
       const uint64_t mant = (uint64_t)std::fabs(std::ldexp(std::frexp(mul2, &e), 53));
       smallSum = 53 - __builtin_ctzll(mant) <= 19;
     }
+    Bounds();
+  }
+
+  // The prices x of [lowX, highX] for which the double step's tests of range
+  // and cancellation are certain to hold (a smaller set: a price outside takes
+  // the slower tests). With t = x * 1000 * sum (backward) or x * 10000 and
+  // e = d - bc (backward) or bc - d, numerator t + e: 16 |num| >= t + bc + d
+  // holds once 15 t >= bc + d - 16 e; the quotient y = num * scale stays in the
+  // float's normal range while t * scale / 16 >= 2^-121 and (t + max(bc, d)) *
+  // scale < 2^126. Each bound is pushed in by far more than the steps'
+  // rounding (2^-30 against 2^-52).
+  void Bounds() {
+    const double perX = forward ? 10000.0 : 1000.0 * mul;
+    if (!(bc >= 0.0 && d >= 0.0 && scale > 0.0 && perX > 0.0 && std::isfinite(bc) && std::isfinite(d) &&
+          std::isfinite(scale) && std::isfinite(perX)))
+      return;  // lowX above highX: no price
+    const double e = forward ? bc - d : d - bc;
+    const double slack = 1.0 + 0x1p-30;
+    const double cancel = (std::max(0.0, bc + d - 16.0 * e) / 15.0 + (bc + d) * 0x1p-35) * slack;
+    const double tiny = 0x1p-120 / scale * slack;
+    const double lowT = std::max(cancel, tiny);
+    const double highT = (0x1p126 / scale - std::max(bc, d)) / slack;
+    if (!(lowT > 0.0 && std::isfinite(lowT) && highT > lowT)) return;
+    lowX = lowT / perX * slack;
+    highX = std::min(highT / perX / slack, (double)std::numeric_limits<float>::max());
   }
 
   // The double path where each of its steps is exact: the extended one then
@@ -151,6 +177,7 @@ struct T_FastStep {
   bool tieExact = false;         // the constants are doubles and tieMul is exact
   bool constantsExact = false;   // bc and the sum are doubles
   bool smallSum = false;         // and the sum has at most 19 significant bits
+  double lowX = 1.0, highX = 0.0;  // prices certain to pass the range and cancellation tests (Bounds)
 };
 
 // The adjusted values of one run of records (every bar between two ex-rights
@@ -599,11 +626,17 @@ class CWeightRun {
       num = _mm512_add_pd(_mm512_sub_pd(t, _mm512_set1_pd(s.bc)), _mm512_set1_pd(s.d));
     }
     const __m512d y = _mm512_mul_pd(num, _mm512_set1_pd(s.scale));
-    const __m512d ay = _mm512_abs_pd(y);
-    const __m512d terms = _mm512_add_pd(_mm512_add_pd(_mm512_abs_pd(t), _mm512_set1_pd(s.absBc)), _mm512_set1_pd(s.absD));
-    __mmask8 ok = _mm512_cmp_pd_mask(ay, _mm512_set1_pd(0x1p-125), _CMP_GE_OQ);
-    ok = _mm512_mask_cmp_pd_mask(ok, ay, _mm512_set1_pd(0x1p127), _CMP_LT_OQ);
-    ok = _mm512_mask_cmp_pd_mask(ok, _mm512_mul_pd(_mm512_abs_pd(num), _mm512_set1_pd(16.0)), terms, _CMP_GE_OQ);
+    // the tests of range and cancellation by the price's bounds, and as WideStep does them outside
+    __mmask8 ok = _mm512_cmp_pd_mask(x, _mm512_set1_pd(s.lowX), _CMP_GE_OQ);
+    ok = _mm512_mask_cmp_pd_mask(ok, x, _mm512_set1_pd(s.highX), _CMP_LE_OQ);
+    if ((ok & live) != live) [[unlikely]] {
+      const __m512d ay = _mm512_abs_pd(y);
+      const __m512d terms =
+          _mm512_add_pd(_mm512_add_pd(_mm512_abs_pd(t), _mm512_set1_pd(s.absBc)), _mm512_set1_pd(s.absD));
+      ok = _mm512_cmp_pd_mask(ay, _mm512_set1_pd(0x1p-125), _CMP_GE_OQ);
+      ok = _mm512_mask_cmp_pd_mask(ok, ay, _mm512_set1_pd(0x1p127), _CMP_LT_OQ);
+      ok = _mm512_mask_cmp_pd_mask(ok, _mm512_mul_pd(_mm512_abs_pd(num), _mm512_set1_pd(16.0)), terms, _CMP_GE_OQ);
+    }
     const __m512i low = _mm512_and_si512(_mm512_add_epi64(_mm512_castpd_si512(y), _mm512_set1_epi64((1 << 12) - (1 << 28))),
                                          _mm512_set1_epi64((1 << 29) - 1));
     const __mmask8 near = _mm512_cmplt_epi64_mask(low, _mm512_set1_epi64((1 << 13) + 1));
