@@ -672,9 +672,11 @@ class CWeightRun {
         const __m512d p = _mm512_mul_pd(x, _mm512_set1_pd(1000.0)), mul = _mm512_set1_pd(s.mul);
         const __m512d bc = _mm512_set1_pd(-s.bc), d = _mm512_set1_pd(s.d);
         const __m512d u = _mm512_mul_pd(p, mul), a = _mm512_add_pd(u, bc), b = _mm512_add_pd(a, d);
-        exact = _mm512_cmp_pd_mask(_mm512_fmsub_pd(p, mul, u), zero, _CMP_EQ_OQ) & SumExact512(u, bc, a) &
-                SumExact512(a, d, b) &
+        exact = SumExact512(a, d, b) &
                 _mm512_cmp_pd_mask(_mm512_fmsub_pd(m, _mm512_set1_pd(s.tieMul), b), zero, _CMP_EQ_OQ);
+        // x * 1000 is exact, and times a sum of at most 19 bits; less no rights is the same
+        if (!s.smallSum) exact &= _mm512_cmp_pd_mask(_mm512_fmsub_pd(p, mul, u), zero, _CMP_EQ_OQ);
+        if (s.bc != 0.0) exact &= SumExact512(u, bc, a);
       }
       const __mmask8 tie = exact & ties;
       r = _mm256_mask_blend_ps(tie, r, _mm512_cvtpd_ps(m));
