@@ -191,7 +191,8 @@ struct T_FastStep {
 class CWeightRun {
  public:
   // tables of a power of two slots, from 256 up to 16384 as the bars grow
-  CWeightRun(const std::vector<T_WeightStep>& steps, unsigned long forward, long bars)
+  // (out of line: the bar loop that makes one keeps its registers)
+  [[gnu::noinline]] CWeightRun(const std::vector<T_WeightStep>& steps, unsigned long forward, long bars)
       : m_steps(steps), m_forward(forward) {
 #if QTERM_WIDE_WEIGHT
     m_wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
