@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -108,6 +109,31 @@ struct T_FastStep {
       const uint64_t mant = (uint64_t)std::fabs(std::ldexp(std::frexp(mul2, &e), 53));
       smallSum = 53 - __builtin_ctzll(mant) <= 19;
     }
+    Bounds();
+  }
+
+  // The prices x of [lowX, highX] for which the double step's tests of range
+  // and cancellation are certain to hold (a smaller set: a price outside takes
+  // the slower tests). With t = x * 1000 * sum (backward) or x * 10000 and
+  // e = d - bc (backward) or bc - d, numerator t + e: 16 |num| >= t + bc + d
+  // holds once 15 t >= bc + d - 16 e; the quotient y = num * scale stays in the
+  // float's normal range while t * scale / 16 >= 2^-121 and (t + max(bc, d)) *
+  // scale < 2^126. Each bound is pushed in by far more than the steps'
+  // rounding (2^-30 against 2^-52).
+  void Bounds() {
+    const double perX = forward ? 10000.0 : 1000.0 * mul;
+    if (!(bc >= 0.0 && d >= 0.0 && scale > 0.0 && perX > 0.0 && std::isfinite(bc) && std::isfinite(d) &&
+          std::isfinite(scale) && std::isfinite(perX)))
+      return;  // lowX above highX: no price
+    const double e = forward ? bc - d : d - bc;
+    const double slack = 1.0 + 0x1p-30;
+    const double cancel = (std::max(0.0, bc + d - 16.0 * e) / 15.0 + (bc + d) * 0x1p-35) * slack;
+    const double tiny = 0x1p-120 / scale * slack;
+    const double lowT = std::max(cancel, tiny);
+    const double highT = (0x1p126 / scale - std::max(bc, d)) / slack;
+    if (!(lowT > 0.0 && std::isfinite(lowT) && highT > lowT)) return;
+    lowX = lowT / perX * slack;
+    highX = std::min(highT / perX / slack, (double)std::numeric_limits<float>::max());
   }
 
   // The double path where each of its steps is exact: the extended one then
@@ -151,6 +177,7 @@ struct T_FastStep {
   bool tieExact = false;         // the constants are doubles and tieMul is exact
   bool constantsExact = false;   // bc and the sum are doubles
   bool smallSum = false;         // and the sum has at most 19 significant bits
+  double lowX = 1.0, highX = 0.0;  // prices certain to pass the range and cancellation tests (Bounds)
 };
 
 // The adjusted values of one run of records (every bar between two ex-rights
@@ -164,13 +191,16 @@ struct T_FastStep {
 class CWeightRun {
  public:
   // tables of a power of two slots, from 256 up to 16384 as the bars grow
-  CWeightRun(const std::vector<T_WeightStep>& steps, unsigned long forward, long bars)
+  // (out of line: the bar loop that makes one keeps its registers)
+  [[gnu::noinline]] CWeightRun(const std::vector<T_WeightStep>& steps, unsigned long forward, long bars)
       : m_steps(steps), m_forward(forward) {
 #if QTERM_WIDE_WEIGHT
     m_wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    m_wide512 = m_wide && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+                __builtin_cpu_supports("avx512vl");
 #endif
-    m_batch = m_wide ? kWideBatch : kBatch;
-    m_lanes = m_wide ? kWideLanes : kLanes;
+    m_batch = m_wide512 ? kWide512Batch : m_wide ? kWideBatch : kBatch;
+    m_lanes = m_wide512 ? kWideLanes : m_wide ? kAvx2Lanes : kLanes;
     m_fast.reserve(steps.size());
     for (const T_WeightStep& s : steps) m_fast.emplace_back(s, forward);
     size_t slots = 256;
@@ -219,6 +249,10 @@ class CWeightRun {
   void FlushPrices() {
     if (m_pendingCount == 0) return;
 #if QTERM_WIDE_WEIGHT
+    if (m_wide512) {
+      FlushPrices512();
+      return;
+    }
     if (m_wide) {
       FlushPricesWide();
       return;
@@ -253,10 +287,14 @@ class CWeightRun {
 
   // The volumes of up to kLanes bars across the selected records, side by side:
   // each bar's steps depend on the one before, the bars' on nothing of another's.
-  static constexpr int kGroups = 4, kLanes = 4 * kGroups, kWideLanes = 32;
+  static constexpr int kGroups = 4, kLanes = 4 * kGroups, kAvx2Lanes = 32, kWideLanes = 64;
   int Lanes() const { return m_lanes; }
   void Volumes(CKLine* const* bars, int n) {
 #if QTERM_WIDE_WEIGHT
+    if (m_wide512) {
+      Volumes512(bars, n);
+      return;
+    }
     if (m_wide) {
       VolumesWide(bars, n);
       return;
@@ -509,8 +547,8 @@ class CWeightRun {
 
   [[gnu::target("avx2,fma")]] void FlushPricesWide() {
     alignas(32) double in[kPendingRoom];
-    for (int b = 0; b < kPendingRoom; ++b) in[b] = b < m_pendingCount ? std::bit_cast<float>(m_pendingKeys[b]) : 1.0;
     const int groups = (m_pendingCount + 3) / 4;
+    for (int b = 0; b < 4 * groups; ++b) in[b] = b < m_pendingCount ? std::bit_cast<float>(m_pendingKeys[b]) : 1.0;
     __m256d x[kPendingRoom / 4];
     int live[kPendingRoom / 4];
     for (int g = 0; g < groups; ++g) {
@@ -552,13 +590,13 @@ class CWeightRun {
   }
 
   [[gnu::target("avx2,fma")]] void VolumesWide(CKLine* const* bars, int n) {
-    alignas(32) float v[kWideLanes], amount[kWideLanes];
-    for (int b = 0; b < kWideLanes; ++b) {
+    alignas(32) float v[kAvx2Lanes], amount[kAvx2Lanes];
+    const int groups = (n + 7) / 8;
+    for (int b = 0; b < 8 * groups; ++b) {
       v[b] = b < n ? bars[b]->m_fVolume : 0.f;
       amount[b] = b < n ? bars[b]->m_fAmount : 0.f;
     }
-    const int groups = (n + 7) / 8;
-    __m256 vv[kWideLanes / 8], aa[kWideLanes / 8];
+    __m256 vv[kAvx2Lanes / 8], aa[kAvx2Lanes / 8];
     for (int g = 0; g < groups; ++g) {
       vv[g] = _mm256_load_ps(v + 8 * g);
       aa[g] = _mm256_load_ps(amount + 8 * g);
@@ -570,6 +608,176 @@ class CWeightRun {
     for (int g = 0; g < groups; ++g) _mm256_store_ps(v + 8 * g, vv[g]);
     for (int b = 0; b < n; ++b) bars[b]->m_fVolume = v[b];
   }
+  // (GCC 12 takes the vector the headers' conversions start from undefined for
+  // one used before it is set)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+  // The same steps again eight doubles a vector where the processor has
+  // AVX-512 (F, DQ, VL): the same operations lane by lane, the same tests,
+  // the lanes' results in masks.
+  template <bool Forward>
+  [[gnu::target("avx512f,avx512dq,avx512vl,avx2,fma"), gnu::always_inline]] static inline __m256 Step512(
+      const T_FastStep& s, __m512d x, __mmask8 live) {
+    __m512d t, num;
+    if (Forward) {
+      t = _mm512_mul_pd(x, _mm512_set1_pd(10000.0));
+      num = _mm512_sub_pd(_mm512_add_pd(t, _mm512_set1_pd(s.bc)), _mm512_set1_pd(s.d));
+    } else {
+      t = _mm512_mul_pd(_mm512_mul_pd(x, _mm512_set1_pd(1000.0)), _mm512_set1_pd(s.mul));
+      num = _mm512_add_pd(_mm512_sub_pd(t, _mm512_set1_pd(s.bc)), _mm512_set1_pd(s.d));
+    }
+    const __m512d y = _mm512_mul_pd(num, _mm512_set1_pd(s.scale));
+    // the tests of range and cancellation by the price's bounds, and as WideStep does them outside
+    __mmask8 ok = _mm512_cmp_pd_mask(x, _mm512_set1_pd(s.lowX), _CMP_GE_OQ);
+    ok = _mm512_mask_cmp_pd_mask(ok, x, _mm512_set1_pd(s.highX), _CMP_LE_OQ);
+    if ((ok & live) != live) [[unlikely]] {
+      const __m512d ay = _mm512_abs_pd(y);
+      const __m512d terms =
+          _mm512_add_pd(_mm512_add_pd(_mm512_abs_pd(t), _mm512_set1_pd(s.absBc)), _mm512_set1_pd(s.absD));
+      ok = _mm512_cmp_pd_mask(ay, _mm512_set1_pd(0x1p-125), _CMP_GE_OQ);
+      ok = _mm512_mask_cmp_pd_mask(ok, ay, _mm512_set1_pd(0x1p127), _CMP_LT_OQ);
+      ok = _mm512_mask_cmp_pd_mask(ok, _mm512_mul_pd(_mm512_abs_pd(num), _mm512_set1_pd(16.0)), terms, _CMP_GE_OQ);
+    }
+    const __m512i low = _mm512_and_si512(_mm512_add_epi64(_mm512_castpd_si512(y), _mm512_set1_epi64((1 << 12) - (1 << 28))),
+                                         _mm512_set1_epi64((1 << 29) - 1));
+    const __mmask8 near = _mm512_cmplt_epi64_mask(low, _mm512_set1_epi64((1 << 13) + 1));
+    const __mmask8 bad = (__mmask8)((near | (__mmask8)~ok) & live);
+    const __m256 r = _mm512_cvtpd_ps(y);
+    if constexpr (!Forward) {
+      // the ties settled without a branch, as in WideStep
+      if (s.tieExact) return Ties512<Forward, true>(s, x, y, r, bad, ok);
+    }
+    if (bad == 0) return r;
+    return Ties512<Forward>(s, x, y, r, bad, ok);
+  }
+
+  // WideTies eight lanes a vector
+  template <bool Forward, bool Always = false>
+  [[gnu::target("avx512f,avx512dq,avx512vl,avx2,fma"), gnu::always_inline]] static inline __m256 Ties512(
+      const T_FastStep& s, __m512d x, __m512d y, __m256 r, __mmask8 bad, __mmask8 ok) {
+    __mmask8 left = bad;
+    const __mmask8 ties = bad & ok;
+    if ((Always || ties) && s.tieExact) {
+      const __m512i dropped = _mm512_set1_epi64((1ll << 29) - 1);
+      const __m512d m = _mm512_castsi512_pd(
+          _mm512_or_si512(_mm512_andnot_si512(dropped, _mm512_castpd_si512(y)), _mm512_set1_epi64(1ll << 28)));
+      const __m512d zero = _mm512_setzero_pd();
+      __mmask8 exact;
+      if (Forward) {
+        const __m512d t = _mm512_mul_pd(x, _mm512_set1_pd(10000.0)), bc = _mm512_set1_pd(s.bc),
+                      d = _mm512_set1_pd(-s.d);
+        const __m512d a = _mm512_add_pd(t, bc), b = _mm512_add_pd(a, d);
+        exact = SumExact512(t, bc, a) & SumExact512(a, d, b) &
+                _mm512_cmp_pd_mask(_mm512_fmsub_pd(m, _mm512_set1_pd(s.tieMul), b), zero, _CMP_EQ_OQ);
+      } else {
+        const __m512d p = _mm512_mul_pd(x, _mm512_set1_pd(1000.0)), mul = _mm512_set1_pd(s.mul);
+        const __m512d bc = _mm512_set1_pd(-s.bc), d = _mm512_set1_pd(s.d);
+        const __m512d u = _mm512_mul_pd(p, mul), a = _mm512_add_pd(u, bc), b = _mm512_add_pd(a, d);
+        exact = SumExact512(a, d, b) &
+                _mm512_cmp_pd_mask(_mm512_fmsub_pd(m, _mm512_set1_pd(s.tieMul), b), zero, _CMP_EQ_OQ);
+        // x * 1000 is exact, and times a sum of at most 19 bits; less no rights is the same
+        if (!s.smallSum) exact &= _mm512_cmp_pd_mask(_mm512_fmsub_pd(p, mul, u), zero, _CMP_EQ_OQ);
+        if (s.bc != 0.0) exact &= SumExact512(u, bc, a);
+      }
+      const __mmask8 tie = exact & ties;
+      r = _mm256_mask_blend_ps(tie, r, _mm512_cvtpd_ps(m));
+      left &= (__mmask8)~tie;
+    }
+    if (left == 0) return r;
+    return Rescue512(s, x, r, left);
+  }
+
+  [[gnu::target("avx512f,avx512dq,avx512vl,avx2,fma"), gnu::noinline]] static __m256 Rescue512(const T_FastStep& s,
+                                                                                              __m512d x, __m256 r,
+                                                                                              __mmask8 left) {
+    alignas(32) float out[8];
+    alignas(64) double in[8];
+    _mm256_store_ps(out, r);
+    _mm512_store_pd(in, x);
+    for (int b = 0; b < 8; ++b)
+      if (left & (1 << b)) out[b] = s.Exactly((float)in[b]);
+    return _mm256_load_ps(out);
+  }
+
+  [[gnu::target("avx512f,avx512dq,avx512vl")]] static inline __mmask8 SumExact512(__m512d a, __m512d b, __m512d sum) {
+    const __m512d bb = _mm512_sub_pd(sum, a);
+    const __m512d e = _mm512_add_pd(_mm512_sub_pd(a, _mm512_sub_pd(sum, bb)), _mm512_sub_pd(b, bb));
+    return _mm512_cmp_pd_mask(e, _mm512_setzero_pd(), _CMP_EQ_OQ);
+  }
+
+  template <bool Forward>
+  [[gnu::target("avx512f,avx512dq,avx512vl,avx2,fma")]] void FlushPricesRun512(__m512d* x, const __mmask8* live,
+                                                                              int groups) {
+    for (long i = 0; i < m_last - m_first; ++i) {
+      const T_FastStep& s = m_fast[(size_t)(Forward ? m_first + i : m_last - 1 - i)];
+      for (int g = 0; g < groups; ++g) x[g] = _mm512_cvtps_pd(Step512<Forward>(s, x[g], live[g]));
+    }
+  }
+
+  [[gnu::target("avx512f,avx512dq,avx512vl,avx2,fma")]] void FlushPrices512() {
+    alignas(64) double in[kPendingRoom + 8];
+    const int groups = (m_pendingCount + 7) / 8;
+    for (int b = 0; b < 8 * groups; ++b) in[b] = b < m_pendingCount ? std::bit_cast<float>(m_pendingKeys[b]) : 1.0;
+    __m512d x[(kPendingRoom + 7) / 8];
+    __mmask8 live[(kPendingRoom + 7) / 8];
+    for (int g = 0; g < groups; ++g) {
+      x[g] = _mm512_load_pd(in + 8 * g);
+      const int n = m_pendingCount - 8 * g;
+      live[g] = (__mmask8)(n >= 8 ? 0xFF : (1 << n) - 1);
+    }
+    if (m_forward)
+      FlushPricesRun512<true>(x, live, groups);
+    else
+      FlushPricesRun512<false>(x, live, groups);
+    for (int g = 0; g < groups; ++g) _mm512_store_pd(in + 8 * g, x[g]);
+    for (int b = 0; b < m_pendingCount; ++b) {
+      const uint32_t key = m_pendingKeys[b];
+      const float v = (float)in[b];
+      m_prices[(key ^ (key >> 13)) & m_mask] = {key, m_generation, v};
+      *m_pending[b] = v;
+    }
+    m_pendingCount = 0;
+  }
+
+  // VolumeStep sixteen bars a vector
+  template <bool Forward>
+  [[gnu::target("avx512f,avx512dq,avx512vl,avx2,fma")]] void VolumesRun512(__m512* v, const __m512* amount,
+                                                                          int groups) {
+    const __m512 zero = _mm512_setzero_ps();
+    for (long i = 0; i < m_last - m_first; ++i) {
+      const T_FastStep& s = m_fast[(size_t)(Forward ? m_first + i : m_last - 1 - i)];
+      for (int g = 0; g < groups; ++g) {
+        const __mmask16 live = _mm512_cmp_ps_mask(v[g], zero, _CMP_NEQ_UQ);
+        const __m512 a = _mm512_div_ps(amount[g], v[g]);
+        const __m256 low = Step512<Forward>(s, _mm512_cvtps_pd(_mm512_castps512_ps256(a)), (__mmask8)live);
+        const __m256 high = Step512<Forward>(s, _mm512_cvtps_pd(_mm512_extractf32x8_ps(a, 1)), (__mmask8)(live >> 8));
+        const __m512 average = _mm512_insertf32x8(_mm512_castps256_ps512(low), high, 1);
+        const __mmask16 moves = _mm512_mask_cmp_ps_mask(live, average, zero, _CMP_NEQ_UQ);
+        v[g] = _mm512_mask_div_ps(v[g], moves, amount[g], average);
+      }
+    }
+  }
+
+  [[gnu::target("avx512f,avx512dq,avx512vl,avx2,fma")]] void Volumes512(CKLine* const* bars, int n) {
+    alignas(64) float v[kWideLanes], amount[kWideLanes];
+    const int groups = (n + 15) / 16;
+    for (int b = 0; b < 16 * groups; ++b) {
+      v[b] = b < n ? bars[b]->m_fVolume : 0.f;
+      amount[b] = b < n ? bars[b]->m_fAmount : 0.f;
+    }
+    __m512 vv[kWideLanes / 16], aa[kWideLanes / 16];
+    for (int g = 0; g < groups; ++g) {
+      vv[g] = _mm512_load_ps(v + 16 * g);
+      aa[g] = _mm512_load_ps(amount + 16 * g);
+    }
+    if (m_forward)
+      VolumesRun512<true>(vv, aa, groups);
+    else
+      VolumesRun512<false>(vv, aa, groups);
+    for (int g = 0; g < groups; ++g) _mm512_store_ps(v + 16 * g, vv[g]);
+    for (int b = 0; b < n; ++b) bars[b]->m_fVolume = v[b];
+  }
+#pragma GCC diagnostic pop
 #endif
 
   struct Slot {
@@ -581,11 +789,12 @@ class CWeightRun {
   const std::vector<T_WeightStep>& m_steps;
   std::vector<T_FastStep> m_fast;
   // prices wait until a bar leaves at least the batch of them (a bar adds up to five)
-  static constexpr int kBatch = 8, kWideBatch = 16, kPendingRoom = kWideBatch + 4;
+  static constexpr int kBatch = 8, kWideBatch = 16, kWide512Batch = 32, kPendingRoom = kWide512Batch + 4;
   float* m_pending[kPendingRoom];  // prices waiting for their adjustment
   uint32_t m_pendingKeys[kPendingRoom];  // and what they were
   int m_pendingCount = 0;
   bool m_wide = false;  // the steps in AVX2 with FMA, four doubles a vector
+  bool m_wide512 = false;  // and in AVX-512, eight doubles a vector
   int m_batch = kBatch, m_lanes = kLanes;
   const unsigned long m_forward;
   long m_first = -1, m_last = -1;

@@ -238,6 +238,173 @@ TEST(WeightKLineTest, EveryTickAndMagnitudeMatchesTheOneBarRule) {
   }
 }
 
+// Prices a few units either side of the one where a record's rights and
+// dividend cancel the adjusted price towards nothing (forward the dividend
+// above the rights, backward the rights above it; the rights' figure is not a
+// double, so the few digits left carry its error), bit for bit against the
+// one-bar rule.
+TEST(WeightKLineTest, PricesWhereARecordCancelsMatchTheOneBarRule) {
+  const int64_t first = Gmt(2003, 1, 1);
+  const struct {
+    unsigned long forward;
+    DWORD cash, rights, rightsPrice;
+  } cases[] = {
+      {1, 99990, 30000, 3333}, {1, 1000000, 7777, 9999}, {1, 4000000000u, 12345, 678901},
+      {0, 1000, 30000, 3333},  {0, 77, 11111, 7777},     {0, 500, 45678, 2468135},
+  };
+  for (const auto& c : cases) {
+    const CWeightData record = Record(first + 400 * 86400, 0, c.cash, c.rights, c.rightsPrice);
+    const double bc = (double)record.m_fRightsShares * 0.0001 * (double)record.m_fRightsPrice,
+                 d = record.m_fCashDividend;
+    const double sum = 10.0 + (double)record.m_fRightsShares * 0.0001;
+    // where the numerator is nothing
+    const float zero = (float)(c.forward ? (d - bc) / 10000.0 : (bc - d) / (1000.0 * sum));
+    SCOPED_TRACE(testing::Message() << "forward " << c.forward << ", cash " << c.cash << ", rights " << c.rights
+                                    << " at " << c.rightsPrice << ", cancelling at " << zero);
+    ASSERT_GT(zero, 0.f);
+    CArray<CKLine> bars;
+    float below = zero, above = zero;
+    for (int i = 0; i < 3000; ++i) {
+      below = std::nextafter(below, 0.f);
+      above = std::nextafter(above, 1e30f);
+      // forward every bar before the record, backward every bar on or after it
+      const int64_t t = first + (c.forward ? 0 : 400 * 86400) + (int64_t)i * 60;
+      CKLine b = Bar(t, below, above, below, above, 1000.f + (float)i);
+      b.m_fPriceAvg = i % 2 ? zero : std::nextafter(zero, 0.f);
+      b.m_fAmount = b.m_fVolume * above;
+      bars.Add(b);
+    }
+    CArray<CWeightData> records;
+    records.Add(record);
+    const CArray<CKLine> want = OneByOne(bars, records, c.forward, 1);
+    CArray<CKLine> dst;
+    ASSERT_EQ(CMerchKLineNode::WeightKLine(bars, records, c.forward, dst, 1), 1u);
+    ASSERT_EQ(dst.GetSize(), bars.GetSize());
+    int wrong = 0;
+    for (long k = 0; k < bars.GetSize() && wrong < 5; ++k)
+      if (std::memcmp(&want[k], &dst[k], sizeof(CKLine)) != 0) {
+        ++wrong;
+        ADD_FAILURE() << "bar " << k << ": open " << bars[k].m_fPriceOpen << " close " << bars[k].m_fPriceClose;
+      }
+  }
+}
+
+// Prices at the edges of the float's range (subnormal, the smallest normal
+// ones, the largest ones), where an adjusted value leaves the normal range:
+// every byte against the one-bar rule.
+TEST(WeightKLineTest, PricesAtTheFloatsEdgesMatchTheOneBarRule) {
+  const int64_t first = Gmt(2005, 6, 1);
+  CArray<CKLine> bars;
+  int i = 0;
+  for (int e : {-149, -140, -130, -127, -126, -125, -124, -123, -122, -121, 120, 124, 125, 126, 127}) {
+    for (int k = 0; k < 64; ++k, ++i) {
+      const float price = e == -149 ? std::ldexp((float)(2 * k + 1), e) : std::ldexp(1.f + (float)k / 64.f, e);
+      CKLine b = Bar(first + (int64_t)i * 3600, price, price, price, price, 1000.f);
+      b.m_fAmount = std::ldexp(1.f + (float)k / 32.f, e < 0 ? e + 12 : e - 12);
+      bars.Add(b);
+    }
+  }
+  const int64_t record = first + ((int64_t)i * 3600 / 86400 + 2) * 86400;
+  // ten for ten halves a price forward: an odd subnormal's half is an exact tie
+  const CWeightData kinds[] = {Record(record, 100000), Record(record, 10000), Record(record, 10000, 500), Record(record, 0, 0, 30000, 5000),
+                               Record(record, 90000, 1), Record(record, 0, 0, 10000, 0)};
+  for (const CWeightData& r : kinds) {
+    CArray<CWeightData> records;
+    records.Add(r);
+    // forward the record lies after every bar; backward before them (a day before the first)
+    CArray<CWeightData> before;
+    before.Add(Record(first - 86400, (DWORD)r.m_fBonusShares, (DWORD)r.m_fCashDividend, (DWORD)r.m_fRightsShares,
+                      (DWORD)r.m_fRightsPrice));
+    for (unsigned long forward : {1ul, 0ul}) {
+      SCOPED_TRACE(testing::Message() << "bonus " << r.m_fBonusShares << ", cash " << r.m_fCashDividend
+                                      << ", rights " << r.m_fRightsShares << ", forward " << forward);
+      const CArray<CWeightData>& use = forward ? records : before;
+      const CArray<CKLine> want = OneByOne(bars, use, forward, 1);
+      CArray<CKLine> dst;
+      ASSERT_EQ(CMerchKLineNode::WeightKLine(bars, use, forward, dst, 1), 1u);
+      ASSERT_EQ(dst.GetSize(), bars.GetSize());
+      int wrong = 0;
+      for (long k = 0; k < bars.GetSize() && wrong < 5; ++k)
+        if (std::memcmp(&want[k], &dst[k], sizeof(CKLine)) != 0) {
+          ++wrong;
+          ADD_FAILURE() << "bar " << k << ": close " << bars[k].m_fPriceClose << " volume " << bars[k].m_fVolume;
+        }
+    }
+  }
+}
+
+// Walks of ticks at several magnitudes (a walk across a power of two among
+// them), under records of round figures (exact ties), rights, and sums of many
+// digits, with bars that repeat the one before and bars of no volume: every
+// byte against the one-bar rule.
+TEST(WeightKLineTest, WalksAtEveryMagnitudeMatchTheOneBarRule) {
+  const int64_t first = Gmt(1998, 3, 2);
+  const int kBars = 6000;
+  auto day = [&](int d) { return first + (int64_t)d * 86400; };
+  const struct {
+    const char* name;
+    int ticks;        // the first price in ticks
+    float perUnit;    // ticks a unit of price
+    int step;         // a bar moves up to this many ticks either way
+  } walks[] = {
+      {"thousandths near 0.8", 800, 1000.f, 6},
+      {"hundredths near 20", 2000, 100.f, 20},
+      {"hundredths across 64", 6390, 100.f, 3},
+      {"tenths near 900", 9000, 10.f, 15},
+      {"units near 30000", 30000, 1.f, 40},
+  };
+  const struct {
+    const char* name;
+    std::vector<CWeightData> records;
+  } kinds[] = {
+      {"round", {Record(day(200), 10000, 500), Record(day(600), 10000, 500), Record(day(1100), 5000, 1000)}},
+      {"rights", {Record(day(300), 0, 0, 30000, 5000), Record(day(900), 1700, 250, 11111, 7777)}},
+      {"many digits", {Record(day(150), 3333, 1234), Record(day(700), 12345, 0, 777, 12345), Record(day(1400), 1, 99)}},
+  };
+  for (const auto& w : walks) {
+    CArray<CKLine> bars;
+    uint32_t seed = 77;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+    int ticks = w.ticks;
+    for (int i = 0; i < kBars; ++i) {
+      const int64_t t = first + (int64_t)i * 21600;
+      if (i % 50 == 49) {  // the one before again
+        CKLine again = bars[bars.GetSize() - 1];
+        again.m_TimeCurrent = CGmtTime(t);
+        bars.Add(again);
+        continue;
+      }
+      const float open = (float)ticks / w.perUnit;
+      ticks = std::max(w.step + 1, ticks + (int)((next() >> 16) % (unsigned)(2 * w.step + 1)) - w.step);
+      const float close = (float)ticks / w.perUnit;
+      const float high = std::max(open, close) + (float)(next() >> 28) / w.perUnit;
+      const float low = std::min(open, close) - (float)(next() >> 29) / w.perUnit;
+      const float volume = i % 97 == 0 ? 0.f : 100.f + (float)((next() >> 8) % 90000);
+      CKLine b = Bar(t, open, high, low, close, volume);
+      b.m_fPriceAvg = (open + close) / 2.f;
+      b.m_fAmount = volume * b.m_fPriceAvg * (1.f + (float)((next() >> 20) % 7) / 1000.f);
+      bars.Add(b);
+    }
+    for (const auto& k : kinds) {
+      CArray<CWeightData> records;
+      for (const CWeightData& r : k.records) records.Add(r);
+      for (unsigned long forward : {1ul, 0ul}) {
+        SCOPED_TRACE(testing::Message() << w.name << ", " << k.name << ", forward " << forward);
+        const CArray<CKLine> want = OneByOne(bars, records, forward, 1);
+        CArray<CKLine> dst;
+        ASSERT_EQ(CMerchKLineNode::WeightKLine(bars, records, forward, dst, 1), 1u);
+        ASSERT_EQ(dst.GetSize(), bars.GetSize());
+        int wrong = 0;
+        for (long i = 0; i < bars.GetSize() && wrong < 5; ++i)
+          if (std::memcmp(&want[i], &dst[i], sizeof(CKLine)) != 0) {
+            ++wrong;
+            ADD_FAILURE() << "bar " << i << ": close " << bars[i].m_fPriceClose << " volume " << bars[i].m_fVolume;
+          }
+      }
+    }
+  }
+}
+
 // The adjusted array against the one-bar rule, bit for bit, in the shapes a
 // history takes: several records, all of them before or after the bars, a
 // record on a day of several bars, two records on one day, runs of equal bars
