@@ -52,6 +52,9 @@ class CMerchKLineNode {
                        unsigned long withVolume);
   static unsigned long WeightKLine(const CArray<CKLine>& src, const CArray<CWeightData>& records,
                                    unsigned long forward, CArray<CKLine>& dst, unsigned long withVolume);
+  // The widest vector steps WeightKLine may take: 2 AVX-512, 1 AVX2, 0 none (the processor's own
+  // limit holds as well). Every width gives the same bytes; tests compare them.
+  static void SetWeightVectorLimit(int widest);
 
   // CheckKLineList on this node's bars; when they pass they are marked, and the
   // next ProcessKLindData of this node as a block takes them without reading

@@ -5,6 +5,7 @@
 #include "MerchKLineNode.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -18,6 +19,12 @@
 #include <immintrin.h>
 #define QTERM_WIDE_WEIGHT 1
 #endif
+
+namespace {
+std::atomic<int> g_weightVectorLimit{2};
+}  // namespace
+
+void CMerchKLineNode::SetWeightVectorLimit(int widest) { g_weightVectorLimit.store(widest, std::memory_order_relaxed); }
 
 DWORD T_WeightFileFormat::PackDateTime(int year, int month, int day, int hour, int minute) {
   return ((DWORD)year << 20) | ((DWORD)(month & 0x0F) << 16) | ((DWORD)(day & 0x1F) << 11) |
@@ -195,8 +202,9 @@ class CWeightRun {
   [[gnu::noinline]] CWeightRun(const std::vector<T_WeightStep>& steps, unsigned long forward, long bars)
       : m_steps(steps), m_forward(forward) {
 #if QTERM_WIDE_WEIGHT
-    m_wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-    m_wide512 = m_wide && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+    const int widest = g_weightVectorLimit.load(std::memory_order_relaxed);
+    m_wide = widest >= 1 && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    m_wide512 = widest >= 2 && m_wide && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
                 __builtin_cpu_supports("avx512vl");
 #endif
     m_batch = m_wide512 ? kWide512Batch : m_wide ? kWideBatch : kBatch;

@@ -16,6 +16,31 @@ using namespace modeltest;
 
 namespace {
 
+// WeightKLine at every vector width the processor has; each must give the widest's bytes, which are
+// returned
+unsigned long WeightAtEveryWidth(const CArray<CKLine>& src, const CArray<CWeightData>& records,
+                                 unsigned long forward, CArray<CKLine>& dst, unsigned long withVolume) {
+  CArray<CKLine> out[3];
+  unsigned long adjusted[3] = {};
+  for (int w = 0; w < 3; ++w) {
+    CMerchKLineNode::SetWeightVectorLimit(w);
+    out[w].Copy(dst);
+    adjusted[w] = CMerchKLineNode::WeightKLine(src, records, forward, out[w], withVolume);
+  }
+  CMerchKLineNode::SetWeightVectorLimit(2);
+  for (int w = 0; w < 2; ++w) {
+    EXPECT_EQ(adjusted[w], adjusted[2]) << "width " << w;
+    EXPECT_EQ(out[w].GetSize(), out[2].GetSize()) << "width " << w;
+    for (INT_PTR k = 0; k < std::min(out[w].GetSize(), out[2].GetSize()); ++k)
+      if (std::memcmp(&out[w][k], &out[2][k], sizeof(CKLine)) != 0) {
+        ADD_FAILURE() << "width " << w << " differs from the widest at bar " << k << " of " << src.GetSize();
+        break;
+      }
+  }
+  dst.Copy(out[2]);
+  return adjusted[2];
+}
+
 CWeightData Record(int64_t day, DWORD bonus, DWORD cash = 0, DWORD rights = 0, DWORD rightsPrice = 0) {
   T_WeightFileFormat rec;
   const CGmtTime t(day);
@@ -87,7 +112,7 @@ TEST(WeightKLineTest, ForwardAppliesEveryLaterRecord) {
   records.Add(Record(Gmt(2024, 3, 7), 0, 1000));
   const CArray<CKLine> src = DayBars({Gmt(2024, 3, 4), Gmt(2024, 3, 5), Gmt(2024, 3, 6), Gmt(2024, 3, 7)}, 10.f);
   CArray<CKLine> dst;
-  ASSERT_EQ(CMerchKLineNode::WeightKLine(src, records, 1, dst, 1), 1u);
+  ASSERT_EQ(WeightAtEveryWidth(src, records, 1, dst, 1), 1u);
   ASSERT_EQ(dst.GetSize(), 4);
   EXPECT_FLOAT_EQ(dst[0].m_fPriceClose, 4.9f);  // halved, then 0.1 less
   EXPECT_FLOAT_EQ(dst[0].m_fVolume, 1000.f * 10.f / 4.9f);
@@ -103,7 +128,7 @@ TEST(WeightKLineTest, BackwardAppliesEveryEarlierRecord) {
   records.Add(Record(Gmt(2024, 3, 7), 100000));
   const CArray<CKLine> src = DayBars({Gmt(2024, 3, 4), Gmt(2024, 3, 5), Gmt(2024, 3, 8)}, 10.f);
   CArray<CKLine> dst;
-  ASSERT_EQ(CMerchKLineNode::WeightKLine(src, records, 0, dst, 0), 1u);
+  ASSERT_EQ(WeightAtEveryWidth(src, records, 0, dst, 0), 1u);
   EXPECT_FLOAT_EQ(dst[0].m_fPriceOpen, 10.f);
   EXPECT_FLOAT_EQ(dst[1].m_fPriceOpen, 20.f);
   EXPECT_FLOAT_EQ(dst[2].m_fPriceLow, 40.f);
@@ -135,7 +160,7 @@ TEST(WeightKLineTest, TheArrayGivesWhatEachBarGivesAlone) {
         SCOPED_TRACE(testing::Message() << (records == &ascending ? "ascending" : "unordered") << " forward " << forward
                                         << " volume " << volume);
         CArray<CKLine> dst;
-        ASSERT_EQ(CMerchKLineNode::WeightKLine(bars, *records, forward, dst, volume), 1u);
+        ASSERT_EQ(WeightAtEveryWidth(bars, *records, forward, dst, volume), 1u);
         ASSERT_EQ(dst.GetSize(), bars.GetSize());
         long i = 0;
         const long count = (long)records->GetSize();
@@ -164,7 +189,7 @@ TEST(WeightKLineTest, ForwardBarsOutOfOrderGiveWhatEachBarGivesAlone) {
   CArray<CKLine> bars;
   for (int m : {1, 8, 5, 5, 12, 3, 7, 2, 9}) bars.Add(Bar(Gmt(2020, m, 10), 10.f + (float)m, 1000.f, 11000.f));
   CArray<CKLine> dst;
-  ASSERT_EQ(CMerchKLineNode::WeightKLine(bars, records, 1, dst, 1), 1u);
+  ASSERT_EQ(WeightAtEveryWidth(bars, records, 1, dst, 1), 1u);
   ASSERT_EQ(dst.GetSize(), bars.GetSize());
   for (long k = 0; k < bars.GetSize(); ++k) {
     CKLine one = bars[k];
@@ -226,7 +251,7 @@ TEST(WeightKLineTest, EveryTickAndMagnitudeMatchesTheOneBarRule) {
       SCOPED_TRACE(testing::Message() << c.name << ", forward " << forward);
       const CArray<CKLine> want = OneByOne(bars, records, forward, 1);
       CArray<CKLine> dst;
-      ASSERT_EQ(CMerchKLineNode::WeightKLine(bars, records, forward, dst, 1), 1u);
+      ASSERT_EQ(WeightAtEveryWidth(bars, records, forward, dst, 1), 1u);
       ASSERT_EQ(dst.GetSize(), bars.GetSize());
       int wrong = 0;
       for (long k = 0; k < bars.GetSize() && wrong < 5; ++k)
@@ -278,7 +303,7 @@ TEST(WeightKLineTest, PricesWhereARecordCancelsMatchTheOneBarRule) {
     records.Add(record);
     const CArray<CKLine> want = OneByOne(bars, records, c.forward, 1);
     CArray<CKLine> dst;
-    ASSERT_EQ(CMerchKLineNode::WeightKLine(bars, records, c.forward, dst, 1), 1u);
+    ASSERT_EQ(WeightAtEveryWidth(bars, records, c.forward, dst, 1), 1u);
     ASSERT_EQ(dst.GetSize(), bars.GetSize());
     int wrong = 0;
     for (long k = 0; k < bars.GetSize() && wrong < 5; ++k)
@@ -321,7 +346,7 @@ TEST(WeightKLineTest, PricesAtTheFloatsEdgesMatchTheOneBarRule) {
       const CArray<CWeightData>& use = forward ? records : before;
       const CArray<CKLine> want = OneByOne(bars, use, forward, 1);
       CArray<CKLine> dst;
-      ASSERT_EQ(CMerchKLineNode::WeightKLine(bars, use, forward, dst, 1), 1u);
+      ASSERT_EQ(WeightAtEveryWidth(bars, use, forward, dst, 1), 1u);
       ASSERT_EQ(dst.GetSize(), bars.GetSize());
       int wrong = 0;
       for (long k = 0; k < bars.GetSize() && wrong < 5; ++k)
@@ -392,7 +417,7 @@ TEST(WeightKLineTest, WalksAtEveryMagnitudeMatchTheOneBarRule) {
         SCOPED_TRACE(testing::Message() << w.name << ", " << k.name << ", forward " << forward);
         const CArray<CKLine> want = OneByOne(bars, records, forward, 1);
         CArray<CKLine> dst;
-        ASSERT_EQ(CMerchKLineNode::WeightKLine(bars, records, forward, dst, 1), 1u);
+        ASSERT_EQ(WeightAtEveryWidth(bars, records, forward, dst, 1), 1u);
         ASSERT_EQ(dst.GetSize(), bars.GetSize());
         int wrong = 0;
         for (long i = 0; i < bars.GetSize() && wrong < 5; ++i)
@@ -465,7 +490,7 @@ TEST(WeightKLineTest, TheArrayMatchesTheOneBarRuleInEveryShape) {
         bool changes = false;
         for (long k = 0; k < bars.GetSize(); ++k) changes |= std::memcmp(&want[k], &bars[k], sizeof(CKLine)) != 0;
         CArray<CKLine> dst;
-        const unsigned long adjusted = CMerchKLineNode::WeightKLine(bars, c.records, forward, dst, volume);
+        const unsigned long adjusted = WeightAtEveryWidth(bars, c.records, forward, dst, volume);
         if (!adjusted) {
           EXPECT_FALSE(changes) << "nothing adjusted where the rule changes bars";
           continue;
@@ -538,7 +563,7 @@ TEST(WeightKLineTest, LongSeriesMatchTheOneBarRule) {
       SCOPED_TRACE(testing::Message() << s.name << ", forward " << forward);
       const CArray<CKLine> want = OneByOne(s.bars, s.records, forward, 1);
       CArray<CKLine> dst;
-      if (!CMerchKLineNode::WeightKLine(s.bars, s.records, forward, dst, 1)) dst.Copy(s.bars);
+      if (!WeightAtEveryWidth(s.bars, s.records, forward, dst, 1)) dst.Copy(s.bars);
       ASSERT_EQ(dst.GetSize(), s.bars.GetSize());
       int wrong = 0;
       for (long k = 0; k < s.bars.GetSize() && wrong < 5; ++k)
@@ -556,9 +581,9 @@ TEST(WeightKLineTest, NothingToAdjust) {
   CArray<CKLine> dst = DayBars({Gmt(2020, 1, 1)}, 1.f);
   const CArray<CKLine> after = DayBars({Gmt(2024, 3, 6), Gmt(2024, 3, 7)}, 10.f);
   const CArray<CKLine> before = DayBars({Gmt(2024, 3, 1), Gmt(2024, 3, 4)}, 10.f);
-  EXPECT_EQ(CMerchKLineNode::WeightKLine(after, records, 1, dst, 1), 0u);
-  EXPECT_EQ(CMerchKLineNode::WeightKLine(before, records, 0, dst, 1), 0u);
-  EXPECT_EQ(CMerchKLineNode::WeightKLine(after, none, 0, dst, 1), 0u);
+  EXPECT_EQ(WeightAtEveryWidth(after, records, 1, dst, 1), 0u);
+  EXPECT_EQ(WeightAtEveryWidth(before, records, 0, dst, 1), 0u);
+  EXPECT_EQ(WeightAtEveryWidth(after, none, 0, dst, 1), 0u);
   EXPECT_EQ(dst.GetSize(), 1);  // untouched
 }
 
