@@ -1,7 +1,8 @@
 // A 64-byte request and its echo over loopback: through the socket client
 // (written into its send stream, with and without waking the sender), beside
-// the same exchange on a plain blocking socket (the baseline, which needs no
-// pause between exchanges).
+// the same exchange on a plain blocking socket (the baseline), one exchange
+// right behind another and, as the socket client's case, after the same pause:
+// the pause lets the cores go idle, and waking from idle weighs on both.
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
@@ -96,6 +97,7 @@ void BM_SocketClientRoundTrip(benchmark::State& state) {
 BENCHMARK(BM_SocketClientRoundTrip)->ArgName("wake")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_RawSocketRoundTripBaseline(benchmark::State& state) {
+  const bool pause = state.range(0) != 0;
   int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   int one = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
@@ -105,14 +107,19 @@ void BM_RawSocketRoundTripBaseline(benchmark::State& state) {
   a.sin_port = htons(static_cast<uint16_t>(Server().Port()));
   ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
   std::vector<char> request(kRequest, 7), answer(kRequest);
-  // a blocking socket has no thread to wait for: one exchange right behind another
+  // a blocking socket has no thread to wait for: with no pause, one exchange right behind another
   for (auto _ : state) {
+    if (pause) {
+      state.PauseTiming();
+      std::this_thread::sleep_for(std::chrono::milliseconds(3));
+      state.ResumeTiming();
+    }
     ::send(fd, request.data(), kRequest, MSG_NOSIGNAL);
     long got = 0;
     while (got < kRequest) got += ::recv(fd, answer.data() + got, static_cast<size_t>(kRequest - got), 0);
   }
   ::close(fd);
 }
-BENCHMARK(BM_RawSocketRoundTripBaseline)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_RawSocketRoundTripBaseline)->ArgName("pause")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

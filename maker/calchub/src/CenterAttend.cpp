@@ -39,8 +39,27 @@ bool CCenterManager::IsRoutedKind(int iKind) {
          iKind == EDNKRealtimePricePush || iKind == EDNKMerchTimeSales;
 }
 
+CCenterManager::CRouteHold::~CRouteHold() {
+  if (--m_t->iHeld > 0 || m_t == m_c.m_pRoutes.get()) return;
+  auto& held = m_c.m_aHeldRoutes;
+  for (auto it = held.begin(); it != held.end(); ++it)
+    if (it->get() == m_t) {
+      held.erase(it);
+      return;
+    }
+}
+
+void CCenterManager::ReplaceRoutes(std::unique_ptr<T_RouteTable> pNew) {
+  if (m_pRoutes && m_pRoutes->iHeld > 0) m_aHeldRoutes.push_back(std::move(m_pRoutes));
+  m_pRoutes = std::move(pNew);
+}
+
 CCenterManager::T_RouteTable& CCenterManager::EditRoutes() {
-  if (m_pRoutes.use_count() > 1) m_pRoutes = std::make_shared<T_RouteTable>(*m_pRoutes);
+  if (m_pRoutes->iHeld > 0) {
+    auto copy = std::make_unique<T_RouteTable>(*m_pRoutes);
+    copy->iHeld = 0;
+    ReplaceRoutes(std::move(copy));
+  }
   return *m_pRoutes;
 }
 
@@ -48,7 +67,7 @@ void CCenterManager::RefreshAttends() {
   CheckUiThread("RefreshAttends");
   m_ullRoutesRemovals = m_ViewListeners.Removals();
   m_mapAttends.clear();
-  m_pRoutes = std::make_shared<T_RouteTable>();  // a dispatch under way keeps the old one
+  ReplaceRoutes(std::make_unique<T_RouteTable>());  // a dispatch under way keeps the old one
   m_ViewListeners.ForEach([&](CIoViewListner* p) { ReadAttends(p); });
 }
 
@@ -88,7 +107,7 @@ template <class F>
 void CCenterManager::ForEachRouted(int iKind, CMerch* pMerch, F&& f) {
   // the routes as they are now: a listener may add or remove listeners, or commit, from its
   // call; that makes a new table and this one stays as it was
-  const std::shared_ptr<const T_RouteTable> table = m_pRoutes;
+  const CRouteHold table(*this);
   const DWORD asked = AskedKindOf(iKind);
   const bool push = iKind == EDNKRealtimePricePush;
   auto reaches = [&](const T_Route& r) {

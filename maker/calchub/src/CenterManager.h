@@ -534,16 +534,35 @@ class CCenterManager : public CAbsCenterManager {
   std::vector<CMerchKey> m_aAskedKeys[kPushKinds];                  // by the registration requests themselves
   std::map<int, std::vector<CSmartAttendMerch>> m_mapOwnerAttends;  // calchub's own lists, by owner
   std::unordered_map<CIoViewListner*, T_ListenerAttend> m_mapAttends;
-  // The routes, shared with the dispatches under way: a change while one runs (a listener adding,
+  // The routes, held by the dispatches under way: a change while one runs (a listener adding,
   // removing or committing from its call) makes a new table and leaves theirs as they began.
+  // UI thread only, so a dispatch's hold is a plain count, not a shared owner.
   struct T_RouteTable {
     std::vector<T_Route> aAttending;  // the listeners listing entries, once each
     // merch -> the listeners attending it, as places in aAttending (small, so a notice's walk stays in the cache)
     std::unordered_map<CMerch*, std::vector<uint32_t>> mapRoutes;
     std::vector<std::vector<T_AttendMerchKey>> aOpenKeys;         // the markets open listeners attend
     std::vector<T_Route> aOpenListeners;                          // listing nothing: asked per notice
+    int iHeld = 0;  // dispatches walking this table now (never copied with it)
   };
-  std::shared_ptr<T_RouteTable> m_pRoutes = std::make_shared<T_RouteTable>();
+  // A dispatch's hold on the table it began with; the last hold on a replaced table frees it.
+  class CRouteHold {
+   public:
+    explicit CRouteHold(CCenterManager& c) : m_c(c), m_t(c.m_pRoutes.get()) { ++m_t->iHeld; }
+    ~CRouteHold();
+    CRouteHold(const CRouteHold&) = delete;
+    CRouteHold& operator=(const CRouteHold&) = delete;
+    const T_RouteTable& operator*() const { return *m_t; }
+    const T_RouteTable* operator->() const { return m_t; }
+
+   private:
+    CCenterManager& m_c;
+    T_RouteTable* m_t;
+  };
+  std::unique_ptr<T_RouteTable> m_pRoutes = std::make_unique<T_RouteTable>();
+  std::vector<std::unique_ptr<T_RouteTable>> m_aHeldRoutes;  // replaced while dispatches held them
+  // Puts a new table in place (the old one stays for the dispatches holding it).
+  void ReplaceRoutes(std::unique_ptr<T_RouteTable> pNew);
   T_RouteTable& EditRoutes();
   uint64_t m_ullRoutesRemovals = 0;  // the registry's removals when the routes were read
   // A merch's quote state on the push road: one look-up per push for all three.

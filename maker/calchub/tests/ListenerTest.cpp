@@ -2,6 +2,10 @@
 // spellings of one operation.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "BlockConfig.h"
 #include "CalchubHarness.h"
 #include "Merch.h"
@@ -72,6 +76,63 @@ TEST(Listeners, RemovalDuringADispatchIsFinalAndAdditionWaitsForTheNextOne) {
   EXPECT_EQ(c.GetViewListeners()->GetSize(), 0);
   delete keeper;
   delete late;
+}
+
+// A listener attending one merch, whose call can run a step.
+class CAttendingScripted : public CIoViewListner {
+ public:
+  explicit CAttendingScripted(CMerch* pMerch) : merch(pMerch) {}
+  CMerch* merch;
+  std::function<void()> onPrice;
+  int calls = 0;
+  void GetSmartAttendMerchs(CArray<CSmartAttendMerch, CSmartAttendMerch&>& aOut) override {
+    CSmartAttendMerch e{merch, EDKFRealtimePrice, 0};
+    aOut.Add(e);
+  }
+  void OnVDataRealtimePriceUpdate(CMerch*) override {
+    ++calls;
+    if (onPrice) onPrice();
+  }
+};
+
+TEST(Listeners, RoutesRebuiltDuringADispatchLeaveItsWalkWhole) {
+  CCalchubHarness h;
+  CAbsCenterManager& c = h.Center();
+  calchubtest::T_LooseMerch loose;
+  CMerch* merch = &loose.merch;
+  std::vector<std::unique_ptr<CAttendingScripted>> attending, added;
+  for (int i = 0; i < 6; ++i) attending.push_back(std::make_unique<CAttendingScripted>(merch));
+  // the first one, called first, adds listeners and commits again and again: each makes new
+  // routes while this dispatch still walks the ones it began with
+  bool rebuilt = false;
+  attending[0]->onPrice = [&] {
+    if (rebuilt) return;
+    rebuilt = true;
+    for (int k = 0; k < 8; ++k) {
+      added.push_back(std::make_unique<CAttendingScripted>(merch));
+      c.AddViewListener(added.back().get());
+      c.CommitRequests();
+    }
+    // and a nested dispatch walks the newest routes, with every listener once
+    c.DispatchDataNotify(EDNKRealtimePrice, merch, 0);
+  };
+  for (auto& a : attending) c.AddViewListener(a.get());
+
+  c.DispatchDataNotify(EDNKRealtimePrice, merch, 0);
+  // the nested dispatch reached everyone once; the outer one then the five it had left
+  EXPECT_EQ(attending[0]->calls, 2);
+  for (size_t i = 1; i < attending.size(); ++i) EXPECT_EQ(attending[i]->calls, 2) << i;
+  ASSERT_EQ(added.size(), 8u);
+  for (const auto& a : added) EXPECT_EQ(a->calls, 1);
+
+  // the next dispatch walks the routes of the last commit: every one once more
+  c.DispatchDataNotify(EDNKRealtimePrice, merch, 0);
+  EXPECT_EQ(attending[0]->calls, 3);
+  for (size_t i = 1; i < attending.size(); ++i) EXPECT_EQ(attending[i]->calls, 3) << i;
+  for (const auto& a : added) EXPECT_EQ(a->calls, 2);
+  for (auto& a : attending) c.RemoveViewListener(a.get());
+  for (auto& a : added) c.RemoveViewListener(a.get());
+  EXPECT_EQ(c.GetViewListeners()->GetSize(), 0);
 }
 
 // One override per spelling; the canonical operation (the one the data

@@ -404,6 +404,9 @@ namespace {
 TEST_F(RequestRoad, ARequestInFlightWhenASilentConnectionRestartsGoesOnTheNewOne) {
   server.IgnoreCommand(152);
   ASSERT_NO_FATAL_FAILURE(LogIn());
+  // a heartbeat the clock's jump sets off before the request would be answered: the connection
+  // would not be silent
+  server.IgnoreCommand(1);
   CAbsCenterManager& c = Center();
   const auto stocks = server.Market().MerchsOf(1000);
   CMmiReqMerchKLine bars = DayBars(*stocks[0], kToday - 20 * 86400, kToday);
