@@ -203,6 +203,71 @@ TEST_F(TourTruthTest, ARankingInCodeOrderIsOutOfOrder) {
   EXPECT_TRUE(rowless.bUnsettled) << rowless.detail;
 }
 
+// 排行表 as the terminal draws it: the board's tabs above (the shown one current), then a row a line,
+// its code, name and 涨幅%. The rows must be merchs of the board's market in the order of the key
+// its current tab names, among themselves.
+TEST_F(TourTruthTest, ATopBoardsRowsAreInTheOrderOfItsTabsKeyAndARowOutOfOrderIsNamed) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  const std::vector<const peers::SimMerch*> shares = mk.MerchsOf(2002), warrants = mk.MerchsOf(2004);
+  const auto rise = truth::RankOrder(mk, shares, truth::Key::ChangePercent, true, m_at);
+  const auto fall = truth::RankOrder(mk, shares, truth::Key::ChangePercent, false, m_at);
+  const auto warrantsRise = truth::RankOrder(mk, warrants, truth::Key::ChangePercent, true, m_at);
+  ASSERT_GE(rise.size(), 12u);
+  ASSERT_GE(warrantsRise.size(), 12u);
+  // a warrant whose code no main-board share has, for a row of another market
+  const peers::SimMerch* stranger = nullptr;
+  for (const peers::SimMerch* w : warrants)
+    if (!stranger && !mk.Find(2002, w->code)) stranger = w;
+  ASSERT_NE(stranger, nullptr);
+  enum class E_Change { None, SwapSecondAndFifth, StrangerFourth };
+  struct T_Case {
+    const char* tab;  // the current tab ("" none)
+    const std::vector<truth::Ranked>* rows;
+    E_Change change;
+    E_Truth state;
+    std::string found;
+  };
+  const T_Case cases[] = {
+      {"升幅股票", &rise, E_Change::None, E_Truth::Agrees, "board 升幅股票 (12 rows of 港股主板) in its order of 涨幅%"},
+      {"升幅股票", &rise, E_Change::SwapSecondAndFifth, E_Truth::Differs, "order row 3 " + rise[2].merch->code},
+      {"升幅股票", &rise, E_Change::StrangerFourth, E_Truth::Differs, "order row 4 " + stranger->code + ": not of 港股主板"},
+      {"跌幅股票", &fall, E_Change::None, E_Truth::Agrees, "in its order of 涨幅%"},
+      {"跌幅股票", &rise, E_Change::None, E_Truth::Differs, "order row 2 " + rise[1].merch->code},
+      {"成交量股票", &rise, E_Change::None, E_Truth::Differs, "board 成交量股票 (12 rows of 港股主板) order row "},
+      {"升幅认股证", &warrantsRise, E_Change::None, E_Truth::Agrees, "(12 rows of 港股权证) in its order of 涨幅%"},
+      {"升幅认股证", &rise, E_Change::None, E_Truth::Differs, "order row 1 " + rise[0].merch->code + ": not of 港股权证"},
+      {"低溢价认股证", &warrantsRise, E_Change::None, E_Truth::Agrees, "its order by 溢价 not judged"},
+      {"", &rise, E_Change::None, E_Truth::Agrees, "no board tab current, order not judged"},
+  };
+  for (const T_Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tab) + " " + c.found);
+    std::vector<const peers::SimMerch*> rows;
+    for (size_t i = 0; i < 12; ++i) rows.push_back((*c.rows)[i].merch);
+    if (c.change == E_Change::SwapSecondAndFifth) {
+      ASSERT_GT(std::fabs(rise[1].key - rise[2].key), 1e-4);
+      std::swap(rows[1], rows[4]);
+    }
+    if (c.change == E_Change::StrangerFourth) rows[3] = stranger;
+    WindowTree::T_View v{33363, "CIoViewSort20", true, true, e2e::T_Box{0, 0, 900, 600}, {}, {}};
+    int x = 10;
+    for (const char* t : {"升幅股票", "跌幅股票", "升幅认股证", "低溢价认股证", "成交量股票"}) {
+      v.strip.push_back({int(v.strip.size()), std::string(t) == c.tab, e2e::T_Box{x, 0, x + 80, 20}, t});
+      x += 80;
+    }
+    auto put = [&](int left, int y, const std::string& t) { v.texts.push_back({e2e::T_Box{left, y, left + 60, y + 16}, 16, t}); };
+    put(10, 30, "代码"), put(100, 30, "名称"), put(200, 30, "涨幅%");
+    int y = 50;
+    for (const peers::SimMerch* m : rows) {
+      put(10, y, m->code), put(100, y, m->shortName.empty() ? m->name : m->shortName);
+      put(200, y, Fixed(truth::PanelOf(mk, m->index, m_at).changePercent, 2));
+      y += 20;
+    }
+    const auto verdict = e2e::JudgeTruth("排行表", 33363, v, m_tree, m_market);
+    EXPECT_EQ(verdict.state, c.state) << verdict.detail;
+    EXPECT_NE(verdict.detail.find(c.found), std::string::npos) << verdict.detail;
+  }
+}
+
 // The 综合排名 window as the terminal draws it: a box's title, then a row a line, its name, last
 // price and key; the rows are the truth's first by that key among the class's A shares.
 TEST_F(TourTruthTest, ARankingBoxAgreesAndRowsOutOfPlaceOrFiguresDrawnWrongAreNamed) {
