@@ -138,6 +138,7 @@ const T_TourRow kRows[] = {
   {"06 自选", 0, "spirit:06", S::View, 33416},
   {"61 涨幅排行", 0, "spirit:61", S::View, 33358},
   {"81 综合排名", 0, "spirit:81", S::Window, 0},
+  {"83 综合排名", 0, "spirit:83", S::Window, 0},
   {"18 投资日记", 0, "spirit:18", S::Window, 0, 0, "", "", kNotePadHead},
   // ---- windows of the caption menus ----
   {"公式管理", 2300, "", S::Window, 0},
