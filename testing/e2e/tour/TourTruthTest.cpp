@@ -1287,6 +1287,77 @@ TEST_F(TourTruthTest, AnOptionsAnalysisPanelAgreesAndAPremiumOrATotalDrawnWrongI
   const auto chainPremium = e2e::JudgeTruth("期权", 33382, chain(true), m_tree, m_market);
   EXPECT_EQ(chainPremium.state, E_Truth::Differs) << chainPremium.detail;
   EXPECT_NE(chainPremium.detail.find("期货 溢价/折价 shown"), std::string::npos) << chainPremium.detail;
+
+  // the analysis mode's chain under the panel, its strikes out of sight: its rows the chain's strikes
+  // rising, each side's 时间价值, 内在价值, 历史波动率 and 隐含波动率 at the index
+  std::vector<double> strikes;
+  for (const peers::SimMerch& m : mk.Merchs())
+    if (m.kind == peers::SimKind::Option && m.classCode == future->classCode && m.expiry == future->expiry &&
+        std::find(strikes.begin(), strikes.end(), m.strike) == strikes.end())
+      strikes.push_back(m.strike);
+  std::sort(strikes.begin(), strikes.end());
+  ASSERT_GE(strikes.size(), 4u);
+  std::vector<truth::Bar> days = truth::Bars(mk, spot->index, truth::Period::Day, m_at);
+  if (!days.empty() && days.back().time >= mk.Today()) days.pop_back();
+  auto historical = [&](double yearDays) {
+    std::vector<double> x;
+    for (size_t i = days.size(); i-- > 1 && x.size() < 60;) x.push_back(std::log(days[i].close / days[i - 1].close));
+    double mean = 0, var = 0;
+    for (double r : x) mean += r / double(x.size());
+    for (double r : x) var += (r - mean) * (r - mean);
+    return std::sqrt(var / double(x.size() - 1) * yearDays) * 100;
+  };
+  enum class E_Fault { None, StrikesFalling, IntrinsicAtTheFuture, HistoricalOverCalendarDays, ImpliedAtTheFuture };
+  auto analysis = [&](E_Fault fault) {
+    WindowTree::T_View v = view(false, false);
+    auto put = [&](int x, int y, const std::string& t) { v.texts.push_back({e2e::T_Box{x, y, x + 60, y + 16}, 16, t}); };
+    const char* heads[] = {"成交(量)", "Delta", "时间价值", "内在价值", "历史波动率", "隐含波动率"};
+    for (int side = 0; side < 2; ++side)
+      for (int k = 0; k < 6; ++k) put(100 + 80 * k + 560 * side, 400, heads[k]);
+    for (size_t r = 0; r < 3; ++r) {
+      const double strike = strikes[fault == E_Fault::StrikesFalling ? strikes.size() - 1 - r : r];
+      const int y = 430 + 24 * int(r);
+      for (int side = 0; side < 2; ++side) {
+        const peers::SimMerch* o = nullptr;
+        for (const peers::SimMerch& m : mk.Merchs())
+          if (m.kind == peers::SimKind::Option && m.classCode == future->classCode && m.expiry == future->expiry &&
+              m.strike == strike && m.optionKind == (side ? "7" : "6"))
+            o = &m;
+        if (!o) continue;
+        peers::SimQuote oq;
+        if (!m_market.BookAt(o->index, m_at, &oq)) continue;
+        const double s = fault == E_Fault::IntrinsicAtTheFuture ? pf.last : ps.last;
+        const double intrinsic = std::max(0.0, side ? strike - s : s - strike);
+        const double iv =
+            truth::ImpliedVolatility(!side, oq.last, fault == E_Fault::ImpliedAtTheFuture ? pf.last : ps.last, strike,
+                                     truth::YearsToExpiry(o->expiry, m_at), truth::kMarketRate);
+        const int x = 560 * side;
+        put(100 + x, y, Fixed(oq.last, 2) + "(3)");
+        put(180 + x, y, "0.512");
+        put(260 + x, y, Fixed(oq.last - intrinsic, 3));
+        put(340 + x, y, Fixed(intrinsic, 3));
+        put(420 + x, y, Fixed(historical(fault == E_Fault::HistoricalOverCalendarDays ? 365 : 250), 2));
+        put(500 + x, y, Fixed(iv * 100, 2));
+      }
+    }
+    return v;
+  };
+  const auto rowsRight = e2e::JudgeTruth("期权分析模式", 33382, analysis(E_Fault::None), m_tree, m_market);
+  EXPECT_EQ(rowsRight.state, E_Truth::Agrees) << rowsRight.detail;
+  EXPECT_NE(rowsRight.detail.find("the first 3 strikes' analysis cells"), std::string::npos) << rowsRight.detail;
+  // (the rows of the strikes falling: the first row named by the chain's lowest strike)
+  const std::string first = Fixed(strikes[0], 0);
+  const std::pair<E_Fault, std::string> faults[] = {
+      {E_Fault::StrikesFalling, first + " put 成交 shown"},
+      {E_Fault::IntrinsicAtTheFuture, first + " call 内在价值 shown"},
+      {E_Fault::HistoricalOverCalendarDays, first + " call 历史波动率 shown"},
+      {E_Fault::ImpliedAtTheFuture, first + " call 隐含波动率 shown"},
+  };
+  for (const auto& [fault, named] : faults) {
+    const auto wrong = e2e::JudgeTruth("期权分析模式", 33382, analysis(fault), m_tree, m_market);
+    EXPECT_EQ(wrong.state, E_Truth::Differs) << named << "\n" << wrong.detail;
+    EXPECT_NE(wrong.detail.find(named), std::string::npos) << wrong.detail;
+  }
 }
 
 // 分时查价 as the terminal draws it beside the page's panel: groups of 类型, (时间), 价格, 单量, a row a
