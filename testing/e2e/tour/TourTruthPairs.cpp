@@ -282,15 +282,23 @@ int JudgeAnalysisRows(const qtest::ScreenText& shown, TourMarket& market, const 
   for (const auto& i : shown.Items())
     if (std::abs(i.CentreY() - anchor->CentreY()) <= 4 && !Trimmed(i.text).empty()) heads.push_back(&i);
   std::sort(heads.begin(), heads.end(), [](auto* a, auto* b) { return a->left < b->left; });
-  // a head's side: left of 行使价 the call's, right of it the put's; without it, a name's second
-  // appearance the put's
+  // a head's side: left of 行使价 the call's, right of it the put's; without it, the side whose caption
+  // (认购期权, 认估期权) alone is in sight, else a name's second appearance the put's
   const qtest::T_ScreenItem* strikeHead = nullptr;
   for (const auto* h : heads)
     if (Trimmed(h->text) == "行使价") strikeHead = h;
+  bool callCaption = false, putCaption = false;
+  for (const auto& i : shown.Items())
+    if (i.bottom <= anchor->top + 2) {
+      callCaption |= Trimmed(i.text) == "认购期权";
+      putCaption |= Trimmed(i.text) == "认估期权";
+    }
   std::vector<bool> putSide;
   std::set<std::string> seen;
   for (const auto* h : heads)
-    putSide.push_back(strikeHead ? h->CentreX() > strikeHead->CentreX() : !seen.insert(Trimmed(h->text)).second);
+    putSide.push_back(strikeHead                 ? h->CentreX() > strikeHead->CentreX()
+                      : putCaption != callCaption ? putCaption
+                                                  : !seen.insert(Trimmed(h->text)).second);
   auto column = [&](int x) {
     size_t best = 0;
     for (size_t h = 1; h < heads.size(); ++h)
@@ -311,7 +319,7 @@ int JudgeAnalysisRows(const qtest::ScreenText& shown, TourMarket& market, const 
     std::vector<truth::Bar> bars = truth::Bars(mk, spot.index, truth::Period::Day, at);
     if (!withToday && !bars.empty() && bars.back().time >= mk.Today()) bars.pop_back();
     std::vector<double> x;
-    for (size_t i = bars.size(); i-- > 1 && x.size() < 60;)
+    for (size_t i = bars.size(); i-- > 1 && x.size() < 59;)
       if (bars[i].close > 0 && bars[i - 1].close > 0) x.push_back(std::log(bars[i].close / bars[i - 1].close));
     if (x.size() < 2) return 0.0;
     double mean = 0, var = 0;
@@ -319,6 +327,7 @@ int JudgeAnalysisRows(const qtest::ScreenText& shown, TourMarket& market, const 
     for (double v : x) var += (v - mean) * (v - mean);
     return std::sqrt(var / double(x.size() - 1)) * std::sqrt(250.0) * 100;
   };
+  std::map<uint32_t, std::pair<double, double>> vols;
   int rows = 0;
   for (const auto& line : shown.Lines()) {
     if (line.front()->top <= anchor->bottom || size_t(rows) >= strikes.size() || rows >= 8) continue;
@@ -338,7 +347,6 @@ int JudgeAnalysisRows(const qtest::ScreenText& shown, TourMarket& market, const 
     for (uint32_t at : moments) {
       T_Look look{at, {}};
       const double index = truth::PanelOf(mk, spot.index, at).last;
-      const double vol[2] = {historical(at, false), historical(at, true)};
       for (bool put : {false, true}) {
         const peers::SimMerch* o = optionOf(strike, put);
         if (!o) continue;
@@ -359,13 +367,21 @@ int JudgeAnalysisRows(const qtest::ScreenText& shown, TourMarket& market, const 
         if (const auto* t = cell("时间价值"); t && price > 0)
           look.checks.push_back(Compare(name + "时间价值", *t, price - intrinsic, false));
         if (const auto* t = cell("历史波动率")) {
-          const T_Check without = Compare(name + "历史波动率", *t, vol[0], false);
-          look.checks.push_back(without.agrees ? without : Compare(name + "历史波动率", *t, vol[1], false));
+          // (once a moment: the day bars are read for each)
+          auto vol = vols.find(at);
+          if (vol == vols.end()) vol = vols.emplace(at, std::pair{historical(at, false), historical(at, true)}).first;
+          const T_Check without = Compare(name + "历史波动率", *t, vol->second.first, false);
+          look.checks.push_back(without.agrees ? without : Compare(name + "历史波动率", *t, vol->second.second, false));
         }
         if (const auto* t = cell("隐含波动率"); t && price > 0 && index > 0) {
           const double iv = truth::ImpliedVolatility(!put, price, index, strike, truth::YearsToExpiry(o->expiry, at),
                                                      truth::kMarketRate);
-          if (!std::isnan(iv)) look.checks.push_back(Compare(name + "隐含波动率", *t, iv * 100, false));
+          // the view's solver stops within 0.0001 of the volatility: a hundredth of its per cent
+          if (!std::isnan(iv)) {
+            T_Check c = Compare(name + "隐含波动率", *t, iv * 100, false);
+            if (const auto f = qtest::ParseFigure(*t); f && std::fabs(*f - iv * 100) <= 0.015) c.agrees = true;
+            look.checks.push_back(c);
+          }
         }
       }
       if (best.checks.empty() || look.Agreeing() > best.Agreeing()) best = std::move(look);
@@ -447,8 +463,14 @@ T_TruthVerdict JudgeOptionsAnalysis(const qtest::ScreenText& shown, TourMarket& 
       look.checks.push_back(Compare(row + "成交价", under(label, "成交价"), p.last));
       look.checks.push_back(Compare(row + "昨收价", under(label, "昨收价"), p.prevClose));
       look.checks.push_back(Compare(row + "升跌", under(label, "升跌"), p.change));
-      if (m == future && spot)
-        look.checks.push_back(Compare(row + "溢价/折价", under(label, "溢价/折价"), p.last - truth::PanelOf(mk, spot->index, at).last));
+      if (m == future && spot) {
+        // drawn at the future's decimals, cut toward zero as the view's signed figures are
+        const std::string shownPremium = under(label, "溢价/折价");
+        const size_t dot = shownPremium.find('.');
+        const double scale = std::pow(10.0, dot == std::string::npos ? 0 : double(shownPremium.size() - dot - 1));
+        const double premium = p.last - truth::PanelOf(mk, spot->index, at).last;
+        look.checks.push_back(Compare(row + "溢价/折价", shownPremium, std::trunc(premium * scale + 1e-9 * (premium > 0 ? 1 : -1)) / scale));
+      }
     }
     calls = puts = 0;
     for (const peers::SimMerch* o : chain)

@@ -1247,7 +1247,9 @@ TEST_F(TourTruthTest, AnOptionsAnalysisPanelAgreesAndAPremiumOrATotalDrawnWrongI
       put(20, y, label);
       const double figures[] = {p.open, p.high, p.low, p.last, p.prevClose, p.change};
       for (int k = 0; k < 6; ++k) put(100 + 90 * k, y, Fixed(figures[k], 2));
-      if (std::string(label) == "期货") put(640, y, Fixed(againstClose ? pf.last - ps.prevClose : pf.last - ps.last, 0));
+      // (the premium cut toward zero at the future's whole units, as the view draws it)
+      if (std::string(label) == "期货")
+        put(640, y, Fixed(std::trunc(againstClose ? pf.last - ps.prevClose : pf.last - ps.last), 0));
       y += 22;
     }
     put(20, 800, "认购总数: " + Fixed(swapTotals ? puts : calls, 0) + "    认购/认沽比率 1.000");
@@ -1301,23 +1303,25 @@ TEST_F(TourTruthTest, AnOptionsAnalysisPanelAgreesAndAPremiumOrATotalDrawnWrongI
   if (!days.empty() && days.back().time >= mk.Today()) days.pop_back();
   auto historical = [&](double yearDays) {
     std::vector<double> x;
-    for (size_t i = days.size(); i-- > 1 && x.size() < 60;) x.push_back(std::log(days[i].close / days[i - 1].close));
+    for (size_t i = days.size(); i-- > 1 && x.size() < 59;) x.push_back(std::log(days[i].close / days[i - 1].close));
     double mean = 0, var = 0;
     for (double r : x) mean += r / double(x.size());
     for (double r : x) var += (r - mean) * (r - mean);
     return std::sqrt(var / double(x.size() - 1) * yearDays) * 100;
   };
   enum class E_Fault { None, StrikesFalling, IntrinsicAtTheFuture, HistoricalOverCalendarDays, ImpliedAtTheFuture };
-  auto analysis = [&](E_Fault fault) {
+  // (putsAlone: scrolled to the puts' columns, their caption 认估期权 over them)
+  auto analysis = [&](E_Fault fault, bool putsAlone = false) {
     WindowTree::T_View v = view(false, false);
     auto put = [&](int x, int y, const std::string& t) { v.texts.push_back({e2e::T_Box{x, y, x + 60, y + 16}, 16, t}); };
     const char* heads[] = {"成交(量)", "Delta", "时间价值", "内在价值", "历史波动率", "隐含波动率"};
-    for (int side = 0; side < 2; ++side)
+    if (putsAlone) put(800, 376, "认估期权");
+    for (int side = putsAlone ? 1 : 0; side < 2; ++side)
       for (int k = 0; k < 6; ++k) put(100 + 80 * k + 560 * side, 400, heads[k]);
     for (size_t r = 0; r < 3; ++r) {
       const double strike = strikes[fault == E_Fault::StrikesFalling ? strikes.size() - 1 - r : r];
       const int y = 430 + 24 * int(r);
-      for (int side = 0; side < 2; ++side) {
+      for (int side = putsAlone ? 1 : 0; side < 2; ++side) {
         const peers::SimMerch* o = nullptr;
         for (const peers::SimMerch& m : mk.Merchs())
           if (m.kind == peers::SimKind::Option && m.classCode == future->classCode && m.expiry == future->expiry &&
@@ -1358,6 +1362,12 @@ TEST_F(TourTruthTest, AnOptionsAnalysisPanelAgreesAndAPremiumOrATotalDrawnWrongI
     EXPECT_EQ(wrong.state, E_Truth::Differs) << named << "\n" << wrong.detail;
     EXPECT_NE(wrong.detail.find(named), std::string::npos) << wrong.detail;
   }
+  // the puts alone in sight: their heads are the puts' by their caption
+  const auto putsRight = e2e::JudgeTruth("期权分析模式", 33382, analysis(E_Fault::None, true), m_tree, m_market);
+  EXPECT_EQ(putsRight.state, E_Truth::Agrees) << putsRight.detail;
+  const auto putsWrong = e2e::JudgeTruth("期权分析模式", 33382, analysis(E_Fault::HistoricalOverCalendarDays, true), m_tree, m_market);
+  EXPECT_EQ(putsWrong.state, E_Truth::Differs) << putsWrong.detail;
+  EXPECT_NE(putsWrong.detail.find(first + " put 历史波动率 shown"), std::string::npos) << putsWrong.detail;
 }
 
 // 分时查价 as the terminal draws it beside the page's panel: groups of 类型, (时间), 价格, 单量, a row a
