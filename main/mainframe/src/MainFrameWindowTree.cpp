@@ -20,6 +20,9 @@
 //                                          top region first)
 //   tab <index> <current> <l t r b> <text> a tab of the view before it (a container's
 //                                          cells)
+//   strip <index> <current> <l t r b> <text>
+//                                          a tab of a strip of the view's own (a ranking's
+//                                          boards: the shown one current)
 //   label <hwnd> <text>                    a text of a shown window other than the frame
 //   bar <hwnd> <class> <l t r b> <text>    the window the frame's container bar shows
 //   asked <token>                          the last token a test wrote to the file's ".ask"
@@ -38,6 +41,7 @@
 #include "AfxString.h"
 #include "DlgPullDown.h"
 #include "FaceScheme.h"
+#include "GuiTabWnd.h"
 #include "IoViewBase.h"
 #include "IoViewContainer.h"
 #include "IoViewTypes.h"
@@ -236,16 +240,23 @@ std::string CMainFrame::DescribeWindowTree() {
       view->GetTitleTexts(titles);
       for (INT_PTR t = 0; t < titles.GetSize(); ++t) o << "title " << Text(titles[t]) << '\n';
       DescribeDrawnTexts(o, h, true, "text", false);
-      if (auto* container = dynamic_cast<vframe::CIoViewContainer*>(view); container && container->GetTabStrip().m_hWnd &&
-                                                            container->GetTabStrip().IsWindowVisible()) {
-        CGuiTabWnd& strip = container->GetTabStrip();
+      auto tabs = [&o](const char* kind, CGuiTabWnd& strip) {
         for (int t = 0; t < strip.GetCount(); ++t) {
           CRect tr;
           if (!strip.GetTabRect(tr, t)) continue;
           strip.ClientToScreen(&tr);
-          o << "tab " << t << ' ' << (t == strip.GetCurtab() ? 1 : 0) << ' ' << Box(tr) << ' '
+          o << kind << ' ' << t << ' ' << (t == strip.GetCurtab() ? 1 : 0) << ' ' << Box(tr) << ' '
             << Text(strip.GetTabsTitle(t)) << '\n';
         }
+      };
+      if (auto* container = dynamic_cast<vframe::CIoViewContainer*>(view)) {
+        if (container->GetTabStrip().m_hWnd && container->GetTabStrip().IsWindowVisible())
+          tabs("tab", container->GetTabStrip());
+      } else {
+        // the view's own strips: its direct children
+        for (HWND c = ::GetWindow(h, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
+          if (auto* strip = dynamic_cast<CGuiTabWnd*>(CWnd::FromHandlePermanent(c)); strip && ::IsWindowVisible(c))
+            tabs("strip", *strip);
       }
     }
   }

@@ -15,6 +15,7 @@
 #include "EtcXmlConfig.h"
 #include "FeatureNameTable.h"
 #include "FloatFormat.h"
+#include "GuiTabWnd.h"
 #include "GoldenImage.h"
 #include "InstalledLanguages.h"
 #include "IoViewTypes.h"
@@ -891,6 +892,46 @@ TEST_F(Caption, TheWindowTreeNamesTypesMenusButtonsAndTheShownPullDown) {
   item >> hwnd >> id >> left >> top >> right >> bottom;
   EXPECT_EQ(id, 2100);
   EXPECT_TRUE(pull.PtInRect(CPoint((left + right) / 2, (top + bottom) / 2))) << tree;
+}
+
+// A view's own tab strip (a ranking's boards) is written as "strip" lines after its view, the
+// current tab marked, and read apart from a container's "tab" lines.
+TEST_F(Caption, TheWindowTreeWritesAViewsOwnTabStripWithItsCurrentTab) {
+  ASSERT_TRUE(CreateFrame());
+  CMPIChildFrame* page = OpenPage(1);
+  ASSERT_NE(page, nullptr);
+  CTestView* view = AddView(PaneOf(page), RUNTIME_CLASS(CTestView));
+  ASSERT_NE(view, nullptr);
+  CRect client;
+  view->GetClientRect(&client);
+  CGuiTabWnd strip;
+  ASSERT_TRUE(strip.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, client.Width(), 24), view, 4711));
+  for (const char16_t* t : {u"甲板", u"乙板", u"丙板"}) strip.Addtab(t, t, t, t, u"0");
+  strip.SetCurtab(1, true);
+  mftest::Pump(5);
+  const std::string tree = m_pFrame->DescribeWindowTree();
+  const size_t at = tree.find(" CTestView ");
+  ASSERT_NE(at, std::string::npos) << tree;
+  std::vector<std::string> strips;
+  std::istringstream lines(tree.substr(at));
+  std::string line;
+  std::getline(lines, line);  // the view's own line
+  while (std::getline(lines, line) && line.rfind("view ", 0) != 0)
+    if (line.rfind("strip ", 0) == 0) strips.push_back(line);
+  ASSERT_EQ(strips.size(), 3u) << tree;
+  const std::vector<std::string> texts = {"甲板", "乙板", "丙板"};
+  for (size_t i = 0; i < strips.size(); ++i) {
+    std::istringstream in(strips[i].substr(6));
+    int index = -1, current = -1, left = 0, top = 0, right = 0, bottom = 0;
+    std::string text;
+    in >> index >> current >> left >> top >> right >> bottom >> text;
+    EXPECT_EQ(index, int(i)) << strips[i];
+    EXPECT_EQ(current, i == 1 ? 1 : 0) << strips[i];
+    EXPECT_EQ(text, texts[i]) << strips[i];
+    EXPECT_GT(right, left) << strips[i];
+  }
+  EXPECT_EQ(tree.find("\ntab "), std::string::npos) << "a view's own strip read as a container's cells\n" << tree;
+  strip.DestroyWindow();
 }
 
 namespace {

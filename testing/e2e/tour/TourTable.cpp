@@ -91,7 +91,7 @@ const T_TourRow kRows[] = {
   {"F10 页面", 0, "spirit:600000;key:F10", S::Window, 0, 0, "e2e/tour-f10", "F10 资料"},
   {"新闻列表有条目", 2107, "", S::View, 33356, 0, "e2e/tour-news-lists"},
   // (the mode box: 240 x 26 at (10, 15) of the view; its list opens under it, 分析模式 its second line)
-  {"期权分析模式", 0, "road;view:130,28;view:60,72", S::View, 33382, 0, "e2e/tour-options-analysis"},
+  {"期权分析模式", 0, "road;view:130,28;view:60,72;view:1000,824;view:1140,824", S::View, 33382, 0, "e2e/tour-options-analysis"},
   // ---- views, from the 插入内容 list of a view's right-click menu (the roads table's road) ----
   {"财富追踪", 0, "", S::View, 33357, 0, "", "", kSignals},
   {"排行表", 0, "", S::View, 33363},
@@ -138,6 +138,7 @@ const T_TourRow kRows[] = {
   {"06 自选", 0, "spirit:06", S::View, 33416},
   {"61 涨幅排行", 0, "spirit:61", S::View, 33358},
   {"81 综合排名", 0, "spirit:81", S::Window, 0},
+  {"83 综合排名", 0, "spirit:83", S::Window, 0},
   {"18 投资日记", 0, "spirit:18", S::Window, 0, 0, "", "", kNotePadHead},
   // ---- windows of the caption menus ----
   {"公式管理", 2300, "", S::Window, 0},

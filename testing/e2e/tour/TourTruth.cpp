@@ -640,6 +640,108 @@ T_TruthVerdict JudgeReport(const std::string& rowName, const ScreenText& shown, 
                             (order ? " and their order" : ""));
 }
 
+// ---- 排行表: one board of one market, its rows in the order of the board's key ----
+struct T_TopBoard {
+  const char* tab;
+  // the Hong Kong market whose name holds `board` (主板, 权证, 牛熊)
+  const char* board;
+  bool keyed;  // false: ranked by a figure the truth lacks (a warrant's premium, its gearing)
+  truth::Key key;
+  bool descending;
+  const char* keyName;
+};
+// clang-format off
+const T_TopBoard kTopBoards[] = {
+  {"升幅股票", "主板", true, truth::Key::ChangePercent, true, "涨幅%"},
+  {"跌幅股票", "主板", true, truth::Key::ChangePercent, false, "涨幅%"},
+  {"升幅认股证", "权证", true, truth::Key::ChangePercent, true, "涨幅%"},
+  {"跌幅认股证", "权证", true, truth::Key::ChangePercent, false, "涨幅%"},
+  {"低溢价认股证", "权证", false, truth::Key::ChangePercent, false, "溢价"},
+  {"高杠杆比率认股证", "权证", false, truth::Key::ChangePercent, true, "杠杆比率"},
+  {"成交量股票", "主板", true, truth::Key::Volume, true, "总量"},
+  {"成交量认股证", "权证", true, truth::Key::Volume, true, "总量"},
+  {"成交额股票", "主板", true, truth::Key::Amount, true, "金额"},
+  {"成交额认股证", "权证", true, truth::Key::Amount, true, "金额"},
+  {"升幅牛熊证", "牛熊", true, truth::Key::ChangePercent, true, "涨幅%"},
+  {"跌幅牛熊证", "牛熊", true, truth::Key::ChangePercent, false, "涨幅%"},
+  {"成交量牛熊证", "牛熊", true, truth::Key::Volume, true, "总量"},
+  {"成交额牛熊证", "牛熊", true, truth::Key::Amount, true, "金额"},
+};
+// clang-format on
+
+// The first rows' figures as a report's; then, by the board its strip shows current, every shown row a
+// merch of the board's market and the rows in the order of the board's key among themselves (the board
+// ranks its own fifty between the server's rankings) at the moment that order holds best.
+T_TruthVerdict JudgeTopBoard(const std::string& rowName, const WindowTree::T_View& view, const ScreenText& shown,
+                             TourMarket& market, const std::vector<uint32_t>& moments) {
+  T_TruthVerdict v = JudgeReport(rowName, shown, market, moments);
+  if (v.state == E_Truth::NotJudged) return v;
+  const WindowTree::T_Tab* tab = nullptr;
+  for (const WindowTree::T_Tab& t : view.strip)
+    if (t.current) tab = &t;
+  const T_TopBoard* board = nullptr;
+  for (const T_TopBoard& b : kTopBoards)
+    if (tab && Trimmed(tab->text) == b.tab) board = &b;
+  if (!board) {
+    v.detail += tab ? "; board " + tab->text + ": its key not known, order not judged" : "; no board tab current, order not judged";
+    return v;
+  }
+  QuoteMarket& mk = market.Market();
+  const peers::SimMarket* home = nullptr;
+  for (const peers::SimMarket& m : mk.Markets())
+    if (m.name.find("港股") == 0 && m.name.find(board->board) != std::string::npos) home = &m;
+  if (!home) {
+    v.detail += std::string("; no market of ") + board->board + ", order not judged";
+    return v;
+  }
+  const auto grid = shown.Grid({"代码", "名称"});
+  std::vector<const peers::SimMerch*> rows;
+  std::string stranger;
+  for (size_t r = 0; grid && r < grid->rows.size(); ++r) {
+    const std::string code = CodeIn(grid->Cell(r, "代码"));
+    if (code.empty()) continue;
+    const peers::SimMerch* m = mk.Find(home->id, code);
+    if (!m && stranger.empty())
+      stranger = "row " + std::to_string(rows.size() + 1) + " " + code + ": not of " + home->name;
+    rows.push_back(m);
+  }
+  std::string wrong = stranger;
+  if (wrong.empty() && board->keyed) {
+    std::vector<size_t> indices;
+    for (const peers::SimMerch* m : rows) indices.push_back(m->index);
+    const auto panels = truth::PanelsAt(mk, indices, moments);
+    // the latest moment with the fewest rows out of order
+    size_t fewest = SIZE_MAX;
+    for (uint32_t at : moments) {
+      const auto& now = panels.at(at);
+      size_t out = 0;
+      std::string first;
+      for (size_t i = 1; i < rows.size(); ++i) {
+        const double a = truth::KeyOf(now.at(rows[i - 1]->index), board->key),
+                     b = truth::KeyOf(now.at(rows[i]->index), board->key);
+        // float noise of the terminal's own figures aside
+        const double slack = std::max(1e-5, 1e-6 * std::max(std::fabs(a), std::fabs(b)));
+        if (board->descending ? b <= a + slack : b >= a - slack) continue;
+        if (out++ == 0)
+          first = "row " + std::to_string(i + 1) + " " + rows[i]->code + " " + board->keyName + " " + Figure(b) +
+                  (board->descending ? " above" : " below") + " row " + std::to_string(i) + " " + rows[i - 1]->code +
+                  " " + Figure(a) + " at " + truth::TimeText(at);
+      }
+      if (out < fewest) fewest = out, wrong = first;
+      if (out == 0) break;
+    }
+  }
+  const std::string what = std::string("; board ") + board->tab + " (" + std::to_string(rows.size()) + " rows of " + home->name + ")";
+  if (!wrong.empty()) {
+    v.state = E_Truth::Differs;
+    v.detail += what + " order " + wrong;
+  } else {
+    v.detail += what + (board->keyed ? std::string(" in its order of ") + board->keyName
+                                     : std::string(", its order by ") + board->keyName + " not judged (no truth of it)");
+  }
+  return v;
+}
+
 // The time the X axis shows at the cross: the date ("2026/12/30", a weekday after it) or the
 // minute ("10:31") of the text the cross added to the axis nearest to it. Its stamp as TimeText writes it.
 std::optional<std::string> CrossTime(const ScreenText& shown, const WindowTree::T_View& view, int crossX,
@@ -2100,6 +2202,7 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
   const std::vector<uint32_t> moments = Moments(market, tree);
   switch (viewType) {
     case 33358: return JudgeReport(rowName, shown, market, moments);
+    case 33363: return JudgeTopBoard(rowName, view, shown, market, moments);
     case 33376: return JudgePhase(shown, market, moments);
     case 33369:
     case 33378: return JudgeRankBoxes(shown, market, moments);

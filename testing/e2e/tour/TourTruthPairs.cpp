@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -261,6 +262,137 @@ T_TruthVerdict JudgeArbitrageChart(const qtest::ScreenText& shown, TourMarket& m
   return Verdict(looks, name + (trend ? " spread's newest minute" : std::string(" spread's newest ") + truth::PeriodName(*period)));
 }
 
+// ---- 期权分析模式's chain: its rows the chain's strikes rising from the top (the strikes themselves may
+// be out of sight), each side's 时间价值, 内在价值, 历史波动率 and 隐含波动率 of its option at the index
+// (the market's model: truth::ImpliedVolatility of the option's price; the historical volatility of the
+// index's last sixty day closes, a year of 250 days); the greeks are not judged (the truth has none) ----
+namespace {
+
+// Adds each shown row's checks at the moment that agrees best with it; the rows read (0 none).
+int JudgeAnalysisRows(const qtest::ScreenText& shown, TourMarket& market, const std::vector<uint32_t>& moments,
+                      const std::vector<const peers::SimMerch*>& chain, const peers::SimMerch& spot, T_Look* all) {
+  using namespace truthkit;
+  peers::QuoteMarket& mk = market.Market();
+  // the header line: the first analysis column's, whichever is in sight
+  const qtest::T_ScreenItem* anchor = nullptr;
+  for (const char* h : {"Delta", "时间价值", "内在价值", "历史波动率", "隐含波动率"})
+    if (!anchor) anchor = shown.Find(h);
+  if (!anchor) return 0;
+  std::vector<const qtest::T_ScreenItem*> heads;
+  for (const auto& i : shown.Items())
+    if (std::abs(i.CentreY() - anchor->CentreY()) <= 4 && !Trimmed(i.text).empty()) heads.push_back(&i);
+  std::sort(heads.begin(), heads.end(), [](auto* a, auto* b) { return a->left < b->left; });
+  // a head's side: left of 行使价 the call's, right of it the put's; without it, the side whose caption
+  // (认购期权, 认估期权) alone is in sight, else a name's second appearance the put's
+  const qtest::T_ScreenItem* strikeHead = nullptr;
+  for (const auto* h : heads)
+    if (Trimmed(h->text) == "行使价") strikeHead = h;
+  bool callCaption = false, putCaption = false;
+  for (const auto& i : shown.Items())
+    if (i.bottom <= anchor->top + 2) {
+      callCaption |= Trimmed(i.text) == "认购期权";
+      putCaption |= Trimmed(i.text) == "认估期权";
+    }
+  std::vector<bool> putSide;
+  std::set<std::string> seen;
+  for (const auto* h : heads)
+    putSide.push_back(strikeHead                 ? h->CentreX() > strikeHead->CentreX()
+                      : putCaption != callCaption ? putCaption
+                                                  : !seen.insert(Trimmed(h->text)).second);
+  auto column = [&](int x) {
+    size_t best = 0;
+    for (size_t h = 1; h < heads.size(); ++h)
+      if (std::abs(heads[h]->CentreX() - x) < std::abs(heads[best]->CentreX() - x)) best = h;
+    return best;
+  };
+  std::vector<double> strikes;
+  for (const peers::SimMerch* o : chain)
+    if (std::find(strikes.begin(), strikes.end(), o->strike) == strikes.end()) strikes.push_back(o->strike);
+  std::sort(strikes.begin(), strikes.end());
+  auto optionOf = [&](double strike, bool put) -> const peers::SimMerch* {
+    for (const peers::SimMerch* o : chain)
+      if (std::fabs(o->strike - strike) < 1e-3 && (o->optionKind == "7") == put) return o;
+    return nullptr;
+  };
+  // the index's historical volatility at a moment: of the day closes before today, or with today's
+  auto historical = [&](uint32_t at, bool withToday) {
+    std::vector<truth::Bar> bars = truth::Bars(mk, spot.index, truth::Period::Day, at);
+    if (!withToday && !bars.empty() && bars.back().time >= mk.Today()) bars.pop_back();
+    std::vector<double> x;
+    for (size_t i = bars.size(); i-- > 1 && x.size() < 59;)
+      if (bars[i].close > 0 && bars[i - 1].close > 0) x.push_back(std::log(bars[i].close / bars[i - 1].close));
+    if (x.size() < 2) return 0.0;
+    double mean = 0, var = 0;
+    for (double v : x) mean += v / double(x.size());
+    for (double v : x) var += (v - mean) * (v - mean);
+    return std::sqrt(var / double(x.size() - 1)) * std::sqrt(250.0) * 100;
+  };
+  std::map<uint32_t, std::pair<double, double>> vols;
+  int rows = 0;
+  for (const auto& line : shown.Lines()) {
+    if (line.front()->top <= anchor->bottom || size_t(rows) >= strikes.size() || rows >= 8) continue;
+    std::map<std::pair<bool, std::string>, std::string> cells;
+    bool totals = false;
+    for (const auto* i : line) {
+      const size_t c = column(i->CentreX());
+      cells[{putSide[c], Trimmed(heads[c]->text)}] = Trimmed(i->text);
+      totals |= i->text.find("总数") != std::string::npos;
+    }
+    if (totals) continue;
+    double strike = strikes[size_t(rows++)];
+    // a strike in sight names its row
+    if (auto it = cells.find({false, "行使价"}); it != cells.end())
+      if (const auto f = qtest::ParseFigure(it->second)) strike = *f;
+    T_Look best;
+    for (uint32_t at : moments) {
+      T_Look look{at, {}};
+      const double index = truth::PanelOf(mk, spot.index, at).last;
+      for (bool put : {false, true}) {
+        const peers::SimMerch* o = optionOf(strike, put);
+        if (!o) continue;
+        const std::string name = Figure(strike) + (put ? " put " : " call ");
+        // its price as the view has it: the quote's, re-priced every step
+        peers::SimQuote quote;
+        const double price = market.BookAt(o->index, at, &quote) && quote.last > 0 ? quote.last
+                                                                                     : truth::PanelOf(mk, o->index, at).last;
+        const double intrinsic = std::max(0.0, put ? strike - index : index - strike);
+        auto cell = [&](const char* head) -> const std::string* {
+          auto it = cells.find({put, head});
+          return it == cells.end() || it->second.empty() ? nullptr : &it->second;
+        };
+        // the row's option by its price ("824.20(13)": the price, then the last trade's size)
+        if (const auto* t = cell("成交(量)"); t && price > 0)
+          look.checks.push_back(Compare(name + "成交", Trimmed(t->substr(0, t->find('('))), price));
+        if (const auto* t = cell("内在价值")) look.checks.push_back(Compare(name + "内在价值", *t, intrinsic, false));
+        if (const auto* t = cell("时间价值"); t && price > 0)
+          look.checks.push_back(Compare(name + "时间价值", *t, price - intrinsic, false));
+        if (const auto* t = cell("历史波动率")) {
+          // (once a moment: the day bars are read for each)
+          auto vol = vols.find(at);
+          if (vol == vols.end()) vol = vols.emplace(at, std::pair{historical(at, false), historical(at, true)}).first;
+          const T_Check without = Compare(name + "历史波动率", *t, vol->second.first, false);
+          look.checks.push_back(without.agrees ? without : Compare(name + "历史波动率", *t, vol->second.second, false));
+        }
+        if (const auto* t = cell("隐含波动率"); t && price > 0 && index > 0) {
+          const double iv = truth::ImpliedVolatility(!put, price, index, strike, truth::YearsToExpiry(o->expiry, at),
+                                                     truth::kMarketRate);
+          // the view's solver stops within 0.0001 of the volatility: a hundredth of its per cent
+          if (!std::isnan(iv)) {
+            T_Check c = Compare(name + "隐含波动率", *t, iv * 100, false);
+            if (const auto f = qtest::ParseFigure(*t); f && std::fabs(*f - iv * 100) <= 0.015) c.agrees = true;
+            look.checks.push_back(c);
+          }
+        }
+      }
+      if (best.checks.empty() || look.Agreeing() > best.Agreeing()) best = std::move(look);
+    }
+    all->checks.insert(all->checks.end(), best.checks.begin(), best.checks.end());
+  }
+  return rows;
+}
+
+}  // namespace
+
 // ---- 期权分析模式: a panel of two rows under its headers, "现货" the index and "期货" the future the
 // view names ("港联期指Z7"), each figure under its header but the future's book (the replay keeps
 // no futures' books); 溢价/折价
@@ -331,8 +463,14 @@ T_TruthVerdict JudgeOptionsAnalysis(const qtest::ScreenText& shown, TourMarket& 
       look.checks.push_back(Compare(row + "成交价", under(label, "成交价"), p.last));
       look.checks.push_back(Compare(row + "昨收价", under(label, "昨收价"), p.prevClose));
       look.checks.push_back(Compare(row + "升跌", under(label, "升跌"), p.change));
-      if (m == future && spot)
-        look.checks.push_back(Compare(row + "溢价/折价", under(label, "溢价/折价"), p.last - truth::PanelOf(mk, spot->index, at).last));
+      if (m == future && spot) {
+        // drawn at the future's decimals, cut toward zero as the view's signed figures are
+        const std::string shownPremium = under(label, "溢价/折价");
+        const size_t dot = shownPremium.find('.');
+        const double scale = std::pow(10.0, dot == std::string::npos ? 0 : double(shownPremium.size() - dot - 1));
+        const double premium = p.last - truth::PanelOf(mk, spot->index, at).last;
+        look.checks.push_back(Compare(row + "溢价/折价", shownPremium, std::trunc(premium * scale + 1e-9 * (premium > 0 ? 1 : -1)) / scale));
+      }
     }
     calls = puts = 0;
     for (const peers::SimMerch* o : chain)
@@ -341,8 +479,14 @@ T_TruthVerdict JudgeOptionsAnalysis(const qtest::ScreenText& shown, TourMarket& 
     look.checks.push_back(Compare("认沽总数", putTotal, puts));
     looks.push_back(std::move(look));
   }
-  return Verdict(looks, future->code + " (" + (spot ? spot->code : std::string("no index")) + ") analysis panel and " +
-                            std::to_string(chain.size()) + " options' totals");
+  const std::string what = future->code + " (" + (spot ? spot->code : std::string("no index")) + ") analysis panel and " +
+                           std::to_string(chain.size()) + " options' totals";
+  const T_Look* panel = nullptr;
+  for (const T_Look& l : looks)
+    if (!panel || l.Agreeing() > panel->Agreeing()) panel = &l;
+  T_Look all = panel ? *panel : T_Look{};
+  const int rowCount = spot ? JudgeAnalysisRows(shown, market, moments, chain, *spot, &all) : 0;
+  return Verdict({all}, what + (rowCount ? "; the first " + std::to_string(rowCount) + " strikes' analysis cells" : ""));
 }
 
 }  // namespace e2e

@@ -203,6 +203,71 @@ TEST_F(TourTruthTest, ARankingInCodeOrderIsOutOfOrder) {
   EXPECT_TRUE(rowless.bUnsettled) << rowless.detail;
 }
 
+// 排行表 as the terminal draws it: the board's tabs above (the shown one current), then a row a line,
+// its code, name and 涨幅%. The rows must be merchs of the board's market in the order of the key
+// its current tab names, among themselves.
+TEST_F(TourTruthTest, ATopBoardsRowsAreInTheOrderOfItsTabsKeyAndARowOutOfOrderIsNamed) {
+  const peers::QuoteMarket& mk = m_market.Market();
+  const std::vector<const peers::SimMerch*> shares = mk.MerchsOf(2002), warrants = mk.MerchsOf(2004);
+  const auto rise = truth::RankOrder(mk, shares, truth::Key::ChangePercent, true, m_at);
+  const auto fall = truth::RankOrder(mk, shares, truth::Key::ChangePercent, false, m_at);
+  const auto warrantsRise = truth::RankOrder(mk, warrants, truth::Key::ChangePercent, true, m_at);
+  ASSERT_GE(rise.size(), 12u);
+  ASSERT_GE(warrantsRise.size(), 12u);
+  // a warrant whose code no main-board share has, for a row of another market
+  const peers::SimMerch* stranger = nullptr;
+  for (const peers::SimMerch* w : warrants)
+    if (!stranger && !mk.Find(2002, w->code)) stranger = w;
+  ASSERT_NE(stranger, nullptr);
+  enum class E_Change { None, SwapSecondAndFifth, StrangerFourth };
+  struct T_Case {
+    const char* tab;  // the current tab ("" none)
+    const std::vector<truth::Ranked>* rows;
+    E_Change change;
+    E_Truth state;
+    std::string found;
+  };
+  const T_Case cases[] = {
+      {"升幅股票", &rise, E_Change::None, E_Truth::Agrees, "board 升幅股票 (12 rows of 港股主板) in its order of 涨幅%"},
+      {"升幅股票", &rise, E_Change::SwapSecondAndFifth, E_Truth::Differs, "order row 3 " + rise[2].merch->code},
+      {"升幅股票", &rise, E_Change::StrangerFourth, E_Truth::Differs, "order row 4 " + stranger->code + ": not of 港股主板"},
+      {"跌幅股票", &fall, E_Change::None, E_Truth::Agrees, "in its order of 涨幅%"},
+      {"跌幅股票", &rise, E_Change::None, E_Truth::Differs, "order row 2 " + rise[1].merch->code},
+      {"成交量股票", &rise, E_Change::None, E_Truth::Differs, "board 成交量股票 (12 rows of 港股主板) order row "},
+      {"升幅认股证", &warrantsRise, E_Change::None, E_Truth::Agrees, "(12 rows of 港股权证) in its order of 涨幅%"},
+      {"升幅认股证", &rise, E_Change::None, E_Truth::Differs, "order row 1 " + rise[0].merch->code + ": not of 港股权证"},
+      {"低溢价认股证", &warrantsRise, E_Change::None, E_Truth::Agrees, "its order by 溢价 not judged"},
+      {"", &rise, E_Change::None, E_Truth::Agrees, "no board tab current, order not judged"},
+  };
+  for (const T_Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tab) + " " + c.found);
+    std::vector<const peers::SimMerch*> rows;
+    for (size_t i = 0; i < 12; ++i) rows.push_back((*c.rows)[i].merch);
+    if (c.change == E_Change::SwapSecondAndFifth) {
+      ASSERT_GT(std::fabs(rise[1].key - rise[2].key), 1e-4);
+      std::swap(rows[1], rows[4]);
+    }
+    if (c.change == E_Change::StrangerFourth) rows[3] = stranger;
+    WindowTree::T_View v{33363, "CIoViewSort20", true, true, e2e::T_Box{0, 0, 900, 600}, {}, {}};
+    int x = 10;
+    for (const char* t : {"升幅股票", "跌幅股票", "升幅认股证", "低溢价认股证", "成交量股票"}) {
+      v.strip.push_back({int(v.strip.size()), std::string(t) == c.tab, e2e::T_Box{x, 0, x + 80, 20}, t});
+      x += 80;
+    }
+    auto put = [&](int left, int y, const std::string& t) { v.texts.push_back({e2e::T_Box{left, y, left + 60, y + 16}, 16, t}); };
+    put(10, 30, "代码"), put(100, 30, "名称"), put(200, 30, "涨幅%");
+    int y = 50;
+    for (const peers::SimMerch* m : rows) {
+      put(10, y, m->code), put(100, y, m->shortName.empty() ? m->name : m->shortName);
+      put(200, y, Fixed(truth::PanelOf(mk, m->index, m_at).changePercent, 2));
+      y += 20;
+    }
+    const auto verdict = e2e::JudgeTruth("排行表", 33363, v, m_tree, m_market);
+    EXPECT_EQ(verdict.state, c.state) << verdict.detail;
+    EXPECT_NE(verdict.detail.find(c.found), std::string::npos) << verdict.detail;
+  }
+}
+
 // The 综合排名 window as the terminal draws it: a box's title, then a row a line, its name, last
 // price and key; the rows are the truth's first by that key among the class's A shares.
 TEST_F(TourTruthTest, ARankingBoxAgreesAndRowsOutOfPlaceOrFiguresDrawnWrongAreNamed) {
@@ -1212,7 +1277,9 @@ TEST_F(TourTruthTest, AnOptionsAnalysisPanelAgreesAndAPremiumOrATotalDrawnWrongI
       put(20, y, label);
       const double figures[] = {p.open, p.high, p.low, p.last, p.prevClose, p.change};
       for (int k = 0; k < 6; ++k) put(100 + 90 * k, y, Fixed(figures[k], 2));
-      if (std::string(label) == "期货") put(640, y, Fixed(againstClose ? pf.last - ps.prevClose : pf.last - ps.last, 0));
+      // (the premium cut toward zero at the future's whole units, as the view draws it)
+      if (std::string(label) == "期货")
+        put(640, y, Fixed(std::trunc(againstClose ? pf.last - ps.prevClose : pf.last - ps.last), 0));
       y += 22;
     }
     put(20, 800, "认购总数: " + Fixed(swapTotals ? puts : calls, 0) + "    认购/认沽比率 1.000");
@@ -1252,6 +1319,85 @@ TEST_F(TourTruthTest, AnOptionsAnalysisPanelAgreesAndAPremiumOrATotalDrawnWrongI
   const auto chainPremium = e2e::JudgeTruth("期权", 33382, chain(true), m_tree, m_market);
   EXPECT_EQ(chainPremium.state, E_Truth::Differs) << chainPremium.detail;
   EXPECT_NE(chainPremium.detail.find("期货 溢价/折价 shown"), std::string::npos) << chainPremium.detail;
+
+  // the analysis mode's chain under the panel, its strikes out of sight: its rows the chain's strikes
+  // rising, each side's 时间价值, 内在价值, 历史波动率 and 隐含波动率 at the index
+  std::vector<double> strikes;
+  for (const peers::SimMerch& m : mk.Merchs())
+    if (m.kind == peers::SimKind::Option && m.classCode == future->classCode && m.expiry == future->expiry &&
+        std::find(strikes.begin(), strikes.end(), m.strike) == strikes.end())
+      strikes.push_back(m.strike);
+  std::sort(strikes.begin(), strikes.end());
+  ASSERT_GE(strikes.size(), 4u);
+  std::vector<truth::Bar> days = truth::Bars(mk, spot->index, truth::Period::Day, m_at);
+  if (!days.empty() && days.back().time >= mk.Today()) days.pop_back();
+  auto historical = [&](double yearDays) {
+    std::vector<double> x;
+    for (size_t i = days.size(); i-- > 1 && x.size() < 59;) x.push_back(std::log(days[i].close / days[i - 1].close));
+    double mean = 0, var = 0;
+    for (double r : x) mean += r / double(x.size());
+    for (double r : x) var += (r - mean) * (r - mean);
+    return std::sqrt(var / double(x.size() - 1) * yearDays) * 100;
+  };
+  enum class E_Fault { None, StrikesFalling, IntrinsicAtTheFuture, HistoricalOverCalendarDays, ImpliedAtTheFuture };
+  // (putsAlone: scrolled to the puts' columns, their caption 认估期权 over them)
+  auto analysis = [&](E_Fault fault, bool putsAlone = false) {
+    WindowTree::T_View v = view(false, false);
+    auto put = [&](int x, int y, const std::string& t) { v.texts.push_back({e2e::T_Box{x, y, x + 60, y + 16}, 16, t}); };
+    const char* heads[] = {"成交(量)", "Delta", "时间价值", "内在价值", "历史波动率", "隐含波动率"};
+    if (putsAlone) put(800, 376, "认估期权");
+    for (int side = putsAlone ? 1 : 0; side < 2; ++side)
+      for (int k = 0; k < 6; ++k) put(100 + 80 * k + 560 * side, 400, heads[k]);
+    for (size_t r = 0; r < 3; ++r) {
+      const double strike = strikes[fault == E_Fault::StrikesFalling ? strikes.size() - 1 - r : r];
+      const int y = 430 + 24 * int(r);
+      for (int side = putsAlone ? 1 : 0; side < 2; ++side) {
+        const peers::SimMerch* o = nullptr;
+        for (const peers::SimMerch& m : mk.Merchs())
+          if (m.kind == peers::SimKind::Option && m.classCode == future->classCode && m.expiry == future->expiry &&
+              m.strike == strike && m.optionKind == (side ? "7" : "6"))
+            o = &m;
+        if (!o) continue;
+        peers::SimQuote oq;
+        if (!m_market.BookAt(o->index, m_at, &oq)) continue;
+        const double s = fault == E_Fault::IntrinsicAtTheFuture ? pf.last : ps.last;
+        const double intrinsic = std::max(0.0, side ? strike - s : s - strike);
+        const double iv =
+            truth::ImpliedVolatility(!side, oq.last, fault == E_Fault::ImpliedAtTheFuture ? pf.last : ps.last, strike,
+                                     truth::YearsToExpiry(o->expiry, m_at), truth::kMarketRate);
+        const int x = 560 * side;
+        put(100 + x, y, Fixed(oq.last, 2) + "(3)");
+        put(180 + x, y, "0.512");
+        put(260 + x, y, Fixed(oq.last - intrinsic, 3));
+        put(340 + x, y, Fixed(intrinsic, 3));
+        put(420 + x, y, Fixed(historical(fault == E_Fault::HistoricalOverCalendarDays ? 365 : 250), 2));
+        put(500 + x, y, Fixed(iv * 100, 2));
+      }
+    }
+    return v;
+  };
+  const auto rowsRight = e2e::JudgeTruth("期权分析模式", 33382, analysis(E_Fault::None), m_tree, m_market);
+  EXPECT_EQ(rowsRight.state, E_Truth::Agrees) << rowsRight.detail;
+  EXPECT_NE(rowsRight.detail.find("the first 3 strikes' analysis cells"), std::string::npos) << rowsRight.detail;
+  // (the rows of the strikes falling: the first row named by the chain's lowest strike)
+  const std::string first = Fixed(strikes[0], 0);
+  const std::pair<E_Fault, std::string> faults[] = {
+      {E_Fault::StrikesFalling, first + " put 成交 shown"},
+      {E_Fault::IntrinsicAtTheFuture, first + " call 内在价值 shown"},
+      {E_Fault::HistoricalOverCalendarDays, first + " call 历史波动率 shown"},
+      {E_Fault::ImpliedAtTheFuture, first + " call 隐含波动率 shown"},
+  };
+  for (const auto& [fault, named] : faults) {
+    const auto wrong = e2e::JudgeTruth("期权分析模式", 33382, analysis(fault), m_tree, m_market);
+    EXPECT_EQ(wrong.state, E_Truth::Differs) << named << "\n" << wrong.detail;
+    EXPECT_NE(wrong.detail.find(named), std::string::npos) << wrong.detail;
+  }
+  // the puts alone in sight: their heads are the puts' by their caption
+  const auto putsRight = e2e::JudgeTruth("期权分析模式", 33382, analysis(E_Fault::None, true), m_tree, m_market);
+  EXPECT_EQ(putsRight.state, E_Truth::Agrees) << putsRight.detail;
+  const auto putsWrong = e2e::JudgeTruth("期权分析模式", 33382, analysis(E_Fault::HistoricalOverCalendarDays, true), m_tree, m_market);
+  EXPECT_EQ(putsWrong.state, E_Truth::Differs) << putsWrong.detail;
+  EXPECT_NE(putsWrong.detail.find(first + " put 历史波动率 shown"), std::string::npos) << putsWrong.detail;
 }
 
 // 分时查价 as the terminal draws it beside the page's panel: groups of 类型, (时间), 价格, 单量, a row a

@@ -76,13 +76,13 @@ bool WindowTree::Read(const std::filesystem::path& file) {
       in >> v.id >> v.cls >> active >> front >> v.box;
       v.active = active != 0, v.front = front != 0;
       views.push_back(v);
-    } else if (kind == "tab" && !views.empty()) {
+    } else if ((kind == "tab" || kind == "strip") && !views.empty()) {
       T_Tab t;
       int current = 0;
       in >> t.index >> current >> t.box;
       t.current = current != 0;
       t.text = Rest(in);
-      views.back().tabs.push_back(t);
+      (kind == "tab" ? views.back().tabs : views.back().strip).push_back(t);
     } else if (kind == "text" && !views.empty()) {
       T_Text t;
       in >> t.box >> t.height;

@@ -73,6 +73,7 @@ struct WindowTree {
     T_Box box;
     std::vector<T_Tab> tabs;  // a container's cells, by their tabs
     std::vector<T_Text> texts;  // what it shows, drawn
+    std::vector<T_Tab> strip;  // a tab strip of the view's own (a ranking's boards)
   };
   std::vector<T_Type> types;
   // the window the frame's container bar shows (none or one)
