@@ -109,7 +109,9 @@ TEST_F(ChartMenuDisplayTest, TheSecondIndexsTickListIsFilledAndTheTickExportsDat
     for (const WindowTree::T_View* v : t.FrontViews(33355))
       for (const auto& x : v->texts)
         if (x.text.size() == 8 && x.text[2] == ':' && x.text[5] == ':') times.push_back(x.text);
-    return named && !day.empty() && !times.empty() && !t.clock.empty();
+    // (the list fills after the trend, and the caption's clock is drawn apart from it: a look may
+    // catch either behind)
+    return named && !day.empty() && times.size() >= 5 && !t.clock.empty() && times.back() <= t.clock;
   };
   bool trend = false;
   for (int round = 0; round < 5 && !trend; ++round) {
@@ -117,7 +119,9 @@ TEST_F(ChartMenuDisplayTest, TheSecondIndexsTickListIsFilledAndTheTickExportsDat
     trend = WaitUntil(shown, 20);
   }
   Shot("1-second-index-trend");
-  ASSERT_TRUE(trend) << "day " << day << ", " << times.size() << " rows\n" << TreeText();
+  ASSERT_TRUE(trend) << "day " << day << ", " << times.size() << " rows, the newest "
+                     << (times.empty() ? std::string() : times.back()) << " at " << t.clock << "\n"
+                     << TreeText();
   EXPECT_GE(times.size(), 5u);
   EXPECT_LE(times.back(), t.clock) << "the newest row after the clock";
   EXPECT_GE(times.back(), std::string("09:30:00"));
