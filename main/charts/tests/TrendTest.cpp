@@ -807,6 +807,9 @@ TEST_F(TrendTest, TheDataWindowsShowTheirCaptionsWhole) {
     const int need = dc.GetTextExtent(c->GetText()).cx;
     if (old) dc.SelectObject(old);
     EXPECT_LE(need + 2 * 2, g.GetColumnWidth(0)) << qtstr::ToUtf8(c->GetText());
+    // each caption keeps the column's leading blank (价格 and 均价, written again with the cross, began on the
+    // price axis under the window)
+    EXPECT_EQ(CString(c->GetText()).Left(1), CString(u" ")) << r << " " << qtstr::ToUtf8(c->GetText());
   }
   CRect rc;
   g.GetWindowRect(&rc);

@@ -77,6 +77,7 @@ BOOL CDlgHistoryTrend::OnInitDialog() {
   m_pTimeSale->Create(style, this, &none, kTimeSaleId);
   m_pTimeSale->SetHistoryDay(m_TimeDay);
   m_pTrend = new CIoViewTrend();
+  m_pTrend->m_bNoBars = 1;  // the day's trend alone: the period bar's buttons lead to the page's charts
   m_pTrend->SetCenterManager(m_pCenter);
   m_pTrend->Create(style, this, &none, kTrendId);
   m_pTrend->SetHistoryDay(m_TimeDay);
@@ -88,7 +89,8 @@ BOOL CDlgHistoryTrend::OnInitDialog() {
   m_pTrend->SetFocus();
   ModifyStyle(0x20000, 0x10000);
   SetWindowText(m_pTrend->GetHistoryTitle(m_TimeDay));
-  MoveWindow(0, 0, 700, 500);
+  // wide enough for the trend's volume title beside the list
+  MoveWindow(0, 0, 860, 540);
   CenterWindow();
   RecalcLayout();
   return FALSE;

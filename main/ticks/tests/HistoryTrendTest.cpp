@@ -3,6 +3,7 @@
 // request again on release, the splitter drag, the double click that hides
 // the trend, and the refusals of the show operation.
 #include "CalchubHarness.h"
+#include "ChartRegion.h"
 #include "DlgHistoryTrend.h"
 #include "IoViewTimeSale.h"
 #include "IoViewTrend.h"
@@ -10,6 +11,7 @@
 #include "MerchKLineNode.h"
 #include "MmiReqQuote.h"
 #include "TicksTestSupport.h"
+#include "ScreenTextWindow.h"
 #include "ViewFrameHost.h"
 #include "WindowPaint.h"
 
@@ -153,6 +155,44 @@ TEST_F(HistoryTrend, TheSplitterDragsTheListWidthAndADoubleClickHidesTheTrend) {
   EXPECT_TRUE(Feed(*dlg, WM_LBUTTONUP, CPoint(client.right, 100)));
   EXPECT_NE(::GetCapture(), dlg->m_hWnd);
   EXPECT_EQ(dlg->GetTimeSaleWidth(), 1);
+  dlg->DestroyWindow();
+}
+
+// The day's trend in the dialog is the trend alone (no period bar: its buttons lead to the page's
+// charts, not the dialog's), with room for its titles beside the list: the volume title whole.
+TEST_F(HistoryTrend, TheTrendShowsNoPeriodBarAndItsTitlesWhole) {
+  CMerch* m = MerchWithDays(2);
+  ASSERT_NE(m, nullptr);
+  auto dlg = Open(m, CGmtTime(static_cast<int64_t>(m_pServer->Market().Now())));
+  ASSERT_NE(dlg, nullptr);
+  CIoViewTrend* trend = dlg->GetTrendView();
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        return dlg->GetTimeSaleView()->GetTicks().GetSize() > 0 && !dlg->GetTimeSaleView()->IsRefreshPending() &&
+               trend->GetSubRegionCount() > 0 && trend->m_SubRegions[0].m_pSubRegionMain->GetTitleTexts().size() >= 3;
+      },
+      30000));
+  qtest::TextRecording recording;
+  dlg->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  Pump();
+  const qtest::ScreenText shown = qtest::ReadScreenText(trend->m_hWnd);
+  for (const char* button : {"分时", "1分", "日线", "多分钟"})
+    EXPECT_EQ(shown.Find(button), nullptr) << button << "\n" << shown.Dump();
+  // the price region starts at the top, where the bar stood
+  CRect client;
+  trend->GetClientRect(&client);
+  EXPECT_EQ(trend->GetViewRegionRect().top, client.top);
+  // every volume title text drawn whole inside its region, before the price axis
+  CChartRegion* vol = trend->m_SubRegions[0].m_pSubRegionMain;
+  const CRect curves = vol->GetRectCurves();
+  for (const CString& t : vol->GetTitleTexts()) {
+    const std::string text = qtstr::ToUtf8(t);
+    const qtest::T_ScreenItem* item = shown.Find(text);
+    ASSERT_NE(item, nullptr) << text << "\n" << shown.Dump();
+    // (a text cut by the region's edge is recorded as far as it is drawn: it ends on the edge)
+    EXPECT_LT(item->right, curves.right) << text << " cut by the region's right edge at " << curves.right;
+  }
+  ASSERT_TRUE(QtSaveWindowImage(dlg->m_hWnd, (PictureDir() / "ticks_history_trend_whole.png").u16string().c_str()));
   dlg->DestroyWindow();
 }
 
