@@ -472,10 +472,10 @@ TEST_F(SessionTest, ANewTradingDayOnTheClockSynchronisesAgain) {
 // closed before the next goes out) has the synchronisation start again when it is back: the tree is
 // never reported ready without its merchs.
 TEST_F(SessionTest, AServerLostBetweenTwoStepsSynchronisesAgainOnItsReturn) {
+  std::atomic<int> stage{0};  // (outlives the server's threads)
   peers::QuoteServer server{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Small};
   ASSERT_TRUE(server.Start());
   // the first market answer is held until the test lets it go, then the connection closes after it
-  std::atomic<int> stage{0};
   server.SetResponder([&](const peers::QuoteRequest& r, std::vector<std::string>& packets) {
     if (r.command != 50 || stage.load() != 0) return false;
     stage = 1;
@@ -484,6 +484,10 @@ TEST_F(SessionTest, AServerLostBetweenTwoStepsSynchronisesAgainOnItsReturn) {
     server.CloseAfterBytes(1 << 30);
     return true;
   });
+  struct Release {  // a case that ends early does not leave the server waiting
+    std::atomic<int>& stage;
+    ~Release() { stage = 2; }
+  } release{stage};
   Centre centre;
   CAbsCenterManager& c = centre.c;
   LogIn(c, {&server});
