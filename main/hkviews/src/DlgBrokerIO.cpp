@@ -134,6 +134,9 @@ BOOL CDlgBrokerWatch::OnInitDialog() {
   m_XSBSecond.ShowWindow(SW_SHOW);
   auto make = [&](CGridCtrlSys& g, int cols, UINT id) {
     if (!g.GetSafeHwnd() && !g.Create(none, this, id, 0x50010000)) return false;
+    // the line of hyphens above reaches two pixels into the grids' top: it stays the line's,
+    // whichever of them paints last
+    g.ModifyStyle(0, WS_CLIPSIBLINGS);
     CGridDefaultCell* d = g.GetDefaultCell(FALSE, FALSE);
     d->SetBackClr(0);
     d->SetTextClr(kCellColour);

@@ -168,9 +168,13 @@ TEST_F(BrokerIO, TheWatchWindowIsOpenedOnceByItsCommandAndClosedByEscape) {
   first->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   mftest::Pump();
   SavePicture(first, "hkviews_broker_watch.png");
-  // (a strip two pixels high above the queue grid paints in the grid's colour or the dialog's,
-  // by the order its neighbours paint in: about 830 pixels)
-  EXPECT_TRUE(qtest::MatchesGolden(PictureDir() / "hkviews_broker_watch.png", "term_hkviews/broker-watch", {16, 1000}));
+  EXPECT_TRUE(qtest::MatchesGolden(PictureDir() / "hkviews_broker_watch.png", "term_hkviews/broker-watch", {16, 400}));
+  // the queue grid painted again alone, as its refresh paints it, leaves the line of hyphens over its top whole
+  watch->GetQueueGrid().RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  mftest::Pump();
+  SavePicture(first, "hkviews_broker_watch_repainted.png");
+  EXPECT_TRUE(
+      qtest::MatchesGolden(PictureDir() / "hkviews_broker_watch_repainted.png", "term_hkviews/broker-watch", {16, 400}));
   m_pFrame->SendMessage(WM_COMMAND, 33528, 0);
   EXPECT_EQ(m_pFrame->GetBrokerWatchDlg(), first);
   MSG esc{};

@@ -254,6 +254,8 @@ class CCenterManager : public CAbsCenterManager {
   void StartSync(long lServerId);
   void SendSyncStep();
   bool SendSync(CMmiCommBase& Req);
+  // The synchronising server is connected and authenticated.
+  bool SyncServerServing() const;
   void SyncAnswered(long lSerial);
   void FinishSync();
   // The blocks once the tree stands: the logic blocks of this synchronisation;
@@ -513,6 +515,7 @@ class CCenterManager : public CAbsCenterManager {
   SyncStep m_eSync = SyncStep::Idle;
   long m_lSyncServer = -1;
   std::set<long> m_setSyncSerials;
+  bool m_bSyncStalled = false;  // a request of this step was refused by a server no longer serving
   bool m_bInitialized = false;
   bool m_bNewDaySync = false;  // this synchronisation is for a new trading day
   bool m_bSyncedOnce = false;  // a synchronisation finished before: the next one tells the views to ask again

@@ -36,6 +36,7 @@ void CCenterManager::StartSync(long lServerId) {
   m_lSyncServer = lServerId;
   m_eSync = SyncStep::Markets;
   m_setSyncSerials.clear();
+  m_bSyncStalled = false;
   m_aChangedMerchs.clear();
   SendSyncStep();
 }
@@ -43,9 +44,26 @@ void CCenterManager::StartSync(long lServerId) {
 bool CCenterManager::SendSync(CMmiCommBase& Req) {
   if (!m_pComm) return false;
   T_RequestRet ret;
-  if (!m_pComm->RequestCommData(&Req, ret, m_lSyncServer)) return false;
+  if (!m_pComm->RequestCommData(&Req, ret, m_lSyncServer)) {
+    // a request the server could not take, or a server gone: only the latter stops the step
+    if (!SyncServerServing()) m_bSyncStalled = true;
+    return false;
+  }
   m_setSyncSerials.insert(ret.m_iSerial);
   return true;
+}
+
+bool CCenterManager::SyncServerServing() const {
+  if (!m_pComm) return false;
+  CArray<CAbsCommunicationShow*, CAbsCommunicationShow*> list;
+  m_pComm->GetCommnunicaionList(list);
+  for (CAbsCommunicationShow* each : list) {
+    if (!each) continue;
+    CServerState s;
+    each->GetServerState(s);
+    if (s.m_iId == m_lSyncServer) return s.m_bConnected && s.m_iAuthState == EASAuthed;
+  }
+  return false;
 }
 
 void CCenterManager::SendSyncStep() {
@@ -117,6 +135,14 @@ void CCenterManager::SendSyncStep() {
       }
       case SyncStep::Idle:
         return;
+    }
+    if (m_bSyncStalled) {
+      // the server went (its answers, if any, no longer finish the step): the next authentication
+      // starts again, else the step's time runs out
+      m_bSyncStalled = false;
+      m_setSyncSerials.clear();
+      SetTimer(m_Hop.OwnWindow(), kSyncTimerId, kSyncStepTimeoutMs, nullptr);
+      return;
     }
     if (!m_setSyncSerials.empty()) {
       // each step has its time; the timer starts again with the next one

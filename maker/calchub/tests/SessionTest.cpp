@@ -5,15 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <ctime>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "CalchubHarness.h"
 #include "AbsDataManager.h"
+#include "CenterConnections.h"
 #include "Clock.h"
 #include "FileSystem.h"
 #include "FinanceData.h"
+#include "LoopbackServer.h"
 #include "MerchClientTradeTimeInfo.h"
 #include "MerchManager.h"
 #include "MmiReqExtend.h"
@@ -461,6 +466,52 @@ TEST_F(SessionTest, ANewTradingDayOnTheClockSynchronisesAgain) {
   EXPECT_EQ(view.updated, std::vector<CMerch*>{merch});
   for (DWORD t : view.threads) EXPECT_EQ(t, centre.h.UiThread());
   c.RemoveViewListener(&view);
+}
+
+// A server that goes between two steps of the synchronisation (its answer to one in, the connection
+// closed before the next goes out) has the synchronisation start again when it is back: the tree is
+// never reported ready without its merchs.
+TEST_F(SessionTest, AServerLostBetweenTwoStepsSynchronisesAgainOnItsReturn) {
+  std::atomic<int> stage{0};  // (outlives the server's threads)
+  peers::QuoteServer server{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Small};
+  ASSERT_TRUE(server.Start());
+  // the first market answer is held until the test lets it go, then the connection closes after it
+  server.SetResponder([&](const peers::QuoteRequest& r, std::vector<std::string>& packets) {
+    if (r.command != 50 || stage.load() != 0) return false;
+    stage = 1;
+    for (int i = 0; i < 120000 && stage.load() != 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    packets = server.Respond(r);
+    server.CloseAfterBytes(1 << 30);
+    return true;
+  });
+  struct Release {  // a case that ends early does not leave the server waiting
+    std::atomic<int>& stage;
+    ~Release() { stage = 2; }
+  } release{stage};
+  Centre centre;
+  CAbsCenterManager& c = centre.c;
+  LogIn(c, {&server});
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return stage.load() == 1; }, kWait));
+  stage = 2;
+  // (not pumped: the answer waits for the UI thread while the connection is seen closed)
+  ASSERT_TRUE(peers::LoopbackServer::WaitFor(
+      [&] {
+        std::vector<T_ConnectionCounters> counters;
+        GetCenterConnectionCounters(&c, counters);
+        return counters.size() == 1 && counters[0].iConnected == 0;
+      },
+      kWait));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return centre.frame.Count(kMsgMarketsReady) == 1; }, kWait));
+  EXPECT_EQ(server.RequestCount(50), 2);
+  EXPECT_EQ(server.RequestCount(51), 1);
+  CMerchManager& tree = c.GetMerchManager();
+  for (const peers::SimMarket& m : server.Market().Markets()) {
+    CMarket* market = nullptr;
+    ASSERT_TRUE(tree.FindMarket(m.id, market)) << m.code;
+    EXPECT_EQ(market->m_MerchsPtr.GetSize(), static_cast<INT_PTR>(server.Market().MerchsOf(m.id).size())) << m.code;
+  }
+  EXPECT_EQ(c.GetLoginStage(), ELSLoggedIn);
+  server.SetResponder(nullptr);
 }
 
 // A market first known from the stored tree takes the server's name at the log-in.

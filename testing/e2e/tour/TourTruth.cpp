@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <tuple>
 #include <cstring>
 
 #include "QuoteServer.h"
@@ -1432,6 +1433,39 @@ void QueueChecks(const ScreenText& shown, int middle, const std::vector<peers::S
   }
 }
 
+// A level's orders come only with the server's whole quote (a pushed part carries prices and volumes
+// alone): the orders shown may be of an earlier step than the prices, that of the last whole quote the
+// terminal took. They are judged at the latest kept step up to `at` whose book holds every one of them
+// (ten at least, so that no step agrees by chance), else at `at` with its book.
+void OrdersChecks(const std::vector<std::tuple<int, int, std::string>>& orders, TourMarket& market,
+                  const peers::SimMerch& m, uint32_t at, const peers::SimQuote& book, T_Look* look) {
+  auto checks = [&](const peers::SimQuote& q, std::vector<T_Check>* out) {
+    bool all = true;
+    for (const auto& [side, level, text] : orders) {
+      const peers::SimLevel& l = side ? q.ask[size_t(level - 1)] : q.bid[size_t(level - 1)];
+      out->push_back(Compare(std::string(side ? "卖" : "买") + std::to_string(level) + " orders", text, l.count));
+      all = all && out->back().agrees;
+    }
+    return all;
+  };
+  std::vector<T_Check> own;
+  if (checks(book, &own) || orders.size() < 10) {
+    look->checks.insert(look->checks.end(), own.begin(), own.end());
+    return;
+  }
+  const uint32_t kept = static_cast<uint32_t>(kBooksKept) * QuoteMarket::kStepSeconds;
+  for (uint32_t t = at; t + kept > at && t >= QuoteMarket::kStepSeconds; t -= QuoteMarket::kStepSeconds) {
+    peers::SimQuote earlier;
+    std::vector<T_Check> then;
+    if (!market.BookAt(m.index, t, &earlier)) break;
+    if (checks(earlier, &then)) {
+      look->checks.insert(look->checks.end(), then.begin(), then.end());
+      return;
+    }
+  }
+  look->checks.insert(look->checks.end(), own.begin(), own.end());
+}
+
 // 买卖经纪 and 买卖信息: the queues, and 买卖信息's ten levels a side (price, volume and orders).
 std::vector<T_Look> HongKongBookLooks(const ScreenText& shown, int middle, const peers::SimMerch& m,
                                       TourMarket& market, const std::vector<uint32_t>& moments) {
@@ -1447,6 +1481,8 @@ std::vector<T_Look> HongKongBookLooks(const ScreenText& shown, int middle, const
     QueueChecks(shown, middle, queues, &look);
     peers::SimQuote book;
     if (bids && asks && market.BookAt(m.index, at, &book)) {
+      // (side, level, orders shown)
+      std::vector<std::tuple<int, int, std::string>> orders;
       for (const auto& line : shown.Lines()) {
         if (line.front()->top <= bids->bottom || (queueTop && line.front()->top >= queueTop->top)) continue;
         for (int side = 0; side < 2; ++side) {
@@ -1465,10 +1501,10 @@ std::vector<T_Look> HongKongBookLooks(const ScreenText& shown, int middle, const
           const size_t open = cell.find('(');
           look.checks.push_back(Compare(name + " volume", cell.substr(0, open), l.volume));
           if (open != std::string::npos)
-            look.checks.push_back(Compare(name + " orders", Trimmed(cell.substr(open + 1, cell.find(')') - open - 1)),
-                                          l.count));
+            orders.emplace_back(side, level, Trimmed(cell.substr(open + 1, cell.find(')') - open - 1)));
         }
       }
+      OrdersChecks(orders, market, m, at, book, &look);
     }
     looks.push_back(std::move(look));
   }

@@ -431,6 +431,55 @@ TEST_F(TourTruthTest, BrokerSeatsAndQueuesAgreeAndASeatOrAQueueDrawnWrongIsNamed
   }
 }
 
+// 买卖信息's ten levels a side as the terminal draws them ("12000( 7)": a level's volume and orders). The
+// orders come with the whole quote alone: those of an earlier step than the prices agree, one drawn
+// wrong or of a later step does not.
+TEST_F(TourTruthTest, TheTenLevelsOrdersAgreeAsOfTheWholeQuoteAndOneDrawnWrongIsNamed) {
+  const peers::SimMerch* share = m_market.Market().Find(2002, "00001");
+  ASSERT_NE(share, nullptr);
+  m_market.StepTo(m_market.Market().Now() + 9);  // a later step kept too
+  struct T_Case {
+    const char* name;
+    int ordersStepsBack;  // the whole quote the orders are of, steps before the prices (negative: after)
+    int wrongLevel;       // a bid level whose orders are drawn one more (0 none)
+    E_Truth expected;
+  };
+  const T_Case cases[] = {
+      {"orders of the prices' step", 0, 0, E_Truth::Agrees},
+      {"orders of a whole quote ten steps before", 10, 0, E_Truth::Agrees},
+      {"one of them drawn wrong", 10, 3, E_Truth::Differs},
+      {"orders of a later step", -2, 0, E_Truth::Differs},
+  };
+  peers::SimQuote prices;
+  ASSERT_TRUE(m_market.BookAt(share->index, m_at, &prices));
+  for (const T_Case& c : cases) {
+    peers::SimQuote counted;
+    ASSERT_TRUE(m_market.BookAt(share->index, m_at - 3 * c.ordersStepsBack, &counted)) << c.name;
+    int differ = 0;
+    for (int k = 0; k < 10; ++k) differ += counted.bid[k].count != prices.bid[k].count;
+    if (c.ordersStepsBack != 0) ASSERT_GT(differ, 0) << c.name << ": the two steps' orders are alike";
+    WindowTree::T_View v{33365, "CIoViewHKBuySellInfo", true, true, e2e::T_Box{0, 0, 1000, 600}, {}, {}};
+    auto text = [&](int x, int y, const std::string& t) { v.texts.push_back({e2e::T_Box{x, y, x + 80, y + 16}, 16, t}); };
+    text(100, 10, "买盘十档");
+    text(600, 10, "卖盘十档");
+    for (int side = 0; side < 2; ++side)
+      for (int k = 0; k < 10; ++k) {
+        const peers::SimLevel& l = side ? prices.ask[k] : prices.bid[k];
+        int orders = side ? counted.ask[k].count : counted.bid[k].count;
+        if (side == 0 && k + 1 == c.wrongLevel) ++orders;
+        const int x = 20 + 500 * side, y = 40 + 20 * k;
+        text(x, y, std::to_string(k + 1));
+        text(x + 60, y, Fixed(l.price, 3));
+        text(x + 200, y, Fixed(l.volume, 0) + "(" + (orders < 10 ? " " : "") + std::to_string(orders) + ")");
+      }
+    const auto verdict = e2e::JudgeTruth("买卖信息", 33365, v, m_tree, m_market);
+    EXPECT_EQ(verdict.state, c.expected) << c.name << ": " << verdict.detail;
+    if (c.wrongLevel)
+      EXPECT_NE(verdict.detail.find("买" + std::to_string(c.wrongLevel) + " orders shown"), std::string::npos)
+          << c.name << ": " << verdict.detail;
+  }
+}
+
 // The price table (F2) as the terminal draws it: groups of 价格 成交量 比例 竞买率% side by side, the
 // day's prices highest first down each group; a price left out between two groups is seen.
 TEST_F(TourTruthTest, APriceTableAgreesAndAPriceLeftOutOrAVolumeDrawnWrongIsNamed) {
