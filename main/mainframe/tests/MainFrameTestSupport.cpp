@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "Arbitrage.h"
 #include "Clock.h"
 #include "IoViewObject.h"
 #include "MainFrameFactory.h"
@@ -152,6 +153,11 @@ void MainFrameTest::TearDown() {
   if (m_pPageDoc && m_pTemplate) m_pTemplate->RemoveDocument(m_pPageDoc);
   delete m_pPageDoc;
   m_pPageDoc = nullptr;
+  // the harness's data centre is not the document's to delete, so the document
+  // cannot tell the arbitrage manager (which outlives it) that the centre goes:
+  // the session's models, whose legs are the centre's merchs, go here
+  if (CArbitrageManage* arbitrage = CArbitrageManage::Existing(); arbitrage && m_pHarness)
+    arbitrage->DetachCenter(&m_pHarness->Center());
   if (m_pDoc) m_pDoc->m_pAbsCenterManager = nullptr;
   if (m_pApp) {
     m_pApp->m_pDocument = nullptr;
