@@ -345,8 +345,17 @@ std::vector<const SimMerch*> QuoteMarket::Ranked(std::vector<const SimMerch*> v,
   std::map<size_t, float> past;
   if (sortType == 2 || sortType == 16)
     for (const SimMerch* m : v) past[m->index] = PastMinuteVolume(m->index);
+  // a warrant's gearing (70) and premium (71), its finance record's (none for other merchs)
+  std::map<size_t, float> record;
+  if (sortType == 70 || sortType == 71)
+    for (const SimMerch* m : v) {
+      if (m->kind != SimKind::Warrant) continue;
+      const SimFinance f = Finance(m->index);
+      record[m->index] = sortType == 70 ? f.gearing : f.premium;
+    }
   std::lock_guard<std::mutex> g(lock_);
   auto key = [&](const SimMerch* m) -> double {
+    if (sortType == 70 || sortType == 71) return record.count(m->index) ? record.at(m->index) : 0.0;
     const SimQuote& q = live_[m->index].quote;
     if (sortType == 2 || sortType == 16) {
       SimQuote figures = q;

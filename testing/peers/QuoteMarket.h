@@ -446,7 +446,8 @@ class QuoteMarket {
   // quote's figures (0 change ratio, 1 change, 3 last price, 4 average, 6 last
   // volume, 7/8 bid/ask, 9 total volume, 10 open, 11 previous close, 12 high,
   // 13 low, 14 amount, 15 amplitude, 2 five-minute rise, 16 volume ratio, 17 order imbalance, 24 previous settle,
-  // 25 open interest, 29 P/E, 30 turnover), 132/133 the first/second signal
+  // 25 open interest, 29 P/E, 30 turnover), 70/71 a warrant's gearing/premium of its finance
+  // record, 132/133 the first/second signal
   // state, anything else by code. Market 0xFFFF ranks the merchs of every market.
   std::vector<const SimMerch*> Ranked(uint16_t market, int sortType, bool descending) const;
   // The given merchs in the order of a sort type.

@@ -642,31 +642,33 @@ T_TruthVerdict JudgeReport(const std::string& rowName, const ScreenText& shown, 
 }
 
 // ---- 排行表: one board of one market, its rows in the order of the board's key ----
+// a board's key: a figure of the panel, or of a warrant's finance record
+enum class E_BoardKey { Panel, Premium, Gearing };
 struct T_TopBoard {
   const char* tab;
   // the Hong Kong market whose name holds `board` (主板, 权证, 牛熊)
   const char* board;
-  bool keyed;  // false: ranked by a figure the truth lacks (a warrant's premium, its gearing)
-  truth::Key key;
+  E_BoardKey by;
+  truth::Key key;  // by the panel
   bool descending;
   const char* keyName;
 };
 // clang-format off
 const T_TopBoard kTopBoards[] = {
-  {"升幅股票", "主板", true, truth::Key::ChangePercent, true, "涨幅%"},
-  {"跌幅股票", "主板", true, truth::Key::ChangePercent, false, "涨幅%"},
-  {"升幅认股证", "权证", true, truth::Key::ChangePercent, true, "涨幅%"},
-  {"跌幅认股证", "权证", true, truth::Key::ChangePercent, false, "涨幅%"},
-  {"低溢价认股证", "权证", false, truth::Key::ChangePercent, false, "溢价"},
-  {"高杠杆比率认股证", "权证", false, truth::Key::ChangePercent, true, "杠杆比率"},
-  {"成交量股票", "主板", true, truth::Key::Volume, true, "总量"},
-  {"成交量认股证", "权证", true, truth::Key::Volume, true, "总量"},
-  {"成交额股票", "主板", true, truth::Key::Amount, true, "金额"},
-  {"成交额认股证", "权证", true, truth::Key::Amount, true, "金额"},
-  {"升幅牛熊证", "牛熊", true, truth::Key::ChangePercent, true, "涨幅%"},
-  {"跌幅牛熊证", "牛熊", true, truth::Key::ChangePercent, false, "涨幅%"},
-  {"成交量牛熊证", "牛熊", true, truth::Key::Volume, true, "总量"},
-  {"成交额牛熊证", "牛熊", true, truth::Key::Amount, true, "金额"},
+  {"升幅股票", "主板", E_BoardKey::Panel, truth::Key::ChangePercent, true, "涨幅%"},
+  {"跌幅股票", "主板", E_BoardKey::Panel, truth::Key::ChangePercent, false, "涨幅%"},
+  {"升幅认股证", "权证", E_BoardKey::Panel, truth::Key::ChangePercent, true, "涨幅%"},
+  {"跌幅认股证", "权证", E_BoardKey::Panel, truth::Key::ChangePercent, false, "涨幅%"},
+  {"低溢价认股证", "权证", E_BoardKey::Premium, truth::Key::ChangePercent, false, "溢价"},
+  {"高杠杆比率认股证", "权证", E_BoardKey::Gearing, truth::Key::ChangePercent, true, "杠杆比率"},
+  {"成交量股票", "主板", E_BoardKey::Panel, truth::Key::Volume, true, "总量"},
+  {"成交量认股证", "权证", E_BoardKey::Panel, truth::Key::Volume, true, "总量"},
+  {"成交额股票", "主板", E_BoardKey::Panel, truth::Key::Amount, true, "金额"},
+  {"成交额认股证", "权证", E_BoardKey::Panel, truth::Key::Amount, true, "金额"},
+  {"升幅牛熊证", "牛熊", E_BoardKey::Panel, truth::Key::ChangePercent, true, "涨幅%"},
+  {"跌幅牛熊证", "牛熊", E_BoardKey::Panel, truth::Key::ChangePercent, false, "涨幅%"},
+  {"成交量牛熊证", "牛熊", E_BoardKey::Panel, truth::Key::Volume, true, "总量"},
+  {"成交额牛熊证", "牛熊", E_BoardKey::Panel, truth::Key::Amount, true, "金额"},
 };
 // clang-format on
 
@@ -707,19 +709,32 @@ T_TruthVerdict JudgeTopBoard(const std::string& rowName, const WindowTree::T_Vie
     rows.push_back(m);
   }
   std::string wrong = stranger;
-  if (wrong.empty() && board->keyed) {
+  if (wrong.empty()) {
     std::vector<size_t> indices;
     for (const peers::SimMerch* m : rows) indices.push_back(m->index);
-    const auto panels = truth::PanelsAt(mk, indices, moments);
+    std::map<uint32_t, std::map<size_t, truth::Panel>> panels;
+    // a warrant's record stands for the day: its figure the same at every moment
+    std::map<size_t, double> record;
+    if (board->by == E_BoardKey::Panel) {
+      panels = truth::PanelsAt(mk, indices, moments);
+    } else {
+      for (size_t m : indices) {
+        const truth::WarrantFigures f = truth::WarrantOf(mk, m);
+        record[m] = board->by == E_BoardKey::Premium ? f.premium : f.gearing;
+      }
+    }
+    auto keyOf = [&](uint32_t at, size_t m) {
+      return board->by == E_BoardKey::Panel ? truth::KeyOf(panels.at(at).at(m), board->key) : record.at(m);
+    };
     // the latest moment with the fewest rows out of order
     size_t fewest = SIZE_MAX;
     for (uint32_t at : moments) {
-      const auto& now = panels.at(at);
       size_t out = 0;
       std::string first;
       for (size_t i = 1; i < rows.size(); ++i) {
-        const double a = truth::KeyOf(now.at(rows[i - 1]->index), board->key),
-                     b = truth::KeyOf(now.at(rows[i]->index), board->key);
+        const double a = keyOf(at, rows[i - 1]->index), b = keyOf(at, rows[i]->index);
+        // a warrant without its figures is in no order
+        if (std::isnan(a) || std::isnan(b)) continue;
         // float noise of the terminal's own figures aside
         const double slack = std::max(1e-5, 1e-6 * std::max(std::fabs(a), std::fabs(b)));
         if (board->descending ? b <= a + slack : b >= a - slack) continue;
@@ -737,8 +752,7 @@ T_TruthVerdict JudgeTopBoard(const std::string& rowName, const WindowTree::T_Vie
     v.state = E_Truth::Differs;
     v.detail += what + " order " + wrong;
   } else {
-    v.detail += what + (board->keyed ? std::string(" in its order of ") + board->keyName
-                                     : std::string(", its order by ") + board->keyName + " not judged (no truth of it)");
+    v.detail += what + " in its order of " + board->keyName;
   }
   return v;
 }

@@ -214,6 +214,15 @@ TEST_F(TourTruthTest, ATopBoardsRowsAreInTheOrderOfItsTabsKeyAndARowOutOfOrderIs
   const auto warrantsRise = truth::RankOrder(mk, warrants, truth::Key::ChangePercent, true, m_at);
   ASSERT_GE(rise.size(), 12u);
   ASSERT_GE(warrantsRise.size(), 12u);
+  // the warrants by their record's premium rising and gearing falling
+  std::vector<truth::Ranked> byPremium, byGearing;
+  for (const peers::SimMerch* w : warrants) {
+    const truth::WarrantFigures f = truth::WarrantOf(mk, w->index, m_at);
+    ASSERT_TRUE(f.any) << w->code;
+    byPremium.push_back({w, f.premium}), byGearing.push_back({w, f.gearing});
+  }
+  std::sort(byPremium.begin(), byPremium.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
+  std::sort(byGearing.begin(), byGearing.end(), [](const auto& a, const auto& b) { return a.key > b.key; });
   // a warrant whose code no main-board share has, for a row of another market
   const peers::SimMerch* stranger = nullptr;
   for (const peers::SimMerch* w : warrants)
@@ -236,7 +245,13 @@ TEST_F(TourTruthTest, ATopBoardsRowsAreInTheOrderOfItsTabsKeyAndARowOutOfOrderIs
       {"成交量股票", &rise, E_Change::None, E_Truth::Differs, "board 成交量股票 (12 rows of 港股主板) order row "},
       {"升幅认股证", &warrantsRise, E_Change::None, E_Truth::Agrees, "(12 rows of 港股权证) in its order of 涨幅%"},
       {"升幅认股证", &rise, E_Change::None, E_Truth::Differs, "order row 1 " + rise[0].merch->code + ": not of 港股权证"},
-      {"低溢价认股证", &warrantsRise, E_Change::None, E_Truth::Agrees, "its order by 溢价 not judged"},
+      {"低溢价认股证", &byPremium, E_Change::None, E_Truth::Agrees, "(12 rows of 港股权证) in its order of 溢价"},
+      {"低溢价认股证", &byPremium, E_Change::SwapSecondAndFifth, E_Truth::Differs,
+       "order row 3 " + byPremium[2].merch->code + " 溢价 "},
+      {"低溢价认股证", &byGearing, E_Change::None, E_Truth::Differs, "board 低溢价认股证 (12 rows of 港股权证) order row "},
+      {"高杠杆比率认股证", &byGearing, E_Change::None, E_Truth::Agrees, "(12 rows of 港股权证) in its order of 杠杆比率"},
+      {"高杠杆比率认股证", &byGearing, E_Change::SwapSecondAndFifth, E_Truth::Differs,
+       "order row 3 " + byGearing[2].merch->code + " 杠杆比率 "},
       {"", &rise, E_Change::None, E_Truth::Agrees, "no board tab current, order not judged"},
   };
   for (const T_Case& c : cases) {
@@ -244,13 +259,14 @@ TEST_F(TourTruthTest, ATopBoardsRowsAreInTheOrderOfItsTabsKeyAndARowOutOfOrderIs
     std::vector<const peers::SimMerch*> rows;
     for (size_t i = 0; i < 12; ++i) rows.push_back((*c.rows)[i].merch);
     if (c.change == E_Change::SwapSecondAndFifth) {
-      ASSERT_GT(std::fabs(rise[1].key - rise[2].key), 1e-4);
+      ASSERT_GT(std::fabs((*c.rows)[1].key - (*c.rows)[2].key), 1e-4);
+      ASSERT_GT(std::fabs((*c.rows)[4].key - (*c.rows)[2].key), 1e-4);
       std::swap(rows[1], rows[4]);
     }
     if (c.change == E_Change::StrangerFourth) rows[3] = stranger;
     WindowTree::T_View v{33363, "CIoViewSort20", true, true, e2e::T_Box{0, 0, 900, 600}, {}, {}};
     int x = 10;
-    for (const char* t : {"升幅股票", "跌幅股票", "升幅认股证", "低溢价认股证", "成交量股票"}) {
+    for (const char* t : {"升幅股票", "跌幅股票", "升幅认股证", "低溢价认股证", "高杠杆比率认股证", "成交量股票"}) {
       v.strip.push_back({int(v.strip.size()), std::string(t) == c.tab, e2e::T_Box{x, 0, x + 80, 20}, t});
       x += 80;
     }

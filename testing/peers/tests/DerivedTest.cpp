@@ -147,6 +147,31 @@ TEST(DerivedMarket, HongKongWarrantsArePricedFromTheirShareAndQueueSeatsOfTheBro
   }
 }
 
+// The warrant boards' pages: the Hong Kong warrants by their record's premium rising (71) and its
+// gearing falling (70), as the record holds them, not by their codes.
+TEST(DerivedMarket, HongKongWarrantsRankByTheirRecordsPremiumAndGearing) {
+  QuoteMarket m(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, {QuoteMarket::kToday, 37800});
+  struct Case {
+    int sortType;
+    bool descending;
+    float peers::SimFinance::*figure;
+  };
+  const Case cases[] = {{71, false, &peers::SimFinance::premium}, {70, true, &peers::SimFinance::gearing}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sortType);
+    const std::vector<const SimMerch*> ranked = m.Ranked(2004, c.sortType, c.descending);
+    ASSERT_EQ(ranked.size(), m.MerchsOf(2004).size());
+    bool byCode = true;
+    for (size_t i = 1; i < ranked.size(); ++i) {
+      const float a = m.Finance(ranked[i - 1]->index).*c.figure, b = m.Finance(ranked[i]->index).*c.figure;
+      EXPECT_GT(a, 0.f);
+      EXPECT_TRUE(c.descending ? a >= b : a <= b) << ranked[i]->code << " at " << i;
+      byCode = byCode && ranked[i - 1]->code < ranked[i]->code;
+    }
+    EXPECT_FALSE(byCode) << "the codes' order";
+  }
+}
+
 // The minutes of a derived merch, caught up from its underlying and traded since, are bars a
 // terminal takes: prices within the bar's range, no negative volume, amount or hold; only a
 // contract (a future or an option) is held open; a warrant's and certificate's minute and day

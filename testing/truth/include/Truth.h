@@ -255,6 +255,19 @@ struct OptionFigures {
 };
 OptionFigures OptionOf(const QuoteMarket& market, size_t merch, double rate = kMarketRate, uint32_t at = 0);
 
+// ---- warrants ----
+// A warrant's figures of its finance record, which stand at the previous closes for the day: its
+// price to a share d = its previous close x its conversion ratio (warrants to a share), s its share's
+// previous close; the gearing s / d and the premium, %, what the share costs through the warrant over
+// its price: a call (strike + d - s) / s, a put (s - strike + d) / s. `any` false (both NaN) for a
+// merch with no share of its underlying's code on the Hong Kong main board or without both closes.
+struct WarrantFigures {
+  bool any = false;
+  double share = 0, price = 0;  // s and d
+  double gearing = 0, premium = 0;
+};
+WarrantFigures WarrantOf(const QuoteMarket& market, size_t merch, uint32_t at = 0);
+
 // ---- order flow ----
 // Today's trades up to `at` classed by their amount at the market's terms: 0 extra-large from
 // kExtraLargeOrder yuan, 1 large from kLargeOrder, 2 medium from kMediumOrder, 3 small; a trade is a
