@@ -86,6 +86,9 @@ class CIoViewSort20 : public CIoViewBase, public CViewDataListner, public CGuiTa
                                  const CArray<CMerch*, CMerch*>& aMerchs) override;
   void OnRealtimePriceGroup(long lKind, long lSerial, const CArray<CMerch*, CMerch*>& aMerchs) override;
   void OnVDataRealtimePriceUpdate(CMerch* pMerch) override;
+  void OnVDataMerchDataUpdate(CMerch* pMerch, int iKind) override;
+  // the finance file is how the data centre delivers a merch's data of kind 1
+  void OnVDataPublicFileUpdate(CMerch* pMerch, int iFileType) override;
 
   // ---- the tabs ----
   void OnRButtonDown2(CPoint, long) override {}

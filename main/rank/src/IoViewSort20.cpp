@@ -278,6 +278,14 @@ void CIoViewSort20::OnVDataRealtimePriceUpdate(CMerch* pMerch) {
     FillGrid(pMerch);
 }
 
+void CIoViewSort20::OnVDataMerchDataUpdate(CMerch* pMerch, int) {
+  if (pMerch) FillGrid(pMerch);
+}
+
+void CIoViewSort20::OnVDataPublicFileUpdate(CMerch* pMerch, int iFileType) {
+  if (iFileType == 1) OnVDataMerchDataUpdate(pMerch, 1);
+}
+
 bool CIoViewSort20::KeepBoardOrder(CMerch* pMerch) {
   bool shown = false;
   for (INT_PTR i = 0; i < m_aRowMerchs.GetSize() && !shown; ++i) shown = m_aRowMerchs[i] == pMerch;

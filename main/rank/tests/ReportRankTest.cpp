@@ -472,6 +472,7 @@ TEST_F(ReportRank, TheUserBlockViewShowsThePanelWhenTheLastMerchGoes) {
 
 #include "GridCellBase.h"
 #include "IoViewSort20.h"
+#include "IoViewWarrantsReport.h"
 #include "SkinManager.h"
 
 namespace {
@@ -1564,6 +1565,68 @@ TEST_F(Sort20HongKong, EachBoardChosenFromTheMenuShowsItsOwnMarketInTheMarketsOr
       std::filesystem::create_directories(out);
       EXPECT_TRUE(QtSaveWindowImage(v->m_hWnd, (out / "sort20_board_cbbc.png").u16string().c_str()));
     }
+  }
+}
+
+// The two warrant boards name their ranked column and, once each warrant's finance file has come,
+// show its record's premium or gearing, in the board's order.
+TEST_F(Sort20HongKong, TheWarrantBoardsShowEachWarrantsPremiumOrGearingInTheirOrder) {
+  struct Case {
+    int board;
+    const char* header;
+    bool premium, descending;
+  };
+  const Case cases[] = {{4, "溢价", true, false}, {5, "杠杆比率", false, true}};
+  const peers::QuoteMarket& market = m_server.Market();
+  CMPIChildFrame* page = OpenPage(1);
+  ASSERT_NE(page, nullptr);
+  auto* v = ViewOfCommand<CIoViewSort20>(page, 33363);
+  ASSERT_NE(v, nullptr);
+  v->MoveWindow(0, 0, 1400, 600);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.header);
+    v->SetBoard(c.board);
+    const bool came = CCalchubHarness::PumpUntil(
+        [&] {
+          if (v->GetRowMerchs().GetSize() < 10) return false;
+          for (CMerch* r : v->GetRowMerchs())
+            if (!r || !r->m_pRealtimePrice || !r->m_pFinanceDataNew ||
+                CIoViewWarrantsReport::Premium(*r->m_pFinanceDataNew) == 0.f)
+              return false;
+          return true;
+        },
+        60000);
+    ASSERT_TRUE(came) << v->GetRowMerchs().GetSize() << " rows; " << [&] {
+      std::string lacking;
+      for (CMerch* r : v->GetRowMerchs())
+        if (r && (!r->m_pRealtimePrice || !r->m_pFinanceDataNew))
+          lacking += " " + qtstr::ToUtf8(r->m_StrMerchCode) + (r->m_pRealtimePrice ? "" : " no quote") +
+                     (r->m_pFinanceDataNew ? "" : " no finance");
+      return lacking;
+    }();
+    for (int i = 0; i < 20; ++i) mftest::Pump();
+    qtest::TextRecording recording;
+    v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    mftest::Pump();
+    const qtest::ScreenText shown = qtest::ReadScreenText(v->GetGrid().m_hWnd);
+    const std::optional<qtest::T_ScreenGrid> grid = shown.Grid({"代码", c.header});
+    ASSERT_TRUE(grid) << shown.Dump();
+    std::vector<double> keys;
+    for (size_t r = 0; r < grid->rows.size(); ++r) {
+      const std::string code = grid->Cell(r, "代码");
+      if (code.empty()) continue;
+      const peers::SimMerch* s = market.Find(v->GetRowMerchs()[0]->m_iMarketId, code);
+      ASSERT_NE(s, nullptr) << code << "\n" << shown.Dump();
+      const truth::WarrantFigures w = truth::WarrantOf(market, s->index);
+      ASSERT_TRUE(w.any) << code;
+      const double want = c.premium ? w.premium : w.gearing;
+      const std::string figure = grid->Cell(r, c.header);
+      EXPECT_TRUE(qtest::FigureAgrees(figure, want)) << code << " shows " << figure << ", truth " << want;
+      keys.push_back(want);
+    }
+    EXPECT_GE(keys.size(), 10u) << shown.Dump();
+    for (size_t k = 1; k < keys.size(); ++k)
+      EXPECT_TRUE(c.descending ? keys[k - 1] >= keys[k] : keys[k - 1] <= keys[k]) << "row " << k;
   }
 }
 
