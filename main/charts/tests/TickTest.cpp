@@ -126,6 +126,34 @@ TEST_F(TickChart, KindTwoIsNeverShownAndThePagesGoBackASessionPerAnswerThenStop)
     if (t.Find(u"VOLUME:") == 0 || t.Find(u"MAVOL") == 0) {
       EXPECT_EQ(t.Find(u'.'), -1) << qtstr::ToUtf8(t);
     }
+  // the volume scale is set by a stick a user sees: the tallest column of
+  // stick ink inside the region reaches the row of the largest volume
+  {
+    CChartRegion* sub = v->m_SubRegions[0].m_pSubRegionMain;
+    CChartCurve* dep = sub->GetDependentCurve();
+    float lo = 0.f, hi = 0.f;
+    ASSERT_TRUE(dep->GetYMinMax(lo, hi));
+    int yTop = 0, yBase = 0;
+    ASSERT_TRUE(dep->PriceYToRegionY(hi, yTop));
+    ASSERT_TRUE(dep->PriceYToRegionY(0.f, yBase));
+    yTop = sub->RegionYToClient(yTop), yBase = sub->RegionYToClient(yBase);
+    const CRect R = sub->GetRectCurves();
+    ASSERT_GT(yBase - yTop, R.Height() / 2);
+    CClientDC dc(v);
+    const COLORREF ground = dc.GetPixel(R.right - 2, (R.top + R.bottom) / 2);  // right of the last trade
+    const COLORREF grid = v->GetIoViewColor(ESCChartAxisLine);
+    int tallest = 0, at = -1;
+    for (int x = R.left + 1; x < R.right - 1; ++x) {  // inside the region's border lines
+      int ink = 0;
+      for (int y = R.top; y < R.bottom; ++y) {
+        const COLORREF c = dc.GetPixel(x, y);
+        ink += c != ground && c != grid;
+      }
+      if (ink > tallest) tallest = ink, at = x;
+    }
+    EXPECT_GE(tallest, yBase - yTop - 1) << "column " << at << " of " << R.left << ".." << R.right << ", volume "
+                                          << hi << " at rows " << yTop << ".." << yBase;
+  }
   Save("term_charts_tick_one_day.png");
   EXPECT_TRUE(qtest::MatchesGolden(std::filesystem::current_path() / "term_charts_tick_one_day.png",
                                    "term_charts/tick-one-day", {16, 300}));
