@@ -478,7 +478,8 @@ bool CIoViewTick::CalcXAxis(CArray<CAxisNode>& aNodes, CArray<CAxisDivide>& aDiv
         CString s;
         s.Format(u"%02d/%02d", t.GetMonth(), t.GetDay());
         const int x = at(firstNode);
-        aDivides.Add(Divide(x, 1, 1, s, x <= m_pRegionMain->ClientXToRegion(left) ? DT_SINGLELINE | DT_VCENTER : 37, text));
+        aDivides.Add(
+            Divide(x, 1, 1, s, x <= m_pRegionMain->ClientXToRegion(left) ? DT_SINGLELINE | DT_VCENTER : 37, text));
       }
     }
     const auto sessions = SessionsOf(day);
@@ -488,20 +489,17 @@ bool CIoViewTick::CalcXAxis(CArray<CAxisNode>& aNodes, CArray<CAxisDivide>& aDiv
       if ((s > 0 || (days == 1 && !zoomed)) && open >= spanBegin)
         if (const int i = nodeOf(open); i >= 0) {
           const bool first = aDivides.GetSize() == 0;
-          aDivides.Add(Divide(at(i), 3, first || days >= 4 ? 4 : 1,
-                              days < 4 ? AxisHourMinuteText(open) : CString(), first ? DT_SINGLELINE | DT_VCENTER : 37,
-                              text));
+          aDivides.Add(Divide(at(i), 3, first || days >= 4 ? 4 : 1, days < 4 ? AxisHourMinuteText(open) : CString(),
+                              first ? DT_SINGLELINE | DT_VCENTER : 37, text));
         }
       if (di == 0 && s + 1 == sessions.size() && !zoomed)
         if (const int i = nodeOf(close); i >= 0)
-          aDivides.Add(Divide(at(i), 1, 4, AxisHourMinuteText(close),
-                              DT_SINGLELINE | DT_VCENTER | DT_RIGHT, text));
+          aDivides.Add(Divide(at(i), 1, 4, AxisHourMinuteText(close), DT_SINGLELINE | DT_VCENTER | DT_RIGHT, text));
       const int64_t step = days == 1 ? 1800 : days <= 3 ? 3600 : 0;
       for (int64_t t = open + step; step > 0 && t < close && t <= spanEnd; t += step)
         if (t >= spanBegin)
           if (const int i = nodeOf(t); i >= 0)
-            aDivides.Add(
-                Divide(at(i), 7, 4, days == 1 ? AxisHourMinuteText(t) : CString(), 37, text));
+            aDivides.Add(Divide(at(i), 7, 4, days == 1 ? AxisHourMinuteText(t) : CString(), 37, text));
     }
   }
   return true;

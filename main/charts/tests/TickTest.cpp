@@ -154,9 +154,9 @@ TEST_F(TickChart, KindTwoIsNeverShownAndThePagesGoBackASessionPerAnswerThenStop)
     std::map<COLORREF, int> seen;
     for (int x = R.right - R.Width() / 4; x < R.right; ++x)
       for (int y = R.top; y < R.bottom; ++y) ++seen[dc.GetPixel(x, y)];
-    const COLORREF ground =
-        std::max_element(seen.begin(), seen.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
-            ->first;
+    const COLORREF ground = std::max_element(seen.begin(), seen.end(), [](const auto& a, const auto& b) {
+                              return a.second < b.second;
+                            })->first;
     const COLORREF grid = v->GetIoViewColor(ESCChartAxisLine);
     int tallest = 0, at = -1;
     for (int x = R.left + 1; x < R.right - 1; ++x) {  // inside the region's border lines
@@ -167,8 +167,8 @@ TEST_F(TickChart, KindTwoIsNeverShownAndThePagesGoBackASessionPerAnswerThenStop)
       }
       if (ink > tallest) tallest = ink, at = x;
     }
-    EXPECT_GE(tallest, yBase - yTop - 1) << "column " << at << " of " << R.left << ".." << R.right << ", volume "
-                                          << hi << " at rows " << yTop << ".." << yBase;
+    EXPECT_GE(tallest, yBase - yTop - 1) << "column " << at << " of " << R.left << ".." << R.right << ", volume " << hi
+                                         << " at rows " << yTop << ".." << yBase;
   }
   Save("term_charts_tick_one_day.png");
   EXPECT_TRUE(qtest::MatchesGolden(std::filesystem::current_path() / "term_charts_tick_one_day.png",
