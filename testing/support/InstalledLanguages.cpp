@@ -1,8 +1,10 @@
 #include "InstalledLanguages.h"
 
 #include "FloatFormat.h"
+#include "GuiTabWnd.h"
 #include "IoViewTypes.h"
 #include "Language.h"
+#include "NCButton.h"
 
 namespace qtest {
 
@@ -29,6 +31,34 @@ void InstalledLanguages::Forget() {
   l.m_aMenuEntry.clear();
   l.m_aLanguageList.clear();
   l.m_uiLastMenuId = CLanguage::KFirstLanguageMenuId;
+}
+
+namespace {
+
+void ApplyStartLanguage(bool bChinese) {
+  CNCButton::SetLanguageStatus(bChinese);
+  SetLanguageType(bChinese);
+  CGuiTabWnd::SetLanguageStatus(bChinese);
+  ApplyIoViewLanguage(bChinese);
+}
+
+}  // namespace
+
+ProgramStartLanguage::ProgramStartLanguage()
+    : m_iLanguageId(CLanguage::GetInistance().m_iLanguageId),
+      m_bButtons(CNCButton::GetLanguageStatus()),
+      m_bTabs(CGuiTabWnd::GetLanguageStatus()) {
+  CLanguage::GetInistance().m_iLanguageId = 2052;
+  ApplyStartLanguage(true);
+}
+
+ProgramStartLanguage::~ProgramStartLanguage() {
+  CLanguage& l = CLanguage::GetInistance();
+  l.m_iLanguageId = m_iLanguageId;
+  SetLanguageType(false);
+  ApplyIoViewLanguage(l.IsChinese() != 0);
+  CNCButton::SetLanguageStatus(m_bButtons);
+  CGuiTabWnd::SetLanguageStatus(m_bTabs);
 }
 
 }  // namespace qtest

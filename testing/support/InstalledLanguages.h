@@ -23,4 +23,21 @@ class InstalledLanguages {
   static void Forget();
 };
 
+// For a test's life: the language a new installation's program starts in
+// (simplified Chinese) set as the program's start sets it: the language id,
+// the unit words (万, 亿), the buttons' and tabs' captions and the view
+// types' names. At the end the id and the captions are as before and the
+// unit words the library's default (萬, 億).
+class ProgramStartLanguage {
+ public:
+  ProgramStartLanguage();
+  ~ProgramStartLanguage();
+  ProgramStartLanguage(const ProgramStartLanguage&) = delete;
+  ProgramStartLanguage& operator=(const ProgramStartLanguage&) = delete;
+
+ private:
+  int m_iLanguageId;
+  bool m_bButtons, m_bTabs;
+};
+
 }  // namespace qtest

@@ -438,7 +438,8 @@ bool CIoViewTick::CalcXAxis(CArray<CAxisNode>& aNodes, CArray<CAxisDivide>& aDiv
   R.DeflateRect(0, 1, 1, 1);
   const int N = int(nodes.size());
   const double w = double(R.Width() - 2) / N;
-  const int left = m_pRegionMain->ClientXToRegion(R.left);
+  // the nodes' pixels are client columns (as the drawers read them), the divisions' region columns
+  const int left = R.left;
   aNodes.SetSize(N);
   for (int i = 0; i < N; ++i) {
     CAxisNode& a = aNodes[i];
@@ -452,6 +453,7 @@ bool CIoViewTick::CalcXAxis(CArray<CAxisNode>& aNodes, CArray<CAxisDivide>& aDiv
   const COLORREF text = GetIoViewColor(ESCText);
   const int days = int(m_aTradingDays.GetSize());
   const bool zoomed = IsZoomed();
+  auto at = [&](int i) { return m_pRegionMain->ClientXToRegion(aNodes[i].m_iCenterPixel); };
   auto nodeOf = [&](int64_t t) {
     for (int i = 0; i < N; ++i)
       if (int64_t(nodes[size_t(i)].m_iID) / kMinute == t / kMinute) return i;
@@ -475,8 +477,9 @@ bool CIoViewTick::CalcXAxis(CArray<CAxisNode>& aNodes, CArray<CAxisDivide>& aDiv
         const CGmtTime t(int64_t(nodes[size_t(firstNode)].m_iID));
         CString s;
         s.Format(u"%02d/%02d", t.GetMonth(), t.GetDay());
-        const int x = aNodes[firstNode].m_iCenterPixel;
-        aDivides.Add(Divide(x, 1, 1, s, x <= left ? DT_SINGLELINE | DT_VCENTER : 37, text));
+        const int x = at(firstNode);
+        aDivides.Add(
+            Divide(x, 1, 1, s, x <= m_pRegionMain->ClientXToRegion(left) ? DT_SINGLELINE | DT_VCENTER : 37, text));
       }
     }
     const auto sessions = SessionsOf(day);
@@ -486,20 +489,17 @@ bool CIoViewTick::CalcXAxis(CArray<CAxisNode>& aNodes, CArray<CAxisDivide>& aDiv
       if ((s > 0 || (days == 1 && !zoomed)) && open >= spanBegin)
         if (const int i = nodeOf(open); i >= 0) {
           const bool first = aDivides.GetSize() == 0;
-          aDivides.Add(Divide(aNodes[i].m_iCenterPixel, 3, first || days >= 4 ? 4 : 1,
-                              days < 4 ? AxisHourMinuteText(open) : CString(), first ? DT_SINGLELINE | DT_VCENTER : 37,
-                              text));
+          aDivides.Add(Divide(at(i), 3, first || days >= 4 ? 4 : 1, days < 4 ? AxisHourMinuteText(open) : CString(),
+                              first ? DT_SINGLELINE | DT_VCENTER : 37, text));
         }
       if (di == 0 && s + 1 == sessions.size() && !zoomed)
         if (const int i = nodeOf(close); i >= 0)
-          aDivides.Add(Divide(aNodes[i].m_iCenterPixel, 1, 4, AxisHourMinuteText(close),
-                              DT_SINGLELINE | DT_VCENTER | DT_RIGHT, text));
+          aDivides.Add(Divide(at(i), 1, 4, AxisHourMinuteText(close), DT_SINGLELINE | DT_VCENTER | DT_RIGHT, text));
       const int64_t step = days == 1 ? 1800 : days <= 3 ? 3600 : 0;
       for (int64_t t = open + step; step > 0 && t < close && t <= spanEnd; t += step)
         if (t >= spanBegin)
           if (const int i = nodeOf(t); i >= 0)
-            aDivides.Add(
-                Divide(aNodes[i].m_iCenterPixel, 7, 4, days == 1 ? AxisHourMinuteText(t) : CString(), 37, text));
+            aDivides.Add(Divide(at(i), 7, 4, days == 1 ? AxisHourMinuteText(t) : CString(), 37, text));
     }
   }
   return true;

@@ -2,7 +2,9 @@
 // logged in to the loopback quote server: trades of kind 2 left out, the
 // time-and-sales pages going back a session per answer, the days, the zoom
 // and its panning, the day labels and pictures of one and three days.
+#include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "ChartCurve.h"
 #include "GoldenImage.h"
@@ -103,7 +105,15 @@ TEST_F(TickChart, KindTwoIsNeverShownAndThePagesGoBackASessionPerAnswerThenStop)
   double sum = 0;
   for (INT_PTR i = 0; i < bars.GetSize(); ++i) sum += bars[i].m_fPriceClose;
   EXPECT_NEAR(bars[bars.GetSize() - 1].m_fPriceAvg, sum / bars.GetSize(), 1e-3);
-  Paint(v);
+  // the volume indicator's values come from the view's calculation thread (which makes its curves
+  // again): drawn once it has a range
+  ASSERT_GE(v->m_SubRegions.GetSize(), 1);
+  ASSERT_TRUE(WaitFor([&] {
+    Paint(v);
+    CChartCurve* volume = v->m_SubRegions[0].m_pSubRegionMain->GetDependentCurve();
+    float lo = 0.f, hi = 0.f;
+    return volume && volume->GetYMinMax(lo, hi) && hi > lo;
+  }));
   // the merch is named once, by the price line's title
   {
     const CString name = CUtilTool::GetInistance().GetMerchNameUseLanguage(*v->m_pMerchXml);
@@ -121,11 +131,45 @@ TEST_F(TickChart, KindTwoIsNeverShownAndThePagesGoBackASessionPerAnswerThenStop)
     EXPECT_NE(line.Find(u"均线:"), -1) << qtstr::ToUtf8(line);
   }
   // the volumes and their averages are whole numbers
-  ASSERT_GE(v->m_SubRegions.GetSize(), 1);
   for (const CString& t : v->m_SubRegions[0].m_pSubRegionMain->GetTitleTexts())
     if (t.Find(u"VOLUME:") == 0 || t.Find(u"MAVOL") == 0) {
       EXPECT_EQ(t.Find(u'.'), -1) << qtstr::ToUtf8(t);
     }
+  // the volume scale is set by a stick a user sees: the tallest column of
+  // stick ink inside the region reaches the row of the largest volume
+  {
+    CChartRegion* sub = v->m_SubRegions[0].m_pSubRegionMain;
+    CChartCurve* dep = sub->GetDependentCurve();
+    ASSERT_NE(dep, nullptr);
+    float lo = 0.f, hi = 0.f;
+    ASSERT_TRUE(dep->GetYMinMax(lo, hi));
+    int yTop = 0, yBase = 0;
+    ASSERT_TRUE(dep->PriceYToRegionY(hi, yTop));
+    ASSERT_TRUE(dep->PriceYToRegionY(0.f, yBase));
+    yTop = sub->RegionYToClient(yTop), yBase = sub->RegionYToClient(yBase);
+    const CRect R = sub->GetRectCurves();
+    ASSERT_GT(yBase - yTop, R.Height() / 2);
+    CClientDC dc(v);
+    // the ground: the most common colour right of the last trade
+    std::map<COLORREF, int> seen;
+    for (int x = R.right - R.Width() / 4; x < R.right; ++x)
+      for (int y = R.top; y < R.bottom; ++y) ++seen[dc.GetPixel(x, y)];
+    const COLORREF ground = std::max_element(seen.begin(), seen.end(), [](const auto& a, const auto& b) {
+                              return a.second < b.second;
+                            })->first;
+    const COLORREF grid = v->GetIoViewColor(ESCChartAxisLine);
+    int tallest = 0, at = -1;
+    for (int x = R.left + 1; x < R.right - 1; ++x) {  // inside the region's border lines
+      int ink = 0;
+      for (int y = R.top; y < R.bottom; ++y) {
+        const COLORREF c = dc.GetPixel(x, y);
+        ink += c != ground && c != grid;
+      }
+      if (ink > tallest) tallest = ink, at = x;
+    }
+    EXPECT_GE(tallest, yBase - yTop - 1) << "column " << at << " of " << R.left << ".." << R.right << ", volume " << hi
+                                         << " at rows " << yTop << ".." << yBase;
+  }
   Save("term_charts_tick_one_day.png");
   EXPECT_TRUE(qtest::MatchesGolden(std::filesystem::current_path() / "term_charts_tick_one_day.png",
                                    "term_charts/tick-one-day", {16, 300}));

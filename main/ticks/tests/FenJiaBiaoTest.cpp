@@ -143,6 +143,17 @@ TEST_F(FenJiaBiao, GroupsReadDownEachGroupOfThePageAndOneGroupHasNoStripOrHeader
       EXPECT_TRUE(text.IsEmpty());
   }
   EXPECT_EQ(CString(v->GetGrid().GetItemText(0, 1)), CString(u"成交量"));
+  // the unit words of the language the program starts in: 万, never 萬
+  {
+    int wan = 0;
+    for (int r = 0; r < v->GetGrid().GetRowCount(); ++r)
+      for (int c = 0; c < v->GetGrid().GetColumnCount(); ++c) {
+        const CString text(v->GetGrid().GetItemText(r, c));
+        EXPECT_EQ(text.Find(u"萬"), -1) << r << "," << c << " " << qtstr::ToUtf8(text);
+        wan += text.Find(u"万") >= 0;
+      }
+    EXPECT_GT(wan, 0);
+  }
   ASSERT_TRUE(SavePicture("ticks_fen_jia_biao_groups"));
   EXPECT_TRUE(qtest::MatchesGolden(PictureDir() / "ticks_fen_jia_biao_groups.png", "term_ticks/fen-jia-biao-groups",
                                    {16, 600}));

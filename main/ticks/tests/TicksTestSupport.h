@@ -2,9 +2,11 @@
 // answers counted and the market run on through the day's breaks.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "InstalledLanguages.h"
 #include "TerminalWorld.h"
 
 namespace tickstest {
@@ -22,6 +24,15 @@ inline size_t LastTicksAnswered(const peers::QuoteServer& server) {
 class TicksTest : public qtest::TerminalTest {
  protected:
   TicksTest() : TerminalTest({u"分笔测试", u"tks", u"分笔"}) {}
+  // in the language the program starts in
+  void SetUp() override {
+    TerminalTest::SetUp();
+    m_pLanguage = std::make_unique<qtest::ProgramStartLanguage>();
+  }
+  void TearDown() override {
+    TerminalTest::TearDown();
+    m_pLanguage.reset();
+  }
   size_t TicksAnswered() const { return LastTicksAnswered(*m_pServer); }
   // Moves the simulated market until the merch traded at least `ticks` times: for up to a trading
   // day's four hours of steps (each pushed), through the breaks and after that a minute at a time.
@@ -33,6 +44,7 @@ class TicksTest : public qtest::TerminalTest {
       if (step >= 4800 || m_pServer->StepMarket().empty()) mk.RunTo(mk.Now() + 60);
     ASSERT_GE(m_pServer->Market().Ticks(i).size(), ticks);
   }
+  std::unique_ptr<qtest::ProgramStartLanguage> m_pLanguage;
 };
 
 }  // namespace tickstest

@@ -50,6 +50,7 @@ class KLineFrame : public mftest::MainFrameTest {
  protected:
   void SetUp() override {
     MainFrameTest::SetUp();
+    m_pLanguage = std::make_unique<qtest::ProgramStartLanguage>();
     // the program's own view registry, where the charts library put the view
     CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
     SetWeightMode(2);
@@ -68,6 +69,7 @@ class KLineFrame : public mftest::MainFrameTest {
     MainFrameTest::TearDown();
     m_pQuotes.reset();
     CFormulaLib::DelInstance();
+    m_pLanguage.reset();
   }
   CIoViewKLine* ActiveKLine() { return dynamic_cast<CIoViewKLine*>(m_pFrame->GetPageActiveIoView(nullptr)); }
   // Pumps until the page's active K-line (k, once found) shows more than
@@ -98,6 +100,7 @@ class KLineFrame : public mftest::MainFrameTest {
     return WaitForKLine(k, shown, full) ? k : nullptr;
   }
   static constexpr int kAShares = 1;  // the market of the first exchange's A shares
+  std::unique_ptr<qtest::ProgramStartLanguage> m_pLanguage;  // the language the program starts in
   std::unique_ptr<peers::QuoteServer> m_pQuotes;
 };
 
@@ -565,6 +568,19 @@ TEST_F(KLineFrame, PicturesOfTheKLinePageOnItsPeriodsAndAdjusted) {
     const auto shot = dir / (std::string(s.name) + "_" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(QtSaveWindowImage(k->m_hWnd, shot.u16string().c_str()));
     EXPECT_TRUE(qtest::MatchesGolden(shot, std::string("term_charts/") + s.name, {16, 3000}));
+    // the words of the language the program starts in: the volume's unit 万 on its axis and the
+    // tabs' formula names simplified (their traditional forms are a few pixels of a large picture)
+    {
+      ASSERT_GE(k->m_SubRegions.GetSize(), 1);
+      CString words;
+      for (const CString& t : k->m_SubRegions[0].m_pSubRegionMain->GetTitleTexts()) words += t + u" ";
+      const CArray<CAxisDivide>& marks = k->m_SubRegions[0].m_pSubRegionMain->GetAxisYDivides();
+      for (INT_PTR i = 0; i < marks.GetSize(); ++i) words += marks[i].m_DivideText1.m_StrText + u" ";
+      for (const auto& [id, tab] : k->m_mapBottomBtn) words += tab.GetCaption() + u" ";
+      EXPECT_NE(words.Find(u"万"), -1) << qtstr::ToUtf8(words);
+      EXPECT_NE(words.Find(u"狙击手"), -1) << qtstr::ToUtf8(words);
+      EXPECT_EQ(words.Find(u"萬"), -1) << qtstr::ToUtf8(words);
+    }
     // the latest-price line goes through the newest bar's close, adjusted or not
     qtest::RgbaImage img;
     ASSERT_TRUE(qtest::ReadPng(shot, &img));
