@@ -158,6 +158,57 @@ class ChartDisplayTest : public e2e::DisplayFixture {
     ADD_FAILURE() << "no " << text << " drawn on the K-line";
   }
 
+  // The cross on the newest bar: its minute (a bar is stamped with its end) and the clock's. The
+  // cross goes down in the middle, then End until the box leaves the middle's bar (`leave` false:
+  // a chart of few bars, left of the middle).
+  bool NewestBar(int* bar, int* clock, bool leave = true) {
+    const e2e::WindowTree first = Tree();
+    const std::vector<const e2e::WindowTree::T_View*> views = first.FrontViews(33352);
+    if (views.empty()) return false;
+    const e2e::T_Box box = views[0]->box;
+    m_display->Click(box.CentreX(), box.top + box.Height() / 4);
+    std::string middle;
+    if (!WaitUntil([&] { return !(middle = BoxFigure("时间")).empty(); }, 30)) return false;
+    int presses = 0;
+    return WaitUntil(
+        [&] {
+          if (presses++ % 20 == 0) m_display->Key("End");
+          const std::string when = BoxFigure("时间");
+          if (leave && when == middle) return false;
+          const e2e::WindowTree t = Tree();
+          int h = 0, m = 0, sec = 0, ch = 0, cm = 0;
+          const size_t colon = when.rfind(':');
+          if (colon == std::string::npos || colon < 2 || std::sscanf(when.c_str() + colon - 2, "%d:%d", &h, &m) != 2)
+            return false;
+          if (std::sscanf(t.clock.c_str(), "%d:%d:%d", &ch, &cm, &sec) != 3) return false;
+          *bar = h * 60 + m, *clock = ch * 60 + cm;
+          return true;
+        },
+        30);
+  }
+  // The caption's clock, seconds of the day (-1 none shown).
+  int ClockSeconds() const {
+    int h = 0, m = 0, sec = 0;
+    return std::sscanf(Tree().clock.c_str(), "%d:%d:%d", &h, &m, &sec) == 3 ? h * 3600 + m * 60 + sec : -1;
+  }
+  // Whether one of the K-line's drawn texts holds `part`.
+  bool KLineTextHolding(const std::string& part) const {
+    const e2e::WindowTree t = Tree();
+    for (const e2e::WindowTree::T_View* v : t.FrontViews(33352))
+      for (const auto& x : v->texts)
+        if (x.text.find(part) != std::string::npos) return true;
+    return false;
+  }
+  // Today's date as the data box writes it (MM/DD).
+  static std::string Today() {
+    const std::time_t day = peers::QuoteMarket::LatestDayEveryMarketTrades(peers::QuoteMarket::ExchangeNow().day);
+    std::tm g{};
+    gmtime_r(&day, &g);
+    char today[16];
+    std::snprintf(today, sizeof today, "%02d/%02d", g.tm_mon + 1, g.tm_mday);
+    return today;
+  }
+
   fs::path m_tree;
 };
 
@@ -451,41 +502,12 @@ TEST_F(ChartDisplayTest, InTheSessionTheMinuteChartsFollowTheClockAndTheHourBarH
   ASSERT_TRUE(OpenKLine()) << qtest::ReadFile(m_tree);
   ClickText("1分");
   ASSERT_TRUE(WaitUntil([&] { return KLineText(""); }, 5));
-  const e2e::WindowTree first = Tree();
-  const e2e::T_Box box = first.FrontViews(33352)[0]->box;
-  // the cross on the newest bar: its minute (a bar is stamped with its end) and the clock's
-  // (`leave`: the newest bar is not the one under the middle, as on a chart full of bars)
-  auto newest = [&](int* bar, int* clock, bool leave = true) {
-    // the cross down in the middle, then End: the box leaves the middle's bar for the newest
-    m_display->Click(box.CentreX(), box.top + box.Height() / 4);
-    std::string middle;
-    if (!WaitUntil([&] { return !(middle = BoxFigure("时间")).empty(); }, 30)) return false;
-    int presses = 0;
-    return WaitUntil(
-        [&] {
-          if (presses++ % 20 == 0) m_display->Key("End");
-          const std::string when = BoxFigure("时间");
-          if (leave && when == middle) return false;
-          const e2e::WindowTree t = Tree();
-          int h = 0, m = 0, sec = 0, ch = 0, cm = 0;
-          const size_t colon = when.rfind(':');
-          if (colon == std::string::npos || colon < 2 || std::sscanf(when.c_str() + colon - 2, "%d:%d", &h, &m) != 2)
-            return false;
-          if (std::sscanf(t.clock.c_str(), "%d:%d:%d", &ch, &cm, &sec) != 3) return false;
-          *bar = h * 60 + m, *clock = ch * 60 + cm;
-          return true;
-        },
-        30);
-  };
+  auto newest = [&](int* bar, int* clock, bool leave = true) { return NewestBar(bar, clock, leave); };
   int bar = 0, clock = 0;
   ASSERT_TRUE(newest(&bar, &clock)) << qtest::ReadFile(m_tree);
   Shot("1-one-minute");
   // of today (the box writes the day as MM/DD)
-  const std::time_t day = peers::QuoteMarket::LatestDayEveryMarketTrades(peers::QuoteMarket::ExchangeNow().day);
-  std::tm g{};
-  gmtime_r(&day, &g);
-  char today[16];
-  std::snprintf(today, sizeof today, "%02d/%02d", g.tm_mon + 1, g.tm_mday);
+  const std::string today = Today();
   EXPECT_NE(BoxFigure("时间").find(today), std::string::npos) << BoxFigure("时间") << " is not of " << today;
   // the minute in progress, or the one just over as the clock turned
   EXPECT_GE(bar, clock) << "newest 1-minute bar " << BoxFigure("时间") << " at " << Tree().clock;
@@ -521,6 +543,124 @@ TEST_F(ChartDisplayTest, InTheSessionTheMinuteChartsFollowTheClockAndTheHourBarH
       << qtest::ReadFile(m_tree);
   Shot("3-sixty-minute");
   EXPECT_GT(std::atof(high.c_str()), std::atof(low.c_str())) << "the hour bar of today at " << BoxFigure("时间");
+  run.Terminate();
+}
+
+// A 60-minute chart opened before 10:30 and left open across it: the hour bar the pushes begin
+// after 10:30 opens where the hour before closed and holds the market's high, low and close. The
+// stock is one whose first trades after 10:30 leave that close, so a bar begun at a push's price
+// would open elsewhere.
+TEST_F(ChartDisplayTest, AnHourBarBegunByTheTradesWhileTheChartIsOpenIsTheMarketsHour) {
+  const uint32_t day = peers::QuoteMarket::LatestDayEveryMarketTrades(peers::QuoteMarket::ExchangeNow().day);
+  const uint32_t half = day + 10 * 3600 + 30 * 60;  // 10:30
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log",
+                  {"QTERM_WINDOW_TREE=" + m_tree.string(), "QTERM_TEXT_RECORD=1"}, "10:28");
+  ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
+  peers::QuoteMarket market(peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange,
+                            {day, 10 * 3600 + 40 * 60});
+  market.AddOptionMarkets();
+  market.AddEastbayWarrants();
+  const peers::SimMerch* m = nullptr;
+  double open = 0;
+  for (int code = 600000; code < 600020 && !m; ++code) {
+    const peers::SimMerch* s = market.Find(1, std::to_string(code));
+    if (!s) continue;
+    const std::vector<truth::Bar> hours = truth::Bars(market, s->index, truth::Period::Min60, half + 3);
+    if (hours.empty() || hours.back().time != half + 3600) continue;
+    // (the pushes come in steps of 3 s: the first after 10:30 holds a trade of one of these)
+    bool leaves = true;
+    for (uint32_t after : {3u, 6u, 9u}) {
+      const std::vector<truth::Bar> minutes = truth::TodayMinutes(market, s->index, half + after);
+      leaves = leaves && !minutes.empty() && minutes.back().time == half + 60 &&
+               std::fabs(minutes.back().close - hours.back().open) > 0.005;
+    }
+    if (leaves) m = s, open = hours.back().open;
+  }
+  ASSERT_NE(m, nullptr) << "no stock of 600000-600019 leaves its 10:30 close in its first trades after it";
+  ASSERT_TRUE(OpenKLine()) << qtest::ReadFile(m_tree);
+  TypeCode(m->code);
+  ClickText("60分");
+  ASSERT_TRUE(WaitUntil([&] { return KLineText(m->shortName + "  60分钟"); }, 60)) << qtest::ReadFile(m_tree);
+  const int opened = ClockSeconds();
+  ASSERT_LT(opened, 10 * 3600 + 30 * 60) << "the chart opened at " << Tree().clock << ", after 10:30";
+  Shot("1-sixty-minute-before-1030");
+  // half a minute of trades in the new hour
+  ASSERT_TRUE(WaitUntil([&] { return ClockSeconds() >= 10 * 3600 + 30 * 60 + 30; }, 300)) << Tree().clock;
+  std::string when, shown;
+  double want[4] = {};
+  const bool agrees = WaitUntil(
+      [&] {
+        int b = 0, c = 0;
+        if (!NewestBar(&b, &c, false)) return false;
+        when = BoxFigure("时间");
+        const double box[4] = {std::atof(BoxFigure("开盘价").c_str()), std::atof(BoxFigure("最高价").c_str()),
+                               std::atof(BoxFigure("最低价").c_str()), std::atof(BoxFigure("收盘价").c_str())};
+        shown = BoxFigure("开盘价") + " " + BoxFigure("最高价") + " " + BoxFigure("最低价") + " " + BoxFigure("收盘价");
+        const int now = ClockSeconds();
+        if (when.find("11:30") == std::string::npos || now < 0) return false;
+        // the market at the clock or up to 12 s before it (the chart's last push)
+        for (int back = 0; back <= 12; back += 3) {
+          const uint32_t at = day + uint32_t(now - back);
+          if (at > day + 10 * 3600 + 40 * 60) continue;
+          const truth::Bar h = truth::Bars(market, m->index, truth::Period::Min60, at).back();
+          want[0] = h.open, want[1] = h.high, want[2] = h.low, want[3] = h.close;
+          bool same = h.time == half + 3600;
+          for (int k = 0; k < 4; ++k) same = same && std::fabs(box[k] - want[k]) < 0.006;
+          if (same) return true;
+        }
+        return false;
+      },
+      90);
+  Shot("2-sixty-minute-after-1030");
+  EXPECT_NE(when.find(Today()), std::string::npos) << when;
+  EXPECT_NE(when.find("11:30"), std::string::npos) << when;
+  EXPECT_TRUE(agrees) << m->code << "'s hour bar at " << when << " reads O H L C " << shown << " against the market's "
+                      << want[0] << " " << want[1] << " " << want[2] << " " << want[3] << " (open " << open
+                      << ", the hour before's close)";
+  run.Terminate();
+}
+
+// A Ctrl-drag on the day chart zooms into a window months back; the 5-minute chart then still ends
+// on today's bars and End with the cross reaches the newest of them (600008, its 5-minute bars seen
+// before the zoom).
+TEST_F(ChartDisplayTest, AfterAZoomOnTheDayChartTheFiveMinuteChartEndsOnTodayAndEndReachesIt) {
+  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log",
+                  {"QTERM_WINDOW_TREE=" + m_tree.string(), "QTERM_TEXT_RECORD=1"}, "10:00");
+  ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
+  ASSERT_TRUE(OpenKLine()) << qtest::ReadFile(m_tree);
+  TypeCode("600008");
+  ClickText("5分");
+  ASSERT_TRUE(WaitUntil([&] { return KLineTextHolding("  5分钟"); }, 60)) << qtest::ReadFile(m_tree);
+  ClickText("日线");
+  ASSERT_TRUE(WaitUntil([&] { return KLineTextHolding("  日线"); }, 60)) << qtest::ReadFile(m_tree);
+  const e2e::WindowTree t = Tree();
+  const e2e::T_Box box = t.FrontViews(33352)[0]->box;
+  const qtest::RgbaImage before = Shot("1-day");
+  // the dragged rectangle over the chart's oldest shown bars
+  const int y = box.top + box.Height() / 4, x0 = box.left + box.Width() / 8, x1 = box.left + box.Width() / 3;
+  m_display->Run("xdotool mousemove --sync " + std::to_string(x0) + " " + std::to_string(y) +
+                 " keydown ctrl mousedown 1 mousemove --sync " + std::to_string((x0 + x1) / 2) + " " +
+                 std::to_string(y) + " mousemove --sync " + std::to_string(x1) + " " + std::to_string(y) +
+                 " mouseup 1 keyup ctrl");
+  std::string zoomed;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        qtest::RgbaImage now;
+        return m_display->Screen(&now) &&
+               e2e::ChangedPixels(before, now, box.left, box.top, box.right, box.top + box.Height() / 2) > 2000;
+      },
+      30))
+      << "the day chart did not zoom";
+  Shot("2-day-zoomed");
+  ClickText("5分");
+  ASSERT_TRUE(WaitUntil([&] { return KLineTextHolding("  5分钟"); }, 60)) << qtest::ReadFile(m_tree);
+  int bar = 0, clock = 0;
+  ASSERT_TRUE(NewestBar(&bar, &clock)) << qtest::ReadFile(m_tree);
+  Shot("3-five-minute-after-the-zoom");
+  const std::string when = BoxFigure("时间");
+  EXPECT_NE(when.find(Today()), std::string::npos) << "the newest 5-minute bar after End: " << when;
+  EXPECT_GE(bar, clock) << when << " at " << Tree().clock;
+  EXPECT_LE(bar, clock + 5) << when << " at " << Tree().clock;
   run.Terminate();
 }
 
