@@ -62,6 +62,25 @@ std::vector<T_View> ReadViews(const fs::path& tree) {
   return views;
 }
 
+// A shown volume ("35.30万", "476", "1.02亿"): its value and half the unit of its last digit;
+// false for none ("-").
+bool ShownVolume(std::string text, double* value, double* half) {
+  double scale = 1;
+  for (const auto& [unit, times] : {std::pair<std::string, double>{"万", 1e4}, {"亿", 1e8}})
+    if (text.size() > unit.size() && text.compare(text.size() - unit.size(), unit.size(), unit) == 0) {
+      text.resize(text.size() - unit.size());
+      scale = times;
+    }
+  char* end = nullptr;
+  const double f = std::strtod(text.c_str(), &end);
+  if (text.empty() || end == text.c_str() || *end != 0) return false;
+  const size_t dot = text.find('.');
+  const int decimals = dot == std::string::npos ? 0 : int(text.size() - dot - 1);
+  *value = f * scale;
+  *half = 0.5 * scale * std::pow(10.0, -decimals);
+  return true;
+}
+
 class ChartDisplayTest : public e2e::DisplayFixture {
  protected:
   ChartDisplayTest() = default;  // (each case its own pictures folder)
@@ -85,8 +104,9 @@ class ChartDisplayTest : public e2e::DisplayFixture {
     t.Read(m_tree);
     return t;
   }
-  // The report's first stock, its trend, then its K-line.
-  bool OpenKLine() {
+  // The report's first stock, its trend, then its K-line (`visit`: codes typed in the trend
+  // before, the last the one the K-line shows).
+  bool OpenKLine(const std::vector<std::string>& visit = {}) {
     bool trend = false;
     for (int round = 0; round < 5 && !trend; ++round) {
       m_display->Click(174, 151);
@@ -99,6 +119,7 @@ class ChartDisplayTest : public e2e::DisplayFixture {
           },
           20);
     }
+    for (const std::string& code : visit) TypeCode(code);
     T_View k;
     bool kline = false;
     for (int round = 0; round < 5 && trend && !kline; ++round) {
@@ -357,7 +378,9 @@ TEST_F(ChartDisplayTest, AfterTheCloseTheChartsEndOnTodayOnAVolumeAxisFromZeroAn
 }
 
 // F3 in the session: the general index's trend keeps its average line on the price region's
-// scale: the 均线 figure between the price marks.
+// scale (the 均线 figure between the price marks), and its volume region's figures are the
+// market's minutes: VOLUME the newest minute's so far, MAVOL1 and MAVOL2 its mean with the 4 and
+// the 9 minutes before it.
 TEST_F(ChartDisplayTest, TheGeneralIndexsTrendKeepsItsAverageOnThePriceScale) {
   TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log",
                   {"QTERM_WINDOW_TREE=" + m_tree.string(), "QTERM_TEXT_RECORD=1"}, "10:00");
@@ -400,6 +423,55 @@ TEST_F(ChartDisplayTest, TheGeneralIndexsTrendKeepsItsAverageOnThePriceScale) {
   const double average = std::atof(Figure(*v, "均线:").c_str());
   EXPECT_GE(average, *std::min_element(price.begin(), price.end())) << all;
   EXPECT_LE(average, *std::max_element(price.begin(), price.end())) << all;
+  // the index the title names
+  const uint32_t day = peers::QuoteMarket::LatestDayEveryMarketTrades(peers::QuoteMarket::ExchangeNow().day);
+  const uint32_t until = 10 * 3600 + 10 * 60;
+  peers::QuoteMarket market(peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange, {day, until});
+  market.AddOptionMarkets();
+  market.AddEastbayWarrants();
+  const peers::SimMerch* index = nullptr;
+  for (const peers::SimMerch* m : market.MerchsOf(0))
+    if (!Figure(*v, m->shortName + ":").empty() || !Figure(*v, m->name + ":").empty()) index = m;
+  ASSERT_NE(index, nullptr) << all;
+  // (a minute of no trade yet shows VOLUME:-, and the figures wait for the next push)
+  std::string figures, why;
+  const bool agrees = WaitUntil(
+      [&] {
+        if (!shown()) return false;
+        const std::string volume = Figure(*v, "VOLUME:"), mavol1 = Figure(*v, "MAVOL1:"), mavol2 = Figure(*v, "MAVOL2:");
+        figures = "VOLUME:" + volume + " MAVOL1:" + mavol1 + " MAVOL2:" + mavol2 + " at " + t.clock;
+        double vol = 0, hv = 0, a1 = 0, h1 = 0, a2 = 0, h2 = 0;
+        int hh = 0, mm = 0, ss = 0;
+        if (!ShownVolume(volume, &vol, &hv) || !ShownVolume(mavol1, &a1, &h1) || !ShownVolume(mavol2, &a2, &h2) ||
+            std::sscanf(t.clock.c_str(), "%d:%d:%d", &hh, &mm, &ss) != 3)
+          return false;
+        const uint32_t now = uint32_t(hh * 3600 + mm * 60 + ss);
+        if (now + 6 > until) return false;
+        // (the caption's clock and the last push may each be a step or two behind the market)
+        const std::vector<truth::Bar> minutes = truth::TodayMinutes(market, index->index, day + now + 6);
+        const std::vector<truth::Bar> earlier = truth::TodayMinutes(market, index->index, day + now - 15);
+        // the newest shown minute: one of the market's last two, or the one in progress after them
+        // (an index's minutes are whole ones: the truth's last is the last over)
+        for (size_t j = minutes.size(); j + 2 >= minutes.size() && j >= 9; --j) {
+          double since = 0;
+          for (const truth::Bar& b : earlier)
+            if (j < minutes.size() && b.time == minutes[j].time) since = b.volume;
+          const double full = j < minutes.size() ? minutes[j].volume : 1e300;
+          double four = 0, nine = 0;
+          for (size_t k = j - 9; k < j; ++k) (k + 4 >= j ? four : nine) += minutes[k].volume;
+          nine += four;
+          why = "the market's minutes: the newest the " + std::to_string(minutes.size() - j) +
+                "th before the one in progress, its volume " + std::to_string(since) + "-" + std::to_string(full) +
+                ", the 4 before " + std::to_string(four) + ", the 9 before " + std::to_string(nine);
+          if (vol > 0 && vol >= since - hv && vol <= full + hv && std::fabs(5 * a1 - vol - four) <= 5 * h1 + hv &&
+              std::fabs(10 * a2 - vol - nine) <= 10 * h2 + hv)
+            return true;
+        }
+        return false;
+      },
+      60);
+  Shot("3-general-index-trend-volumes");
+  EXPECT_TRUE(agrees) << figures << " against " << why;
   run.Terminate();
 }
 
@@ -494,12 +566,15 @@ TEST_F(ChartDisplayTest, TheIndexTrendViewStandsOnThePreviousCloseAndNamesTheInd
 
 // In the session (10:06), a stock's 1-minute chart opened after its trend ends on the minute in
 // progress and follows the clock two minutes on; its 60-minute chart's bar of today is made of the
-// minutes it covers (its high above its low), not of one push.
+// minutes it covers (its high above its low), not of one push. Another stock whose trend was shown
+// before the two minutes gets a 1-minute chart with every minute since, the one before the newest
+// its minute before.
 TEST_F(ChartDisplayTest, InTheSessionTheMinuteChartsFollowTheClockAndTheHourBarHoldsItsMinutes) {
   TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log",
                   {"QTERM_WINDOW_TREE=" + m_tree.string(), "QTERM_TEXT_RECORD=1"}, "10:06");
   ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
-  ASSERT_TRUE(OpenKLine()) << qtest::ReadFile(m_tree);
+  // (600002's trend shown a moment, then the first stock's again)
+  ASSERT_TRUE(OpenKLine({"600002", "600000"})) << qtest::ReadFile(m_tree);
   ClickText("1分");
   ASSERT_TRUE(WaitUntil([&] { return KLineText(""); }, 5));
   auto newest = [&](int* bar, int* clock, bool leave = true) { return NewestBar(bar, clock, leave); };
@@ -543,6 +618,35 @@ TEST_F(ChartDisplayTest, InTheSessionTheMinuteChartsFollowTheClockAndTheHourBarH
       << qtest::ReadFile(m_tree);
   Shot("3-sixty-minute");
   EXPECT_GT(std::atof(high.c_str()), std::atof(low.c_str())) << "the hour bar of today at " << BoxFigure("时间");
+  // the other stock's 1-minute chart: its newest bar, then the one before
+  m_display->Key("Escape");
+  const peers::QuoteMarket market(peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange,
+                                  {peers::QuoteMarket::LatestDayEveryMarketTrades(peers::QuoteMarket::ExchangeNow().day),
+                                   10 * 3600 + 6 * 60});
+  const peers::SimMerch* other = market.Find(1, "600002");
+  ASSERT_NE(other, nullptr);
+  TypeCode("600002");
+  ASSERT_TRUE(WaitUntil([&] { return KLineText(other->shortName + "  "); }, 30)) << qtest::ReadFile(m_tree);
+  ClickText("1分");
+  ASSERT_TRUE(WaitUntil([&] { return KLineText(other->shortName + "  1分钟"); }, 30)) << qtest::ReadFile(m_tree);
+  int last = 0;
+  std::string before;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (!newest(&last, &clock) || last < clock) return false;
+        const std::string at = BoxFigure("时间");
+        m_display->Key("Left");
+        return WaitUntil([&] { return (before = BoxFigure("时间")) != at; }, 10);
+      },
+      60))
+      << qtest::ReadFile(m_tree);
+  Shot("4-other-one-minute");
+  int h = 0, mi = 0;
+  const size_t colon = before.rfind(':');
+  ASSERT_TRUE(colon != std::string::npos && colon >= 2 && std::sscanf(before.c_str() + colon - 2, "%d:%d", &h, &mi) == 2)
+      << before;
+  EXPECT_EQ(h * 60 + mi, last - 1) << "600002's bar before its newest (" << last / 60 << ":" << last % 60 << ") at "
+                                   << before;
   run.Terminate();
 }
 
@@ -614,9 +718,11 @@ TEST_F(ChartDisplayTest, AnHourBarBegunByTheTradesWhileTheChartIsOpenIsTheMarket
   Shot("2-sixty-minute-after-1030");
   EXPECT_NE(when.find(Today()), std::string::npos) << when;
   EXPECT_NE(when.find("11:30"), std::string::npos) << when;
+  char truthText[96];
+  std::snprintf(truthText, sizeof truthText, "%.2f %.2f %.2f %.2f (open %.2f, the hour before's close)", want[0], want[1],
+                want[2], want[3], open);
   EXPECT_TRUE(agrees) << m->code << "'s hour bar at " << when << " reads O H L C " << shown << " against the market's "
-                      << want[0] << " " << want[1] << " " << want[2] << " " << want[3] << " (open " << open
-                      << ", the hour before's close)";
+                      << truthText;
   run.Terminate();
 }
 
