@@ -128,6 +128,18 @@ class ChartDisplayTest : public e2e::DisplayFixture {
     }
     return kline;
   }
+  // A code typed on the report (the keys to the frame), then F5 for its K-line.
+  bool OpenKLineOf(const std::string& code) {
+    m_display->Click(480, 16);
+    TypeCode(code);
+    T_View k;
+    bool kline = false;
+    for (int round = 0; round < 5 && !kline; ++round) {
+      m_display->Key("F5");
+      kline = WaitUntil([&] { return KLineShown(&k) && k.titles[0].find("MA5:") != std::string::npos; }, 20);
+    }
+    return kline;
+  }
   // A code typed into the keyboard spirit and taken with Return.
   void TypeCode(const std::string& code) {
     m_display->Run("xdotool type --delay 120 '" + code + "'");
@@ -167,16 +179,25 @@ class ChartDisplayTest : public e2e::DisplayFixture {
       }
     return "";
   }
-  // A click on the K-line's drawn text (a button of its period bar).
+  // A click on the K-line's drawn text (a button of its period bar), once it is drawn.
   void ClickText(const std::string& text) {
-    const e2e::WindowTree t = Tree();
-    for (const e2e::WindowTree::T_View* v : t.FrontViews(33352))
-      for (const auto& x : v->texts)
-        if (x.text == text) {
-          m_display->Click(x.box.CentreX(), x.box.CentreY());
-          return;
-        }
-    ADD_FAILURE() << "no " << text << " drawn on the K-line";
+    e2e::T_Box box;
+    const bool drawn = WaitUntil(
+        [&] {
+          const e2e::WindowTree t = Tree();
+          for (const e2e::WindowTree::T_View* v : t.FrontViews(33352))
+            for (const auto& x : v->texts)
+              if (x.text == text) {
+                box = x.box;
+                return true;
+              }
+          return false;
+        },
+        30);
+    if (drawn)
+      m_display->Click(box.CentreX(), box.CentreY());
+    else
+      ADD_FAILURE() << "no " << text << " drawn on the K-line";
   }
 
   // The cross on the newest bar: its minute (a bar is stamped with its end) and the clock's. The
@@ -650,7 +671,7 @@ TEST_F(ChartDisplayTest, InTheSessionTheMinuteChartsFollowTheClockAndTheHourBarH
   run.Terminate();
 }
 
-// A 60-minute chart opened before 10:30 and left open across it: the hour bar the pushes begin
+// A 60-minute chart opened before 10:30 (at 10:29) and left open across it: the hour bar the pushes begin
 // after 10:30 opens where the hour before closed and holds the market's high, low and close. The
 // stock is one whose first trades after 10:30 leave that close, so a bar begun at a push's price
 // would open elsewhere.
@@ -658,7 +679,7 @@ TEST_F(ChartDisplayTest, AnHourBarBegunByTheTradesWhileTheChartIsOpenIsTheMarket
   const uint32_t day = peers::QuoteMarket::LatestDayEveryMarketTrades(peers::QuoteMarket::ExchangeNow().day);
   const uint32_t half = day + 10 * 3600 + 30 * 60;  // 10:30
   TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log",
-                  {"QTERM_WINDOW_TREE=" + m_tree.string(), "QTERM_TEXT_RECORD=1"}, "10:28");
+                  {"QTERM_WINDOW_TREE=" + m_tree.string(), "QTERM_TEXT_RECORD=1"}, "10:29");
   ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
   peers::QuoteMarket market(peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange,
                             {day, 10 * 3600 + 40 * 60});
@@ -681,8 +702,8 @@ TEST_F(ChartDisplayTest, AnHourBarBegunByTheTradesWhileTheChartIsOpenIsTheMarket
     if (leaves) m = s, open = hours.back().open;
   }
   ASSERT_NE(m, nullptr) << "no stock of 600000-600019 leaves its 10:30 close in its first trades after it";
-  ASSERT_TRUE(OpenKLine()) << qtest::ReadFile(m_tree);
-  TypeCode(m->code);
+  ASSERT_TRUE(OpenKLineOf(m->code)) << qtest::ReadFile(m_tree);
+  ASSERT_TRUE(WaitUntil([&] { return KLineText(m->shortName + "  "); }, 30)) << qtest::ReadFile(m_tree);
   ClickText("60分");
   ASSERT_TRUE(WaitUntil([&] { return KLineText(m->shortName + "  60分钟"); }, 60)) << qtest::ReadFile(m_tree);
   const int opened = ClockSeconds();
@@ -733,8 +754,7 @@ TEST_F(ChartDisplayTest, AfterAZoomOnTheDayChartTheFiveMinuteChartEndsOnTodayAnd
   TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log",
                   {"QTERM_WINDOW_TREE=" + m_tree.string(), "QTERM_TEXT_RECORD=1"}, "10:00");
   ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
-  ASSERT_TRUE(OpenKLine()) << qtest::ReadFile(m_tree);
-  TypeCode("600008");
+  ASSERT_TRUE(OpenKLineOf("600008")) << qtest::ReadFile(m_tree);
   ClickText("5分");
   ASSERT_TRUE(WaitUntil([&] { return KLineTextHolding("  5分钟"); }, 60)) << qtest::ReadFile(m_tree);
   ClickText("日线");
