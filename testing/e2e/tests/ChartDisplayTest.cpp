@@ -135,7 +135,10 @@ class ChartDisplayTest : public e2e::DisplayFixture {
     T_View k;
     bool kline = false;
     for (int round = 0; round < 5 && !kline; ++round) {
-      m_display->Key("F5");
+      // (F5 again only while no K-line is in front: it would take the K-line away)
+      bool front = false;
+      for (const T_View& v : ReadViews(m_tree)) front = front || (v.id == 33352 && v.front);
+      if (!front) m_display->Key("F5");
       kline = WaitUntil([&] { return KLineShown(&k) && k.titles[0].find("MA5:") != std::string::npos; }, 20);
     }
     return kline;
@@ -207,10 +210,14 @@ class ChartDisplayTest : public e2e::DisplayFixture {
     const e2e::WindowTree first = Tree();
     const std::vector<const e2e::WindowTree::T_View*> views = first.FrontViews(33352);
     if (views.empty()) return false;
-    const e2e::T_Box box = views[0]->box;
-    m_display->Click(box.CentreX(), box.top + box.Height() / 4);
+    // (a click the chart takes late, or one that took the cross away, is made again)
     std::string middle;
-    if (!WaitUntil([&] { return !(middle = BoxFigure("时间")).empty(); }, 30)) return false;
+    bool box = false;
+    for (int round = 0; round < 3 && !box; ++round) {
+      m_display->Click(views[0]->box.CentreX(), views[0]->box.top + views[0]->box.Height() / 4);
+      box = WaitUntil([&] { return !(middle = BoxFigure("时间")).empty(); }, 15);
+    }
+    if (!box) return false;
     int presses = 0;
     return WaitUntil(
         [&] {
