@@ -475,11 +475,12 @@ TEST_F(ChartDisplayTest, TheGeneralIndexsTrendKeepsItsAverageOnThePriceScale) {
           return false;
         const uint32_t now = uint32_t(hh * 3600 + mm * 60 + ss);
         if (now + 6 > until) return false;
-        // (the caption's clock and the last push may each be a step or two behind the market)
-        const std::vector<truth::Bar> minutes = truth::TodayMinutes(market, index->index, day + now + 6);
-        const std::vector<truth::Bar> earlier = truth::TodayMinutes(market, index->index, day + now - 15);
-        // the newest shown minute: one of the market's last two, or the one in progress after them
-        // (an index's minutes are whole ones: the truth's last is the last over)
+        // (the caption's clock and the last push may each be a step or two behind the market; the
+        // index's minutes as its members traded them, so an index counted in another unit shows)
+        const std::vector<truth::Bar> minutes = truth::MembersMinutes(market, index->index, day + now + 6);
+        const std::vector<truth::Bar> earlier = truth::MembersMinutes(market, index->index, day + now - 15);
+        // the newest shown minute: one of the market's last two (the last may be in progress), or one
+        // after them
         for (size_t j = minutes.size(); j + 2 >= minutes.size() && j >= 9; --j) {
           double since = 0;
           for (const truth::Bar& b : earlier)
