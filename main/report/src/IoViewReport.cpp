@@ -688,9 +688,12 @@ BOOL CIoViewReport::PreTranslateMessage(MSG* pMsg) {
       case VK_RETURN:
         if ((pMsg->lParam >> 16 & 0xFF) == 28 && (pMsg->lParam & 0xFFFF) == 1) {
           CMerch* m = GetSelectedMerch();
-          if (m && CReportFrameLink::Get())
+          if (m && CReportFrameLink::Get()) {
             CReportFrameLink::Get()->ShowMerchPage(CReportScheme::IsHKMerch(GetMerchReportType(m)) ? 33389 : 33351,
                                                    m->m_StrMerchCode, m->m_iMarketId);
+            // the key opened the trend: the page's Enter would take the trend on to the next chart
+            return TRUE;
+          }
         }
         break;
       default: break;

@@ -264,19 +264,23 @@ class ChartDisplayTest : public e2e::DisplayFixture {
 TEST_F(ChartDisplayTest, AKLineShowsMaVolAndMacdWhoseValuesFollowTheCross) {
   TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log", {"QTERM_WINDOW_TREE=" + m_tree.string()});
   ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
-  // the report's first stock, its trend, then its K-line
-  bool trend = false;
-  for (int round = 0; round < 5 && !trend; ++round) {
+  // the report's first stock, its trend, then its K-line (Return on the row opens the trend and goes
+  // no further: a tick chart in front is a Return taken on past it, to the K-line and then the tick)
+  bool trend = false, tick = false;
+  for (int round = 0; round < 5 && !trend && !tick; ++round) {
     m_display->Click(174, 151);
     m_display->Key("Return");
-    trend = WaitUntil(
+    WaitUntil(
         [&] {
-          for (const T_View& v : ReadViews(m_tree))
-            if (v.id == 33351 && v.front) return true;
-          return false;
+          for (const T_View& v : ReadViews(m_tree)) {
+            trend = trend || (v.id == 33351 && v.front);
+            tick = tick || (v.id == 33353 && v.front);
+          }
+          return trend || tick;
         },
         20);
   }
+  ASSERT_FALSE(tick) << "Return on the report's row went on past the trend: " << qtest::ReadFile(m_tree);
   ASSERT_TRUE(trend) << qtest::ReadFile(m_tree);
   T_View k;
   bool kline = false;
