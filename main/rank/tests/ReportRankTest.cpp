@@ -1438,6 +1438,13 @@ class Sort20HongKong : public mftest::MainFrameTest {
     MainFrameTest::TearDown();
     SetLanguageType(false);
   }
+  // The board view of the first page, wide enough for every column.
+  CIoViewSort20* BoardView() {
+    CMPIChildFrame* page = OpenPage(1);
+    auto* v = page ? ViewOfCommand<CIoViewSort20>(page, 33363) : nullptr;
+    if (v) v->MoveWindow(0, 0, 1400, 600);
+    return v;
+  }
   peers::QuoteServer m_server{peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange,
                               peers::QuoteMarket::Moment{peers::QuoteMarket::kToday, 37800}};
 };
@@ -1463,11 +1470,8 @@ TEST_F(Sort20HongKong, EachBoardChosenFromTheMenuShowsItsOwnMarketInTheMarketsOr
       {u"升幅股票", u"升幅股票", 2002, truth::Key::ChangePercent, true},
   };
   const peers::QuoteMarket& market = m_server.Market();
-  CMPIChildFrame* page = OpenPage(1);
-  ASSERT_NE(page, nullptr);
-  auto* v = ViewOfCommand<CIoViewSort20>(page, 33363);
+  CIoViewSort20* v = BoardView();
   ASSERT_NE(v, nullptr);
-  v->MoveWindow(0, 0, 1400, 600);
   // the board's menu item of a name, as the user finds it
   auto commandOf = [&](const CString& name, const CString& trad) {
     CNewMenu menu;
@@ -1578,11 +1582,8 @@ TEST_F(Sort20HongKong, TheWarrantBoardsShowEachWarrantsPremiumOrGearingInTheirOr
   };
   const Case cases[] = {{4, "溢价", true, false}, {5, "杠杆比率", false, true}};
   const peers::QuoteMarket& market = m_server.Market();
-  CMPIChildFrame* page = OpenPage(1);
-  ASSERT_NE(page, nullptr);
-  auto* v = ViewOfCommand<CIoViewSort20>(page, 33363);
+  CIoViewSort20* v = BoardView();
   ASSERT_NE(v, nullptr);
-  v->MoveWindow(0, 0, 1400, 600);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.header);
     v->SetBoard(c.board);
