@@ -6,6 +6,8 @@
 #include "Clock.h"
 #include "Installation.h"
 #include "Language.h"
+#include "NewMenu.h"
+#include "SkinManager.h"
 
 namespace tradetest {
 
@@ -27,6 +29,10 @@ INT_PTR& TradingTest::TipAnswer() {
 }
 
 void TradingTest::SetUp() {
+  m_menuLook = {CNewMenu::m_pActMenuDrawing,
+                {CNewMenu::m_clrMenuBk, CNewMenu::m_clrMenuBitmapBk, CNewMenu::m_clrMenuItemSelBk,
+                 CNewMenu::m_clrMenuBorderBk, CNewMenu::m_clrMenuItemNorText, CNewMenu::m_clrMenuItemSelText,
+                 CNewMenu::m_clrMenuItemDisableText}};
   TempInstallTest::SetUp();
   std::filesystem::create_directories(InstallDir() / "config");
   qtclock::Reset();
@@ -57,6 +63,17 @@ void TradingTest::TearDown() {
   CDlgTip::SetRunner(nullptr);
   CDlgCloseTradeTip::SetRunner(nullptr);
   SetMessageBoxFront(nullptr);
+  // a skin read from the installation stays the process's: the pages built
+  // next (their spin buttons' pictures) would take it
+  CSkinManager::Purge();
+  CNewMenu::m_pActMenuDrawing = m_menuLook.theme;
+  CNewMenu::SetMenuBkColor(m_menuLook.colors[0]);
+  CNewMenu::SetMenuBitmapBkColor(m_menuLook.colors[1]);
+  CNewMenu::SetMenuItemSelColor(m_menuLook.colors[2]);
+  CNewMenu::SetMenuBorderColor(m_menuLook.colors[3]);
+  CNewMenu::SetMenuItemNorTextColor(m_menuLook.colors[4]);
+  CNewMenu::SetMenuItemSelTextColor(m_menuLook.colors[5]);
+  CNewMenu::SetMenuItemDisableTextColor(m_menuLook.colors[6]);
   qtclock::Reset();
   TempInstallTest::TearDown();
 }

@@ -26,6 +26,8 @@
 #include "TradeServer.h"
 #include "UiPump.h"
 
+class CMenuTheme;
+
 namespace tradetest {
 
 // Pumps until the condition holds or the wait runs out; its last answer.
@@ -123,6 +125,14 @@ class TradingTest : public qtest::TempInstallTest {
   static INT_PTR& TipAnswer();
 
   peers::TradeServer m_server;
+
+ private:
+  // The menus' look as the case found it: a case that applies the skin's
+  // menu colours leaves them to the next case otherwise.
+  struct T_MenuLook {
+    CMenuTheme* theme = nullptr;
+    COLORREF colors[7] = {};
+  } m_menuLook;
 };
 
 // The real trading container under a parent window, logged in to the loopback
