@@ -423,11 +423,19 @@ void CCenterManager::MergeKLines(CMerchKLineNode& Block) {
   // then lacks their trades, which the held bar has folded (a bar's volume only grows).
   const E_KLineTypeBase type = Block.m_eKLineTypeBase;
   const bool intraday = type == EKTBMinute || type == EKTB5Min || type == EKTBHour;
+  // Its newest bar is the last once its bars pass the check (marked then, so the merge does not read
+  // them again); a block out of order is searched.
   CKLine* newest = nullptr;
-  for (CKLine& bar : Block.m_KLines)
-    if (!newest || newest->m_TimeCurrent < bar.m_TimeCurrent) newest = &bar;
-  const long heldAt =
-      intraday && newest ? CMerchKLineNode::QuickFindKLineByTime(node->m_KLines, newest->m_TimeCurrent, 0) : -1;
+  const INT_PTR count = Block.m_KLines.GetSize();
+  if (intraday && count > 0) {
+    if (Block.HasCheckedMark() || Block.CheckAndMarkBars()) {
+      newest = &Block.m_KLines[count - 1];
+    } else {
+      for (CKLine& bar : Block.m_KLines)
+        if (!newest || newest->m_TimeCurrent < bar.m_TimeCurrent) newest = &bar;
+    }
+  }
+  const long heldAt = newest ? CMerchKLineNode::QuickFindKLineByTime(node->m_KLines, newest->m_TimeCurrent, 0) : -1;
   const bool keepHeld = heldAt >= 0 && node->m_KLines[heldAt].m_fVolume > newest->m_fVolume;
   if (keepHeld) *newest = node->m_KLines[heldAt];
   node->ProcessKLindData(Block);
