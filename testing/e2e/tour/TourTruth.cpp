@@ -1290,7 +1290,13 @@ T_TruthVerdict JudgeOptionsChain(const ScreenText& shown, TourMarket& market, co
         const auto putLast =
             row.put.count("成交(量)") ? qtest::ParseFigure(PriceAndCount(row.put.at("成交(量)")).first) : std::nullopt;
         const truth::OptionFigures f = truth::OptionOf(mk, c->index, truth::kMarketRate, at);
-        if (callLast && putLast && f.spot > 0) {
+        // (before the options' open the pair is the previous closes, priced on the day before's
+        // expiry: the bounds hold for today's quotes only)
+        auto openedToday = [&](const peers::SimMerch* o) {
+          peers::SimQuote q;
+          return o && market.BookAt(o->index, at, &q) && q.open > 0;
+        };
+        if (callLast && putLast && f.spot > 0 && openedToday(c) && openedToday(put)) {
           const double shownPair = *callLast - *putLast, slack = 0.01 + 1e-4 * f.spot;
           char text[160];
           std::snprintf(text, sizeof text, "%.2f, bounds %.2f to %.2f", shownPair, f.parityLow, f.parityHigh);

@@ -620,6 +620,37 @@ TEST_F(TourTruthTest, AnOptionsRowAgreesAndAPairOutOfItsBoundsIsNamed) {
   EXPECT_NE(none.detail.find("no option of that strike"), std::string::npos) << none.detail;
 }
 
+// Before the options' open the chain shows the previous closes, priced on the day before's expiry:
+// their pair is not held to today's bounds (yesterday's pair of the first strike lies beyond them).
+TEST(TourTruthBeforeTheOpen, AnOptionsRowOfThePreviousClosesAgrees) {
+  e2e::TourMarket market(peers::QuoteMarket::kToday, 9 * 3600);
+  market.StepTo(market.Market().Now() + 60);
+  const uint32_t at = market.Market().Now() - 2;
+  WindowTree tree;
+  tree.clock = "09:00:58";
+  const peers::QuoteMarket& mk = market.Market();
+  const peers::SimMerch *call = nullptr, *put = nullptr;
+  for (const peers::SimMerch& m : mk.Merchs())
+    if (!call && m.kind == peers::SimKind::Option && m.optionKind == "6") call = &m;
+  ASSERT_NE(call, nullptr);
+  for (const peers::SimMerch& m : mk.Merchs())
+    if (m.kind == peers::SimKind::Option && m.optionKind == "7" && m.expiry == call->expiry && m.strike == call->strike &&
+        m.market == call->market)
+      put = &m;
+  ASSERT_NE(put, nullptr);
+  const truth::Panel c = truth::PanelOf(mk, call->index, at), p = truth::PanelOf(mk, put->index, at);
+  const truth::OptionFigures f = truth::OptionOf(mk, call->index, truth::kMarketRate, at);
+  ASSERT_GT(f.spot, 0);
+  ASSERT_GT(c.prevClose - p.prevClose, f.parityHigh + 0.01 + 1e-4 * f.spot) << "the previous closes keep today's bounds";
+  WindowTree::T_View v{33382, "CIoViewOptionsReport", true, true, e2e::T_Box{0, 0, 1200, 600}, {}, {}};
+  auto text = [&](int x, const std::string& t, int y) { v.texts.push_back({e2e::T_Box{x, y, x + 80, y + 16}, 16, t}); };
+  text(100, "涨跌", 20), text(200, "成交(量)", 20), text(400, "行使价", 20), text(600, "成交(量)", 20);
+  text(100, "0.00", 50), text(200, Fixed(c.prevClose, 2) + " (0)", 50), text(400, Fixed(call->strike, 1), 50);
+  text(600, Fixed(p.prevClose, 2) + " (0)", 50);
+  const auto shown = e2e::JudgeTruth("期权", 33382, v, tree, market);
+  EXPECT_EQ(shown.state, E_Truth::Agrees) << shown.detail;
+}
+
 // A strike's whole row as the chain draws it, the call's cells left of 行使价 and the put's mirrored
 // right of it: as the market has them they agree, and each cell drawn wrong is named by its side and
 // figure.
