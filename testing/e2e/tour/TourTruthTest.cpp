@@ -1180,6 +1180,31 @@ TEST_F(TourTruthTest, AnAHReportsPairsAgreeAndAWrongPairOrPriceIsNamed) {
   EXPECT_NE(price.detail.find("00001 A股现价 shown"), std::string::npos) << price.detail;
 }
 
+// Before the open AH行情's H volume is a dash at its column's right edge, nearer the A code's header
+// than its own: the row still reads as its pair, the dash as no volume.
+TEST(TourTruthBeforeTheOpen, AnAHRowsVolumeDashBesideTheACodeIsItsOwn) {
+  e2e::TourMarket market(peers::QuoteMarket::kToday, 9 * 3600);
+  market.StepTo(market.Market().Now() + 60);
+  const uint32_t at = market.Market().Now() - 2;
+  WindowTree tree;
+  tree.clock = "09:00:58";
+  const peers::QuoteMarket& mk = market.Market();
+  const peers::SimMerch* h = mk.Find(2002, "00001");
+  const peers::SimMerch* a = mk.Find(1, "600000");
+  ASSERT_TRUE(h && a);
+  const truth::Panel ph = truth::PanelOf(mk, h->index, at), pa = truth::PanelOf(mk, a->index, at);
+  ASSERT_EQ(ph.volume, 0) << "the H share traded before the open";
+  WindowTree::T_View v{33421, "CIoViewAHReport", true, true, e2e::T_Box{0, 0, 900, 300}, {}, {}};
+  auto text = [&](int left, int right, int y, const std::string& t) { v.texts.push_back({e2e::T_Box{left, y, right, y + 16}, 16, t}); };
+  // columns 100 wide, the cells right-aligned in them; the A code's header near its column's left edge
+  const char* heads[] = {"H股代码", "名称", "H股现价", "H成交量(股)", "A股代码", "A股现价"};
+  for (int c = 0; c < 6; ++c) text(100 * c + (c == 4 ? 10 : 20), 100 * c + (c == 4 ? 70 : 80), 10, heads[c]);
+  text(2, 45, 30, h->code), text(102, 160, 30, h->name), text(240, 296, 30, Fixed(ph.last, 3));
+  text(394, 400, 30, "-"), text(440, 496, 30, a->code), text(540, 596, 30, Fixed(pa.last, 2));
+  const auto shown = e2e::JudgeTruth("AH行情", 33421, v, tree, market);
+  EXPECT_EQ(shown.state, E_Truth::Agrees) << shown.detail;
+}
+
 // 今日vcm关注 as the terminal draws it: the list of the watched merchs' windows of today (none in
 // the market's morning for HSICC and HHICC); a window listed that the market never had is named.
 TEST_F(TourTruthTest, TheVcmWatchListsTodaysWindowsAndOneThatNeverWasIsNamed) {
