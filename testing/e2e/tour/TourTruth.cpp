@@ -240,6 +240,13 @@ const std::vector<T_PanelRow> kLuckyPanel = {
   {"成交股数", [](const truth::Panel& p) { return p.volume; }},  {"成交金额", [](const truth::Panel& p) { return p.amount; }},
 };
 // clang-format on
+// 小大利市's: its 均价 the quote's average, else (no trade yet today) the previous close
+const std::vector<T_PanelRow> kSmallLuckyPanel = [] {
+  std::vector<T_PanelRow> rows = kLuckyPanel;
+  for (T_PanelRow& r : rows)
+    if (std::string(r.label) == "均价") r.truth = [](const truth::Panel& p) { return p.average != 0 ? p.average : p.prevClose; };
+  return rows;
+}();
 
 T_TruthVerdict JudgePanel(const ScreenText& shown, const peers::SimMerch& m, TourMarket& market,
                           const std::vector<uint32_t>& moments, const std::vector<T_PanelRow>* labels = nullptr) {
@@ -2332,7 +2339,8 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
       }
       if (viewType == 33354) return JudgePanel(shown, *m, market, moments);
       if (viewType == 33366) return JudgePanel(shown, *m, market, moments, &kHongKongPanel);
-      if (viewType == 33379 || viewType == 33380) return JudgePanel(shown, *m, market, moments, &kLuckyPanel);
+      if (viewType == 33379 || viewType == 33380)
+        return JudgePanel(shown, *m, market, moments, viewType == 33380 ? &kSmallLuckyPanel : &kLuckyPanel);
       if (viewType == 33361) return JudgeWideLucky(shown, *m, market, moments);
       if (viewType == 33359) return JudgeHourGlass(shown, *m, market, moments);
       if (viewType == 33384) return JudgeMarketProfile(shown, *m, market, moments);

@@ -1205,6 +1205,37 @@ TEST(TourTruthBeforeTheOpen, AnAHRowsVolumeDashBesideTheACodeIsItsOwn) {
   EXPECT_EQ(shown.state, E_Truth::Agrees) << shown.detail;
 }
 
+// Before a Hong Kong share's first trade 小大利市's 均价 is the quote's average's stand-in, the previous
+// close; 大利市's is the average itself, none yet.
+TEST(TourTruthBeforeTheOpen, ASmallLuckyPanelsAverageIsThePreviousCloseTillTheFirstTrade) {
+  e2e::TourMarket market(peers::QuoteMarket::kToday, 9 * 3600);
+  market.StepTo(market.Market().Now() + 60);
+  const uint32_t at = market.Market().Now() - 2;
+  WindowTree tree;
+  tree.clock = "09:00:58";
+  const peers::SimMerch* h = market.Market().Find(2002, "00001");
+  ASSERT_NE(h, nullptr);
+  const truth::Panel p = truth::PanelOf(market.Market(), h->index, at);
+  ASSERT_EQ(p.volume, 0) << "the share traded before the open";
+  ASSERT_GT(p.prevClose, 0);
+  struct Case {
+    int type;
+    const char* cls;
+    double average;
+    E_Truth verdict;
+  };
+  const Case cases[] = {{33380, "CIoViewSmLucky", p.prevClose, E_Truth::Agrees},
+                        {33380, "CIoViewSmLucky", p.prevClose + 0.05, E_Truth::Differs},
+                        {33379, "CIoViewBigLucky", 0, E_Truth::Agrees},
+                        {33379, "CIoViewBigLucky", p.prevClose, E_Truth::Differs}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.type) + " " + Fixed(c.average, 3));
+    const auto v = e2e::JudgeTruth("大利市", c.type, View(c.type, c.cls, {{"(" + h->code + ")", ""}, {"昨收", Fixed(p.prevClose, 3)}, {"均价", Fixed(c.average, 3)}}),
+                                   tree, market);
+    EXPECT_EQ(v.state, c.verdict) << v.detail;
+  }
+}
+
 // 今日vcm关注 as the terminal draws it: the list of the watched merchs' windows of today (none in
 // the market's morning for HSICC and HHICC); a window listed that the market never had is named.
 TEST_F(TourTruthTest, TheVcmWatchListsTodaysWindowsAndOneThatNeverWasIsNamed) {
