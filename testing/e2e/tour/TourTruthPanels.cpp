@@ -182,7 +182,11 @@ T_TruthVerdict JudgeWideLucky(const qtest::ScreenText& shown, const peers::SimMe
   for (uint32_t at : moments) {
     const truth::Panel p = truth::PanelOf(mk, m.index, at);
     T_Look look{at, {}};
-    for (const T_Label& l : kLabels) look.checks.push_back(Compare(l.label, shown.RightOf(l.label).value_or(""), l.truth(p)));
+    for (const T_Label& l : kLabels) {
+      // the latest's caption is 成交价 until the merch's market has opened today
+      const auto figure = std::string(l.label) == "收盘价" && !shown.Find("收盘价") ? shown.RightOf("成交价") : shown.RightOf(l.label);
+      look.checks.push_back(Compare(l.label, figure.value_or(""), l.truth(p)));
+    }
     look.checks.push_back(Compare("今日最高", range.substr(0, slash), p.high));
     look.checks.push_back(Compare("今日最低", slash == std::string::npos ? "" : range.substr(slash + 1), p.low));
     peers::SimQuote book;
@@ -551,7 +555,8 @@ T_TruthVerdict JudgeFinancePanel(const qtest::ScreenText& shown, const peers::Si
     const truth::Panel p = truth::PanelOf(mk, m.index, at);
     T_Look look{at, {}};
     look.checks.push_back(Compare("最新股价", text.substr(0, open), p.last));
-    look.checks.push_back(Compare("最新股价 涨跌", text.substr(open + 1, close - open - 1), p.change, false));
+    // (a zero figure reads "-": the change of a latest at the previous close, before the first trade)
+    look.checks.push_back(Compare("最新股价 涨跌", text.substr(open + 1, close - open - 1), p.change));
     looks.push_back(std::move(look));
   }
   return Verdict(looks, m.code + " " + m.name + " latest price (the rest its finance file's)");

@@ -2297,4 +2297,53 @@ TEST_F(TourTruthTest, AnIndexsMarketWideValuesAgreeAndARowDrawnWrongIsNamed) {
   }
 }
 
+// Before a Hong Kong share's first trade: 新大利市 captions its latest 成交价 (收盘价 once the market
+// opened) and 基本数据 writes the latest's zero change as "-"; a latest drawn wrong is still named.
+TEST(TourTruthBeforeTheOpen, TheHongKongPanelsOfAShareNotTradedYetAgree) {
+  e2e::TourMarket market(peers::QuoteMarket::kToday, 9 * 3600);
+  market.StepTo(market.Market().Now() + 60);
+  const uint32_t at = market.Market().Now() - 2;
+  WindowTree tree;
+  tree.clock = "09:00:58";
+  const peers::SimMerch* h = market.Market().Find(2002, "00001");
+  ASSERT_NE(h, nullptr);
+  const truth::Panel p = truth::PanelOf(market.Market(), h->index, at);
+  ASSERT_EQ(p.volume, 0) << "the share traded before the open";
+  ASSERT_GT(p.last, 0);
+  auto hk = [](double v) { return Fixed(v, 3); };
+  struct Case {
+    int type;
+    const char* cls;
+    double last;
+    E_Truth verdict;
+  };
+  const Case cases[] = {{33361, "CIoViewSingleReportEx", p.last, E_Truth::Agrees},
+                        {33361, "CIoViewSingleReportEx", p.last + 0.05, E_Truth::Differs},
+                        {33360, "CIoViewFinanceData", p.last, E_Truth::Agrees},
+                        {33360, "CIoViewFinanceData", p.last + 0.05, E_Truth::Differs}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.type) + " " + hk(c.last));
+    WindowTree::T_View v{c.type, c.cls, true, true, e2e::T_Box{0, 0, 1000, 600}, {}, {}};
+    if (c.type == 33361) {
+      Put(v, 121, 111, "1", 11), Put(v, 386, 111, h->name, 84);
+      const std::pair<const char*, std::string> labels[] = {{"今日最高/最低", "-/-"}, {"今日开市", "-"},
+                                                            {"上日收市", hk(p.prevClose)}, {"成交价", hk(c.last)},
+                                                            {"成交股数", "-"}, {"成交金额", "-"}, {"均价", "-"}};
+      int y = 149;
+      for (const auto& [label, figure] : labels) Put(v, 45, y, label, 88), Put(v, 430, y, figure), y += 21;
+      Put(v, 618, 149, "涨跌", 28), Put(v, 776, 149, "-");
+      Put(v, 604, 170, "涨跌幅", 42), Put(v, 776, 170, "-");
+      peers::SimQuote book;
+      ASSERT_TRUE(market.BookAt(h->index, at, &book));
+      Put(v, 608, 193, "买入", 38), Put(v, 591, 224, hk(book.bid[0].price), 55);
+      Put(v, 718, 193, "卖出", 48), Put(v, 714, 224, hk(book.ask[0].price), 55);
+    } else {
+      Put(v, 386, 300, h->name, 84);
+      Put(v, 472, 337, "最新股价", 56), Put(v, 565, 337, hk(c.last) + "[" + (c.last == p.prevClose ? "-" : hk(c.last - p.prevClose)) + "]", 100);
+    }
+    const auto verdict = e2e::JudgeTruth("大利市", c.type, v, tree, market);
+    EXPECT_EQ(verdict.state, c.verdict) << verdict.detail;
+  }
+}
+
 }  // namespace
