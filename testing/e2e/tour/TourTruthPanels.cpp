@@ -322,13 +322,14 @@ T_TruthVerdict JudgeBlockReport(const qtest::ScreenText& shown, TourMarket& mark
       look.checks.push_back(T_Check{name + "领涨股", shownLeader, 0,
                                     b.leader && (shownLeader == b.leader->name || shownLeader == b.leader->shortName)});
       look.checks.push_back(Compare(name + "领涨涨幅%", grid->Cell(r.row, "领涨涨幅%"), percent(b.leaderRise)));
-      look.checks.push_back(Compare(name + "上涨家数", grid->Cell(r.row, "上涨家数"), b.up, false));
-      look.checks.push_back(Compare(name + "下跌家数", grid->Cell(r.row, "下跌家数"), b.down, false));
+      // (a count, an amount or a volume of none reads "-": every one before the block's first trade)
+      look.checks.push_back(Compare(name + "上涨家数", grid->Cell(r.row, "上涨家数"), b.up));
+      look.checks.push_back(Compare(name + "下跌家数", grid->Cell(r.row, "下跌家数"), b.down));
       const std::string ratio = Trimmed(grid->Cell(r.row, "涨跌比"));
       look.checks.push_back(T_Check{name + "涨跌比", ratio, double(b.up),
                                     ratio == std::to_string(b.up) + "/" + std::to_string(b.members)});
-      look.checks.push_back(Compare(name + "总成交额", grid->Cell(r.row, "总成交额"), b.amount, false));
-      look.checks.push_back(Compare(name + "总成交量", grid->Cell(r.row, "总成交量"), b.volume, false));
+      look.checks.push_back(Compare(name + "总成交额", grid->Cell(r.row, "总成交额"), b.amount));
+      look.checks.push_back(Compare(name + "总成交量", grid->Cell(r.row, "总成交量"), b.volume));
       look.checks.push_back(Compare(name + "3日涨幅%", grid->Cell(r.row, "3日涨幅%"), percent(b.rise3)));
       if (best.checks.empty() || look.Agreeing() > best.Agreeing()) best = std::move(look);
     }

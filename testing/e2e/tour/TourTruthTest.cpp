@@ -2346,4 +2346,48 @@ TEST(TourTruthBeforeTheOpen, TheHongKongPanelsOfAShareNotTradedYetAgree) {
   }
 }
 
+// 板块列表 before the open: no member has traded, its counts, amount and volume of none read "-"; in the
+// session a "-" where members rose is named.
+TEST(TourTruthBeforeTheOpen, TheBlockListsFiguresOfNoneReadAsDashes) {
+  const peers::QuoteServer server;
+  struct Case {
+    uint32_t at;
+    E_Truth verdict;
+  };
+  for (const Case c : {Case{9 * 3600, E_Truth::Agrees}, Case{10 * 3600, E_Truth::Differs}}) {
+    SCOPED_TRACE(c.at);
+    e2e::TourMarket market(peers::QuoteMarket::kToday, c.at);
+    market.StepTo(market.Market().Now() + 60);
+    const uint32_t at = market.Market().Now() - 2;
+    WindowTree tree;
+    char clock[16];
+    std::snprintf(clock, sizeof clock, "%02u:%02u:%02u", (at - market.Market().Today()) / 3600,
+                  (at - market.Market().Today()) / 60 % 60, (at - market.Market().Today()) % 60);
+    tree.clock = clock;
+    const peers::QuoteMarket& mk = market.Market();
+    WindowTree::T_View v{33367, "CIoViewBlockReport", true, true, e2e::T_Box{42, 98, 1219, 954}, {}, {}};
+    const char* heads[] = {"代码", "板块名称", "涨幅%", "领涨股", "领涨涨幅%", "上涨家数", "下跌家数", "涨跌比", "总成交额", "总成交量", "3日涨幅%"};
+    for (int col = 0; col < 11; ++col) Put(v, 60 + 100 * col, 110, heads[col], 50);
+    int y = 145, rows = 0;
+    for (const auto& block : server.LogicBlocks()) {
+      if (rows == 2) break;
+      std::vector<const peers::SimMerch*> members;
+      for (const peers::SimMerch* m : block.members)
+        if (const peers::SimMerch* here = mk.Find(m->market, m->code)) members.push_back(here);
+      const truth::BlockDay b = truth::BlockDayOf(mk, members, at);
+      ASSERT_NE(b.leader, nullptr);
+      if (c.verdict == E_Truth::Agrees) {
+        ASSERT_EQ(b.up + b.down, 0) << "a member traded before the open";
+      }
+      const std::string cells[] = {std::to_string(block.id), "板块", Fixed(b.rise, 2), b.leader->name,
+                                   Fixed(b.leaderRise, 2), "-", "-",
+                                   std::to_string(b.up) + "/" + std::to_string(b.members), "-", "-", Fixed(b.rise3, 2)};
+      for (int col = 0; col < 11; ++col) Put(v, 60 + 100 * col, y, cells[col], 50);
+      y += 28, ++rows;
+    }
+    const auto verdict = e2e::JudgeTruth("板块列表", 33367, v, tree, market);
+    EXPECT_EQ(verdict.state, c.verdict) << verdict.detail;
+  }
+}
+
 }  // namespace
