@@ -41,7 +41,8 @@ WindowTree::T_View View(int type, const char* cls, const std::vector<std::pair<s
 
 class TourTruthTest : public ::testing::Test {
  protected:
-  TourTruthTest() : m_market(peers::QuoteMarket::kToday, 10 * 3600) {
+  // the market at `startSecond` of its day, a minute on
+  explicit TourTruthTest(uint32_t startSecond = 10 * 3600) : m_market(peers::QuoteMarket::kToday, startSecond) {
     m_market.StepTo(m_market.Market().Now() + 60);
     // a moment between two steps: what it holds stays as the market moves on
     m_at = m_market.Market().Now() - 2;
@@ -2011,7 +2012,18 @@ TEST_F(TourTruthTest, TheSignalRowsAreTheirBarsClosesAndAWrongCloseIsNamed) {
 // shares; its points the opening match and the minutes): a share's and an index's figures agree; an
 // index's 区间均价 drawn as its members' amount over its volume (not its own average line), a share's
 // 区间内盘 drawn wrong and a rise from the open instead of the previous close are named.
-TEST_F(TourTruthTest, ATrendIntervalAgreesAndAnIndexAverageOfItsMembersAmountIsNamed) {
+// (at the lunch break the trend ends on the minute filled after the morning's close: one point more)
+struct T_IntervalMoment {
+  uint32_t second;
+  int filled;  // the minutes filled after a session's close the interval reaches
+};
+class TourTruthIntervalTest : public TourTruthTest, public ::testing::WithParamInterface<T_IntervalMoment> {
+ protected:
+  TourTruthIntervalTest() : TourTruthTest(GetParam().second) {}
+};
+
+TEST_P(TourTruthIntervalTest, ATrendIntervalAgreesAndAnIndexAverageOfItsMembersAmountIsNamed) {
+  const int filled = GetParam().filled;
   const peers::QuoteMarket& mk = m_market.Market();
   const peers::SimMerch* index = mk.Find(0, "000001");
   ASSERT_NE(index, nullptr);
@@ -2024,8 +2036,9 @@ TEST_F(TourTruthTest, ATrendIntervalAgreesAndAnIndexAverageOfItsMembersAmountIsN
   };
   auto tree = [&](const peers::SimMerch& m, const T_Wrong& wrong) {
     const std::vector<truth::Bar> minutes = truth::TodayMinutes(mk, m.index, m_at);
-    // (from the trend's first point, the opening match stamped 09:30, to the minute in progress)
-    const uint32_t first = minutes.front().time - 60, last = minutes.back().time;
+    // (from the trend's first point, the opening match stamped 09:30, to the minute in progress, or
+    // the one filled after the close)
+    const uint32_t first = minutes.front().time - 60, last = minutes.back().time + 60 * filled;
     const truth::Interval t = truth::IntervalOf(mk, m.index, first, last, m_at);
     const int threshold = 500;
     double big[2] = {}, small[2] = {};
@@ -2060,7 +2073,7 @@ TEST_F(TourTruthTest, ATrendIntervalAgreesAndAnIndexAverageOfItsMembersAmountIsN
     const int d = m.decimals;
     put("大单限值", std::to_string(threshold));
     put("起始时间", minute(first)), put("终止时间", minute(last));
-    put("分钟数目", std::to_string(t.minutes + 1)), put("分笔数目", std::to_string(t.trades));
+    put("分钟数目", std::to_string(int(off("分钟数目", t.minutes + 1 + filled)))), put("分笔数目", std::to_string(t.trades));
     put("起始价", Fixed(t.open, d)), put("最高价", Fixed(t.high, d));
     put("最低价", Fixed(t.low, d)), put("收盘价", Fixed(t.close, d));
     put("总成交量", Fixed(t.volume, 0)), put("每笔均量", Fixed(t.perTrade, 2));
@@ -2088,6 +2101,7 @@ TEST_F(TourTruthTest, ATrendIntervalAgreesAndAnIndexAverageOfItsMembersAmountIsN
     {m_merch, {"区间内盘", 300}, "区间内盘 shown"},
     {m_merch, {"区间均价", 0.05}, "区间均价 shown"},
     {index, {"区间涨幅", 0}, "区间涨幅 shown"},
+    {index, {"分钟数目", -1}, "分钟数目 shown"},
   };
   for (const auto& c : cases) {
     const auto verdict = e2e::JudgeWindowTruth("分时区间统计", window, tree(*c.merch, c.wrong), m_market);
@@ -2103,6 +2117,11 @@ TEST_F(TourTruthTest, ATrendIntervalAgreesAndAnIndexAverageOfItsMembersAmountIsN
   const truth::Interval t = truth::IntervalOf(mk, index->index, minutes.front().time, minutes.back().time, m_at);
   EXPECT_GT(std::fabs(t.amount / t.volume - t.average), 1.0);
 }
+INSTANTIATE_TEST_SUITE_P(Moments, TourTruthIntervalTest,
+                         ::testing::Values(T_IntervalMoment{10 * 3600, 0}, T_IntervalMoment{12 * 3600 + 30 * 60, 1}),
+                         [](const ::testing::TestParamInfo<T_IntervalMoment>& info) {
+                           return info.param.filled ? std::string("AtTheLunchBreak") : std::string("InTheSession");
+                         });
 
 // 筹码分布 as the terminal draws it: its title, the two cost ranges, 平均成本, the cursor's share, 获利比例,
 // the date and the far mode's legend, of the chips of the last 600 or 300 day bars a K-line held; they agree,
