@@ -555,7 +555,7 @@ class QuoteMarket {
   void InitExtras(size_t i);
   // a window that came due by the clock becomes the merch's latest, from its price then
   void ExtrasDue(size_t i);
-  // a Hong Kong share in its pre-open session, at a new minute of its auction, has its quote go out
+  // a share in its call auction (a Hong Kong share in its pre-open session), at a new minute of it, has its quote go out
   void AuctionDue(size_t i);
   // the Hong Kong warrants (market 2004, the exchange layout's, after the day starts): each over a
   // main-board share, named after it, a call struck 5, 15 or 30 % above its close or a put 5 or 15 %

@@ -95,6 +95,8 @@ class CDlgMainMontiorInfo : public CResizingDialog {
   void CancelPush();
   void RequestRangePrices(int iMarketId, const CString& StrCode);
   void OnMonitorData(const CMmiCommBase* pMsg);
+  // A range merch's quote came: the rows listed before it, without their change, are made again.
+  void OnRangeQuote(CMerch* pMerch);
   void RefreshColors();
   void OnFontChanged();
   void OnSkinChanged();

@@ -41,6 +41,9 @@ class CIoViewMainMonitoring : public CIoViewBase, public CBlockConfigListener {
   // ---- the data centre ----
   void OnVDataForceUpdate() override;
   void OnVDataPlugInResp(const CMmiCommBase* pMsg) override;
+  // the range's quotes (asked for the rows' changes) reach the panel
+  bool IsAttendMerchData(CMerch* pMerch, DWORD uiDataKinds) override;
+  void OnVDataRealtimePriceUpdate(CMerch* pMerch) override;
   bool WantsPlugInResp() override { return true; }
 
   // ---- for the panel ----

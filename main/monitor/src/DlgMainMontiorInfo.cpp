@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <ctime>
 
 #include "AbsCenterManager.h"
@@ -723,6 +724,17 @@ void CDlgMainMontiorInfo::OnMonitorData(const CMmiCommBase* pMsg) {
     RecalcLayout();
     m_Grid.Invalidate();
   }
+}
+
+void CDlgMainMontiorInfo::OnRangeQuote(CMerch* pMerch) {
+  if (!pMerch || !m_bRunning || !m_bListReady || !pMerch->m_pRealtimePrice ||
+      pMerch->m_pRealtimePrice->m_fPricePrevClose == 0.f || !IsInRange(pMerch))
+    return;
+  // (after the close no hit comes to list them again)
+  const bool lacking = std::any_of(m_aListRows.begin(), m_aListRows.end(), [&](const T_MMdataXml& row) {
+    return !row.m_bSaved && row.m_StrRise == u" -" && row.m_StrCode == pMerch->m_StrMerchCode;
+  });
+  if (lacking) RebuildRows();
 }
 
 // ---- commands, timer, keys ----

@@ -205,6 +205,15 @@ void CIoViewMainMonitoring::OnVDataPlugInResp(const CMmiCommBase* pMsg) {
     m_pPanel->OnMonitorData(pMsg);
 }
 
+bool CIoViewMainMonitoring::IsAttendMerchData(CMerch* pMerch, DWORD uiDataKinds) {
+  if (CIoViewBase::IsAttendMerchData(pMerch, uiDataKinds)) return true;
+  return (uiDataKinds & EDKFRealtimePrice) && HasPanelWindow() && m_pPanel->IsInRange(pMerch);
+}
+
+void CIoViewMainMonitoring::OnVDataRealtimePriceUpdate(CMerch* pMerch) {
+  if (HasPanelWindow()) m_pPanel->OnRangeQuote(pMerch);
+}
+
 bool CIoViewMainMonitoring::RequestPanelData(CMmiCommBase* pReq, bool bForce) {
   return DoRequestViewData(pReq, bForce, true);
 }

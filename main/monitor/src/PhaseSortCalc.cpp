@@ -45,6 +45,9 @@ void MergeQuote(CArray<CKLine>& bars, const CRealtimePrice& q, const CGmtTime& r
   CGmtTime endDay = rangeEnd;
   SaveDay(endDay);
   if (quoteDay.GetTime() <= 0 || quoteDay.GetTime() > endDay.GetTime()) return;
+  // a quote of a day not traded yet (before its open, a merch suspended) holds no bar: its zero
+  // high and low would pass for the range's
+  if (q.m_fPriceHigh <= 0.f || q.m_fPriceLow <= 0.f) return;
   if (bars.GetSize() > 0) {
     CKLine& last = bars[bars.GetSize() - 1];
     CGmtTime lastDay = last.m_TimeCurrent;

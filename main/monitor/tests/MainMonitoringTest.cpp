@@ -395,6 +395,37 @@ TEST_F(MainMonitoring, HitsListedBeforeTheirSharesQuotesShowTheirChangesOnceTheQ
   }
 }
 
+// After the close no hit comes to list the day's hits again: rows listed before their shares' quotes
+// show their changes once the quotes have come, with the market not traded on.
+TEST_F(MainMonitoring, HitsListedBeforeTheirSharesQuotesShowTheirChangesWhenTheQuotesComeWithoutAnotherHit) {
+  CIoViewMainMonitoring* v = Open();
+  ASSERT_NE(v, nullptr);
+  CDlgMainMontiorInfo* panel = v->GetPanel();
+  std::vector<CMerch*> merchs = Shares(1);
+  ASSERT_FALSE(merchs.empty());
+  const int market = MarketOf(merchs[0]);
+  StartOnMarketOf(panel, merchs[0], 0);
+  ASSERT_TRUE(panel->m_bRunning);
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return panel->IsListReady() && !panel->m_aListRows.empty(); }, 30000));
+  auto lacking = [&] {
+    return std::count_if(panel->m_aListRows.begin(), panel->m_aListRows.end(),
+                         [](const T_MMdataXml& r) { return !qtest::ParseFigure(qtstr::ToUtf8(r.m_StrRise)); });
+  };
+  ASSERT_GT(lacking(), 0) << "every row showed its change at once";
+  const int alerts = panel->GetAlertCount();
+  EXPECT_TRUE(CCalchubHarness::PumpUntil([&] { return lacking() == 0; }, 30000))
+      << lacking() << " rows still without their change";
+  EXPECT_EQ(panel->GetAlertCount(), alerts) << "a hit came";
+  for (const T_MMdataXml& r : panel->m_aListRows) {
+    const peers::SimMerch* sim = m_pQuotes->Market().Find(static_cast<uint16_t>(market), qtstr::ToUtf8(r.m_StrCode));
+    const auto price = qtest::ParseFigure(qtstr::ToUtf8(r.m_StrNew));
+    ASSERT_TRUE(sim && price) << qtstr::ToUtf8(r.m_StrCode);
+    const double change = *price - m_pQuotes->Market().Quote(sim->index).prevClose;
+    EXPECT_TRUE(qtest::FigureAgrees(qtstr::ToUtf8(r.m_StrRise), change))
+        << qtstr::ToUtf8(r.m_StrCode) << " 涨跌 " << qtstr::ToUtf8(r.m_StrRise) << ", the market's " << change;
+  }
+}
+
 // The market's own large trades as it trades on: each pushed hit reaches the
 // list with its sound, in a range the user chose with the sound on.
 TEST_F(MainMonitoring, TheMarketsOwnPushedHitsPlayTheSound) {

@@ -371,6 +371,46 @@ TEST_F(Selection, PhaseSortNumbersFollowTheStoredBars) {
   EXPECT_FLOAT_EQ(r.m_fTradeRate, volume / 1000000.f);
 }
 
+// The next trading day before its open: its quote (the last close, no trade, no high or low) adds no
+// bar, the range's figures stay the stored days'.
+TEST_F(Selection, PhaseSortBeforeTheOpenKeepsTheStoredDays) {
+  CMerch* m = Stock();
+  CArray<CKLine> bars;
+  ASSERT_TRUE(StoredBars(m, bars));
+  const INT_PTR n = bars.GetSize();
+  const CGmtTime nextDay(bars[n - 1].m_TimeCurrent.GetTime() + 86400 + 9 * 3600 + 5 * 60);
+  T_PhaseSortCalcParam job;
+  job.m_hWndNotify = m_pWindow->Handle();
+  job.m_uiMsgBase = 1289;
+  job.m_bAskOwner = 0;
+  job.m_pOfflineData = m_pCenter->GetDataManager();
+  job.m_TimeStart = bars[n - 5].m_TimeCurrent;
+  job.m_TimeEnd = nextDay;
+  job.m_aMerchs.Add(m);
+  T_PhaseSortCalcRequestData data;
+  data.m_pMerch = m;
+  data.m_RealtimePrice.m_TimeCurrent = CMsTime(nextDay);
+  data.m_RealtimePrice.m_fPricePrevClose = bars[n - 1].m_fPriceClose;
+  data.m_RealtimePrice.m_fPriceNew = bars[n - 1].m_fPriceClose;
+  job.m_aRequestData.Add(data);
+  ASSERT_TRUE(StartPhaseSortThread(&job));
+  ASSERT_TRUE(CCalchubHarness::PumpUntil([&] { return m_pWindow->Count(1291) == 1; }));
+  StopPhaseSortThread(&job);
+  ASSERT_EQ(job.m_aResults.GetSize(), 1);
+  const T_PhaseSortCalcReslt& r = job.m_aResults[0];
+  float high = 0, low = bars[n - 5].m_fPriceLow, volume = 0;
+  for (INT_PTR k = n - 5; k < n; ++k) {
+    high = std::max(high, bars[k].m_fPriceHigh);
+    low = std::min(low, bars[k].m_fPriceLow);
+    volume += bars[k].m_fVolume;
+  }
+  ASSERT_GT(low, 0.f);
+  EXPECT_FLOAT_EQ(r.m_fLow, low);
+  EXPECT_FLOAT_EQ(r.m_fHigh, high);
+  EXPECT_FLOAT_EQ(r.m_fClose, bars[n - 1].m_fPriceClose);
+  EXPECT_FLOAT_EQ(r.m_fVolume, volume);
+}
+
 TEST_F(Selection, PhaseSortStopsAndTellsWhenTheOwnerDoesNotAnswer) {
   const std::vector<CMerch*> merchs = Merchs(20);
   T_PhaseSortCalcParam job;

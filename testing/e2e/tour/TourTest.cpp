@@ -177,7 +177,13 @@ class TourTest : public ::testing::TestWithParam<int> {
     // each case its own folder (the cases run side by side, and each empties its folder first)
     const fs::path root = qtest::ProgramDir().parent_path() / "test-pictures" / "e2e";
     if (std::string(info->test_suite_name()) == "Parts/TourTest") {
-      m_pictures = root / (chosen && *chosen ? "Tour-rows" : "Tour") / ("part-" + std::to_string(GetParam() + 1));
+      const char* at = std::getenv("QTERM_TOUR_AT");
+      std::string folder = chosen && *chosen ? "Tour-rows" : "Tour";
+      if (at && *at) {
+        folder += "-at-" + std::string(at);
+        std::erase(folder, ':');
+      }
+      m_pictures = root / folder / ("part-" + std::to_string(GetParam() + 1));
     } else if (test.find("Moment") != std::string::npos) {
       m_pictures = root / "TourMoments" / test.substr(test.rfind('/') + 1);
     } else {
@@ -1027,10 +1033,41 @@ class TourTest : public ::testing::TestWithParam<int> {
   fs::path m_pictures, m_tree;
 };
 
+// The moment the tour is taken at, for a look at another one (QTERM_TOUR_AT=HH:MM, "next-HH:MM" the
+// next trading day, with QTERM_TOUR_HOME a home of the day before to start in); the default moment without it.
+struct T_TourAt {
+  std::string at = "10:00", dayText;
+  uint32_t day = e2e::TourMarket::AtDay(), second = e2e::kTourAtSecond;
+};
+T_TourAt TourAt() {
+  T_TourAt t;
+  const char* chosen = std::getenv("QTERM_TOUR_AT");
+  std::string at = chosen ? chosen : "";
+  if (at.empty()) return t;
+  if (at.rfind("next-", 0) == 0) {
+    at = at.substr(5);
+    e2e::TourMarket today(t.day, t.second);
+    t.day = today.Market().NextTradingDay(today.Market().Today());
+    const std::time_t d = t.day;
+    std::tm g{};
+    gmtime_r(&d, &g);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &g);
+    t.dayText = text;
+  }
+  unsigned h = 0, m = 0;
+  std::sscanf(at.c_str(), "%2u:%2u", &h, &m);
+  t.at = at, t.second = h * 3600 + m * 60;
+  return t;
+}
+
 TEST_P(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
+  const T_TourAt at = TourAt();
+  const char* keptHome = std::getenv("QTERM_TOUR_HOME");
   // the user's web browser: a program that shows the address it is given
-  TerminalRun run(*m_display, m_dir / "home", m_dir / "run.log",
-                  {"QTERM_WINDOW_TREE=" + m_tree.string(), "QTERM_TEXT_RECORD=1", std::string("BROWSER=") + e2e::kTourBrowser});
+  TerminalRun run(*m_display, keptHome && *keptHome ? fs::path(keptHome) : m_dir / "home", m_dir / "run.log",
+                  {"QTERM_WINDOW_TREE=" + m_tree.string(), "QTERM_TEXT_RECORD=1", std::string("BROWSER=") + e2e::kTourBrowser},
+                  at.at, at.dayText);
   ASSERT_TRUE(run.WaitForMainFrame()) << run.Output() << run.Trace();
   // the frame shown with its first page's views
   ASSERT_TRUE(WaitUntil(
@@ -1101,7 +1138,7 @@ TEST_P(TourTest, EveryViewTypeAndMenuCommandOpensThroughItsRoadWithData) {
   for (const std::string& name : chosen) EXPECT_TRUE(names.count(name)) << "QTERM_TOUR_ROWS names no row: " << name;
 
   // the servers' market replayed here, for the truth of the figures the views show
-  e2e::TourMarket market(e2e::TourMarket::AtDay(), e2e::kTourAtSecond);
+  e2e::TourMarket market(at.day, at.second);
   std::ofstream lines(m_pictures / "tour.txt");
   int rowsTaken = 0;
   T_RowCounts counts;

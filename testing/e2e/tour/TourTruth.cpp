@@ -240,6 +240,13 @@ const std::vector<T_PanelRow> kLuckyPanel = {
   {"成交股数", [](const truth::Panel& p) { return p.volume; }},  {"成交金额", [](const truth::Panel& p) { return p.amount; }},
 };
 // clang-format on
+// 小大利市's: its 均价 the quote's average, else (no trade yet today) the previous close
+const std::vector<T_PanelRow> kSmallLuckyPanel = [] {
+  std::vector<T_PanelRow> rows = kLuckyPanel;
+  for (T_PanelRow& r : rows)
+    if (std::string(r.label) == "均价") r.truth = [](const truth::Panel& p) { return p.average != 0 ? p.average : p.prevClose; };
+  return rows;
+}();
 
 T_TruthVerdict JudgePanel(const ScreenText& shown, const peers::SimMerch& m, TourMarket& market,
                           const std::vector<uint32_t>& moments, const std::vector<T_PanelRow>* labels = nullptr) {
@@ -1290,7 +1297,13 @@ T_TruthVerdict JudgeOptionsChain(const ScreenText& shown, TourMarket& market, co
         const auto putLast =
             row.put.count("成交(量)") ? qtest::ParseFigure(PriceAndCount(row.put.at("成交(量)")).first) : std::nullopt;
         const truth::OptionFigures f = truth::OptionOf(mk, c->index, truth::kMarketRate, at);
-        if (callLast && putLast && f.spot > 0) {
+        // (before the options' open the pair is the previous closes, priced on the day before's
+        // expiry: the bounds hold for today's quotes only)
+        auto openedToday = [&](const peers::SimMerch* o) {
+          peers::SimQuote q;
+          return o && market.BookAt(o->index, at, &q) && q.open > 0;
+        };
+        if (callLast && putLast && f.spot > 0 && openedToday(c) && openedToday(put)) {
           const double shownPair = *callLast - *putLast, slack = 0.01 + 1e-4 * f.spot;
           char text[160];
           std::snprintf(text, sizeof text, "%.2f, bounds %.2f to %.2f", shownPair, f.parityLow, f.parityHigh);
@@ -2326,7 +2339,8 @@ T_TruthVerdict JudgeTruth(const std::string& rowName, int viewType, const Window
       }
       if (viewType == 33354) return JudgePanel(shown, *m, market, moments);
       if (viewType == 33366) return JudgePanel(shown, *m, market, moments, &kHongKongPanel);
-      if (viewType == 33379 || viewType == 33380) return JudgePanel(shown, *m, market, moments, &kLuckyPanel);
+      if (viewType == 33379 || viewType == 33380)
+        return JudgePanel(shown, *m, market, moments, viewType == 33380 ? &kSmallLuckyPanel : &kLuckyPanel);
       if (viewType == 33361) return JudgeWideLucky(shown, *m, market, moments);
       if (viewType == 33359) return JudgeHourGlass(shown, *m, market, moments);
       if (viewType == 33384) return JudgeMarketProfile(shown, *m, market, moments);

@@ -47,10 +47,22 @@ T_TruthVerdict JudgeAHReport(const qtest::ScreenText& shown, TourMarket& market,
   using namespace truthkit;
   peers::QuoteMarket& mk = market.Market();
   T_TruthVerdict v;
-  const auto grid = shown.Grid({"H股代码", "名称"});
+  auto grid = shown.Grid({"H股代码", "名称"});
   if (!grid) {
     v.detail = "no H股代码/名称 header";
     return v;
+  }
+  // the H volume's dash of a share not traded yet, drawn at its column's right edge, lies nearer the
+  // A code's header: it is read into the code's cell ("- 600000") and goes back to its own
+  {
+    const auto& heads = grid->headers;
+    const auto code = std::find(heads.begin(), heads.end(), "A股代码"), volume = std::find(heads.begin(), heads.end(), "H成交量(股)");
+    if (code != heads.end() && volume != heads.end())
+      for (auto& row : grid->rows) {
+        std::string& c = row[code - heads.begin()];
+        std::string& vol = row[volume - heads.begin()];
+        if (c.rfind("- ", 0) == 0 && vol.empty()) c = c.substr(2), vol = "-";
+      }
   }
   const peers::SimMerch* rate = mk.Find(2006, "CNYHKD");
   struct T_Column {

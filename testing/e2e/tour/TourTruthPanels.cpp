@@ -182,7 +182,11 @@ T_TruthVerdict JudgeWideLucky(const qtest::ScreenText& shown, const peers::SimMe
   for (uint32_t at : moments) {
     const truth::Panel p = truth::PanelOf(mk, m.index, at);
     T_Look look{at, {}};
-    for (const T_Label& l : kLabels) look.checks.push_back(Compare(l.label, shown.RightOf(l.label).value_or(""), l.truth(p)));
+    for (const T_Label& l : kLabels) {
+      // the latest's caption is 成交价 until the merch's market has opened today
+      const auto figure = std::string(l.label) == "收盘价" && !shown.Find("收盘价") ? shown.RightOf("成交价") : shown.RightOf(l.label);
+      look.checks.push_back(Compare(l.label, figure.value_or(""), l.truth(p)));
+    }
     look.checks.push_back(Compare("今日最高", range.substr(0, slash), p.high));
     look.checks.push_back(Compare("今日最低", slash == std::string::npos ? "" : range.substr(slash + 1), p.low));
     peers::SimQuote book;
@@ -318,13 +322,14 @@ T_TruthVerdict JudgeBlockReport(const qtest::ScreenText& shown, TourMarket& mark
       look.checks.push_back(T_Check{name + "领涨股", shownLeader, 0,
                                     b.leader && (shownLeader == b.leader->name || shownLeader == b.leader->shortName)});
       look.checks.push_back(Compare(name + "领涨涨幅%", grid->Cell(r.row, "领涨涨幅%"), percent(b.leaderRise)));
-      look.checks.push_back(Compare(name + "上涨家数", grid->Cell(r.row, "上涨家数"), b.up, false));
-      look.checks.push_back(Compare(name + "下跌家数", grid->Cell(r.row, "下跌家数"), b.down, false));
+      // (a count, an amount or a volume of none reads "-": every one before the block's first trade)
+      look.checks.push_back(Compare(name + "上涨家数", grid->Cell(r.row, "上涨家数"), b.up));
+      look.checks.push_back(Compare(name + "下跌家数", grid->Cell(r.row, "下跌家数"), b.down));
       const std::string ratio = Trimmed(grid->Cell(r.row, "涨跌比"));
       look.checks.push_back(T_Check{name + "涨跌比", ratio, double(b.up),
                                     ratio == std::to_string(b.up) + "/" + std::to_string(b.members)});
-      look.checks.push_back(Compare(name + "总成交额", grid->Cell(r.row, "总成交额"), b.amount, false));
-      look.checks.push_back(Compare(name + "总成交量", grid->Cell(r.row, "总成交量"), b.volume, false));
+      look.checks.push_back(Compare(name + "总成交额", grid->Cell(r.row, "总成交额"), b.amount));
+      look.checks.push_back(Compare(name + "总成交量", grid->Cell(r.row, "总成交量"), b.volume));
       look.checks.push_back(Compare(name + "3日涨幅%", grid->Cell(r.row, "3日涨幅%"), percent(b.rise3)));
       if (best.checks.empty() || look.Agreeing() > best.Agreeing()) best = std::move(look);
     }
@@ -551,7 +556,8 @@ T_TruthVerdict JudgeFinancePanel(const qtest::ScreenText& shown, const peers::Si
     const truth::Panel p = truth::PanelOf(mk, m.index, at);
     T_Look look{at, {}};
     look.checks.push_back(Compare("最新股价", text.substr(0, open), p.last));
-    look.checks.push_back(Compare("最新股价 涨跌", text.substr(open + 1, close - open - 1), p.change, false));
+    // (a zero figure reads "-": the change of a latest at the previous close, before the first trade)
+    look.checks.push_back(Compare("最新股价 涨跌", text.substr(open + 1, close - open - 1), p.change));
     looks.push_back(std::move(look));
   }
   return Verdict(looks, m.code + " " + m.name + " latest price (the rest its finance file's)");

@@ -41,7 +41,8 @@ WindowTree::T_View View(int type, const char* cls, const std::vector<std::pair<s
 
 class TourTruthTest : public ::testing::Test {
  protected:
-  TourTruthTest() : m_market(peers::QuoteMarket::kToday, 10 * 3600) {
+  // the market at `startSecond` of its day, a minute on
+  explicit TourTruthTest(uint32_t startSecond = 10 * 3600) : m_market(peers::QuoteMarket::kToday, startSecond) {
     m_market.StepTo(m_market.Market().Now() + 60);
     // a moment between two steps: what it holds stays as the market moves on
     m_at = m_market.Market().Now() - 2;
@@ -620,6 +621,37 @@ TEST_F(TourTruthTest, AnOptionsRowAgreesAndAPairOutOfItsBoundsIsNamed) {
   EXPECT_NE(none.detail.find("no option of that strike"), std::string::npos) << none.detail;
 }
 
+// Before the options' open the chain shows the previous closes, priced on the day before's expiry:
+// their pair is not held to today's bounds (yesterday's pair of the first strike lies beyond them).
+TEST(TourTruthBeforeTheOpen, AnOptionsRowOfThePreviousClosesAgrees) {
+  e2e::TourMarket market(peers::QuoteMarket::kToday, 9 * 3600);
+  market.StepTo(market.Market().Now() + 60);
+  const uint32_t at = market.Market().Now() - 2;
+  WindowTree tree;
+  tree.clock = "09:00:58";
+  const peers::QuoteMarket& mk = market.Market();
+  const peers::SimMerch *call = nullptr, *put = nullptr;
+  for (const peers::SimMerch& m : mk.Merchs())
+    if (!call && m.kind == peers::SimKind::Option && m.optionKind == "6") call = &m;
+  ASSERT_NE(call, nullptr);
+  for (const peers::SimMerch& m : mk.Merchs())
+    if (m.kind == peers::SimKind::Option && m.optionKind == "7" && m.expiry == call->expiry && m.strike == call->strike &&
+        m.market == call->market)
+      put = &m;
+  ASSERT_NE(put, nullptr);
+  const truth::Panel c = truth::PanelOf(mk, call->index, at), p = truth::PanelOf(mk, put->index, at);
+  const truth::OptionFigures f = truth::OptionOf(mk, call->index, truth::kMarketRate, at);
+  ASSERT_GT(f.spot, 0);
+  ASSERT_GT(c.prevClose - p.prevClose, f.parityHigh + 0.01 + 1e-4 * f.spot) << "the previous closes keep today's bounds";
+  WindowTree::T_View v{33382, "CIoViewOptionsReport", true, true, e2e::T_Box{0, 0, 1200, 600}, {}, {}};
+  auto text = [&](int x, const std::string& t, int y) { v.texts.push_back({e2e::T_Box{x, y, x + 80, y + 16}, 16, t}); };
+  text(100, "涨跌", 20), text(200, "成交(量)", 20), text(400, "行使价", 20), text(600, "成交(量)", 20);
+  text(100, "0.00", 50), text(200, Fixed(c.prevClose, 2) + " (0)", 50), text(400, Fixed(call->strike, 1), 50);
+  text(600, Fixed(p.prevClose, 2) + " (0)", 50);
+  const auto shown = e2e::JudgeTruth("期权", 33382, v, tree, market);
+  EXPECT_EQ(shown.state, E_Truth::Agrees) << shown.detail;
+}
+
 // A strike's whole row as the chain draws it, the call's cells left of 行使价 and the put's mirrored
 // right of it: as the market has them they agree, and each cell drawn wrong is named by its side and
 // figure.
@@ -1147,6 +1179,62 @@ TEST_F(TourTruthTest, AnAHReportsPairsAgreeAndAWrongPairOrPriceIsNamed) {
   const auto price = e2e::JudgeTruth("AH行情", 33421, view(m_merch, true), m_tree, m_market);
   EXPECT_EQ(price.state, E_Truth::Differs) << price.detail;
   EXPECT_NE(price.detail.find("00001 A股现价 shown"), std::string::npos) << price.detail;
+}
+
+// Before the open AH行情's H volume is a dash at its column's right edge, nearer the A code's header
+// than its own: the row still reads as its pair, the dash as no volume.
+TEST(TourTruthBeforeTheOpen, AnAHRowsVolumeDashBesideTheACodeIsItsOwn) {
+  e2e::TourMarket market(peers::QuoteMarket::kToday, 9 * 3600);
+  market.StepTo(market.Market().Now() + 60);
+  const uint32_t at = market.Market().Now() - 2;
+  WindowTree tree;
+  tree.clock = "09:00:58";
+  const peers::QuoteMarket& mk = market.Market();
+  const peers::SimMerch* h = mk.Find(2002, "00001");
+  const peers::SimMerch* a = mk.Find(1, "600000");
+  ASSERT_TRUE(h && a);
+  const truth::Panel ph = truth::PanelOf(mk, h->index, at), pa = truth::PanelOf(mk, a->index, at);
+  ASSERT_EQ(ph.volume, 0) << "the H share traded before the open";
+  WindowTree::T_View v{33421, "CIoViewAHReport", true, true, e2e::T_Box{0, 0, 900, 300}, {}, {}};
+  auto text = [&](int left, int right, int y, const std::string& t) { v.texts.push_back({e2e::T_Box{left, y, right, y + 16}, 16, t}); };
+  // columns 100 wide, the cells right-aligned in them; the A code's header near its column's left edge
+  const char* heads[] = {"H股代码", "名称", "H股现价", "H成交量(股)", "A股代码", "A股现价"};
+  for (int c = 0; c < 6; ++c) text(100 * c + (c == 4 ? 10 : 20), 100 * c + (c == 4 ? 70 : 80), 10, heads[c]);
+  text(2, 45, 30, h->code), text(102, 160, 30, h->name), text(240, 296, 30, Fixed(ph.last, 3));
+  text(394, 400, 30, "-"), text(440, 496, 30, a->code), text(540, 596, 30, Fixed(pa.last, 2));
+  const auto shown = e2e::JudgeTruth("AH行情", 33421, v, tree, market);
+  EXPECT_EQ(shown.state, E_Truth::Agrees) << shown.detail;
+}
+
+// Before a Hong Kong share's first trade 小大利市's 均价 is the quote's average's stand-in, the previous
+// close; 大利市's is the average itself, none yet.
+TEST(TourTruthBeforeTheOpen, ASmallLuckyPanelsAverageIsThePreviousCloseTillTheFirstTrade) {
+  e2e::TourMarket market(peers::QuoteMarket::kToday, 9 * 3600);
+  market.StepTo(market.Market().Now() + 60);
+  const uint32_t at = market.Market().Now() - 2;
+  WindowTree tree;
+  tree.clock = "09:00:58";
+  const peers::SimMerch* h = market.Market().Find(2002, "00001");
+  ASSERT_NE(h, nullptr);
+  const truth::Panel p = truth::PanelOf(market.Market(), h->index, at);
+  ASSERT_EQ(p.volume, 0) << "the share traded before the open";
+  ASSERT_GT(p.prevClose, 0);
+  struct Case {
+    int type;
+    const char* cls;
+    double average;
+    E_Truth verdict;
+  };
+  const Case cases[] = {{33380, "CIoViewSmLucky", p.prevClose, E_Truth::Agrees},
+                        {33380, "CIoViewSmLucky", p.prevClose + 0.05, E_Truth::Differs},
+                        {33379, "CIoViewBigLucky", 0, E_Truth::Agrees},
+                        {33379, "CIoViewBigLucky", p.prevClose, E_Truth::Differs}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.type) + " " + Fixed(c.average, 3));
+    const auto v = e2e::JudgeTruth("大利市", c.type, View(c.type, c.cls, {{"(" + h->code + ")", ""}, {"昨收", Fixed(p.prevClose, 3)}, {"均价", Fixed(c.average, 3)}}),
+                                   tree, market);
+    EXPECT_EQ(v.state, c.verdict) << v.detail;
+  }
 }
 
 // 今日vcm关注 as the terminal draws it: the list of the watched merchs' windows of today (none in
@@ -1924,7 +2012,18 @@ TEST_F(TourTruthTest, TheSignalRowsAreTheirBarsClosesAndAWrongCloseIsNamed) {
 // shares; its points the opening match and the minutes): a share's and an index's figures agree; an
 // index's 区间均价 drawn as its members' amount over its volume (not its own average line), a share's
 // 区间内盘 drawn wrong and a rise from the open instead of the previous close are named.
-TEST_F(TourTruthTest, ATrendIntervalAgreesAndAnIndexAverageOfItsMembersAmountIsNamed) {
+// (at the lunch break the trend ends on the minute filled after the morning's close: one point more)
+struct T_IntervalMoment {
+  uint32_t second;
+  int filled;  // the minutes filled after a session's close the interval reaches
+};
+class TourTruthIntervalTest : public TourTruthTest, public ::testing::WithParamInterface<T_IntervalMoment> {
+ protected:
+  TourTruthIntervalTest() : TourTruthTest(GetParam().second) {}
+};
+
+TEST_P(TourTruthIntervalTest, ATrendIntervalAgreesAndAnIndexAverageOfItsMembersAmountIsNamed) {
+  const int filled = GetParam().filled;
   const peers::QuoteMarket& mk = m_market.Market();
   const peers::SimMerch* index = mk.Find(0, "000001");
   ASSERT_NE(index, nullptr);
@@ -1937,8 +2036,9 @@ TEST_F(TourTruthTest, ATrendIntervalAgreesAndAnIndexAverageOfItsMembersAmountIsN
   };
   auto tree = [&](const peers::SimMerch& m, const T_Wrong& wrong) {
     const std::vector<truth::Bar> minutes = truth::TodayMinutes(mk, m.index, m_at);
-    // (from the trend's first point, the opening match stamped 09:30, to the minute in progress)
-    const uint32_t first = minutes.front().time - 60, last = minutes.back().time;
+    // (from the trend's first point, the opening match stamped 09:30, to the minute in progress, or
+    // the one filled after the close)
+    const uint32_t first = minutes.front().time - 60, last = minutes.back().time + 60 * filled;
     const truth::Interval t = truth::IntervalOf(mk, m.index, first, last, m_at);
     const int threshold = 500;
     double big[2] = {}, small[2] = {};
@@ -1973,7 +2073,7 @@ TEST_F(TourTruthTest, ATrendIntervalAgreesAndAnIndexAverageOfItsMembersAmountIsN
     const int d = m.decimals;
     put("大单限值", std::to_string(threshold));
     put("起始时间", minute(first)), put("终止时间", minute(last));
-    put("分钟数目", std::to_string(t.minutes + 1)), put("分笔数目", std::to_string(t.trades));
+    put("分钟数目", std::to_string(int(off("分钟数目", t.minutes + 1 + filled)))), put("分笔数目", std::to_string(t.trades));
     put("起始价", Fixed(t.open, d)), put("最高价", Fixed(t.high, d));
     put("最低价", Fixed(t.low, d)), put("收盘价", Fixed(t.close, d));
     put("总成交量", Fixed(t.volume, 0)), put("每笔均量", Fixed(t.perTrade, 2));
@@ -2001,6 +2101,7 @@ TEST_F(TourTruthTest, ATrendIntervalAgreesAndAnIndexAverageOfItsMembersAmountIsN
     {m_merch, {"区间内盘", 300}, "区间内盘 shown"},
     {m_merch, {"区间均价", 0.05}, "区间均价 shown"},
     {index, {"区间涨幅", 0}, "区间涨幅 shown"},
+    {index, {"分钟数目", -1}, "分钟数目 shown"},
   };
   for (const auto& c : cases) {
     const auto verdict = e2e::JudgeWindowTruth("分时区间统计", window, tree(*c.merch, c.wrong), m_market);
@@ -2016,6 +2117,11 @@ TEST_F(TourTruthTest, ATrendIntervalAgreesAndAnIndexAverageOfItsMembersAmountIsN
   const truth::Interval t = truth::IntervalOf(mk, index->index, minutes.front().time, minutes.back().time, m_at);
   EXPECT_GT(std::fabs(t.amount / t.volume - t.average), 1.0);
 }
+INSTANTIATE_TEST_SUITE_P(Moments, TourTruthIntervalTest,
+                         ::testing::Values(T_IntervalMoment{10 * 3600, 0}, T_IntervalMoment{12 * 3600 + 30 * 60, 1}),
+                         [](const ::testing::TestParamInfo<T_IntervalMoment>& info) {
+                           return info.param.filled ? std::string("AtTheLunchBreak") : std::string("InTheSession");
+                         });
 
 // 筹码分布 as the terminal draws it: its title, the two cost ranges, 平均成本, the cursor's share, 获利比例,
 // the date and the far mode's legend, of the chips of the last 600 or 300 day bars a K-line held; they agree,
@@ -2207,6 +2313,99 @@ TEST_F(TourTruthTest, AnIndexsMarketWideValuesAgreeAndARowDrawnWrongIsNamed) {
         EXPECT_NE(verdict.detail.find("Ａ股平均市净率 shown"), std::string::npos) << verdict.detail;
       }
     }
+  }
+}
+
+// Before a Hong Kong share's first trade: 新大利市 captions its latest 成交价 (收盘价 once the market
+// opened) and 基本数据 writes the latest's zero change as "-"; a latest drawn wrong is still named.
+TEST(TourTruthBeforeTheOpen, TheHongKongPanelsOfAShareNotTradedYetAgree) {
+  e2e::TourMarket market(peers::QuoteMarket::kToday, 9 * 3600);
+  market.StepTo(market.Market().Now() + 60);
+  const uint32_t at = market.Market().Now() - 2;
+  WindowTree tree;
+  tree.clock = "09:00:58";
+  const peers::SimMerch* h = market.Market().Find(2002, "00001");
+  ASSERT_NE(h, nullptr);
+  const truth::Panel p = truth::PanelOf(market.Market(), h->index, at);
+  ASSERT_EQ(p.volume, 0) << "the share traded before the open";
+  ASSERT_GT(p.last, 0);
+  auto hk = [](double v) { return Fixed(v, 3); };
+  struct Case {
+    int type;
+    const char* cls;
+    double last;
+    E_Truth verdict;
+  };
+  const Case cases[] = {{33361, "CIoViewSingleReportEx", p.last, E_Truth::Agrees},
+                        {33361, "CIoViewSingleReportEx", p.last + 0.05, E_Truth::Differs},
+                        {33360, "CIoViewFinanceData", p.last, E_Truth::Agrees},
+                        {33360, "CIoViewFinanceData", p.last + 0.05, E_Truth::Differs}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.type) + " " + hk(c.last));
+    WindowTree::T_View v{c.type, c.cls, true, true, e2e::T_Box{0, 0, 1000, 600}, {}, {}};
+    if (c.type == 33361) {
+      Put(v, 121, 111, "1", 11), Put(v, 386, 111, h->name, 84);
+      const std::pair<const char*, std::string> labels[] = {{"今日最高/最低", "-/-"}, {"今日开市", "-"},
+                                                            {"上日收市", hk(p.prevClose)}, {"成交价", hk(c.last)},
+                                                            {"成交股数", "-"}, {"成交金额", "-"}, {"均价", "-"}};
+      int y = 149;
+      for (const auto& [label, figure] : labels) Put(v, 45, y, label, 88), Put(v, 430, y, figure), y += 21;
+      Put(v, 618, 149, "涨跌", 28), Put(v, 776, 149, "-");
+      Put(v, 604, 170, "涨跌幅", 42), Put(v, 776, 170, "-");
+      peers::SimQuote book;
+      ASSERT_TRUE(market.BookAt(h->index, at, &book));
+      Put(v, 608, 193, "买入", 38), Put(v, 591, 224, hk(book.bid[0].price), 55);
+      Put(v, 718, 193, "卖出", 48), Put(v, 714, 224, hk(book.ask[0].price), 55);
+    } else {
+      Put(v, 386, 300, h->name, 84);
+      Put(v, 472, 337, "最新股价", 56), Put(v, 565, 337, hk(c.last) + "[" + (c.last == p.prevClose ? "-" : hk(c.last - p.prevClose)) + "]", 100);
+    }
+    const auto verdict = e2e::JudgeTruth("大利市", c.type, v, tree, market);
+    EXPECT_EQ(verdict.state, c.verdict) << verdict.detail;
+  }
+}
+
+// 板块列表 before the open: no member has traded, its counts, amount and volume of none read "-"; in the
+// session a "-" where members rose is named.
+TEST(TourTruthBeforeTheOpen, TheBlockListsFiguresOfNoneReadAsDashes) {
+  const peers::QuoteServer server;
+  struct Case {
+    uint32_t at;
+    E_Truth verdict;
+  };
+  for (const Case c : {Case{9 * 3600, E_Truth::Agrees}, Case{10 * 3600, E_Truth::Differs}}) {
+    SCOPED_TRACE(c.at);
+    e2e::TourMarket market(peers::QuoteMarket::kToday, c.at);
+    market.StepTo(market.Market().Now() + 60);
+    const uint32_t at = market.Market().Now() - 2;
+    WindowTree tree;
+    char clock[16];
+    std::snprintf(clock, sizeof clock, "%02u:%02u:%02u", (at - market.Market().Today()) / 3600,
+                  (at - market.Market().Today()) / 60 % 60, (at - market.Market().Today()) % 60);
+    tree.clock = clock;
+    const peers::QuoteMarket& mk = market.Market();
+    WindowTree::T_View v{33367, "CIoViewBlockReport", true, true, e2e::T_Box{42, 98, 1219, 954}, {}, {}};
+    const char* heads[] = {"代码", "板块名称", "涨幅%", "领涨股", "领涨涨幅%", "上涨家数", "下跌家数", "涨跌比", "总成交额", "总成交量", "3日涨幅%"};
+    for (int col = 0; col < 11; ++col) Put(v, 60 + 100 * col, 110, heads[col], 50);
+    int y = 145, rows = 0;
+    for (const auto& block : server.LogicBlocks()) {
+      if (rows == 2) break;
+      std::vector<const peers::SimMerch*> members;
+      for (const peers::SimMerch* m : block.members)
+        if (const peers::SimMerch* here = mk.Find(m->market, m->code)) members.push_back(here);
+      const truth::BlockDay b = truth::BlockDayOf(mk, members, at);
+      ASSERT_NE(b.leader, nullptr);
+      if (c.verdict == E_Truth::Agrees) {
+        ASSERT_EQ(b.up + b.down, 0) << "a member traded before the open";
+      }
+      const std::string cells[] = {std::to_string(block.id), "板块", Fixed(b.rise, 2), b.leader->name,
+                                   Fixed(b.leaderRise, 2), "-", "-",
+                                   std::to_string(b.up) + "/" + std::to_string(b.members), "-", "-", Fixed(b.rise3, 2)};
+      for (int col = 0; col < 11; ++col) Put(v, 60 + 100 * col, y, cells[col], 50);
+      y += 28, ++rows;
+    }
+    const auto verdict = e2e::JudgeTruth("板块列表", 33367, v, tree, market);
+    EXPECT_EQ(verdict.state, c.verdict) << verdict.detail;
   }
 }
 

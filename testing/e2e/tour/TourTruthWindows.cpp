@@ -194,10 +194,19 @@ T_TruthVerdict JudgeTrendInterval(const qtest::ScreenText& shown, const peers::S
   // the bars' figures at the moment of the bars it was given, the trades' at the moment of the trades
   // it fetched (they come after it opened): each group at its own best moment
   std::vector<T_Look> bars, trades;
+  // and after each session's close the trend holds a minute filled after it (stamped a minute past
+  // the close, no trade of its own): a point of the interval that reaches it
+  const peers::SimMarket* own = mk.FindMarket(m.market);
   for (uint32_t at : moments) {
     const truth::Interval t = truth::IntervalOf(mk, m.index, first, last, at);
     T_Look b{at, {}};
-    const int points = int(t.minutes) + (openingPoint ? 1 : 0);
+    int filled = 0;
+    if (own)
+      for (const peers::SimSession& s : own->sessions) {
+        const uint32_t stamp = mk.Today() + s.close + 60;
+        filled += s.close > s.open && stamp >= first && stamp <= last && mk.Today() + s.close < at;
+      }
+    const int points = int(t.minutes) + (openingPoint ? 1 : 0) + filled;
     b.checks.push_back(T_Check{"分钟数目", text("分钟数目"), double(points),
                                std::atoi(text("分钟数目").c_str()) == points && t.minutes > 0});
     b.checks.push_back(Compare("起始价", text("起始价"), t.open));

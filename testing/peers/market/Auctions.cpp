@@ -118,11 +118,13 @@ void QuoteMarket::BookBeforeOpenLocked(size_t merch, SimQuote& q) const {
 
 void QuoteMarket::AuctionDue(size_t i) {
   const SimMerch& m = merchs_[i];
-  if (m.kind != SimKind::HongKong || underlying_.count(i)) return;
+  const bool auctioned = m.kind == SimKind::HongKong || m.kind == SimKind::Stock || m.kind == SimKind::Warrant;
+  if (!auctioned || underlying_.count(i)) return;
   const SimMarket& mk = *FindMarket(m.market);
   if (Opened(mk, now_)) return;
   const uint32_t start = AuctionStart(m, mk);
-  // each minute of the session brings a new indicative price: its quote goes out with it
+  // each minute of the session (an A share's call auction) brings a new indicative price, its book
+  // on both sides: its quote goes out with it
   if (now_ >= start && (now_ - start) % 60 < kStepSeconds) live_[i].extrasChanged = true;
 }
 

@@ -396,4 +396,31 @@ TEST(OpeningAuction, AHongKongSharesQuoteGoesOutAtEachMinuteOfThePreOpenSession)
   }
 }
 
+// Through the call auction each new minute of an A share's auction sends its quote out, its book the
+// auction's indicative price on both sides (a terminal watching it sees the price move); a derived
+// warrant has no auction and goes out with its trades only.
+TEST(OpeningAuction, AnASharesQuoteGoesOutAtEachMinuteOfTheCallAuction) {
+  QuoteServer server(QuoteMarket::kDefaultSeed, QuoteMarket::Layout::Exchange, At(9, 16));
+  QuoteMarket& market = server.Market();
+  std::vector<const peers::SimMerch*> shares;
+  for (const peers::SimMerch* m : market.MerchsOf(1))
+    if (m->kind == peers::SimKind::Stock && shares.size() < 5) shares.push_back(m);
+  ASSERT_EQ(shares.size(), 5u);
+  market.TakeChangedExtras();
+  for (int minute = 0; minute < 3; ++minute) {
+    SCOPED_TRACE(minute);
+    for (int k = 0; k < 20; ++k) market.Step();  // a minute
+    const std::vector<size_t> pushed = market.TakeChangedExtras();
+    for (const peers::SimMerch* m : shares) {
+      SCOPED_TRACE(m->code);
+      EXPECT_TRUE(std::binary_search(pushed.begin(), pushed.end(), m->index));
+      const std::vector<peers::SimAuction> records = market.OpeningAuction(m->index);
+      ASSERT_FALSE(records.empty());
+      const peers::SimQuote q = market.Quote(m->index);
+      EXPECT_EQ(q.bid[0].price, records.back().price);
+      EXPECT_EQ(q.ask[0].price, records.back().price);
+    }
+  }
+}
+
 }  // namespace
