@@ -3,7 +3,8 @@
 //   the listeners: packets of 50 partial quotes (5,000 pushes a second
 //   arrive as 50 every 10 ms) over 500 merchs, with no view, and with 100
 //   views attending 50 merchs each or every merch; per push, beside copying a
-//   quote and beside a bare post and dispatch of one message;
+//   quote and beside a bare post and dispatch of one message (the same on a
+//   thread that shows a window: WindowThreadBench.cpp);
 // - a K-line answer of 10,000 bars merged into a merch holding 100,000, and
 //   1,000,000 (the series, its offline write-through and the notice): as the
 //   decoder hands it on (its bars checked and marked there), and a block of
@@ -99,8 +100,10 @@ std::vector<std::vector<CRealtimePrice>> Packets() {
   return packets;
 }
 
+}  // namespace
+
 // range(0): views; range(1): merchs each attends.
-void BM_PushMergeAndHop(benchmark::State& state) {
+void RunPushMergeAndHop(benchmark::State& state) {
   Folder folder;
   auto center = std::make_unique<CBenchCenter>();
   const int views = static_cast<int>(state.range(0)), each = static_cast<int>(state.range(1));
@@ -162,6 +165,10 @@ void BM_PushMergeAndHop(benchmark::State& state) {
   center.reset();
   PumpAll();
 }
+
+namespace {
+
+void BM_PushMergeAndHop(benchmark::State& state) { RunPushMergeAndHop(state); }
 BENCHMARK(BM_PushMergeAndHop)->Args({0, 0})->Args({100, 50})->Args({100, kMerchs})->Unit(benchmark::kMicrosecond);
 
 void BM_PushBaseline_CopyQuote(benchmark::State& state) {

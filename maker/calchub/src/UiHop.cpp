@@ -90,7 +90,12 @@ HWND CUiHop::Target() const {
 }
 
 bool CUiHop::Post(UINT uiMsg, WPARAM wParam, LPARAM lParam) const {
-  return PostMessageW(Target(), uiMsg, wParam, lParam) != FALSE;
+  // the post itself finds whether the main window is still there: one look-up a message
+  if (HWND h = m_hMain.load(); h && h != m_hWnd) {
+    if (PostMessageW(h, uiMsg, wParam, lParam)) return true;
+    if (GetLastError() != ERROR_INVALID_WINDOW_HANDLE) return false;  // a full queue stays a failure
+  }
+  return PostMessageW(m_hWnd, uiMsg, wParam, lParam) != FALSE;
 }
 
 bool CUiHop::PostTo(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam) const {

@@ -127,8 +127,11 @@ std::unordered_map<DWORD, ThreadRecord*>& Registry() {  // KernelLock()
   return *m;
 }
 
-thread_local ThreadRecord* t_record = nullptr;
-thread_local DWORD t_tid = 0;
+// The static TLS model: the layer is loaded with the program, and these are read at every
+// message call (the dynamic model costs a call to __tls_get_addr each time).
+#define QTBASE_STATIC_TLS __attribute__((tls_model("initial-exec")))
+QTBASE_STATIC_TLS thread_local ThreadRecord* t_record = nullptr;
+QTBASE_STATIC_TLS thread_local DWORD t_tid = 0;
 
 struct RecordHolder {
   std::shared_ptr<ThreadRecord> rec;

@@ -10,7 +10,8 @@
 #include <string>
 
 namespace {
-thread_local DWORD t_lastError = ERROR_SUCCESS;
+// the static TLS model: the layer is loaded with the program
+__attribute__((tls_model("initial-exec"))) thread_local DWORD t_lastError = ERROR_SUCCESS;
 
 void WriteDebugText(const char* text, size_t len) {
   while (len > 0) {

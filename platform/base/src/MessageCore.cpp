@@ -246,8 +246,13 @@ uint64_t NextTimerDueLocked(const MessageQueue& q) {
   return due;
 }
 
+// The same on the clock as it is now, read only when the queue has timers.
+void UpdateTimersNowLocked(MessageQueue& q) {
+  if (!q.timers.empty()) UpdateTimersLocked(q, qtclock::NowMs());
+}
+
 UINT CurrentBitsLocked(MessageQueue& q) {
-  UpdateTimersLocked(q, qtclock::NowMs());
+  UpdateTimersNowLocked(q);
   UINT bits = 0;
   for (int i = 0; i < 16; ++i)
     if (q.postedKinds[i] > 0) bits |= 1u << i;
@@ -261,7 +266,8 @@ UINT CurrentBitsLocked(MessageQueue& q) {
 }
 
 bool HungLocked(const MessageQueue& q) {
-  return q.messageWaits == 0 && qtclock::NowMs() - q.lastLookMs > kHungMs;
+  const uint64_t now = qtclock::NowMs();
+  return q.messageWaits == 0 && now > q.lastLookMs && now - q.lastLookMs > kHungMs;
 }
 
 // Queues a posted message; the thread is woken at once, or by the caller
@@ -285,6 +291,9 @@ BOOL PostLocked(ThreadRecord& rec, const MSG& msg, UINT qs, PendingWake* deferre
   const bool woken = (q.newBits & qs) != 0;
   q.newBits |= qs | (qs == QS_POSTMESSAGE ? QS_ALLPOSTMESSAGE : 0);
   if (woken) return TRUE;
+  // The owner thread posting to itself outside any wait is awake and looks before it next
+  // blocks; inside a wait (its wait hook's own event processing, an APC) it is woken as any.
+  if (rec.tid == CurrentThreadIdFast() && q.messageWaits == 0 && rec.activeWaiters.empty()) return TRUE;
   if (deferred)
     *deferred = TakeThreadWakeLocked(rec);
   else
@@ -364,10 +373,27 @@ void NoteRetrieved(MessageQueue& q, const MSG& m) {
   q.lastPos = m.pt;
 }
 
-// One look at the queue in Windows' order; true with *out filled. The look
-// reads the clock once (again only after a paint hook ran), and the cursor
-// only for the messages it makes itself (WM_QUIT, WM_TIMER): a posted
-// message carries its own time and point.
+// The first due timer for the filter as a WM_TIMER (taken when `remove`); the
+// clock is read only when the queue has timers. KernelLock() held.
+bool TakeTimerLocked(MessageQueue& q, HWND filter, bool remove, MSG* timer) {
+  if (q.timers.empty()) return false;
+  const uint64_t now = qtclock::NowMs();
+  UpdateTimersLocked(q, now);
+  for (Timer& t : q.timers)
+    if (t.pending && WindowMatchesLocked(filter, t.hwnd)) {
+      *timer = MSG{t.hwnd, WM_TIMER, t.id, reinterpret_cast<LPARAM>(t.proc), static_cast<DWORD>(now), {}};
+      if (remove) t.pending = false;
+      return true;
+    }
+  return false;
+}
+
+// One look at the queue in Windows' order; true with *out filled. A look that
+// finds a posted message reads only the coarse clock (for the hung test): a
+// posted message carries its own time and point. The fine clock is read for
+// the messages the look makes itself (WM_QUIT, WM_TIMER) and for the timers,
+// and the cursor only for those messages. Without a paint to try the whole
+// look is one hold of the lock.
 // `badFilter` given: a filter window that does not exist is told there (and
 // nothing is looked at), under the look's own lock.
 bool PeekCore(ThreadRecord& rec, MSG* out, HWND filter, UINT lo, UINT hi, UINT flags, bool* badFilter = nullptr) {
@@ -380,8 +406,8 @@ bool PeekCore(ThreadRecord& rec, MSG* out, HWND filter, UINT lo, UINT hi, UINT f
     NoteRetrieved(q, *out);
     return true;
   };
-  bool tryPaint = false;
-  uint64_t now;
+  const bool wantTimer = InRange(WM_TIMER, lo, hi);
+  MSG timer{};
   for (;;) {
     std::unique_lock<std::mutex> g(KernelLock());
     if (badFilter && filter && filter != reinterpret_cast<HWND>(-1) && !FindWindowRawLocked(filter)) {
@@ -393,9 +419,8 @@ bool PeekCore(ThreadRecord& rec, MSG* out, HWND filter, UINT lo, UINT hi, UINT f
       ProcessSentMessages(rec);
       continue;
     }
-    now = qtclock::NowMs();
     q.newBits = 0;
-    q.lastLookMs = now;
+    q.lastLookMs = qtclock::StampMs();
     for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
       if (it->taken || !InRange(it->msg.message, lo, hi) || !WindowMatchesLocked(filter, it->msg.hwnd)) continue;
       *out = it->msg;
@@ -408,38 +433,33 @@ bool PeekCore(ThreadRecord& rec, MSG* out, HWND filter, UINT lo, UINT hi, UINT f
       const int code = q.quitCode;
       if (remove) q.quit = false;
       g.unlock();
-      return made(MSG{nullptr, WM_QUIT, static_cast<WPARAM>(code), 0, static_cast<DWORD>(now), {}});
+      return made(MSG{nullptr, WM_QUIT, static_cast<WPARAM>(code), 0, static_cast<DWORD>(qtclock::NowMs()), {}});
     }
-    tryPaint = q.paintPending && InRange(WM_PAINT, lo, hi);
+    if (!(q.paintPending && InRange(WM_PAINT, lo, hi))) {
+      // nothing to paint: the timers in the same hold
+      if (!wantTimer) {
+        UpdateTimersNowLocked(q);
+        return false;
+      }
+      if (!TakeTimerLocked(q, filter, remove, &timer)) return false;
+      g.unlock();
+      return made(timer);
+    }
     break;
   }
-  if (tryPaint) {
-    if (auto paint = Hooks().getPaintMessage) {
-      if (paint(filter, out, remove ? TRUE : FALSE)) {
-        NoteRetrieved(q, *out);
-        return true;
-      }
-      now = qtclock::NowMs();  // the hook took its time
+  if (auto paint = Hooks().getPaintMessage) {
+    if (paint(filter, out, remove ? TRUE : FALSE)) {
+      NoteRetrieved(q, *out);
+      return true;
     }
   }
-  if (!InRange(WM_TIMER, lo, hi)) {
-    std::lock_guard<std::mutex> g(KernelLock());
-    UpdateTimersLocked(q, now);
-    return false;
-  }
-  MSG timer{};
   {
     std::lock_guard<std::mutex> g(KernelLock());
-    UpdateTimersLocked(q, now);
-    Timer* due = nullptr;
-    for (Timer& t : q.timers)
-      if (t.pending && WindowMatchesLocked(filter, t.hwnd)) {
-        due = &t;
-        break;
-      }
-    if (!due) return false;
-    timer = MSG{due->hwnd, WM_TIMER, due->id, reinterpret_cast<LPARAM>(due->proc), static_cast<DWORD>(now), {}};
-    if (remove) due->pending = false;
+    if (!wantTimer) {
+      UpdateTimersNowLocked(q);
+      return false;
+    }
+    if (!TakeTimerLocked(q, filter, remove, &timer)) return false;
   }
   return made(timer);
 }
@@ -1333,7 +1353,7 @@ DWORD MsgWaitForMultipleObjects(DWORD nCount, const HANDLE* pHandles, BOOL fWait
 namespace {
 // The messages this thread's DispatchMessageW is inside, outermost first.
 std::vector<MSG>& DispatchStack() {
-  thread_local std::vector<MSG> s_within;
+  __attribute__((tls_model("initial-exec"))) thread_local std::vector<MSG> s_within;  // loaded with the program
   return s_within;
 }
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -700,6 +701,48 @@ TEST_F(MessageCore, PostsBeforeTheNextLookWakeOnce) {
   }
   ui.join();
   EXPECT_EQ(got, (std::vector<WPARAM>{10, 11, 12, 20, 21, 22}));
+}
+
+// A thread posting to itself outside a wait is awake: no wake, and its next
+// look finds the messages. Posting to itself from inside its wait (its own
+// event loop's processing, as a timer of that loop would) wakes the wait.
+TEST_F(MessageCore, PostsToTheOwnThreadWakeOnlyItsWait) {
+  struct PostingLoop : FakeLoop {
+    std::atomic<int> postsInWait{0};
+    static void Wait(void* p, uint64_t deadline) {
+      auto* self = static_cast<PostingLoop*>(p);
+      if (self->postsInWait.load() > 0) {
+        --self->postsInWait;
+        PostThreadMessageW(GetCurrentThreadId(), WM_TEST, 99, 0);
+        // blocks until woken; the limit only ends a faulty run
+        deadline = std::min(deadline, qtclock::NowMs() + 20000);
+      }
+      FakeLoop::Wait(p, deadline);
+    }
+  } loop;
+  qtbase::ThreadWaitHooks hooks{FakeLoop::Wake, PostingLoop::Wait, &loop};
+  std::vector<WPARAM> got;
+  int wakesOutside = -1, waitsOutside = -1, wakesInWait = -1;
+  std::thread ui([&] {
+    qtbase::SetThreadWaitHooks(&hooks);
+    MSG m;
+    PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE);
+    for (WPARAM i = 1; i <= 3; ++i) PostThreadMessageW(GetCurrentThreadId(), WM_TEST, i, 0);
+    wakesOutside = loop.wakes.load();
+    for (int i = 0; i < 3; ++i)
+      if (GetMessageW(&m, nullptr, 0, 0) > 0) got.push_back(m.wParam);
+    waitsOutside = loop.waits.load();
+    loop.postsInWait = 1;
+    const int before = loop.wakes.load();
+    if (GetMessageW(&m, nullptr, 0, 0) > 0) got.push_back(m.wParam);
+    wakesInWait = loop.wakes.load() - before;
+    qtbase::SetThreadWaitHooks(nullptr);
+  });
+  ui.join();
+  EXPECT_EQ(wakesOutside, 0);
+  EXPECT_EQ(waitsOutside, 0);
+  EXPECT_EQ(wakesInWait, 1);
+  EXPECT_EQ(got, (std::vector<WPARAM>{1, 2, 3, 99}));
 }
 
 // A posted message carries the replaceable clock's time, as fast as the clock

@@ -114,9 +114,12 @@ void LookHook() {
   thread_local bool inside = false;
   if (inside || !t_ctx) return;
   inside = true;
-  CheckHover();
+  // most looks have neither a hover notice due nor input waiting: one read of both
+  bool hoverDue = false, rawInput = false;
+  PendingLookWork(t_ctx->tid, &hoverDue, &rawInput);
+  if (hoverDue) CheckHover();
   // input goes in only when the queue is empty, as when the thread waits
-  if (HIWORD(GetQueueStatus(QS_ALLINPUT)) == 0) FeedOneInput();
+  if (rawInput && HIWORD(GetQueueStatus(QS_ALLINPUT)) == 0) FeedOneInput();
   inside = false;
 }
 

@@ -552,6 +552,19 @@ uint64_t HoverDue(DWORD tid) {
   return it->second.hoverDue;
 }
 
+void PendingLookWork(DWORD tid, bool* hoverDue, bool* rawInput) {
+  QTUI_LOCK;
+  auto it = Inputs().find(tid);
+  if (it == Inputs().end()) {
+    *hoverDue = *rawInput = false;
+    return;
+  }
+  const ThreadInput& ti = it->second;
+  *rawInput = !ti.raw.empty();
+  // as CheckHover decides
+  *hoverDue = ti.trackHwnd && (ti.trackFlags & TME_HOVER) && qtclock::NowMs() >= ti.hoverDue;
+}
+
 void CheckHover() {
   HWND h;
   bool nonClient;

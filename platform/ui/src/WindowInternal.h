@@ -238,6 +238,9 @@ bool HasRawInput(DWORD tid);
 // and posting it when due.
 uint64_t HoverDue(DWORD tid);
 void CheckHover();
+// What a look at the queue has to do for the thread, read under one hold of the
+// layer's lock: a hover notice is due, raw input waits to be fed.
+void PendingLookWork(DWORD tid, bool* hoverDue, bool* rawInput);
 // Window-layer bookkeeping when a window goes away or is hidden/disabled.
 void ForgetWindowInput(HWND h);
 // The window of the group of a root owner that was active last (nullptr: none yet).

@@ -1,5 +1,5 @@
 // The message core's hooks as the window layer uses them: a loop that only
-// peeks still gets its input, WH_CALLWNDPROC sees every sent message (from
+// peeks still gets its input and its hover notices, WH_CALLWNDPROC sees every sent message (from
 // this thread and from others), WH_GETMESSAGE every retrieved one.
 #include "WindowTestSupport.h"
 
@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <thread>
+
+#include "Clock.h"
 
 namespace {
 
@@ -26,6 +28,20 @@ LRESULT CALLBACK GetMsgHook(int code, WPARAM w, LPARAM l) {
     if (m->message == WM_USER + 7 && w == PM_REMOVE) m->wParam = 99;  // the hook may change what is retrieved
   }
   return CallNextHookEx(nullptr, code, w, l);
+}
+
+// A loop that only peeks (no QtProcessPendingEvents, no QtFeedInput) until done() holds.
+template <class F>
+bool PeekOnlyUntil(F done) {
+  MSG m;
+  for (int i = 0; i < 100000; ++i) {
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&m);
+      DispatchMessageW(&m);
+    }
+    if (done()) return true;
+  }
+  return done();
 }
 
 }  // namespace
@@ -51,6 +67,27 @@ TEST(MessageHooks, PeekOnlyLoopGetsItsInput) {
   EXPECT_EQ(wintest::Recorder::Get().Count(w, WM_KEYDOWN), 1);
   EXPECT_EQ(keyUps, 1);
   EXPECT_EQ(wintest::Recorder::Get().Count(w, WM_CHAR), 1);
+}
+
+TEST(MessageHooks, PeekOnlyLoopGetsItsHoverNotice) {
+  wintest::WindowGuard guard;
+  wintest::Recorder& rec = wintest::Recorder::Get();
+  HWND w = guard(wintest::MakeTop(40, 40, 200, 120));
+  rec.handlers[w] = [](HWND h, UINT m, WPARAM, LPARAM, LRESULT*) {
+    if (m == WM_MOUSEMOVE) {
+      TRACKMOUSEEVENT t{sizeof(t), TME_HOVER, h, 100};
+      TrackMouseEvent(&t);
+    }
+    return false;
+  };
+  wintest::Pump();
+  rec.Clear();
+  ASSERT_TRUE(QtInjectMouse(w, WM_MOUSEMOVE, wintest::ScreenPoint(w, 20, 20)));
+  ASSERT_TRUE(PeekOnlyUntil([&] { return rec.Count(w, WM_MOUSEMOVE) > 0; }));
+  EXPECT_EQ(rec.Count(w, WM_MOUSEHOVER), 0);
+  qtclock::Advance(150);  // resting there past the hover time
+  EXPECT_TRUE(PeekOnlyUntil([&] { return rec.Count(w, WM_MOUSEHOVER) == 1; }));
+  rec.handlers.erase(w);
 }
 
 TEST(MessageHooks, CallWndProcSeesSentAndGetMessageSeesRetrieved) {
