@@ -339,7 +339,9 @@ void CSocketClient::CallbackThreadRW() {
   }
   while (!m_uiRWStop) {
     bool sendEmpty = true;
-    if (m_SendStream.Lock()) {
+    // looked at without the lock first: an owner's Send holds it while it sends, and
+    // waiting for it only to find the stream empty costs two thread switches
+    if (m_SendStream.GetValidDataLength() > 0 && m_SendStream.Lock()) {
       long valid = m_SendStream.GetValidDataLength();
       if (valid > 0) {
         sendEmpty = false;
