@@ -9,8 +9,12 @@
 
 namespace {
 
-// Far beyond any hand-off: a wait that reaches it was a lost wake-up.
+// Far beyond any hand-off: a single wait that reaches it missed its wake.
 constexpr std::chrono::milliseconds kLost{30000};
+// The waits of the loops below end early on a spurious wake (the caller looks
+// again), so a missed wake there shows only as a run that never ends: their
+// limit is beyond the test run's time-out.
+constexpr std::chrono::milliseconds kHang{600000};
 
 TEST(WakeEvent, ASetBetweenTheLookAndTheWaitEndsTheWaitAtOnce) {
   CWakeEvent e;
@@ -21,38 +25,35 @@ TEST(WakeEvent, ASetBetweenTheLookAndTheWaitEndsTheWaitAtOnce) {
   EXPECT_FALSE(e.Wait(e.Count(), std::chrono::milliseconds(1)));
 }
 
+// Looks at the turn, then sleeps on the event, until the turn reaches `want`.
+void Await(CWakeEvent& e, const std::atomic<int>& turn, int want) {
+  for (;;) {
+    const uint32_t seen = e.Count();
+    if (turn.load() >= want) return;
+    e.Wait(seen, kHang);
+  }
+}
+
 // Two threads hand a turn to each other many times, each looking at the turn
 // and then sleeping on its own event: a wake lost in the window between the
-// look and the sleep stalls the pair until kLost.
+// look and the sleep stalls the pair.
 TEST(WakeEvent, APingPongOfManyHandOffsLosesNoWake) {
   CWakeEvent toB, toA;
-  std::atomic<int> turn{0};  // even: A's, odd: B's
+  std::atomic<int> turn{0};  // odd: B's, even: A's
   constexpr int kRounds = 5000;
-  std::atomic<bool> stalled{false};
-  auto await = [&](CWakeEvent& e, int want) {
-    for (;;) {
-      const uint32_t seen = e.Count();
-      if (turn.load() == want) return;
-      if (!e.Wait(seen, kLost) && turn.load() != want) {
-        stalled = true;
-        return;
-      }
-    }
-  };
   std::thread b([&] {
-    for (int i = 0; i < kRounds && !stalled; ++i) {
-      await(toB, 2 * i + 1);
+    for (int i = 0; i < kRounds; ++i) {
+      Await(toB, turn, 2 * i + 1);
       turn = 2 * i + 2;
       toA.Set();
     }
   });
-  for (int i = 0; i < kRounds && !stalled; ++i) {
+  for (int i = 0; i < kRounds; ++i) {
     turn = 2 * i + 1;
     toB.Set();
-    await(toA, 2 * i + 2);
+    Await(toA, turn, 2 * i + 2);
   }
   b.join();
-  EXPECT_FALSE(stalled.load());
   EXPECT_EQ(2 * kRounds, turn.load());
 }
 
@@ -61,33 +62,21 @@ TEST(WakeEvent, OneSetWakesEverySleeper) {
   CWakeEvent e, back;
   constexpr int kSleepers = 4, kRounds = 300;
   std::atomic<int> round{0}, done{0};
-  std::atomic<bool> stalled{false};
   std::vector<std::thread> sleepers;
   for (int s = 0; s < kSleepers; ++s)
     sleepers.emplace_back([&] {
-      for (int r = 1; r <= kRounds && !stalled; ++r) {
-        for (;;) {
-          const uint32_t seen = e.Count();
-          if (round.load() >= r) break;
-          if (!e.Wait(seen, kLost) && round.load() < r) stalled = true;
-          if (stalled) return;
-        }
+      for (int r = 1; r <= kRounds; ++r) {
+        Await(e, round, r);
         ++done;
         back.Set();
       }
     });
-  for (int r = 1; r <= kRounds && !stalled; ++r) {
+  for (int r = 1; r <= kRounds; ++r) {
     round = r;
     e.Set();
-    for (;;) {
-      const uint32_t seen = back.Count();
-      if (done.load() >= r * kSleepers) break;
-      if (!back.Wait(seen, kLost) && done.load() < r * kSleepers) stalled = true;
-      if (stalled) break;
-    }
+    Await(back, done, r * kSleepers);
   }
   for (auto& t : sleepers) t.join();
-  EXPECT_FALSE(stalled.load());
   EXPECT_EQ(kRounds * kSleepers, done.load());
 }
 
