@@ -16,6 +16,7 @@
 #include "ServerInfo.h"
 #include "ShareLock.h"
 #include "SocketClient.h"
+#include "WakeEvent.h"
 #include "XTimer.h"
 #include "afxbase.h"
 
@@ -224,9 +225,10 @@ class CCommunication : public CAbsCommunicationShow, public CSocketNotify, publi
   std::shared_ptr<UnpackWorker> m_pWorker;
   std::vector<std::shared_ptr<UnpackWorker>> m_aRetiredWorkers;  // stopped from their own thread
   // m_queueLock guards the packet queue, its open flag and the busy flag;
-  // m_queueSignal wakes the unpack thread, m_drainSignal whoever drains the queue.
+  // m_queueWake wakes the unpack thread (set after the change, outside the
+  // lock), m_drainSignal whoever drains the queue.
   std::mutex m_queueLock;
-  std::condition_variable m_queueSignal;
+  CWakeEvent m_queueWake;
   std::condition_variable m_drainSignal;
   std::deque<Packet> m_queue;
   bool m_bQueueOpen = false;  // an unpack thread takes packets

@@ -436,7 +436,7 @@ void CCommunication::EndWorker(std::shared_ptr<UnpackWorker> worker) {
     std::lock_guard<std::mutex> q(m_queueLock);
     worker->stop = true;
   }
-  m_queueSignal.notify_all();
+  m_queueWake.Set();
   m_drainSignal.notify_all();
   if (worker->thread.get_id() == std::this_thread::get_id()) {
     std::lock_guard<std::mutex> g(m_threadsLock);
@@ -474,7 +474,7 @@ void CCommunication::StopProccessUnPack() {
     std::lock_guard<std::mutex> q(m_queueLock);
     m_bQueueOpen = false;
   }
-  m_queueSignal.notify_all();
+  m_queueWake.Set();
   m_drainSignal.notify_all();
   if (worker && worker->thread.joinable()) worker->thread.join();
   for (auto& w : retired)
@@ -490,14 +490,20 @@ long CCommunication::AddDataToUnPack(Packet&& packet) {
     m_queue.push_back(std::move(packet));
   }
   // woken after the unlock: a worker woken under the lock would only block on it again
-  m_queueSignal.notify_one();
+  m_queueWake.Set();
   return 1;
 }
 
 bool CCommunication::PeekDataToUnPack(const UnpackWorker& worker, Packet& out) {
+  const auto ready = [&] { return !m_queue.empty() || worker.stop || !m_bQueueOpen; };
+  // the wake count is read before the look: a packet queued after it ends the wait at once
+  const uint32_t seen = m_queueWake.Count();
   std::unique_lock<std::mutex> q(m_queueLock);
-  m_queueSignal.wait_for(q, std::chrono::milliseconds(100),
-                         [&] { return !m_queue.empty() || worker.stop || !m_bQueueOpen; });
+  if (!ready()) {
+    q.unlock();
+    m_queueWake.Wait(seen, std::chrono::milliseconds(100));
+    q.lock();
+  }
   if (worker.stop || m_queue.empty()) return false;
   out = std::move(m_queue.front());
   m_queue.pop_front();

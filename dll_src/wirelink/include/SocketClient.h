@@ -6,13 +6,13 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
 
 #include "DataStream.h"
 #include "ProxyInfo.h"
+#include "WakeEvent.h"
 #include "afxbase.h"
 
 class CSocketNotify {
@@ -180,8 +180,8 @@ class CSocketClient {
   bool ProxyTextsUsable();
   bool ConnectToProxy();
   void SetConnectedIfStillWanted();
-  void WakeMain();   // something for the main thread to act on
-  void PauseMain();  // the main thread's wait between looks
+  void WakeMain();                // something for the main thread to act on
+  void PauseMain(uint32_t seen);  // the main thread's wait between looks (seen: the wake count before the look)
 
  protected:
   void StopMainThread() { StopThread(m_MainThread, m_uiMainStop); }
@@ -205,9 +205,7 @@ class CSocketClient {
   signed char* m_pRecvBuffer = nullptr;
   int m_iWakeFd = -1;  // eventfd: a request waits in the send stream
   // The main thread's wait between looks, cut short by WakeMain.
-  std::mutex m_MainWakeLock;
-  std::condition_variable m_MainWake;
-  bool m_bMainWoken = false;  // under m_MainWakeLock
+  CWakeEvent m_MainWake;
 
   Worker m_MainThread;
   Worker m_ConnectThread;

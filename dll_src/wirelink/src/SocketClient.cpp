@@ -121,23 +121,15 @@ long CSocketClient::Send(const signed char* data, long len) {
   return written;
 }
 
-void CSocketClient::WakeMain() {
-  {
-    std::lock_guard<std::mutex> g(m_MainWakeLock);
-    m_bMainWoken = true;
-  }
-  m_MainWake.notify_one();
-}
+void CSocketClient::WakeMain() { m_MainWake.Set(); }
 
-void CSocketClient::PauseMain() {
+void CSocketClient::PauseMain(uint32_t seen) {
   // Every change the main thread acts on wakes it (bytes, an error, the
   // connection up, a thread's end, the stop); bytes the owner left in the
   // receive stream (a packet not whole yet) are offered again soon, so that
   // the owner's own limits on the layer clock are looked at.
   const auto limit = std::chrono::milliseconds(m_RecvStream.GetValidDataLength() > 0 ? 5 : 100);
-  std::unique_lock<std::mutex> g(m_MainWakeLock);
-  m_MainWake.wait_for(g, limit, [this] { return m_bMainWoken; });
-  m_bMainWoken = false;
+  m_MainWake.Wait(seen, limit);
 }
 
 unsigned long CSocketClient::Construct() {
@@ -292,6 +284,7 @@ void CSocketClient::RaiseError() {
 void CSocketClient::CallbackThreadMain() {
   OnMainThreadStart();
   while (!m_uiMainStop) {
+    const uint32_t seen = m_MainWake.Count();  // a wake during this look ends the pause at once
     if (HasSocket() && m_eError != ESENone) {
       const bool wasConnected = m_eState == ESSConnected;
       DisConnect();
@@ -306,7 +299,7 @@ void CSocketClient::CallbackThreadMain() {
         RaiseRecvOneOrMore();
       }
     }
-    PauseMain();
+    PauseMain(seen);
   }
   OnMainThreadEnd();
 }
@@ -346,7 +339,9 @@ void CSocketClient::CallbackThreadRW() {
   }
   while (!m_uiRWStop) {
     bool sendEmpty = true;
-    if (m_SendStream.Lock()) {
+    // looked at without the lock first: an owner's Send holds it while it sends, and
+    // waiting for it only to find the stream empty costs two thread switches
+    if (m_SendStream.GetValidDataLength() > 0 && m_SendStream.Lock()) {
       long valid = m_SendStream.GetValidDataLength();
       if (valid > 0) {
         sendEmpty = false;
