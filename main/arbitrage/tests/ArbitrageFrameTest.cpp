@@ -70,13 +70,14 @@ class ArbitrageFrame : public mftest::MainFrameTest {
     CFormulaLib::DelInstance();
     CFormulaLib::instance();
     m_pQuotes = std::make_unique<peers::QuoteServer>();
-    // the morning traded until 11:00: the legs have minute bars of the day
-    m_pQuotes->Market().RunTo(peers::QuoteMarket::kToday + 34200 + 5400);
+    m_pQuotes->Market().RunTo(peers::QuoteMarket::kToday + MarketSecond());
     ASSERT_TRUE(m_pQuotes->Start());
     ASSERT_TRUE(CreateLoggedInFrame(*m_pQuotes));
     g_boxes.clear();
     SetMessageBoxFront(RecordBox);
   }
+  // the market's moment in its day: the morning traded until 11:00, the legs have minute bars of the day
+  virtual uint32_t MarketSecond() const { return 34200 + 5400; }
   void TearDown() override {
     SetMessageBoxFront(nullptr);
     MainFrameTest::TearDown();
@@ -901,19 +902,7 @@ void PrintTo(const T_ArbitrageMoment& m, std::ostream* os) { *os << m.name; }
 
 class ArbitrageTrendAtAMoment : public ArbitrageFrame, public ::testing::WithParamInterface<T_ArbitrageMoment> {
  protected:
-  void SetUp() override {
-    MainFrameTest::SetUp();
-    CFaceScheme::SetIoViewObjects(KIoViewTypeCount, g_aIoViewTypes);
-    SetWeightMode(2);
-    CFormulaLib::DelInstance();
-    CFormulaLib::instance();
-    m_pQuotes = std::make_unique<peers::QuoteServer>();
-    m_pQuotes->Market().RunTo(peers::QuoteMarket::kToday + uint32_t(GetParam().second));
-    ASSERT_TRUE(m_pQuotes->Start());
-    ASSERT_TRUE(CreateLoggedInFrame(*m_pQuotes));
-    g_boxes.clear();
-    SetMessageBoxFront(RecordBox);
-  }
+  uint32_t MarketSecond() const override { return uint32_t(GetParam().second); }
 };
 
 TEST_P(ArbitrageTrendAtAMoment, TheNewestSpreadIsTheSessionsClosingMinuteOfTheLegsLastTrades) {

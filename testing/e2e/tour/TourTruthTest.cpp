@@ -1399,6 +1399,29 @@ TEST_F(TourTruthTest, ArbitrageChartsTitlesAgreeAndALegsOwnFiguresAreNamed) {
   EXPECT_NE(price.detail.find("收盘价差 shown " + Fixed(pa.last, 3)), std::string::npos) << price.detail;
 }
 
+// 期权分析模式's panel as the terminal draws it: the future's name, "现货" the index and "期货" the future
+// each figure under its header (the premium cut toward zero at the future's whole units, as the view
+// draws it), and the chain's volume totals.
+WindowTree::T_View OptionsAnalysisPanel(const std::string& futureName, const truth::Panel& ps, const truth::Panel& pf,
+                                        double premium, double calls, double puts) {
+  WindowTree::T_View v{33382, "CIoViewOptionsReport", true, true, e2e::T_Box{0, 0, 1200, 900}, {}, {}};
+  auto put = [&](int x, int y, const std::string& t) { v.texts.push_back({e2e::T_Box{x, y, x + 60, y + 16}, 16, t}); };
+  put(10, 300, futureName);
+  const char* heads[] = {"开市价", "最高", "最低", "成交价", "昨收价", "升跌", "溢价/折价"};
+  for (int k = 0; k < 7; ++k) put(100 + 90 * k, 20, heads[k]);
+  int y = 42;
+  for (const auto& [label, p] : {std::pair{"现货", ps}, std::pair{"期货", pf}}) {
+    put(20, y, label);
+    const double figures[] = {p.open, p.high, p.low, p.last, p.prevClose, p.change};
+    for (int k = 0; k < 6; ++k) put(100 + 90 * k, y, Fixed(figures[k], 2));
+    if (std::string(label) == "期货") put(640, y, Fixed(std::trunc(premium), 0));
+    y += 22;
+  }
+  put(20, 800, "认购总数: " + Fixed(calls, 0) + "    认购/认沽比率 1.000");
+  put(700, 800, "认沽总数: " + Fixed(puts, 0) + "    认沽/认购比率 1.000");
+  return v;
+}
+
 // 期权分析模式's panel as the terminal draws it: "现货" the index and "期货" the future it names, each
 // figure under its header, and the chain's volume totals; the premium drawn against the previous
 // close, and the puts' total in the calls', are named; so is the premium over the chain's strikes.
@@ -1420,24 +1443,8 @@ TEST_F(TourTruthTest, AnOptionsAnalysisPanelAgreesAndAPremiumOrATotalDrawnWrongI
   ASSERT_GT(std::fabs(calls - puts), 1);
   const truth::Panel ps = truth::PanelOf(mk, spot->index, m_at), pf = truth::PanelOf(mk, future->index, m_at);
   auto view = [&](bool againstClose, bool swapTotals) {
-    WindowTree::T_View v{33382, "CIoViewOptionsReport", true, true, e2e::T_Box{0, 0, 1200, 900}, {}, {}};
-    auto put = [&](int x, int y, const std::string& t) { v.texts.push_back({e2e::T_Box{x, y, x + 60, y + 16}, 16, t}); };
-    put(10, 300, future->name);
-    const char* heads[] = {"开市价", "最高", "最低", "成交价", "昨收价", "升跌", "溢价/折价"};
-    for (int k = 0; k < 7; ++k) put(100 + 90 * k, 20, heads[k]);
-    int y = 42;
-    for (const auto& [label, p] : {std::pair{"现货", ps}, std::pair{"期货", pf}}) {
-      put(20, y, label);
-      const double figures[] = {p.open, p.high, p.low, p.last, p.prevClose, p.change};
-      for (int k = 0; k < 6; ++k) put(100 + 90 * k, y, Fixed(figures[k], 2));
-      // (the premium cut toward zero at the future's whole units, as the view draws it)
-      if (std::string(label) == "期货")
-        put(640, y, Fixed(std::trunc(againstClose ? pf.last - ps.prevClose : pf.last - ps.last), 0));
-      y += 22;
-    }
-    put(20, 800, "认购总数: " + Fixed(swapTotals ? puts : calls, 0) + "    认购/认沽比率 1.000");
-    put(700, 800, "认沽总数: " + Fixed(swapTotals ? calls : puts, 0) + "    认沽/认购比率 1.000");
-    return v;
+    return OptionsAnalysisPanel(future->name, ps, pf, againstClose ? pf.last - ps.prevClose : pf.last - ps.last,
+                                swapTotals ? puts : calls, swapTotals ? calls : puts);
   };
   const auto right = e2e::JudgeTruth("期权分析模式", 33382, view(false, false), m_tree, m_market);
   EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
@@ -2471,23 +2478,10 @@ TEST(TourTruthAtTheLunchBreak, AnImpliedVolatilityWithinTheSolversPriceTolerance
   ASSERT_LT(std::fabs(valueAt(cheap, stopped) - priceOf(cheap)), 0.0001) << Fixed(exact, 4);
   ASSERT_GT(std::fabs(valueAt(near, impliedOf(near) + 0.02) - priceOf(near)), 0.001);
   auto view = [&](const peers::SimMerch* o, const std::string& figure) {
-    WindowTree::T_View v{33382, "CIoViewOptionsReport", true, true, e2e::T_Box{0, 0, 1200, 900}, {}, {}};
-    auto put = [&](int x, int y, const std::string& t) { v.texts.push_back({e2e::T_Box{x, y, x + 60, y + 16}, 16, t}); };
-    put(10, 300, future->name);
-    const char* heads[] = {"开市价", "最高", "最低", "成交价", "昨收价", "升跌", "溢价/折价"};
-    for (int k = 0; k < 7; ++k) put(100 + 90 * k, 20, heads[k]);
-    int y = 42;
-    for (const auto& [label, p] : {std::pair{"现货", ps}, std::pair{"期货", pf}}) {
-      put(20, y, label);
-      const double figures[] = {p.open, p.high, p.low, p.last, p.prevClose, p.change};
-      for (int k = 0; k < 6; ++k) put(100 + 90 * k, y, Fixed(figures[k], 2));
-      if (std::string(label) == "期货") put(640, y, Fixed(std::trunc(pf.last - ps.last), 0));
-      y += 22;
-    }
     double calls = 0, puts = 0;
     for (const peers::SimMerch* m : chain) (m->optionKind == "6" ? calls : puts) += truth::PanelOf(mk, m->index, at).volume;
-    put(20, 800, "认购总数: " + Fixed(calls, 0) + "    认购/认沽比率 1.000");
-    put(700, 800, "认沽总数: " + Fixed(puts, 0) + "    认沽/认购比率 1.000");
+    WindowTree::T_View v = OptionsAnalysisPanel(future->name, ps, pf, pf.last - ps.last, calls, puts);
+    auto put = [&](int x, int y, const std::string& t) { v.texts.push_back({e2e::T_Box{x, y, x + 60, y + 16}, 16, t}); };
     // the rows of the strikes rising (out of sight) up to the option's, the call's cells then the
     // put's: each the exact figure, the option's `figure`
     put(300, 400, "隐含波动率"), put(700, 400, "隐含波动率");
