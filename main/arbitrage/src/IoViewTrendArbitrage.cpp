@@ -48,6 +48,9 @@ CString TrendArbText(const char16_t* key, const char16_t* text) {
   return CLanguage::GetInistance().TranslateText(key, text);
 }
 constexpr int64_t kOneMinute = 60;
+// A day keeps each session's last trading minute (11:29, 14:59) while a bar is stamped with its
+// minute's end: a session's closing minute (11:30, 15:00) holds its last trades.
+constexpr int64_t kClosingMinute = kOneMinute;
 
 }  // namespace
 
@@ -342,7 +345,8 @@ bool CIoViewTrendArbitrage::UpdateSubMerchKLine(T_MerchNodeUserData* pNode, bool
   const CMarketIOCTimeInfo& day = pNode->m_TrendTradingDayInfo.m_MarketIOCTime;
   const CArray<CKLine>& bars = series->m_KLines;
   const long first = CMerchKLineNode::QuickFindKLineWithBigOrEqualReferTime(bars, day.m_TimeOpen.m_time);
-  const long last = CMerchKLineNode::QuickFindKLineWithSmallOrEqualReferTime(bars, day.m_TimeClose.m_time);
+  const long last =
+      CMerchKLineNode::QuickFindKLineWithSmallOrEqualReferTime(bars, CGmtTime(day.m_TimeClose.m_time.GetTime() + kClosingMinute));
   if (first < 0 || last < first || last >= bars.GetSize()) {
     ResetLegNode(pNode);
     StartUpdateTimer();
@@ -380,8 +384,9 @@ bool CIoViewTrendArbitrage::FillLegMinuteSeries(T_MerchNodeUserData* pNode, cons
   if (units <= 0) return false;
   const float refer = spread ? GetSpreadReferPrice() : GetLegReferPrice(pNode);
   if (!spread && refer == 0.f) return false;
-  shown.SetSize(units + 20);
-  std::vector<uint32_t> flags(size_t(units + 20), 0u);
+  const long closings = long(day.m_aOCTimes.GetSize() / 2);
+  shown.SetSize(units + closings + 20);
+  std::vector<uint32_t> flags(size_t(units + closings + 20), 0u);
   CKLine preset;
   preset.m_TimeCurrent = day.m_TimeOpen.m_time;
   preset.m_fPriceOpen = preset.m_fPriceClose = preset.m_fPriceAvg = preset.m_fPriceHigh = preset.m_fPriceLow = refer;
@@ -389,7 +394,8 @@ bool CIoViewTrendArbitrage::FillLegMinuteSeries(T_MerchNodeUserData* pNode, cons
   bool copied = false;
   const int64_t now = ServerTime.GetTime();
   for (INT_PTR k = 0; k + 1 < day.m_aOCTimes.GetSize(); k += 2) {
-    for (int64_t t = day.m_aOCTimes[k].GetTime(); t <= day.m_aOCTimes[k + 1].GetTime() && t <= now; t += kOneMinute) {
+    const int64_t close = day.m_aOCTimes[k + 1].GetTime() + kClosingMinute;
+    for (int64_t t = day.m_aOCTimes[k].GetTime(); t <= close && t <= now; t += kOneMinute) {
       if (r >= shown.GetSize()) break;
       while (j < iCount && pBars[j].m_TimeCurrent.GetTime() < t) ++j;
       if (j < iCount && pBars[j].m_TimeCurrent.GetTime() == t) {

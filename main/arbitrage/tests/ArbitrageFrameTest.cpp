@@ -70,13 +70,14 @@ class ArbitrageFrame : public mftest::MainFrameTest {
     CFormulaLib::DelInstance();
     CFormulaLib::instance();
     m_pQuotes = std::make_unique<peers::QuoteServer>();
-    // the morning traded until 11:00: the legs have minute bars of the day
-    m_pQuotes->Market().RunTo(peers::QuoteMarket::kToday + 34200 + 5400);
+    m_pQuotes->Market().RunTo(peers::QuoteMarket::kToday + MarketSecond());
     ASSERT_TRUE(m_pQuotes->Start());
     ASSERT_TRUE(CreateLoggedInFrame(*m_pQuotes));
     g_boxes.clear();
     SetMessageBoxFront(RecordBox);
   }
+  // the market's moment in its day: the morning traded until 11:00, the legs have minute bars of the day
+  virtual uint32_t MarketSecond() const { return 34200 + 5400; }
   void TearDown() override {
     SetMessageBoxFront(nullptr);
     MainFrameTest::TearDown();
@@ -884,5 +885,69 @@ TEST_F(ArbitrageFrame, TheViewsNameTheLegsByTheirFullNamesInTheProgramsLanguage)
   }
   language.m_iLanguageId = was;
 }
+
+}  // namespace arbframe
+namespace arbframe {
+
+// The trend at the lunch break and after the close: the spread's newest point is the session's
+// closing minute, the legs' last trades, and the points are the time axis' own.
+struct T_ArbitrageMoment {
+  const char* name;
+  int64_t second;   // the market's moment in its day
+  int64_t closing;  // the newest point's minute
+  int points;       // the spread's points (the time axis' at the day's end)
+};
+
+void PrintTo(const T_ArbitrageMoment& m, std::ostream* os) { *os << m.name; }
+
+class ArbitrageTrendAtAMoment : public ArbitrageFrame, public ::testing::WithParamInterface<T_ArbitrageMoment> {
+ protected:
+  uint32_t MarketSecond() const override { return uint32_t(GetParam().second); }
+};
+
+TEST_P(ArbitrageTrendAtAMoment, TheNewestSpreadIsTheSessionsClosingMinuteOfTheLegsLastTrades) {
+  const T_ArbitrageMoment& at = GetParam();
+  const CArbitrage model = Model(u"600000", u"600004");
+  ASSERT_TRUE(CArbitrageManage::Instance()->AddArbitrage(model));
+  CIoViewKLineArbitrage* k = nullptr;
+  CIoViewTrendArbitrage* t = nullptr;
+  ASSERT_TRUE(ShowKLineAndTrend(model, &k, &t));
+  const int64_t closing = int64_t(peers::QuoteMarket::kToday) + at.closing;
+  ASSERT_TRUE(calchubtest::CCalchubHarness::PumpUntil(
+      [&] {
+        mftest::Pump(5);
+        const T_MerchNodeUserData* p = t->GetSpreadNode(false);
+        // (both legs' bars in: a leg without any leaves the spread empty; no trade comes at this moment)
+        return p && !t->IsUpdatePending() && p->m_aKLinesCompare.GetSize() > 0;
+      },
+      20000));
+  const CArray<CKLine>& spread = t->GetSpreadNode(false)->m_aKLinesCompare;
+  const CKLine& newest = spread[spread.GetSize() - 1];
+  EXPECT_EQ(newest.m_TimeCurrent.GetTime() - int64_t(peers::QuoteMarket::kToday), at.closing);
+  EXPECT_EQ(spread.GetSize(), at.points);
+  // the market's last trades of each leg, in its minute stamped with the session's close
+  float last[2] = {};
+  const char* codes[2] = {"600000", "600004"};
+  for (int l = 0; l < 2; ++l) {
+    const std::vector<peers::SimBar> bars = m_pQuotes->Market().TodayMinuteBars(m_pQuotes->Market().Find(1, codes[l])->index);
+    ASSERT_FALSE(bars.empty());
+    EXPECT_EQ(int64_t(bars.back().time), closing) << codes[l];
+    last[l] = bars.back().close;
+  }
+  EXPECT_NEAR(newest.m_fPriceClose, last[0] - last[1], 1e-3);
+  // drawn at its own minute of the time axis (a point takes the axis node of its place); after the
+  // close the axis' last
+  CArray<CAxisNode> axis;
+  CArray<CAxisDivide> divides;
+  ASSERT_TRUE(t->CalcTimeAxis(axis, divides));
+  ASSERT_GE(axis.GetSize(), spread.GetSize());
+  EXPECT_EQ(int64_t(axis[spread.GetSize() - 1].m_iTimeId), closing);
+  if (at.closing == 15 * 3600) EXPECT_EQ(axis.GetSize(), spread.GetSize());
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, ArbitrageTrendAtAMoment,
+                         ::testing::Values(T_ArbitrageMoment{"AtTheLunchBreak", 12 * 3600 + 30 * 60, 11 * 3600 + 30 * 60, 121},
+                                           T_ArbitrageMoment{"AfterTheClose", 15 * 3600 + 58 * 60, 15 * 3600, 242}),
+                         [](const ::testing::TestParamInfo<T_ArbitrageMoment>& info) { return std::string(info.param.name); });
 
 }  // namespace arbframe

@@ -386,12 +386,22 @@ int JudgeAnalysisRows(const qtest::ScreenText& shown, TourMarket& market, const 
           look.checks.push_back(without.agrees ? without : Compare(name + "历史波动率", *t, vol->second.second, false));
         }
         if (const auto* t = cell("隐含波动率"); t && price > 0 && index > 0) {
-          const double iv = truth::ImpliedVolatility(!put, price, index, strike, truth::YearsToExpiry(o->expiry, at),
-                                                     truth::kMarketRate);
-          // the view's solver stops within 0.0001 of the volatility: a hundredth of its per cent
+          const double years = truth::YearsToExpiry(o->expiry, at);
+          const double iv = truth::ImpliedVolatility(!put, price, index, strike, years, truth::kMarketRate);
+          // the view's solver stops within 0.0001 of the volatility (a hundredth of its per cent), or once
+          // the price at its volatility is within 0.0001 of the option's: where the price hardly moves
+          // with the volatility (a cheap option on its last day) that leaves the figure further off
           if (!std::isnan(iv)) {
             T_Check c = Compare(name + "隐含波动率", *t, iv * 100, false);
             if (const auto f = qtest::ParseFigure(*t); f && std::fabs(*f - iv * 100) <= 0.015) c.agrees = true;
+            if (const auto f = qtest::ParseFigure(*t); f && !c.agrees) {
+              constexpr double kPriceTolerance = 0.0001 + 1e-6;
+              auto value = [&](double percent) {
+                return truth::AmericanValue(!put, index, strike, years, truth::kMarketRate, percent / 100);
+              };
+              // (the figure's rounding: any volatility within half a hundredth of it)
+              c.agrees = price >= value(*f - 0.005) - kPriceTolerance && price <= value(*f + 0.005) + kPriceTolerance;
+            }
             look.checks.push_back(c);
           }
         }

@@ -1399,6 +1399,29 @@ TEST_F(TourTruthTest, ArbitrageChartsTitlesAgreeAndALegsOwnFiguresAreNamed) {
   EXPECT_NE(price.detail.find("收盘价差 shown " + Fixed(pa.last, 3)), std::string::npos) << price.detail;
 }
 
+// 期权分析模式's panel as the terminal draws it: the future's name, "现货" the index and "期货" the future
+// each figure under its header (the premium cut toward zero at the future's whole units, as the view
+// draws it), and the chain's volume totals.
+WindowTree::T_View OptionsAnalysisPanel(const std::string& futureName, const truth::Panel& ps, const truth::Panel& pf,
+                                        double premium, double calls, double puts) {
+  WindowTree::T_View v{33382, "CIoViewOptionsReport", true, true, e2e::T_Box{0, 0, 1200, 900}, {}, {}};
+  auto put = [&](int x, int y, const std::string& t) { v.texts.push_back({e2e::T_Box{x, y, x + 60, y + 16}, 16, t}); };
+  put(10, 300, futureName);
+  const char* heads[] = {"开市价", "最高", "最低", "成交价", "昨收价", "升跌", "溢价/折价"};
+  for (int k = 0; k < 7; ++k) put(100 + 90 * k, 20, heads[k]);
+  int y = 42;
+  for (const auto& [label, p] : {std::pair{"现货", ps}, std::pair{"期货", pf}}) {
+    put(20, y, label);
+    const double figures[] = {p.open, p.high, p.low, p.last, p.prevClose, p.change};
+    for (int k = 0; k < 6; ++k) put(100 + 90 * k, y, Fixed(figures[k], 2));
+    if (std::string(label) == "期货") put(640, y, Fixed(std::trunc(premium), 0));
+    y += 22;
+  }
+  put(20, 800, "认购总数: " + Fixed(calls, 0) + "    认购/认沽比率 1.000");
+  put(700, 800, "认沽总数: " + Fixed(puts, 0) + "    认沽/认购比率 1.000");
+  return v;
+}
+
 // 期权分析模式's panel as the terminal draws it: "现货" the index and "期货" the future it names, each
 // figure under its header, and the chain's volume totals; the premium drawn against the previous
 // close, and the puts' total in the calls', are named; so is the premium over the chain's strikes.
@@ -1420,24 +1443,8 @@ TEST_F(TourTruthTest, AnOptionsAnalysisPanelAgreesAndAPremiumOrATotalDrawnWrongI
   ASSERT_GT(std::fabs(calls - puts), 1);
   const truth::Panel ps = truth::PanelOf(mk, spot->index, m_at), pf = truth::PanelOf(mk, future->index, m_at);
   auto view = [&](bool againstClose, bool swapTotals) {
-    WindowTree::T_View v{33382, "CIoViewOptionsReport", true, true, e2e::T_Box{0, 0, 1200, 900}, {}, {}};
-    auto put = [&](int x, int y, const std::string& t) { v.texts.push_back({e2e::T_Box{x, y, x + 60, y + 16}, 16, t}); };
-    put(10, 300, future->name);
-    const char* heads[] = {"开市价", "最高", "最低", "成交价", "昨收价", "升跌", "溢价/折价"};
-    for (int k = 0; k < 7; ++k) put(100 + 90 * k, 20, heads[k]);
-    int y = 42;
-    for (const auto& [label, p] : {std::pair{"现货", ps}, std::pair{"期货", pf}}) {
-      put(20, y, label);
-      const double figures[] = {p.open, p.high, p.low, p.last, p.prevClose, p.change};
-      for (int k = 0; k < 6; ++k) put(100 + 90 * k, y, Fixed(figures[k], 2));
-      // (the premium cut toward zero at the future's whole units, as the view draws it)
-      if (std::string(label) == "期货")
-        put(640, y, Fixed(std::trunc(againstClose ? pf.last - ps.prevClose : pf.last - ps.last), 0));
-      y += 22;
-    }
-    put(20, 800, "认购总数: " + Fixed(swapTotals ? puts : calls, 0) + "    认购/认沽比率 1.000");
-    put(700, 800, "认沽总数: " + Fixed(swapTotals ? calls : puts, 0) + "    认沽/认购比率 1.000");
-    return v;
+    return OptionsAnalysisPanel(future->name, ps, pf, againstClose ? pf.last - ps.prevClose : pf.last - ps.last,
+                                swapTotals ? puts : calls, swapTotals ? calls : puts);
   };
   const auto right = e2e::JudgeTruth("期权分析模式", 33382, view(false, false), m_tree, m_market);
   EXPECT_EQ(right.state, E_Truth::Agrees) << right.detail;
@@ -2410,3 +2417,108 @@ TEST(TourTruthBeforeTheOpen, TheBlockListsFiguresOfNoneReadAsDashes) {
 }
 
 }  // namespace
+// 期权分析模式 at the lunch break of its chain's last day: a put worth the least tick hardly moves with
+// its volatility, so the view's solver, stopping once the price at its volatility is within 0.0001 of
+// the put's, draws a figure more than a hundredth of a per cent from the exact one; that figure agrees,
+// one the price rules out is named, and a near-the-money option is still held to its hundredths.
+TEST(TourTruthAtTheLunchBreak, AnImpliedVolatilityWithinTheSolversPriceToleranceAgrees) {
+  e2e::TourMarket market(e2e::TourMarket::AtDay(), 12 * 3600 + 31 * 60);
+  market.StepTo(market.Market().Now() + 60);
+  const uint32_t at = market.Market().Now() - 2;
+  WindowTree tree;
+  tree.clock = "12:31:58";
+  const peers::QuoteMarket& mk = market.Market();
+  // the chain ending today, and its future
+  const std::time_t today = mk.Today();
+  std::tm g{};
+  gmtime_r(&today, &g);
+  const uint32_t ymd = uint32_t((g.tm_year + 1900) * 10000 + (g.tm_mon + 1) * 100 + g.tm_mday);
+  const peers::SimMerch* future = nullptr;
+  for (const peers::SimMerch* m : mk.MerchsOf(2009))
+    if (!future && m->kind == peers::SimKind::Future && !m->classCode.empty() && m->expiry == ymd) future = m;
+  ASSERT_NE(future, nullptr);
+  const peers::SimMerch* spot = nullptr;
+  for (const peers::SimMerch& m : mk.Merchs())
+    if (!spot && m.kind == peers::SimKind::Index && m.code == future->underlying) spot = &m;
+  ASSERT_NE(spot, nullptr);
+  std::vector<const peers::SimMerch*> chain;
+  for (const peers::SimMerch& m : mk.Merchs())
+    if (m.kind == peers::SimKind::Option && m.classCode == future->classCode && m.expiry == future->expiry)
+      chain.push_back(&m);
+  std::vector<double> strikes;
+  for (const peers::SimMerch* m : chain)
+    if (std::find(strikes.begin(), strikes.end(), m->strike) == strikes.end()) strikes.push_back(m->strike);
+  std::sort(strikes.begin(), strikes.end());
+  const truth::Panel ps = truth::PanelOf(mk, spot->index, at), pf = truth::PanelOf(mk, future->index, at);
+  auto priceOf = [&](const peers::SimMerch* o) {
+    peers::SimQuote q;
+    return market.BookAt(o->index, at, &q) && q.last > 0 ? q.last : truth::PanelOf(mk, o->index, at).last;
+  };
+  auto valueAt = [&](const peers::SimMerch* o, double percent) {
+    return truth::AmericanValue(o->optionKind == "6", ps.last, o->strike, truth::YearsToExpiry(o->expiry, at),
+                                truth::kMarketRate, percent / 100);
+  };
+  auto impliedOf = [&](const peers::SimMerch* o) {
+    return truth::ImpliedVolatility(o->optionKind == "6", priceOf(o), ps.last, o->strike,
+                                    truth::YearsToExpiry(o->expiry, at), truth::kMarketRate) * 100;
+  };
+  // the cheapest put (its price barely moves with the volatility) and the option nearest the money
+  const peers::SimMerch *cheap = nullptr, *near = nullptr;
+  for (const peers::SimMerch* o : chain) {
+    if (std::isnan(impliedOf(o))) continue;
+    if (o->optionKind == "7" && (!cheap || priceOf(o) < priceOf(cheap) || (priceOf(o) == priceOf(cheap) && o->strike < cheap->strike)))
+      cheap = o;
+    if (!near || std::fabs(o->strike - ps.last) < std::fabs(near->strike - ps.last)) near = o;
+  }
+  ASSERT_NE(cheap, nullptr);
+  ASSERT_NE(near, nullptr);
+  const double exact = impliedOf(cheap);
+  // where the solver may stop: two hundredths off, the price still within its tolerance
+  const double stopped = std::round(exact * 100) / 100 - 0.02;
+  ASSERT_LT(std::fabs(valueAt(cheap, stopped) - priceOf(cheap)), 0.0001) << Fixed(exact, 4);
+  ASSERT_GT(std::fabs(valueAt(near, impliedOf(near) + 0.02) - priceOf(near)), 0.001);
+  auto view = [&](const peers::SimMerch* o, const std::string& figure) {
+    double calls = 0, puts = 0;
+    for (const peers::SimMerch* m : chain) (m->optionKind == "6" ? calls : puts) += truth::PanelOf(mk, m->index, at).volume;
+    WindowTree::T_View v = OptionsAnalysisPanel(future->name, ps, pf, pf.last - ps.last, calls, puts);
+    auto put = [&](int x, int y, const std::string& t) { v.texts.push_back({e2e::T_Box{x, y, x + 60, y + 16}, 16, t}); };
+    // the rows of the strikes rising (out of sight) up to the option's, the call's cells then the
+    // put's: each the exact figure, the option's `figure`
+    put(300, 400, "隐含波动率"), put(700, 400, "隐含波动率");
+    int row = 0;
+    for (double strike : strikes) {
+      if (strike > o->strike) break;
+      for (const peers::SimMerch* m : chain) {
+        if (m->strike != strike) continue;
+        const double exact = impliedOf(m);
+        const std::string text = m == o ? figure : std::isnan(exact) ? std::string() : Fixed(exact, 2);
+        if (!text.empty()) put(m->optionKind == "7" ? 700 : 300, 430 + 24 * row, text);
+      }
+      ++row;
+    }
+    return v;
+  };
+  const std::string cheapName = Fixed(cheap->strike, 0) + (cheap->optionKind == "7" ? " put" : " call");
+  const std::string nearName = Fixed(near->strike, 0) + (near->optionKind == "7" ? " put" : " call");
+  struct T_Case {
+    const peers::SimMerch* option;
+    double figure;
+    std::string named;  // empty: agrees
+  };
+  const T_Case cases[] = {
+      {cheap, exact, ""},
+      {cheap, stopped, ""},
+      {cheap, exact - 0.5, cheapName + " 隐含波动率 shown " + Fixed(exact - 0.5, 2)},
+      {near, impliedOf(near), ""},
+      {near, impliedOf(near) + 0.02, nearName + " 隐含波动率 shown " + Fixed(impliedOf(near) + 0.02, 2)},
+  };
+  for (const T_Case& c : cases) {
+    const auto verdict = e2e::JudgeTruth("期权分析模式", 33382, view(c.option, Fixed(c.figure, 2)), tree, market);
+    if (c.named.empty()) {
+      EXPECT_EQ(verdict.state, E_Truth::Agrees) << Fixed(c.figure, 2) << ": " << verdict.detail;
+    } else {
+      EXPECT_EQ(verdict.state, E_Truth::Differs) << c.named << ": " << verdict.detail;
+      EXPECT_NE(verdict.detail.find(c.named), std::string::npos) << verdict.detail;
+    }
+  }
+}
