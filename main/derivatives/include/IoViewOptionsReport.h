@@ -101,6 +101,11 @@ class CIoViewOptionsReport : public CIoViewBase, public CGridCtrlCB {
   float CalcHistoryVolatility();
   optionsFormulasProcess::COptionsFormulasProcessPtr CreateFormulasProcess(float S, float K, int32_t iDate, bool bIsCall);
   float CalcGreek(int iColumnId, float S, float K, int32_t iDate);
+  // A sensitivity column's value (ids 8-12 and 26-30) from the process of its side, scaled for display.
+  static float ScaledGreek(const optionsFormulasProcess::COptionsFormulasProcess& Process, int iColumnId, float S);
+  // An analysis cell's figure at its decimals. A value too small for the number formatter (what a
+  // difference of two equal values leaves in floating point) is 0 there and shows as 0.
+  static CString AnalysisText(float fValue, int iDecimals);
   float CalcImpliedVolatility(float S, float K, float fPrice, int32_t iDate, bool bIsCall);
   bool CalcIntrinsicValue(bool bIsCall, float K, float& fValue);
   bool CalcTimeValue(CMerch* pOption, bool bIsCall, float K, float& fValue);

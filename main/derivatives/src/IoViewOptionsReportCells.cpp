@@ -301,19 +301,19 @@ CIoViewOptionsReport::T_Cell CIoViewOptionsReport::FillOptionCell(int iLine, int
     if (k <= 12) {
       if (!option || !uq) return cell;
       v = CalcGreek(iId, S, K, GetMerchExpiryDate(*option));
-      t = Float2MorvaneString2(0, v, 3, 0, 0);
+      t = AnalysisText(v, 3);
     } else if (k == 13) {
       CalcTimeValue(option, isCall, K, v);
-      t = Float2MorvaneString2(0, v, 3, 0, 0);
+      t = AnalysisText(v, 3);
     } else if (k == 14) {
       CalcIntrinsicValue(isCall, K, v);
-      t = Float2MorvaneString2(0, v, 3, 0, 0);
+      t = AnalysisText(v, 3);
     } else if (k == 15) {
-      t = Float2MorvaneString2(0, CalcHistoryVolatility() * 100.f, 2, 0, 0);
+      t = AnalysisText(CalcHistoryVolatility() * 100.f, 2);
     } else {
       if (!option || !q || !uq) return cell;
       v = CalcImpliedVolatility(S, K, q->m_fPriceNew, GetMerchExpiryDate(*option), isCall);
-      t = Float2MorvaneString2(0, v * 100.f, 2, 0, 0);
+      t = AnalysisText(v * 100.f, 2);
     }
   }
   if (!t.IsEmpty()) t = u" " + t;
@@ -507,7 +507,10 @@ float CIoViewOptionsReport::CalcGreek(int iId, float S, float K, int32_t iDate) 
   if (Zero(S) || Zero(K)) return 0.f;
   const COptionsFormulasProcessPtr call = CreateFormulasProcess(S, K, iDate, true);
   const COptionsFormulasProcessPtr put = CreateFormulasProcess(S, K, iDate, false);
-  const COptionsFormulasProcess& p = iId >= 18 ? *put : *call;
+  return ScaledGreek(iId >= 18 ? *put : *call, iId, S);
+}
+
+float CIoViewOptionsReport::ScaledGreek(const COptionsFormulasProcess& p, int iId, float S) {
   switch (iId >= 18 ? iId - 18 : iId) {
     case 8: return p.GetDelta();
     case 9: return p.GetGamma() * S / 100.f;
@@ -516,6 +519,10 @@ float CIoViewOptionsReport::CalcGreek(int iId, float S, float K, int32_t iDate) 
     case 12: return p.GetRho() / 100.f;
     default: return 0.f;
   }
+}
+
+CString CIoViewOptionsReport::AnalysisText(float fValue, int iDecimals) {
+  return Float2MorvaneString2(0, IsTooSmall(fValue) ? 0.f : fValue, iDecimals, 0, 0);
 }
 
 float CIoViewOptionsReport::CalcImpliedVolatility(float S, float K, float fPrice, int32_t iDate, bool bIsCall) {

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ctime>
+#include <string>
 
+#include "FloatFormat.h"
 #include "IoViewOptionsReport.h"
 #include "OptionsFormulasProcess.h"
 #include "QuoteMarket.h"
+#include "TextCoding.h"
 
 using namespace optionsFormulasProcess;
 
@@ -130,6 +134,70 @@ TEST(OptionPricing, TheViewReadsTheMarketsVolatilityFromItsOptionPrices) {
     ++read;
   }
   EXPECT_GT(read, 20);
+}
+
+// On its chain's last day at the lunch break a deep in-the-money put is exercised at every node the
+// tree's sensitivities read: its Gamma, Vega and Theta are differences of equal values, 0 up to the
+// last bits of floating point (as are a deep call's Gamma and Vega). The cells show those as 0.000,
+// though the number formatter refuses a value that small, and no sensitivity of the chain is empty.
+TEST(OptionPricing, TheSensitivitiesOfAnOptionExercisedEverywhereOnItsLastDayShowZero) {
+  struct Day {
+    int year, month;  // a chain's month, the market taken on its expiry
+  } days[] = {{2024, 3}, {2026, 12}};
+  for (const Day& d : days) {
+    const uint32_t expiry = peers::QuoteMarket::ContractExpiry(peers::QuoteMarket::FuturesRule::HongKong, d.year, d.month);
+    SCOPED_TRACE(expiry);
+    std::tm t{};
+    t.tm_year = d.year - 1900, t.tm_mon = d.month - 1, t.tm_mday = static_cast<int>(expiry % 100);
+    const uint32_t day = static_cast<uint32_t>(timegm(&t));
+    peers::QuoteMarket m(peers::QuoteMarket::kDefaultSeed, peers::QuoteMarket::Layout::Exchange,
+                         {day, 12 * 3600 + 30 * 60});
+    m.AddOptionMarkets();
+    ASSERT_EQ(m.Today(), day);
+    const peers::SimMerch* hsi = m.Find(2006, "HSI");
+    ASSERT_NE(hsi, nullptr);
+    const float S = m.Quote(hsi->index).last;
+    // the view's volatility: from the 60 day bars it asks for, today's the last
+    std::vector<peers::SimBar> bars = m.DayBars(hsi->index, m.Now(), 59);
+    bars.push_back(m.TodayBar(hsi->index));
+    ASSERT_EQ(bars.size(), 60u);
+    ASSERT_EQ(bars.back().close, S);
+    std::vector<float> x;
+    for (size_t i = bars.size() - 1; i >= 1; --i) x.push_back(std::log(bars[i].close / bars[i - 1].close));
+    double mean = 0, var = 0;
+    for (float v : x) mean += v;
+    mean /= static_cast<double>(x.size());
+    for (float v : x) var += (v - mean) * (v - mean);
+    const float sigma = static_cast<float>(std::sqrt(var / static_cast<double>(x.size() - 1)) * std::sqrt(250.f));
+    ASSERT_GT(sigma, 0.01f);
+    int deep = 0, residues = 0;
+    for (const peers::SimMerch* o : m.MerchsOf(2008)) {
+      if (o->expiry != expiry) continue;
+      const bool call = o->optionKind == "6";
+      const COptionsFormulasProcess p(true, S, o->strike, CIoViewOptionsReport::kRate, 0.0, sigma,
+                                      static_cast<int32_t>(expiry), CIoViewOptionsReport::kSteps, call,
+                                      static_cast<int32_t>(expiry));
+      ASSERT_FLOAT_EQ(p.GetYears(), 1.f / 365.f);
+      const bool exercised = !call && o->strike >= S + 200;
+      deep += exercised;
+      struct Column {
+        int id;  // the call's; the put's is 18 more
+        const char* exercised;
+      } columns[] = {{8, "-1.000"}, {9, "0.000"}, {10, "0.000"}, {11, "0.000"}, {12, "0.000"}};
+      for (const Column& c : columns) {
+        const int id = call ? c.id : c.id + 18;
+        const float v = CIoViewOptionsReport::ScaledGreek(p, id, S);
+        residues += IsTooSmall(v);
+        const std::string text = qtstr::ToUtf8(CIoViewOptionsReport::AnalysisText(v, 3));
+        EXPECT_FALSE(text.empty()) << o->code << " column " << id << " value " << v;
+        if (exercised) {
+          EXPECT_EQ(text, c.exercised) << o->code << " column " << id << " value " << v;
+        }
+      }
+    }
+    EXPECT_GE(deep, 3);
+    EXPECT_GT(residues, 0) << "no sensitivity of the chain is a floating-point residue: the case shows nothing";
+  }
 }
 
 }  // namespace
