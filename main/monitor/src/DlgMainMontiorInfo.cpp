@@ -2,7 +2,6 @@
 
 #include <tinyxml.h>
 
-#include <algorithm>
 #include <ctime>
 
 #include "AbsCenterManager.h"
@@ -730,11 +729,26 @@ void CDlgMainMontiorInfo::OnRangeQuote(CMerch* pMerch) {
   if (!pMerch || !m_bRunning || !m_bListReady || !pMerch->m_pRealtimePrice ||
       pMerch->m_pRealtimePrice->m_fPricePrevClose == 0.f || !IsInRange(pMerch))
     return;
-  // (after the close no hit comes to list them again)
-  const bool lacking = std::any_of(m_aListRows.begin(), m_aListRows.end(), [&](const T_MMdataXml& row) {
-    return !row.m_bSaved && row.m_StrRise == u" -" && row.m_StrCode == pMerch->m_StrMerchCode;
-  });
-  if (lacking) RebuildRows();
+  // Rows of the merch made before its quote came get their change now (after the close no hit
+  // comes to list them again); each keeps its place, the newest hits on top.
+  bool changed = false;
+  for (size_t i = 0; i < m_aListRows.size(); ++i) {
+    T_MMdataXml& row = m_aListRows[i];
+    if (row.m_bSaved || row.m_StrRise != u" -" || row.m_StrCode != pMerch->m_StrMerchCode) continue;
+    for (const T_MMRecord& r : m_setRecords) {
+      if (r.m_pMerch != pMerch) continue;
+      const T_MMdataXml made = MakeRow(pMerch, r);
+      if (made.m_StrTime != row.m_StrTime || made.m_StrNew != row.m_StrNew || made.m_StrVol != row.m_StrVol ||
+          made.m_StrDir != row.m_StrDir)
+        continue;
+      row.m_StrRise = made.m_StrRise;
+      row.m_StrRisePer = made.m_StrRisePer;
+      if (m_Grid.m_hWnd && static_cast<int>(i) + 1 < m_Grid.GetRowCount()) FillGridRow(static_cast<int>(i) + 1, row);
+      changed = true;
+      break;
+    }
+  }
+  if (changed && m_Grid.m_hWnd) m_Grid.Refresh();
 }
 
 // ---- commands, timer, keys ----

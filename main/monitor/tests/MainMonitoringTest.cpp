@@ -412,9 +412,18 @@ TEST_F(MainMonitoring, HitsListedBeforeTheirSharesQuotesShowTheirChangesWhenTheQ
                          [](const T_MMdataXml& r) { return !qtest::ParseFigure(qtstr::ToUtf8(r.m_StrRise)); });
   };
   ASSERT_GT(lacking(), 0) << "every row showed its change at once";
+  // a hit pushed now goes on top, where it stays while the rows get their changes: a hit older than
+  // every one stored comes last in the store's order
+  T_MMRecord pushed = *std::prev(panel->m_setRecords.end());
+  pushed.m_iTime -= 60;
+  ASSERT_TRUE(panel->AddRecord(pushed.m_pMerch, pushed, true));
+  const T_MMdataXml top = panel->m_aListRows.front();
   const int alerts = panel->GetAlertCount();
   EXPECT_TRUE(CCalchubHarness::PumpUntil([&] { return lacking() == 0; }, 30000))
       << lacking() << " rows still without their change";
+  EXPECT_EQ(panel->m_aListRows.front().m_StrTime + panel->m_aListRows.front().m_StrCode, top.m_StrTime + top.m_StrCode)
+      << "the pushed hit left the top";
+  EXPECT_EQ(panel->GetGrid().GetItemText(1, 0) + panel->GetGrid().GetItemText(1, 1), top.m_StrTime + top.m_StrCode);
   EXPECT_EQ(panel->GetAlertCount(), alerts) << "a hit came";
   for (const T_MMdataXml& r : panel->m_aListRows) {
     const peers::SimMerch* sim = m_pQuotes->Market().Find(static_cast<uint16_t>(market), qtstr::ToUtf8(r.m_StrCode));
