@@ -552,6 +552,13 @@ uint64_t HoverDue(DWORD tid) {
   return it->second.hoverDue;
 }
 
+namespace {
+// A hover notice the thread's tracking asks for is due now. QTUI_LOCK held.
+bool HoverDueNow(const ThreadInput& ti) {
+  return ti.trackHwnd && (ti.trackFlags & TME_HOVER) && qtclock::NowMs() >= ti.hoverDue;
+}
+}  // namespace
+
 void PendingLookWork(DWORD tid, bool* hoverDue, bool* rawInput) {
   QTUI_LOCK;
   auto it = Inputs().find(tid);
@@ -561,8 +568,7 @@ void PendingLookWork(DWORD tid, bool* hoverDue, bool* rawInput) {
   }
   const ThreadInput& ti = it->second;
   *rawInput = !ti.raw.empty();
-  // as CheckHover decides
-  *hoverDue = ti.trackHwnd && (ti.trackFlags & TME_HOVER) && qtclock::NowMs() >= ti.hoverDue;
+  *hoverDue = HoverDueNow(ti);
 }
 
 void CheckHover() {
@@ -575,7 +581,7 @@ void CheckHover() {
     auto it = Inputs().find(GetCurrentThreadId());
     if (it == Inputs().end()) return;
     ThreadInput& ti = it->second;
-    if (!ti.trackHwnd || !(ti.trackFlags & TME_HOVER) || qtclock::NowMs() < ti.hoverDue) return;
+    if (!HoverDueNow(ti)) return;
     h = ti.trackHwnd;
     nonClient = (ti.trackFlags & TME_NONCLIENT) != 0;
     ti.trackFlags &= ~static_cast<DWORD>(TME_HOVER);
