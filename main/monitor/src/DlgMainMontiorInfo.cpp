@@ -727,10 +727,11 @@ void CDlgMainMontiorInfo::OnMonitorData(const CMmiCommBase* pMsg) {
 
 void CDlgMainMontiorInfo::OnRangeQuote(CMerch* pMerch) {
   if (!pMerch || !m_bRunning || !m_bListReady || !pMerch->m_pRealtimePrice ||
-      pMerch->m_pRealtimePrice->m_fPricePrevClose == 0.f || !IsInRange(pMerch))
+      pMerch->m_pRealtimePrice->m_fPricePrevClose == 0.f)
     return;
   // Rows of the merch made before its quote came get their change now (after the close no hit
-  // comes to list them again); each keeps its place, the newest hits on top.
+  // comes to list them again); each keeps its place, the newest hits on top. The store holds hits
+  // of the range only, so a merch outside it finds no record of a row.
   bool changed = false;
   for (size_t i = 0; i < m_aListRows.size(); ++i) {
     T_MMdataXml& row = m_aListRows[i];
